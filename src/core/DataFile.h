@@ -1,0 +1,27 @@
+#pragma once
+
+// Where the engine finds an asset: in the chosen scenario folder, else in the
+// default folder (ScenarioFolder and DefaultFolder, both ending in "/").
+
+#include <string>
+#include <vector>
+
+// Scenario folder + name when that file or folder exists, else default
+// folder + name (whether or not it exists). For assets named with their
+// extension.
+std::string ResolveDataPath(const std::string& name);
+
+// For image-like assets: a name with a "." anywhere goes to ResolveDataPath
+// unchanged; otherwise ".png", ".jpg", ".bmp" are tried in the scenario
+// folder, then in the default folder; when none exists, ResolveDataPath(name).
+std::string FindDataFile(const std::string& name);
+
+// Breadth-first search for name below folder (for example "stage/"), first in
+// the scenario folder's tree, then in the default folder's; when no tree holds
+// it, ResolveDataPath(folder + name). Links that lead back into the tree are
+// not followed again.
+std::string FindDataFileInTree(const std::string& name, const std::string& folder);
+
+// Every file scenario folder + folder + pattern + extension for ".png", ".jpg",
+// ".bmp" in this order; when that finds nothing, the same in the default folder.
+std::vector<std::string> ListImageFiles(const std::string& folder, const std::string& pattern);

@@ -1,0 +1,60 @@
+#pragma once
+
+// Files as the engine sees them: paths are code page 932 bytes, relative to
+// the current folder, written with "/" or "\" (a "\" that is the trail byte
+// of a two-byte character is not a separator). Scenarios come from
+// case-insensitive file systems, so a path that does not exist as written is
+// resolved component by component without regard to ASCII case, and each
+// component is also tried converted to UTF-8 (archives unpacked on Linux
+// carry UTF-8 names).
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+struct DirEntry {
+  std::string name;  // code page 932 bytes (converted from UTF-8 when the disk name is UTF-8)
+  bool isDirectory = false;
+};
+
+// The path on disk for an engine path: the path itself when it exists as
+// written, else the resolved one; when nothing matches, the input with its
+// separators normalised to "/".
+std::string ResolvePath(const std::string& path);
+
+bool PathExists(const std::string& path);  // a file or a folder
+bool IsDirectory(const std::string& path);
+bool IsRegularFile(const std::string& path);
+std::optional<std::uint64_t> FileSize(const std::string& path);
+
+// Reads at most maxBytes of a file from its start. False when the file cannot
+// be opened or read.
+bool ReadFile(const std::string& path, std::vector<std::uint8_t>& out,
+              std::size_t maxBytes = SIZE_MAX);
+
+// Writes a whole file: into a temporary file in the same folder, flushed, then
+// renamed over the target, so that a failure never destroys the old file.
+bool WriteFileReplacing(const std::string& path, const void* data, std::size_t size);
+
+// The entries of a folder other than "." and "..", sorted by name (bytes).
+// Empty when the folder cannot be read.
+std::vector<DirEntry> ListDirectory(const std::string& folder);
+
+// Wildcard listing: pattern is a folder path followed by a last component
+// with "*" and "?" (for example "a_default/script/*.dat"); names match without
+// regard to ASCII case. Returns the matching entries of that folder, sorted
+// by name.
+std::vector<DirEntry> FindFiles(const std::string& pattern);
+
+// True when name matches the wildcard pattern ("*", "?"), ASCII case ignored.
+bool WildcardMatch(const std::string& pattern, const std::string& name);
+
+// Splits at "/" and "\" (not at a "\" that is the trail byte of a two-byte
+// code page 932 character) and joins with "/".
+std::string NormaliseSeparators(const std::string& path);
+
+}  // namespace platform
