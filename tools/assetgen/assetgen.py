@@ -1,0 +1,36 @@
+#!/usr/bin/env python3
+"""Generates every asset of the default scenario (a_default/) and of the
+engine's system folder (a_system/). Run from anywhere:
+
+    python3 tools/assetgen/assetgen.py [part ...]
+
+With no part every asset is written; parts: system, scripts.
+The output is committed; nothing here is needed to build or play."""
+
+import os
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+
+import scripts  # noqa: E402
+import system  # noqa: E402
+
+PARTS = {
+    "system": system.write_all,
+    "scripts": scripts.write_all,
+}
+
+
+def main(argv):
+    root = os.path.normpath(os.path.join(HERE, "..", ".."))
+    chosen = argv[1:] or list(PARTS)
+    for part in chosen:
+        if part not in PARTS:
+            sys.exit("unknown part: %s (known: %s)" % (part, ", ".join(PARTS)))
+        print("assetgen:", part)
+        PARTS[part](root)
+
+
+if __name__ == "__main__":
+    main(sys.argv)
