@@ -22,14 +22,26 @@ struct DirEntry {
 };
 
 // The path on disk for an engine path: the path itself when it exists as
-// written, else the resolved one; when nothing matches, the input with its
-// separators normalised to "/".
+// written, else the resolved one. Components are resolved as far as they
+// exist; the rest keeps its spelling (so a new file gets the name the engine
+// gave it); when nothing matches, that is the input with its separators
+// normalised to "/".
 std::string ResolvePath(const std::string& path);
 
 bool PathExists(const std::string& path);  // a file or a folder
 bool IsDirectory(const std::string& path);
 bool IsRegularFile(const std::string& path);
 std::optional<std::uint64_t> FileSize(const std::string& path);
+
+// Where a file or folder lies on disk (device and inode, links followed): two
+// paths that lead to the same folder give the same value, so that a folder
+// walk can remember where it has been.
+struct FileId {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  auto operator<=>(const FileId&) const = default;
+};
+std::optional<FileId> GetFileId(const std::string& path);
 
 // Reads at most maxBytes of a file from its start. False when the file cannot
 // be opened or read.

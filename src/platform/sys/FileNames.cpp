@@ -1,0 +1,117 @@
+#include "platform/sys/FileNames.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include "platform/sys/TextCodec.h"
+
+namespace platform::filenames {
+
+std::string FoldCp932(const std::string& name) {
+  std::string folded = name;
+  for (std::size_t i = 0; i < folded.size(); ++i) {
+    const auto c = static_cast<unsigned char>(folded[i]);
+    if (IsCp932LeadByte(c)) {
+      ++i;  // skip the trail byte
+    } else if (c >= 'A' && c <= 'Z') {
+      folded[i] = static_cast<char>(c - 'A' + 'a');
+    }
+  }
+  return folded;
+}
+
+namespace {
+
+std::string FoldAscii(const std::string& name) {
+  std::string folded = name;
+  for (char& ch : folded) {
+    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+  }
+  return folded;
+}
+
+}  // namespace
+
+bool HasHighBytes(const std::string& text) {
+  for (char ch : text) {
+    if (static_cast<unsigned char>(ch) >= 0x80) return true;
+  }
+  return false;
+}
+
+bool IsValidUtf8(const std::string& text) {
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    std::size_t length;
+    std::uint32_t min;
+    if (c < 0x80) {
+      ++i;
+      continue;
+    } else if (c >= 0xC2 && c <= 0xDF) {
+      length = 2, min = 0x80;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      length = 3, min = 0x800;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      length = 4, min = 0x10000;
+    } else {
+      return false;
+    }
+    if (i + length > text.size()) return false;
+    std::uint32_t code = c & (0x7F >> length);
+    for (std::size_t k = 1; k < length; ++k) {
+      const auto t = static_cast<unsigned char>(text[i + k]);
+      if ((t & 0xC0) != 0x80) return false;
+      code = (code << 6) | (t & 0x3F);
+    }
+    if (code < min || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
+    i += length;
+  }
+  return true;
+}
+
+std::string Utf8FormOf(const std::string& engineName) {
+  if (!HasHighBytes(engineName)) return {};
+  std::string utf8 = Cp932ToUtf8(engineName);
+  // A name that does not survive the round trip is not really code page 932.
+  if (Utf8ToCp932(utf8) != engineName) return {};
+  return utf8;
+}
+
+std::string EngineFormOf(const std::string& diskName) {
+  if (!HasHighBytes(diskName) || !IsValidUtf8(diskName)) return diskName;
+  std::string cp932 = Utf8ToCp932(diskName);
+  if (Cp932ToUtf8(cp932) != diskName) return diskName;
+  return cp932;
+}
+
+bool NameMatches(const std::string& engineName, const std::string& diskName) {
+  if (engineName == diskName) return true;
+  if (FoldCp932(engineName) == FoldCp932(diskName)) return true;
+  const std::string utf8 = Utf8FormOf(engineName);
+  return !utf8.empty() && FoldAscii(utf8) == FoldAscii(diskName);
+}
+
+bool ReadRawDirectory(const std::string& diskFolder, std::vector<RawEntry>& out) {
+  out.clear();
+  const std::string folder = diskFolder.empty() ? std::string(".") : diskFolder;
+  DIR* dir = opendir(folder.c_str());
+  if (dir == nullptr) return false;
+  while (const dirent* entry = readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    bool isDirectory = entry->d_type == DT_DIR;
+    if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+      // A link to a folder counts as a folder; the caller guards walks
+      // against links that lead back into the tree.
+      struct stat st;
+      const std::string full = folder + (folder.back() == '/' ? "" : "/") + name;
+      isDirectory = stat(full.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    }
+    out.push_back({name, isDirectory});
+  }
+  closedir(dir);
+  return true;
+}
+
+}  // namespace platform::filenames
