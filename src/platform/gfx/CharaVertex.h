@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+
+// The vertex of every sprite quad and of the shared vertex buffer: position,
+// diffuse colour 0xAARRGGBB, one texture coordinate. Its layout is part of
+// what the engine's drawing code writes directly, so it stays 24 bytes.
+struct CharaVertex {
+  float x = 0, y = 0, z = 0;
+  std::uint32_t diffuse = 0xFFFFFFFF;
+  float u = 0, v = 0;
+};
+static_assert(sizeof(CharaVertex) == 24, "CharaVertex must stay 24 bytes");
+
+}  // namespace platform

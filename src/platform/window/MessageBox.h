@@ -1,0 +1,19 @@
+#pragma once
+
+// Message boxes owned by the main window. Texts are code page 932. An empty
+// caption leaves the caption blank. Without a display the text goes to
+// standard error in UTF-8 and a question is answered yes. Safe from any
+// thread: a box asked for by another thread is shown by the main thread
+// (platform/window/MainThread.h) while the caller waits.
+
+#include <string>
+
+namespace platform {
+
+// One OK button; returns when the user closed the box.
+void ShowMessage(const std::string& textCp932, const std::string& captionCp932 = {});
+
+// Yes and No buttons; true for Yes. Closing the box counts as No.
+bool AskYesNo(const std::string& textCp932, const std::string& captionCp932 = {});
+
+}  // namespace platform
