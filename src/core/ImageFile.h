@@ -1,0 +1,36 @@
+#pragma once
+
+// Image files (PNG, JPG or BMP), plain or in the "mycg" layout, loaded into
+// a DibSurface.
+//
+// The "mycg" layout: the file begins with the four bytes "mycg", and the
+// image's first 100 bytes have been moved to the end of the file. The image
+// is thus the file's last 100 bytes followed by the bytes from offset 4 up to
+// 100 bytes before the end, 4 bytes shorter than the file.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+class DibSurface;
+
+inline constexpr std::size_t kMycgMovedBytes = 100;
+// A "mycg" file shorter than this cannot hold its marker and the moved bytes.
+inline constexpr std::size_t kMycgMinimumSize = 4 + kMycgMovedBytes;
+
+// True when the bytes begin with "mycg".
+bool IsMycgFile(const std::uint8_t* data, std::size_t size);
+
+// The image bytes of a file's contents: unchanged for a plain file,
+// rearranged for a "mycg" file; none for a "mycg" file shorter than
+// kMycgMinimumSize (damaged).
+std::optional<std::vector<std::uint8_t>> ImageBytesFromFile(std::vector<std::uint8_t> contents);
+
+// Loads the image file at path (an engine path) into the surface: a new
+// context and bitmap of the image's size holding its pixels, where a pixel
+// whose alpha byte is 0 becomes 0 (transparent black). False, with the
+// surface released and its description clear, when the file cannot be read
+// or is not an image that can be decoded.
+bool LoadImageFile(const std::string& path, DibSurface& surface);

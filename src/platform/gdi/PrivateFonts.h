@@ -1,0 +1,14 @@
+#pragma once
+
+// The registry of a scenario's own font files, shared by the font code.
+
+#include <optional>
+#include <string>
+
+namespace platform {
+
+// The registered file whose family names include familyUtf8 (ASCII case
+// ignored); the most recently registered file wins.
+std::optional<std::string> FindPrivateFontFile(const std::string& familyUtf8);
+
+}  // namespace platform
