@@ -1,0 +1,45 @@
+#pragma once
+
+// Value statements: «key = value» in one of the forms of StatementTable.h,
+// stored under the key as written (first value wins). Each operation returns
+// the message of the first error, or nothing.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "script/ScriptDatabase.h"
+#include "script/StatementTable.h"
+
+class ScriptTokenizer;
+
+using ParseMessage = std::optional<std::string>;
+
+class ValueStatementReader {
+ public:
+  // How many extra copies the "*" counts of repeated lists may add in all,
+  // so that a count such as «a*2000000000» cannot exhaust the memory.
+  static constexpr std::int64_t DefaultRepeatBudget = std::int64_t{1} << 22;
+
+  explicit ValueStatementReader(ScriptTokenizer& tokens) : tokens_(tokens) {}
+
+  void ResetRepeatBudget(std::int64_t budget = DefaultRepeatBudget) { repeatBudget_ = budget; }
+
+  // One of the value forms (not If, While, Battle); reads the "=" first.
+  ParseMessage Read(StatementForm form, const std::string& key, ScriptKeyMap& definition);
+
+  // The plain value, after its "=" was read: «name = taro».
+  ParseMessage ReadPlainValue(const std::string& key, ScriptKeyMap& definition);
+
+ private:
+  ParseMessage ReadCountedValue(const std::string& key, ScriptKeyMap& definition);
+  ParseMessage ReadTextValue(const std::string& key, ScriptKeyMap& definition);
+  ParseMessage ReadValueList(const std::string& key, ScriptKeyMap& definition);
+  ParseMessage ReadRepeatedList(const std::string& key, ScriptKeyMap& definition);
+  ParseMessage ReadCountedList(const std::string& key, ScriptKeyMap& definition);
+  ParseMessage ReadTerminatedList(const std::string& key, ScriptKeyMap& definition);
+  ParseMessage ReadNameSet(const std::string& key, ScriptKeyMap& definition);
+
+  ScriptTokenizer& tokens_;
+  std::int64_t repeatBudget_ = DefaultRepeatBudget;
+};
