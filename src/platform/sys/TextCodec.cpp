@@ -61,7 +61,8 @@ class Converter {
 std::size_t SkipCp932(const char* in, std::size_t left) {
   const auto c = static_cast<unsigned char>(in[0]);
   // A lead byte with a trail byte that maps to nothing drops the pair; a
-  // lead byte followed by an ASCII character drops only itself.
+  // lead byte followed by a byte that cannot be a trail byte drops only
+  // itself.
   if (IsCp932LeadByte(c) && left >= 2) {
     const auto t = static_cast<unsigned char>(in[1]);
     if ((t >= 0x40 && t <= 0x7E) || (t >= 0x80 && t <= 0xFC)) return 2;
@@ -79,9 +80,12 @@ std::size_t SkipUtf8(const char* in, std::size_t left) {
   } else if (c >= 0xC2) {
     length = 2;
   }
-  // Drop the whole character only when its continuation bytes are there.
+  // A broken character is dropped up to its first byte that cannot continue
+  // it (and a character cut off at the end is dropped whole), so that it
+  // gives one "?" and the next character survives.
   for (std::size_t i = 1; i < length; ++i) {
-    if (i >= left || (static_cast<unsigned char>(in[i]) & 0xC0) != 0x80) return 1;
+    if (i >= left) return left;
+    if ((static_cast<unsigned char>(in[i]) & 0xC0) != 0x80) return i;
   }
   return length;
 }
