@@ -1,0 +1,279 @@
+#include "platform/window/Window.h"
+
+#include <SDL.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+
+#include "platform/input/Inject.h"
+#include "platform/input/Input.h"
+#include "platform/sys/TextCodec.h"
+#include "platform/window/Cursor.h"
+#include "platform/window/MainThread.h"
+#include "platform/window/Messages.h"
+#include "platform/window/ScenarioList.h"
+#include "platform/window/WindowNative.h"
+
+namespace platform {
+
+namespace detail {
+void SetMainThread(bool started);
+}  // namespace detail
+
+namespace {
+
+struct WindowState {
+  std::atomic<bool> started{false};
+  bool display = false;
+  std::atomic<std::uint32_t> wakeType{0};
+  SDL_Window* window = nullptr;
+  bool exists = false;
+  bool shown = false;
+  WindowMode mode = WindowMode::Windowed;
+  Size client;
+  std::string title;
+  std::mutex handlerLock;
+  std::function<void()> renderReset;
+  std::function<void()> destroying;
+};
+
+WindowState& State() {
+  static WindowState state;
+  return state;
+}
+
+// Floor division: a window larger than the desktop starts left of or above it.
+std::int32_t FloorDiv(std::int32_t value, std::int32_t divisor) {
+  std::int32_t q = value / divisor;
+  if ((value % divisor != 0) && ((value < 0) != (divisor < 0))) --q;
+  return q;
+}
+
+}  // namespace
+
+bool InitVideo() {
+  WindowState& state = State();
+  if (state.started) return true;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    std::fprintf(stderr, "video: %s\n", SDL_GetError());
+    return false;
+  }
+  const char* driver = SDL_GetCurrentVideoDriver();
+  state.display = driver != nullptr && std::strcmp(driver, "dummy") != 0 &&
+                  std::strcmp(driver, "offscreen") != 0;
+  state.wakeType = SDL_RegisterEvents(1);
+  if (state.wakeType == static_cast<std::uint32_t>(-1)) state.wakeType = 0;
+  detail::SetMainThread(true);
+  state.started = true;
+  return true;
+}
+
+void ShutdownVideo() {
+  WindowState& state = State();
+  if (!state.started) {
+    ResetMessages();
+    ResetInput();
+    return;
+  }
+  // Threads waiting for the main thread are let go before it stops pumping.
+  RunMainThreadWork();
+  TheScenarioList().Destroy();
+  if (state.window != nullptr) {
+    detail::NotifyWindowDestroying();
+    SDL_DestroyWindow(state.window);
+  }
+  FreeCursor();
+  state.window = nullptr;
+  state.exists = false;
+  state.shown = false;
+  state.mode = WindowMode::Windowed;
+  state.client = {};
+  state.title.clear();
+  {
+    std::lock_guard guard(state.handlerLock);
+    state.renderReset = nullptr;
+    state.destroying = nullptr;
+  }
+  state.started = false;
+  state.wakeType = 0;
+  detail::SetMainThread(false);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  ResetMessages();
+  ResetInput();
+}
+
+bool VideoStarted() {
+  return State().started;
+}
+
+bool HasDisplay() {
+  return State().started && State().display;
+}
+
+Size DesktopSize() {
+  if (!HasDisplay()) return HeadlessDesktopSize;
+  SDL_DisplayMode mode;
+  if (SDL_GetDesktopDisplayMode(0, &mode) != 0) return HeadlessDesktopSize;
+  return {mode.w, mode.h};
+}
+
+Point WindowedPosition(Size desktop, Size outer) {
+  return {FloorDiv(desktop.width - outer.width, 2), FloorDiv(desktop.height - outer.height, 4)};
+}
+
+bool CreateMainWindow(WindowMode mode, std::int32_t clientWidth, std::int32_t clientHeight) {
+  WindowState& state = State();
+  if (!state.started || state.exists) return false;
+  if (mode == WindowMode::Windowed) {
+    SDL_EnableScreenSaver();
+  } else {
+    SDL_DisableScreenSaver();
+  }
+  if (state.display) {
+    Uint32 flags = SDL_WINDOW_HIDDEN;
+    Point place{0, 0};
+    if (mode == WindowMode::Windowed) {
+      // The frame's size is known only once the window is mapped; the
+      // window is placed again when it is shown.
+      place = WindowedPosition(DesktopSize(), {clientWidth, clientHeight});
+    } else if (mode == WindowMode::FullScreen) {
+      flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    } else {
+      flags |= SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP;
+    }
+    SDL_Window* window = SDL_CreateWindow("", place.x, place.y, clientWidth, clientHeight, flags);
+    if (window == nullptr) {
+      std::fprintf(stderr, "window: %s\n", SDL_GetError());
+      return false;
+    }
+    state.window = window;
+  }
+  state.exists = true;
+  state.shown = false;
+  state.mode = mode;
+  state.client = {clientWidth, clientHeight};
+  state.title.clear();
+  return true;
+}
+
+void ShowMainWindow() {
+  WindowState& state = State();
+  if (!state.exists) return;
+  state.shown = true;
+  if (state.window == nullptr) {
+    // As a real window gets the focus when it comes up.
+    InjectFocus(true);
+    return;
+  }
+  SDL_ShowWindow(state.window);
+  if (state.mode == WindowMode::Windowed) {
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(state.window, &top, &left, &bottom, &right) == 0) {
+      Point place = WindowedPosition(
+          DesktopSize(), {state.client.width + left + right, state.client.height + top + bottom});
+      SDL_SetWindowPosition(state.window, place.x + left, place.y + top);
+    }
+  } else if (state.mode == WindowMode::BorderlessFullScreen) {
+    SDL_SetWindowPosition(state.window, 0, 0);
+  }
+  SDL_RaiseWindow(state.window);
+}
+
+void DestroyMainWindow() {
+  WindowState& state = State();
+  if (!state.exists) return;
+  TheScenarioList().Destroy();
+  if (state.window != nullptr) {
+    detail::NotifyWindowDestroying();
+    SDL_DestroyWindow(state.window);
+    state.window = nullptr;
+  }
+  state.exists = false;
+  state.shown = false;
+  Message destroy;
+  destroy.type = MessageType::Destroy;
+  DispatchToWindow(destroy);
+}
+
+bool MainWindowExists() {
+  return State().exists;
+}
+bool MainWindowShown() {
+  return State().shown;
+}
+WindowMode MainWindowMode() {
+  return State().mode;
+}
+Size ClientSize() {
+  return State().client;
+}
+
+void SetWindowTitle(const std::string& titleCp932) {
+  WindowState& state = State();
+  state.title = titleCp932;
+  if (state.window != nullptr) {
+    SDL_SetWindowTitle(state.window, Cp932ToUtf8(titleCp932).c_str());
+  }
+}
+
+const std::string& WindowTitle() {
+  return State().title;
+}
+
+namespace detail {
+
+SDL_Window* NativeMainWindow() {
+  return State().window;
+}
+
+std::uint32_t MainWindowId() {
+  SDL_Window* window = State().window;
+  return window != nullptr ? SDL_GetWindowID(window) : 0;
+}
+
+void SetRenderResetHandler(std::function<void()> handler) {
+  std::lock_guard guard(State().handlerLock);
+  State().renderReset = std::move(handler);
+}
+
+void NotifyRenderReset() {
+  std::function<void()> handler;
+  {
+    std::lock_guard guard(State().handlerLock);
+    handler = State().renderReset;
+  }
+  if (handler) handler();
+}
+
+void SetWindowDestroyingHandler(std::function<void()> handler) {
+  std::lock_guard guard(State().handlerLock);
+  State().destroying = std::move(handler);
+}
+
+void NotifyWindowDestroying() {
+  std::function<void()> handler;
+  {
+    std::lock_guard guard(State().handlerLock);
+    handler = State().destroying;
+  }
+  if (handler) handler();
+}
+
+std::uint32_t WakeEventType() {
+  return State().wakeType;
+}
+
+void WakePump() {
+  std::uint32_t type = State().wakeType;
+  if (type == 0) return;
+  SDL_Event event;
+  SDL_zero(event);
+  event.type = type;
+  SDL_PushEvent(&event);
+}
+
+}  // namespace detail
+
+}  // namespace platform

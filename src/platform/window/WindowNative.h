@@ -1,0 +1,39 @@
+#pragma once
+
+// What the rest of the platform layer needs of the window module beyond its
+// public headers. Internal to the platform layer.
+
+#include <cstdint>
+#include <functional>
+
+#include "platform/window/Messages.h"
+
+struct SDL_Window;
+
+namespace platform::detail {
+
+// Null without a display or before the window is made.
+SDL_Window* NativeMainWindow();
+// The window ID that events of the main window carry (0 when there is none).
+std::uint32_t MainWindowId();
+
+// The pump calls the handler when the window system reports that the
+// renderer lost its device or its render targets. One handler at a time
+// (the graphics device); null removes it.
+void SetRenderResetHandler(std::function<void()> handler);
+void NotifyRenderReset();
+
+// Called by DestroyMainWindow just before the window goes, so that a
+// renderer on it is released first. One handler at a time.
+void SetWindowDestroyingHandler(std::function<void()> handler);
+void NotifyWindowDestroying();
+
+// An event type of our own that only wakes a waiting pump; the pump skips
+// it. 0 before video is started.
+std::uint32_t WakeEventType();
+void WakePump();
+
+// Appends a message to the queue (any thread).
+void QueueMessage(const Message& message);
+
+}  // namespace platform::detail
