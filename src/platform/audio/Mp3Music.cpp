@@ -1,0 +1,143 @@
+#include "platform/audio/Mp3Music.h"
+
+#include <SDL.h>
+#include <mpg123.h>
+
+#include <mutex>
+#include <vector>
+
+#include "platform/audio/AudioDevice.h"
+#include "platform/audio/Mixer.h"
+#include "platform/sys/Files.h"
+
+namespace platform {
+
+struct Mp3Music::State {
+  mpg123_handle* handle = nullptr;
+  SDL_AudioStream* stream = nullptr;  // to stereo floats at the mixer's rate
+  bool running = false;
+  bool decodedAll = false;
+  bool completion = false;
+  std::vector<unsigned char> chunk = std::vector<unsigned char>(8192);
+  std::vector<float> out;
+
+  void Close() {
+    if (stream != nullptr) SDL_FreeAudioStream(stream);
+    if (handle != nullptr) {
+      mpg123_close(handle);
+      mpg123_delete(handle);
+    }
+    stream = nullptr;
+    handle = nullptr;
+    running = false;
+    decodedAll = false;
+    completion = false;
+  }
+};
+
+Mp3Music::Mp3Music(const AudioDevice& device)
+    : Voice(device.GetMixer()), state_(std::make_unique<State>()) {
+  static std::once_flag once;
+  std::call_once(once, [] { mpg123_init(); });
+}
+
+Mp3Music::~Mp3Music() {
+  auto lock = LockMixer();
+  DeactivateLocked();
+  state_->Close();
+}
+
+bool Mp3Music::Open(const std::string& path) {
+  auto lock = LockMixer();
+  DeactivateLocked();
+  state_->Close();
+  int error = 0;
+  mpg123_handle* handle = mpg123_new(nullptr, &error);
+  if (handle == nullptr) return false;
+  state_->handle = handle;
+  long rate = 0;
+  int channels = 0;
+  int encoding = 0;
+  if (mpg123_open(handle, ResolvePath(path).c_str()) != MPG123_OK ||
+      mpg123_getformat(handle, &rate, &channels, &encoding) != MPG123_OK || rate <= 0 ||
+      channels < 1) {
+    state_->Close();
+    return false;
+  }
+  // Fix the output to 16-bit signed at the stream's own rate and channels.
+  mpg123_format_none(handle);
+  mpg123_format(handle, rate, channels, MPG123_ENC_SIGNED_16);
+  state_->stream = SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(channels),
+                                      static_cast<int>(rate), AUDIO_F32SYS, 2, GetMixer()->Rate());
+  if (state_->stream == nullptr) {
+    state_->Close();
+    return false;
+  }
+  return true;
+}
+
+void Mp3Music::Run() {
+  auto lock = LockMixer();
+  if (state_->handle == nullptr) return;
+  state_->running = true;
+  ActivateLocked();
+}
+
+void Mp3Music::Stop() {
+  auto lock = LockMixer();
+  state_->running = false;
+  DeactivateLocked();
+}
+
+void Mp3Music::Rewind() {
+  auto lock = LockMixer();
+  if (state_->handle == nullptr) return;
+  mpg123_seek(state_->handle, 0, SEEK_SET);
+  SDL_AudioStreamClear(state_->stream);
+  state_->decodedAll = false;
+}
+
+bool Mp3Music::IsRunning() const {
+  auto lock = LockMixer();
+  return state_->running;
+}
+
+bool Mp3Music::TakeCompletionEvent() {
+  auto lock = LockMixer();
+  const bool completion = state_->completion;
+  state_->completion = false;
+  return completion;
+}
+
+bool Mp3Music::Mix(float* stereo, std::size_t frames) {
+  State& s = *state_;
+  if (!s.running || s.handle == nullptr) return false;
+  const int wanted = static_cast<int>(frames * 2 * sizeof(float));
+  int readsWithoutData = 0;
+  while (!s.decodedAll && SDL_AudioStreamAvailable(s.stream) < wanted) {
+    std::size_t done = 0;
+    const int result = mpg123_read(s.handle, s.chunk.data(), s.chunk.size(), &done);
+    if (done > 0) SDL_AudioStreamPut(s.stream, s.chunk.data(), static_cast<int>(done));
+    readsWithoutData = done > 0 ? 0 : readsWithoutData + 1;
+    const bool more = result == MPG123_NEW_FORMAT || (result == MPG123_OK && done > 0);
+    if (more && readsWithoutData < 16) continue;
+    // The end of the piece, or data that cannot be decoded: either way it
+    // has nothing more to play.
+    s.decodedAll = true;
+    SDL_AudioStreamFlush(s.stream);
+  }
+  s.out.assign(frames * 2, 0.0f);
+  const int got = SDL_AudioStreamGet(s.stream, s.out.data(), wanted);
+  const std::size_t gotValues = got > 0 ? static_cast<std::size_t>(got) / sizeof(float) : 0;
+  const float gain = GainLocked() * 32768.0f;
+  for (std::size_t i = 0; i < gotValues; ++i) stereo[i] += s.out[i] * gain;
+  if (s.decodedAll && SDL_AudioStreamAvailable(s.stream) == 0) {
+    // Like a media graph at its end: it stops and posts the completion.
+    s.running = false;
+    s.completion = true;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,32 @@
+#pragma once
+
+// WAV files of sound effects: RIFF "WAVE" with a "fmt " chunk of format tag 1
+// (PCM) and a "data" chunk. Every chunk must lie inside the file; a damaged
+// or hostile file is rejected, never read past its end.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/audio/PcmFormat.h"
+
+namespace platform {
+
+class AudioDevice;
+class SoundBuffer;
+
+struct WaveData {
+  PcmFormat format;
+  std::vector<std::uint8_t> samples;
+};
+
+// Decodes the bytes of a WAV file; nothing when they are not a PCM WAV file
+// of a playable format.
+std::optional<WaveData> DecodeWave(const std::vector<std::uint8_t>& bytes);
+
+// A new stopped buffer holding the file's sound, or null.
+std::shared_ptr<SoundBuffer> LoadWaveFile(const AudioDevice& device, const std::string& path);
+
+}  // namespace platform
