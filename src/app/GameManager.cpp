@@ -1,0 +1,130 @@
+#include "app/GameManager.h"
+
+#include "app/KeyboardReader.h"
+#include "core/FrameHost.h"
+#include "core/GameView.h"
+#include "core/InputReader.h"
+#include "core/Options.h"
+#include "core/Random.h"
+#include "core/SceneFlow.h"
+#include "core/Sjis.h"
+#include "platform/sys/Clock.h"
+
+namespace {
+
+constexpr std::int32_t kQuit = 2;
+constexpr std::uint32_t kSeRepeatGuardMs = 200;
+constexpr std::int32_t kPauseNoticeAction = 200;
+
+}  // namespace
+
+GameManager& TheGameManager() {
+  static GameManager manager;
+  return manager;
+}
+
+GameManager::~GameManager() = default;
+
+std::int32_t GameManager::Run() {
+  std::int32_t result = 0;
+  runState = 0;
+  if (FrameHost* host = task.Host()) host->ClearToBlack();
+  while (runState != kQuit) {
+    if (flow != nullptr) flow->EnterScene(flow->GetSceneCode());
+    result = task.Run();
+  }
+  return result;
+}
+
+void GameManager::ClearScene() {
+  if (runState == kQuit && stopMusicNow) stopMusicNow();
+  task.ClearTasks();
+  if (flow != nullptr) flow->ResetSceneState();
+}
+
+void GameManager::PollInput() {
+  if (window.mouse == nullptr) return;
+  window.mouse->Poll();
+  if (window.mouse->IsEscapeDown() && WindowActive && task.Host() != nullptr) {
+    task.Host()->RequestClose();
+  }
+}
+
+bool GameManager::IsBattleRunning() const {
+  return flow != nullptr && flow->GetPlayMode() == PlayMode::Battle && flow->IsBattleRunning();
+}
+
+bool GameManager::IsPauseRequested() {
+  if (task.IsLocked()) return false;
+  return flow != nullptr && flow->IsPauseRequestedByPlayer();
+}
+
+void GameManager::EnterPause() {
+  if (flow == nullptr) return;
+  if (IsBattleRunning()) {
+    flow->OpenPauseWindow();
+  } else if (flow->GetPlayMode() == PlayMode::World && flow->IsPlayerWatching()) {
+    flow->CloseStrategyWindows();
+    flow->QueueNotice(Sjis("ポーズしました\nスペースキーか中央クリックで解除できます\n"
+                           "右クリックすると機能ウィンドウが出ます"),
+                      kPauseNoticeAction);
+  }
+}
+
+void GameManager::LeavePause() {
+  if (flow == nullptr) return;
+  if (IsBattleRunning()) {
+    flow->ClosePauseWindows();
+  } else if (flow->GetPlayMode() == PlayMode::World && flow->IsPlayerWatching()) {
+    flow->CloseStrategyWindows();
+  }
+}
+
+void GameManager::OnLocked() {
+  if (!IsBattleRunning()) return;
+  task.SetFps(25);
+  if (window.mouse != nullptr) window.mouse->ClearButtons();
+}
+
+void GameManager::OnUnlocked() {
+  if (!IsBattleRunning()) return;
+  const std::int32_t speed = flow->GetChosenBattleSpeed();
+  task.SetFps(speed != 0 ? speed : 25);
+  if (window.mouse != nullptr) window.mouse->ClearButtons();
+}
+
+void GameManager::PlaySe(const std::string& name, const IntRect* charaRect) {
+  if (name == "@") return;
+  if (charaRect != nullptr && !IsInVisibleArea(*charaRect)) return;
+  const std::uint32_t now = platform::GetMilliseconds();
+  auto last = lastPlayed_.find(name);
+  if (last != lastPlayed_.end() && now - last->second < kSeRepeatGuardMs) return;
+  lastPlayed_[name] = now;
+  if (playEffect) playEffect(name);
+}
+
+void GameManager::CreateGameWindowParts() {
+  window.DestroyParts();
+  window.owner = this;
+  window.view = new GameView();
+  window.mouse = new KeyboardReader();
+  window.screen = {0, 0, ScreenWidth, ScreenHeight};
+}
+
+void GameManager::Reset() {
+  task.ClearTasks();
+  window.DestroyParts();
+  ResetBase();
+  flow = nullptr;
+  lastPlayed_.clear();
+  updateMusic = nullptr;
+  playEffect = nullptr;
+  stopMusicNow = nullptr;
+}
+
+void PlayRandomSound(const std::vector<std::string>& names, GameMngBase& target,
+                     const IntRect* charaRect) {
+  if (names.empty()) return;
+  const auto index = static_cast<std::size_t>(Rand() / 32768.0 * static_cast<double>(names.size()));
+  target.PlaySe(names[index], charaRect);
+}

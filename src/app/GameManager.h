@@ -1,0 +1,59 @@
+#pragma once
+
+// The root object of the running game: the frame machinery of its base, and
+// the game's own objects as they arrive (game data, game flow, turn
+// controller, battle stage). One instance, reached through TheGameManager().
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/GameMngBase.h"
+
+class SceneFlow;
+
+class GameManager : public GameMngBase {
+ public:
+  GameManager() = default;
+  ~GameManager() override;
+
+  // Sets up the scene of the game flow's scene code and runs its frames,
+  // again and again until the run state is 2. Without a game flow no scene
+  // is set up and frames run with whatever the task list holds.
+  std::int32_t Run() override;
+  void ClearScene() override;
+  // Polls the input reader; Escape while the window is active closes the
+  // window through its normal close path.
+  void PollInput() override;
+  bool IsPauseRequested() override;
+  void EnterPause() override;
+  void LeavePause() override;
+  void OnLocked() override;
+  void OnUnlocked() override;
+  // "@" plays nothing; an object outside the visible area is not heard; the
+  // same effect is not started again within 200 ms.
+  void PlaySe(const std::string& name, const IntRect* charaRect) override;
+
+  // Creates the window part's view and input reader and sets its screen
+  // rectangle to the screen size. Once, during loading.
+  void CreateGameWindowParts();
+
+  // The game-flow object; null until it exists.
+  SceneFlow* flow = nullptr;
+
+  // Back to the state before start-up (window parts deleted, task list and
+  // sound guard emptied), so that the engine can be started again.
+  void Reset();
+
+ private:
+  bool IsBattleRunning() const;
+  std::map<std::string, std::uint32_t> lastPlayed_;
+};
+
+GameManager& TheGameManager();
+
+// Picks one name of the list with the engine's generator and plays it through
+// the target; nothing for an empty list.
+void PlayRandomSound(const std::vector<std::string>& names, GameMngBase& target,
+                     const IntRect* charaRect);

@@ -1,0 +1,158 @@
+#include "app/LoadingPhase.h"
+
+#include <atomic>
+#include <cstdio>
+#include <exception>
+#include <thread>
+
+#include "app/GameManager.h"
+#include "app/LoadingSteps.h"
+#include "core/Sjis.h"
+#include "core/TextureTable.h"
+#include "event/GameException.h"
+#include "platform/sys/TextCodec.h"
+#include "platform/window/MainThread.h"
+#include "platform/window/MessageBox.h"
+#include "platform/window/Messages.h"
+
+std::int32_t LoadingFlag = 0;
+std::mutex LoadingLock;
+
+namespace {
+
+struct ProgressState {
+  std::mutex lock;
+  LoadingProgress progress;
+};
+
+ProgressState& Progress() {
+  static ProgressState state;
+  return state;
+}
+
+void SetLoadingFlag(std::int32_t value) {
+  std::lock_guard guard(LoadingLock);
+  LoadingFlag = value;
+}
+
+// Shows the text of an error that ended a later loading step; the game then
+// does not start.
+void ShowLoadingError(const std::exception& error) {
+  platform::ShowMessage(error.what());
+}
+
+// The main thread only pumps messages while the loading thread runs, waking
+// at least every 50 ms to see whether it has ended.
+void PumpUntilFinished(const std::atomic<bool>& finished) {
+  bool pumping = true;
+  while (!finished.load()) {
+    if (pumping && platform::PeekNextMessage()) {
+      platform::Message message;
+      if (platform::TakeNextMessage(message)) {
+        platform::DispatchToWindow(message);
+      } else {
+        // After the quit message the pump stops for good; the loading
+        // thread may still hand work to the main thread.
+        pumping = false;
+      }
+      continue;
+    }
+    platform::RunMainThreadWork();
+    if (pumping) {
+      platform::WaitForMessage(50);
+    } else {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  }
+}
+
+// After the main loop, always: what the engine holds for the whole run is
+// released (the sound players, fonts, pools and images join as they come).
+void ReleaseEngineResources() {
+  ReleaseAllTextures();
+}
+
+}  // namespace
+
+bool IsLoading() {
+  std::lock_guard guard(LoadingLock);
+  return LoadingFlag == 1;
+}
+
+void PublishLoadingProgress(const std::string& message, std::int32_t percent) {
+  ProgressState& state = Progress();
+  std::lock_guard guard(state.lock);
+  state.progress.message = message;
+  state.progress.percent = percent;
+  ++state.progress.serial;
+}
+
+LoadingProgress ReadLoadingProgress() {
+  ProgressState& state = Progress();
+  std::lock_guard guard(state.lock);
+  return state.progress;
+}
+
+std::int32_t LoadingThreadProc() {
+  PublishLoadingProgress(Sjis("スクリプトの読み込み中です"), 0);
+  try {
+    LoadScriptsStep();
+  } catch (...) {
+    return 0;
+  }
+  try {
+    PublishLoadingProgress(Sjis("イメージの読み込み中です"), 25);
+    LoadImagesStep();
+    PublishLoadingProgress(Sjis("システムの読み込み中です"), 50);
+    LoadSystemStep();
+    PublishLoadingProgress(Sjis("サウンドの読み込み中です"), 60);
+    LoadSoundStep();
+  } catch (const std::exception& error) {
+    ShowLoadingError(error);
+    return 0;
+  } catch (...) {
+    return 0;
+  }
+  return 1;
+}
+
+std::int32_t RunGame(const std::function<void()>& beforeMainLoop) {
+  SetLoadingFlag(1);
+  std::atomic<bool> finished = false;
+  std::int32_t exitCode = 0;
+  std::thread loader([&] {
+    exitCode = LoadingThreadProc();
+    finished.store(true);
+  });
+  PumpUntilFinished(finished);
+  loader.join();
+  SetLoadingFlag(0);
+
+  std::int32_t result = 1;
+  if (exitCode != 0) {
+    if (beforeMainLoop) beforeMainLoop();
+    GameManager& manager = TheGameManager();
+    // The main loop would run under a 1 ms timer period; the platform's
+    // sleeps are that precise already.
+    try {
+      result = manager.Run();
+    } catch (const GameException& error) {
+      manager.ClearScene();
+      platform::ShowMessage(error.what());
+      result = 1;
+    } catch (const std::exception& error) {
+      manager.ClearScene();
+      std::fprintf(stderr, "%s\n", platform::Cp932ToUtf8(error.what()).c_str());
+      result = 1;
+    }
+  }
+  ReleaseEngineResources();
+  return result;
+}
+
+void ResetLoadingPhase() {
+  SetLoadingFlag(0);
+  ProgressState& state = Progress();
+  std::lock_guard guard(state.lock);
+  state.progress = {};
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+// The frame pump's window and device services over the platform layer.
+
+#include <cstdint>
+#include <functional>
+
+#include "core/FrameHost.h"
+#include "platform/gfx/GraphicsDevice.h"
+
+class PlatformFrameHost : public FrameHost {
+ public:
+  Message PumpMessage() override;
+  void RestoreLostDevice() override;
+  bool IsDeviceLost() override;
+  void ClearToBlack() override;
+  void Present() override;
+  void RequestClose() override;
+  void FrameDone() override;
+
+  // Called after every frame with the number of frames run so far.
+  std::function<void(std::int32_t frame)> onFrameDone;
+
+ private:
+  platform::PresentResult lastPresent_ = platform::PresentResult::Ok;
+  std::int32_t frames_ = 0;
+};

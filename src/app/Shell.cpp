@@ -1,0 +1,127 @@
+#include "app/Shell.h"
+
+#include <memory>
+
+#include "app/GameManager.h"
+#include "app/LoadingPhase.h"
+#include "app/PlatformFrameHost.h"
+#include "app/ScenarioChooser.h"
+#include "app/WindowProcedure.h"
+#include "core/CommandLine.h"
+#include "core/DebugPaper.h"
+#include "core/Device.h"
+#include "core/Options.h"
+#include "core/Sjis.h"
+#include "platform/gfx/CameraCalibration.h"
+#include "platform/gfx/GraphicsDevice.h"
+#include "platform/input/Input.h"
+#include "platform/sys/Process.h"
+#include "platform/window/Cursor.h"
+#include "platform/window/MessageBox.h"
+#include "platform/window/Messages.h"
+#include "platform/window/ScenarioList.h"
+#include "platform/window/Window.h"
+
+namespace {
+
+platform::WindowMode ToWindowMode() {
+  if (BorderlessFullScreen) return platform::WindowMode::BorderlessFullScreen;
+  if (Windowed == 0) return platform::WindowMode::FullScreen;
+  return platform::WindowMode::Windowed;
+}
+
+// Makes the device with the shared vertex buffer and calibrates the camera.
+std::unique_ptr<platform::GraphicsDevice> CreateDevice() {
+  platform::DeviceParams params;
+  params.backBufferWidth = ScreenWidth;
+  params.backBufferHeight = ScreenHeight;
+  params.vertexCapacity = VertexCapacity;
+  std::unique_ptr<platform::GraphicsDevice> device = platform::GraphicsDevice::Create(params);
+  if (!device) return device;
+  const platform::CameraCalibration calibration = platform::CalibrateCamera(*device);
+  InitialView = calibration.initialView;
+  InitialProjection = calibration.initialProjection;
+  ViewLeft = calibration.viewLeft;
+  ViewWidth = calibration.viewWidth;
+  ViewTop = calibration.viewTop;
+  ViewHeight = calibration.viewHeight;
+  CameraBaseZ = calibration.cameraBaseZ;
+  return device;
+}
+
+// Returns every global the shell and the frame machinery use to its initial
+// state.
+void ResetEngineState() {
+  ResetOptions();
+  TheGameManager().Reset();
+  ResetLoadingPhase();
+  platform::ResetMessages();
+  platform::ResetInput();
+  D3DDevice = nullptr;
+}
+
+class ShutdownGuard {
+ public:
+  ~ShutdownGuard() {
+    TheGameManager().task.SetHost(nullptr);
+    TheGameManager().window.DestroyParts();
+    D3DDevice = nullptr;
+    device.reset();
+    platform::FreeCursor();
+    platform::ShutdownVideo();
+  }
+  std::unique_ptr<platform::GraphicsDevice> device;
+};
+
+int Fail(const char* utf8Message) {
+  platform::ShowMessage(Sjis(utf8Message));
+  return ExitFailure;
+}
+
+}  // namespace
+
+std::string JoinArguments(int argc, char** argv) {
+  std::string line;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) line += ' ';
+    line += argv[i];
+  }
+  return line;
+}
+
+int RunEngine(const EngineStart& start) {
+  ResetEngineState();
+  if (start.endOtherInstances) platform::KillOtherInstances();
+
+  const CommandLineSettings settings = ParseCommandLine(SplitCommandLine(start.commandLine));
+
+  ShutdownGuard shutdown;
+  if (!platform::InitVideo()) return Fail("DirectX9の初期化に失敗しました");
+  const platform::Size desktop = platform::DesktopSize();
+  ApplyCommandLine(settings, {desktop.width, desktop.height});
+
+  platform::LoadCursorFile("a_system/mouse.cur");
+  platform::SetWindowProcedure(EngineWindowProcedure);
+  if (!platform::CreateMainWindow(ToWindowMode(), ScreenWidth, ScreenHeight)) {
+    return Fail("ウィンドウの初期化に失敗しました");
+  }
+
+  const bool listShown = FindScenarioFolders();
+  ReadDebugPaper();
+  if (!listShown && ScenarioFolder.empty()) return Fail("シナリオフォルダが存在しません");
+
+  platform::ShowMainWindow();
+  if (start.afterWindowShown) start.afterWindowShown();
+  if (!ChooseScenario()) return ExitNormal;
+
+  shutdown.device = CreateDevice();
+  if (!shutdown.device) return Fail("「DirectX9」の初期化に失敗しました");
+  D3DDevice = shutdown.device.get();
+
+  PlatformFrameHost host;
+  host.onFrameDone = start.afterFrame;
+  GameManager& manager = TheGameManager();
+  manager.task.SetOwner(&manager);
+  manager.task.SetHost(&host);
+  return RunGame(start.beforeMainLoop);
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+// The program's start-up, run and shutdown, shared by the game program and
+// the headless driver so that both start the engine the same way.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+struct EngineStart {
+  // The command line as one text; words are split at spaces.
+  std::string commandLine;
+  // End every other running copy of this program first (the game does; the
+  // headless driver does not, so that parallel runs leave each other alone).
+  bool endOtherInstances = true;
+  // Called once the window is shown, before the scenario is chosen.
+  std::function<void()> afterWindowShown;
+  // Called when the main loop is about to start.
+  std::function<void()> beforeMainLoop;
+  // Called after every frame with the number of frames run so far.
+  std::function<void(std::int32_t frame)> afterFrame;
+};
+
+// Exit codes of the program.
+inline constexpr int ExitNormal = 0;
+inline constexpr int ExitFailure = 1;
+
+// Runs the program in the current folder. A start-up failure shows its
+// message and returns ExitFailure; a normal close returns ExitNormal. Every
+// global the run touched is returned to its initial state first, so the
+// engine can be run again in the same process.
+int RunEngine(const EngineStart& start);
+
+// Joins the program's arguments (without the program name) into the text the
+// command line is split from.
+std::string JoinArguments(int argc, char** argv);

@@ -1,0 +1,41 @@
+#include "app/WindowProcedure.h"
+
+#include "app/GameManager.h"
+#include "app/LoadingPhase.h"
+#include "app/ScenarioChooser.h"
+#include "core/InputReader.h"
+#include "core/Options.h"
+#include "core/SceneFlow.h"
+
+namespace {
+
+void OnDeactivate() {
+  GameManager& manager = TheGameManager();
+  if (KeepWorldActive && manager.flow != nullptr &&
+      manager.flow->GetPlayMode() == PlayMode::World) {
+    return;
+  }
+  WindowActive = false;
+  if (manager.window.mouse != nullptr) manager.window.mouse->Flush();
+}
+
+}  // namespace
+
+bool EngineWindowProcedure(const platform::Message& message) {
+  switch (message.type) {
+    case platform::MessageType::Activate:
+      WindowActive = true;
+      return false;
+    case platform::MessageType::Deactivate:
+      OnDeactivate();
+      return false;
+    case platform::MessageType::Close:
+      // The window cannot be closed while the loading thread runs.
+      return IsLoading();
+    case platform::MessageType::ScenarioPick:
+      OnScenarioListDoubleClick();
+      return false;
+    default:
+      return false;
+  }
+}

@@ -1,0 +1,5 @@
+#include "core/Device.h"
+
+platform::GraphicsDevice* D3DDevice = nullptr;
+platform::Matrix InitialView;
+platform::Matrix InitialProjection;

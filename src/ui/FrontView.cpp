@@ -1,0 +1,18 @@
+#include "ui/FrontView.h"
+
+#include "core/TextureObject.h"
+#include "core/TextureTable.h"
+
+FrontView::~FrontView() {
+  ReleaseImage();
+}
+
+void FrontView::DrawCustom(platform::GraphicsDevice&, std::vector<platform::CharaVertex>&,
+                           std::int32_t) {}
+
+void FrontView::ReleaseImage() {
+  if (image == nullptr) return;
+  ReleaseTexture(image);
+  if (!image->reusable) delete image;
+  image = nullptr;
+}

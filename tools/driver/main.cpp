@@ -1,0 +1,109 @@
+// The headless driver: starts the engine in a root folder as the game program
+// does, runs a fixed number of frames against a virtual clock, writes
+// screenshots and replays input from a file. See README.md.
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "DriverOptions.h"
+#include "InputScript.h"
+#include "app/Shell.h"
+#include "core/Device.h"
+#include "core/Random.h"
+#include "platform/gfx/GraphicsDevice.h"
+#include "platform/input/Inject.h"
+#include "platform/sys/Clock.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool ReadText(const fs::path& path, std::string& text) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return false;
+  char buffer[4096];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) text.append(buffer, n);
+  const bool ok = std::ferror(file) == 0;
+  std::fclose(file);
+  return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  DriverOptions options;
+  std::string error;
+  if (!ParseDriverOptions(argc, argv, options, error)) {
+    std::fprintf(stderr, "driver: %s\n", error.c_str());
+    return 2;
+  }
+  // Paths given on the command line are relative to where the driver was
+  // started, not to the root.
+  std::error_code ec;
+  const fs::path out = fs::absolute(options.out, ec);
+  InputScript input;
+  if (!options.input.empty()) {
+    std::string text;
+    if (!ReadText(fs::absolute(options.input, ec), text)) {
+      std::fprintf(stderr, "driver: cannot read %s\n", options.input.c_str());
+      return 2;
+    }
+    if (!input.Parse(text, error)) {
+      std::fprintf(stderr, "driver: %s: %s\n", options.input.c_str(), error.c_str());
+      return 2;
+    }
+  }
+  fs::create_directories(out, ec);
+  fs::current_path(options.root, ec);
+  if (ec) {
+    std::fprintf(stderr, "driver: cannot enter %s: %s\n", options.root.c_str(),
+                 ec.message().c_str());
+    return 2;
+  }
+
+  platform::ManualClock clock;
+  platform::SetClock(&clock);
+  SeedRand(options.seed);
+  SetRandSeedFixed(true);
+
+  std::int32_t framesRun = 0;
+  bool shotFailed = false;
+  auto shoot = [&](std::int32_t frame) {
+    const fs::path path = out / ScreenshotName(frame);
+    if (D3DDevice == nullptr || !D3DDevice->SaveScreenshot(path.string())) {
+      std::fprintf(stderr, "driver: cannot write %s\n", path.c_str());
+      shotFailed = true;
+    }
+  };
+
+  EngineStart start;
+  start.commandLine = options.commandLine;
+  start.endOtherInstances = false;
+  start.afterWindowShown = [&] { input.Push(0); };
+  start.beforeMainLoop = [&] { input.Push(1); };
+  start.afterFrame = [&](std::int32_t frame) {
+    if (frame > options.frames) return;
+    framesRun = frame;
+    const bool last = frame == options.frames;
+    if (last || (options.shotEvery > 0 && frame % options.shotEvery == 0)) shoot(frame);
+    if (last) {
+      platform::InjectWindowClose();
+    } else {
+      input.Push(frame + 1);
+    }
+  };
+  const int result = RunEngine(start);
+  platform::SetClock(nullptr);
+  SetRandSeedFixed(false);
+
+  if (result != ExitNormal) return result;
+  if (shotFailed) return 3;
+  if (framesRun < options.frames && !input.HasClose()) {
+    std::fprintf(stderr, "driver: the program ended after %d of %d frames\n", framesRun,
+                 options.frames);
+    return 3;
+  }
+  return 0;
+}
