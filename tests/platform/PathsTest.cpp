@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <string>
 
 #include "platform/sys/Files.h"
@@ -78,6 +80,39 @@ TEST_F(ResolveTest, CodePage932NamesOnDiskAreFoundAsWritten) {
 TEST_F(ResolveTest, ABackslashTrailByteDoesNotSplitAName) {
   temp_.Write("ソフト/readme.txt", "r");  // "ソ" is 0x83 0x5C in code page 932
   EXPECT_EQ(platform::ResolvePath("\x83\x5C\x83\x74\x83\x67\\README.TXT"), "ソフト/readme.txt");
+}
+
+// Folders that have not changed for a while are remembered between
+// lookups; a change must still be seen at once.
+void MakeOld(const std::filesystem::path& folder) {
+  std::filesystem::last_write_time(
+      folder, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+}
+
+TEST_F(ResolveTest, AFolderThatChangesIsReadAgain) {
+  temp_.Write("face/A.png", "a");
+  MakeOld(temp_.Path() / "face");
+  EXPECT_EQ(platform::ResolvePath("face/a.png"), "face/A.png");
+  EXPECT_EQ(platform::ResolvePath("face/a.png"), "face/A.png");
+
+  temp_.Write("face/B.png", "b");
+  EXPECT_EQ(platform::ResolvePath("face/b.png"), "face/B.png");
+  std::filesystem::remove(temp_.Path() / "face/A.png");
+  EXPECT_EQ(platform::ResolvePath("face/a.png"), "face/a.png");
+  EXPECT_FALSE(platform::PathExists("face/a.png"));
+}
+
+TEST_F(ResolveTest, TheSameRelativeFolderElsewhereIsAnotherFolder) {
+  temp_.Write("face/X.png", "x");
+  MakeOld(temp_.Path() / "face");
+  EXPECT_EQ(platform::ResolvePath("face/x.png"), "face/X.png");
+
+  TempDir other;
+  other.Write("face/Y.png", "y");
+  MakeOld(other.Path() / "face");
+  ScopedCurrentDir there(other.Path());
+  EXPECT_EQ(platform::ResolvePath("face/y.png"), "face/Y.png");
+  EXPECT_EQ(platform::ResolvePath("face/x.png"), "face/x.png");
 }
 
 }  // namespace

@@ -20,8 +20,6 @@ std::string FoldCp932(const std::string& name) {
   return folded;
 }
 
-namespace {
-
 std::string FoldAscii(const std::string& name) {
   std::string folded = name;
   for (char& ch : folded) {
@@ -29,8 +27,6 @@ std::string FoldAscii(const std::string& name) {
   }
   return folded;
 }
-
-}  // namespace
 
 bool HasHighBytes(const std::string& text) {
   for (char ch : text) {
@@ -85,12 +81,10 @@ std::string EngineFormOf(const std::string& diskName) {
   return cp932;
 }
 
-bool NameMatches(const std::string& engineName, const std::string& diskName) {
-  if (engineName == diskName) return true;
-  if (FoldCp932(engineName) == FoldCp932(diskName)) return true;
-  const std::string utf8 = Utf8FormOf(engineName);
-  return !utf8.empty() && FoldAscii(utf8) == FoldAscii(diskName);
-}
+NameMatcher::NameMatcher(const std::string& engineName)
+    : foldedCp932_(FoldCp932(engineName)),
+      utf8_(Utf8FormOf(engineName)),
+      foldedUtf8_(FoldAscii(utf8_)) {}
 
 bool ReadRawDirectory(const std::string& diskFolder, std::vector<RawEntry>& out) {
   out.clear();

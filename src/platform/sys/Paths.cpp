@@ -4,6 +4,7 @@
 
 #include "platform/sys/FileNames.h"
 #include "platform/sys/Files.h"
+#include "platform/sys/FolderIndex.h"
 #include "platform/sys/TextCodec.h"
 
 namespace platform {
@@ -32,20 +33,12 @@ std::vector<std::string> SplitComponents(const std::string& normalised) {
 // empty when none does. Exact forms are tried before a listing is read.
 std::string MatchComponent(const std::string& diskFolder, const std::string& component) {
   if (ExistsOnDisk(diskFolder + component)) return component;
-  const std::string utf8 = filenames::Utf8FormOf(component);
+  const filenames::NameMatcher matcher(component);
+  const std::string& utf8 = matcher.Utf8Form();
   if (!utf8.empty() && ExistsOnDisk(diskFolder + utf8)) return utf8;
 
-  std::vector<filenames::RawEntry> entries;
-  if (!filenames::ReadRawDirectory(diskFolder, entries)) return {};
-  std::string best;
-  for (const auto& entry : entries) {
-    // Several names may differ only in case; the smallest is taken so that
-    // the choice does not depend on the order of the listing.
-    if (filenames::NameMatches(component, entry.name) && (best.empty() || entry.name < best)) {
-      best = entry.name;
-    }
-  }
-  return best;
+  const auto index = filenames::IndexOfFolder(diskFolder);
+  return index ? index->Find(matcher) : std::string();
 }
 
 }  // namespace
