@@ -2,6 +2,9 @@
 
 // Where the engine finds an asset: in the chosen scenario folder, else in the
 // default folder (ScenarioFolder and DefaultFolder, both ending in "/").
+// Results are engine paths (code page 932, spelled as asked for); the
+// platform/sys file functions resolve them on disk, and code that hands a
+// path to a library opens platform::ResolvePath(path) instead.
 
 #include <string>
 #include <vector>
