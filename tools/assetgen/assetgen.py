@@ -4,7 +4,7 @@ engine's system folder (a_system/). Run from anywhere:
 
     python3 tools/assetgen/assetgen.py [part ...]
 
-With no part every asset is written; parts: system, scripts, images.
+With no part every asset is written; parts: system, scripts, images, stages.
 The output is committed; nothing here is needed to build or play."""
 
 import os
@@ -15,12 +15,14 @@ sys.path.insert(0, HERE)
 
 import images  # noqa: E402
 import scripts  # noqa: E402
+import stages  # noqa: E402
 import system  # noqa: E402
 
 PARTS = {
     "system": system.write_all,
     "scripts": scripts.write_all,
     "images": images.write_all,
+    "stages": stages.write_all,
 }
 
 
