@@ -4,7 +4,8 @@ engine's system folder (a_system/). Run from anywhere:
 
     python3 tools/assetgen/assetgen.py [part ...]
 
-With no part every asset is written; parts: system, scripts, images, stages.
+With no part every asset is written; parts: system, scripts, images, stages, sounds,
+music (music calls oggenc and lame).
 The output is committed; nothing here is needed to build or play."""
 
 import os
@@ -14,7 +15,9 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
 import images  # noqa: E402
+import music  # noqa: E402
 import scripts  # noqa: E402
+import sounds  # noqa: E402
 import stages  # noqa: E402
 import system  # noqa: E402
 
@@ -23,6 +26,8 @@ PARTS = {
     "scripts": scripts.write_all,
     "images": images.write_all,
     "stages": stages.write_all,
+    "sounds": sounds.write_all,
+    "music": music.write_all,
 }
 
 
