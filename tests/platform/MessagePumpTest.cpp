@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <csignal>
 #include <functional>
 #include <stdexcept>
 #include <thread>
@@ -103,6 +104,15 @@ TEST_F(MessagePumpTest, EventsTheEngineDoesNotReadGiveNoMessage) {
   event.button.button = SDL_BUTTON_X1;
   SDL_PushEvent(&event);
   EXPECT_TRUE(Drain().empty());
+}
+
+TEST_F(MessagePumpTest, TerminationSignalsBecomeACloseRequest) {
+  for (int signal : {SIGTERM, SIGINT}) {
+    ASSERT_EQ(std::raise(signal), 0);
+    const std::vector<Message> got = Drain();
+    ASSERT_EQ(got.size(), 1u) << signal;
+    EXPECT_EQ(got[0].type, MessageType::Close) << signal;
+  }
 }
 
 TEST_F(MessagePumpTest, PeekLeavesTheMessageTakeRemovesIt) {

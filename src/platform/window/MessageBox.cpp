@@ -46,8 +46,8 @@ int ShowBox(const std::string& textCp932, const std::string& captionCp932, bool 
     SDL_MessageBoxButtonData buttons[2];
     int count = 0;
     if (question) {
-      buttons[0] = {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Yes"};
-      buttons[1] = {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "No"};
+      buttons[0] = {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "はい"};
+      buttons[1] = {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "いいえ"};
       count = 2;
     } else {
       buttons[0] = {
