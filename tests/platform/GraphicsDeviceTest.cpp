@@ -154,6 +154,15 @@ TEST_F(GraphicsDeviceTest, ARemovedListenerIsNotCalled) {
   EXPECT_EQ(calls, 0);
 }
 
+TEST_F(GraphicsDeviceTest, AnOldDeviceGoingAwayLeavesTheNewOneListening) {
+  std::unique_ptr<GraphicsDevice> newer = GraphicsDevice::Create({64, 64, 10});
+  ASSERT_NE(newer, nullptr);
+  device_.reset();
+  InjectRenderTargetsReset();
+  PeekNextMessage();
+  EXPECT_EQ(newer->Present(), PresentResult::DeviceLost);
+}
+
 TEST(GraphicsDeviceCreateTest, RefusesImpossibleSizes) {
   ASSERT_TRUE(InitVideo());
   EXPECT_EQ(GraphicsDevice::Create({0, 240, 100}), nullptr);

@@ -79,22 +79,22 @@ std::unique_ptr<GraphicsDevice> GraphicsDevice::Create(const DeviceParams& param
 
   std::unique_ptr<GraphicsDevice> device(new GraphicsDevice(std::move(impl)));
   GraphicsDevice* self = device.get();
-  detail::SetRenderResetHandler([self] { self->SignalLost(); });
-  detail::SetWindowDestroyingHandler([self] {
-    Impl& in = self->impl();
-    if (in.window == nullptr || in.windowGone) return;
-    in.Notify(ResetPhase::Releasing);
-    in.DropRenderer();
-    in.windowGone = true;
-  });
+  detail::SetDeviceHandlers(
+      self, [self] { self->SignalLost(); },
+      [self] {
+        Impl& in = self->impl();
+        if (in.window == nullptr || in.windowGone) return;
+        in.Notify(ResetPhase::Releasing);
+        in.DropRenderer();
+        in.windowGone = true;
+      });
   return device;
 }
 
 GraphicsDevice::GraphicsDevice(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
 GraphicsDevice::~GraphicsDevice() {
-  detail::SetRenderResetHandler(nullptr);
-  detail::SetWindowDestroyingHandler(nullptr);
+  detail::ClearDeviceHandlers(this);
   impl_->DropRenderer();
 }
 

@@ -35,6 +35,7 @@ struct WindowState {
   Size client;
   std::string title;
   std::mutex handlerLock;
+  const void* handlerOwner = nullptr;
   std::function<void()> renderReset;
   std::function<void()> destroying;
 };
@@ -93,6 +94,7 @@ void ShutdownVideo() {
   state.title.clear();
   {
     std::lock_guard guard(state.handlerLock);
+    state.handlerOwner = nullptr;
     state.renderReset = nullptr;
     state.destroying = nullptr;
   }
@@ -233,9 +235,20 @@ std::uint32_t MainWindowId() {
   return window != nullptr ? SDL_GetWindowID(window) : 0;
 }
 
-void SetRenderResetHandler(std::function<void()> handler) {
+void SetDeviceHandlers(const void* owner, std::function<void()> renderReset,
+                       std::function<void()> destroying) {
   std::lock_guard guard(State().handlerLock);
-  State().renderReset = std::move(handler);
+  State().handlerOwner = owner;
+  State().renderReset = std::move(renderReset);
+  State().destroying = std::move(destroying);
+}
+
+void ClearDeviceHandlers(const void* owner) {
+  std::lock_guard guard(State().handlerLock);
+  if (State().handlerOwner != owner) return;
+  State().handlerOwner = nullptr;
+  State().renderReset = nullptr;
+  State().destroying = nullptr;
 }
 
 void NotifyRenderReset() {
@@ -245,11 +258,6 @@ void NotifyRenderReset() {
     handler = State().renderReset;
   }
   if (handler) handler();
-}
-
-void SetWindowDestroyingHandler(std::function<void()> handler) {
-  std::lock_guard guard(State().handlerLock);
-  State().destroying = std::move(handler);
 }
 
 void NotifyWindowDestroying() {

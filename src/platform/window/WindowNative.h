@@ -17,15 +17,16 @@ SDL_Window* NativeMainWindow();
 // The window ID that events of the main window carry (0 when there is none).
 std::uint32_t MainWindowId();
 
-// The pump calls the handler when the window system reports that the
-// renderer lost its device or its render targets. One handler at a time
-// (the graphics device); null removes it.
-void SetRenderResetHandler(std::function<void()> handler);
+// The graphics device's two handlers, one device at a time: `renderReset`
+// when the window system reports that the renderer lost its device or its
+// render targets, `destroying` just before the window goes (so that a
+// renderer on it is released first). ClearDeviceHandlers removes them only
+// while they still belong to `owner`, so that an old device going away late
+// leaves a newer one's handlers alone.
+void SetDeviceHandlers(const void* owner, std::function<void()> renderReset,
+                       std::function<void()> destroying);
+void ClearDeviceHandlers(const void* owner);
 void NotifyRenderReset();
-
-// Called by DestroyMainWindow just before the window goes, so that a
-// renderer on it is released first. One handler at a time.
-void SetWindowDestroyingHandler(std::function<void()> handler);
 void NotifyWindowDestroying();
 
 // An event type of our own that only wakes a waiting pump; the pump skips
