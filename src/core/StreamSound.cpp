@@ -72,9 +72,9 @@ bool StreamSound::Prefill() {
   endPosition_ = 0;
   std::uint32_t written = 0;
   bool ended = false;
-  // What the decoder did not fill is silence; an end here is found again
-  // (with nothing written) by the first refill.
+  // What the decoder did not fill is silence.
   Fill(0, bufferBytes_, &written, &ended);
+  if (ended) MarkEnd(written, *buffer_);
   return true;
 }
 
@@ -101,6 +101,18 @@ void StreamSound::SetVolume(std::int32_t hundredthsDb) {
   if (buffer_ != nullptr) buffer_->SetVolume(hundredthsDb);
 }
 
+void StreamSound::MarkEnd(std::uint32_t endPosition, const platform::SoundBuffer& buffer) {
+  if (endState_ != kNotEnded) return;
+  const auto cursor = buffer.GetCursor();
+  // Bytes still to play from the play position up to the end, going round
+  // the buffer when the end lies behind the position.
+  const std::uint32_t ahead =
+      (endPosition + bufferBytes_ - cursor.position % bufferBytes_) % bufferBytes_;
+  endFrame_ = cursor.framesPlayed + ahead / static_cast<std::uint32_t>(format_.BlockAlign());
+  endPosition_ = endPosition;
+  endState_ = endPosition < half_ ? kEndedInFirstHalf : kLastHalf;
+}
+
 void StreamSound::RefillPass(bool& nextIsFirst) {
   std::lock_guard<std::mutex> lock(fillMutex_);
   const std::int32_t state = state_;
@@ -112,22 +124,16 @@ void StreamSound::RefillPass(bool& nextIsFirst) {
   const std::uint32_t position = buffer_->GetPlayPosition();
   std::uint32_t written = 0;
   bool ended = false;
+  // Once the data has ended, every fill is silence; the end stays where it
+  // was first found.
   if (nextIsFirst && position >= half_) {
     Fill(0, half_, &written, &ended);
     nextIsFirst = false;
-    // After the end every fill ends again with nothing written, which moves
-    // the end mark forward to a point the position is sure to pass.
-    if (ended) {
-      endPosition_ = written;
-      endState_ = kEndedInFirstHalf;
-    }
+    if (ended) MarkEnd(written, *buffer_);
   } else if (!nextIsFirst && position < half_) {
     Fill(half_, bufferBytes_ - half_, &written, &ended);
     nextIsFirst = true;
-    if (ended) {
-      endPosition_ = half_ + written;
-      endState_ = kLastHalf;
-    }
+    if (ended) MarkEnd(half_ + written, *buffer_);
   }
 }
 
@@ -158,16 +164,10 @@ bool StreamSound::RefillNow() {
 }
 
 bool StreamSound::IsFinished() {
-  if (buffer_ == nullptr) return false;
-  const std::int32_t endState = endState_;
-  if (endState == kEndedInFirstHalf) {
-    // The end lies in the first half: wait until the buffer has wrapped
-    // into it.
-    if (buffer_->GetPlayPosition() < half_) endState_ = kLastHalf;
-    return false;
-  }
-  if (endState == kLastHalf) return buffer_->GetPlayPosition() >= endPosition_;
-  return false;
+  // Counting the frames played, not comparing positions: the position wraps
+  // every second, and this is asked only now and then.
+  if (buffer_ == nullptr || endState_ == kNotEnded) return false;
+  return buffer_->GetCursor().framesPlayed >= endFrame_;
 }
 
 void StreamSound::StopThread() {
@@ -197,4 +197,5 @@ void StreamSound::Release() {
   state_ = kIdle;
   endState_ = kNotEnded;
   endPosition_ = 0;
+  endFrame_ = 0;
 }

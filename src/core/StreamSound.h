@@ -31,8 +31,8 @@ class StreamSound {
   static constexpr std::int32_t kIdle = 0;
   static constexpr std::int32_t kPlaying = 1;
   static constexpr std::int32_t kStopped = 3;
-  // End states: the data has not ended; the last half is playing; the data
-  // ended while the first half was refilled.
+  // End states: the data has not ended; it ended in the second half of the
+  // buffer; it ended in the first half.
   static constexpr std::int32_t kNotEnded = 0;
   static constexpr std::int32_t kLastHalf = 1;
   static constexpr std::int32_t kEndedInFirstHalf = 2;
@@ -56,7 +56,8 @@ class StreamSound {
   void Play();
   // The buffer stops, and is filled again from the start.
   void Stop();
-  // True once the position has passed the last byte of a piece that ended.
+  // True once the buffer has played past the last byte of a piece that
+  // ended, however long ago that was.
   bool IsFinished();
   void StopThread();
   // Ends the thread, forgets buffer, format and decoder.
@@ -82,6 +83,9 @@ class StreamSound {
   bool SetFormat(const platform::PCMDecoder& decoder);
   void ThreadMain();
   void RefillPass(bool& nextIsFirst);
+  // Notes where the data ended (a byte offset of the buffer) and when the
+  // buffer will have played it; the first end counts.
+  void MarkEnd(std::uint32_t endPosition, const platform::SoundBuffer& buffer);
   // Fills bytes of the buffer at offset from the decoder; with the fill lock.
   bool Fill(std::uint32_t offset, std::uint32_t bytes, std::uint32_t* written, bool* ended);
 
@@ -98,6 +102,7 @@ class StreamSound {
   std::atomic<std::int32_t> state_{kIdle};
   std::atomic<std::int32_t> endState_{kNotEnded};
   std::atomic<std::uint32_t> endPosition_{0};
+  std::atomic<std::uint64_t> endFrame_{0};  // in frames played by the buffer
   bool ready_ = false;
 
   std::mutex fillMutex_;  // decoder and buffer contents

@@ -31,6 +31,11 @@ oggenc -Q -q 0 -o "$out/stereo_22k.ogg" "$tmp/stereo_22k.wav"
 sox -n -r 44100 -c 1 -b 16 "$tmp/empty.wav" trim 0 0
 oggenc -Q -o "$out/empty.ogg" "$tmp/empty.wav"
 
+# Two seconds of noise: several audio pages, so that a test can take one
+# out of the middle.
+sox -n -r 44100 -c 1 -b 16 "$tmp/noise.wav" synth 2.0 whitenoise vol 0.3
+oggenc -Q -q 0 -o "$out/noise_2s.ogg" "$tmp/noise.wav"
+
 # MP3 music.
 tone tone_500ms 44100 1 0.5 440
 lame --quiet -b 32 "$tmp/tone_500ms.wav" "$out/tone_500ms.mp3"

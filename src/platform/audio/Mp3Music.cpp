@@ -55,6 +55,8 @@ bool Mp3Music::Open(const std::string& path) {
   mpg123_handle* handle = mpg123_new(nullptr, &error);
   if (handle == nullptr) return false;
   state_->handle = handle;
+  // Failures are the engine's to report (it plays nothing, silently).
+  mpg123_param(handle, MPG123_ADD_FLAGS, MPG123_QUIET, 0.0);
   long rate = 0;
   int channels = 0;
   int encoding = 0;

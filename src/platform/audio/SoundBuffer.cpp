@@ -55,6 +55,12 @@ std::uint32_t SoundBuffer::GetPlayPosition() const {
   return static_cast<std::uint32_t>(static_cast<std::size_t>(position_) * format_.BlockAlign());
 }
 
+SoundBuffer::Cursor SoundBuffer::GetCursor() const {
+  auto lock = LockMixer();
+  return {static_cast<std::uint32_t>(static_cast<std::size_t>(position_) * format_.BlockAlign()),
+          framesPlayed_};
+}
+
 void SoundBuffer::SetPlayPosition(std::uint32_t bytes) {
   auto lock = LockMixer();
   const std::size_t frame = bytes / format_.BlockAlign();
@@ -99,6 +105,7 @@ bool SoundBuffer::Mix(float* stereo, std::size_t frames) {
     stereo[2 * f] += l * gain;
     stereo[2 * f + 1] += r * gain;
     position_ += step_;
+    framesPlayed_ += static_cast<std::size_t>(position_) - i;
     if (position_ >= static_cast<double>(frameCount_)) {
       if (!looping_) {
         playing_ = false;

@@ -37,6 +37,13 @@ class SoundBuffer : public Voice {
 
   // Byte offset of the frame that plays next.
   std::uint32_t GetPlayPosition() const;
+  // The play position together with the number of frames the buffer has
+  // played since it was made (it only grows, across loops and stops).
+  struct Cursor {
+    std::uint32_t position = 0;
+    std::uint64_t framesPlayed = 0;
+  };
+  Cursor GetCursor() const;
   void SetPlayPosition(std::uint32_t bytes);
 
   // Copies bytes into the buffer at offset; whatever would pass the end of
@@ -54,6 +61,7 @@ class SoundBuffer : public Voice {
   std::size_t frameCount_;
   double position_ = 0.0;  // in frames; fractional when the rates differ
   double step_;            // source frames per output frame
+  std::uint64_t framesPlayed_ = 0;
   bool playing_ = false;
   bool looping_ = false;
 };

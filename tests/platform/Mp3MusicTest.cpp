@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/audio/AudioDevice.h"
+#include "platform/audio/Mp3Music.h"
+#include "support/AudioProbe.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using testsupport::FramesOf;
+using testsupport::LeftRms;
+
+class Mp3MusicTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    device_ = platform::AudioDevice::Open();
+    ASSERT_NE(device_, nullptr);
+    music_ = std::make_unique<platform::Mp3Music>(*device_);
+  }
+  std::unique_ptr<platform::AudioDevice> device_;
+  std::unique_ptr<platform::Mp3Music> music_;
+};
+
+TEST_F(Mp3MusicTest, PlaysToItsEndAndPostsOneCompletionEvent) {
+  ASSERT_TRUE(music_->Open(testsupport::SoundFixture("tone_500ms.mp3").string()));
+  EXPECT_TRUE(testsupport::AllZero(device_->Render(FramesOf(50))));  // opened, not running
+  music_->Run();
+  const auto first = device_->Render(FramesOf(400));
+  EXPECT_GT(LeftRms(first, FramesOf(100), FramesOf(400)), 3000.0);
+  EXPECT_TRUE(music_->IsRunning());
+  EXPECT_FALSE(music_->TakeCompletionEvent());
+
+  // The encoder adds up to a few dozen milliseconds at both ends.
+  const auto rest = device_->Render(FramesOf(400));
+  EXPECT_TRUE(
+      testsupport::AllZero(std::vector<std::int16_t>(rest.end() - 2 * FramesOf(100), rest.end())));
+  EXPECT_FALSE(music_->IsRunning());
+  EXPECT_TRUE(music_->TakeCompletionEvent());
+  EXPECT_FALSE(music_->TakeCompletionEvent());  // read once
+}
+
+TEST_F(Mp3MusicTest, RewindPlaysThePieceAgain) {
+  ASSERT_TRUE(music_->Open(testsupport::SoundFixture("tone_500ms.mp3").string()));
+  music_->Run();
+  device_->Render(FramesOf(800));
+  ASSERT_TRUE(music_->TakeCompletionEvent());
+  music_->Stop();
+  music_->Rewind();
+  music_->Run();
+  EXPECT_GT(LeftRms(device_->Render(FramesOf(300)), FramesOf(100), FramesOf(300)), 3000.0);
+}
+
+TEST_F(Mp3MusicTest, StopSilencesAndVolumeScales) {
+  ASSERT_TRUE(music_->Open(testsupport::SoundFixture("tone_500ms.mp3").string()));
+  music_->Run();
+  const double full = LeftRms(device_->Render(FramesOf(200)), FramesOf(100), FramesOf(200));
+  music_->SetVolume(-2000);  // a tenth
+  const double quiet = LeftRms(device_->Render(FramesOf(100)));
+  EXPECT_NEAR(quiet / full, 0.1, 0.01);
+  music_->Stop();
+  EXPECT_TRUE(testsupport::AllZero(device_->Render(FramesOf(100))));
+  EXPECT_FALSE(music_->TakeCompletionEvent());
+}
+
+TEST_F(Mp3MusicTest, FilesThatCannotBeOpenedPlayNothing) {
+  testsupport::TempDir dir;
+  EXPECT_FALSE(music_->Open((dir.Path() / "missing.mp3").string()));
+  music_->Run();
+  EXPECT_FALSE(music_->IsRunning());
+  EXPECT_TRUE(testsupport::AllZero(device_->Render(FramesOf(20))));
+}
+
+}  // namespace

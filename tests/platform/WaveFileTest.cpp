@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/audio/AudioDevice.h"
+#include "platform/audio/SoundBuffer.h"
+#include "platform/audio/WaveFile.h"
+#include "support/AudioProbe.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using platform::DecodeWave;
+
+void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+}
+void Put16(std::vector<std::uint8_t>& out, std::uint16_t v) {
+  out.push_back(static_cast<std::uint8_t>(v));
+  out.push_back(static_cast<std::uint8_t>(v >> 8));
+}
+void PutId(std::vector<std::uint8_t>& out, const char* id) {
+  out.insert(out.end(), id, id + 4);
+}
+
+// A WAV file built piece by piece, so that each case can break one thing.
+struct WaveSpec {
+  std::uint16_t tag = 1;
+  std::uint16_t channels = 1;
+  std::uint32_t rate = 22050;
+  std::uint16_t bits = 16;
+  std::uint32_t fmtSize = 16;
+  std::uint32_t dataBytes = 8;      // bytes of sound actually present
+  std::int64_t dataSizeField = -1;  // the data chunk's size field; -1: dataBytes
+  std::int64_t riffSizeField = -1;  // -1: the true size
+  bool withData = true;
+  bool extraOddChunkFirst = false;  // a 3-byte chunk (padded) before "fmt "
+  const char* form = "WAVE";
+};
+
+std::vector<std::uint8_t> MakeWave(const WaveSpec& s) {
+  std::vector<std::uint8_t> body;
+  PutId(body, s.form);
+  if (s.extraOddChunkFirst) {
+    PutId(body, "LIST");
+    Put32(body, 3);
+    body.insert(body.end(), {'a', 'b', 'c', 0});
+  }
+  PutId(body, "fmt ");
+  Put32(body, s.fmtSize);
+  std::vector<std::uint8_t> fmt;
+  Put16(fmt, s.tag);
+  Put16(fmt, s.channels);
+  Put32(fmt, s.rate);
+  Put32(fmt, s.rate * s.channels * s.bits / 8);
+  Put16(fmt, static_cast<std::uint16_t>(s.channels * s.bits / 8));
+  Put16(fmt, s.bits);
+  // Cut short, or padded with zeros (the extended layout's size word).
+  if (s.fmtSize <= 64) fmt.resize(s.fmtSize);
+  body.insert(body.end(), fmt.begin(), fmt.end());
+  if (s.withData) {
+    PutId(body, "data");
+    Put32(body, s.dataSizeField >= 0 ? static_cast<std::uint32_t>(s.dataSizeField) : s.dataBytes);
+    for (std::uint32_t i = 0; i < s.dataBytes; ++i)
+      body.push_back(static_cast<std::uint8_t>(i + 1));
+  }
+  std::vector<std::uint8_t> file;
+  PutId(file, "RIFF");
+  Put32(file, s.riffSizeField >= 0 ? static_cast<std::uint32_t>(s.riffSizeField)
+                                   : static_cast<std::uint32_t>(body.size()));
+  file.insert(file.end(), body.begin(), body.end());
+  return file;
+}
+
+TEST(WaveFileTest, ValidFilesGiveTheirFormatAndSamples) {
+  struct Case {
+    const char* what;
+    WaveSpec spec;
+    std::int32_t channels, rate, bits;
+  };
+  WaveSpec stereo8;
+  stereo8.channels = 2;
+  stereo8.bits = 8;
+  stereo8.rate = 11025;
+  WaveSpec padded;
+  padded.extraOddChunkFirst = true;
+  WaveSpec longFmt;
+  longFmt.fmtSize = 18;  // the extended layout with its size word
+  WaveSpec riffTooLong;
+  riffTooLong.riffSizeField = 100000;  // chunks still lie inside the file
+  const Case cases[] = {
+      {"plain 16-bit mono", WaveSpec{}, 1, 22050, 16},       {"8-bit stereo", stereo8, 2, 11025, 8},
+      {"odd chunk before fmt", padded, 1, 22050, 16},        {"18-byte fmt", longFmt, 1, 22050, 16},
+      {"RIFF size past the end", riffTooLong, 1, 22050, 16},
+  };
+  for (const Case& c : cases) {
+    const auto wave = DecodeWave(MakeWave(c.spec));
+    ASSERT_TRUE(wave.has_value()) << c.what;
+    EXPECT_EQ(wave->format.channels, c.channels) << c.what;
+    EXPECT_EQ(wave->format.samplesPerSecond, c.rate) << c.what;
+    EXPECT_EQ(wave->format.bitsPerSample, c.bits) << c.what;
+    ASSERT_EQ(wave->samples.size(), 8u) << c.what;
+    EXPECT_EQ(wave->samples[0], 1) << c.what;
+    EXPECT_EQ(wave->samples[7], 8) << c.what;
+  }
+}
+
+TEST(WaveFileTest, DamagedOrUnsupportedFilesAreRejected) {
+  struct Case {
+    const char* what;
+    WaveSpec spec;
+  };
+  WaveSpec dataPastEnd;
+  dataPastEnd.dataSizeField = 9000;
+  WaveSpec dataHuge;
+  dataHuge.dataSizeField = 0xFFFFFFFF;
+  WaveSpec fmtPastEnd;
+  fmtPastEnd.fmtSize = 0x7FFFFFF0;
+  WaveSpec shortFmt;
+  shortFmt.fmtSize = 14;
+  WaveSpec floatData;
+  floatData.tag = 3;
+  WaveSpec adpcm;
+  adpcm.tag = 2;
+  WaveSpec bits24;
+  bits24.bits = 24;
+  bits24.dataBytes = 6;
+  WaveSpec noChannels;
+  noChannels.channels = 0;
+  WaveSpec noRate;
+  noRate.rate = 0;
+  WaveSpec noData;
+  noData.withData = false;
+  WaveSpec notWave;
+  notWave.form = "AVI ";
+  const Case cases[] = {
+      {"data size past the end of the file", dataPastEnd},
+      {"data size 0xFFFFFFFF", dataHuge},
+      {"fmt size past the end of the file", fmtPastEnd},
+      {"fmt chunk too short", shortFmt},
+      {"IEEE float", floatData},
+      {"ADPCM", adpcm},
+      {"24-bit PCM", bits24},
+      {"no channels", noChannels},
+      {"rate 0", noRate},
+      {"no data chunk", noData},
+      {"RIFF of another form", notWave},
+  };
+  for (const Case& c : cases) {
+    EXPECT_FALSE(DecodeWave(MakeWave(c.spec)).has_value()) << c.what;
+  }
+}
+
+TEST(WaveFileTest, TruncatedFilesAreRejectedAtEveryLength) {
+  const auto whole = MakeWave(WaveSpec{});
+  ASSERT_TRUE(DecodeWave(whole).has_value());
+  for (std::size_t n = 0; n < whole.size(); ++n) {
+    const std::vector<std::uint8_t> part(whole.begin(), whole.begin() + n);
+    EXPECT_FALSE(DecodeWave(part).has_value()) << n << " bytes";
+  }
+}
+
+TEST(WaveFileTest, LoadsTheFixtureIntoAStoppedBuffer) {
+  auto device = platform::AudioDevice::Open();
+  ASSERT_NE(device, nullptr);
+  auto buffer = platform::LoadWaveFile(*device, testsupport::SoundFixture("beep.wav").string());
+  ASSERT_NE(buffer, nullptr);
+  EXPECT_EQ(buffer->Format().channels, 1);
+  EXPECT_EQ(buffer->Format().samplesPerSecond, 44100);
+  EXPECT_EQ(buffer->Format().bitsPerSample, 16);
+  EXPECT_EQ(buffer->Size(), 2205u * 2);
+  EXPECT_FALSE(buffer->IsPlaying());
+  buffer->Play(false);
+  const auto out = device->Render(2205 + 100);
+  EXPECT_GT(testsupport::LeftRms(out, 0, 2205), 1000.0);
+  EXPECT_EQ(testsupport::LeftRms(out, 2205, 2305), 0.0);
+}
+
+TEST(WaveFileTest, MissingOrDamagedFilesGiveNoBuffer) {
+  auto device = platform::AudioDevice::Open();
+  ASSERT_NE(device, nullptr);
+  testsupport::TempDir dir;
+  WaveSpec damaged;
+  damaged.dataSizeField = 4000;
+  const auto bytes = MakeWave(damaged);
+  const auto path = dir.Write("broken.wav", std::string(bytes.begin(), bytes.end()));
+  EXPECT_EQ(platform::LoadWaveFile(*device, path.string()), nullptr);
+  EXPECT_EQ(platform::LoadWaveFile(*device, (dir.Path() / "none.wav").string()), nullptr);
+}
+
+}  // namespace
