@@ -116,6 +116,7 @@ void GameManager::Reset() {
   window.DestroyParts();
   ResetBase();
   flow = nullptr;
+  scripts.Clear();
   lastPlayed_.clear();
   updateMusic = nullptr;
   playEffect = nullptr;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/GameMngBase.h"
+#include "script/ScriptDatabase.h"
 
 class SceneFlow;
 
@@ -41,6 +42,10 @@ class GameManager : public GameMngBase {
 
   // The game-flow object; null until it exists.
   SceneFlow* flow = nullptr;
+
+  // Every definition of the chosen scenario's script files, read by the
+  // first loading step. It moves into the game data object once that exists.
+  ScriptDatabase scripts;
 
   // Back to the state before start-up (window parts deleted, task list and
   // sound guard emptied), so that the engine can be started again.

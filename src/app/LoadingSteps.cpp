@@ -2,11 +2,16 @@
 
 #include "app/GameManager.h"
 #include "core/Random.h"
+#include "script/ScriptLoader.h"
 
 // Steps of later subsystems join the functions below in the order the
 // loading runs them.
 
-void LoadScriptsStep() {}
+void LoadScriptsStep() {
+  // A syntax error is shown by the loader and ends the loading with a
+  // ParseException.
+  LoadAllScripts(TheGameManager().scripts);
+}
 
 void LoadImagesStep() {}
 
