@@ -223,12 +223,14 @@ def write_wav(path, samples, rate=RATE):
         w.writeframes(struct.pack("<%dh" % len(samples), *samples))
 
 
-def encode(samples, dest, fmt):
+def encode(samples, dest, fmt, serial=1):
+    """Encodes with a fixed stream serial, so that the output repeats."""
     with tempfile.TemporaryDirectory() as tmp:
         src = os.path.join(tmp, "piece.wav")
         write_wav(src, samples)
         if fmt == "ogg":
-            subprocess.run(["oggenc", "-Q", "-q", "0", "--resample", str(RATE), "-o", dest, src],
+            subprocess.run(["oggenc", "-Q", "-q", "0", "-s", str(serial), "--resample", str(RATE),
+                            "-o", dest, src],
                            check=True)
         else:
             subprocess.run(["lame", "--quiet", "-m", "m", "-b", "40", src, dest], check=True)
@@ -244,7 +246,7 @@ def write_all(root):
             with open(dest, "wb") as f:
                 f.write(midi_bytes(name))
         else:
-            encode(render(name), dest, fmt)
+            encode(render(name), dest, fmt, PIECES[name][5])
     system = os.path.join(root, "a_system")
     os.makedirs(system, exist_ok=True)
     with open(os.path.join(system, "reset.mid"), "wb") as f:
