@@ -1,0 +1,300 @@
+#pragma once
+
+// The game data object: the script database and every definition query
+// answered from it, the context settings, the script variables with the
+// relations between powers kept in them, the zones, and the world's record
+// tables (units, powers, spots, compiled skills), the current scenario and
+// the player's power and hero.
+//
+// Definition lookup, used by every query below:
+// - A name is cut at its first "+" before it is looked up: instance names
+//   are a definition name, "+" and a number or "tmp" («A+7» reads «A»).
+// - A key is looked up in the definition and then along its "super"
+//   parents, 50 definitions at most (the definition and 49 ancestors), so a
+//   loop of parents ends without a result. A parent's tag is taken as
+//   written, without cutting.
+// - The "Scenario" queries look up the per-scenario key (key + "@" + the
+//   current scenario's name) along the whole chain first, then the plain
+//   key: a per-scenario key of an ancestor wins over a plain key of the
+//   definition itself.
+// - Nothing fails: a missing kind, definition, parent or key gives false,
+//   the empty value (text "", number 0), the empty list or the empty set.
+// - Results are the caller's copies; list items are shared with the
+//   database and stay valid however the database changes.
+//
+// The world records belong to the world subsystem: they are only declared
+// here, owned through pointers whose deleter the creating code supplies, and
+// read through RecordHooks. The current turn comes from a TurnSource.
+//
+// One instance lives in the game manager; CurrentGameData() reaches it from
+// everywhere.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "script/ScriptDatabase.h"
+#include "script/ScriptElement.h"
+#include "script/ScriptVariables.h"
+#include "script/VarValue.h"
+#include "script/ZoneList.h"
+
+class UnitData;
+class PowerData;
+class SpotData;
+class SkillData;
+class RecordHooks;
+class TurnSource;
+
+// A world record owned by the game data. The deleter comes from the code that
+// made the record, where its type is complete.
+template <class Record>
+using RecordPtr = std::unique_ptr<Record, void (*)(Record*)>;
+
+template <class Record>
+RecordPtr<Record> MakeRecordPtr(Record* record) {
+  return RecordPtr<Record>(record, [](Record* r) { delete r; });
+}
+
+// The list modes of GetPropertyList.
+enum class ListMode : std::int32_t {
+  FirstHolder = 0,    // the first list on the chain, even an empty one
+  FirstNonEmpty = 1,  // the first non-empty list on the chain
+  Collect = 2,        // every list on the chain, the definition's own first
+};
+
+class GameData {
+ public:
+  using Text = std::string_view;
+
+  GameData();
+  ~GameData();
+  GameData(const GameData&) = delete;
+  GameData& operator=(const GameData&) = delete;
+
+  // Back to the state after construction: empty database, tables, variables,
+  // zones and context caches; no scenario, hero or player power.
+  void Reset();
+
+  // ---- Scenario settings (set by a new game and by loading) ----
+  std::int32_t support_range = 0;
+  std::int32_t my_range = 0;
+  std::int32_t myhelp_range = 0;
+  std::int32_t spot_capacity = 0;
+  std::int32_t war_capacity = 0;
+  std::int32_t max_unit = 0;
+  std::int32_t gain_per = 0;
+
+  ScriptDatabase& Database() { return database_; }
+  const ScriptDatabase& Database() const { return database_; }
+
+  // 0 easy, 1 normal, 2 hard, 3 luna.
+  std::int32_t difficulty = 0;
+  // The tag of the current scenario definition; empty until one is chosen.
+  const std::string& ScenarioName() const { return scenario_; }
+  void SetScenarioName(std::string name) { scenario_ = std::move(name); }
+
+  // ---- Player and world records (their operations come with the records) ----
+  UnitData* hero = nullptr;          // the player's own character, may be null
+  PowerData* playerPower = nullptr;  // the power the player leads, may be null
+  // The record that stands for no power (empty id); made by the world's
+  // set-up, null before.
+  RecordPtr<PowerData> neutralPower{nullptr, nullptr};
+  std::vector<RecordPtr<SpotData>> spareSpots;
+  std::int32_t spareSpotIndex = 0;
+  std::map<std::string, RecordPtr<PowerData>, std::less<>> powers;
+  std::map<std::string, RecordPtr<SpotData>, std::less<>> spots;
+  std::map<std::string, RecordPtr<UnitData>, std::less<>> units;
+  std::map<std::string, RecordPtr<SkillData>, std::less<>> skills;
+  // Roaming units (also in the units table), each once, in the order they
+  // began to roam.
+  std::vector<UnitData*> roamers;
+
+  UnitData* FindUnit(Text id) const;
+  PowerData* FindPower(Text id) const;
+  SpotData* FindSpot(Text id) const;
+
+  void SetRecordHooks(RecordHooks* hooks) { hooks_ = hooks; }
+  RecordHooks* Hooks() const { return hooks_; }
+  void SetTurnSource(const TurnSource* source) { turnSource_ = source; }
+  // The turn controller's turn; 0 without a turn source.
+  std::int32_t CurrentTurn() const;
+
+  // ---- Definition lookup ----
+  // Without a key: the name resolves to a definition. With a key: some
+  // definition on the chain holds it.
+  bool HasProperty(Text kind, std::optional<Text> key, Text name) const;
+  // As HasProperty, examining only the resolved definition itself.
+  bool HasOwnProperty(Text kind, std::optional<Text> key, Text name) const;
+  // HasProperty with the per-scenario key, or else with the plain key.
+  bool HasScenarioProperty(Text kind, Text key, Text name) const;
+
+  // The value in the first definition on the chain that holds the key.
+  ScriptData GetProperty(Text name, Text key, Text kind) const;
+  // The value in the resolved definition itself.
+  ScriptData GetOwnProperty(Text name, Text key, Text kind) const;
+  // The per-scenario key when the chain holds it, else the plain key.
+  ScriptData GetScenarioProperty(Text name, Text key, Text kind) const;
+  // The unit definition's value when its chain holds the key, else the
+  // class definition's of the same name (no per-scenario form).
+  ScriptData GetUnitOrClassProperty(Text name, Text key) const;
+
+  // The key's list along the chain in the given mode; empty when the name
+  // resolves to nothing or no definition on the chain holds the key.
+  ScriptBlock GetPropertyList(Text key, Text kind, Text name, ListMode mode) const;
+  ScriptBlock GetInheritedPropertyList(Text name, Text kind, Text key) const;  // first non-empty
+  ScriptBlock CollectPropertyList(Text name, Text kind, Text key) const;      // collect
+  // Mode FirstHolder with the per-scenario key when the chain holds it, else
+  // with the plain key.
+  ScriptBlock GetScenarioPropertyList(Text kind, Text name, Text key) const;
+  // The "multi" list of the scenario definition itself (no chain, no
+  // per-scenario form).
+  ScriptBlock GetScenarioMulti(Text scenarioTag) const;
+
+  // The set under the key in the first definition on the chain that holds it.
+  ScriptSet GetPropertySet(Text name, Text key, Text kind) const;
+  ScriptSet GetScenarioPropertySet(Text name, Text kind, Text key) const;
+  // The class definition itself holds "friend" or its per-scenario form.
+  bool ClassHasFriend(Text name) const;
+
+  // ---- Context settings ----
+  // The first item of the context list under the key (its number or its
+  // text). The first call for a key fixes the answer for the rest of the
+  // run, the default included when the key is missing or its list is empty;
+  // later calls cost one search of the cache.
+  std::int32_t GetContextInt(Text key, std::int32_t defaultValue);
+  const std::string& GetContextString(Text key, Text defaultValue);
+  // The key's list in the context (or workspace) definition; empty when
+  // absent. Not cached.
+  ScriptBlock GetContextList(Text key) const;
+  ScriptBlock GetWorkspaceList(Text key) const;
+  // The key map of the sound definition (effect name -> its value); an
+  // empty map when the scripts define none.
+  const ScriptKeyMap& GetSoundTable() const;
+
+  // Reads every script file, adds the built-in skill definitions, registers
+  // the scenario's private fonts and sets the program-wide settings from the
+  // context (world/ContextSettings.h). Once, first in the loading thread; a
+  // syntax error has been shown when its ParseException arrives.
+  void ReadContextSettings();
+
+  // ---- Zones ----
+  // Rebuilds the zones from the context lists prefix + "0" .. prefix + "99"
+  // (else the workspace lists of those names).
+  void LoadZones(const std::string& prefix);
+  bool IsSameZone(Text a, Text b) const;
+  // The spot records of the zone that holds the name, in name order; the
+  // query's own list, refilled at the next call.
+  const std::vector<SpotData*>& GetZoneSpots(Text name);
+  // Colours every shown territory icon by its zone, or takes the colouring
+  // away. Nothing while zones are off.
+  void ShowZoneColours(bool on);
+  bool ZonesOff() const { return zones_.IsOff(); }
+  void SetZonesOff(bool off) { zones_.SetOff(off); }
+  const ZoneList& Zones() const { return zones_; }
+
+  // ---- Scenario-dependent selections ----
+  // The statement blocks of the story definitions (tag order) whose "fight"
+  // state matches and whose friend set, when they have one, names the
+  // current scenario. The query's own list.
+  const std::vector<const ScriptBlock*>& GetStoryBlocks(bool fight);
+  // The tags of the power definitions whose own friend set names the
+  // current scenario. The query's own list.
+  const std::vector<std::string>& GetScenarioFriendPowers();
+
+  // Debug mode: parses the recorded script files again; with the debug word
+  // "skill" every cached skill record is compiled again in place.
+  void ReloadScripts();
+
+  // ---- Script variables ----
+  void SetVarString(Text name, std::string text, bool replace);
+  void SetVar(Text name, std::int32_t number, bool replace);
+  void EraseVarValues(Text name, std::optional<Text> text = std::nullopt);
+  void EraseVarValue(Text name, std::optional<Text> text = std::nullopt);
+  bool HasVar(Text name) const;
+  // The first value; created (empty text, 0) when the name has none.
+  VarValue& GetVar(Text name);
+  // The query's own lists, refilled at the next call.
+  const std::vector<VarValue*>& GetVarList(Text name);
+  const std::vector<VarValue*>& FindVarValues(Text name, Text text);
+  ScriptVariables& Variables() { return variables_; }
+  // An event has ended: the values erased while it ran are freed. Until
+  // then a value erased during the event stays readable.
+  void OnEventEnded();
+
+  // ---- Relations between powers, kept in variables ----
+  // "@frd_" + the sorted pair: 0..100, or Unset. Unset when a power is
+  // missing.
+  std::int32_t GetFriendship(const PowerData* a, const PowerData* b);
+  // Clamped to 0..100 unless the value is Unset.
+  void SetFriendship(const PowerData* a, const PowerData* b, std::int32_t value);
+  bool HasFriendship(Text idA, Text idB) const;
+  // "@leg_" + the sorted pair holds the end turn (-1: no end). Turns left:
+  // 2147483647 without end, else end - current turn, at least 0; 0 when a
+  // power is missing.
+  std::int32_t GetLeagueTurnsLeft(const PowerData* a, const PowerData* b);
+  void SetLeague(const PowerData* a, const PowerData* b, std::int32_t endTurn);
+  // "@trc_" + id a + id b, in this order: a's truce toward b.
+  std::int32_t GetTruceTurnsLeft(const PowerData* a, const PowerData* b);
+  void SetTruce(const PowerData* a, const PowerData* b, std::int32_t endTurn);
+  // Records in "@com_" + power id (text = target id, number = end turn) and
+  // "@com2_" + power id + "_" + target id (the partner's id) that the power
+  // fights the target together with the partner.
+  void SetJointFront(const PowerData* partner, const PowerData* target, const PowerData* power,
+                     std::int32_t endTurn);
+  // The targets of the power's running joint fronts whose target and
+  // partner both still show a territory; fronts that are over are erased.
+  // The query's own list, each power once.
+  const std::vector<PowerData*>& GetJointFrontPowers(const PowerData* power);
+  // "@" + prefix + "_" + the sorted pair of ids.
+  std::int32_t GetPairVar(Text idA, Text idB, Text prefix);
+  void SetPairVar(Text idA, Text idB, Text prefix, std::int32_t value);
+
+  // ---- Mercenary contracts, "@beit_" + power id ----
+  // text = unit id, number = current turn + length; the unit's employer
+  // becomes the power. Nothing when the unit does not exist.
+  void AddMercenaryContract(const PowerData* power, Text unitId, std::int32_t length);
+  // The units of the power's running contracts; contracts that are over
+  // are erased and their units lose their employer. The query's own list.
+  const std::vector<UnitData*>& GetMercenaries(const PowerData* power);
+  void CancelMercenaryContracts(const PowerData* power);
+  std::int32_t GetContractTurnsLeft(const UnitData* unit);
+
+ private:
+  // The resolved definition and its ancestors, at most 50.
+  std::vector<const ScriptKeyMap*> Chain(Text kind, Text name) const;
+  const ScriptKeyMap* Resolve(Text kind, Text name) const;
+  const ScriptElement* FindOnChain(Text kind, Text key, Text name) const;
+  std::string ScenarioKey(Text key) const;
+  std::string PowerIdOf(const PowerData& power) const;
+
+  ScriptDatabase database_;
+  std::string scenario_;
+  ScriptVariables variables_;
+  ZoneList zones_;
+  RecordHooks* hooks_ = nullptr;
+  const TurnSource* turnSource_ = nullptr;
+
+  std::map<std::string, std::int32_t, std::less<>> contextInts_;
+  std::map<std::string, std::string, std::less<>> contextStrings_;
+
+  std::vector<SpotData*> zoneSpots_;
+  std::vector<const ScriptBlock*> storyBlocks_;
+  std::vector<std::string> friendPowers_;
+  std::vector<PowerData*> jointFrontPowers_;
+  std::vector<UnitData*> mercenaries_;
+};
+
+// The game data of the running game; null until the game manager exists.
+// Tests point it at their own object.
+GameData* CurrentGameData();
+void SetCurrentGameData(GameData* data);
+
+// The texts of a list's items, in order (items that are no value give "").
+std::vector<std::string> ListTexts(const ScriptBlock& list);
+// Item i of a list as a value; the empty value when there is none.
+ScriptData ListItem(const ScriptBlock& list, std::size_t index);

@@ -1,0 +1,164 @@
+// Definition lookup: instance names, the "super" chain, per-scenario keys,
+// single values, lists and sets.
+
+#include "script/GameData.h"
+
+namespace {
+
+// A definition and at most 49 ancestors.
+constexpr std::size_t kChainLimit = 50;
+
+// The name without its instance suffix ("+" and all after it).
+std::string_view DefinitionName(std::string_view name) {
+  return name.substr(0, name.find('+'));
+}
+
+const ScriptKeyMap* FindTag(const ScriptTagMap& tags, std::string_view tag) {
+  auto it = tags.find(tag);
+  return it == tags.end() ? nullptr : &it->second;
+}
+
+const ScriptData* AsData(const ScriptElement* element) {
+  return dynamic_cast<const ScriptData*>(element);
+}
+
+}  // namespace
+
+const ScriptKeyMap* GameData::Resolve(Text kind, Text name) const {
+  const ScriptTagMap* tags = database_.FindKind(kind);
+  if (!tags || name.empty()) return nullptr;
+  std::string_view tag = DefinitionName(name);
+  if (tag.empty()) return nullptr;
+  return FindTag(*tags, tag);
+}
+
+std::vector<const ScriptKeyMap*> GameData::Chain(Text kind, Text name) const {
+  std::vector<const ScriptKeyMap*> chain;
+  const ScriptKeyMap* current = Resolve(kind, name);
+  if (!current) return chain;
+  const ScriptTagMap& tags = *database_.FindKind(kind);
+  while (current && chain.size() < kChainLimit) {
+    chain.push_back(current);
+    const ScriptData* parent = AsData(FindKey(*current, "super"));
+    if (!parent || parent->text.empty()) break;
+    current = FindTag(tags, parent->text);
+  }
+  return chain;
+}
+
+const ScriptElement* GameData::FindOnChain(Text kind, Text key, Text name) const {
+  for (const ScriptKeyMap* definition : Chain(kind, name)) {
+    if (const ScriptElement* element = FindKey(*definition, key)) return element;
+  }
+  return nullptr;
+}
+
+std::string GameData::ScenarioKey(Text key) const {
+  std::string scenarioKey(key);
+  scenarioKey += '@';
+  scenarioKey += scenario_;
+  return scenarioKey;
+}
+
+bool GameData::HasProperty(Text kind, std::optional<Text> key, Text name) const {
+  if (!key) return Resolve(kind, name) != nullptr;
+  return FindOnChain(kind, *key, name) != nullptr;
+}
+
+bool GameData::HasOwnProperty(Text kind, std::optional<Text> key, Text name) const {
+  const ScriptKeyMap* definition = Resolve(kind, name);
+  if (!definition) return false;
+  return !key || FindKey(*definition, *key) != nullptr;
+}
+
+bool GameData::HasScenarioProperty(Text kind, Text key, Text name) const {
+  return HasProperty(kind, ScenarioKey(key), name) || HasProperty(kind, key, name);
+}
+
+ScriptData GameData::GetProperty(Text name, Text key, Text kind) const {
+  const ScriptData* data = AsData(FindOnChain(kind, key, name));
+  return data ? *data : ScriptData();
+}
+
+ScriptData GameData::GetOwnProperty(Text name, Text key, Text kind) const {
+  const ScriptKeyMap* definition = Resolve(kind, name);
+  const ScriptData* data = definition ? AsData(FindKey(*definition, key)) : nullptr;
+  return data ? *data : ScriptData();
+}
+
+ScriptData GameData::GetScenarioProperty(Text name, Text key, Text kind) const {
+  std::string scenarioKey = ScenarioKey(key);
+  if (HasProperty(kind, scenarioKey, name)) return GetProperty(name, scenarioKey, kind);
+  return GetProperty(name, key, kind);
+}
+
+ScriptData GameData::GetUnitOrClassProperty(Text name, Text key) const {
+  if (HasProperty("unit", key, name)) return GetProperty(name, key, "unit");
+  return GetProperty(name, key, "class");
+}
+
+ScriptBlock GameData::GetPropertyList(Text key, Text kind, Text name, ListMode mode) const {
+  ScriptBlock result;
+  for (const ScriptKeyMap* definition : Chain(kind, name)) {
+    const ScriptElement* element = FindKey(*definition, key);
+    if (!element) continue;
+    const auto* list = dynamic_cast<const ScriptBlock*>(element);
+    switch (mode) {
+      case ListMode::FirstHolder:
+        if (list) result.items = list->items;
+        return result;
+      case ListMode::FirstNonEmpty:
+        if (list && !list->items.empty()) {
+          result.items = list->items;
+          return result;
+        }
+        break;
+      case ListMode::Collect:
+        if (list) result.items.insert(result.items.end(), list->items.begin(), list->items.end());
+        break;
+    }
+  }
+  return result;
+}
+
+ScriptBlock GameData::GetInheritedPropertyList(Text name, Text kind, Text key) const {
+  return GetPropertyList(key, kind, name, ListMode::FirstNonEmpty);
+}
+
+ScriptBlock GameData::CollectPropertyList(Text name, Text kind, Text key) const {
+  return GetPropertyList(key, kind, name, ListMode::Collect);
+}
+
+ScriptBlock GameData::GetScenarioPropertyList(Text kind, Text name, Text key) const {
+  std::string scenarioKey = ScenarioKey(key);
+  if (HasProperty(kind, scenarioKey, name)) {
+    return GetPropertyList(scenarioKey, kind, name, ListMode::FirstHolder);
+  }
+  return GetPropertyList(key, kind, name, ListMode::FirstHolder);
+}
+
+ScriptBlock GameData::GetScenarioMulti(Text scenarioTag) const {
+  ScriptBlock result;
+  const ScriptKeyMap* definition = Resolve("scenario", scenarioTag);
+  if (!definition) return result;
+  if (auto* list = dynamic_cast<const ScriptBlock*>(FindKey(*definition, "multi"))) {
+    result.items = list->items;
+  }
+  return result;
+}
+
+ScriptSet GameData::GetPropertySet(Text name, Text key, Text kind) const {
+  auto* set = dynamic_cast<const ScriptSet*>(FindOnChain(kind, key, name));
+  return set ? *set : ScriptSet();
+}
+
+ScriptSet GameData::GetScenarioPropertySet(Text name, Text kind, Text key) const {
+  std::string scenarioKey = ScenarioKey(key);
+  if (HasProperty(kind, scenarioKey, name)) return GetPropertySet(name, scenarioKey, kind);
+  return GetPropertySet(name, key, kind);
+}
+
+bool GameData::ClassHasFriend(Text name) const {
+  return HasOwnProperty("class", ScenarioKey("friend"), name) ||
+         HasOwnProperty("class", Text("friend"), name);
+}
