@@ -52,7 +52,7 @@ class DefaultScenarioTest : public ::testing::Test {
     DefaultFolder = "a_default/";
   }
 
-  std::unique_ptr<ScriptDatabase> Load() {
+  std::unique_ptr<GameData> Load() {
     try {
       return LoadScenarioScripts();
     } catch (const ParseException& e) {
@@ -91,16 +91,17 @@ TEST_F(DefaultScenarioTest, HoldsACompleteSmallWorld) {
       {"race", 3},     {"skill", 20}, {"skillset", 1}, {"dungeon", 1},  {"event", 4},
       {"story", 1},    {"field", 4},  {"object", 5},   {"movetype", 2}, {"voice", 1}};
   for (const auto& [kind, count] : least) {
-    EXPECT_GE(db->FindKind(kind)->size(), count) << kind;
+    EXPECT_GE(db->Database().FindKind(kind)->size(), count) << kind;
   }
   for (const char* unique : {"context", "sound", "attribute", "detail"}) {
     EXPECT_TRUE(Defines(*db, unique, unique)) << unique;
   }
   // About thirty kinds of unit: named units and the classes that become units.
-  EXPECT_GE(db->FindKind("unit")->size() + db->FindKind("class")->size(), 30u);
+  EXPECT_GE(db->Database().FindKind("unit")->size() + db->Database().FindKind("class")->size(),
+            30u);
   // Several races among the units' classes.
   std::set<std::string> races;
-  for (const auto& [tag, keys] : *db->FindKind("class"))
+  for (const auto& [tag, keys] : *db->Database().FindKind("class"))
     races.insert(Text(*db, "class", tag, "race"));
   races.erase("");
   EXPECT_GE(races.size(), 4u);
@@ -109,7 +110,7 @@ TEST_F(DefaultScenarioTest, HoldsACompleteSmallWorld) {
 TEST_F(DefaultScenarioTest, ScenarioNamesItsWorldFightAndAMasterForEveryPower) {
   auto db = Load();
   ASSERT_NE(db, nullptr);
-  const ScriptTagMap& scenarios = *db->FindKind("scenario");
+  const ScriptTagMap& scenarios = *db->Database().FindKind("scenario");
   ASSERT_FALSE(scenarios.empty());
   for (const auto& [tag, keys] : scenarios) {
     EXPECT_NE(Text(*db, "scenario", tag, "enable"), "off") << tag;
@@ -144,9 +145,9 @@ TEST_F(DefaultScenarioTest, SkillsCoverEveryKindAndItemsExist) {
   ASSERT_NE(db, nullptr);
   std::map<std::string, int> kinds;
   int items = 0;
-  for (const auto& [tag, keys] : *db->FindKind("skill")) {
+  for (const auto& [tag, keys] : *db->Database().FindKind("skill")) {
     ++kinds[Text(*db, "skill", tag, "func")];
-    if (Lookup(*db, "skill", tag, "item_type")) ++items;
+    if (Has(*db, "skill", tag, "item_type")) ++items;
   }
   for (const char* func : {"sword", "missile", "heal", "summon", "status", "charge"}) {
     EXPECT_GE(kinds[func], 1) << func;
@@ -159,7 +160,7 @@ TEST_F(DefaultScenarioTest, EventsUseMessagesChoicesVariablesAndAScriptedBattle)
   ASSERT_NE(db, nullptr);
   std::set<std::string> used;
   bool scriptedBattle = false;
-  for (const auto& [tag, keys] : *db->FindKind("event")) {
+  for (const auto& [tag, keys] : *db->Database().FindKind("event")) {
     for (const auto& c : Commands(*db, "event", tag)) used.insert(c.name);
     if (HasBattleStatement(*db, "event", tag) && !Text(*db, "event", tag, "map").empty()) {
       scriptedBattle = true;

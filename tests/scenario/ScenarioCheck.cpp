@@ -79,281 +79,67 @@ struct BlockContents {
   bool battle = false;
 };
 
-BlockContents ReadBlock(const ScriptDatabase& db, std::string_view kind, std::string_view tag) {
+BlockContents ReadBlock(const GameData& db, std::string_view kind, std::string_view tag) {
   BlockContents contents;
-  if (auto* block = dynamic_cast<const ScriptBlock*>(db.FindElement(kind, tag, "block"))) {
+  if (auto* block =
+          dynamic_cast<const ScriptBlock*>(db.Database().FindElement(kind, tag, "block"))) {
     CollectCommands(block->items, contents.commands, contents.conditionCalls, contents.battle);
   }
   return contents;
 }
 
+std::set<std::string> SplitWords(const std::string& words) {
+  std::set<std::string> out;
+  std::size_t at = 0;
+  while (at < words.size()) {
+    const std::size_t end = std::min(words.find(' ', at), words.size());
+    if (end > at) out.insert(words.substr(at, end - at));
+    at = end + 1;
+  }
+  return out;
+}
+
 // Command names of the script library that the checks accept; a statement
 // whose name is not here is most likely a misspelling.
-const std::set<std::string> KnownCommands = {"event",
-                                             "call",
-                                             "routine",
-                                             "return",
-                                             "break",
-                                             "continue",
-                                             "win",
-                                             "terminate",
-                                             "save",
-                                             "next",
-                                             "wait",
-                                             "battleevent",
-                                             "msg",
-                                             "msg2",
-                                             "talk",
-                                             "talk2",
-                                             "font",
-                                             "fontc",
-                                             "select",
-                                             "choice",
-                                             "erase",
-                                             "dialog",
-                                             "setbcg",
-                                             "bg",
-                                             "title",
-                                             "title2",
-                                             "fadeout",
-                                             "fadein",
-                                             "darkness",
-                                             "shadow",
-                                             "worldskin",
-                                             "shake",
-                                             "showblind",
-                                             "hideblind",
-                                             "zoom",
-                                             "backscroll",
-                                             "scrollspeed",
-                                             "scroll",
-                                             "scroll2",
-                                             "locate",
-                                             "focus",
-                                             "playse",
-                                             "playbgm",
-                                             "play",
-                                             "stopbgm",
-                                             "stop",
-                                             "volume",
-                                             "loopbgm",
-                                             "playworld",
-                                             "playbattle",
-                                             "setworldmusic",
-                                             "resetworldmusic",
-                                             "showspot",
-                                             "hidespot",
-                                             "linkspot",
-                                             "linkescape",
-                                             "hidelink",
-                                             "hideescape",
-                                             "spotmark",
-                                             "showspotmark",
-                                             "hidespotmark",
-                                             "image",
-                                             "face",
-                                             "picture",
-                                             "face2",
-                                             "showimage",
-                                             "showface",
-                                             "showpict",
-                                             "hideimage",
-                                             "showchara",
-                                             "hidechara",
-                                             "reversechara",
-                                             "showpicture",
-                                             "hidepicture",
-                                             "doskill",
-                                             "reloadmenu",
-                                             "showpolitics",
-                                             "showcamp",
-                                             "resetzone",
-                                             "dogameending",
-                                             "setgameclear",
-                                             "exit",
-                                             "showdungeon",
-                                             "cutin",
-                                             "setleague",
-                                             "resetleague",
-                                             "settruce",
-                                             "resettruce",
-                                             "adddiplo",
-                                             "setdiplo",
-                                             "setenemypower",
-                                             "resetenemypower",
-                                             "addpower",
-                                             "erasepower",
-                                             "unionpower",
-                                             "changepowername",
-                                             "changepowerflag",
-                                             "changepowerfix",
-                                             "changemaster",
-                                             "changeplayer",
-                                             "addmoney",
-                                             "setmoney",
-                                             "addspot",
-                                             "removespot",
-                                             "addunit",
-                                             "eraseunit",
-                                             "roamunit",
-                                             "addloyal",
-                                             "addmerits",
-                                             "addtrust",
-                                             "levelup",
-                                             "addlevel",
-                                             "setlevel",
-                                             "changeclass",
-                                             "addskill",
-                                             "eraseskill",
-                                             "changespotimage",
-                                             "addgain",
-                                             "setgain",
-                                             "addcastle",
-                                             "setcastle",
-                                             "addcapa",
-                                             "setcapa",
-                                             "changemap",
-                                             "changedungeon",
-                                             "setdungeon",
-                                             "setdungeonfloor",
-                                             "set",
-                                             "add",
-                                             "sub",
-                                             "mul",
-                                             "div",
-                                             "mod",
-                                             "per",
-                                             "pushv",
-                                             "pushturn",
-                                             "pushrand",
-                                             "pushrand2",
-                                             "setud",
-                                             "storeud",
-                                             "setv",
-                                             "addv",
-                                             "subv",
-                                             "clear",
-                                             "shuffle",
-                                             "index",
-                                             "entryitem",
-                                             "exititem",
-                                             "additem",
-                                             "eraseitem",
-                                             "pushitem",
-                                             "equipitem",
-                                             "pushmoney",
-                                             "pushspot",
-                                             "pushlevel",
-                                             "storeallspot",
-                                             "storeallpower",
-                                             "storeplayerpower",
-                                             "storeunitofspot",
-                                             "minimap",
-                                             "resettime",
-                                             "setlimit",
-                                             "addtroop",
-                                             "removetroop",
-                                             "movetroop",
-                                             "formtroop",
-                                             "freetroop",
-                                             "stoptroop",
-                                             "activetroop",
-                                             "sleeptroop",
-                                             "retreattroop",
-                                             "speedtroop",
-                                             "skilltroop",
-                                             "aimtroop",
-                                             "opengoal",
-                                             "closegoal"};
+const std::set<std::string> KnownCommands = SplitWords(
+    "event call routine return break continue win terminate save next wait battleevent msg msg2 "
+    "talk talk2 font fontc select choice erase dialog setbcg bg title title2 fadeout fadein "
+    "darkness shadow worldskin shake showblind hideblind zoom backscroll scrollspeed scroll "
+    "scroll2 locate focus playse playbgm play stopbgm stop volume loopbgm playworld playbattle "
+    "setworldmusic resetworldmusic showspot hidespot linkspot linkescape hidelink hideescape "
+    "spotmark showspotmark hidespotmark image face picture face2 showimage showface showpict "
+    "hideimage showchara hidechara reversechara showpicture hidepicture doskill reloadmenu "
+    "showpolitics showcamp resetzone dogameending setgameclear exit showdungeon cutin setleague "
+    "resetleague settruce resettruce adddiplo setdiplo setenemypower resetenemypower addpower "
+    "erasepower unionpower changepowername changepowerflag changepowerfix changemaster "
+    "changeplayer addmoney setmoney addspot removespot addunit eraseunit roamunit addloyal "
+    "addmerits addtrust levelup addlevel setlevel changeclass addskill eraseskill "
+    "changespotimage addgain setgain addcastle setcastle addcapa setcapa changemap "
+    "changedungeon setdungeon setdungeonfloor set add sub mul div mod per pushv pushturn "
+    "pushrand pushrand2 setud storeud setv addv subv clear shuffle index entryitem exititem "
+    "additem eraseitem pushitem equipitem pushmoney pushspot pushlevel storeallspot "
+    "storeallpower storeplayerpower storeunitofspot minimap resettime setlimit addtroop "
+    "removetroop movetroop formtroop freetroop stoptroop activetroop sleeptroop retreattroop "
+    "speedtroop skilltroop aimtroop opengoal closegoal");
 
 // The 80 condition function names, lower-cased.
-const std::set<std::string> KnownConditions = {"isgameclear",
-                                               "ispeace",
-                                               "isnpm",
-                                               "iswatching",
-                                               "isworld",
-                                               "ismap",
-                                               "isevent",
-                                               "yet",
-                                               "rand",
-                                               "isnewturn",
-                                               "isworldmusicstop",
-                                               "isplayerturn",
-                                               "isplayerend",
-                                               "isscenario",
-                                               "iscomturn",
-                                               "isselect",
-                                               "istoworld",
-                                               "isplayer",
-                                               "isnpc",
-                                               "isalive",
-                                               "ismaster",
-                                               "isroamer",
-                                               "isenemy",
-                                               "isleader",
-                                               "isvassal",
-                                               "isroamleader",
-                                               "istalent",
-                                               "isenable",
-                                               "issamearmy",
-                                               "isarbeit",
-                                               "isdone",
-                                               "isfriend",
-                                               "getturn",
-                                               "countspot",
-                                               "countforce",
-                                               "countgain",
-                                               "countmoney",
-                                               "getmode",
-                                               "countpower",
-                                               "inpower",
-                                               "inspot",
-                                               "inbattle",
-                                               "inroamspot",
-                                               "isjoin",
-                                               "iswar",
-                                               "isleague",
-                                               "isinvade",
-                                               "isdungeon",
-                                               "getclearfloor",
-                                               "isnext",
-                                               "isnowspot",
-                                               "countvar",
-                                               "count",
-                                               "invar",
-                                               "has",
-                                               "convar",
-                                               "amount",
-                                               "reckon",
-                                               "eqvar",
-                                               "equal",
-                                               "isdead",
-                                               "isalldead",
-                                               "gettime",
-                                               "getlimit",
-                                               "isinterval",
-                                               "getdistance",
-                                               "iswhodead",
-                                               "isanydead",
-                                               "isactive",
-                                               "getlifeper",
-                                               "getlife",
-                                               "countunit",
-                                               "isredalive",
-                                               "isbluealive",
-                                               "getredcount",
-                                               "getbluecount",
-                                               "ispostin",
-                                               "countskill",
-                                               "countpost",
-                                               "ptest"};
+const std::set<std::string> KnownConditions = SplitWords(
+    "isgameclear ispeace isnpm iswatching isworld ismap isevent yet rand isnewturn "
+    "isworldmusicstop isplayerturn isplayerend isscenario iscomturn isselect istoworld isplayer "
+    "isnpc isalive ismaster isroamer isenemy isleader isvassal isroamleader istalent isenable "
+    "issamearmy isarbeit isdone isfriend getturn countspot countforce countgain countmoney "
+    "getmode countpower inpower inspot inbattle inroamspot isjoin iswar isleague isinvade "
+    "isdungeon getclearfloor isnext isnowspot countvar count invar has convar amount reckon "
+    "eqvar equal isdead isalldead gettime getlimit isinterval getdistance iswhodead isanydead "
+    "isactive getlifeper getlife countunit isredalive isbluealive getredcount getbluecount "
+    "ispostin countskill countpost ptest");
 
 const char* const StatNames[] = {"hp",    "mp",   "attack", "defense", "magic", "magdef",
                                  "speed", "dext", "move",   "hprec",   "mprec"};
 
 class Checker {
  public:
-  explicit Checker(const ScriptDatabase& db) : db_(db), chips_(AtlasChipNames()) {}
+  explicit Checker(const GameData& db) : db_(db), chips_(AtlasChipNames()) {}
 
   std::vector<std::string> Run() {
     CheckEngineFiles();
@@ -386,7 +172,7 @@ class Checker {
   }
 
   void ForEach(std::string_view kind, const std::function<void(const std::string&)>& check) {
-    if (const ScriptTagMap* tags = db_.FindKind(kind)) {
+    if (const ScriptTagMap* tags = db_.Database().FindKind(kind)) {
       for (const auto& [tag, keys] : *tags) check(tag);
     }
   }
@@ -434,7 +220,7 @@ class Checker {
     }
   }
   bool IsAttribute(const std::string& name) const {
-    return db_.FindElement("attribute", "attribute", name) != nullptr;
+    return db_.Database().FindElement("attribute", "attribute", name) != nullptr;
   }
 
   void CheckEngineFiles() {
@@ -530,7 +316,7 @@ class Checker {
     for (const char* key : {"item_sale", "item_hold"}) {
       for (const auto& item : Names(db_, "scenario", tag, key)) {
         Need({"skill"}, item, where + " " + key);
-        if (!Lookup(db_, "skill", item, "item_type")) Report(where, item + " has no item_type");
+        if (!Has(db_, "skill", item, "item_type")) Report(where, item + " has no item_type");
       }
     }
     CheckBlock("scenario", tag);
@@ -601,10 +387,10 @@ class Checker {
     const std::string where = "skill " + tag;
     auto text = [&](const char* key) { return Text(db_, "skill", tag, key); };
     const std::string image = text("image");
-    const ScriptData* anime = dynamic_cast<const ScriptData*>(Lookup(db_, "skill", tag, "anime"));
+    const std::int32_t anime = Number(db_, "skill", tag, "anime");
     if (!image.empty() && image != "@@") {
-      if (anime && anime->number > 0) {
-        for (int i = 0; i < std::min(anime->number, 32); ++i) {
+      if (anime > 0) {
+        for (int i = 0; i < std::min(anime, 32); ++i) {
           NeedChip(image + std::to_string(i), where);
         }
       } else if (text("direct") == "on") {
@@ -668,7 +454,7 @@ class Checker {
 
   void CheckDungeon(const std::string& tag) {
     const std::string where = "dungeon " + tag;
-    const ScriptKeyMap* keys = db_.FindDefinition("dungeon", tag);
+    const ScriptKeyMap* keys = db_.Database().FindDefinition("dungeon", tag);
     for (const auto& [key, element] : *keys) {
       const std::string base = key.substr(0, key.find('@'));
       if (base == "map") {
@@ -696,7 +482,7 @@ class Checker {
     CheckBlock("event", tag);
   }
 
-  const ScriptDatabase& db_;
+  const GameData& db_;
   std::set<std::string> chips_;
   std::vector<std::string> problems_;
 };
@@ -759,58 +545,51 @@ const std::vector<std::string> EngineSoundEffects = {
 
 const std::vector<std::string> EngineChips = BuildEngineChips();
 
-std::unique_ptr<ScriptDatabase> LoadScenarioScripts() {
-  auto db = std::make_unique<ScriptDatabase>();
-  LoadAllScripts(*db);
+std::unique_ptr<GameData> LoadScenarioScripts() {
+  auto db = std::make_unique<GameData>();
+  LoadAllScripts(db->Database());
   return db;
 }
 
-const ScriptElement* Lookup(const ScriptDatabase& db, std::string_view kind, std::string_view tag,
-                            std::string_view key) {
-  std::string current(tag.substr(0, tag.find('+')));
-  for (int count = 0; count < 50; ++count) {
-    const ScriptKeyMap* keys = db.FindDefinition(kind, current);
-    if (!keys) return nullptr;
-    if (const ScriptElement* element = FindKey(*keys, key)) return element;
-    auto* parent = dynamic_cast<const ScriptData*>(FindKey(*keys, "super"));
-    if (!parent || parent->text.empty()) return nullptr;
-    current = parent->text;
-  }
-  return nullptr;
-}
-
-std::string Text(const ScriptDatabase& db, std::string_view kind, std::string_view tag,
+std::string Text(const GameData& db, std::string_view kind, std::string_view tag,
                  std::string_view key) {
-  auto* data = dynamic_cast<const ScriptData*>(Lookup(db, kind, tag, key));
-  return data ? data->text : std::string();
+  return db.GetProperty(tag, key, kind).text;
 }
 
-std::vector<std::string> Names(const ScriptDatabase& db, std::string_view kind,
-                               std::string_view tag, std::string_view key) {
+std::int32_t Number(const GameData& db, std::string_view kind, std::string_view tag,
+                    std::string_view key) {
+  return db.GetProperty(tag, key, kind).number;
+}
+
+bool Has(const GameData& db, std::string_view kind, std::string_view tag, std::string_view key) {
+  return db.HasProperty(kind, key, tag);
+}
+
+std::vector<std::string> Names(const GameData& db, std::string_view kind, std::string_view tag,
+                               std::string_view key) {
   std::vector<std::string> names;
-  const ScriptElement* element = Lookup(db, kind, tag, key);
-  if (auto* block = dynamic_cast<const ScriptBlock*>(element)) {
-    for (const auto& item : block->items) {
-      if (auto* data = dynamic_cast<const ScriptData*>(item.get())) names.push_back(data->text);
-    }
-  } else if (auto* set = dynamic_cast<const ScriptSet*>(element)) {
-    names.assign(set->names.begin(), set->names.end());
-  } else if (auto* data = dynamic_cast<const ScriptData*>(element)) {
-    if (!data->text.empty()) names.push_back(data->text);
+  const ScriptSet set = db.GetPropertySet(tag, key, kind);
+  names.assign(set.names.begin(), set.names.end());
+  const ScriptBlock list = db.GetPropertyList(key, kind, tag, ListMode::FirstHolder);
+  for (const auto& item : list.items) {
+    if (auto* data = dynamic_cast<const ScriptData*>(item.get())) names.push_back(data->text);
+  }
+  if (names.empty() && Has(db, kind, tag, key)) {
+    const std::string text = Text(db, kind, tag, key);
+    if (!text.empty()) names.push_back(text);
   }
   return names;
 }
 
-bool Defines(const ScriptDatabase& db, std::string_view kind, std::string_view tag) {
-  return db.FindDefinition(kind, tag) != nullptr;
+bool Defines(const GameData& db, std::string_view kind, std::string_view tag) {
+  return db.HasProperty(kind, std::nullopt, tag);
 }
 
-std::vector<Command> Commands(const ScriptDatabase& db, std::string_view kind,
-                              std::string_view tag) {
+std::vector<Command> Commands(const GameData& db, std::string_view kind, std::string_view tag) {
   return ReadBlock(db, kind, tag).commands;
 }
 
-bool HasBattleStatement(const ScriptDatabase& db, std::string_view kind, std::string_view tag) {
+bool HasBattleStatement(const GameData& db, std::string_view kind, std::string_view tag) {
   return ReadBlock(db, kind, tag).battle;
 }
 
@@ -823,7 +602,7 @@ std::set<std::string> AtlasChipNames() {
   return names;
 }
 
-std::vector<std::string> CheckScenario(const ScriptDatabase& db) {
+std::vector<std::string> CheckScenario(const GameData& db) {
   return Checker(db).Run();
 }
 
