@@ -6,6 +6,7 @@
 // filed clears to black.
 
 #include "core/IntRect.h"
+#include "platform/gfx/Maths.h"
 
 class GameView {
  public:
@@ -22,5 +23,10 @@ class GameView {
   // each side (0 at the calibrated distance).
   IntRect GetViewRect() const { return extents; }
 
+  // The inverse of the tilted camera's view matrix, which turns the corners
+  // of view-transformed sprites.
+  const platform::Matrix& TiltedViewInverse() const { return tiltedViewInverse; }
+
   IntRect extents;
+  platform::Matrix tiltedViewInverse;
 };
