@@ -106,9 +106,13 @@ int RunEngine(const EngineStart& start) {
     return Fail("ウィンドウの初期化に失敗しました");
   }
 
-  const bool listShown = FindScenarioFolders();
+  const bool listMade = FindScenarioFolders();
   ReadDebugPaper();
-  if (!listShown && ScenarioFolder.empty()) return Fail("シナリオフォルダが存在しません");
+  // A scenario named by the debug file needs no choice: the list goes before
+  // the window is shown. Without a list and without a scenario there is
+  // nothing to play.
+  if (!ScenarioFolder.empty()) platform::TheScenarioList().Destroy();
+  if (!listMade && ScenarioFolder.empty()) return Fail("シナリオフォルダが存在しません");
 
   platform::ShowMainWindow();
   if (start.afterWindowShown) start.afterWindowShown();

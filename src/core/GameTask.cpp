@@ -68,9 +68,10 @@ void GameTask::ClearTasks() {
   pending_.clear();
   std::unordered_set<Actionable*> deleted;
   for (Actionable* obj : active) {
-    if (obj == nullptr || IsOwnedElsewhere(obj)) continue;
     // An object listed twice is deleted once.
-    if (deleted.insert(obj).second) delete obj;
+    if (obj == nullptr || deleted.count(obj) != 0 || IsOwnedElsewhere(obj)) continue;
+    deleted.insert(obj);
+    delete obj;
   }
 }
 

@@ -1,0 +1,144 @@
+// The program's start-up and shutdown as a whole, without a display: it
+// finds and chooses its scenario folder, runs frames until a close arrives
+// through the platform's event queue, and fails with the start-up messages.
+
+#include "app/Shell.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+
+#include "app/GameManager.h"
+#include "core/Options.h"
+#include "platform/input/Inject.h"
+#include "platform/sys/Clock.h"
+#include "platform/window/ScenarioList.h"
+#include "support/TempDir.h"
+
+namespace {
+
+const char* const kScript = "unit a {\n name = a\n}\n";
+
+class ShellTest : public testing::Test {
+ protected:
+  void SetUp() override { platform::SetClock(&clock); }
+  void TearDown() override { platform::SetClock(nullptr); }
+
+  // Runs the engine in the temporary folder; closes the window after the
+  // given number of frames.
+  int Run(std::int32_t closeAfter = 3) {
+    testsupport::ScopedCurrentDir cd(dir.Path());
+    start.endOtherInstances = false;
+    start.beforeMainLoop = [this] { chosen = ScenarioFolder; };
+    if (!start.afterFrame) {
+      start.afterFrame = [this, closeAfter](std::int32_t frame) {
+        frames = frame;
+        if (frame == closeAfter) platform::InjectWindowClose();
+      };
+    }
+    return RunEngine(start);
+  }
+
+  platform::ManualClock clock;
+  testsupport::TempDir dir;
+  EngineStart start;
+  std::optional<std::string> chosen;
+  std::int32_t frames = 0;
+};
+
+TEST_F(ShellTest, SingleScenarioRunsUntilClosedAndCanRunAgain) {
+  dir.Write("x/script/a.dat", kScript);
+  for (int round = 0; round < 2; ++round) {
+    frames = 0;
+    chosen.reset();
+    EXPECT_EQ(Run(3), ExitNormal) << "round " << round;
+    EXPECT_EQ(chosen, "x/");
+    EXPECT_EQ(frames, 3);
+  }
+}
+
+TEST_F(ShellTest, EscapeClosesTheProgram) {
+  dir.Write("x/script/a.dat", kScript);
+  start.afterFrame = [this](std::int32_t frame) {
+    frames = frame;
+    if (frame == 2) platform::InjectKey(platform::Key::Escape, true);
+    if (frame == 50) platform::InjectWindowClose();  // not reached
+  };
+  EXPECT_EQ(Run(), ExitNormal);
+  EXPECT_EQ(frames, 3);
+}
+
+TEST_F(ShellTest, NoScenarioFolderFails) {
+  dir.Write("a_system/script/a.dat", kScript);
+  dir.Write("notes/readme.txt", "");
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(Run(), ExitFailure);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("シナリオフォルダが存在しません"), std::string::npos) << err;
+  EXPECT_FALSE(chosen.has_value());
+}
+
+TEST_F(ShellTest, MissingVideoDriverFails) {
+  dir.Write("x/script/a.dat", kScript);
+  const std::string previous = std::getenv("SDL_VIDEODRIVER") ? std::getenv("SDL_VIDEODRIVER") : "";
+  setenv("SDL_VIDEODRIVER", "no_such_driver", 1);
+  testing::internal::CaptureStderr();
+  const int result = Run();
+  const std::string err = testing::internal::GetCapturedStderr();
+  setenv("SDL_VIDEODRIVER", previous.c_str(), 1);
+  EXPECT_EQ(result, ExitFailure);
+  EXPECT_NE(err.find("DirectX9の初期化に失敗しました"), std::string::npos) << err;
+}
+
+TEST_F(ShellTest, DebugFileNamesTheScenarioAmongSeveral) {
+  dir.Write("xx/script/a.dat", kScript);
+  dir.Write("yy/script/a.dat", kScript);
+  dir.Write("debug_paper.txt", "yy\nmusicoff\n");
+  bool listShown = true;
+  start.afterWindowShown = [&] { listShown = platform::TheScenarioList().Exists(); };
+  EXPECT_EQ(Run(), ExitNormal);
+  EXPECT_FALSE(listShown);
+  EXPECT_EQ(chosen, "yy/");
+  EXPECT_TRUE(DebugMode);
+}
+
+TEST_F(ShellTest, ChooserTakesADoubleClickedRow) {
+  dir.Write("a_default/script/a.dat", kScript);
+  dir.Write("mine/script/a.dat", kScript);
+  std::vector<std::string> rows;
+  start.afterWindowShown = [&] {
+    const platform::ScenarioList& list = platform::TheScenarioList();
+    ASSERT_TRUE(list.Exists());
+    for (std::int32_t i = 0; i < list.RowCount(); ++i) rows.push_back(list.Row(i));
+    // Double-click the row of "mine".
+    const platform::Rect& box = list.ListRect();
+    for (std::int32_t y = box.top; y < box.bottom; ++y) {
+      const std::int32_t row = list.RowAt(box.left + 5, y);
+      if (row >= 0 && list.Row(row) == "mine") {
+        platform::InjectMouseMove(box.left + 5, y);
+        platform::InjectMouseButton(platform::MouseButton::Left, true, box.left + 5, y, 1);
+        platform::InjectMouseButton(platform::MouseButton::Left, false, box.left + 5, y);
+        platform::InjectMouseButton(platform::MouseButton::Left, true, box.left + 5, y, 2);
+        platform::InjectMouseButton(platform::MouseButton::Left, false, box.left + 5, y);
+        return;
+      }
+    }
+    ADD_FAILURE() << "no row for mine";
+  };
+  EXPECT_EQ(Run(), ExitNormal);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[1], "mine");
+  EXPECT_EQ(chosen, "mine/");
+  EXPECT_FALSE(platform::TheScenarioList().Exists());
+}
+
+TEST_F(ShellTest, ClosingTheChooserEndsWithoutStarting) {
+  dir.Write("x/script/a.dat", kScript);
+  dir.Write("y/script/a.dat", kScript);
+  start.afterWindowShown = [] { platform::InjectWindowClose(); };
+  EXPECT_EQ(Run(), ExitNormal);
+  EXPECT_FALSE(chosen.has_value());
+}
+
+}  // namespace

@@ -1,0 +1,70 @@
+#include "ui/FrontView.h"
+
+#include <gtest/gtest.h>
+
+#include "core/TextureObject.h"
+#include "core/TextureTable.h"
+#include "ui/Actionable.h"
+#include "ui/MsgMark.h"
+#include "ui/NoDeletedObject.h"
+
+namespace {
+
+TEST(FrontViewTest, StartsEmptyOpaqueAndWhite) {
+  FrontView view;
+  EXPECT_EQ(view.GetImage(), nullptr);
+  EXPECT_EQ(view.rect, IntRect{});
+  EXPECT_EQ(view.layer, 0);
+  EXPECT_EQ(view.z, 0);
+  EXPECT_EQ(view.alpha, 255);
+  EXPECT_EQ(view.colour, 0xFFFFFFu);
+}
+
+// The destructor gives the image back through the texture table; a record
+// the table keeps for reuse must survive it.
+TEST(FrontViewTest, DestructorReleasesTheImageThroughTheTable) {
+  int freed = 0;
+  auto texture = [&freed] {
+    return std::shared_ptr<platform::Texture>(reinterpret_cast<platform::Texture*>(&freed),
+                                              [&freed](platform::Texture*) { ++freed; });
+  };
+  auto* reusable = new TextureObject;
+  reusable->texture = texture();
+  reusable->reusable = true;
+  RegisterTexture(reusable);
+  {
+    FrontView view;
+    view.image = reusable;
+  }
+  EXPECT_EQ(freed, 0);
+  EXPECT_EQ(TextureReuseList(), std::vector<TextureObject*>{reusable});
+
+  {
+    FrontView view;
+    view.image = new TextureObject;
+    view.image->texture = texture();
+    RegisterTexture(view.image);
+    view.ReleaseImage();
+    EXPECT_EQ(view.image, nullptr);
+    EXPECT_EQ(freed, 1);
+  }
+  EXPECT_EQ(freed, 1);
+  EXPECT_EQ(TextureTableEntries(), std::vector<TextureObject*>{reusable});
+  ReleaseAllTextures();
+  delete reusable;
+}
+
+// The marker bases are found by run-time type tests through any other base.
+TEST(MarkerBasesTest, FoundThroughTheActionableBase) {
+  struct Window : Actionable, NoDeletedObject, MsgMark {};
+  struct Sprite : Actionable {};
+  Window window;
+  Sprite sprite;
+  Actionable* a = &window;
+  Actionable* b = &sprite;
+  EXPECT_NE(dynamic_cast<NoDeletedObject*>(a), nullptr);
+  EXPECT_NE(dynamic_cast<MsgMark*>(a), nullptr);
+  EXPECT_EQ(dynamic_cast<NoDeletedObject*>(b), nullptr);
+}
+
+}  // namespace
