@@ -228,7 +228,8 @@ class Checker {
     for (const auto& name : EngineSoundEffects) NeedSound(name, where);
     for (const auto& name : EngineChips) NeedChip(name, where);
     NeedPicture("image/", "wnd0", where);
-    for (const char* entry : {"title", "easy", "normal", "hard", "luna", "continue", "tool"}) {
+    for (const char* entry : {"title", "easy", "normal", "hard", "luna", "continue", "tool",
+                              "world_back", "world_edge", "alltp_f", "alltp_b", "alltp_g"}) {
       NeedPicture("image/", entry, where);
     }
     if (ListImageFiles("image/", "pre*").empty()) Report(where, "no selection picture image/pre*");

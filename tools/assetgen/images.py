@@ -373,6 +373,42 @@ def selection_picture(variant):
     return c
 
 
+def world_back():
+    """128x128 tile that fills the screen beside a small strategy map: deep sea."""
+    c = Canvas(128, 128, P.WATER)
+    c.vgradient(0, 0, 128, 128, shade(P.WATER, 0.8), shade(P.WATER, 0.6))
+    for y in range(8, 128, 16):
+        for x in range((y // 16) % 2 * 16, 128, 32):
+            c.line(x, y, x + 10, y, (120, 160, 220, 160))
+    return c
+
+
+def world_edge():
+    """128x128 whose upper right quarter is the frame round the strategy map:
+    24x24 corners and 16-pixel bands, the outer edge dark, the inner gilt."""
+    c = Canvas(128, 128)
+    q = Canvas(64, 64)
+    wood = rgb(0x5A3A1E)
+    for y in range(64):
+        for x in range(64):
+            d = min(x, y, 63 - x, 63 - y)
+            if d < 16:
+                col = shade(wood, 0.6) if d < 2 else (P.GOLD if 12 <= d < 15 else wood)
+                q.put(x, y, col if d < 15 else (0, 0, 0, 120))
+    for (x, y) in ((0, 0), (40, 0), (0, 40), (40, 40)):
+        q.rect(x + 4, y + 4, x + 20, y + 20, shade(wood, 1.2))
+        q.circle(x + 12, y + 12, 4, P.GOLD)
+    c.blit(q, 64, 0)
+    return c
+
+
+def troop_button(colour, mark):
+    c = Canvas(64, 32)
+    c.vgradient(0, 0, 64, 32, shade(colour, 1.3), shade(colour, 0.7))
+    font5x7.draw_text_centered(c, 32, 9, mark, rgb(0xF4ECD0), 2, P.INK)
+    return c
+
+
 def write_all(root):
     d = os.path.join(root, "a_default")
     folders = {k: os.path.join(d, k) for k in ("image", "face", "picture", "flag", "icon")}
@@ -401,6 +437,11 @@ def write_all(root):
                        ("luna", "LUNATIC"), ("continue", "CONTINUE"), ("tool", "SETTINGS")):
         menu_plate(text).save_png(os.path.join(folders["image"], name + ".png"))
     title_picture().save_png(os.path.join(folders["image"], "title.png"), opaque=True)
+    world_back().save_png(os.path.join(folders["image"], "world_back.png"), opaque=True)
+    world_edge().save_png(os.path.join(folders["image"], "world_edge.png"))
+    for name, colour, mark in (("alltp_f", rgb(0x902020), "FRONT"), ("alltp_b", rgb(0x203090), "BACK"),
+                               ("alltp_g", rgb(0x306030), "GROUP")):
+        troop_button(colour, mark).save_png(os.path.join(folders["image"], name + ".png"), opaque=True)
     for i in range(2):
         selection_picture(i).save_png(os.path.join(folders["image"], "pre%d.png" % i), opaque=True)
     worldmap.world_map().save_png(os.path.join(folders["image"], "world.png"), opaque=True)
