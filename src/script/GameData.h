@@ -147,7 +147,7 @@ class GameData {
   // resolves to nothing or no definition on the chain holds the key.
   ScriptBlock GetPropertyList(Text key, Text kind, Text name, ListMode mode) const;
   ScriptBlock GetInheritedPropertyList(Text name, Text kind, Text key) const;  // first non-empty
-  ScriptBlock CollectPropertyList(Text name, Text kind, Text key) const;      // collect
+  ScriptBlock CollectPropertyList(Text name, Text kind, Text key) const;       // collect
   // Mode FirstHolder with the per-scenario key when the chain holds it, else
   // with the plain key.
   ScriptBlock GetScenarioPropertyList(Text kind, Text name, Text key) const;

@@ -78,15 +78,15 @@ extern std::int32_t BtlGateThrough;     // 500
 extern std::int32_t BtlMinDamage;       // 10
 
 // Unit value weights.
-extern double FvHpPer;             // 10 (0.1)
-extern double FvMpPer;             // 100 (1.0)
-extern double FvAttackPer;         // 100 (1.0)
-extern double FvSpeedPer;          // 200 (2.0)
-extern double FvMovePer;           // 200 (2.0)
-extern double FvHprecPer;          // 200 (2.0)
-extern double FvLevelPer;          // 10 (0.1)
-extern std::int32_t FvConstiMul;   // 10
-extern std::int32_t FvSummonMul;   // 20
+extern double FvHpPer;            // 10 (0.1)
+extern double FvMpPer;            // 100 (1.0)
+extern double FvAttackPer;        // 100 (1.0)
+extern double FvSpeedPer;         // 200 (2.0)
+extern double FvMovePer;          // 200 (2.0)
+extern double FvHprecPer;         // 200 (2.0)
+extern double FvLevelPer;         // 10 (0.1)
+extern std::int32_t FvConstiMul;  // 10
+extern std::int32_t FvSummonMul;  // 20
 
 // Default scream sounds by sex.
 extern std::string UnitScreamM;  // ""
@@ -95,10 +95,10 @@ extern std::string UnitScreamN;  // ""
 
 // Damage ranges (a given 0 keeps the default) and the damage factors by
 // resistance count 0..10.
-extern double DamageMax;   // 1.2
-extern double DamageMin;   // 0.8
-extern double DamageMax2;  // 1.0
-extern double DamageMin2;  // 0.6
+extern double DamageMax;                     // 1.2
+extern double DamageMin;                     // 0.8
+extern double DamageMax2;                    // 1.0
+extern double DamageMin2;                    // 0.6
 extern std::array<double, 11> DamageConsti;  // 3, 2, 1.75, 1.5, 1.2, 1, 5/6, 2/3, 4/7, 0.5, 1/3
 
 // Every value above back to its default (KeepWorldActive and FullbodyDetail
