@@ -97,24 +97,22 @@ void StretchBltFromDc(const DibSurface& source, std::int32_t sourceWidth, std::i
   target.StretchBlt(x, y, width, height, bitmap.get(), 0, 0, sourceWidth, sourceHeight);
 }
 
-void FillRectColor(std::uint32_t colour, platform::DrawContext& target,
-                   const platform::Rect& rect) {
-  target.FillRect(rect, colour);
+void FillRectColor(std::uint32_t colour, platform::DrawContext& target, const IntRect& rect) {
+  target.FillRect(ToPlatformRect(rect), colour);
 }
 
-void FrameRectColor(std::uint32_t colour, platform::DrawContext& target,
-                    const platform::Rect& rect) {
-  target.FrameRect(rect, colour);
+void FrameRectColor(std::uint32_t colour, platform::DrawContext& target, const IntRect& rect) {
+  target.FrameRect(ToPlatformRect(rect), colour);
 }
 
-IntPoint GetRectCenter(const platform::Rect& rect) {
+IntPoint GetRectCenter(const IntRect& rect) {
   // Widened so that rects spanning most of the integer range do not overflow.
   const std::int64_t x = rect.left + (std::int64_t{rect.right} - rect.left) / 2;
   const std::int64_t y = rect.top + (std::int64_t{rect.bottom} - rect.top) / 2;
   return IntPoint{static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)};
 }
 
-bool PtInRectXY(const platform::Rect& rect, std::int32_t x, std::int32_t y) {
+bool PtInRectXY(const IntRect& rect, std::int32_t x, std::int32_t y) {
   return x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom;
 }
 

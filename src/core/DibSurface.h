@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "core/Directions.h"
+#include "core/IntRect.h"
 #include "platform/gdi/Bitmap.h"
 #include "platform/gdi/DrawContext.h"
 #include "platform/gdi/GdiTypes.h"
@@ -77,15 +78,22 @@ void StretchBltFromDc(const DibSurface& source, std::int32_t sourceWidth, std::i
                       platform::DrawContext& target, std::int32_t x, std::int32_t y,
                       std::int32_t width, std::int32_t height);
 
+// The drawing layer's form of a rect.
+inline platform::Rect ToPlatformRect(const IntRect& r) {
+  return platform::Rect{r.left, r.top, r.right, r.bottom};
+}
+inline IntRect ToIntRect(const platform::Rect& r) {
+  return IntRect{r.left, r.top, r.right, r.bottom};
+}
+
 // Colours are 0x00BBGGRR colour values.
-void FillRectColor(std::uint32_t colour, platform::DrawContext& target, const platform::Rect& rect);
-void FrameRectColor(std::uint32_t colour, platform::DrawContext& target,
-                    const platform::Rect& rect);
+void FillRectColor(std::uint32_t colour, platform::DrawContext& target, const IntRect& rect);
+void FrameRectColor(std::uint32_t colour, platform::DrawContext& target, const IntRect& rect);
 
 // (left + (right - left) / 2, top + (bottom - top) / 2), divisions toward zero.
-IntPoint GetRectCenter(const platform::Rect& rect);
+IntPoint GetRectCenter(const IntRect& rect);
 // Left and top inclusive, right and bottom exclusive.
-bool PtInRectXY(const platform::Rect& rect, std::int32_t x, std::int32_t y);
+bool PtInRectXY(const IntRect& rect, std::int32_t x, std::int32_t y);
 
 // The shared scratch surface: one context for building cached bitmaps and
 // the atlas. Its context exists from the first call on.

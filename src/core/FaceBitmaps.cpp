@@ -64,10 +64,9 @@ std::optional<std::uint32_t> FaceColourKey() {
   return platform::MakeColour(rgb[0], rgb[1], rgb[2]);
 }
 
-platform::Rect DrawFace(const platform::BitmapPtr& face, platform::DrawContext& target, bool noClip,
-                        std::int32_t left, std::int32_t top, std::int32_t right,
-                        std::int32_t bottom) {
-  if (!face) return platform::Rect{};
+IntRect DrawFace(const platform::BitmapPtr& face, platform::DrawContext& target, bool noClip,
+                 std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) {
+  if (!face) return IntRect{};
   const std::int32_t w = std::abs(right - left);
   const std::int32_t h = std::abs(bottom - top);
   const Span x = Place(noClip, left, w, face->Width());
@@ -78,7 +77,7 @@ platform::Rect DrawFace(const platform::BitmapPtr& face, platform::DrawContext& 
   } else {
     target.BitBlt(x.dest, y.dest, x.length, y.length, face.get(), x.source, y.source);
   }
-  return platform::Rect{x.dest, y.dest, x.dest + x.length, y.dest + y.length};
+  return IntRect{x.dest, y.dest, x.dest + x.length, y.dest + y.length};
 }
 
 void ClearFaceBitmaps() {

@@ -7,9 +7,9 @@
 #include <optional>
 #include <string>
 
+#include "core/IntRect.h"
 #include "platform/gdi/Bitmap.h"
 #include "platform/gdi/DrawContext.h"
-#include "platform/gdi/GdiTypes.h"
 
 // The face's bitmap, or null when the file cannot be loaded (not cached).
 platform::BitmapPtr GetFaceBitmap(const std::string& name);
@@ -23,8 +23,7 @@ std::optional<std::uint32_t> FaceColourKey();
 // the whole face is drawn even where it passes the rect; otherwise a face
 // larger than the rect is cut to it, centred. Where the face has the face
 // colour key it is transparent. Returns the drawn rect; empty for no face.
-platform::Rect DrawFace(const platform::BitmapPtr& face, platform::DrawContext& target, bool noClip,
-                        std::int32_t left, std::int32_t top, std::int32_t right,
-                        std::int32_t bottom);
+IntRect DrawFace(const platform::BitmapPtr& face, platform::DrawContext& target, bool noClip,
+                 std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom);
 
 void ClearFaceBitmaps();

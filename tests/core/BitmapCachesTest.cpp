@@ -73,8 +73,8 @@ TEST_F(ImageAssetTest, DrawFaceCentresAndCutsToTheRect) {
   struct Case {
     int faceW, faceH;
     bool noClip;
-    Rect rect;
-    Rect drawn;
+    IntRect rect;
+    IntRect drawn;
     int sourceX, sourceY;  // face pixel at the drawn rect's top-left
   } cases[] = {
       {10, 6, false, {0, 0, 6, 10}, {0, 2, 6, 8}, 2, 0},  // wider than the rect: cut, centred
@@ -88,7 +88,7 @@ TEST_F(ImageAssetTest, DrawFaceCentresAndCutsToTheRect) {
     DibSurface target;
     CreateDibDC(target, 32, 32);
     target.dc->FillRect(Rect{0, 0, 32, 32}, 0);
-    const Rect drawn =
+    const IntRect drawn =
         DrawFace(face, *target.dc, c.noClip, c.rect.left, c.rect.top, c.rect.right, c.rect.bottom);
     EXPECT_EQ(drawn, c.drawn) << c.faceW << "x" << c.faceH;
     const int x = std::max(drawn.left, 0), y = std::max(drawn.top, 0);
@@ -116,7 +116,7 @@ TEST_F(ImageAssetTest, DrawFaceLeavesTheFaceKeyColourTransparent) {
   }
   DibSurface target;
   CreateDibDC(target, 2, 1);
-  EXPECT_EQ(DrawFace(nullptr, *target.dc, false, 0, 0, 2, 1), Rect{});
+  EXPECT_EQ(DrawFace(nullptr, *target.dc, false, 0, 0, 2, 1), IntRect{});
 }
 
 TEST_F(ImageAssetTest, IconLayersStackWithTheFirstOnTop) {

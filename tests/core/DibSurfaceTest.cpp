@@ -91,16 +91,16 @@ TEST(DibSurface, StretchCopiesOfTheWholeSurfaceOrItsTopLeft) {
 TEST(DibSurface, FillAndFrameTakeColourValues) {
   DibSurface s;
   CreateDibDC(s, 4, 4);
-  FillRectColor(platform::MakeColour(255, 0, 0), *s.dc, platform::Rect{0, 0, 4, 4});
+  FillRectColor(platform::MakeColour(255, 0, 0), *s.dc, IntRect{0, 0, 4, 4});
   EXPECT_EQ(s.bitmap.bits[5], 0x00FF0000u);
-  FrameRectColor(platform::MakeColour(0, 0, 255), *s.dc, platform::Rect{0, 0, 4, 4});
+  FrameRectColor(platform::MakeColour(0, 0, 255), *s.dc, IntRect{0, 0, 4, 4});
   EXPECT_EQ(s.bitmap.bits[0], 0x000000FFu);
   EXPECT_EQ(s.bitmap.bits[5], 0x00FF0000u);
 }
 
 TEST(DibSurface, RectCentreDividesTowardZero) {
   struct Case {
-    platform::Rect r;
+    IntRect r;
     IntPoint centre;
   } cases[] = {
       {{0, 0, 10, 20}, {5, 10}},  {{0, 0, 5, 5}, {2, 2}},
@@ -113,7 +113,7 @@ TEST(DibSurface, RectCentreDividesTowardZero) {
 }
 
 TEST(DibSurface, PointInRectIncludesTopLeftOnly) {
-  const platform::Rect r{1, 2, 4, 6};
+  const IntRect r{1, 2, 4, 6};
   struct Case {
     int x, y;
     bool in;
