@@ -1,0 +1,95 @@
+#include "InputScript.h"
+
+#include <gtest/gtest.h>
+
+#include "DriverOptions.h"
+
+namespace {
+
+TEST(InputScriptTest, ReadsEventsByFrame) {
+  InputScript script;
+  std::string error;
+  ASSERT_TRUE(
+      script.Parse("# a comment\n"
+                   "12 mousemove 400 300\n"
+                   "12 mousedown left\n"
+                   "\n"
+                   "13 mouseup left\r\n"
+                   "13 mousedown right 2\n"
+                   "20 wheel -1\n"
+                   "30 keydown escape\n"
+                   "30 keyup escape\n"
+                   "40 close\n",
+                   error))
+      << error;
+  EXPECT_EQ(script.EventCount(), 8u);
+  EXPECT_TRUE(script.HasClose());
+  const auto& twelve = script.EventsAt(12);
+  ASSERT_EQ(twelve.size(), 2u);
+  EXPECT_EQ(twelve[0].kind, InputEvent::Kind::MouseMove);
+  EXPECT_EQ(twelve[0].x, 400);
+  EXPECT_EQ(twelve[0].y, 300);
+  EXPECT_EQ(twelve[1].kind, InputEvent::Kind::MouseDown);
+  EXPECT_EQ(twelve[1].button, platform::MouseButton::Left);
+  const auto& thirteen = script.EventsAt(13);
+  ASSERT_EQ(thirteen.size(), 2u);
+  EXPECT_EQ(thirteen[1].button, platform::MouseButton::Right);
+  EXPECT_EQ(thirteen[1].clicks, 2);
+  EXPECT_EQ(script.EventsAt(20).at(0).notches, -1);
+  EXPECT_EQ(script.EventsAt(30).at(0).key, platform::Key::Escape);
+  EXPECT_EQ(script.EventsAt(30).at(1).kind, InputEvent::Kind::KeyUp);
+  EXPECT_TRUE(script.EventsAt(14).empty());
+}
+
+TEST(InputScriptTest, RejectsBadLinesNamingThem) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"x mousemove 1 2\n", "line 1"}, {"1 mousemove 1\n", "mousemove"},
+      {"1\n2 close\n", "line 1"},      {"1 close\n2 mousedown top\n", "line 2"},
+      {"1 keydown nokey\n", "nokey"},  {"1 wheel up\n", "wheel"},
+      {"-1 close\n", "frame number"},  {"1 jump\n", "unknown event"},
+      {"1 close now\n", "close"},
+  };
+  for (const auto& [text, expected] : cases) {
+    InputScript script;
+    std::string error;
+    EXPECT_FALSE(script.Parse(text, error)) << text;
+    EXPECT_NE(error.find(expected), std::string::npos) << text << " gave " << error;
+  }
+}
+
+TEST(DriverOptionsTest, ReadsOptionsAndTheGamesWords) {
+  const char* argv[] = {"driver", "--root",       "/r", "--frames", "12",    "--seed",
+                        "9",      "--shot-every", "5",  "--out",    "shots", "--input",
+                        "in.txt", "--",           "s",  "1024",     "768"};
+  DriverOptions options;
+  std::string error;
+  ASSERT_TRUE(ParseDriverOptions(static_cast<int>(std::size(argv)), argv, options, error)) << error;
+  EXPECT_EQ(options.root, "/r");
+  EXPECT_EQ(options.frames, 12);
+  EXPECT_EQ(options.seed, 9u);
+  EXPECT_EQ(options.shotEvery, 5);
+  EXPECT_EQ(options.out, "shots");
+  EXPECT_EQ(options.input, "in.txt");
+  EXPECT_EQ(options.commandLine, "s 1024 768");
+  EXPECT_EQ(ScreenshotName(10), "frame_000010.png");
+}
+
+TEST(DriverOptionsTest, RejectsMissingRootAndBadNumbers) {
+  const std::vector<std::vector<const char*>> cases = {
+      {"driver"},
+      {"driver", "--frames", "3"},
+      {"driver", "--root", "/r", "--frames", "0"},
+      {"driver", "--root", "/r", "--frames", "ten"},
+      {"driver", "--root", "/r", "--shot-every"},
+      {"driver", "--root", "/r", "--colour", "red"},
+  };
+  for (const auto& argv : cases) {
+    DriverOptions options;
+    std::string error;
+    EXPECT_FALSE(ParseDriverOptions(static_cast<int>(argv.size()), argv.data(), options, error))
+        << argv.back();
+    EXPECT_FALSE(error.empty());
+  }
+}
+
+}  // namespace
