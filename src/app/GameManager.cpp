@@ -118,9 +118,9 @@ void GameManager::Reset() {
   flow = nullptr;
   scripts.Clear();
   lastPlayed_.clear();
-  updateMusic = nullptr;
-  playEffect = nullptr;
-  stopMusicNow = nullptr;
+  bgm.Release();
+  se.Reset();
+  InstallSoundHooks();
 }
 
 void PlayRandomSound(const std::vector<std::string>& names, GameMngBase& target,

@@ -69,6 +69,9 @@ void PumpUntilFinished(const std::atomic<bool>& finished) {
 // After the main loop, always: what the engine holds for the whole run is
 // released (the sound players, fonts, pools and images join as they come).
 void ReleaseEngineResources() {
+  GameManager& manager = TheGameManager();
+  manager.bgm.Release();
+  manager.se.Release();
   ReleaseAllTextures();
 }
 
@@ -126,6 +129,7 @@ std::int32_t RunGame(const std::function<void()>& beforeMainLoop) {
   });
   PumpUntilFinished(finished);
   loader.join();
+  SetUpMusicStep();
   SetLoadingFlag(0);
 
   std::int32_t result = 1;

@@ -20,3 +20,8 @@ void LoadSystemStep();
 // "サウンドの読み込み中です", 60 %: the sound-effect settings and the sound
 // device.
 void LoadSoundStep();
+
+// On the main thread once the loading thread has ended (whatever its
+// result): the music player on the sound-effect player's output, or without
+// one under the debug word "musicoff".
+void SetUpMusicStep();

@@ -5,6 +5,13 @@
 GameMngBase::GameMngBase() {
   task.SetOwner(this);
   window.owner = this;
+  InstallSoundHooks();
+}
+
+void GameMngBase::InstallSoundHooks() {
+  updateMusic = [this](std::int32_t frame) { bgm.Update(static_cast<std::uint32_t>(frame)); };
+  playEffect = [this](const std::string& name) { se.Play(name); };
+  stopMusicNow = [this] { bgm.StopAll(false); };
 }
 
 GameMngBase::~GameMngBase() = default;

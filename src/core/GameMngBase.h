@@ -7,9 +7,11 @@
 #include <functional>
 #include <string>
 
+#include "core/BgmPlayer.h"
 #include "core/GameTask.h"
 #include "core/GameWindow.h"
 #include "core/IntRect.h"
+#include "core/SePlayer.h"
 
 class GameMngBase {
  public:
@@ -47,11 +49,17 @@ class GameMngBase {
   GameTask task;
   GameWindow window;
 
-  // The sound players belong here. Until they are embedded, the calls the
-  // frame machinery makes to them go through these hooks (empty: no sound).
+  // The sound-effect player (it owns the sound output) and the music player.
+  SePlayer se;
+  BgmPlayer bgm;
+
+  // The frame machinery reaches the players through these hooks, which
+  // InstallSoundHooks points at the players above; a test may replace them
+  // to watch the calls.
   std::function<void(std::int32_t frame)> updateMusic;
   std::function<void(const std::string& name)> playEffect;
   std::function<void()> stopMusicNow;
+  void InstallSoundHooks();
 
   // Forgets the scene machinery's state: the task list (deleting nothing),
   // the run state and the window part's rectangle. The window part's objects
