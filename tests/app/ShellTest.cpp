@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "app/GameManager.h"
+#include "app/LoadingPhase.h"
 #include "core/Options.h"
 #include "platform/input/Inject.h"
 #include "platform/sys/Clock.h"
@@ -30,7 +31,7 @@ class ShellTest : public testing::Test {
   int Run(std::int32_t closeAfter = 3) {
     testsupport::ScopedCurrentDir cd(dir.Path());
     start.endOtherInstances = false;
-    start.beforeMainLoop = [this] { chosen = ScenarioFolder; };
+    if (!start.beforeMainLoop) start.beforeMainLoop = [this] { chosen = ScenarioFolder; };
     if (!start.afterFrame) {
       start.afterFrame = [this, closeAfter](std::int32_t frame) {
         frames = frame;
@@ -56,6 +57,26 @@ TEST_F(ShellTest, SingleScenarioRunsUntilClosedAndCanRunAgain) {
     EXPECT_EQ(chosen, "x/");
     EXPECT_EQ(frames, 3);
   }
+}
+
+TEST_F(ShellTest, LoadingPublishesEachStepAndEndsBeforeTheFirstFrame) {
+  dir.Write("x/script/a.dat", kScript);
+  LoadingProgress last;
+  bool loadingDuringFrames = true;
+  start.beforeMainLoop = [&] {
+    last = ReadLoadingProgress();
+    chosen = ScenarioFolder;
+  };
+  start.afterFrame = [&](std::int32_t frame) {
+    loadingDuringFrames = IsLoading();
+    if (frame == 1) platform::InjectWindowClose();
+  };
+  EXPECT_EQ(Run(), ExitNormal);
+  // Scripts 0, images 25, system 50, sounds 60, then whatever the music's
+  // set-up on the main thread adds.
+  EXPECT_GE(last.serial, 4u);
+  EXPECT_GE(last.percent, 60);
+  EXPECT_FALSE(loadingDuringFrames);
 }
 
 TEST_F(ShellTest, EscapeClosesTheProgram) {
