@@ -1,0 +1,255 @@
+// The loading thread's first step on small scenarios written for each test:
+// the program-wide settings with their defaults and conversions, the
+// built-in skill definitions and the scenario's private fonts.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/Options.h"
+#include "core/PictureCache.h"
+#include "platform/gdi/Font.h"
+#include "platform/gdi/PrivateFonts.h"
+#include "script/GameData.h"
+#include "script/ParseException.h"
+#include "support/TempDir.h"
+#include "world/ContextColours.h"
+#include "world/ContextSettings.h"
+
+namespace {
+
+using testsupport::ScopedCurrentDir;
+using testsupport::TempDir;
+
+class ReadContextSettingsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetOptions();
+    ResetContextSettings();
+    FullbodyDetail = false;
+    cwd_ = std::make_unique<ScopedCurrentDir>(dir_.Path());
+    ScenarioFolder = "scen/";
+  }
+  void TearDown() override {
+    cwd_.reset();
+    ResetOptions();
+    ResetContextSettings();
+    FullbodyDetail = false;
+    platform::ClearPrivateFontFiles();
+  }
+
+  // Reads a scenario whose only script holds the context lines given (and
+  // the extra definitions).
+  void Read(const std::string& contextLines, const std::string& extra = "") {
+    dir_.Write("scen/script/main.dat",
+               "scenario s {\n name = s\n}\ncontext {\n" + contextLines + "\n}\n" + extra);
+    data_ = std::make_unique<GameData>();
+    data_->ReadContextSettings();
+  }
+
+  TempDir dir_;
+  std::unique_ptr<ScopedCurrentDir> cwd_;
+  std::unique_ptr<GameData> data_;
+};
+
+TEST_F(ReadContextSettingsTest, DefaultsWithoutSettings) {
+  StandingPictureLevel = 7;
+  Member = 99;
+  Read("");
+  EXPECT_EQ(StandingPictureLevel, 0);
+  EXPECT_TRUE(KeepWorldActive);
+  EXPECT_FALSE(QuotaView);
+  EXPECT_FALSE(FullbodyDetail);
+  EXPECT_EQ(Member, 8);
+  EXPECT_EQ(MovementNum, 1);
+  EXPECT_EQ(WndButton, -1);
+  EXPECT_DOUBLE_EQ(WndAlpha, 1.0);
+  EXPECT_EQ(ColorWhite, 0x00FFFFFFu);
+  EXPECT_EQ(ColorBlue, 0x00FFC8C8u);  // blue in the high byte
+  EXPECT_EQ(ColorOrange, 0x0000C8FFu);
+  EXPECT_EQ(RingBlue, 0x001818FFu);  // red in the high byte
+  EXPECT_EQ(RingPurple, 0x00A050F0u);
+  EXPECT_EQ(UnitStatusMin, -500);
+  EXPECT_EQ(UnitStatusDeath, 100);
+  EXPECT_TRUE(UnitCastleCram);
+  EXPECT_FALSE(UnitBattleCram);
+  EXPECT_DOUBLE_EQ(UnitMissileSlide, 4.0);
+  EXPECT_DOUBLE_EQ(FvHpPer, 0.1);
+  EXPECT_EQ(FvSummonMul, 20);
+  EXPECT_EQ(SkillOffset, "");
+  EXPECT_DOUBLE_EQ(DamageMax, 1.2);
+  EXPECT_DOUBLE_EQ(DamageConsti[6], 5.0 / 6.0);
+  EXPECT_DOUBLE_EQ(DamageConsti[10], 1.0 / 3.0);
+}
+
+TEST_F(ReadContextSettingsTest, ValuesOfEachKind) {
+  Read(
+      "member = 12\n movement_num = 3\n wnd_alpha = 50\n wnd_button = 4\n battle_fast = on\n"
+      "skill_offset = Boom\n unit_retreat_damage = 30\n unit_castle_cram = off\n"
+      "unit_keep_form = on\n unit_action_bdr = 1000\n fv_level_per = 25\n fv_consti_mul = 3\n"
+      "unit_scream_f = kya\n fullbody_detail = on\n btl_min_damage = 0");
+  EXPECT_EQ(Member, 12);
+  EXPECT_EQ(MovementNum, 3);
+  EXPECT_DOUBLE_EQ(WndAlpha, 0.5);
+  EXPECT_EQ(WndButton, 4);
+  EXPECT_TRUE(BattleFast);
+  EXPECT_EQ(SkillOffset, "Boom");
+  EXPECT_DOUBLE_EQ(UnitRetreatDamage, 0.3);
+  EXPECT_FALSE(UnitCastleCram);
+  EXPECT_TRUE(UnitKeepForm);
+  EXPECT_EQ(UnitActionBdr, 1000);
+  EXPECT_DOUBLE_EQ(FvLevelPer, 0.25);
+  EXPECT_EQ(FvConstiMul, 3);
+  EXPECT_EQ(UnitScreamF, "kya");
+  EXPECT_EQ(UnitScreamM, "");
+  EXPECT_TRUE(FullbodyDetail);
+  EXPECT_EQ(BtlMinDamage, 0);
+  // The settings went through the cached getters.
+  EXPECT_EQ(data_->GetContextInt("member", 1), 12);
+}
+
+TEST_F(ReadContextSettingsTest, ColourLists) {
+  Read(
+      "color_red = 300, 0, 0\n color_blue = 1, 2\n color_white = 10, 20, 30\n"
+      "color_green = -1, 0, 256\n ring_red = 300, 0, 0\n ring_green = 1, 2, 3, 4\n"
+      "ring_cyan = 1, 2, 3\n ring_blue = 0, 300, 0");
+  EXPECT_EQ(ColorRed, 44u);  // 300 keeps its low 8 bits
+  EXPECT_EQ(ColorBlue, Rgb(200, 200, 255));
+  EXPECT_EQ(ColorWhite, 0x001E140Au);
+  EXPECT_EQ(ColorGreen, 0x000000FFu);
+  EXPECT_EQ(RingRed, 300u * 65536u);  // spills into the byte above red
+  EXPECT_EQ(RingGreen, SpriteRgb(0, 255, 0));
+  EXPECT_EQ(RingCyan, 0x00010203u);
+  EXPECT_EQ(RingBlue, 0x00012C00u);  // green 300 spills into red
+}
+
+TEST_F(ReadContextSettingsTest, DamageRangesAndFactors) {
+  Read(
+      "damage_max = 0\n damage_min = 150\n damage_min2 = 45\n"
+      "damage_consti = 300, 0, 150, 1, 1, 1, 1, 1, 1, 1, 1, 77");
+  EXPECT_DOUBLE_EQ(DamageMax, 1.2);
+  EXPECT_DOUBLE_EQ(DamageMin, 1.5);
+  EXPECT_DOUBLE_EQ(DamageMax2, 1.0);
+  EXPECT_DOUBLE_EQ(DamageMin2, 0.45);
+  EXPECT_DOUBLE_EQ(DamageConsti[0], 3.0);
+  EXPECT_DOUBLE_EQ(DamageConsti[1], 2.0);
+  EXPECT_DOUBLE_EQ(DamageConsti[2], 1.5);
+  EXPECT_DOUBLE_EQ(DamageConsti[10], 0.01);  // the twelfth item is not read
+}
+
+TEST_F(ReadContextSettingsTest, ShortDamageFactorListKeepsTheRest) {
+  Read("damage_consti = 300, 0, 150");
+  EXPECT_DOUBLE_EQ(DamageConsti[2], 1.5);
+  EXPECT_DOUBLE_EQ(DamageConsti[3], 1.5);
+  EXPECT_DOUBLE_EQ(DamageConsti[4], 1.2);
+  EXPECT_DOUBLE_EQ(DamageConsti[9], 0.5);
+}
+
+TEST_F(ReadContextSettingsTest, StatusDeathZeroTakesStatusHp) {
+  struct Case {
+    const char* lines;
+    std::int32_t death;
+  };
+  for (Case c :
+       {Case{"unit_status_death = 0", 100}, Case{"unit_status_death = 0\n unit_status_hp = 70", 70},
+        Case{"unit_status_death = 40\n unit_status_hp = 70", 40}, Case{"", 100}}) {
+    Read(c.lines);
+    EXPECT_EQ(UnitStatusDeath, c.death) << c.lines;
+  }
+}
+
+TEST_F(ReadContextSettingsTest, QuarterViewUnlessOff) {
+  struct Case {
+    const char* lines;
+    bool on;
+  };
+  for (Case c : {Case{"quota_view = on", true}, Case{"quota_view = yes", true},
+                 Case{"quota_view = off", false}, Case{"", false}, Case{"quota_view = @", false}}) {
+    Read(c.lines);
+    EXPECT_EQ(QuotaView, c.on) << c.lines;
+  }
+}
+
+TEST_F(ReadContextSettingsTest, WorldActiveCannotUndoNoactive) {
+  struct Case {
+    bool before;  // false: the debug word "noactive" was given
+    const char* lines;
+    bool after;
+  };
+  for (Case c : {Case{true, "", true}, Case{true, "world_active = off", false},
+                 Case{false, "world_active = on", false}, Case{true, "world_active = on", true}}) {
+    KeepWorldActive = c.before;
+    Read(c.lines);
+    EXPECT_EQ(KeepWorldActive, c.after) << c.before << " " << c.lines;
+  }
+}
+
+TEST_F(ReadContextSettingsTest, BuiltInSkillDefinitions) {
+  Read("");
+  const ScriptDatabase& db = data_->Database();
+  auto value = [&](const char* skill, const char* key) {
+    return data_->GetProperty(skill, key, "skill");
+  };
+  EXPECT_EQ(value("MissileFlash", "w").number, 64);
+  EXPECT_EQ(value("MissileFlash", "w").text, "");
+  EXPECT_EQ(value("MissileFlash", "a").number, 224);
+  EXPECT_EQ(value("MissileFlash", "image").text, "o_flash");
+  EXPECT_EQ(value("MissileFlash", "bright").text, "on");
+  EXPECT_EQ(value("BreakFire", "a").number, 200);
+  EXPECT_EQ(value("BreakFire", "image").text, "o_charge");
+  EXPECT_FALSE(data_->HasProperty("skill", "w", "BreakFire"));
+  std::vector<std::int32_t> colour;
+  for (const auto& item :
+       data_->GetPropertyList("color", "skill", "BreakFire", ListMode::FirstHolder).items) {
+    colour.push_back(dynamic_cast<const ScriptData&>(*item).number);
+  }
+  EXPECT_EQ(colour, (std::vector<std::int32_t>{255, 255, 192}));
+  EXPECT_NE(db.FindDefinition("skill", "MissileFlash"), nullptr);
+}
+
+TEST_F(ReadContextSettingsTest, AScenarioSkillOfTheSameNameIsKeptWhole) {
+  Read("", "skill MissileFlash {\n w = 10\n}\n");
+  EXPECT_EQ(data_->GetProperty("MissileFlash", "w", "skill").number, 10);
+  EXPECT_FALSE(data_->HasProperty("skill", "image", "MissileFlash"));
+  EXPECT_EQ(data_->GetProperty("BreakFire", "time", "skill").number, 32);
+}
+
+TEST_F(ReadContextSettingsTest, ScenarioFontsAreRegistered) {
+  const std::filesystem::path font = "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf";
+  if (!std::filesystem::exists(font)) GTEST_SKIP() << "IPA Gothic is not installed";
+  std::filesystem::create_directories(dir_.Path() / "scen" / "image");
+  std::filesystem::copy_file(font, dir_.Path() / "scen" / "image" / "own.ttf");
+  EXPECT_FALSE(platform::FindPrivateFontFile("IPAGothic"));
+  Read("font_file = missing.ttf, own.ttf");
+  auto found = platform::FindPrivateFontFile("IPAGothic");
+  ASSERT_TRUE(found);
+  EXPECT_NE(found->find("own.ttf"), std::string::npos);
+}
+
+TEST_F(ReadContextSettingsTest, ASyntaxErrorStopsBeforeTheSettings) {
+  Member = 99;
+  dir_.Write("scen/script/main.dat", "context {\n member = 3\n}\nbogus x {\n}\n");
+  GameData data;
+  EXPECT_THROW(data.ReadContextSettings(), ParseException);
+  EXPECT_EQ(Member, 99);
+  EXPECT_EQ(data.Database().FindDefinition("skill", "MissileFlash"), nullptr);
+}
+
+TEST(ContextColoursTest, ListsOfThreeOnly) {
+  auto list = [](std::vector<std::int32_t> numbers) {
+    ScriptBlock block;
+    for (std::int32_t n : numbers) block.items.push_back(std::make_shared<ScriptData>("", n));
+    return block;
+  };
+  EXPECT_EQ(TextColourFromList(list({1, 2, 3}), 7), 0x00030201u);
+  EXPECT_EQ(TextColourFromList(list({}), 7), 7u);
+  EXPECT_EQ(TextColourFromList(list({1, 2, 3, 4}), 7), 7u);
+  EXPECT_EQ(RingColourFromList(list({1, 2, 3}), 7), 0x00010203u);
+  EXPECT_EQ(RingColourFromList(list({0, 0, 256}), 7), 0x00000100u);
+  EXPECT_EQ(RingColourFromList(list({1}), 7), 7u);
+}
+
+}  // namespace
