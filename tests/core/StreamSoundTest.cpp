@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -150,6 +152,23 @@ TEST_F(StreamSoundTest, ANewPieceGetsABufferOfItsOwnFormat) {
   const auto out = Pump(FramesOf(600));
   EXPECT_GT(LeftRms(out, FramesOf(50), FramesOf(350)), 3000.0);
   EXPECT_EQ(LeftRms(out, FramesOf(420), FramesOf(600)), 0.0);
+}
+
+TEST_F(StreamSoundTest, HalvesHoldWholeFramesWhenHalfASecondIsAnOddByteCount) {
+  // Mono 16-bit at 11025: a second is 22050 bytes, half of it 11025. A
+  // refill starting in the middle of a sample would turn the sound into
+  // noise from there on.
+  ASSERT_TRUE(StartFixture("mono_11k.ogg", true));
+  EXPECT_EQ(stream_.BufferBytes(), 22050u);
+  const auto out = Pump(FramesOf(3000));
+  // A 440 Hz sine of amplitude 16384 moves at most about 1030 a frame at
+  // 44100.
+  int largestStep = 0;
+  for (std::size_t f = 1; f < out.size() / 2; ++f) {
+    largestStep = std::max(largestStep, std::abs(out[2 * f] - out[2 * f - 2]));
+  }
+  EXPECT_LT(largestStep, 1500);
+  EXPECT_GT(LeftRms(out), 5000.0);
 }
 
 TEST_F(StreamSoundTest, StartFailsWithoutDeviceOrReadyDecoder) {

@@ -27,6 +27,10 @@ done
 tone stereo_22k 22050 2 0.4 330
 oggenc -Q -q 0 -o "$out/stereo_22k.ogg" "$tmp/stereo_22k.wav"
 
+# Mono at 11025: half a second of it is an odd number of bytes.
+tone mono_11k 11025 1 1.5 440
+oggenc -Q -q 0 -o "$out/mono_11k.ogg" "$tmp/mono_11k.wav"
+
 # A valid Ogg Vorbis file without a single sample.
 sox -n -r 44100 -c 1 -b 16 "$tmp/empty.wav" trim 0 0
 oggenc -Q -o "$out/empty.ogg" "$tmp/empty.wav"

@@ -126,6 +126,8 @@ MidiMusic::MidiMusic(const AudioDevice& device)
   fluid_settings_setnum(s.settings, "synth.sample-rate", GetMixer()->Rate());
   // The player advances with the rendered samples, not with a system timer.
   fluid_settings_setstr(s.settings, "player.timing-source", "sample");
+  // FluidSynth's default output level is far below that of the other music.
+  fluid_settings_setnum(s.settings, "synth.gain", 0.5);
   // State set by one piece (a reset file) carries over to the next.
   fluid_settings_setint(s.settings, "player.reset-synth", 0);
   s.synth = new_fluid_synth(s.settings);
