@@ -9,6 +9,7 @@
 #include "core/SceneFlow.h"
 #include "core/Sjis.h"
 #include "platform/sys/Clock.h"
+#include "world/ContextSettings.h"
 
 namespace {
 
@@ -116,7 +117,8 @@ void GameManager::Reset() {
   window.DestroyParts();
   ResetBase();
   flow = nullptr;
-  scripts.Clear();
+  gameData.Reset();
+  ResetContextSettings();
   lastPlayed_.clear();
   bgm.Release();
   se.Reset();

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/GameMngBase.h"
-#include "script/ScriptDatabase.h"
+#include "script/GameData.h"
 
 class SceneFlow;
 
@@ -43,9 +43,10 @@ class GameManager : public GameMngBase {
   // The game-flow object; null until it exists.
   SceneFlow* flow = nullptr;
 
-  // Every definition of the chosen scenario's script files, read by the
-  // first loading step. It moves into the game data object once that exists.
-  ScriptDatabase scripts;
+  // The game data: every definition of the chosen scenario's script files
+  // (read by the first loading step), the context settings, the script
+  // variables and the world's records.
+  GameData gameData;
 
   // Back to the state before start-up (window parts deleted, task list and
   // sound guard emptied), so that the engine can be started again.

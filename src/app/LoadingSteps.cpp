@@ -2,17 +2,24 @@
 
 #include "app/GameManager.h"
 #include "app/LoadingPhase.h"
+#include "core/ContextListHook.h"
 #include "core/Options.h"
 #include "core/Random.h"
-#include "script/ScriptLoader.h"
+#include "script/GameData.h"
 
 // Steps of later subsystems join the functions below in the order the
 // loading runs them.
 
 void LoadScriptsStep() {
+  GameData& data = TheGameManager().gameData;
+  SetCurrentGameData(&data);
+  SetContextListReader([](const std::string& key) {
+    GameData* current = CurrentGameData();
+    return current ? ListTexts(current->GetContextList(key)) : std::vector<std::string>{};
+  });
   // A syntax error is shown by the loader and ends the loading with a
   // ParseException.
-  LoadAllScripts(TheGameManager().scripts);
+  data.ReadContextSettings();
 }
 
 void LoadImagesStep() {}
@@ -29,24 +36,38 @@ void LoadSystemStep() {
 namespace {
 
 // The defaults of the context settings sound_volume, sound_count and
-// bgm_volume. The settings themselves, and the scenario's sound table of
-// per-effect volumes, are handed in here once the game data object holds
-// the context.
+// bgm_volume.
 constexpr std::int32_t kSoundVolume = -2500;
 constexpr std::int32_t kSoundCount = 5;
 constexpr std::int32_t kBgmVolume = -1500;
 
+// The per-effect volumes of the scenario's sound definition.
+std::vector<std::pair<std::string, std::int32_t>> SoundTableVolumes(const GameData& data) {
+  std::vector<std::pair<std::string, std::int32_t>> volumes;
+  for (const auto& [name, element] : data.GetSoundTable()) {
+    if (auto* value = dynamic_cast<const ScriptData*>(element.get())) {
+      volumes.emplace_back(name, value->number);
+    } else if (auto* list = dynamic_cast<const ScriptBlock*>(element.get())) {
+      volumes.emplace_back(name, ListItem(*list, 0).number);
+    }
+  }
+  return volumes;
+}
+
 }  // namespace
 
 void LoadSoundStep() {
-  SePlayer& se = TheGameManager().se;
-  se.LoadSettings(kSoundVolume, kSoundCount, {});
+  GameManager& manager = TheGameManager();
+  GameData& data = manager.gameData;
+  SePlayer& se = manager.se;
+  se.LoadSettings(data.GetContextInt("sound_volume", kSoundVolume),
+                  data.GetContextInt("sound_count", kSoundCount), SoundTableVolumes(data));
   // Without an output device effects and music stay silent.
   se.OpenDevice();
 }
 
 void SetUpMusicStep() {
   GameManager& manager = TheGameManager();
-  manager.bgm.Init(kBgmVolume, MusicOff ? nullptr : manager.se.Device(),
-                   PublishLoadingProgress);
+  manager.bgm.Init(manager.gameData.GetContextInt("bgm_volume", kBgmVolume),
+                   MusicOff ? nullptr : manager.se.Device(), PublishLoadingProgress);
 }

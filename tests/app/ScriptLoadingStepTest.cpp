@@ -38,10 +38,10 @@ class ScriptLoadingStepTest : public ::testing::Test {
     start.beforeMainLoop = [this] {
       mainLoopReached_ = true;
       auto* name = dynamic_cast<const ScriptData*>(
-          TheGameManager().scripts.FindElement("unit", "taro", "name"));
+          TheGameManager().gameData.Database().FindElement("unit", "taro", "name"));
       taroName_ = name ? name->text : "<none>";
       auto* member = dynamic_cast<const ScriptBlock*>(
-          TheGameManager().scripts.FindElement("unit", "taro", "member"));
+          TheGameManager().gameData.Database().FindElement("unit", "taro", "member"));
       memberCount_ = member ? static_cast<int>(member->items.size()) : -1;
     };
     start.afterFrame = [](std::int32_t) { platform::InjectWindowClose(); };

@@ -1,0 +1,70 @@
+// The loading steps take the scenario's context settings: the first step
+// reads the scripts into the game manager's game data and sets the
+// program-wide values; the sound step and the music set-up read their
+// volumes, counts and the sound table from it.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/GameManager.h"
+#include "app/LoadingSteps.h"
+#include "core/ContextListHook.h"
+#include "core/Options.h"
+#include "support/TempDir.h"
+#include "world/ContextSettings.h"
+
+namespace {
+
+class ContextSettingsStepTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ResetOptions();
+    MusicOff = true;  // no music files here
+    ScenarioFolder = "scen/";
+    cwd_ = std::make_unique<testsupport::ScopedCurrentDir>(dir_.Path());
+  }
+  void TearDown() override {
+    TheGameManager().Reset();
+    cwd_.reset();
+    ResetOptions();
+  }
+
+  testsupport::TempDir dir_;
+  std::unique_ptr<testsupport::ScopedCurrentDir> cwd_;
+};
+
+TEST_F(ContextSettingsStepTest, SoundSettingsComeFromTheContextAndTheSoundTable) {
+  dir_.Write("scen/script/main.dat",
+             "context {\n sound_volume = -1000\n sound_count = 3\n bgm_volume = -500\n"
+             " member = 6\n face_colorkey = 1, 2, 3\n}\n"
+             "sound {\n decide1 = -300\n default = 7\n}\n");
+  LoadScriptsStep();
+  GameManager& game = TheGameManager();
+  EXPECT_EQ(CurrentGameData(), &game.gameData);
+  EXPECT_EQ(Member, 6);
+  EXPECT_NE(game.gameData.Database().FindDefinition("skill", "MissileFlash"), nullptr);
+  EXPECT_EQ(ReadContextList("face_colorkey"), (std::vector<std::string>{"1", "2", "3"}));
+
+  LoadSoundStep();
+  EXPECT_EQ(game.se.Volumes().at("default"), -1000);  // the table's "default" does not win
+  EXPECT_EQ(game.se.Volumes().at("decide1"), -300);
+  EXPECT_EQ(game.se.Counts().at("default"), 3);
+  SetUpMusicStep();
+  EXPECT_EQ(game.bgm.DefaultVolume(), -500);
+}
+
+TEST_F(ContextSettingsStepTest, ResetForgetsTheScenario) {
+  dir_.Write("scen/script/main.dat", "context {\n sound_volume = -1000\n member = 6\n}\n");
+  LoadScriptsStep();
+  TheGameManager().Reset();
+  EXPECT_EQ(Member, 8);
+  EXPECT_EQ(TheGameManager().gameData.Database().FindDefinition("context", "context"), nullptr);
+  // The cached answers went with the scenario.
+  LoadSoundStep();
+  EXPECT_EQ(TheGameManager().se.Volumes().at("default"), -2500);
+}
+
+}  // namespace
