@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "platform/gfx/GraphicsDeviceImpl.h"
+#include "platform/gfx/TextureNative.h"
 #include "platform/window/Window.h"
 #include "platform/window/WindowNative.h"
 
@@ -95,6 +96,7 @@ GraphicsDevice::GraphicsDevice(std::unique_ptr<Impl> impl) : impl_(std::move(imp
 
 GraphicsDevice::~GraphicsDevice() {
   detail::ClearDeviceHandlers(this);
+  detail::DropDeviceTextures(*this);
   impl_->DropRenderer();
 }
 

@@ -1,0 +1,278 @@
+#include "platform/gfx/Drawing.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/gfx/GraphicsDeviceImpl.h"
+#include "platform/gfx/Maths.h"
+#include "platform/gfx/TextureNative.h"
+
+// Sprites are quads standing upright on the screen, each showing a whole
+// rect of texels, perhaps mirrored. Such a quad goes to the renderer as a
+// copy of that texel rect onto its pixel rect, which maps texels exactly on
+// every renderer (the software renderer's triangles resample a little).
+// Any other triangle goes through SDL_RenderGeometry. Order is kept: the
+// triangles before a quad are drawn before it.
+
+namespace platform {
+
+namespace {
+
+struct Screen {
+  float x = 0, y = 0;  // renderer pixels
+  float u = 0, v = 0;
+  std::uint32_t diffuse = 0;
+  bool usable = true;  // false when it lies behind the eye
+};
+
+// Reused between draws; drawing is the main thread's alone.
+struct Scratch {
+  std::vector<Screen> points;
+  std::vector<SDL_Vertex> vertices;
+  std::vector<int> indices;
+};
+
+Scratch& TheScratch() {
+  static Scratch scratch;
+  return scratch;
+}
+
+SDL_Color ToColour(std::uint32_t argb) {
+  return SDL_Color{static_cast<Uint8>((argb >> 16) & 0xFF), static_cast<Uint8>((argb >> 8) & 0xFF),
+                   static_cast<Uint8>(argb & 0xFF), static_cast<Uint8>(argb >> 24)};
+}
+
+void TransformVertices(const GraphicsDevice& device, const CharaVertex* in, std::int32_t count,
+                       Scratch& out) {
+  const Matrix m = device.GetTransform(TransformKind::World) *
+                   device.GetTransform(TransformKind::View) *
+                   device.GetTransform(TransformKind::Projection);
+  const Viewport& vp = device.GetViewport();
+  out.points.resize(static_cast<std::size_t>(count));
+  for (std::int32_t i = 0; i < count; ++i) {
+    const CharaVertex& v = in[i];
+    const float x = v.x * m.m[0][0] + v.y * m.m[1][0] + v.z * m.m[2][0] + m.m[3][0];
+    const float y = v.x * m.m[0][1] + v.y * m.m[1][1] + v.z * m.m[2][1] + m.m[3][1];
+    const float w = v.x * m.m[0][3] + v.y * m.m[1][3] + v.z * m.m[2][3] + m.m[3][3];
+    Screen& s = out.points[static_cast<std::size_t>(i)];
+    s.u = v.u;
+    s.v = v.v;
+    s.diffuse = v.diffuse;
+    s.usable = w > 1e-6f && std::isfinite(x) && std::isfinite(y);
+    if (!s.usable) continue;
+    // Pixel centres on integers in the engine's convention, on halves in
+    // the renderer's.
+    s.x = vp.x + (x / w + 1.0f) * vp.width * 0.5f + 0.5f;
+    s.y = vp.y + (1.0f - y / w) * vp.height * 0.5f + 0.5f;
+  }
+}
+
+bool Same(const Screen& a, const Screen& b) {
+  return a.x == b.x && a.y == b.y && a.u == b.u && a.v == b.v && a.diffuse == b.diffuse;
+}
+
+bool Near(float a, float b) {
+  return std::fabs(a - b) < 1e-3f;
+}
+
+// A pixel edge: the renderers fill pixels whose centres lie inside.
+int Edge(float x) {
+  return static_cast<int>(std::floor(x + 0.5f));
+}
+
+struct Quad {
+  SDL_Rect pixels;
+  float u0, v0, u1, v1;  // texture coordinates at the left, top, right, bottom edge
+  std::uint32_t diffuse;
+};
+
+// Triangles (a, b, c) and (b, c, d) with a, b, c, d the top-left,
+// top-right, bottom-left and bottom-right corners of an upright rect of
+// one colour whose texture coordinates run along its sides.
+bool MatchQuad(const Screen& a, const Screen& b, const Screen& c, const Screen& d, Quad& quad) {
+  if (!a.usable || !b.usable || !c.usable || !d.usable) return false;
+  if (a.diffuse != b.diffuse || a.diffuse != c.diffuse || a.diffuse != d.diffuse) return false;
+  if (!Near(a.y, b.y) || !Near(c.y, d.y) || !Near(a.x, c.x) || !Near(b.x, d.x)) return false;
+  if (a.u != c.u || b.u != d.u || a.v != b.v || c.v != d.v) return false;
+  if (!(a.x < b.x) || !(a.y < c.y)) return false;
+  const int left = Edge(a.x), right = Edge(b.x), top = Edge(a.y), bottom = Edge(c.y);
+  quad = {{left, top, right - left, bottom - top}, a.u, a.v, b.u, c.v, a.diffuse};
+  return true;
+}
+
+class Painter {
+ public:
+  Painter(GraphicsDevice& device, SDL_Renderer* renderer, const DrawSettings& settings)
+      : device_(device), renderer_(renderer), settings_(settings) {}
+
+  bool Prepare() {
+    if (settings_.texture == nullptr) return true;
+    colour_ = RealiseTexture(device_, *settings_.texture, false);
+    if (colour_ == nullptr) return false;
+    SDL_SetTextureScaleMode(colour_, ScaleMode());
+    if (settings_.colourOperation == ColourOperation::Add) {
+      white_ = RealiseTexture(device_, *settings_.texture, true);
+      if (white_ == nullptr) return false;
+      SDL_SetTextureScaleMode(white_, ScaleMode());
+    }
+    return true;
+  }
+
+  void AddTriangle(int a, int b, int c) { pending_.insert(pending_.end(), {a, b, c}); }
+
+  void DrawQuad(const Quad& quad) {
+    Flush();
+    if (quad.pixels.w <= 0 || quad.pixels.h <= 0) return;
+    const SDL_Color tint = ToColour(quad.diffuse);
+    if (settings_.texture == nullptr) {
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+      SDL_SetRenderDrawColor(renderer_, tint.r, tint.g, tint.b, tint.a);
+      SDL_RenderFillRect(renderer_, &quad.pixels);
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+      return;
+    }
+    // The texel rect: from the texel under the left edge's coordinate to
+    // the one under the right edge's, whether the coordinates sit on texel
+    // edges or on texel centres.
+    const Texture& texture = *settings_.texture;
+    const float tw = static_cast<float>(texture.Width());
+    const float th = static_cast<float>(texture.Height());
+    const float ul = std::min(quad.u0, quad.u1) * tw, ur = std::max(quad.u0, quad.u1) * tw;
+    const float vt = std::min(quad.v0, quad.v1) * th, vb = std::max(quad.v0, quad.v1) * th;
+    const int sx0 = std::max(0, static_cast<int>(std::floor(ul + 1e-3f)));
+    const int sy0 = std::max(0, static_cast<int>(std::floor(vt + 1e-3f)));
+    const int sx1 = std::min(texture.Width(), static_cast<int>(std::ceil(ur - 1e-3f)));
+    const int sy1 = std::min(texture.Height(), static_cast<int>(std::ceil(vb - 1e-3f)));
+    const SDL_Rect source{sx0, sy0, std::max(sx1 - sx0, 1), std::max(sy1 - sy0, 1)};
+    if (sx0 >= texture.Width() || sy0 >= texture.Height()) return;
+    const int flip =
+        (quad.u0 > quad.u1 ? SDL_FLIP_HORIZONTAL : 0) | (quad.v0 > quad.v1 ? SDL_FLIP_VERTICAL : 0);
+
+    if (settings_.colourOperation == ColourOperation::Modulate) {
+      Copy(colour_, source, quad.pixels, tint, SDL_BLENDMODE_BLEND, flip);
+      return;
+    }
+    Copy(colour_, source, quad.pixels, SDL_Color{255, 255, 255, tint.a}, SDL_BLENDMODE_BLEND, flip);
+    Copy(white_, source, quad.pixels, tint, SDL_BLENDMODE_ADD, flip);
+  }
+
+  void Flush() {
+    if (pending_.empty()) return;
+    Scratch& scratch = TheScratch();
+    if (settings_.texture == nullptr) {
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+      Geometry(nullptr, scratch, false);
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    } else if (settings_.colourOperation == ColourOperation::Modulate) {
+      SDL_SetTextureBlendMode(colour_, SDL_BLENDMODE_BLEND);
+      Geometry(colour_, scratch, false);
+    } else {
+      // texture + vertex colour under texture alpha × vertex alpha: the
+      // texture under that alpha, then the vertex colour added under the
+      // same alpha through the white copy.
+      SDL_SetTextureBlendMode(colour_, SDL_BLENDMODE_BLEND);
+      Geometry(colour_, scratch, true);
+      SDL_SetTextureBlendMode(white_, SDL_BLENDMODE_ADD);
+      Geometry(white_, scratch, false);
+    }
+    pending_.clear();
+  }
+
+ private:
+  SDL_ScaleMode ScaleMode() const {
+    return settings_.filter == TextureFilter::Linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
+  }
+
+  void Copy(SDL_Texture* texture, const SDL_Rect& source, const SDL_Rect& target, SDL_Color tint,
+            SDL_BlendMode blend, int flip) {
+    SDL_SetTextureBlendMode(texture, blend);
+    SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(texture, tint.a);
+    if (flip == 0) {
+      SDL_RenderCopy(renderer_, texture, &source, &target);
+    } else {
+      SDL_RenderCopyEx(renderer_, texture, &source, &target, 0.0, nullptr,
+                       static_cast<SDL_RendererFlip>(flip));
+    }
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+  }
+
+  void Geometry(SDL_Texture* texture, Scratch& scratch, bool whiteTint) {
+    scratch.vertices.resize(scratch.points.size());
+    for (std::size_t i = 0; i < scratch.points.size(); ++i) {
+      const Screen& p = scratch.points[i];
+      SDL_Color colour = ToColour(p.diffuse);
+      if (whiteTint) colour.r = colour.g = colour.b = 255;
+      scratch.vertices[i] = SDL_Vertex{{p.x, p.y}, colour, {p.u, p.v}};
+    }
+    SDL_RenderGeometry(renderer_, texture, scratch.vertices.data(),
+                       static_cast<int>(scratch.vertices.size()), pending_.data(),
+                       static_cast<int>(pending_.size()));
+  }
+
+  GraphicsDevice& device_;
+  SDL_Renderer* renderer_;
+  const DrawSettings& settings_;
+  SDL_Texture* colour_ = nullptr;
+  SDL_Texture* white_ = nullptr;
+  std::vector<int> pending_;
+};
+
+}  // namespace
+
+std::int32_t VerticesFor(PrimitiveType type, std::int32_t primitiveCount) {
+  if (primitiveCount <= 0) return 0;
+  return type == PrimitiveType::TriangleList ? primitiveCount * 3 : primitiveCount + 2;
+}
+
+bool DrawPrimitive(GraphicsDevice& device, PrimitiveType type, std::int32_t startVertex,
+                   std::int32_t primitiveCount, const DrawSettings& settings) {
+  const std::vector<CharaVertex>& buffer = device.VertexBuffer();
+  const std::int32_t needed = VerticesFor(type, primitiveCount);
+  if (startVertex < 0 || primitiveCount <= 0 ||
+      static_cast<std::int64_t>(startVertex) + needed > static_cast<std::int64_t>(buffer.size())) {
+    return false;
+  }
+  return DrawPrimitiveUP(device, type, buffer.data() + startVertex, needed, primitiveCount,
+                         settings);
+}
+
+bool DrawPrimitiveUP(GraphicsDevice& device, PrimitiveType type, const CharaVertex* vertices,
+                     std::int32_t vertexCount, std::int32_t primitiveCount,
+                     const DrawSettings& settings) {
+  SDL_Renderer* renderer = NativeRenderer(device);
+  if (renderer == nullptr || vertices == nullptr || primitiveCount <= 0 ||
+      VerticesFor(type, primitiveCount) > vertexCount) {
+    return false;
+  }
+  Scratch& scratch = TheScratch();
+  TransformVertices(device, vertices, VerticesFor(type, primitiveCount), scratch);
+  Painter painter(device, renderer, settings);
+  if (!painter.Prepare()) return false;
+
+  const std::vector<Screen>& p = scratch.points;
+  auto corner = [&](std::int32_t triangle, int k) {
+    return type == PrimitiveType::TriangleList ? triangle * 3 + k : triangle + k;
+  };
+  for (std::int32_t t = 0; t < primitiveCount; ++t) {
+    const int a = corner(t, 0), b = corner(t, 1), c = corner(t, 2);
+    if (t + 1 < primitiveCount) {
+      const int b2 = corner(t + 1, 0), c2 = corner(t + 1, 1), d = corner(t + 1, 2);
+      Quad quad;
+      if (Same(p[b], p[b2]) && Same(p[c], p[c2]) && MatchQuad(p[a], p[b], p[c], p[d], quad)) {
+        painter.DrawQuad(quad);
+        ++t;
+        continue;
+      }
+    }
+    if (p[a].usable && p[b].usable && p[c].usable) painter.AddTriangle(a, b, c);
+  }
+  painter.Flush();
+  return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,57 @@
+#pragma once
+
+// Drawing triangles of CharaVertex records: the device's world, view and
+// projection transforms and its viewport are applied on the CPU and the
+// result goes to the renderer as 2-D geometry. Vertex positions follow the
+// engine's convention that a pixel's centre lies on integer coordinates
+// (so a quad from left - 0.5 to right - 0.5 covers the pixels left ..
+// right - 1); the renderer's own convention (centres at + 0.5) is met here.
+// Blending is always "source alpha over the rest".
+//
+// The camera of the engine looks straight at its sprites, so every triangle
+// is an affine image of itself and the 2-D geometry is exact.
+
+#include <cstdint>
+
+#include "platform/gfx/CharaVertex.h"
+
+namespace platform {
+
+class GraphicsDevice;
+class Texture;
+
+enum class PrimitiveType : std::uint8_t {
+  TriangleList,   // three vertices a triangle
+  TriangleStrip,  // each vertex after the second closes a triangle
+};
+
+enum class TextureFilter : std::uint8_t { Point, Linear };
+
+enum class ColourOperation : std::uint8_t {
+  // texture colour × vertex colour
+  Modulate,
+  // texture colour + vertex colour (flashing sprites); alpha as Modulate
+  Add,
+};
+
+struct DrawSettings {
+  Texture* texture = nullptr;  // null: the vertex colours alone
+  TextureFilter filter = TextureFilter::Point;
+  ColourOperation colourOperation = ColourOperation::Modulate;
+};
+
+// Draws primitiveCount triangles from the device's shared vertex buffer,
+// starting at startVertex. False when nothing was drawn: the device cannot
+// draw now, the range leaves the buffer, or the texture cannot be made on
+// the renderer.
+bool DrawPrimitive(GraphicsDevice& device, PrimitiveType type, std::int32_t startVertex,
+                   std::int32_t primitiveCount, const DrawSettings& settings);
+// The same from the caller's vertices (vertexCount of them).
+bool DrawPrimitiveUP(GraphicsDevice& device, PrimitiveType type, const CharaVertex* vertices,
+                     std::int32_t vertexCount, std::int32_t primitiveCount,
+                     const DrawSettings& settings);
+
+// How many vertices primitiveCount triangles of the type take.
+std::int32_t VerticesFor(PrimitiveType type, std::int32_t primitiveCount);
+
+}  // namespace platform

@@ -1,0 +1,272 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/gfx/Drawing.h"
+#include "platform/gfx/GraphicsDevice.h"
+#include "platform/gfx/Texture.h"
+#include "platform/input/Inject.h"
+#include "platform/window/Messages.h"
+#include "platform/window/Window.h"
+
+namespace platform {
+namespace {
+
+constexpr std::int32_t kW = 64;
+constexpr std::int32_t kH = 48;
+
+// The transform that takes pixel coordinates to device space, so that the
+// vertices of a test are written in screen pixels.
+Matrix PixelSpace() {
+  return MatrixScaling(2.0f / kW, -2.0f / kH, 1.0f) * MatrixTranslation(-1.0f, 1.0f, 0.0f);
+}
+
+// The four vertices of a quad over pixels [left, right) × [top, bottom), in
+// the engine's convention (edges half a pixel before the pixel centres),
+// showing the texture's u 0..uMax, v 0..vMax.
+std::vector<CharaVertex> Quad(float left, float top, float right, float bottom,
+                              std::uint32_t diffuse, float uMax = 1, float vMax = 1) {
+  return {{left - 0.5f, top - 0.5f, 0, diffuse, 0, 0},
+          {right - 0.5f, top - 0.5f, 0, diffuse, uMax, 0},
+          {left - 0.5f, bottom - 0.5f, 0, diffuse, 0, vMax},
+          {right - 0.5f, bottom - 0.5f, 0, diffuse, uMax, vMax}};
+}
+
+class TextureDrawTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(InitVideo());
+    ASSERT_TRUE(CreateMainWindow(WindowMode::Windowed, kW, kH));
+    device_ = GraphicsDevice::Create({kW, kH, 100});
+    ASSERT_NE(device_, nullptr);
+    device_->SetTransform(TransformKind::World, PixelSpace());
+  }
+  void TearDown() override {
+    device_.reset();
+    ShutdownVideo();
+  }
+
+  std::uint32_t Pixel(std::int32_t x, std::int32_t y) {
+    std::vector<std::uint32_t> pixels;
+    EXPECT_TRUE(device_->ReadBackBuffer(pixels));
+    return pixels.empty() ? 0 : pixels[static_cast<std::size_t>(y) * kW + x];
+  }
+
+  bool DrawStrip(const std::vector<CharaVertex>& quad, const DrawSettings& settings) {
+    return DrawPrimitiveUP(*device_, PrimitiveType::TriangleStrip, quad.data(),
+                           static_cast<std::int32_t>(quad.size()), 2, settings);
+  }
+
+  std::unique_ptr<GraphicsDevice> device_;
+};
+
+TEST(TextureTest, RefusesSizesNoTextureCanHave) {
+  EXPECT_EQ(Texture::Create(0, 4), nullptr);
+  EXPECT_EQ(Texture::Create(4, -1), nullptr);
+  EXPECT_EQ(Texture::Create(Texture::kMaxSide + 1, 4), nullptr);
+  const TexturePtr texture = Texture::Create(Texture::kMaxSide, 2);
+  ASSERT_NE(texture, nullptr);
+  EXPECT_TRUE(std::all_of(texture->Pixels().begin(), texture->Pixels().end(),
+                          [](std::uint32_t p) { return p == 0; }));
+}
+
+TEST(TextureTest, UploadWritesTheTopLeftAndCutsOffWhatLiesBeyond) {
+  const TexturePtr texture = Texture::Create(4, 2);
+  ASSERT_NE(texture, nullptr);
+  // 6 × 3 source pixels in rows of 8: the value tells row and column.
+  std::vector<std::uint32_t> source(8 * 3);
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 8; ++x) source[y * 8 + x] = 0xFF000000u | (y << 8) | x;
+  texture->Upload(source.data(), 6, 3, 8);
+  EXPECT_EQ(texture->PixelAt(0, 0), 0xFF000000u);
+  EXPECT_EQ(texture->PixelAt(3, 1), 0xFF000103u);
+
+  // A smaller upload leaves the rest alone.
+  const std::uint32_t one = 0x12345678;
+  texture->Upload(&one, 1, 1, 1);
+  EXPECT_EQ(texture->PixelAt(0, 0), one);
+  EXPECT_EQ(texture->PixelAt(1, 0), 0xFF000001u);
+}
+
+TEST_F(TextureDrawTest, AQuadCoversExactlyItsPixelsAndMapsTexelsOneToOne) {
+  // 4 × 4 texels, each its own colour, shown at 1:1 from (10, 20) with the
+  // atlas's half-texel inset.
+  const TexturePtr texture = Texture::Create(4, 4);
+  std::vector<std::uint32_t> texels(16);
+  for (int i = 0; i < 16; ++i) texels[i] = 0xFF000000u | (i * 16u << 16) | (255u - i * 16u);
+  texture->Upload(texels.data(), 4, 4, 4);
+  device_->Clear(0xFF000000);
+  std::vector<CharaVertex> quad = Quad(10, 20, 14, 24, 0xFFFFFFFF);
+  const float lo = 0.5f / 4, hi = 3.5f / 4;
+  for (CharaVertex& v : quad) {
+    v.u = v.u == 0 ? lo : hi;
+    v.v = v.v == 0 ? lo : hi;
+  }
+  ASSERT_TRUE(DrawStrip(quad, {texture.get()}));
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x)
+      EXPECT_EQ(Pixel(10 + x, 20 + y), texels[y * 4 + x]) << x << "," << y;
+  for (auto [x, y] : {std::pair{9, 20}, {14, 20}, {10, 19}, {10, 24}})
+    EXPECT_EQ(Pixel(x, y), 0xFF000000u) << x << "," << y;
+}
+
+TEST_F(TextureDrawTest, MirroredAndMagnifiedQuadsKeepWholeTexels) {
+  // Texels 0..3 in a row; the value is the texel's index.
+  const TexturePtr texture = Texture::Create(4, 1);
+  const std::uint32_t texels[4] = {0xFF000000, 0xFF000001, 0xFF000002, 0xFF000003};
+  texture->Upload(texels, 4, 1, 4);
+  struct Case {
+    float u0, u1, right;
+    std::vector<std::uint32_t> row;  // pixels 0.. of the drawn row
+  };
+  const float lo = 0.5f / 4, hi = 3.5f / 4;
+  const Case cases[] = {
+      {lo, hi, 4, {0, 1, 2, 3}},
+      {hi, lo, 4, {3, 2, 1, 0}},              // mirrored left and right
+      {lo, hi, 8, {0, 0, 1, 1, 2, 2, 3, 3}},  // twice as wide
+      {0.0f, 0.5f, 4, {0, 0, 1, 1}},          // coordinates on texel edges
+  };
+  for (const Case& c : cases) {
+    device_->Clear(0xFF808080);
+    std::vector<CharaVertex> quad = Quad(0, 0, c.right, 1, 0xFFFFFFFF);
+    quad[0].u = quad[2].u = c.u0;
+    quad[1].u = quad[3].u = c.u1;
+    quad[0].v = quad[1].v = 0.0f;
+    quad[2].v = quad[3].v = 1.0f;
+    ASSERT_TRUE(DrawStrip(quad, {texture.get()}));
+    for (std::size_t x = 0; x < c.row.size(); ++x)
+      EXPECT_EQ(Pixel(static_cast<int>(x), 0), 0xFF000000u | c.row[x]) << c.u0 << " x " << x;
+    EXPECT_EQ(Pixel(static_cast<int>(c.row.size()), 0), 0xFF808080u);
+  }
+}
+
+TEST_F(TextureDrawTest, TrianglesThatAreNoQuadAreFilledToo) {
+  // One right triangle, and a quad whose corners differ in colour.
+  device_->Clear(0xFF000000);
+  const std::vector<CharaVertex> triangle = {
+      {0, 0, 0, 0xFFFF0000, 0, 0}, {40, 0, 0, 0xFFFF0000, 0, 0}, {0, 40, 0, 0xFFFF0000, 0, 0}};
+  ASSERT_TRUE(DrawPrimitiveUP(*device_, PrimitiveType::TriangleList, triangle.data(), 3, 1, {}));
+  EXPECT_EQ(Pixel(5, 5), 0xFFFF0000u);
+  EXPECT_EQ(Pixel(35, 35), 0xFF000000u);
+
+  std::vector<CharaVertex> gradient = Quad(44, 0, 64, 20, 0xFF0000FF);
+  gradient[3].diffuse = 0xFF00FF00;
+  ASSERT_TRUE(DrawStrip(gradient, {}));
+  EXPECT_EQ(Pixel(45, 1), 0xFF0000FFu);
+  EXPECT_NE(Pixel(62, 18), 0xFF0000FFu);
+  EXPECT_NE(Pixel(62, 18), 0xFF000000u);
+}
+
+TEST_F(TextureDrawTest, ColourOperations) {
+  struct Case {
+    std::uint32_t texel, diffuse;
+    ColourOperation op;
+    std::uint32_t expected;
+  };
+  // Over a background of 0x202020. The tolerance covers the renderer's
+  // rounding of blends.
+  const Case cases[] = {
+      {0xFF808080, 0xFFFFFFFF, ColourOperation::Modulate, 0xFF808080},
+      {0xFF808080, 0xFF00FF00, ColourOperation::Modulate, 0xFF008000},
+      {0x80FF0000, 0xFFFFFFFF, ColourOperation::Modulate, 0xFF8F1010},
+      {0xFF808080, 0xFF400000, ColourOperation::Add, 0xFFC08080},
+      {0xFFC0C0C0, 0xFF808080, ColourOperation::Add, 0xFFFFFFFF},
+      // Half alpha: (texel + vertex colour) over the background.
+      {0x80400000, 0xFF004000, ColourOperation::Add, 0xFF303010},
+      {0x00FFFFFF, 0xFFFFFFFF, ColourOperation::Add, 0xFF202020},
+  };
+  for (const Case& c : cases) {
+    const TexturePtr texture = Texture::Create(2, 2);
+    std::vector<std::uint32_t> texels(4, c.texel);
+    texture->Upload(texels.data(), 2, 2, 2);
+    device_->Clear(0xFF202020);
+    ASSERT_TRUE(
+        DrawStrip(Quad(0, 0, 8, 8, c.diffuse), {texture.get(), TextureFilter::Point, c.op}));
+    const std::uint32_t got = Pixel(4, 4);
+    for (int shift : {16, 8, 0}) {
+      const int want = (c.expected >> shift) & 0xFF;
+      const int have = (got >> shift) & 0xFF;
+      EXPECT_NEAR(have, want, 2) << std::hex << "texel " << c.texel << " diffuse " << c.diffuse
+                                 << " got " << got;
+    }
+  }
+}
+
+TEST_F(TextureDrawTest, AListAndAStripOfTheSameQuadDrawTheSame) {
+  const std::vector<CharaVertex> strip = Quad(3, 5, 30, 25, 0xFF30C060);
+  const std::vector<CharaVertex> list = {strip[0], strip[1], strip[2],
+                                         strip[1], strip[2], strip[3]};
+  device_->Clear(0xFF000000);
+  ASSERT_TRUE(DrawStrip(strip, {}));
+  std::vector<std::uint32_t> fromStrip, fromList;
+  ASSERT_TRUE(device_->ReadBackBuffer(fromStrip));
+  device_->Clear(0xFF000000);
+  std::copy(list.begin(), list.end(), device_->VertexBuffer().begin() + 10);
+  ASSERT_TRUE(DrawPrimitive(*device_, PrimitiveType::TriangleList, 10, 2, {}));
+  ASSERT_TRUE(device_->ReadBackBuffer(fromList));
+  EXPECT_EQ(fromStrip, fromList);
+  EXPECT_EQ(Pixel(3, 5), 0xFF30C060u);
+  EXPECT_EQ(Pixel(29, 24), 0xFF30C060u);
+  EXPECT_EQ(Pixel(30, 24), 0xFF000000u);
+}
+
+TEST_F(TextureDrawTest, ARangeOutsideTheSharedBufferDrawsNothing) {
+  EXPECT_FALSE(DrawPrimitive(*device_, PrimitiveType::TriangleList, 98, 1, {}));
+  EXPECT_FALSE(DrawPrimitive(*device_, PrimitiveType::TriangleList, -1, 1, {}));
+  EXPECT_FALSE(DrawPrimitive(*device_, PrimitiveType::TriangleStrip, 0, 0, {}));
+  EXPECT_TRUE(DrawPrimitive(*device_, PrimitiveType::TriangleStrip, 96, 2, {}));
+}
+
+TEST_F(TextureDrawTest, TexturesComeBackAfterTheRendererWasLostOrReplaced) {
+  const TexturePtr texture = Texture::Create(1, 1);
+  const std::uint32_t texel = 0xFF2040E0;
+  texture->Upload(&texel, 1, 1, 1);
+  auto drawAndRead = [&] {
+    device_->Clear(0xFF000000);
+    EXPECT_TRUE(DrawStrip(Quad(0, 0, 4, 4, 0xFFFFFFFF), {texture.get()}));
+    return Pixel(1, 1);
+  };
+  EXPECT_EQ(drawAndRead(), texel);
+  EXPECT_EQ(CountRealisedTextures(*device_), 1);
+
+  InjectRenderDeviceReset();
+  PeekNextMessage();
+  EXPECT_EQ(device_->Present(), PresentResult::DeviceLost);
+  EXPECT_FALSE(DrawStrip(Quad(0, 0, 4, 4, 0xFFFFFFFF), {texture.get()}));
+  ASSERT_TRUE(device_->Reset());
+  EXPECT_EQ(CountRealisedTextures(*device_), 0);
+  EXPECT_EQ(drawAndRead(), texel);
+
+  // A device going away takes its renderer copies with it; the texture
+  // draws on the next device.
+  device_.reset();
+  device_ = GraphicsDevice::Create({kW, kH, 100});
+  ASSERT_NE(device_, nullptr);
+  device_->SetTransform(TransformKind::World, PixelSpace());
+  EXPECT_EQ(drawAndRead(), texel);
+}
+
+TEST_F(TextureDrawTest, AnUploadAfterADrawShowsInTheNextDraw) {
+  const TexturePtr texture = Texture::Create(2, 1);
+  std::uint32_t texels[2] = {0xFFFF0000, 0xFF0000FF};
+  texture->Upload(texels, 2, 1, 2);
+  device_->Clear(0xFF000000);
+  ASSERT_TRUE(DrawStrip(Quad(0, 0, 2, 1, 0xFFFFFFFF, 1, 1), {texture.get()}));
+  EXPECT_EQ(Pixel(0, 0), 0xFFFF0000u);
+  const std::uint32_t green = 0xFF00FF00;
+  texture->Upload(&green, 1, 1, 1);
+  device_->Clear(0xFF000000);
+  ASSERT_TRUE(DrawStrip(Quad(0, 0, 2, 1, 0xFFFFFFFF, 1, 1),
+                        {texture.get(), TextureFilter::Point, ColourOperation::Add}));
+  EXPECT_EQ(Pixel(0, 0), 0xFF00FF00u | 0xFFFFFFFFu);  // green + white saturates
+  device_->Clear(0xFF000000);
+  ASSERT_TRUE(DrawStrip(Quad(0, 0, 2, 1, 0xFFFFFFFF, 1, 1), {texture.get()}));
+  EXPECT_EQ(Pixel(0, 0), 0xFF00FF00u);
+  EXPECT_EQ(Pixel(1, 0), 0xFF0000FFu);
+}
+
+}  // namespace
+}  // namespace platform
