@@ -22,10 +22,11 @@ namespace {
 constexpr std::int32_t kDefaultHeight = 12;
 
 // The font library is not safe to use from two threads at once (the loading
-// thread draws text while the main thread may too).
+// thread draws text while the main thread may too). Never destroyed, so that
+// fonts held by globals can still close at exit.
 std::mutex& TtfMutex() {
-  static std::mutex mutex;
-  return mutex;
+  static std::mutex* mutex = new std::mutex;
+  return *mutex;
 }
 
 bool InitTtf() {
