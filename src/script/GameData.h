@@ -29,6 +29,7 @@
 // One instance lives in the game manager; CurrentGameData() reaches it from
 // everywhere.
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -265,8 +266,21 @@ class GameData {
   std::int32_t GetContractTurnsLeft(const UnitData* unit);
 
  private:
-  // The resolved definition and its ancestors, at most 50.
-  std::vector<const ScriptKeyMap*> Chain(Text kind, Text name) const;
+  // The resolved definition and its ancestors, at most 50 (kept without an
+  // allocation: lookups run many times a frame).
+  class DefinitionChain {
+   public:
+    static constexpr std::size_t Limit = 50;
+    void Add(const ScriptKeyMap* definition) { items_[size_++] = definition; }
+    bool Full() const { return size_ == Limit; }
+    const ScriptKeyMap* const* begin() const { return items_.data(); }
+    const ScriptKeyMap* const* end() const { return items_.data() + size_; }
+
+   private:
+    std::array<const ScriptKeyMap*, Limit> items_;
+    std::size_t size_ = 0;
+  };
+  DefinitionChain Chain(Text kind, Text name) const;
   const ScriptKeyMap* Resolve(Text kind, Text name) const;
   const ScriptElement* FindOnChain(Text kind, Text key, Text name) const;
   std::string ScenarioKey(Text key) const;

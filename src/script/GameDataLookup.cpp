@@ -5,9 +5,6 @@
 
 namespace {
 
-// A definition and at most 49 ancestors.
-constexpr std::size_t kChainLimit = 50;
-
 // The name without its instance suffix ("+" and all after it).
 std::string_view DefinitionName(std::string_view name) {
   return name.substr(0, name.find('+'));
@@ -32,23 +29,34 @@ const ScriptKeyMap* GameData::Resolve(Text kind, Text name) const {
   return FindTag(*tags, tag);
 }
 
-std::vector<const ScriptKeyMap*> GameData::Chain(Text kind, Text name) const {
-  std::vector<const ScriptKeyMap*> chain;
+namespace {
+
+// The definition named by the "super" key; null when there is none.
+const ScriptKeyMap* Parent(const ScriptTagMap& tags, const ScriptKeyMap& definition) {
+  const ScriptData* parent = AsData(FindKey(definition, "super"));
+  if (!parent || parent->text.empty()) return nullptr;
+  return FindTag(tags, parent->text);
+}
+
+}  // namespace
+
+GameData::DefinitionChain GameData::Chain(Text kind, Text name) const {
+  DefinitionChain chain;
   const ScriptKeyMap* current = Resolve(kind, name);
   if (!current) return chain;
   const ScriptTagMap& tags = *database_.FindKind(kind);
-  while (current && chain.size() < kChainLimit) {
-    chain.push_back(current);
-    const ScriptData* parent = AsData(FindKey(*current, "super"));
-    if (!parent || parent->text.empty()) break;
-    current = FindTag(tags, parent->text);
-  }
+  for (; current && !chain.Full(); current = Parent(tags, *current)) chain.Add(current);
   return chain;
 }
 
 const ScriptElement* GameData::FindOnChain(Text kind, Text key, Text name) const {
-  for (const ScriptKeyMap* definition : Chain(kind, name)) {
-    if (const ScriptElement* element = FindKey(*definition, key)) return element;
+  const ScriptKeyMap* current = Resolve(kind, name);
+  if (!current) return nullptr;
+  const ScriptTagMap& tags = *database_.FindKind(kind);
+  // Walks like Chain, but stops at the first holder.
+  for (std::size_t count = 0; current && count < DefinitionChain::Limit;
+       ++count, current = Parent(tags, *current)) {
+    if (const ScriptElement* element = FindKey(*current, key)) return element;
   }
   return nullptr;
 }
@@ -87,9 +95,10 @@ ScriptData GameData::GetOwnProperty(Text name, Text key, Text kind) const {
 }
 
 ScriptData GameData::GetScenarioProperty(Text name, Text key, Text kind) const {
-  std::string scenarioKey = ScenarioKey(key);
-  if (HasProperty(kind, scenarioKey, name)) return GetProperty(name, scenarioKey, kind);
-  return GetProperty(name, key, kind);
+  const ScriptElement* element = FindOnChain(kind, ScenarioKey(key), name);
+  if (!element) element = FindOnChain(kind, key, name);
+  const ScriptData* data = AsData(element);
+  return data ? *data : ScriptData();
 }
 
 ScriptData GameData::GetUnitOrClassProperty(Text name, Text key) const {
