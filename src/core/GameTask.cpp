@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "core/Chara.h"
 #include "core/FrameHost.h"
 #include "core/GameMngBase.h"
 #include "core/GameView.h"
@@ -16,11 +17,10 @@ namespace {
 
 constexpr std::int32_t kFrameCounterLimit = 0x7FFFFFFF;
 
-// Objects that the task list only refers to: long-lived globals marked
-// NoDeletedObject. Sprites belong to the model, a pool or their carrier; the
-// sprite classes add their own test here when they arrive.
+// Objects that the task list only refers to: sprites belong to the model, a
+// pool or their carrier, and long-lived globals are marked NoDeletedObject.
 bool IsOwnedElsewhere(Actionable* obj) {
-  return dynamic_cast<NoDeletedObject*>(obj) != nullptr;
+  return dynamic_cast<Chara*>(obj) != nullptr || dynamic_cast<NoDeletedObject*>(obj) != nullptr;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "core/Chara.h"
 #include "core/FrameHost.h"
 #include "core/GameMngBase.h"
 #include "core/Options.h"
@@ -351,6 +352,8 @@ TEST_F(GameTaskTest, QuittingSkipsTheLastClear) {
 TEST_F(GameTaskTest, ClearTasksDeletesOnlyWhatTheListOwns) {
   int deaths = 0;
   Resident resident(&deaths);
+  Chara sprite;
+  task.AddTask(&sprite);
   auto* owned = new Counter(&deaths);
   auto* pending = new Counter(&deaths);
   task.AddTask(&resident);
