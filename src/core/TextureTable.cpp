@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/TextureObject.h"
+#include "core/TextureUpload.h"
 
 namespace {
 
@@ -39,6 +40,7 @@ void ReleaseAllTextures() {
   for (TextureObject* object : table.entries) object->texture.reset();
   table.entries.clear();
   table.reuse.clear();
+  ReleaseStagingSurface();
 }
 
 const std::vector<TextureObject*>& TextureTableEntries() {
