@@ -78,7 +78,8 @@ class GameData {
   GameData& operator=(const GameData&) = delete;
 
   // Back to the state after construction: empty database, tables, variables,
-  // zones and context caches; no scenario, hero or player power.
+  // zones and context caches; no scenario, hero or player power. The record
+  // hooks and the turn source stay.
   void Reset();
 
   // ---- Scenario settings (set by a new game and by loading) ----

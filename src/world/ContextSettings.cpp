@@ -1,5 +1,6 @@
 #include "world/ContextSettings.h"
 
+#include "core/PictureCache.h"
 #include "world/ContextColours.h"
 
 std::int32_t StandingPictureLevel;
@@ -92,6 +93,7 @@ const Defaults kDefaults;
 
 void ResetContextSettings() {
   StandingPictureLevel = 0;
+  FullbodyDetail = false;
 
   QuotaView = false;
   Member = 8;

@@ -101,6 +101,6 @@ extern double DamageMax2;                    // 1.0
 extern double DamageMin2;                    // 0.6
 extern std::array<double, 11> DamageConsti;  // 3, 2, 1.75, 1.5, 1.2, 1, 5/6, 2/3, 4/7, 0.5, 1/3
 
-// Every value above back to its default (KeepWorldActive and FullbodyDetail
-// are reset with their own modules).
+// Every value above, and FullbodyDetail, back to its default
+// (KeepWorldActive is reset with the options).
 void ResetContextSettings();
