@@ -1,9 +1,9 @@
 #include "app/GameManager.h"
 
-#include "app/KeyboardReader.h"
 #include "core/FrameHost.h"
+#include "core/GameModel.h"
+#include "core/GameMouse.h"
 #include "core/GameView.h"
-#include "core/InputReader.h"
 #include "core/Options.h"
 #include "core/Random.h"
 #include "core/SceneFlow.h"
@@ -16,6 +16,9 @@ namespace {
 constexpr std::int32_t kQuit = 2;
 constexpr std::uint32_t kSeRepeatGuardMs = 200;
 constexpr std::int32_t kPauseNoticeAction = 200;
+// The world's extent in pixels on both axes, and the model's cell size.
+constexpr std::int32_t kWorldSize = 16320;
+constexpr std::int32_t kModelCellSize = 128;
 
 }  // namespace
 
@@ -40,13 +43,14 @@ std::int32_t GameManager::Run() {
 void GameManager::ClearScene() {
   if (runState == kQuit && stopMusicNow) stopMusicNow();
   task.ClearTasks();
+  if (window.model != nullptr) window.model->Clear();
   if (flow != nullptr) flow->ResetSceneState();
 }
 
 void GameManager::PollInput() {
   if (window.mouse == nullptr) return;
   window.mouse->Poll();
-  if (window.mouse->IsEscapeDown() && WindowActive && task.Host() != nullptr) {
+  if (window.mouse->escapeHeld != 0 && WindowActive && task.Host() != nullptr) {
     task.Host()->RequestClose();
   }
 }
@@ -107,8 +111,9 @@ void GameManager::PlaySe(const std::string& name, const IntRect* charaRect) {
 void GameManager::CreateGameWindowParts() {
   window.DestroyParts();
   window.owner = this;
+  window.model = new GameModel(kWorldSize / kModelCellSize + 1);
   window.view = new GameView();
-  window.mouse = new KeyboardReader();
+  window.mouse = new GameMouse(ScreenWidth, ScreenHeight);
   window.screen = {0, 0, ScreenWidth, ScreenHeight};
 }
 

@@ -36,8 +36,8 @@ class GameManager : public GameMngBase {
   // same effect is not started again within 200 ms.
   void PlaySe(const std::string& name, const IntRect* charaRect) override;
 
-  // Creates the window part's view and input reader and sets its screen
-  // rectangle to the screen size. Once, during loading.
+  // Creates the window part's model, view and input reader and sets its
+  // screen rectangle to the screen size. Once, during loading.
   void CreateGameWindowParts();
 
   // The game-flow object; null until it exists.

@@ -3,7 +3,7 @@
 #include "app/GameManager.h"
 #include "app/LoadingPhase.h"
 #include "app/ScenarioChooser.h"
-#include "core/InputReader.h"
+#include "core/GameMouse.h"
 #include "core/Options.h"
 #include "core/SceneFlow.h"
 

@@ -1,6 +1,6 @@
 #include "core/GameMngBase.h"
 
-#include "core/InputReader.h"
+#include "core/GameMouse.h"
 
 GameMngBase::GameMngBase() {
   task.SetOwner(this);

@@ -1,16 +1,19 @@
 #include "core/GameWindow.h"
 
+#include "core/GameModel.h"
+#include "core/GameMouse.h"
 #include "core/GameView.h"
-#include "core/InputReader.h"
 
 GameWindow::~GameWindow() {
   DestroyParts();
 }
 
 void GameWindow::DestroyParts() {
+  delete model;
+  model = nullptr;
   delete view;
   view = nullptr;
-  delete mouse;
+  DeleteGameMouse(mouse);
   mouse = nullptr;
 }
 

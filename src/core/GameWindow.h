@@ -9,7 +9,7 @@
 class GameMngBase;
 class GameModel;
 class GameView;
-class InputReader;
+class GameMouse;
 
 class GameWindow {
  public:
@@ -22,13 +22,13 @@ class GameWindow {
   // which an object counts as seen. The screen rectangle alone without a view.
   IntRect GetVisibleRect() const;
 
-  // Deletes the view and the input reader (the model's class deletes its own
-  // when it comes) and sets the pointers to null.
+  // Deletes the model, the view and the input reader and sets the pointers
+  // to null.
   void DestroyParts();
 
   GameMngBase* owner = nullptr;
   GameModel* model = nullptr;
   GameView* view = nullptr;
-  InputReader* mouse = nullptr;
+  GameMouse* mouse = nullptr;
   IntRect screen;
 };

@@ -6,8 +6,8 @@
 #include <functional>
 
 #include "core/FrameHost.h"
+#include "core/GameMouse.h"
 #include "core/GameView.h"
-#include "core/InputReader.h"
 #include "core/Options.h"
 #include "core/Random.h"
 #include "core/SceneFlow.h"
@@ -31,15 +31,16 @@ class FakeHost : public FrameHost {
   int quitAfterFrames = 0, frames = 0, closeRequests = 0;
 };
 
-class FakeReader : public InputReader {
+// Reports Escape as the test says instead of reading the devices.
+class FakeReader : public GameMouse {
  public:
-  void Reset() override {}
-  void Poll() override { ++polls; }
-  bool IsEscapeDown() const override { return escape; }
-  void ClearButtons() override { ++buttonClears; }
-  void Flush() override { ++flushes; }
+  FakeReader() : GameMouse(800, 600) {}
+  void Poll() override {
+    ++polls;
+    escapeHeld = escape ? 1 : 0;
+  }
   bool escape = false;
-  int polls = 0, buttonClears = 0, flushes = 0;
+  int polls = 0;
 };
 
 class FakeFlow : public SceneFlow {
@@ -151,11 +152,16 @@ TEST_F(GameManagerTest, LocksInARunningBattleDropToTwentyFiveFrames) {
   flow.battleRunning = true;
   flow.battleSpeed = 50;
   manager.task.SetFps(50);
+  reader->leftHeld = reader->spaceHeld = reader->escapeHeld = 1;
   manager.task.TakeLock("dialog");
   EXPECT_EQ(manager.task.FrameRate(), 25);
   EXPECT_EQ(manager.task.FrameTime(), 40);
-  EXPECT_EQ(reader->buttonClears, 1);
+  EXPECT_EQ(reader->leftHeld, 0);
+  EXPECT_EQ(reader->spaceHeld, 0);
+  EXPECT_EQ(reader->escapeHeld, 1);
+  reader->rightHeld = 1;
   manager.OnUnlocked();
+  EXPECT_EQ(reader->rightHeld, 0);
   EXPECT_EQ(manager.task.FrameRate(), 50);
   EXPECT_EQ(manager.task.FrameTime(), 20);
   flow.battleSpeed = 0;
@@ -171,10 +177,11 @@ TEST_F(GameManagerTest, LocksOutsideARunningBattleKeepTheRate) {
     flow.battleRunning = running;
     flow.battleSpeed = 50;
     manager.task.SetFps(100);
+    reader->leftHeld = 1;
     manager.task.TakeLock("message");
     manager.OnUnlocked();
     EXPECT_EQ(manager.task.FrameRate(), 100);
-    EXPECT_EQ(reader->buttonClears, 0);
+    EXPECT_EQ(reader->leftHeld, 1);
   }
 }
 

@@ -4,21 +4,11 @@
 
 #include "app/GameManager.h"
 #include "app/LoadingPhase.h"
-#include "core/InputReader.h"
+#include "core/GameMouse.h"
 #include "core/Options.h"
 #include "core/SceneFlow.h"
 
 namespace {
-
-class CountingReader : public InputReader {
- public:
-  void Reset() override {}
-  void Poll() override {}
-  bool IsEscapeDown() const override { return false; }
-  void ClearButtons() override {}
-  void Flush() override { ++flushes; }
-  int flushes = 0;
-};
 
 class ModeFlow : public SceneFlow {
  public:
@@ -56,7 +46,7 @@ class WindowProcedureTest : public testing::Test {
     ResetLoadingPhase();
     ResetOptions();
   }
-  CountingReader* reader = new CountingReader;
+  GameMouse* reader = new GameMouse(800, 600);  // owned by the window part
   ModeFlow flow;
 };
 
@@ -75,12 +65,14 @@ TEST_F(WindowProcedureTest, DeactivationKeepsTheWorldMapRunningWhenAsked) {
   for (const Case& c : cases) {
     KeepWorldActive = c.keepWorldActive;
     flow.mode = c.mode;
-    reader->flushes = 0;
+    reader->leftHeld = reader->escapeHeld = 1;
     EXPECT_FALSE(EngineWindowProcedure(Of(platform::MessageType::Activate)));
     EXPECT_TRUE(WindowActive);
     EXPECT_FALSE(EngineWindowProcedure(Of(platform::MessageType::Deactivate)));
     EXPECT_EQ(WindowActive, c.staysActive) << "mode " << c.mode;
-    EXPECT_EQ(reader->flushes, c.staysActive ? 0 : 1) << "mode " << c.mode;
+    // Losing activation flushes the reader: the buttons go, Escape stays.
+    EXPECT_EQ(reader->leftHeld, c.staysActive ? 1 : 0) << "mode " << c.mode;
+    EXPECT_EQ(reader->escapeHeld, 1) << "mode " << c.mode;
   }
 }
 

@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include "app/GameManager.h"
+#include "core/Chara.h"
+#include "core/GameModel.h"
+#include "core/GameMouse.h"
+#include "core/Options.h"
+
+namespace {
+
+class CountedSprite : public Chara {
+ public:
+  explicit CountedSprite(int& deaths) : deaths_(deaths) {}
+  ~CountedSprite() override { ++deaths_; }
+
+ private:
+  int& deaths_;
+};
+
+class GameWindowPartsTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ResetOptions();
+    manager.Reset();
+  }
+  void TearDown() override {
+    manager.Reset();
+    ResetOptions();
+  }
+  GameManager manager;
+};
+
+TEST_F(GameWindowPartsTest, PartsCoverTheWorldAndTheScreen) {
+  ScreenWidth = 1024;
+  ScreenHeight = 768;
+  manager.CreateGameWindowParts();
+  ASSERT_NE(manager.window.model, nullptr);
+  ASSERT_NE(manager.window.view, nullptr);
+  ASSERT_NE(manager.window.mouse, nullptr);
+  EXPECT_EQ(manager.window.owner, &manager);
+  // 16320 pixels of world in 128-pixel cells, one more for the rest: the
+  // grid ends at 16383.
+  EXPECT_EQ(manager.window.model->cellsPerSide, 128);
+  EXPECT_NE(manager.window.model->GetCell(16383, 16383, false), nullptr);
+  EXPECT_EQ(manager.window.model->GetCell(16384, 0, false), nullptr);
+  EXPECT_EQ(manager.window.mouse->x, 512);
+  EXPECT_EQ(manager.window.mouse->y, 384);
+  EXPECT_EQ(manager.window.screen, (IntRect{0, 0, 1024, 768}));
+}
+
+TEST_F(GameWindowPartsTest, ClearingTheSceneEmptiesTheModel) {
+  manager.CreateGameWindowParts();
+  int deaths = 0;
+  auto* sprite = new CountedSprite(deaths);
+  manager.window.model->AddObject(sprite);
+  manager.ClearScene();
+  EXPECT_EQ(deaths, 1);
+  EXPECT_TRUE(manager.window.model->GetCell(0, 0, false)->empty());
+}
+
+}  // namespace
