@@ -78,9 +78,12 @@ bool Near(float a, float b) {
   return std::fabs(a - b) < 1e-3f;
 }
 
-// A pixel edge: the renderers fill pixels whose centres lie inside.
+// The first pixel whose centre (at + 0.5) lies at or after x: the pixels
+// of [left, right) are Edge(left) .. Edge(right) - 1, a centre on the left
+// edge counting in. The small bias keeps edges that land on a centre from
+// flickering with the last bit of the transform.
 int Edge(float x) {
-  return static_cast<int>(std::floor(x + 0.5f));
+  return static_cast<int>(std::ceil(x - 0.5f - 1e-3f));
 }
 
 struct Quad {
