@@ -6,7 +6,10 @@
 #include <thread>
 
 #include "app/GameManager.h"
+#include "app/LoadingScreen.h"
 #include "app/LoadingSteps.h"
+#include "core/ChildLink.h"
+#include "core/ImageAtlas.h"
 #include "core/Sjis.h"
 #include "core/TextureTable.h"
 #include "event/GameException.h"
@@ -41,11 +44,22 @@ void ShowLoadingError(const std::exception& error) {
   platform::ShowMessage(error.what());
 }
 
-// The main thread only pumps messages while the loading thread runs, waking
-// at least every 50 ms to see whether it has ended.
-void PumpUntilFinished(const std::atomic<bool>& finished) {
+// Draws the progress the loading thread published last, once for every
+// publication.
+void DrawPublishedProgress(std::uint32_t& drawnSerial) {
+  const LoadingProgress progress = ReadLoadingProgress();
+  if (progress.serial == drawnSerial) return;
+  drawnSerial = progress.serial;
+  DrawLoadingProgress(progress.message, progress.percent);
+}
+
+// The main thread only pumps messages and draws the progress while the
+// loading thread runs, waking at least every 50 ms to see whether it has
+// ended.
+void PumpUntilFinished(const std::atomic<bool>& finished, std::uint32_t& drawnSerial) {
   bool pumping = true;
   while (!finished.load()) {
+    DrawPublishedProgress(drawnSerial);
     if (pumping && platform::PeekNextMessage()) {
       platform::Message message;
       if (platform::TakeNextMessage(message)) {
@@ -72,6 +86,8 @@ void ReleaseEngineResources() {
   GameManager& manager = TheGameManager();
   manager.bgm.Release();
   manager.se.Release();
+  FreeChildLinkPool();
+  ResetImageAtlas();
   ReleaseAllTextures();
 }
 
@@ -120,6 +136,8 @@ std::int32_t LoadingThreadProc() {
 }
 
 std::int32_t RunGame(const std::function<void()>& beforeMainLoop) {
+  CreateLoadingScreen();
+  std::uint32_t drawnSerial = ReadLoadingProgress().serial;
   SetLoadingFlag(1);
   std::atomic<bool> finished = false;
   std::int32_t exitCode = 0;
@@ -127,10 +145,13 @@ std::int32_t RunGame(const std::function<void()>& beforeMainLoop) {
     exitCode = LoadingThreadProc();
     finished.store(true);
   });
-  PumpUntilFinished(finished);
+  PumpUntilFinished(finished, drawnSerial);
   loader.join();
+  DrawPublishedProgress(drawnSerial);
   SetUpMusicStep();
+  DrawPublishedProgress(drawnSerial);
   SetLoadingFlag(0);
+  DestroyLoadingScreen();
 
   std::int32_t result = 1;
   if (exitCode != 0) {

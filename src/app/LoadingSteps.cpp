@@ -3,6 +3,7 @@
 #include "app/GameManager.h"
 #include "app/LoadingPhase.h"
 #include "core/ContextListHook.h"
+#include "core/ImageAtlas.h"
 #include "core/Options.h"
 #include "core/Random.h"
 #include "script/GameData.h"
@@ -22,7 +23,11 @@ void LoadScriptsStep() {
   data.ReadContextSettings();
 }
 
-void LoadImagesStep() {}
+void LoadImagesStep() {
+  const std::vector<std::string> bloom = ReadContextList("bloom");
+  LoadImageData("", bloom);
+  LoadImageData("2", bloom);
+}
 
 void LoadSystemStep() {
   SeedRandFromTime();
