@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "core/FieldData.h"
+
 namespace {
 
 class GameStageTest : public testing::Test {
@@ -127,21 +129,20 @@ TEST_F(GameStageTest, DistanceOutsideTheQuarterViewMeasuresFromTheTurnedCentre) 
             stage.ToScreen(far).x + 10 - 800);
 }
 
-// The battle's cells are opaque here: distinct addresses stand for them.
 class StageCells : public GameStageTest {
  protected:
   void SetUp() override {
     stage.mapWidth = 4;
     stage.mapHeight = 3;
-    for (std::size_t i = 0; i < 12; ++i) stage.cells.push_back(Cell(i));
+    for (FieldData& cell : storage) stage.cells.push_back(&cell);
   }
-  FieldData* Cell(std::size_t index) { return reinterpret_cast<FieldData*>(&slots[index]); }
+  FieldData* Cell(std::size_t index) { return &storage[index]; }
   std::vector<FieldData*> Cells(std::initializer_list<std::size_t> indices) {
     std::vector<FieldData*> out;
     for (std::size_t i : indices) out.push_back(Cell(i));
     return out;
   }
-  long slots[12] = {};
+  FieldData storage[12];
 };
 
 TEST_F(StageCells, CellUnderAPointIsClampedToTheMap) {
