@@ -1,5 +1,6 @@
 #include "app/GameManager.h"
 
+#include "core/ChildLink.h"
 #include "core/FrameHost.h"
 #include "core/GameModel.h"
 #include "core/GameMouse.h"
@@ -44,7 +45,10 @@ void GameManager::ClearScene() {
   if (runState == kQuit && stopMusicNow) stopMusicNow();
   task.ClearTasks();
   if (window.model != nullptr) window.model->Clear();
+  // The view's lists would otherwise still name the sprites just deleted.
+  if (window.view != nullptr) window.view->Clear();
   if (flow != nullptr) flow->ResetSceneState();
+  ResetChildLinkPool();
 }
 
 void GameManager::PollInput() {

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "app/GameManager.h"
+#include "core/A_Chara.h"
 #include "core/Chara.h"
+#include "core/ChildLink.h"
 #include "core/GameModel.h"
 #include "core/GameMouse.h"
+#include "core/GameView.h"
 #include "core/Options.h"
 
 namespace {
@@ -48,14 +51,20 @@ TEST_F(GameWindowPartsTest, PartsCoverTheWorldAndTheScreen) {
   EXPECT_EQ(manager.window.screen, (IntRect{0, 0, 1024, 768}));
 }
 
-TEST_F(GameWindowPartsTest, ClearingTheSceneEmptiesTheModel) {
+TEST_F(GameWindowPartsTest, ClearingTheSceneEmptiesTheModelTheViewAndTheLinks) {
   manager.CreateGameWindowParts();
   int deaths = 0;
   auto* sprite = new CountedSprite(deaths);
-  manager.window.model->AddObject(sprite);
+  auto* own = new A_Chara;
+  manager.window.AddChara(sprite);
+  manager.window.AddChara(own);
+  ChildLink* link = AcquireChildLink(sprite, 0, 0);
+  ASSERT_EQ(manager.window.view->frontCharas.size(), 1u);
   manager.ClearScene();
   EXPECT_EQ(deaths, 1);
   EXPECT_TRUE(manager.window.model->GetCell(0, 0, false)->empty());
+  EXPECT_TRUE(manager.window.view->frontCharas.empty());
+  EXPECT_EQ(link->inUse, 0);
 }
 
 }  // namespace
