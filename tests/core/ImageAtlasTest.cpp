@@ -98,8 +98,8 @@ TEST(AtlasFilterTest, RingIsWhiteAndSoftWithItsPeakAtHalfTheRadius) {
   auto bitmap = platform::Bitmap::Create(16, 16);
   DrawRing(*bitmap, {0, 0, 16, 16});  // hw = hh = 8, R = 4
   const auto alpha = [&](int x, int y) { return bitmap->At(x, y) >> 24; };
-  EXPECT_EQ(bitmap->At(12, 8), 0xFFFFFFFFu);  // on the ring
-  EXPECT_EQ(alpha(8, 8), 0u);                 // centre
+  EXPECT_EQ(bitmap->At(12, 8), 0xFFFFFFFFu);                              // on the ring
+  EXPECT_EQ(alpha(8, 8), 0u);                                             // centre
   EXPECT_EQ(alpha(10, 8), static_cast<std::uint32_t>(255 * 0.25 + 0.5));  // d = 2: (1 - 0.5)²
   EXPECT_EQ(alpha(14, 8), static_cast<std::uint32_t>(255 * 0.75 + 0.5));  // d = 6: 1 - 0.5²
   EXPECT_EQ(alpha(0, 0), 0u);                                             // d > 8: q = 1
