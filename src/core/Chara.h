@@ -18,6 +18,7 @@
 #include "platform/gfx/CharaVertex.h"
 #include "ui/Actionable.h"
 
+class GameModel;
 class GameWindow;
 struct ChipUV;
 struct TextureObject;
@@ -34,6 +35,17 @@ struct CharaImage {
   static CharaImage Chip(const ChipUV* uv) { return {uv, nullptr}; }
   static CharaImage Texture(TextureObject* object) { return {nullptr, object}; }
   bool IsNull() const { return chip == nullptr && texture == nullptr; }
+};
+
+// Where the spatial model filed an object. Kept by the model alone, so that
+// it can take the object out of the cell it went into even when the rect
+// was changed without the model being told.
+struct ModelFiling {
+  const GameModel* model = nullptr;  // the model holding the entries; not owned
+  // Top-left point of the cell of the latest filing.
+  std::int32_t cellX = 0;
+  std::int32_t cellY = 0;
+  std::int32_t count = 0;  // entries that model holds
 };
 
 // How many vertices BuildVertices writes at most for one object.
@@ -123,6 +135,7 @@ class Chara : public Actionable {
   std::uint8_t viewFilter = 0;
   // Set and read by the battle field and the battle units.
   std::uint8_t battleFlags[5] = {};
+  ModelFiling filing;
 };
 
 // The UV order entries.

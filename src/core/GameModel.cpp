@@ -1,6 +1,7 @@
 #include "core/GameModel.h"
 
 #include <algorithm>
+#include <tuple>
 #include <unordered_set>
 
 #include "core/Chara.h"
@@ -14,12 +15,13 @@ std::int32_t Wrap(std::int64_t value) {
 }
 
 // Removes the first entry equal to the object by moving the last entry into
-// its place.
-void TakeOut(GameModel::Cell& cell, const Chara* chara) {
+// its place. False when the cell does not hold it.
+bool TakeOut(GameModel::Cell& cell, const Chara* chara) {
   auto found = std::find(cell.begin(), cell.end(), chara);
-  if (found == cell.end()) return;
+  if (found == cell.end()) return false;
   *found = cell.back();
   cell.pop_back();
+  return true;
 }
 
 }  // namespace
@@ -55,6 +57,7 @@ void GameModel::Clear() {
   for (auto& [point, cell] : overflow) collect(cell);
 
   for (Chara* chara : objects) {
+    if (chara->filing.model == this) chara->filing = {};
     if (chara->IsPooled()) {
       if (auto* pooled = dynamic_cast<F_Chara*>(chara)) pooled->inUse = 0;
       continue;
@@ -87,32 +90,74 @@ std::pair<std::int32_t, std::int32_t> GameModel::CenterOf(const IntRect& rect) {
           Wrap(std::int64_t{rect.top} + (height >> 1))};
 }
 
-GameModel::Cell* GameModel::FindCellOf(const Chara& chara) {
-  const auto [x, y] = CenterOf(chara.rect);
-  return GetCell(x, y, false);
-}
-
 std::int32_t GameModel::NextSerial() {
   serialCounter = Wrap(std::int64_t{serialCounter} + 1);
   return serialCounter;
 }
 
+void GameModel::File(Chara* chara, std::int32_t x, std::int32_t y) {
+  GetCell(x, y, true)->push_back(chara);
+  ModelFiling& filing = chara->filing;
+  if (filing.model != this) filing = {this, 0, 0, 0};
+  filing.cellX = x & kCellMask;
+  filing.cellY = y & kCellMask;
+  ++filing.count;
+}
+
+// A sprite may have been moved with its own rect operations, behind the
+// model's back; its entry then no longer lies in the cell of its centre.
+// Were it left there, an object removed for deletion would stay filed and
+// be touched again after it was freed. So the cell it went into is tried
+// first, and a model that still counts entries for it searches them out.
+void GameModel::Unfile(Chara* chara) {
+  ModelFiling& filing = chara->filing;
+  const bool known = filing.model == this && filing.count > 0;
+  bool taken = false;
+  if (known) {
+    if (Cell* cell = GetCell(filing.cellX, filing.cellY, false)) taken = TakeOut(*cell, chara);
+  }
+  if (!taken) {
+    const auto [x, y] = CenterOf(chara->rect);
+    if (Cell* cell = GetCell(x, y, false)) taken = TakeOut(*cell, chara);
+  }
+  // Only an object filed twice in different cells gets this far.
+  if (!taken && known) taken = TakeOutAnywhere(chara);
+  if (taken && known && --filing.count == 0) filing = {};
+}
+
+bool GameModel::TakeOutAnywhere(const Chara* chara) {
+  for (Cell& cell : grid) {
+    if (TakeOut(cell, chara)) return true;
+  }
+  for (auto& [point, cell] : overflow) {
+    if (TakeOut(cell, chara)) return true;
+  }
+  return false;
+}
+
 std::int32_t GameModel::AddObject(Chara* chara) {
   const auto [x, y] = CenterOf(chara->rect);
-  GetCell(x, y, true)->push_back(chara);
+  File(chara, x, y);
   chara->serial = NextSerial();
   return chara->serial;
 }
 
 void GameModel::RemoveObject(Chara* chara) {
-  if (Cell* cell = FindCellOf(*chara)) TakeOut(*cell, chara);
+  Unfile(chara);
 }
 
 void GameModel::MoveObject(Chara* chara, std::int32_t newX, std::int32_t newY) {
-  const auto [oldX, oldY] = CenterOf(chara->rect);
+  const ModelFiling& filing = chara->filing;
+  std::int32_t oldX, oldY;
+  if (filing.model == this && filing.count > 0) {
+    oldX = filing.cellX;
+    oldY = filing.cellY;
+  } else {
+    std::tie(oldX, oldY) = CenterOf(chara->rect);
+  }
   if ((oldX & kCellMask) == (newX & kCellMask) && (oldY & kCellMask) == (newY & kCellMask)) return;
-  if (Cell* cell = GetCell(oldX, oldY, false)) TakeOut(*cell, chara);
-  GetCell(newX, newY, true)->push_back(chara);
+  Unfile(chara);
+  File(chara, newX, newY);
   chara->serial = NextSerial();
 }
 

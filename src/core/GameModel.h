@@ -65,13 +65,16 @@ class GameModel {
   Cell* GetCell(std::int32_t x, std::int32_t y, bool create);
 
   // Files the object in the cell of its rect centre and stamps it with the
-  // next serial, which is returned.
+  // next serial, which is returned. The cell is remembered in the object.
   std::int32_t AddObject(Chara* chara);
-  // Takes the object out of the cell of its rect centre (the cell's order
-  // is not kept); nothing when it is not there.
+  // Takes the object out of the cell it was filed in (the cell's order is
+  // not kept), even when its rect has changed since; nothing when this
+  // model does not hold it. An object the model has no record of is looked
+  // for in the cell of its rect centre only.
   void RemoveObject(Chara* chara);
   // Called before the rect changes: refiles the object when its new centre
-  // lies in another cell, with a new serial; otherwise nothing happens.
+  // lies in another cell than the one it is filed in, with a new serial;
+  // otherwise nothing happens.
   void MoveObject(Chara* chara, std::int32_t newCenterX, std::int32_t newCenterY);
 
   // The objects that overlap the rect, by layer. The buckets are kept by
@@ -95,7 +98,11 @@ class GameModel {
   BlindFilter* filter = nullptr;  // not owned
 
  private:
-  Cell* FindCellOf(const Chara& chara);
+  // Appends the object to the cell of the point and records the filing.
+  void File(Chara* chara, std::int32_t x, std::int32_t y);
+  // Takes one entry of the object out; see RemoveObject.
+  void Unfile(Chara* chara);
+  bool TakeOutAnywhere(const Chara* chara);
   std::int32_t NextSerial();
 
   Buckets buckets_;

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <functional>
 
+#include "core/Chara.h"
 #include "core/FrameHost.h"
+#include "core/GameModel.h"
 #include "core/GameMouse.h"
 #include "core/GameView.h"
 #include "core/Options.h"
@@ -252,6 +254,32 @@ TEST_F(GameManagerTest, SceneChangeSetsUpTheNextScene) {
   manager.Run();
   EXPECT_EQ(flow.entered, (std::vector<std::int32_t>{0, 1}));
   EXPECT_EQ(flow.resets, 2);
+}
+
+TEST_F(GameManagerTest, ASpriteMovedByItsOwnRectAndRemovedForDeletionDiesOnceAtTheSceneEnd) {
+  class CountedSprite : public Chara {
+   public:
+    explicit CountedSprite(int& deaths) : deaths_(deaths) {}
+    ~CountedSprite() override { ++deaths_; }
+
+   private:
+    int& deaths_;
+  };
+  WindowActive = true;
+  manager.window.model = new GameModel(128);
+  int deaths = 0;
+  auto* sprite = new CountedSprite(deaths);
+  sprite->rect = {10, 10, 42, 42};
+  manager.window.AddChara(sprite);
+  // Its own rect operation, not the window's: the model is not told.
+  sprite->Offset(1000, 300);
+  manager.window.RemoveChara(sprite, true);
+  host.quitAfterFrames = 1;
+  manager.Run();
+  // Deleted by the scene's end, and not touched again when the model was
+  // cleared after it.
+  EXPECT_EQ(deaths, 1);
+  EXPECT_TRUE(manager.window.model->QueryRect({0, 0, 2000, 2000}, nullptr)[3].empty());
 }
 
 TEST_F(GameManagerTest, RandomSoundPicksFromTheList) {

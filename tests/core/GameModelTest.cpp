@@ -44,6 +44,18 @@ bool Holds(const GameModel::Cell* cell, const Chara* chara) {
   return cell != nullptr && std::count(cell->begin(), cell->end(), chara) == 1;
 }
 
+// How many entries of the grid and the overflow cells name the object.
+int Filings(const GameModel& model, const Chara* chara) {
+  int count = 0;
+  for (const auto& cell : model.grid) {
+    count += static_cast<int>(std::count(cell.begin(), cell.end(), chara));
+  }
+  for (const auto& [point, cell] : model.overflow) {
+    count += static_cast<int>(std::count(cell.begin(), cell.end(), chara));
+  }
+  return count;
+}
+
 class GameModelTest : public testing::Test {
  protected:
   GameModel model{128};
@@ -106,10 +118,12 @@ TEST_F(GameModelTest, RemovalSwapsInTheLastEntryAndIgnoresStrangers) {
   EXPECT_EQ(cell, (GameModel::Cell{&a, &b, &c}));
   model.RemoveObject(&a);
   EXPECT_EQ(cell, (GameModel::Cell{&c, &b}));
-  // Filed at (30, 30) but now centred elsewhere: not found, nothing changes.
+  // Filed at (30, 30) and since centred elsewhere: still found there.
   c.rect = Around(300, 300);
   model.RemoveObject(&c);
-  EXPECT_EQ(cell, (GameModel::Cell{&c, &b}));
+  EXPECT_EQ(cell, (GameModel::Cell{&b}));
+  model.RemoveObject(&c);
+  EXPECT_EQ(cell, (GameModel::Cell{&b}));
   // Nothing is made for a removal from a missing overflow cell.
   Sprite outside(Around(-500, -500));
   model.RemoveObject(&outside);
@@ -134,6 +148,72 @@ TEST_F(GameModelTest, MovingWithinACellKeepsTheSerialAndAcrossABorderRenewsIt) {
   model.MoveObject(&lost, -5, 900);
   EXPECT_TRUE(Holds(model.GetCell(-128, 896, false), &lost));
   EXPECT_EQ(lost.serial, 4);
+}
+
+TEST_F(GameModelTest, ObjectsMovedBehindTheModelsBackAreTakenOutWhereTheyWereFiled) {
+  struct Case {
+    std::int32_t fromX, fromY, toX, toY;
+  };
+  const Case cases[] = {
+      {60, 60, 70, 50},        // within the cell
+      {60, 60, 1000, 2000},    // to another grid cell
+      {60, 60, -300, 40},      // out of the grid
+      {-300, 40, 500, 500},    // from an overflow cell into the grid
+      {16400, 10, 16900, 10},  // between overflow cells
+  };
+  int deaths = 0;
+  int deleted = 0;
+  for (const Case& c : cases) {
+    auto* sprite = new Sprite(Around(c.fromX, c.fromY), 0, 0, &deaths);
+    Sprite neighbour(Around(c.fromX, c.fromY));
+    model.AddObject(sprite);
+    model.AddObject(&neighbour);
+    // The sprite's own rect operation: the model is not told.
+    sprite->SetCenter(c.toX, c.toY);
+    model.RemoveObject(sprite);
+    EXPECT_EQ(Filings(model, sprite), 0) << c.toX << "," << c.toY;
+    EXPECT_EQ(Filings(model, &neighbour), 1) << c.toX << "," << c.toY;
+    const auto& layer0 = model.QueryRect({-1000, -1000, 17000, 3000}, nullptr)[3];
+    EXPECT_EQ(std::count(layer0.begin(), layer0.end(), sprite), 0) << c.toX << "," << c.toY;
+    // Removed for deletion: the scene's end deletes it before the model is
+    // cleared, so the model must hold nothing that names it.
+    delete sprite;
+    ++deleted;
+    model.RemoveObject(&neighbour);
+  }
+  model.Clear();
+  EXPECT_EQ(deaths, deleted);
+}
+
+TEST_F(GameModelTest, MovingAnObjectMovedBehindTheModelsBackRefilesItFromWhereItWasFiled) {
+  Sprite s(Around(60, 60));
+  model.AddObject(&s);
+  s.SetCenter(300, 60);
+  // Its rect already lies in the cell at 256; the model still has it at 0.
+  model.MoveObject(&s, 310, 60);
+  EXPECT_EQ(Filings(model, &s), 1);
+  EXPECT_TRUE(Holds(model.GetCell(256, 0, false), &s));
+  EXPECT_EQ(s.serial, 2);
+  // Filed and centred alike again: a step within the cell keeps the serial.
+  s.SetCenter(310, 60);
+  model.MoveObject(&s, 320, 70);
+  EXPECT_EQ(s.serial, 2);
+  model.RemoveObject(&s);
+  EXPECT_EQ(Filings(model, &s), 0);
+}
+
+TEST_F(GameModelTest, AnObjectFiledTwiceIsTakenOutOnceByEachRemoval) {
+  Sprite s(Around(60, 60));
+  model.AddObject(&s);
+  s.SetCenter(700, 60);
+  model.AddObject(&s);
+  s.SetCenter(5000, 5000);
+  model.RemoveObject(&s);
+  EXPECT_EQ(Filings(model, &s), 1);
+  model.RemoveObject(&s);
+  EXPECT_EQ(Filings(model, &s), 0);
+  model.RemoveObject(&s);
+  EXPECT_EQ(Filings(model, &s), 0);
 }
 
 TEST_F(GameModelTest, QuerySortsEachLayerIntoItsOwnBucket) {
