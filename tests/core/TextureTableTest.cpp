@@ -2,25 +2,30 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
+
 #include "core/TextureObject.h"
 
 namespace {
 
 class TextureTableTest : public testing::Test {
  protected:
+  // The table keeps pointers to the records, so the records live in the
+  // fixture and outlive the entries that TearDown releases.
   void TearDown() override { ReleaseAllTextures(); }
   // A record with a stand-in texture whose freeing is counted.
-  TextureObject Made() {
-    TextureObject object;
+  TextureObject& Made() {
+    TextureObject& object = records.emplace_back();
     object.texture = std::shared_ptr<platform::Texture>(
         reinterpret_cast<platform::Texture*>(&freed), [this](platform::Texture*) { ++freed; });
     return object;
   }
   int freed = 0;
+  std::deque<TextureObject> records;  // after freed: destroyed before it
 };
 
 TEST_F(TextureTableTest, ReleaseFreesAndUnlistsKeepingOrder) {
-  TextureObject a = Made(), b = Made(), c = Made();
+  TextureObject &a = Made(), &b = Made(), &c = Made();
   RegisterTexture(&a);
   RegisterTexture(&b);
   RegisterTexture(&c);
@@ -32,7 +37,7 @@ TEST_F(TextureTableTest, ReleaseFreesAndUnlistsKeepingOrder) {
 }
 
 TEST_F(TextureTableTest, ReusableTextureStaysAliveInTheReuseList) {
-  TextureObject a = Made();
+  TextureObject& a = Made();
   a.reusable = true;
   RegisterTexture(&a);
   ReleaseTexture(&a);
@@ -45,7 +50,7 @@ TEST_F(TextureTableTest, ReusableTextureStaysAliveInTheReuseList) {
 }
 
 TEST_F(TextureTableTest, UnlistedRecordIsLeftAlone) {
-  TextureObject stray = Made();
+  TextureObject& stray = Made();
   ReleaseTexture(&stray);
   ReleaseTexture(nullptr);
   EXPECT_NE(stray.texture, nullptr);
@@ -53,7 +58,7 @@ TEST_F(TextureTableTest, UnlistedRecordIsLeftAlone) {
 }
 
 TEST_F(TextureTableTest, ReleaseAllFreesEveryTextureAndEmptiesBothLists) {
-  TextureObject a = Made(), b = Made();
+  TextureObject &a = Made(), &b = Made();
   b.reusable = true;
   RegisterTexture(&a);
   RegisterTexture(&b);
