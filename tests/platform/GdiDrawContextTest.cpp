@@ -90,7 +90,7 @@ TEST(GdiDrawContext, NothingIsDrawnWithoutABitmap) {
   dc.InvertRect(Rect{0, 0, 4, 4});
   dc.DrawEdge(Rect{0, 0, 4, 4}, EdgeKind::Raised, true);
   EXPECT_FALSE(dc.BitBlt(0, 0, 2, 2, nullptr, 0, 0));
-  EXPECT_EQ(dc.MeasureText("abc").cx, 0);
+  EXPECT_EQ(dc.MeasureText("abc").width, 0);
 }
 
 TEST(GdiDrawContext, FrameRectDrawsOnlyTheBorderInsideTheRect) {

@@ -76,7 +76,7 @@ TEST(GdiFont, CellHeightFollowsTheRequestedHeight) {
   for (int height : {10, 12, 14, 16, 26, 50}) {
     const auto font = Font::Create(FontSpec{kGothic, height});
     EXPECT_NEAR(font->Height(), height, 1) << height;
-    EXPECT_EQ(font->Measure(kJapanese).cy, font->Height());
+    EXPECT_EQ(font->Measure(kJapanese).height, font->Height());
   }
   // A negative height asks for the character size; the cell is at least that.
   const auto em = Font::Create(FontSpec{kGothic, -20});
@@ -87,11 +87,11 @@ TEST(GdiFont, WidthGrowsWithTheTextAndBoldIsNotNarrower) {
   const auto font = Font::Create(FontSpec{kGothic, 16});
   const std::string one = platform::Utf8ToCp932("あ");
   const std::string three = platform::Utf8ToCp932("あいう");
-  EXPECT_GT(font->Measure(one).cx, 8);
-  EXPECT_EQ(font->Measure(three).cx, 3 * font->Measure(one).cx);  // a fixed-pitch face
-  EXPECT_EQ(font->Measure("").cx, 0);
+  EXPECT_GT(font->Measure(one).width, 8);
+  EXPECT_EQ(font->Measure(three).width, 3 * font->Measure(one).width);  // a fixed-pitch face
+  EXPECT_EQ(font->Measure("").width, 0);
   const auto bold = Font::Create(FontSpec{kGothic, 16, 700});
-  EXPECT_GE(bold->Measure(three).cx, font->Measure(three).cx);
+  EXPECT_GE(bold->Measure(three).width, font->Measure(three).width);
 }
 
 TEST(GdiFont, JapaneseTextDrawsInsideItsMeasuredBox) {
@@ -105,10 +105,10 @@ TEST(GdiFont, JapaneseTextDrawsInsideItsMeasuredBox) {
   ASSERT_FALSE(inked.IsEmpty()) << "nothing was drawn";
   EXPECT_GE(inked.left, 10);
   EXPECT_GE(inked.top, 5);
-  EXPECT_LE(inked.right, 10 + extent.cx);
-  EXPECT_LE(inked.bottom, 5 + extent.cy);
+  EXPECT_LE(inked.right, 10 + extent.width);
+  EXPECT_LE(inked.bottom, 5 + extent.height);
   // The text spans most of its measured width, so every character was drawn.
-  EXPECT_GT(inked.right - inked.left, extent.cx * 3 / 4);
+  EXPECT_GT(inked.right - inked.left, extent.width * 3 / 4);
   // Fully covered pixels take the text colour; every touched pixel gets alpha 0.
   int ink = 0;
   for (int y = 0; y < 40; ++y)
@@ -128,7 +128,7 @@ TEST(GdiFont, OpaqueBackgroundFillsTheTextCell) {
   const std::string text = platform::Utf8ToCp932("あいう");
   const platform::Size extent = page.dc.MeasureText(text);
   page.dc.TextOut(3, 4, text);
-  EXPECT_EQ(page.Inked(), (Rect{3, 4, 3 + extent.cx, 4 + extent.cy}));
+  EXPECT_EQ(page.Inked(), (Rect{3, 4, 3 + extent.width, 4 + extent.height}));
 }
 
 TEST(GdiFont, WithoutAntialiasingEveryPixelIsInkOrUntouched) {
@@ -151,7 +151,7 @@ TEST(GdiFont, WithoutAntialiasingEveryPixelIsInkOrUntouched) {
 TEST(GdiFont, DrawTextAlignsAndClipsToTheRect) {
   const auto font = Font::Create(FontSpec{kGothic, 16});
   const std::string text = platform::Utf8ToCp932("中央");
-  const int width = font->Measure(text).cx;
+  const int width = font->Measure(text).width;
   {
     Page page(100, 40);
     page.dc.SelectFont(font);

@@ -42,7 +42,7 @@ void DrawContext::DrawTextLine(std::int32_t x, std::int32_t y, std::string_view 
   if (clip) bounds = Intersect(bounds, *clip);
   if (backgroundMode_ == BackgroundMode::Opaque) {
     const Size extent = font_->Measure(text);
-    FillRect(Intersect(bounds, Rect{x, y, x + extent.cx, y + extent.cy}), backColour_);
+    FillRect(Intersect(bounds, Rect{x, y, x + extent.width, y + extent.height}), backColour_);
   }
   const TextMask mask = font_->Render(text);
   const std::uint32_t ink = ColourToPixel(textColour_);
@@ -88,7 +88,7 @@ std::int32_t DrawContext::DrawText(std::string_view text, const Rect& rect,
   if (format.vertical == VAlign::Bottom) y = rect.bottom - blockHeight;
   const std::int32_t firstY = y;
   for (std::string_view line : lines) {
-    const std::int32_t width = font_->Measure(line).cx;
+    const std::int32_t width = font_->Measure(line).width;
     std::int32_t x = rect.left;
     if (format.horizontal == HAlign::Center) x = rect.left + (rect.Width() - width) / 2;
     if (format.horizontal == HAlign::Right) x = rect.right - width;

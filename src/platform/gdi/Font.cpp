@@ -98,7 +98,7 @@ Size Font::Measure(std::string_view textCp932) const {
   if (utf8.empty()) return size;
   std::lock_guard lock(TtfMutex());
   int w = 0, h = 0;
-  if (TTF_SizeUTF8(handle_->font, utf8.c_str(), &w, &h) == 0) size.cx = w;
+  if (TTF_SizeUTF8(handle_->font, utf8.c_str(), &w, &h) == 0) size.width = w;
   return size;
 }
 

@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+#include "platform/Size.h"
+
 namespace platform {
 
 struct Rect {
@@ -20,12 +22,6 @@ struct Rect {
   std::int32_t Height() const { return bottom - top; }
   bool IsEmpty() const { return right <= left || bottom <= top; }
   bool operator==(const Rect&) const = default;
-};
-
-struct Size {
-  std::int32_t cx = 0;
-  std::int32_t cy = 0;
-  bool operator==(const Size&) const = default;
 };
 
 // A colour value from its three components (each cut to its low 8 bits).

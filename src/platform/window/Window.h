@@ -10,11 +10,9 @@
 #include <cstdint>
 #include <string>
 
-namespace platform {
+#include "platform/Size.h"
 
-struct Size {
-  std::int32_t width = 0, height = 0;
-};
+namespace platform {
 
 struct Point {
   std::int32_t x = 0, y = 0;
