@@ -29,22 +29,11 @@ void SetCurrentGameData(GameData* data) {
 GameData::GameData() = default;
 
 GameData::~GameData() {
-  // Records go before the database they were built from, in the order the
-  // engine has always released them.
-  zones_.Clear();
-  roamers.clear();
-  skills.clear();
-  variables_.Clear();
-  variables_.ReleaseErased();
-  units.clear();
-  spots.clear();
-  powers.clear();
-  spareSpots.clear();
-  neutralPower.reset();
+  ReleaseRecords();
   if (CurrentGameData() == this) SetCurrentGameData(nullptr);
 }
 
-void GameData::Reset() {
+void GameData::ReleaseRecords() {
   zones_.Clear();
   roamers.clear();
   skills.clear();
@@ -55,6 +44,10 @@ void GameData::Reset() {
   powers.clear();
   spareSpots.clear();
   neutralPower.reset();
+}
+
+void GameData::Reset() {
+  ReleaseRecords();
   hero = nullptr;
   playerPower = nullptr;
   spareSpotIndex = 0;

@@ -267,6 +267,10 @@ class GameData {
   std::int32_t GetContractTurnsLeft(const UnitData* unit);
 
  private:
+  // Frees the records before the database they were built from, in the
+  // order the engine has always released them.
+  void ReleaseRecords();
+
   // The resolved definition and its ancestors, at most 50 (kept without an
   // allocation: lookups run many times a frame).
   class DefinitionChain {

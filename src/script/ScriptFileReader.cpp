@@ -5,22 +5,17 @@
 
 #include "core/Options.h"
 #include "core/Scramble.h"
-#include "core/Sjis.h"
 #include "platform/sys/Files.h"
 #include "script/ScriptCondition.h"
 #include "script/StatementTable.h"
 
 namespace {
 
-ParseMessage Message(std::string_view utf8) {
-  return Sjis(utf8);
-}
-
 ParseMessage BadStatement() {
-  return Message("データ文が不正です。又は関数の書き方が不正です");
+  return ParseError("データ文が不正です。又は関数の書き方が不正です");
 }
 ParseMessage BadArguments() {
-  return Message("関数の引数が不正です");
+  return ParseError("関数の引数が不正です");
 }
 
 }  // namespace
@@ -38,7 +33,7 @@ ParseMessage ScriptFileReader::ParseFile(const std::string& path) {
   if (!platform::ReadFile(path, bytes)) {
     currentFile_ = path;
     tokens_.Reset({});
-    return Message("ファイルを読み込めません");
+    return ParseError("ファイルを読み込めません");
   }
   std::size_t length = DescrambleData(bytes.data(), bytes.size());
   return ParseText(std::string_view(reinterpret_cast<const char*>(bytes.data()), length), path);
@@ -114,14 +109,15 @@ ParseMessage ScriptFileReader::Run() {
 ParseMessage ScriptFileReader::ParseStructureHead(const std::string& word) {
   std::string kind = word == "world" || word == "fight" ? std::string("event") : word;
   ScriptTagMap* tags = database_.FindKind(kind);
-  if (!tags) return Message("構造体の種類名が不正です");
+  if (!tags) return ParseError("構造体の種類名が不正です");
   EndStructure();
   kind_ = kind;
   tags_ = tags;
 
   if (kind == "detail" || kind == "workspace") {
     if (tokens_.Next() != "{") {
-      return Message("detail構造体（タグ不要）の書き始めが不正です。\n{ の書き忘れかもしれません");
+      return ParseError(
+          "detail構造体（タグ不要）の書き始めが不正です。\n{ の書き忘れかもしれません");
     }
     // Merged wherever it is written; keys keep their first values.
     definition_ = &(*tags)[kind];
@@ -131,7 +127,7 @@ ParseMessage ScriptFileReader::ParseStructureHead(const std::string& word) {
     std::string token = tokens_.Next();
     while (token != "{") {
       if (!OldMode || token.empty()) {
-        return Message(
+        return ParseError(
             "ユニーク構造体（タグ不要）の書き始めが不正です。\n{ の書き忘れかもしれません");
       }
       token = tokens_.Next();
@@ -141,7 +137,7 @@ ParseMessage ScriptFileReader::ParseStructureHead(const std::string& word) {
     if (existing == tags->end()) {
       markers_.insert(marker);
     } else if (markers_.count(marker) && !OldMode) {
-      return Message("構造体のタグ名が重複しています");
+      return ParseError("構造体のタグ名が重複しています");
     }
     definition_ = &(*tags)[kind];
     return std::nullopt;
@@ -163,7 +159,7 @@ ParseMessage ScriptFileReader::ParseTaggedStructureHead(const std::string& tag) 
   ScriptList* list = nullptr;
   auto existing = tags_->find(tag);
   if (existing != tags_->end()) {
-    if (markers_.count(marker) && !OldMode) return Message("構造体のタグ名が重複しています");
+    if (markers_.count(marker) && !OldMode) return ParseError("構造体のタグ名が重複しています");
     // Not a new definition. In the base pass the scenario's own version
     // stays untouched; otherwise missing keys are added. The statements go
     // nowhere in either case.
@@ -190,11 +186,11 @@ ParseMessage ScriptFileReader::ParseTaggedStructureHead(const std::string& tag) 
   if (token == ":") {
     StoreFirst(*definition_, "super", std::make_unique<ScriptData>(tokens_.Next(), 0));
     if (tokens_.Next() != "{") {
-      return Message("構造体の書き始めが不正です。{ の書き忘れかもしれません");
+      return ParseError("構造体の書き始めが不正です。{ の書き忘れかもしれません");
     }
     return std::nullopt;
   }
-  return Message("構造体の書き始めが不正です");
+  return ParseError("構造体の書き始めが不正です");
 }
 
 ParseMessage ScriptFileReader::CloseBlock() {
@@ -227,14 +223,14 @@ ParseMessage ScriptFileReader::ParseElse(ScriptIF& branch) {
     elseIfDepths_.insert(lists_.size());
     return ParseIf(token);
   }
-  return Message("else文の次が不正です");
+  return ParseError("else文の次が不正です");
 }
 
 ParseMessage ScriptFileReader::ParseIf(const std::string& word) {
   // A sound structure has no statement list to take a statement.
   if (lists_.empty()) return BadStatement();
   std::unique_ptr<ExpresElement> condition = ParseCondition(tokens_);
-  if (!condition) return Message("if文の条件式が不正です");
+  if (!condition) return ParseError("if文の条件式が不正です");
   auto branch = std::make_shared<ScriptIF>();
   branch->repeat = word == "rif";
   branch->condition = std::move(condition);
@@ -242,20 +238,20 @@ ParseMessage ScriptFileReader::ParseIf(const std::string& word) {
   lists_.back()->push_back(std::move(branch));
   openIfs_[lists_.size()] = raw;
   lists_.push_back(&raw->then);
-  if (tokens_.Next() != "{") return Message("if文の始めで { を書き忘れてます");
+  if (tokens_.Next() != "{") return ParseError("if文の始めで { を書き忘れてます");
   return std::nullopt;
 }
 
 ParseMessage ScriptFileReader::ParseWhile() {
   if (lists_.empty()) return BadStatement();
   std::unique_ptr<ExpresElement> condition = ParseCondition(tokens_);
-  if (!condition) return Message("while文の条件式が不正です");
+  if (!condition) return ParseError("while文の条件式が不正です");
   auto loop = std::make_shared<ScriptWhile>();
   loop->condition = std::move(condition);
   ScriptList* body = &loop->body;
   lists_.back()->push_back(std::move(loop));
   lists_.push_back(body);
-  if (tokens_.Next() != "{") return Message("while文の始めで { を書き忘れてます");
+  if (tokens_.Next() != "{") return ParseError("while文の始めで { を書き忘れてます");
   return std::nullopt;
 }
 
@@ -265,7 +261,7 @@ ParseMessage ScriptFileReader::ParseBattle() {
   ScriptList* statements = &battle->statements;
   lists_.back()->push_back(std::move(battle));
   lists_.push_back(statements);
-  if (tokens_.Next() != "{") return Message("battle文の始めで { を書き忘れてます");
+  if (tokens_.Next() != "{") return ParseError("battle文の始めで { を書き忘れてます");
   return std::nullopt;
 }
 
@@ -284,7 +280,7 @@ ParseMessage ScriptFileReader::ParseCommandArgs(ScriptFunc& call) {
   for (;;) {
     std::string token = tokens_.Next();
     if (token.empty()) return BadArguments();
-    if (token == ",") return Message("関数の引数が空文になってます");
+    if (token == ",") return ParseError("関数の引数が空文になってます");
     if (token == ")") return std::nullopt;
     std::string separator;
     if (IsNumberToken(token)) {

@@ -1,23 +1,18 @@
 #include "script/ValueStatements.h"
 
 #include "core/Options.h"
-#include "core/Sjis.h"
 #include "script/ScriptTokenizer.h"
 
 namespace {
 
-ParseMessage Message(std::string_view utf8) {
-  return Sjis(utf8);
-}
-
 ParseMessage MissingEquals() {
-  return Message("データ文で = を書き忘れてます");
+  return ParseError("データ文で = を書き忘れてます");
 }
 ParseMessage BadSeparator() {
-  return Message("データ文の区切りが不正です");
+  return ParseError("データ文の区切りが不正です");
 }
 ParseMessage CountNotNumber() {
-  return Message("データ文で数量を示す部分が数値ではありません");
+  return ParseError("データ文で数量を示す部分が数値ではありません");
 }
 
 // A list item: the token as text, and its number when it is one.
@@ -26,12 +21,15 @@ std::shared_ptr<ScriptData> MakeItem(const std::string& token) {
   return std::make_shared<ScriptData>(token, IsNumberToken(token) ? number : 0);
 }
 
-// A list written as the single item "@" is empty.
-void FinishList(ScriptBlock& block) {
-  if (block.items.size() == 1) {
-    auto* item = dynamic_cast<ScriptData*>(block.items.front().get());
-    if (item && item->text == "@") block.items.clear();
+// Stores a list under its key; a list written as the single item "@" is
+// stored empty.
+void StoreList(ScriptKeyMap& definition, const std::string& key,
+               std::unique_ptr<ScriptBlock> block) {
+  if (block->items.size() == 1) {
+    auto* item = dynamic_cast<ScriptData*>(block->items.front().get());
+    if (item && item->text == "@") block->items.clear();
   }
+  StoreFirst(definition, key, std::move(block));
 }
 
 }  // namespace
@@ -59,7 +57,7 @@ ParseMessage ValueStatementReader::Read(StatementForm form, const std::string& k
     case StatementForm::Battle:
       break;
   }
-  return Message("データ文が不正です");
+  return ParseError("データ文が不正です");
 }
 
 ParseMessage ValueStatementReader::ReadPlainValue(const std::string& key,
@@ -71,7 +69,7 @@ ParseMessage ValueStatementReader::ReadPlainValue(const std::string& key,
   std::string next = tokens_.Next();
   if (!tokens_.LineEnd()) {
     if (!OldMode) {
-      return Message(
+      return ParseError(
           "データ文が改行で区切られていません\nデータ名が演算子を含んでる可能性があります");
     }
     // Lenient reading skips the rest of the line. The end of the input ends
@@ -97,7 +95,7 @@ ParseMessage ValueStatementReader::ReadCountedValue(const std::string& key,
   }
   std::string next = tokens_.Next();
   if (next == "*") {
-    if (isNumber) return Message("数値の次にデータは指定できません");
+    if (isNumber) return ParseError("数値の次にデータは指定できません");
     std::string count = tokens_.Next();
     if (!IsNumberToken(count)) return CountNotNumber();
     data->number = ParseNumberToken(count);
@@ -105,7 +103,7 @@ ParseMessage ValueStatementReader::ReadCountedValue(const std::string& key,
   }
   tokens_.PushBack(std::move(next));
   StoreFirst(definition, key, std::move(data));
-  if (!tokens_.LineEnd()) return Message("データ文が改行で区切られてません");
+  if (!tokens_.LineEnd()) return ParseError("データ文が改行で区切られてません");
   return std::nullopt;
 }
 
@@ -114,7 +112,7 @@ ParseMessage ValueStatementReader::ReadTextValue(const std::string& key, ScriptK
   bool first = true;
   for (;;) {
     std::string piece = tokens_.Next(TokenMode::UpToSemicolon);
-    if (piece.empty()) return Message("データ文が不正です");
+    if (piece.empty()) return ParseError("データ文が不正です");
     if (piece == ";") break;
     if (!first && !tokens_.LineEnd()) text += ' ';
     text += piece;
@@ -124,74 +122,78 @@ ParseMessage ValueStatementReader::ReadTextValue(const std::string& key, ScriptK
   return std::nullopt;
 }
 
-ParseMessage ValueStatementReader::ReadValueList(const std::string& key, ScriptKeyMap& definition) {
-  auto block = std::make_unique<ScriptBlock>();
+template <class ReadItem>
+ParseMessage ValueStatementReader::ReadLineList(ReadItem readItem) {
   for (;;) {
-    block->items.push_back(MakeItem(tokens_.Next()));
-    std::string separator = tokens_.Next();
+    std::string separator;
+    if (ParseMessage error = readItem(separator)) return error;
     if (tokens_.LineEnd()) {
       tokens_.PushBack(std::move(separator));
-      break;
+      return std::nullopt;
     }
     if (separator != ",") return BadSeparator();
   }
-  FinishList(*block);
-  StoreFirst(definition, key, std::move(block));
+}
+
+ParseMessage ValueStatementReader::ReadItemCount(std::string& separator,
+                                                 std::optional<std::int32_t>& count) {
+  if (separator != "*" || tokens_.LineEnd()) return std::nullopt;
+  std::string token = tokens_.Next();
+  if (!IsNumberToken(token)) return CountNotNumber();
+  count = ParseNumberToken(token);
+  separator = tokens_.Next();
+  return std::nullopt;
+}
+
+ParseMessage ValueStatementReader::ReadValueList(const std::string& key, ScriptKeyMap& definition) {
+  auto block = std::make_unique<ScriptBlock>();
+  ParseMessage error = ReadLineList([&](std::string& separator) -> ParseMessage {
+    block->items.push_back(MakeItem(tokens_.Next()));
+    separator = tokens_.Next();
+    return std::nullopt;
+  });
+  if (error) return error;
+  StoreList(definition, key, std::move(block));
   return std::nullopt;
 }
 
 ParseMessage ValueStatementReader::ReadRepeatedList(const std::string& key,
                                                     ScriptKeyMap& definition) {
   auto block = std::make_unique<ScriptBlock>();
-  for (;;) {
+  ParseMessage error = ReadLineList([&](std::string& separator) -> ParseMessage {
     std::shared_ptr<ScriptData> item = MakeItem(tokens_.Next());
-    std::string separator = tokens_.Next();
-    if (separator == "*" && !tokens_.LineEnd()) {
-      std::string count = tokens_.Next();
-      if (!IsNumberToken(count)) return CountNotNumber();
-      std::int32_t times = ParseNumberToken(count);
-      if (times > 0) {
-        repeatBudget_ -= times;
-        if (repeatBudget_ < 0) return Message("データ文の数量が大きすぎます");
-        block->items.insert(block->items.end(), static_cast<std::size_t>(times), item);
-      }
-      separator = tokens_.Next();
-    } else if (tokens_.LineEnd() || separator == ",") {
-      block->items.push_back(item);
+    separator = tokens_.Next();
+    std::optional<std::int32_t> times;
+    if (ParseMessage countError = ReadItemCount(separator, times)) return countError;
+    if (!times) {
+      block->items.push_back(std::move(item));
+    } else if (*times > 0) {
+      repeatBudget_ -= *times;
+      if (repeatBudget_ < 0) return ParseError("データ文の数量が大きすぎます");
+      block->items.insert(block->items.end(), static_cast<std::size_t>(*times), item);
     }
-    if (tokens_.LineEnd()) {
-      tokens_.PushBack(std::move(separator));
-      break;
-    }
-    if (separator != ",") return BadSeparator();
-  }
-  FinishList(*block);
-  StoreFirst(definition, key, std::move(block));
+    return std::nullopt;
+  });
+  if (error) return error;
+  StoreList(definition, key, std::move(block));
   return std::nullopt;
 }
 
 ParseMessage ValueStatementReader::ReadCountedList(const std::string& key,
                                                    ScriptKeyMap& definition) {
   auto block = std::make_unique<ScriptBlock>();
-  for (;;) {
+  ParseMessage error = ReadLineList([&](std::string& separator) -> ParseMessage {
     // A numeric name keeps the number 0: only the count gives a number.
     auto item = std::make_shared<ScriptData>(tokens_.Next(), 0);
-    std::string separator = tokens_.Next();
-    if (separator == "*" && !tokens_.LineEnd()) {
-      std::string count = tokens_.Next();
-      if (!IsNumberToken(count)) return CountNotNumber();
-      item->number = ParseNumberToken(count);
-      separator = tokens_.Next();
-    }
+    separator = tokens_.Next();
+    std::optional<std::int32_t> count;
+    if (ParseMessage countError = ReadItemCount(separator, count)) return countError;
+    if (count) item->number = *count;
     block->items.push_back(std::move(item));
-    if (tokens_.LineEnd()) {
-      tokens_.PushBack(std::move(separator));
-      break;
-    }
-    if (separator != ",") return BadSeparator();
-  }
-  FinishList(*block);
-  StoreFirst(definition, key, std::move(block));
+    return std::nullopt;
+  });
+  if (error) return error;
+  StoreList(definition, key, std::move(block));
   return std::nullopt;
 }
 
@@ -213,22 +215,18 @@ ParseMessage ValueStatementReader::ReadTerminatedList(const std::string& key,
     }
     if (separator == ";") break;
   }
-  FinishList(*block);
-  StoreFirst(definition, key, std::move(block));
+  StoreList(definition, key, std::move(block));
   return std::nullopt;
 }
 
 ParseMessage ValueStatementReader::ReadNameSet(const std::string& key, ScriptKeyMap& definition) {
   auto set = std::make_unique<ScriptSet>();
-  for (;;) {
+  ParseMessage error = ReadLineList([&](std::string& separator) -> ParseMessage {
     set->names.insert(tokens_.Next());
-    std::string separator = tokens_.Next();
-    if (tokens_.LineEnd()) {
-      tokens_.PushBack(std::move(separator));
-      break;
-    }
-    if (separator != ",") return BadSeparator();
-  }
+    separator = tokens_.Next();
+    return std::nullopt;
+  });
+  if (error) return error;
   if (set->names.size() == 1 && *set->names.begin() == "@") set->names.clear();
   StoreFirst(definition, key, std::move(set));
   return std::nullopt;

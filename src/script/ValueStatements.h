@@ -8,12 +8,11 @@
 #include <optional>
 #include <string>
 
+#include "script/ParseMessage.h"
 #include "script/ScriptDatabase.h"
 #include "script/StatementTable.h"
 
 class ScriptTokenizer;
-
-using ParseMessage = std::optional<std::string>;
 
 class ValueStatementReader {
  public:
@@ -39,6 +38,14 @@ class ValueStatementReader {
   ParseMessage ReadCountedList(const std::string& key, ScriptKeyMap& definition);
   ParseMessage ReadTerminatedList(const std::string& key, ScriptKeyMap& definition);
   ParseMessage ReadNameSet(const std::string& key, ScriptKeyMap& definition);
+  // Items separated by commas up to the end of the line: readItem reads one
+  // item and hands back the token that follows it.
+  template <class ReadItem>
+  ParseMessage ReadLineList(ReadItem readItem);
+  // «item * count»: when the token after an item is a "*" with more on the
+  // line, reads the count and the token after it; count stays empty
+  // otherwise.
+  ParseMessage ReadItemCount(std::string& separator, std::optional<std::int32_t>& count);
 
   ScriptTokenizer& tokens_;
   std::int64_t repeatBudget_ = DefaultRepeatBudget;
