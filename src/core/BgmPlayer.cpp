@@ -97,33 +97,14 @@ bool BgmPlayer::Play(const std::string& name, std::int32_t startPoint, bool loop
 
   if (mp3) {
     // MP3 music always plays on the first channel, without a fade-in.
-    for (std::int32_t i = 1; i < channelCount_; ++i) {
-      BgmChannel& channel = channels_[i];
-      if (!IsChannelPlaying(&channel)) continue;
-      if (!fade) {
-        channel.Stop();
-      } else if (!channel.IsFadingOut()) {
-        channel.FadeOut();
-      }
-    }
+    SilenceChannels(1, fade);
     channels_[0].PlayFile(piece, startPoint, loop, false);
     return true;
   }
 
   playListMode_ = false;
-  bool faded = false;
-  BgmChannel* lastPlaying = nullptr;
-  for (std::int32_t i = 0; i < channelCount_; ++i) {
-    BgmChannel& channel = channels_[i];
-    if (!IsChannelPlaying(&channel)) continue;
-    if (fade) {
-      if (!channel.IsFadingOut()) channel.FadeOut();
-      faded = true;
-    } else {
-      channel.Stop();
-    }
-    lastPlaying = &channel;
-  }
+  BgmChannel* lastPlaying = SilenceChannels(0, fade);
+  const bool faded = fade && lastPlaying != nullptr;
   for (std::int32_t i = 0; i < channelCount_; ++i) {
     if (!channels_[i].IsFadingOut()) {
       channels_[i].PlayFile(piece, startPoint, loop, faded);
@@ -173,8 +154,9 @@ void BgmPlayer::PlayShuffled(const std::vector<std::string>& names) {
   playListMode_ = true;
 }
 
-void BgmPlayer::StopAll(bool fade) {
-  for (std::int32_t i = 0; i < channelCount_; ++i) {
+BgmChannel* BgmPlayer::SilenceChannels(std::int32_t first, bool fade) {
+  BgmChannel* last = nullptr;
+  for (std::int32_t i = first; i < channelCount_; ++i) {
     BgmChannel& channel = channels_[i];
     if (!IsChannelPlaying(&channel)) continue;
     if (!fade) {
@@ -182,7 +164,13 @@ void BgmPlayer::StopAll(bool fade) {
     } else if (!channel.IsFadingOut()) {
       channel.FadeOut();
     }
+    last = &channel;
   }
+  return last;
+}
+
+void BgmPlayer::StopAll(bool fade) {
+  SilenceChannels(0, fade);
   playListMode_ = false;
 }
 

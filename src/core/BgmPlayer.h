@@ -77,6 +77,10 @@ class BgmPlayer {
   void MarkStopped(BgmChannel* channel) { playing_.erase(channel); }
   // current volume + master offset within -9600..0
   std::int32_t EffectiveVolume() const;
+  // Stops, or with fade starts fading out, every playing channel from the
+  // given one on (one already fading keeps its fade). Returns the last of
+  // them, null when none played.
+  BgmChannel* SilenceChannels(std::int32_t first, bool fade);
 
   std::array<BgmChannel, 4> channels_;
   std::int32_t channelCount_ = 0;
