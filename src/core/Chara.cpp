@@ -32,6 +32,13 @@ Chara::Chara() {
 
 std::int32_t Chara::Setup(GameWindow* window, std::int32_t x, std::int32_t y, std::int32_t width,
                           std::int32_t height) {
+  SetupFields(window, x, y, width, height);
+  UpdateCorners();
+  return 1;
+}
+
+void Chara::SetupFields(GameWindow* window, std::int32_t x, std::int32_t y, std::int32_t width,
+                        std::int32_t height) {
   owner = window;
   rect = {x, y, Add(x, width), Add(y, height)};
   depth = 0;
@@ -40,8 +47,6 @@ std::int32_t Chara::Setup(GameWindow* window, std::int32_t x, std::int32_t y, st
   viewFilter = 0;
   alpha = 255;
   colour = 0xFFFFFF;
-  UpdateCorners();
-  return 1;
 }
 
 std::int32_t Chara::BuildVertices(platform::CharaVertex* out) {

@@ -136,6 +136,11 @@ class Chara : public Actionable {
   // Set and read by the battle field and the battle units.
   std::uint8_t battleFlags[5] = {};
   ModelFiling filing;
+
+ protected:
+  // What every Setup does before the corners: the fields listed there.
+  void SetupFields(GameWindow* owner, std::int32_t x, std::int32_t y, std::int32_t width,
+                   std::int32_t height);
 };
 
 // The UV order entries.
