@@ -12,7 +12,6 @@
 #include "core/Device.h"
 #include "core/Options.h"
 #include "core/Sjis.h"
-#include "platform/gfx/CameraCalibration.h"
 #include "platform/gfx/GraphicsDevice.h"
 #include "platform/input/Input.h"
 #include "platform/sys/Process.h"
@@ -38,14 +37,7 @@ std::unique_ptr<platform::GraphicsDevice> CreateDevice() {
   params.vertexCapacity = VertexCapacity;
   std::unique_ptr<platform::GraphicsDevice> device = platform::GraphicsDevice::Create(params);
   if (!device) return device;
-  const platform::CameraCalibration calibration = platform::CalibrateCamera(*device);
-  InitialView = calibration.initialView;
-  InitialProjection = calibration.initialProjection;
-  ViewLeft = calibration.viewLeft;
-  ViewWidth = calibration.viewWidth;
-  ViewTop = calibration.viewTop;
-  ViewHeight = calibration.viewHeight;
-  CameraBaseZ = calibration.cameraBaseZ;
+  ApplyCameraCalibration(*device);
   return device;
 }
 

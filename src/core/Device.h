@@ -15,3 +15,9 @@ extern platform::GraphicsDevice* D3DDevice;
 // camera calibration.
 extern platform::Matrix InitialView;
 extern platform::Matrix InitialProjection;
+
+// Calibrates the camera of the device (platform/gfx/CameraCalibration.h) and
+// keeps the results in the globals the drawing parts read: the initial
+// transforms above, and the view rect and the camera's base z of
+// core/Options.h.
+void ApplyCameraCalibration(const platform::GraphicsDevice& device);

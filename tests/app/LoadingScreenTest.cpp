@@ -13,7 +13,6 @@
 #include "core/Options.h"
 #include "core/Sjis.h"
 #include "core/TextureTable.h"
-#include "platform/gfx/CameraCalibration.h"
 #include "platform/gfx/GraphicsDevice.h"
 #include "support/Fixtures.h"
 #include "support/ImageFiles.h"
@@ -31,13 +30,7 @@ class LoadingScreenTest : public testing::Test {
     device_ = platform::GraphicsDevice::Create({kW, kH, 100});
     ASSERT_NE(device_, nullptr);
     D3DDevice = device_.get();
-    const auto calibration = platform::CalibrateCamera(*device_);
-    ViewLeft = calibration.viewLeft;
-    ViewWidth = calibration.viewWidth;
-    ViewTop = calibration.viewTop;
-    ViewHeight = calibration.viewHeight;
-    InitialView = calibration.initialView;
-    InitialProjection = calibration.initialProjection;
+    ApplyCameraCalibration(*device_);
   }
   void TearDown() override {
     DestroyLoadingScreen();

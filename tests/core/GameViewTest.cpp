@@ -25,7 +25,6 @@
 #include "core/TextureObject.h"
 #include "core/TextureTable.h"
 #include "core/TextureUpload.h"
-#include "platform/gfx/CameraCalibration.h"
 #include "platform/gfx/Drawing.h"
 #include "platform/gfx/GraphicsDevice.h"
 #include "ui/FrontView.h"
@@ -117,10 +116,7 @@ class GameViewTest : public ImageAssetTest {
     device_ = platform::GraphicsDevice::Create({kW, kH, 2000});
     ASSERT_NE(device_, nullptr);
     D3DDevice = device_.get();
-    const platform::CameraCalibration calibration = platform::CalibrateCamera(*device_);
-    CameraBaseZ = calibration.cameraBaseZ;
-    InitialView = calibration.initialView;
-    InitialProjection = calibration.initialProjection;
+    ApplyCameraCalibration(*device_);
     ScreenWidth = kW;
     ScreenHeight = kH;
     VertexCapacity = 2000;
