@@ -9,8 +9,12 @@ import os
 import random
 import struct
 import subprocess
+import sys
 import tempfile
 import wave
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "pylib"))
+import smf  # noqa: E402
 
 RATE = 22050
 
@@ -103,33 +107,13 @@ def compose(name):
 
 # -- MIDI ---------------------------------------------------------------------
 
-def _varlen(n):
-    out = [n & 0x7F]
-    n >>= 7
-    while n:
-        out.insert(0, (n & 0x7F) | 0x80)
-        n >>= 7
-    return bytes(out)
-
-
-def _track(events):
-    """events: (tick, bytes) in any order; returns an MTrk chunk."""
-    data = bytearray()
-    now = 0
-    for tick, msg in sorted(events, key=lambda e: (e[0], e[1][0] & 0xF0 != 0x80)):
-        data += _varlen(tick - now) + msg
-        now = tick
-    data += b"\x00\xff\x2f\x00"
-    return b"MTrk" + struct.pack(">I", len(data)) + bytes(data)
-
-
 def midi_bytes(name):
     tempo, notes, _length = compose(name)
     programs = PIECES[name][6]
     tpq = 480
     conductor = [(0, b"\xff\x51\x03" + struct.pack(">I", int(60000000 / tempo))[1:]),
                  (0, b"\xff\x58\x04\x04\x02\x18\x08")]
-    tracks = [_track(conductor)]
+    tracks = [smf.track(conductor)]
     for voice in range(4):
         ch = 9 if voice == 3 else voice
         ev = []
@@ -143,9 +127,8 @@ def midi_bytes(name):
             off = int(round((start + length) * tpq))
             ev.append((on, bytes((0x90 | ch, pitch, vel))))
             ev.append((off, bytes((0x80 | ch, pitch, 0))))
-        tracks.append(_track(ev))
-    header = b"MThd" + struct.pack(">IHHH", 6, 1, len(tracks), tpq)
-    return header + b"".join(tracks)
+        tracks.append(smf.track(ev))
+    return smf.header(1, len(tracks), tpq) + b"".join(tracks)
 
 
 def reset_midi_bytes():
@@ -156,7 +139,7 @@ def reset_midi_bytes():
         ev.append((10, bytes((0xB0 | ch, 123, 0))))
         ev.append((10, bytes((0xB0 | ch, 121, 0))))
     ev.append((240, bytes((0xB0, 7, 100))))
-    return b"MThd" + struct.pack(">IHHH", 6, 0, 1, 480) + _track(ev)
+    return smf.header(0, 1, 480) + smf.track(ev)
 
 
 # -- synthesiser ----------------------------------------------------------------
