@@ -477,59 +477,61 @@ class Parser:
             return []
         return items
 
+    def _line_list(self, read_item):
+        """Items separated by commas up to the end of the line; read_item
+        reads one item and returns the token after it."""
+        while True:
+            s = read_item()
+            if self.t.line_end:
+                self.t.push(s, True)
+                return
+            if s != ",":
+                raise ScriptError("データ文の区切りが不正です (%s)" % s)
+
+    def _item_count(self, s):
+        """«item * count»: (count or None, the token after the item)."""
+        if self.t.line_end or s != "*":
+            return None, s
+        n = self.t.read()
+        if number_value(n) is None:
+            raise ScriptError("データ文で数量を示す部分が数値ではありません")
+        return number_value(n), self.t.read()
+
     def _value_list(self):
         self._eq()
         items = []
-        while True:
+
+        def read_item():
             items.append(self._item(self.t.read()))
-            s = self.t.read()
-            if self.t.line_end:
-                self.t.push(s, True)
-                break
-            if s != ",":
-                raise ScriptError("データ文の区切りが不正です (%s)" % s)
+            return self.t.read()
+
+        self._line_list(read_item)
         return ("list", self._finish(items))
 
     def _repeated_list(self):
         self._eq()
         items = []
-        while True:
+
+        def read_item():
             it = self._item(self.t.read())
-            s = self.t.read()
-            count = 1
-            if not self.t.line_end and s == "*":
-                n = self.t.read()
-                if number_value(n) is None:
-                    raise ScriptError("データ文で数量を示す部分が数値ではありません")
-                count = number_value(n)
-                s = self.t.read()
-            items.extend([it] * max(0, count))
-            if self.t.line_end:
-                self.t.push(s, True)
-                break
-            if s != ",":
-                raise ScriptError("データ文の区切りが不正です (%s)" % s)
+            count, s = self._item_count(self.t.read())
+            items.extend([it] * max(0, 1 if count is None else count))
+            return s
+
+        self._line_list(read_item)
         return ("list", self._finish(items))
 
     def _counted_list(self):
         self._eq()
         items = []
-        while True:
+
+        def read_item():
             name = self.t.read()
-            num = 0
-            s = self.t.read()
-            if not self.t.line_end and s == "*":
-                n = self.t.read()
-                if number_value(n) is None:
-                    raise ScriptError("データ文で数量を示す部分が数値ではありません")
-                num = number_value(n)
-                s = self.t.read()
-            items.append((name, num))
-            if self.t.line_end:
-                self.t.push(s, True)
-                break
-            if s != ",":
-                raise ScriptError("データ文の区切りが不正です (%s)" % s)
+            count, s = self._item_count(self.t.read())
+            items.append((name, count or 0))
+            return s
+
+        self._line_list(read_item)
         return ("list", self._finish(items))
 
     def _terminated_list(self):
@@ -551,14 +553,12 @@ class Parser:
     def _name_set(self):
         self._eq()
         names = set()
-        while True:
+
+        def read_item():
             names.add(self.t.read())
-            s = self.t.read()
-            if self.t.line_end:
-                self.t.push(s, True)
-                break
-            if s != ",":
-                raise ScriptError("データ文の区切りが不正です (%s)" % s)
+            return self.t.read()
+
+        self._line_list(read_item)
         if names == {"@"}:
             names = set()
         return ("set", sorted(names))
