@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <functional>
 
-#include "core/Chara.h"
+#include "CountedSprite.h"
 #include "core/FrameHost.h"
 #include "core/GameModel.h"
 #include "core/GameMouse.h"
@@ -257,14 +257,6 @@ TEST_F(GameManagerTest, SceneChangeSetsUpTheNextScene) {
 }
 
 TEST_F(GameManagerTest, ASpriteMovedByItsOwnRectAndRemovedForDeletionDiesOnceAtTheSceneEnd) {
-  class CountedSprite : public Chara {
-   public:
-    explicit CountedSprite(int& deaths) : deaths_(deaths) {}
-    ~CountedSprite() override { ++deaths_; }
-
-   private:
-    int& deaths_;
-  };
   WindowActive = true;
   manager.window.model = new GameModel(128);
   int deaths = 0;

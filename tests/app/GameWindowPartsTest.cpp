@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "CountedSprite.h"
 #include "app/GameManager.h"
 #include "core/A_Chara.h"
 #include "core/Chara.h"
@@ -10,15 +11,6 @@
 #include "core/Options.h"
 
 namespace {
-
-class CountedSprite : public Chara {
- public:
-  explicit CountedSprite(int& deaths) : deaths_(deaths) {}
-  ~CountedSprite() override { ++deaths_; }
-
- private:
-  int& deaths_;
-};
 
 class GameWindowPartsTest : public testing::Test {
  protected:
