@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <initializer_list>
+#include <utility>
 
 #include "AssetFormats.h"
 #include "core/DataFile.h"
@@ -237,9 +238,14 @@ class Checker {
                              "a_system/lockon.png", "a_system/alltp.png", "a_system/reset.mid"}) {
       if (!platform::IsRegularFile(file)) Report(where, std::string("missing ") + file);
     }
-    for (const char* icon :
-         {"_leader.png", "_assist.png", "_item.png", "_add.png", "_all.png", "@special.png"}) {
-      NeedPicture("icon/", icon, where);
+    // The skill list's built-in marks: the context may name other files.
+    const std::pair<const char*, const char*> skillIcons[] = {
+        {"skillicon_leader", "_leader.png"}, {"skillicon_assist", "_assist.png"},
+        {"skillicon_item", "_item.png"},     {"skillicon_add", "_add.png"},
+        {"skillicon_all", "_all.png"},       {"skillicon_special", "@special.png"}};
+    for (const auto& [key, fallback] : skillIcons) {
+      const auto named = Names(db_, "context", "context", key);
+      NeedPicture("icon/", named.empty() ? fallback : named.front(), where);
     }
   }
 

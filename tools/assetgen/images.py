@@ -250,7 +250,7 @@ def icon(kind):
         letter = {"_leader": "L", "_assist": "A", "_item": "I", "_add": "+"}[kind]
         c.rect(15, 15, 24, 24, col)
         font5x7.draw_text(c, 17, 16, letter, P.INK)
-    elif kind == "@special":
+    elif kind == "_unique":
         pts = []
         for k in range(10):
             r = 5 if k % 2 == 0 else 2
@@ -262,7 +262,7 @@ def icon(kind):
 
 ICONS = ["sword", "heavy", "holy", "dark", "lance", "beast", "charge", "bow", "_rapid", "fire",
          "ice", "thunder", "earth", "dragon", "heal", "_all", "summon", "war", "shield", "ring",
-         "herb", "book", "scale", "_item_back", "_leader", "_assist", "_item", "_add", "@special"]
+         "herb", "book", "scale", "_item_back", "_leader", "_assist", "_item", "_add", "_unique"]
 
 
 SKINS = [(rgb(0x203858), rgb(0x0C1828), rgb(0xC8B070)),   # deep blue, gold rim
