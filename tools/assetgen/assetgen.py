@@ -2,9 +2,9 @@
 """Generates every asset of the default scenario (a_default/) and of the
 engine's system folder (a_system/). Run from anywhere:
 
-    python3 tools/assetgen/assetgen.py [part ...]
+    python3 tools/assetgen/assetgen.py [group ...]
 
-With no part every asset is written; parts: system, scripts, images, stages, sounds,
+With no group every asset is written; groups: system, scripts, images, stages, sounds,
 music (music calls oggenc and lame).
 The output is committed; nothing here is needed to build or play."""
 
@@ -21,7 +21,7 @@ import sounds  # noqa: E402
 import stages  # noqa: E402
 import system  # noqa: E402
 
-PARTS = {
+GROUPS = {
     "system": system.write_all,
     "scripts": scripts.write_all,
     "images": images.write_all,
@@ -33,12 +33,12 @@ PARTS = {
 
 def main(argv):
     root = os.path.normpath(os.path.join(HERE, "..", ".."))
-    chosen = argv[1:] or list(PARTS)
-    for part in chosen:
-        if part not in PARTS:
-            sys.exit("unknown part: %s (known: %s)" % (part, ", ".join(PARTS)))
-        print("assetgen:", part)
-        PARTS[part](root)
+    chosen = argv[1:] or list(GROUPS)
+    for group in chosen:
+        if group not in GROUPS:
+            sys.exit("unknown group: %s (known: %s)" % (group, ", ".join(GROUPS)))
+        print("assetgen:", group)
+        GROUPS[group](root)
 
 
 if __name__ == "__main__":
