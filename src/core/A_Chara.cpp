@@ -1,6 +1,5 @@
 #include "core/A_Chara.h"
 
-#include "core/TextureObject.h"
 #include "core/TextureTable.h"
 
 A_Chara::~A_Chara() {
@@ -12,8 +11,5 @@ CharaImage A_Chara::GetChip() {
 }
 
 void A_Chara::ReleaseOwnTexture() {
-  if (texture == nullptr) return;
-  ReleaseTexture(texture);
-  if (!texture->reusable) delete texture;
-  texture = nullptr;
+  ReleaseTextureObject(texture);
 }

@@ -194,10 +194,7 @@ void BuildImageAtlas(const std::string& set, ChipRectMap& rects,
 
   AtlasState& state = State();
   TextureObject*& texture = state.textures[static_cast<int>(which)];
-  if (texture != nullptr) {
-    ReleaseTexture(texture);
-    if (!texture->reusable) delete texture;
-  }
+  ReleaseTextureObject(texture);
   texture = CreateTextureFromDib({0, 0, width, static_cast<std::int32_t>(height)}, scratch,
                                  kAlphaModeAdd);
   if (which == AtlasSet::Unit) {
@@ -256,12 +253,7 @@ TextureObject* AtlasTexture(AtlasSet set) {
 }
 
 void ReleaseAtlasTextures() {
-  for (TextureObject*& texture : State().textures) {
-    if (texture == nullptr) continue;
-    ReleaseTexture(texture);
-    if (!texture->reusable) delete texture;
-    texture = nullptr;
-  }
+  for (TextureObject*& texture : State().textures) ReleaseTextureObject(texture);
 }
 
 void ResetImageAtlas() {

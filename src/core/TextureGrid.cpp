@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "core/DibSurface.h"
-#include "core/TextureObject.h"
 #include "core/TextureTable.h"
 #include "core/TextureUpload.h"
 #include "core/Unset.h"
@@ -32,11 +31,7 @@ void UploadDibToTextureGrid(TextureGrid& grid, const DibSurface& surface) {
 void ReleaseTextureGrid(TextureGrid& grid) {
   for (std::int32_t row = 0; row < grid.rows; ++row) {
     for (std::int32_t column = 0; column < grid.columns; ++column) {
-      TextureObject*& tile = grid.tiles[row * kGridMaxTiles + column];
-      if (tile == nullptr) continue;
-      ReleaseTexture(tile);
-      if (!tile->reusable) delete tile;
-      tile = nullptr;
+      ReleaseTextureObject(grid.tiles[row * kGridMaxTiles + column]);
     }
   }
   grid = TextureGrid{};

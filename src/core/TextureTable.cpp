@@ -35,6 +35,13 @@ void ReleaseTexture(TextureObject* object) {
   table.entries.erase(entry);
 }
 
+void ReleaseTextureObject(TextureObject*& object) {
+  if (object == nullptr) return;
+  ReleaseTexture(object);
+  if (!object->reusable) delete object;
+  object = nullptr;
+}
+
 void ReleaseAllTextures() {
   Table& table = TheTable();
   for (TextureObject* object : table.entries) object->texture.reset();

@@ -18,6 +18,11 @@ void RegisterTexture(TextureObject* object);
 // afterwards unless it is reusable.
 void ReleaseTexture(TextureObject* object);
 
+// What every owner of a record does to let it go: ReleaseTexture, then the
+// record deleted unless the table keeps it for reuse, and the pointer set to
+// null. Nothing for a null pointer.
+void ReleaseTextureObject(TextureObject*& object);
+
 // Shutdown: frees every listed texture (the records stay), empties the table
 // and the reuse list.
 void ReleaseAllTextures();
