@@ -40,13 +40,6 @@ LoadingScreenState& State() {
   return state;
 }
 
-void ReleaseRecord(TextureObject*& object) {
-  if (object == nullptr) return;
-  ReleaseTexture(object);
-  if (!object->reusable) delete object;
-  object = nullptr;
-}
-
 // Top-left, top-right, bottom-left, bottom-right; white and opaque.
 void WriteQuad(platform::CharaVertex* out, float left, float top, float right, float bottom,
                float uExtent, float vExtent) {
@@ -132,8 +125,8 @@ void DestroyLoadingScreen() {
   LoadingScreenState& state = State();
   state.strip.Release();
   state.font.reset();
-  ReleaseRecord(state.picture);
-  ReleaseRecord(state.stripTexture);
+  ReleaseTextureObject(state.picture);
+  ReleaseTextureObject(state.stripTexture);
 }
 
 std::int32_t LoadingScreenPercent() {
