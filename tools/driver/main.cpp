@@ -2,10 +2,12 @@
 // does, runs a fixed number of frames against a virtual clock, writes
 // screenshots and replays input from a file. See README.md.
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "DriverOptions.h"
 #include "InputScript.h"
@@ -15,22 +17,9 @@
 #include "platform/gfx/GraphicsDevice.h"
 #include "platform/input/Inject.h"
 #include "platform/sys/Clock.h"
+#include "platform/sys/Files.h"
 
 namespace fs = std::filesystem;
-
-namespace {
-
-bool ReadText(const fs::path& path, std::string& text) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return false;
-  char buffer[4096];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) text.append(buffer, n);
-  const bool ok = std::ferror(file) == 0;
-  std::fclose(file);
-  return ok;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   DriverOptions options;
@@ -45,12 +34,12 @@ int main(int argc, char** argv) {
   const fs::path out = fs::absolute(options.out, ec);
   InputScript input;
   if (!options.input.empty()) {
-    std::string text;
-    if (!ReadText(fs::absolute(options.input, ec), text)) {
+    std::vector<std::uint8_t> bytes;
+    if (!platform::ReadFile(fs::absolute(options.input, ec).string(), bytes)) {
       std::fprintf(stderr, "driver: cannot read %s\n", options.input.c_str());
       return 2;
     }
-    if (!input.Parse(text, error)) {
+    if (!input.Parse(std::string(bytes.begin(), bytes.end()), error)) {
       std::fprintf(stderr, "driver: %s: %s\n", options.input.c_str(), error.c_str());
       return 2;
     }
