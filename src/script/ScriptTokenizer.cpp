@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "core/Unset.h"
+#include "platform/sys/TextCodec.h"
 
 namespace {
 
@@ -16,13 +17,10 @@ constexpr std::array<std::string_view, 25> kTokenTable = {
     "==", "!=", ">=", "<=", "&&", "||", "<",  ">", "{", "}", "(", ")", "=",
     ",",  ";",  ":",  "//", "/*", "*/", "/+", "+", "-", "*", "/", "%"};
 
-bool IsLeadByte(unsigned char c) {
-  return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
-}
-
 std::size_t CharLength(std::string_view text, std::size_t i) {
   // A lead byte at the very end has no second byte: it stands alone.
-  return IsLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size() ? 2 : 1;
+  return platform::IsCp932LeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size() ? 2
+                                                                                               : 1;
 }
 
 template <bool kWantInSet>
