@@ -116,8 +116,6 @@ int RunEngine(const EngineStart& start) {
 
   PlatformFrameHost host;
   host.onFrameDone = start.afterFrame;
-  GameManager& manager = TheGameManager();
-  manager.task.SetOwner(&manager);
-  manager.task.SetHost(&host);
+  TheGameManager().task.SetHost(&host);
   return RunGame(start.beforeMainLoop);
 }
