@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <deque>
-#include <filesystem>
 #include <set>
-#include <system_error>
 
 #include "core/Options.h"
 #include "core/Sjis.h"
@@ -16,23 +14,6 @@
 #include "script/ScriptFileReader.h"
 
 namespace {
-
-bool HasDatExtension(const std::string& name) {
-  if (name.size() < 4) return false;
-  std::string extension = name.substr(name.size() - 4);
-  for (char& c : extension) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return extension == ".dat";
-}
-
-// The folder's identity on disk, so that a link back into the tree is not
-// walked again. Empty when it cannot be told.
-std::string FolderIdentity(const std::string& folder) {
-  std::error_code error;
-  auto canonical = std::filesystem::canonical(platform::ResolvePath(folder), error);
-  return error ? std::string() : canonical.string();
-}
 
 [[noreturn]] void FailLoading(const std::string& file, std::int32_t line,
                               const std::string& message) {
@@ -84,17 +65,21 @@ bool ComparePaths(const std::string& a, const std::string& b) {
 std::vector<std::string> ListScriptFiles(const std::string& folder) {
   std::vector<std::string> result;
   std::deque<std::string> queue{folder};
-  std::set<std::string> visited;
+  // Folders are remembered by where they lie on disk, so that a link back
+  // into the tree is not walked again.
+  std::set<platform::FileId> visited;
   while (!queue.empty()) {
     std::string current = std::move(queue.front());
     queue.pop_front();
-    std::string identity = FolderIdentity(current);
-    if (!identity.empty() && !visited.insert(identity).second) continue;
+    const auto identity = platform::GetFileId(current);
+    if (identity && !visited.insert(*identity).second) continue;
 
     std::vector<platform::DirEntry> entries = platform::ListDirectory(current);
     std::vector<std::string> files;
     for (const auto& entry : entries) {
-      if (!entry.isDirectory && HasDatExtension(entry.name)) files.push_back(current + entry.name);
+      if (!entry.isDirectory && platform::WildcardMatch("*.dat", entry.name)) {
+        files.push_back(current + entry.name);
+      }
     }
     std::sort(files.begin(), files.end(), ComparePaths);
     result.insert(result.end(), files.begin(), files.end());
@@ -103,7 +88,7 @@ std::vector<std::string> ListScriptFiles(const std::string& folder) {
       if (entry.isDirectory && entry.name == "main") queue.push_back(current + "main/");
     }
     for (const auto& entry : entries) {
-      if (entry.isDirectory && entry.name != "main" && entry.name != "." && entry.name != "..") {
+      if (entry.isDirectory && entry.name != "main") {
         queue.push_back(current + entry.name + "/");
       }
     }
