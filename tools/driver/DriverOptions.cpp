@@ -1,18 +1,8 @@
 #include "DriverOptions.h"
 
-#include <charconv>
 #include <cstdio>
 
-namespace {
-
-template <typename T>
-bool ParseNumber(const std::string& text, T& out) {
-  const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, out);
-  return !text.empty() && ec == std::errc() && ptr == end;
-}
-
-}  // namespace
+#include "ParseNumber.h"
 
 bool ParseDriverOptions(int argc, const char* const* argv, DriverOptions& options,
                         std::string& error) {

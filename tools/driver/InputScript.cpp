@@ -1,17 +1,11 @@
 #include "InputScript.h"
 
-#include <charconv>
 #include <sstream>
 
+#include "ParseNumber.h"
 #include "platform/input/Inject.h"
 
 namespace {
-
-bool ParseInt(const std::string& word, std::int32_t& out) {
-  const char* end = word.data() + word.size();
-  auto [ptr, ec] = std::from_chars(word.data(), end, out);
-  return ec == std::errc() && ptr == end;
-}
 
 bool ParseButton(const std::string& word, platform::MouseButton& out) {
   if (word == "left") {
@@ -33,7 +27,7 @@ std::string ParseEvent(const std::vector<std::string>& words, InputEvent& event)
   const std::size_t args = words.size() - 2;
   if (what == "mousemove") {
     event.kind = InputEvent::Kind::MouseMove;
-    if (args != 2 || !ParseInt(words[2], event.x) || !ParseInt(words[3], event.y)) {
+    if (args != 2 || !ParseNumber(words[2], event.x) || !ParseNumber(words[3], event.y)) {
       return "mousemove needs x and y";
     }
   } else if (what == "mousedown" || what == "mouseup") {
@@ -41,13 +35,14 @@ std::string ParseEvent(const std::vector<std::string>& words, InputEvent& event)
     if (args < 1 || !ParseButton(words[2], event.button))
       return what + " needs left, right or middle";
     if (args == 2 && event.kind == InputEvent::Kind::MouseDown) {
-      if (!ParseInt(words[3], event.clicks) || event.clicks < 1) return "bad click count";
+      if (!ParseNumber(words[3], event.clicks) || event.clicks < 1) return "bad click count";
     } else if (args != 1) {
       return "too many words";
     }
   } else if (what == "wheel") {
     event.kind = InputEvent::Kind::Wheel;
-    if (args != 1 || !ParseInt(words[2], event.notches)) return "wheel needs a number of notches";
+    if (args != 1 || !ParseNumber(words[2], event.notches))
+      return "wheel needs a number of notches";
   } else if (what == "keydown" || what == "keyup") {
     event.kind = what == "keydown" ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
     if (args != 1) return what + " needs a key name";
@@ -81,7 +76,7 @@ bool InputScript::Parse(const std::string& text, std::string& error) {
     std::int32_t frame = 0;
     std::string reason;
     InputEvent event;
-    if (!ParseInt(words[0], frame) || frame < 0) {
+    if (!ParseNumber(words[0], frame) || frame < 0) {
       reason = "the line must start with a frame number";
     } else if (words.size() < 2) {
       reason = "no event after the frame number";
