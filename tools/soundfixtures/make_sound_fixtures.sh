@@ -17,8 +17,8 @@ tone() {  # tone <name> <rate> <channels> <seconds> <frequency>
 
 # Ogg Vorbis music at the mixer's rate (44100), so that positions in the
 # tests map one to one onto output frames.
-for spec in "tone_300ms 0.3 440" "tone_1300ms 1.3 550" "tone_1800ms 1.8 660"; do
-  set -- $spec
+for tone_args in "tone_300ms 0.3 440" "tone_1300ms 1.3 550" "tone_1800ms 1.8 660"; do
+  set -- $tone_args
   tone "$1" 44100 1 "$2" "$3"
   oggenc -Q -q 0 -o "$out/$1.ogg" "$tmp/$1.wav"
 done
