@@ -287,7 +287,11 @@ class GameData {
   };
   DefinitionChain Chain(Text kind, Text name) const;
   const ScriptKeyMap* Resolve(Text kind, Text name) const;
+  // The element of the first definition on the chain that holds the key.
   const ScriptElement* FindOnChain(Text kind, Text key, Text name) const;
+  // The per-scenario key's element when the chain holds it, else the plain
+  // key's.
+  const ScriptElement* FindScenarioOnChain(Text kind, Text key, Text name) const;
   std::string ScenarioKey(Text key) const;
   std::string PowerIdOf(const PowerData& power) const;
 

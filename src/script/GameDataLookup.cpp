@@ -19,6 +19,13 @@ const ScriptData* AsData(const ScriptElement* element) {
   return dynamic_cast<const ScriptData*>(element);
 }
 
+// The items of the element when it is a list; the empty list otherwise.
+ScriptBlock ListOf(const ScriptElement* element) {
+  ScriptBlock result;
+  if (auto* list = dynamic_cast<const ScriptBlock*>(element)) result.items = list->items;
+  return result;
+}
+
 }  // namespace
 
 const ScriptKeyMap* GameData::Resolve(Text kind, Text name) const {
@@ -80,7 +87,7 @@ bool GameData::HasOwnProperty(Text kind, std::optional<Text> key, Text name) con
 }
 
 bool GameData::HasScenarioProperty(Text kind, Text key, Text name) const {
-  return HasProperty(kind, ScenarioKey(key), name) || HasProperty(kind, key, name);
+  return FindScenarioOnChain(kind, key, name) != nullptr;
 }
 
 ScriptData GameData::GetProperty(Text name, Text key, Text kind) const {
@@ -94,37 +101,34 @@ ScriptData GameData::GetOwnProperty(Text name, Text key, Text kind) const {
   return data ? *data : ScriptData();
 }
 
-ScriptData GameData::GetScenarioProperty(Text name, Text key, Text kind) const {
+const ScriptElement* GameData::FindScenarioOnChain(Text kind, Text key, Text name) const {
   const ScriptElement* element = FindOnChain(kind, ScenarioKey(key), name);
-  if (!element) element = FindOnChain(kind, key, name);
-  const ScriptData* data = AsData(element);
+  return element ? element : FindOnChain(kind, key, name);
+}
+
+ScriptData GameData::GetScenarioProperty(Text name, Text key, Text kind) const {
+  const ScriptData* data = AsData(FindScenarioOnChain(kind, key, name));
   return data ? *data : ScriptData();
 }
 
 ScriptData GameData::GetUnitOrClassProperty(Text name, Text key) const {
-  if (HasProperty("unit", key, name)) return GetProperty(name, key, "unit");
-  return GetProperty(name, key, "class");
+  const ScriptElement* element = FindOnChain("unit", key, name);
+  if (!element) element = FindOnChain("class", key, name);
+  const ScriptData* data = AsData(element);
+  return data ? *data : ScriptData();
 }
 
 ScriptBlock GameData::GetPropertyList(Text key, Text kind, Text name, ListMode mode) const {
+  if (mode == ListMode::FirstHolder) return ListOf(FindOnChain(kind, key, name));
   ScriptBlock result;
   for (const ScriptKeyMap* definition : Chain(kind, name)) {
-    const ScriptElement* element = FindKey(*definition, key);
-    if (!element) continue;
-    const auto* list = dynamic_cast<const ScriptBlock*>(element);
-    switch (mode) {
-      case ListMode::FirstHolder:
-        if (list) result.items = list->items;
-        return result;
-      case ListMode::FirstNonEmpty:
-        if (list && !list->items.empty()) {
-          result.items = list->items;
-          return result;
-        }
-        break;
-      case ListMode::Collect:
-        if (list) result.items.insert(result.items.end(), list->items.begin(), list->items.end());
-        break;
+    const auto* list = dynamic_cast<const ScriptBlock*>(FindKey(*definition, key));
+    if (!list) continue;
+    if (mode == ListMode::Collect) {
+      result.items.insert(result.items.end(), list->items.begin(), list->items.end());
+    } else if (!list->items.empty()) {
+      result.items = list->items;
+      return result;
     }
   }
   return result;
@@ -139,21 +143,12 @@ ScriptBlock GameData::CollectPropertyList(Text name, Text kind, Text key) const 
 }
 
 ScriptBlock GameData::GetScenarioPropertyList(Text kind, Text name, Text key) const {
-  std::string scenarioKey = ScenarioKey(key);
-  if (HasProperty(kind, scenarioKey, name)) {
-    return GetPropertyList(scenarioKey, kind, name, ListMode::FirstHolder);
-  }
-  return GetPropertyList(key, kind, name, ListMode::FirstHolder);
+  return ListOf(FindScenarioOnChain(kind, key, name));
 }
 
 ScriptBlock GameData::GetScenarioMulti(Text scenarioTag) const {
-  ScriptBlock result;
   const ScriptKeyMap* definition = Resolve("scenario", scenarioTag);
-  if (!definition) return result;
-  if (auto* list = dynamic_cast<const ScriptBlock*>(FindKey(*definition, "multi"))) {
-    result.items = list->items;
-  }
-  return result;
+  return ListOf(definition ? FindKey(*definition, "multi") : nullptr);
 }
 
 ScriptSet GameData::GetPropertySet(Text name, Text key, Text kind) const {
@@ -162,9 +157,8 @@ ScriptSet GameData::GetPropertySet(Text name, Text key, Text kind) const {
 }
 
 ScriptSet GameData::GetScenarioPropertySet(Text name, Text kind, Text key) const {
-  std::string scenarioKey = ScenarioKey(key);
-  if (HasProperty(kind, scenarioKey, name)) return GetPropertySet(name, scenarioKey, kind);
-  return GetPropertySet(name, key, kind);
+  auto* set = dynamic_cast<const ScriptSet*>(FindScenarioOnChain(kind, key, name));
+  return set ? *set : ScriptSet();
 }
 
 bool GameData::ClassHasFriend(Text name) const {
