@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "core/TextHelpers.h"
 #include "core/Unset.h"
 #include "script/GameData.h"
 #include "script/RecordHooks.h"
@@ -16,12 +17,6 @@ std::string SortedPair(std::string_view a, std::string_view b) {
   std::string pair(std::min(a, b));
   pair += std::max(a, b);
   return pair;
-}
-
-std::string Name(std::string_view prefix, std::string_view rest) {
-  std::string name(prefix);
-  name += rest;
-  return name;
 }
 
 std::int32_t Saturate(std::int64_t value) {
@@ -79,39 +74,39 @@ std::string GameData::PowerIdOf(const PowerData& power) const {
 
 std::int32_t GameData::GetFriendship(const PowerData* a, const PowerData* b) {
   if (!a || !b) return Unset;
-  return GetVar(Name("@frd_", SortedPair(PowerIdOf(*a), PowerIdOf(*b)))).number;
+  return GetVar(ConcatStr("@frd_", SortedPair(PowerIdOf(*a), PowerIdOf(*b)))).number;
 }
 
 void GameData::SetFriendship(const PowerData* a, const PowerData* b, std::int32_t value) {
   if (!a || !b) return;
   if (value != Unset) value = std::clamp(value, 0, 100);
-  SetVar(Name("@frd_", SortedPair(PowerIdOf(*a), PowerIdOf(*b))), value, true);
+  SetVar(ConcatStr("@frd_", SortedPair(PowerIdOf(*a), PowerIdOf(*b))), value, true);
 }
 
 bool GameData::HasFriendship(Text idA, Text idB) const {
-  return HasVar(Name("@frd_", SortedPair(idA, idB)));
+  return HasVar(ConcatStr("@frd_", SortedPair(idA, idB)));
 }
 
 std::int32_t GameData::GetLeagueTurnsLeft(const PowerData* a, const PowerData* b) {
   if (!a || !b) return 0;
-  std::int32_t end = GetVar(Name("@leg_", SortedPair(PowerIdOf(*a), PowerIdOf(*b)))).number;
+  std::int32_t end = GetVar(ConcatStr("@leg_", SortedPair(PowerIdOf(*a), PowerIdOf(*b)))).number;
   return TurnsLeft(end, CurrentTurn());
 }
 
 void GameData::SetLeague(const PowerData* a, const PowerData* b, std::int32_t endTurn) {
   if (!a || !b || a == b) return;
-  SetVar(Name("@leg_", SortedPair(PowerIdOf(*a), PowerIdOf(*b))), endTurn, true);
+  SetVar(ConcatStr("@leg_", SortedPair(PowerIdOf(*a), PowerIdOf(*b))), endTurn, true);
 }
 
 std::int32_t GameData::GetTruceTurnsLeft(const PowerData* a, const PowerData* b) {
   if (!a || !b) return 0;
-  std::int32_t end = GetVar(Name("@trc_", PowerIdOf(*a) + PowerIdOf(*b))).number;
+  std::int32_t end = GetVar(ConcatStrList({"@trc_", PowerIdOf(*a), PowerIdOf(*b)})).number;
   return TurnsLeft(end, CurrentTurn());
 }
 
 void GameData::SetTruce(const PowerData* a, const PowerData* b, std::int32_t endTurn) {
   if (!a || !b || a == b) return;
-  SetVar(Name("@trc_", PowerIdOf(*a) + PowerIdOf(*b)), endTurn, true);
+  SetVar(ConcatStrList({"@trc_", PowerIdOf(*a), PowerIdOf(*b)}), endTurn, true);
 }
 
 void GameData::SetJointFront(const PowerData* partner, const PowerData* target,
@@ -119,11 +114,11 @@ void GameData::SetJointFront(const PowerData* partner, const PowerData* target,
   if (!partner || !target || !power) return;
   const std::string powerId = PowerIdOf(*power);
   const std::string targetId = PowerIdOf(*target);
-  const std::string fronts = Name("@com_", powerId);
+  const std::string fronts = ConcatStr("@com_", powerId);
   if (FindVarValues(fronts, targetId).empty()) {
     SetVarString(fronts, targetId, false);
     FindVarValues(fronts, targetId).front()->number = endTurn;
-    SetVarString(Name("@com2_", powerId + "_" + targetId), PowerIdOf(*partner), true);
+    SetVarString(ConcatStrList({"@com2_", powerId, "_", targetId}), PowerIdOf(*partner), true);
   } else {
     FindVarValues(fronts, targetId).front()->number = endTurn;
   }
@@ -133,13 +128,13 @@ const std::vector<PowerData*>& GameData::GetJointFrontPowers(const PowerData* po
   jointFrontPowers_.clear();
   if (!power) return jointFrontPowers_;
   const std::string powerId = PowerIdOf(*power);
-  const std::string fronts = Name("@com_", powerId);
+  const std::string fronts = ConcatStr("@com_", powerId);
   auto shows = [this](const PowerData* p) { return p && hooks_ && hooks_->HasVisibleSpot(*p); };
   // The values stay readable while the loop erases them (see
   // ScriptVariables), but the list itself is the variables' own.
   const std::vector<VarValue*> values = GetVarList(fronts);
   for (VarValue* front : values) {
-    const std::string partnerKey = Name("@com2_", powerId + "_" + front->text);
+    const std::string partnerKey = ConcatStrList({"@com2_", powerId, "_", front->text});
     PowerData* target = nullptr;
     bool kept = CurrentTurn() < front->number && shows(target = FindPower(front->text)) &&
                 shows(FindPower(GetVar(partnerKey).text));
@@ -157,11 +152,11 @@ const std::vector<PowerData*>& GameData::GetJointFrontPowers(const PowerData* po
 }
 
 std::int32_t GameData::GetPairVar(Text idA, Text idB, Text prefix) {
-  return GetVar(Name("@", Name(prefix, Name("_", SortedPair(idA, idB))))).number;
+  return GetVar(ConcatStrList({"@", prefix, "_", SortedPair(idA, idB)})).number;
 }
 
 void GameData::SetPairVar(Text idA, Text idB, Text prefix, std::int32_t value) {
-  SetVar(Name("@", Name(prefix, Name("_", SortedPair(idA, idB)))), value, true);
+  SetVar(ConcatStrList({"@", prefix, "_", SortedPair(idA, idB)}), value, true);
 }
 
 void GameData::AddMercenaryContract(const PowerData* power, Text unitId, std::int32_t length) {
@@ -170,14 +165,14 @@ void GameData::AddMercenaryContract(const PowerData* power, Text unitId, std::in
   const std::string powerId = PowerIdOf(*power);
   hooks_->SetEmployer(*unit, powerId);
   hooks_->SetEnableTurn(*unit, 0);
-  variables_.Add(Name("@beit_", powerId), std::string(unitId),
+  variables_.Add(ConcatStr("@beit_", powerId), std::string(unitId),
                  Saturate(std::int64_t{CurrentTurn()} + length));
 }
 
 const std::vector<UnitData*>& GameData::GetMercenaries(const PowerData* power) {
   mercenaries_.clear();
   if (!power) return mercenaries_;
-  const std::string contracts = Name("@beit_", PowerIdOf(*power));
+  const std::string contracts = ConcatStr("@beit_", PowerIdOf(*power));
   const std::vector<VarValue*> values = GetVarList(contracts);
   for (VarValue* contract : values) {
     UnitData* unit = FindUnit(contract->text);
@@ -193,7 +188,7 @@ const std::vector<UnitData*>& GameData::GetMercenaries(const PowerData* power) {
 
 void GameData::CancelMercenaryContracts(const PowerData* power) {
   if (!power) return;
-  const std::string contracts = Name("@beit_", PowerIdOf(*power));
+  const std::string contracts = ConcatStr("@beit_", PowerIdOf(*power));
   const std::vector<VarValue*> values = GetVarList(contracts);
   for (VarValue* contract : values) {
     UnitData* unit = FindUnit(contract->text);
@@ -206,7 +201,7 @@ std::int32_t GameData::GetContractTurnsLeft(const UnitData* unit) {
   if (!unit || !hooks_) return 0;
   const std::string employer = hooks_->Employer(*unit);
   if (employer.empty()) return 0;
-  const auto& found = FindVarValues(Name("@beit_", employer), hooks_->UnitId(*unit));
+  const auto& found = FindVarValues(ConcatStr("@beit_", employer), hooks_->UnitId(*unit));
   if (found.empty()) return 0;
   return Saturate(std::max<std::int64_t>(std::int64_t{found.front()->number} - CurrentTurn(), 0));
 }
