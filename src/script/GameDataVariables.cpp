@@ -115,13 +115,13 @@ void GameData::SetJointFront(const PowerData* partner, const PowerData* target,
   const std::string powerId = PowerIdOf(*power);
   const std::string targetId = PowerIdOf(*target);
   const std::string fronts = ConcatStr("@com_", powerId);
-  if (FindVarValues(fronts, targetId).empty()) {
-    SetVarString(fronts, targetId, false);
-    FindVarValues(fronts, targetId).front()->number = endTurn;
-    SetVarString(ConcatStrList({"@com2_", powerId, "_", targetId}), PowerIdOf(*partner), true);
-  } else {
-    FindVarValues(fronts, targetId).front()->number = endTurn;
+  const std::vector<VarValue*>& running = FindVarValues(fronts, targetId);
+  if (!running.empty()) {
+    running.front()->number = endTurn;
+    return;
   }
+  variables_.Add(fronts, targetId, endTurn);
+  SetVarString(ConcatStrList({"@com2_", powerId, "_", targetId}), PowerIdOf(*partner), true);
 }
 
 const std::vector<PowerData*>& GameData::GetJointFrontPowers(const PowerData* power) {
