@@ -17,11 +17,6 @@ constexpr std::uint32_t kDarkShadow = MakeColour(96, 96, 96);
 constexpr std::uint32_t kFace = MakeColour(240, 240, 240);
 constexpr std::uint32_t kGlyph = MakeColour(0, 0, 0);
 
-Rect Intersect(const Rect& a, const Rect& b) {
-  return Rect{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-              std::min(a.bottom, b.bottom)};
-}
-
 Rect Deflate(const Rect& r, std::int32_t d) {
   return Rect{r.left + d, r.top + d, r.right - d, r.bottom - d};
 }

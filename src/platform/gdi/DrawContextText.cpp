@@ -11,11 +11,6 @@ namespace platform {
 
 namespace {
 
-Rect Intersect(const Rect& a, const Rect& b) {
-  return Rect{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-              std::min(a.bottom, b.bottom)};
-}
-
 // Lines of a multi-line text: split at "\n", a "\r" before it dropped. Code
 // page 932 trail bytes never take the values of these two bytes.
 std::vector<std::string_view> SplitLines(std::string_view text) {

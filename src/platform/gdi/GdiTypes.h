@@ -9,20 +9,10 @@
 
 #include <cstdint>
 
+#include "platform/Rect.h"
 #include "platform/Size.h"
 
 namespace platform {
-
-struct Rect {
-  std::int32_t left = 0;
-  std::int32_t top = 0;
-  std::int32_t right = 0;   // exclusive
-  std::int32_t bottom = 0;  // exclusive
-  std::int32_t Width() const { return right - left; }
-  std::int32_t Height() const { return bottom - top; }
-  bool IsEmpty() const { return right <= left || bottom <= top; }
-  bool operator==(const Rect&) const = default;
-};
 
 // A colour value from its three components (each cut to its low 8 bits).
 constexpr std::uint32_t MakeColour(std::int32_t red, std::int32_t green, std::int32_t blue) {

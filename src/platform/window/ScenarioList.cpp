@@ -19,7 +19,7 @@ constexpr std::int32_t kWheelRowsPerNotch = 3;
 constexpr int kFontPixels = 14;
 
 SDL_Rect ToSdl(const Rect& r) {
-  return {r.left, r.top, r.right - r.left, r.bottom - r.top};
+  return {r.left, r.top, r.Width(), r.Height()};
 }
 
 }  // namespace

@@ -19,16 +19,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/Rect.h"
 #include "platform/input/Input.h"
 
 namespace platform {
-
-struct Rect {
-  std::int32_t left = 0, top = 0, right = 0, bottom = 0;  // right and bottom exclusive
-  bool Contains(std::int32_t x, std::int32_t y) const {
-    return x >= left && x < right && y >= top && y < bottom;
-  }
-};
 
 class ScenarioList {
  public:
