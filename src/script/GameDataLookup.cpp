@@ -1,6 +1,7 @@
 // Definition lookup: instance names, the "super" chain, per-scenario keys,
 // single values, lists and sets.
 
+#include "core/TextHelpers.h"
 #include "script/GameData.h"
 
 namespace {
@@ -69,10 +70,7 @@ const ScriptElement* GameData::FindOnChain(Text kind, Text key, Text name) const
 }
 
 std::string GameData::ScenarioKey(Text key) const {
-  std::string scenarioKey(key);
-  scenarioKey += '@';
-  scenarioKey += scenario_;
-  return scenarioKey;
+  return ConcatStrList({key, "@", scenario_});
 }
 
 bool GameData::HasProperty(Text kind, std::optional<Text> key, Text name) const {
