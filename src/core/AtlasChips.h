@@ -10,16 +10,11 @@
 #include <map>
 #include <string>
 
+#include "core/IntRect.h"
 #include "platform/gdi/Bitmap.h"
 
-// left, top, right, bottom in atlas pixels; right and bottom exclusive.
-struct ChipRect {
-  std::int32_t left = 0;
-  std::int32_t top = 0;
-  std::int32_t right = 0;
-  std::int32_t bottom = 0;
-  bool operator==(const ChipRect&) const = default;
-};
+// A chip's place in atlas pixels.
+using ChipRect = IntRect;
 
 enum class AtlasSet { Unit = 0, Skill = 1 };
 
