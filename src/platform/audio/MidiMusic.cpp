@@ -151,7 +151,7 @@ bool MidiMusic::Load(const std::string& path) {
   State& s = *state_;
   if (s.synth == nullptr || !s.EnsureFont()) return false;
   std::vector<std::uint8_t> bytes;
-  if (!ReadFile(ResolvePath(path), bytes)) return false;
+  if (!ReadFile(path, bytes)) return false;
   const std::int32_t division = Division(bytes);
   if (division <= 0) return false;
   s.piece = std::move(bytes);
@@ -192,7 +192,7 @@ bool MidiMusic::IsPlaying() const {
 
 bool MidiMusic::PlayReset(const std::string& path) {
   std::vector<std::uint8_t> bytes;
-  if (!ReadFile(ResolvePath(path), bytes) || Division(bytes) <= 0) return false;
+  if (!ReadFile(path, bytes) || Division(bytes) <= 0) return false;
   auto lock = LockMixer();
   State& s = *state_;
   if (s.synth == nullptr || !s.EnsureFont()) return false;

@@ -89,7 +89,7 @@ std::optional<WaveData> DecodeWave(const std::vector<std::uint8_t>& bytes) {
 
 std::shared_ptr<SoundBuffer> LoadWaveFile(const AudioDevice& device, const std::string& path) {
   std::vector<std::uint8_t> bytes;
-  if (!ReadFile(ResolvePath(path), bytes)) return nullptr;
+  if (!ReadFile(path, bytes)) return nullptr;
   auto wave = DecodeWave(bytes);
   if (!wave) return nullptr;
   return device.CreateBuffer(wave->format, std::move(wave->samples));

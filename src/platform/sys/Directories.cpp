@@ -53,8 +53,7 @@ bool WildcardMatch(const std::string& pattern, const std::string& name) {
 
 std::vector<DirEntry> ListDirectory(const std::string& folder) {
   std::vector<filenames::RawEntry> raw;
-  const std::string disk = folder.empty() ? std::string() : ResolvePath(folder);
-  if (!filenames::ReadRawDirectory(disk, raw)) return {};
+  if (!filenames::ReadRawDirectory(ResolvePath(folder), raw)) return {};
   std::vector<DirEntry> entries;
   entries.reserve(raw.size());
   for (const auto& entry : raw) {
