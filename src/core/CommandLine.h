@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/Size.h"
+
 inline constexpr std::size_t CommandLineWordCount = 10;
 using CommandLineWords = std::array<std::string, CommandLineWordCount>;
 
@@ -35,11 +37,7 @@ struct CommandLineSettings {
 
 CommandLineSettings ParseCommandLine(const CommandLineWords& words);
 
-struct ScreenSize {
-  std::int32_t width = 0;
-  std::int32_t height = 0;
-  bool operator==(const ScreenSize&) const = default;
-};
+using ScreenSize = platform::Size;
 
 // The client and back-buffer size for the settings on a desktop of the given
 // size: the desktop's in the full-screen modes; for an automatic window
