@@ -17,11 +17,6 @@ std::uint32_t TextColourFromList(const ScriptBlock& list, std::uint32_t defaultC
 // the unsigned 32-bit value it is stored in.
 std::uint32_t RingColourFromList(const ScriptBlock& list, std::uint32_t defaultColour);
 
-// The GDI colour value of red, green and blue (each 0..255).
-constexpr std::uint32_t Rgb(std::uint32_t red, std::uint32_t green, std::uint32_t blue) {
-  return red | (green << 8) | (blue << 16);
-}
-
 // The sprite colour of red, green and blue (each 0..255).
 constexpr std::uint32_t SpriteRgb(std::uint32_t red, std::uint32_t green, std::uint32_t blue) {
   return (red << 16) | (green << 8) | blue;

@@ -1,6 +1,7 @@
 #include "world/ContextSettings.h"
 
 #include "core/PictureCache.h"
+#include "platform/gdi/GdiTypes.h"
 #include "world/ContextColours.h"
 
 std::int32_t StandingPictureLevel;
@@ -104,14 +105,14 @@ void ResetContextSettings() {
   WndAlpha = 1.0;
   WndButton = -1;
 
-  ColorWhite = Rgb(255, 255, 255);
-  ColorBlue = Rgb(200, 200, 255);
-  ColorRed = Rgb(255, 200, 200);
-  ColorMagenta = Rgb(255, 0, 255);
-  ColorGreen = Rgb(64, 255, 64);
-  ColorCyan = Rgb(0, 255, 255);
-  ColorYellow = Rgb(255, 255, 0);
-  ColorOrange = Rgb(255, 200, 0);
+  ColorWhite = platform::MakeColour(255, 255, 255);
+  ColorBlue = platform::MakeColour(200, 200, 255);
+  ColorRed = platform::MakeColour(255, 200, 200);
+  ColorMagenta = platform::MakeColour(255, 0, 255);
+  ColorGreen = platform::MakeColour(64, 255, 64);
+  ColorCyan = platform::MakeColour(0, 255, 255);
+  ColorYellow = platform::MakeColour(255, 255, 0);
+  ColorOrange = platform::MakeColour(255, 200, 0);
 
   RingBlue = SpriteRgb(24, 24, 255);
   RingRed = SpriteRgb(255, 16, 16);

@@ -12,6 +12,7 @@
 #include "core/Options.h"
 #include "core/PictureCache.h"
 #include "platform/gdi/Font.h"
+#include "platform/gdi/GdiTypes.h"
 #include "platform/gdi/PrivateFonts.h"
 #include "script/GameData.h"
 #include "script/ParseException.h"
@@ -117,7 +118,7 @@ TEST_F(ReadContextSettingsTest, ColourLists) {
       "color_green = -1, 0, 256\n ring_red = 300, 0, 0\n ring_green = 1, 2, 3, 4\n"
       "ring_cyan = 1, 2, 3\n ring_blue = 0, 300, 0");
   EXPECT_EQ(ColorRed, 44u);  // 300 keeps its low 8 bits
-  EXPECT_EQ(ColorBlue, Rgb(200, 200, 255));
+  EXPECT_EQ(ColorBlue, platform::MakeColour(200, 200, 255));
   EXPECT_EQ(ColorWhite, 0x001E140Au);
   EXPECT_EQ(ColorGreen, 0x000000FFu);
   EXPECT_EQ(RingRed, 300u * 65536u);  // spills into the byte above red
