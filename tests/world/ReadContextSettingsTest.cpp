@@ -30,7 +30,6 @@ class ReadContextSettingsTest : public ::testing::Test {
   void SetUp() override {
     ResetOptions();
     ResetContextSettings();
-    FullbodyDetail = false;
     cwd_ = std::make_unique<ScopedCurrentDir>(dir_.Path());
     ScenarioFolder = "scen/";
   }
@@ -38,7 +37,6 @@ class ReadContextSettingsTest : public ::testing::Test {
     cwd_.reset();
     ResetOptions();
     ResetContextSettings();
-    FullbodyDetail = false;
     platform::ClearPrivateFontFiles();
   }
 
