@@ -1,8 +1,6 @@
 #include "core/ScriptEncoder.h"
 
-#include <filesystem>
 #include <set>
-#include <system_error>
 
 #include "core/Options.h"
 #include "core/Scramble.h"
@@ -17,13 +15,12 @@ std::vector<std::string> CollectScriptFiles(const std::string& root) {
   std::vector<std::string> files;
   std::vector<std::string> stack{root};
   // A folder reached again through a link is walked once only.
-  std::set<std::filesystem::path> walked;
+  std::set<platform::FileId> walked;
   while (!stack.empty()) {
     const std::string folder = stack.back();
     stack.pop_back();
-    std::error_code error;
-    const auto real = std::filesystem::canonical(platform::ResolvePath(folder), error);
-    if (error || !walked.insert(real).second) continue;
+    const auto identity = platform::GetFileId(folder);
+    if (!identity || !walked.insert(*identity).second) continue;
     for (const platform::DirEntry& entry : platform::FindFiles(folder + "*.dat")) {
       if (!entry.isDirectory) files.push_back(folder + entry.name);
     }

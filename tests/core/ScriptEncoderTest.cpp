@@ -4,6 +4,7 @@
 #include <sys/resource.h>
 
 #include <csignal>
+#include <filesystem>
 
 #include "core/Options.h"
 #include "core/Random.h"
@@ -45,6 +46,14 @@ TEST_F(ScriptEncoderTest, WalksScript2WhenItExistsAndOnlyDatFiles) {
   EXPECT_EQ(ScriptRootFolder(), "scen/script2/");
   const std::vector<std::string> files = CollectScriptFiles(ScriptRootFolder());
   EXPECT_EQ(files, (std::vector<std::string>{"scen/script2/b.dat", "scen/script2/sub/c.DAT"}));
+}
+
+TEST_F(ScriptEncoderTest, AFolderReachedAgainThroughALinkIsWalkedOnce) {
+  dir.Write("scen/script/a.dat", "a");
+  dir.Write("scen/script/sub/b.dat", "b");
+  std::filesystem::create_directory_symlink("..", dir.Path() / "scen/script/sub/up");
+  EXPECT_EQ(CollectScriptFiles("scen/script/"),
+            (std::vector<std::string>{"scen/script/a.dat", "scen/script/sub/b.dat"}));
 }
 
 TEST_F(ScriptEncoderTest, EncodesOnceAndLeavesScrambledFilesAlone) {
