@@ -22,8 +22,6 @@ class ValueStatementReader {
 
   explicit ValueStatementReader(ScriptTokenizer& tokens) : tokens_(tokens) {}
 
-  void ResetRepeatBudget(std::int64_t budget = DefaultRepeatBudget) { repeatBudget_ = budget; }
-
   // One of the value forms (not If, While, Battle); reads the "=" first.
   ParseMessage Read(StatementForm form, const std::string& key, ScriptKeyMap& definition);
 
