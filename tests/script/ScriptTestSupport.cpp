@@ -38,24 +38,6 @@ std::string Describe(const ExpresElement* node) {
   return "?";
 }
 
-const ScriptData* DataAt(const ScriptDatabase& database, std::string_view kind,
-                         std::string_view tag, std::string_view key) {
-  return dynamic_cast<const ScriptData*>(database.FindElement(kind, tag, key));
-}
-
-std::string ListAt(const ScriptDatabase& database, std::string_view kind, std::string_view tag,
-                   std::string_view key) {
-  auto* block = dynamic_cast<const ScriptBlock*>(database.FindElement(kind, tag, key));
-  if (!block) return "<none>";
-  std::string text;
-  for (const auto& item : block->items) {
-    auto* data = dynamic_cast<const ScriptData*>(item.get());
-    if (!text.empty()) text += " | ";
-    text += data ? data->text + ":" + std::to_string(data->number) : "<statement>";
-  }
-  return text;
-}
-
 std::string Show(const ScriptElement* element) {
   if (!element) return "<none>";
   if (auto* data = dynamic_cast<const ScriptData*>(element)) {

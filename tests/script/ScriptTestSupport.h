@@ -30,14 +30,6 @@ ParseOutcome Parse(ScriptDatabase& database, std::string_view utf8Text);
 // «a», «12», «f(a, 3)», «(a == 1)»; "null" for no node.
 std::string Describe(const ExpresElement* node);
 
-// The ScriptData under a key, or null.
-const ScriptData* DataAt(const ScriptDatabase& database, std::string_view kind,
-                         std::string_view tag, std::string_view key);
-// "text:number" items of the ScriptBlock under a key, joined with " | ";
-// "<none>" when the key holds no list.
-std::string ListAt(const ScriptDatabase& database, std::string_view kind, std::string_view tag,
-                   std::string_view key);
-
 // «text:number» for a ScriptData, «[a:0 | b:0]» for a ScriptBlock of values,
 // «{a, b}» for a ScriptSet, «<none>» for null.
 std::string Show(const ScriptElement* element);
