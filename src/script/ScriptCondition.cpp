@@ -65,10 +65,8 @@ class ConditionParser {
         }
         continue;
       }
-      if (!operators_.empty() && precedence >= Precedence(operators_.back())) {
-        while (!operators_.empty() && Precedence(operators_.back()) <= precedence) {
-          if (!ReduceTop()) return nullptr;
-        }
+      while (!operators_.empty() && Precedence(operators_.back()) <= precedence) {
+        if (!ReduceTop()) return nullptr;
       }
       operators_.push_back(token);
     }
