@@ -92,7 +92,7 @@ void GameView::StartScene(GameWindow* window, std::int32_t kind, void* data) {
   listCounter = 0;
   floorCacheValid = false;
   extraObjects.clear();
-  spriteVertexCount = floorVertexCount = 0;
+  floorVertexCount = 0;
   tiltFlags[0] = tiltFlags[1] = 0;
   shakeCounter = 0;
   UploadBackground();
@@ -136,9 +136,8 @@ void GameView::SetCamera(float distance) {
   tiltedView = platform::MatrixLookAtLH(tiltedEye, {0, 0, 0}, {0, 1, 0});
   tiltedViewInverse = platform::MatrixInverse(tiltedView).value_or(platform::Matrix{});
   projection = CameraProjection();
-  tiltedProjection = projection;
   extents = ComputeExtents(cameraView, projection);
-  tiltedExtents = ComputeExtents(tiltedView, tiltedProjection);
+  tiltedExtents = ComputeExtents(tiltedView, projection);
 }
 
 IntRect GameView::ComputeExtents(const platform::Matrix& view, const platform::Matrix& proj) const {
@@ -229,7 +228,7 @@ void GameView::SetBackgroundImage(DibSurface* surface) {
   backgroundPicture = surface;
   backgroundKind = kPicture;
   floorCacheValid = false;
-  spriteVertexCount = floorVertexCount = 0;
+  floorVertexCount = 0;
   UploadBackground();
 }
 

@@ -104,8 +104,6 @@ class GameView {
   void InvalidateFloor() { floorCacheValid = false; }
 
   const platform::Matrix& TiltedViewInverse() const { return tiltedViewInverse; }
-  std::int32_t ScreenW() const { return screenWidth; }
-  std::int32_t ScreenH() const { return screenHeight; }
 
   GameWindow* owner = nullptr;         // not owned
   std::vector<FrontView*> frontViews;  // by layer, then z
@@ -151,11 +149,9 @@ class GameView {
   platform::Matrix cameraView;
   platform::Matrix tiltedView;
   platform::Matrix tiltedViewInverse;
-  platform::Matrix projection;
-  platform::Matrix tiltedProjection;
+  platform::Matrix projection;  // of both cameras
 
   std::vector<platform::CharaVertex> vertices;  // as many as the shared buffer holds
-  std::int32_t spriteVertexCount = 0;
   std::int32_t floorVertexCount = 0;
 
  private:

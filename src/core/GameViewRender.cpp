@@ -242,7 +242,6 @@ std::int32_t GameView::LayerPass(platform::GraphicsDevice& device, const std::ve
       count += std::clamp(written, 0, kVertexReserve);
     }
   }
-  spriteVertexCount = count;
   std::vector<CharaVertex>& buffer = device.VertexBuffer();
   const std::int32_t fit =
       std::min(count, static_cast<std::int32_t>(buffer.size()) - floorVertexCount);
