@@ -1,6 +1,7 @@
 #include "app/LoadingPhase.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <exception>
 #include <thread>

@@ -12,7 +12,7 @@
 
 namespace {
 
-class GameWindowPartsTest : public testing::Test {
+class GameWindowCreationTest : public testing::Test {
  protected:
   void SetUp() override {
     ResetOptions();
@@ -25,7 +25,7 @@ class GameWindowPartsTest : public testing::Test {
   GameManager manager;
 };
 
-TEST_F(GameWindowPartsTest, PartsCoverTheWorldAndTheScreen) {
+TEST_F(GameWindowCreationTest, ModelViewAndMouseCoverTheWorldAndTheScreen) {
   ScreenWidth = 1024;
   ScreenHeight = 768;
   manager.CreateGameWindowParts();
@@ -43,7 +43,7 @@ TEST_F(GameWindowPartsTest, PartsCoverTheWorldAndTheScreen) {
   EXPECT_EQ(manager.window.screen, (IntRect{0, 0, 1024, 768}));
 }
 
-TEST_F(GameWindowPartsTest, ClearingTheSceneEmptiesTheModelTheViewAndTheLinks) {
+TEST_F(GameWindowCreationTest, ClearingTheSceneEmptiesTheModelTheViewAndTheLinks) {
   manager.CreateGameWindowParts();
   int deaths = 0;
   auto* sprite = new CountedSprite(deaths);
