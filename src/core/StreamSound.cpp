@@ -69,7 +69,6 @@ bool StreamSound::Prefill() {
   decoder_->Rewind();
   buffer_->SetPlayPosition(0);
   endState_ = kNotEnded;
-  endPosition_ = 0;
   std::uint32_t written = 0;
   bool ended = false;
   // What the decoder did not fill is silence.
@@ -109,7 +108,6 @@ void StreamSound::MarkEnd(std::uint32_t endPosition, const platform::SoundBuffer
   const std::uint32_t ahead =
       (endPosition + bufferBytes_ - cursor.position % bufferBytes_) % bufferBytes_;
   endFrame_ = cursor.framesPlayed + ahead / static_cast<std::uint32_t>(format_.BlockAlign());
-  endPosition_ = endPosition;
   endState_ = endPosition < half_ ? kEndedInFirstHalf : kLastHalf;
 }
 
@@ -196,6 +194,5 @@ void StreamSound::Release() {
   ready_ = false;
   state_ = kIdle;
   endState_ = kNotEnded;
-  endPosition_ = 0;
   endFrame_ = 0;
 }

@@ -83,8 +83,8 @@ class StreamSound {
   bool SetFormat(const platform::PCMDecoder& decoder);
   void ThreadMain();
   void RefillPass(bool& nextIsFirst);
-  // Notes where the data ended (a byte offset of the buffer) and when the
-  // buffer will have played it; the first end counts.
+  // Notes in which half the data ended (endPosition is a byte offset of the
+  // buffer) and when the buffer will have played it; the first end counts.
   void MarkEnd(std::uint32_t endPosition, const platform::SoundBuffer& buffer);
   // Fills bytes of the buffer at offset from the decoder; with the fill lock.
   bool Fill(std::uint32_t offset, std::uint32_t bytes, std::uint32_t* written, bool* ended);
@@ -101,7 +101,6 @@ class StreamSound {
   std::atomic<bool> loop_{true};
   std::atomic<std::int32_t> state_{kIdle};
   std::atomic<std::int32_t> endState_{kNotEnded};
-  std::atomic<std::uint32_t> endPosition_{0};
   std::atomic<std::uint64_t> endFrame_{0};  // in frames played by the buffer
   bool ready_ = false;
 
