@@ -101,11 +101,11 @@ void BgmChannel::PlayFile(const std::string& name, std::int32_t startPoint, bool
 
 bool BgmChannel::PlayOgg(const std::string& path, bool loop, std::int32_t startVolume) {
   if (path.empty()) return false;
-  // The loop flag goes to the decoder before the buffer is first filled, so
-  // that a piece shorter than the buffer loops inside it without a gap.
+  // Start hands the stream's loop flag to the decoder before the buffer is
+  // first filled, so that a piece shorter than the buffer loops inside it
+  // without a gap.
   stream_->SetLooping(loop);
   if (!stream_->Start(std::make_unique<platform::OggDecoder>(path))) return false;
-  stream_->SetLooping(loop);
   stream_->SetVolume(startVolume);
   stream_->Play();
   return true;
