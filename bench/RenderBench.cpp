@@ -21,7 +21,6 @@
 #include "core/ImageAtlas.h"
 #include "core/Options.h"
 #include "core/TextureTable.h"
-#include "platform/gfx/CameraCalibration.h"
 #include "platform/gfx/GraphicsDevice.h"
 #include "platform/window/Window.h"
 
@@ -61,10 +60,7 @@ struct Scene {
   Scene() {
     ScreenWidth = kW;
     ScreenHeight = kH;
-    const auto calibration = platform::CalibrateCamera(*D3DDevice);
-    CameraBaseZ = calibration.cameraBaseZ;
-    InitialView = calibration.initialView;
-    InitialProjection = calibration.initialProjection;
+    ApplyCameraCalibration(*D3DDevice);
     window.screen = {0, 0, kW, kH};
     window.model = new GameModel(128);
     window.view = new GameView();
