@@ -11,6 +11,7 @@
 
 #include "core/Chara.h"
 #include "core/GameModel.h"
+#include "core/Random.h"
 
 namespace {
 
@@ -31,14 +32,10 @@ class Sprite : public Chara {
 // fixed pattern, mostly on layer 0 with depth by their foot.
 struct Field {
   explicit Field(std::int32_t count) {
-    std::uint32_t seed = 12345;
-    auto next = [&seed] {
-      seed = seed * 1103515245u + 12345u;
-      return static_cast<std::int32_t>((seed >> 16) & 0x7FFF);
-    };
+    SeedRand(12345);
     for (std::int32_t i = 0; i < count; ++i) {
-      const std::int32_t x = next() % 4000;
-      const std::int32_t y = next() % 4000;
+      const std::int32_t x = Rand() % 4000;
+      const std::int32_t y = Rand() % 4000;
       const std::int32_t layer = i % 10 == 0 ? (i / 10) % 7 - 3 : 0;
       sprites.push_back(std::make_unique<Sprite>(x, y, layer, y + 48));
       model.AddObject(sprites.back().get());

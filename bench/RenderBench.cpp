@@ -20,6 +20,7 @@
 #include "core/GameWindow.h"
 #include "core/ImageAtlas.h"
 #include "core/Options.h"
+#include "core/Random.h"
 #include "core/TextureTable.h"
 #include "platform/gfx/GraphicsDevice.h"
 #include "platform/window/Window.h"
@@ -73,21 +74,17 @@ struct Scene {
       (r.bottom - r.top <= 64 && r.right - r.left <= 64 ? unitChips : skillChips).push_back(&name);
     }
     if (skillChips.empty()) skillChips = unitChips;
-    std::uint32_t seed = 2024;
-    auto next = [&seed] {
-      seed = seed * 1103515245u + 12345u;
-      return static_cast<std::int32_t>((seed >> 16) & 0x7FFF);
-    };
+    SeedRand(2024);
     for (std::int32_t i = 0; i < kSprites; ++i) {
       // Most on layer 0 sorted by their feet; some shadows, effects,
       // flashes and marks on the others, within one pass's vertices.
       const std::int32_t pick = i % 20;
       const std::int32_t layer = pick < 14 ? 0 : pick < 16 ? -1 : pick < 18 ? 1 : pick < 19 ? 2 : 3;
       const auto& names = layer == 1 || layer == 2 ? skillChips : unitChips;
-      const std::string& name = *names[static_cast<std::size_t>(next()) % names.size()];
+      const std::string& name = *names[static_cast<std::size_t>(Rand()) % names.size()];
       const ChipRect r = GetChipRect(name);
       auto sprite = std::make_unique<Sprite>(&ChipUVOf(name), layer);
-      const std::int32_t x = next() % (kW + 64) - 32, y = next() % (kH + 64) - 32;
+      const std::int32_t x = Rand() % (kW + 64) - 32, y = Rand() % (kH + 64) - 32;
       sprite->rect = {x, y, x + r.right - r.left, y + r.bottom - r.top};
       sprite->depth = sprite->rect.bottom;
       if (layer == 2) sprite->colour = 0x402000;
