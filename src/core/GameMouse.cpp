@@ -7,12 +7,11 @@ GameMouse::GameMouse(std::int32_t width, std::int32_t height)
     : screenWidth(width), screenHeight(height), x(width / 2), y(height / 2) {}
 
 void GameMouse::Reset() {
+  ClearButtons();
   x = screenWidth / 2;
   y = screenHeight / 2;
   wheel = 0;
-  leftHeld = leftPressed = rightHeld = rightPressed = middleHeld = middlePressed = 0;
-  spaceHeld = spacePressed = escapeHeld = 0;
-  leftDoubleClick = rightDoubleClick = 0;
+  escapeHeld = 0;
   leftReleaseTime = rightReleaseTime = 0;
   leftReleased_ = rightReleased_ = false;
 }
@@ -98,8 +97,4 @@ void GameMouse::ClearButtons() {
 void GameMouse::Flush() {
   platform::FlushInput();
   ClearButtons();
-}
-
-void DeleteGameMouse(GameMouse* mouse) {
-  delete mouse;
 }

@@ -81,6 +81,3 @@ class GameMouse {
   bool leftReleased_ = false;
   bool rightReleased_ = false;
 };
-
-// Frees the reader (the window part's way of deleting it).
-void DeleteGameMouse(GameMouse* mouse);

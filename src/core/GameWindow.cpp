@@ -33,7 +33,7 @@ void GameWindow::DestroyParts() {
   model = nullptr;
   delete view;
   view = nullptr;
-  DeleteGameMouse(mouse);
+  delete mouse;
   mouse = nullptr;
 }
 
