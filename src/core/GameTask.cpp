@@ -187,7 +187,6 @@ void GameTask::EndScene(std::int32_t runState) {
 }
 
 std::int32_t GameTask::Run() {
-  std::int32_t result = 0;
   owner_->runState = 0;
   host_->ClearToBlack();
   host_->Present();
@@ -222,5 +221,5 @@ std::int32_t GameTask::Run() {
     host_->FrameDone();
   }
   EndScene(owner_->runState);
-  return result;
+  return 0;
 }

@@ -42,8 +42,9 @@ class GameTask {
   bool IsLocked(const std::string& name) const { return locks_.count(name) != 0; }
 
   // The frame pump of one scene; returns when the owner's run state leaves 0,
-  // after the scene-end deletions and the owner's ClearScene. The result is
-  // the quit code when the quit message ended it, else 0.
+  // after the scene-end deletions and the owner's ClearScene. Always 0: the
+  // host reports the quit message without a code, and the engine quits with
+  // code 0.
   std::int32_t Run();
   // The task pass of one frame.
   void RunTasks();
