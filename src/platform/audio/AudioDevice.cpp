@@ -45,10 +45,6 @@ AudioDevice::~AudioDevice() {
   }
 }
 
-std::int32_t AudioDevice::Rate() const {
-  return mixer_->Rate();
-}
-
 void AudioDevice::Callback(void* self, std::uint8_t* stream, int length) {
   auto* device = static_cast<AudioDevice*>(self);
   const std::size_t frames = static_cast<std::size_t>(length) / (2 * sizeof(std::int16_t));

@@ -31,7 +31,6 @@ class AudioDevice {
   AudioDevice(const AudioDevice&) = delete;
   AudioDevice& operator=(const AudioDevice&) = delete;
 
-  std::int32_t Rate() const;
   const std::shared_ptr<Mixer>& GetMixer() const { return mixer_; }
 
   // True when the device's callback pulls the mixer by itself.

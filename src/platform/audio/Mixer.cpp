@@ -21,12 +21,6 @@ void Mixer::Render(std::int16_t* out, std::size_t frames) {
     const float v = std::nearbyint(mix_[i]);
     out[i] = static_cast<std::int16_t>(std::clamp(v, -32768.0f, 32767.0f));
   }
-  framesRendered_ += frames;
-}
-
-std::uint64_t Mixer::FramesRendered() const {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return framesRendered_;
 }
 
 void Mixer::Activate(Voice* voice) {

@@ -29,9 +29,6 @@ class Mixer {
   // Mixes frames of interleaved stereo output into out (2 * frames values).
   void Render(std::int16_t* out, std::size_t frames);
 
-  // Frames rendered since the mixer was made.
-  std::uint64_t FramesRendered() const;
-
   std::mutex& Mutex() { return mutex_; }
 
  private:
@@ -41,10 +38,9 @@ class Mixer {
   void Deactivate(Voice* voice);
 
   std::int32_t rate_;
-  mutable std::mutex mutex_;
+  std::mutex mutex_;
   std::vector<Voice*> active_;
   std::vector<float> mix_;
-  std::uint64_t framesRendered_ = 0;
 };
 
 }  // namespace platform

@@ -102,14 +102,6 @@ Matrix MatrixRotationZ(float angle) {
   return r;
 }
 
-Matrix MatrixTranspose(const Matrix& m) {
-  Matrix r;
-  for (int i = 0; i < 4; ++i) {
-    for (int j = 0; j < 4; ++j) r.m[i][j] = m.m[j][i];
-  }
-  return r;
-}
-
 std::optional<Matrix> MatrixInverse(const Matrix& m) {
   const glm::mat4 g = ToGlm(m);
   const float det = glm::determinant(g);

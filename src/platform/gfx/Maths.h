@@ -38,7 +38,6 @@ Matrix MatrixScaling(float x, float y, float z);
 // the origin (the left-handed convention).
 Matrix MatrixRotationX(float angle);
 Matrix MatrixRotationZ(float angle);
-Matrix MatrixTranspose(const Matrix& m);
 // Empty when the matrix cannot be inverted.
 std::optional<Matrix> MatrixInverse(const Matrix& m);
 

@@ -269,10 +269,6 @@ void NotifyWindowDestroying() {
   if (handler) handler();
 }
 
-std::uint32_t WakeEventType() {
-  return State().wakeType;
-}
-
 void WakePump() {
   std::uint32_t type = State().wakeType;
   if (type == 0) return;

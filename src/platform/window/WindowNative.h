@@ -29,9 +29,8 @@ void ClearDeviceHandlers(const void* owner);
 void NotifyRenderReset();
 void NotifyWindowDestroying();
 
-// An event type of our own that only wakes a waiting pump; the pump skips
-// it. 0 before video is started.
-std::uint32_t WakeEventType();
+// Pushes an event of our own that only wakes a waiting pump; the pump skips
+// it. Does nothing before video is started.
 void WakePump();
 
 // Appends a message to the queue (any thread).
