@@ -7,7 +7,7 @@ std::vector<std::string> FindScenarioFolderNames() {
   std::vector<std::string> names;
   for (const platform::DirEntry& entry : platform::ListDirectory(".")) {
     if (!entry.isDirectory) continue;
-    if (entry.name == "." || entry.name == ".." || entry.name == "a_system") continue;
+    if (entry.name == "a_system") continue;
     if (platform::PathExists(entry.name + "/script") ||
         platform::PathExists(entry.name + "/script2")) {
       names.push_back(entry.name);

@@ -12,7 +12,7 @@ std::int32_t LinearToDb(double x) {
 
 double DbToLinear(std::int32_t hundredthsDb) {
   if (hundredthsDb > 0) hundredthsDb = 0;
-  if (hundredthsDb < -9600 || hundredthsDb <= -8600) return 0.0;
+  if (hundredthsDb <= -8600) return 0.0;
   return std::clamp(std::pow(10.0, hundredthsDb / 33.22 / 100.0), 0.0, 1.0);
 }
 

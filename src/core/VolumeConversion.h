@@ -9,8 +9,8 @@
 // -9600; otherwise trunc(3322 * log10(x)) within -9600..0.
 std::int32_t LinearToDb(double x);
 
-// Linear level of hundredths of dB: above 0 counts as 0; below -9600 or at
-// most -8600 gives 0; otherwise 10^(a / 3322) within 0..1.
+// Linear level of hundredths of dB: above 0 counts as 0; at most -8600 gives
+// 0; otherwise 10^(a / 3322) within 0..1.
 double DbToLinear(std::int32_t hundredthsDb);
 
 // A volume argument of the scripts: a positive value is a percentage of full
