@@ -11,8 +11,12 @@ namespace {
 
 constexpr const char* kImageExtensions[] = {".png", ".jpg", ".bmp"};
 
-bool HasSeparateDefault() {
-  return ScenarioFolder != DefaultFolder;
+// The folders an asset is looked for in, the scenario's first; the default
+// folder is not searched a second time when it is the scenario.
+std::vector<const std::string*> SearchRoots() {
+  std::vector<const std::string*> roots{&ScenarioFolder};
+  if (ScenarioFolder != DefaultFolder) roots.push_back(&DefaultFolder);
+  return roots;
 }
 
 std::optional<std::string> SearchTree(const std::string& root, const std::string& name) {
@@ -44,9 +48,7 @@ std::string ResolveDataPath(const std::string& name) {
 
 std::string FindDataFile(const std::string& name) {
   if (name.find('.') != std::string::npos) return ResolveDataPath(name);
-  std::vector<const std::string*> folders{&ScenarioFolder};
-  if (HasSeparateDefault()) folders.push_back(&DefaultFolder);
-  for (const std::string* folder : folders) {
+  for (const std::string* folder : SearchRoots()) {
     for (const char* extension : kImageExtensions) {
       std::string candidate = *folder + name + extension;
       if (platform::PathExists(candidate)) return candidate;
@@ -56,16 +58,14 @@ std::string FindDataFile(const std::string& name) {
 }
 
 std::string FindDataFileInTree(const std::string& name, const std::string& folder) {
-  std::vector<const std::string*> roots{&ScenarioFolder};
-  if (HasSeparateDefault()) roots.push_back(&DefaultFolder);
-  for (const std::string* root : roots) {
+  for (const std::string* root : SearchRoots()) {
     if (auto found = SearchTree(*root + folder, name)) return *found;
   }
   return ResolveDataPath(folder + name);
 }
 
 std::vector<std::string> ListImageFiles(const std::string& folder, const std::string& pattern) {
-  for (const std::string* root : {&ScenarioFolder, &DefaultFolder}) {
+  for (const std::string* root : SearchRoots()) {
     std::vector<std::string> paths;
     for (const char* extension : kImageExtensions) {
       for (const auto& entry : platform::FindFiles(*root + folder + pattern + extension)) {
