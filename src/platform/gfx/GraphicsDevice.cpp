@@ -4,8 +4,7 @@
 #include <SDL_image.h>
 
 #include <cstdio>
-#include <new>
-#include <stdexcept>
+#include <exception>
 
 #include "platform/gfx/GraphicsDeviceImpl.h"
 #include "platform/gfx/TextureNative.h"
@@ -45,8 +44,8 @@ void GraphicsDevice::Impl::Notify(ResetPhase phase) {
   for (const auto& [id, listener] : listenersNow) listener(phase);
 }
 
-SDL_Renderer* NativeRenderer(GraphicsDevice& device) {
-  GraphicsDevice::Impl& impl = device.impl();
+SDL_Renderer* NativeRenderer(const GraphicsDevice& device) {
+  const GraphicsDevice::Impl& impl = device.impl();
   return impl.lost || impl.windowGone ? nullptr : impl.renderer;
 }
 
@@ -59,10 +58,7 @@ std::unique_ptr<GraphicsDevice> GraphicsDevice::Create(const DeviceParams& param
   impl->params = params;
   try {
     impl->vertices.assign(static_cast<std::size_t>(params.vertexCapacity), CharaVertex{});
-  } catch (const std::bad_alloc&) {
-    std::fprintf(stderr, "renderer: no memory for %d vertices\n", params.vertexCapacity);
-    return nullptr;
-  } catch (const std::length_error&) {
+  } catch (const std::exception&) {  // bad_alloc or length_error
     std::fprintf(stderr, "renderer: no memory for %d vertices\n", params.vertexCapacity);
     return nullptr;
   }
@@ -196,7 +192,7 @@ void GraphicsDevice::RemoveResetListener(int id) {
 }
 
 bool GraphicsDevice::ReadBackBuffer(std::vector<std::uint32_t>& argb) const {
-  SDL_Renderer* renderer = NativeRenderer(const_cast<GraphicsDevice&>(*this));
+  SDL_Renderer* renderer = NativeRenderer(*this);
   if (renderer == nullptr) return false;
   const int w = impl_->params.backBufferWidth;
   const int h = impl_->params.backBufferHeight;

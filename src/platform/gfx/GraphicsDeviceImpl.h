@@ -35,6 +35,6 @@ struct GraphicsDevice::Impl {
 
 // The renderer to draw with; null while the device is lost or its window is
 // gone.
-SDL_Renderer* NativeRenderer(GraphicsDevice& device);
+SDL_Renderer* NativeRenderer(const GraphicsDevice& device);
 
 }  // namespace platform
