@@ -169,7 +169,7 @@ TEST_F(BgmPlayerTest, PlayStartsAtTheCurrentVolumeAndSounds) {
   EXPECT_EQ(player_.Channel(0).Volume(), -1000);
 }
 
-TEST_F(BgmPlayerTest, ACrossFadeMovesBothChannelsAsSpecified) {
+TEST_F(BgmPlayerTest, ACrossFadeMovesBothChannelsStepByStep) {
   Init();
   ASSERT_TRUE(player_.Play("a", 0, true, Unset, false, false));
   ASSERT_TRUE(player_.Play("b", 0, true, Unset, true, false));
