@@ -14,10 +14,6 @@ constexpr std::size_t kMaxFileBytes = 1024;
 // A line and its line feed must fit a buffer of 1024 with its terminator.
 constexpr std::size_t kMaxLineWithFeed = 1023;
 
-bool StartsWith(std::string_view text, std::string_view prefix) {
-  return text.substr(0, prefix.size()) == prefix;
-}
-
 // Whether the runtime's decimal conversion finds digits in text.
 bool HasDecimalDigits(std::string_view text) {
   std::size_t pos = text.find_first_not_of(" \t\v\f");
@@ -68,15 +64,15 @@ bool ApplyDebugPaperLines(const std::vector<std::string>& lines, bool inCurrentF
       KeepWorldActive = false;
     } else if (line == "skillcheckoff") {
       SkillCheckOff = true;
-    } else if (StartsWith(line, "zoomtick")) {
+    } else if (line.starts_with("zoomtick")) {
       const std::string rest = line.substr(8);
       if (HasDecimalDigits(rest)) ZoomTick = DecimalPrefixValue(rest);
       ZoomTick = std::max(ZoomTick, 50);
-    } else if (StartsWith(line, "zoommax")) {
+    } else if (line.starts_with("zoommax")) {
       const std::string rest = line.substr(7);
       if (!rest.empty()) ZoomMax = DecimalPrefixValue(rest);
       ZoomMax = std::max(ZoomMax, 0);
-    } else if (StartsWith(line, "zoom")) {
+    } else if (line.starts_with("zoom")) {
       ZoomOption = true;
       ZoomMax = 1000;
       const std::string rest = line.substr(4);
