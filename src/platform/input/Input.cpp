@@ -1,41 +1,45 @@
 #include "platform/input/Input.h"
 
-#include "platform/input/InputDetail.h"
+#include <SDL.h>
 
 #include <array>
 #include <deque>
-#include <utility>
+
+#include "platform/input/InputDetail.h"
 
 namespace platform {
 
 namespace {
 
-struct KeyNameEntry {
+// Every key the engine reads, with its name for input scripts and the
+// window system's key that stands for it.
+struct KeyEntry {
   Key key;
   std::string_view name;
+  SDL_Scancode scancode;
 };
 
-constexpr std::array<KeyNameEntry, 20> kKeyNames{{
-    {Key::Escape, "escape"},
-    {Key::Space, "space"},
-    {Key::Z, "z"},
-    {Key::X, "x"},
-    {Key::C, "c"},
-    {Key::V, "v"},
-    {Key::A, "a"},
-    {Key::S, "s"},
-    {Key::Digit1, "1"},
-    {Key::Digit2, "2"},
-    {Key::Digit3, "3"},
-    {Key::Digit4, "4"},
-    {Key::LeftCtrl, "leftctrl"},
-    {Key::RightCtrl, "rightctrl"},
-    {Key::LeftShift, "leftshift"},
-    {Key::RightShift, "rightshift"},
-    {Key::Up, "up"},
-    {Key::Down, "down"},
-    {Key::Enter, "enter"},
-    {Key::KeypadEnter, "keypadenter"},
+constexpr std::array<KeyEntry, 20> kKeys{{
+    {Key::Escape, "escape", SDL_SCANCODE_ESCAPE},
+    {Key::Space, "space", SDL_SCANCODE_SPACE},
+    {Key::Z, "z", SDL_SCANCODE_Z},
+    {Key::X, "x", SDL_SCANCODE_X},
+    {Key::C, "c", SDL_SCANCODE_C},
+    {Key::V, "v", SDL_SCANCODE_V},
+    {Key::A, "a", SDL_SCANCODE_A},
+    {Key::S, "s", SDL_SCANCODE_S},
+    {Key::Digit1, "1", SDL_SCANCODE_1},
+    {Key::Digit2, "2", SDL_SCANCODE_2},
+    {Key::Digit3, "3", SDL_SCANCODE_3},
+    {Key::Digit4, "4", SDL_SCANCODE_4},
+    {Key::LeftCtrl, "leftctrl", SDL_SCANCODE_LCTRL},
+    {Key::RightCtrl, "rightctrl", SDL_SCANCODE_RCTRL},
+    {Key::LeftShift, "leftshift", SDL_SCANCODE_LSHIFT},
+    {Key::RightShift, "rightshift", SDL_SCANCODE_RSHIFT},
+    {Key::Up, "up", SDL_SCANCODE_UP},
+    {Key::Down, "down", SDL_SCANCODE_DOWN},
+    {Key::Enter, "enter", SDL_SCANCODE_RETURN},
+    {Key::KeypadEnter, "keypadenter", SDL_SCANCODE_KP_ENTER},
 }};
 
 template <typename Event>
@@ -81,14 +85,14 @@ InputState& State() {
 }  // namespace
 
 std::string_view KeyName(Key key) {
-  for (const auto& entry : kKeyNames) {
+  for (const auto& entry : kKeys) {
     if (entry.key == key) return entry.name;
   }
   return "none";
 }
 
 std::optional<Key> KeyFromName(std::string_view name) {
-  for (const auto& entry : kKeyNames) {
+  for (const auto& entry : kKeys) {
     if (entry.name == name) return entry.key;
   }
   return std::nullopt;
@@ -114,9 +118,25 @@ void FeedMouseEvent(const MouseEvent& event) {
 }
 
 namespace detail {
+
+Key KeyFromScancode(int scancode) {
+  for (const auto& entry : kKeys) {
+    if (entry.scancode == scancode) return entry.key;
+  }
+  return Key::None;
+}
+
+int ScancodeFromKey(Key key) {
+  for (const auto& entry : kKeys) {
+    if (entry.key == key) return entry.scancode;
+  }
+  return SDL_SCANCODE_UNKNOWN;
+}
+
 void TrackCursor(std::int32_t x, std::int32_t y) {
   State().cursor = {x, y};
 }
+
 }  // namespace detail
 
 void FeedKeyEvent(const KeyEvent& event) {
