@@ -51,8 +51,7 @@ bool SoundBuffer::IsLooping() const {
 }
 
 std::uint32_t SoundBuffer::GetPlayPosition() const {
-  auto lock = LockMixer();
-  return static_cast<std::uint32_t>(static_cast<std::size_t>(position_) * format_.BlockAlign());
+  return GetCursor().position;
 }
 
 SoundBuffer::Cursor SoundBuffer::GetCursor() const {
