@@ -1,6 +1,5 @@
 #include "ui/FrontView.h"
 
-#include "core/TextureObject.h"
 #include "core/TextureTable.h"
 
 FrontView::~FrontView() {
@@ -11,8 +10,5 @@ void FrontView::DrawCustom(platform::GraphicsDevice&, std::vector<platform::Char
                            std::int32_t) {}
 
 void FrontView::ReleaseImage() {
-  if (image == nullptr) return;
-  ReleaseTexture(image);
-  if (!image->reusable) delete image;
-  image = nullptr;
+  ReleaseTextureObject(image);
 }
