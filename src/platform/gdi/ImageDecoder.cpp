@@ -126,8 +126,7 @@ BitmapPtr DecodeImage(const std::uint8_t* data, std::size_t size, std::string* e
   SDL_FreeSurface(decoded);
   if (!argb) return Fail(error, SDL_GetError());
 
-  BitmapPtr bitmap;
-  if (SizeFits(argb->w, argb->h)) bitmap = Bitmap::Create(argb->w, argb->h);
+  BitmapPtr bitmap = Bitmap::Create(argb->w, argb->h);  // refuses sizes out of range
   if (bitmap) {
     SDL_LockSurface(argb);
     const auto* source = static_cast<const std::uint8_t*>(argb->pixels);
