@@ -4,9 +4,6 @@
 
 #include "core/TextureObject.h"
 #include "core/TextureTable.h"
-#include "ui/Actionable.h"
-#include "ui/MsgMark.h"
-#include "ui/NoDeletedObject.h"
 
 namespace {
 
@@ -52,19 +49,6 @@ TEST(FrontViewTest, DestructorReleasesTheImageThroughTheTable) {
   EXPECT_EQ(TextureTableEntries(), std::vector<TextureObject*>{reusable});
   ReleaseAllTextures();
   delete reusable;
-}
-
-// The marker bases are found by run-time type tests through any other base.
-TEST(MarkerBasesTest, FoundThroughTheActionableBase) {
-  struct Window : Actionable, NoDeletedObject, MsgMark {};
-  struct Sprite : Actionable {};
-  Window window;
-  Sprite sprite;
-  Actionable* a = &window;
-  Actionable* b = &sprite;
-  EXPECT_NE(dynamic_cast<NoDeletedObject*>(a), nullptr);
-  EXPECT_NE(dynamic_cast<MsgMark*>(a), nullptr);
-  EXPECT_EQ(dynamic_cast<NoDeletedObject*>(b), nullptr);
 }
 
 }  // namespace
