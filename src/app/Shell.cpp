@@ -90,7 +90,7 @@ int RunEngine(const EngineStart& start) {
   ShutdownGuard shutdown;
   if (!platform::InitVideo()) return Fail("DirectX9の初期化に失敗しました");
   const platform::Size desktop = platform::DesktopSize();
-  ApplyCommandLine(settings, {desktop.width, desktop.height});
+  ApplyCommandLine(settings, desktop);
 
   platform::LoadCursorFile("a_system/mouse.cur");
   platform::SetWindowProcedure(EngineWindowProcedure);

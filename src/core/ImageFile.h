@@ -31,6 +31,6 @@ std::optional<std::vector<std::uint8_t>> ImageBytesFromFile(std::vector<std::uin
 // Loads the image file at path (an engine path) into the surface: a new
 // context and bitmap of the image's size holding its pixels, where a pixel
 // whose alpha byte is 0 becomes 0 (transparent black). False, with the
-// surface released and its description clear, when the file cannot be read
+// surface's description cleared (its context is left as it was), when the file cannot be read
 // or is not an image that can be decoded.
 bool LoadImageFile(const std::string& path, DibSurface& surface);
