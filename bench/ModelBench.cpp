@@ -9,9 +9,9 @@
 #include <memory>
 #include <vector>
 
-#include "core/Chara.h"
-#include "core/GameModel.h"
 #include "core/Random.h"
+#include "core/view/Chara.h"
+#include "core/view/GameModel.h"
 
 namespace {
 

@@ -13,15 +13,15 @@
 #include <string>
 #include <vector>
 
-#include "core/Chara.h"
-#include "core/Device.h"
-#include "core/GameModel.h"
-#include "core/GameView.h"
-#include "core/GameWindow.h"
-#include "core/ImageAtlas.h"
-#include "core/Options.h"
 #include "core/Random.h"
-#include "core/TextureTable.h"
+#include "core/image/ImageAtlas.h"
+#include "core/loop/GameWindow.h"
+#include "core/loop/Options.h"
+#include "core/texture/TextureTable.h"
+#include "core/view/Chara.h"
+#include "core/view/Device.h"
+#include "core/view/GameModel.h"
+#include "core/view/GameView.h"
 #include "platform/gfx/GraphicsDevice.h"
 #include "platform/window/Window.h"
 

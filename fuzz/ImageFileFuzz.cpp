@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/ImageFile.h"
+#include "core/image/ImageFile.h"
 #include "platform/gdi/ImageDecoder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

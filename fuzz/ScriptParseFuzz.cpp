@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "core/Options.h"
+#include "core/loop/Options.h"
 #include "script/ScriptDatabase.h"
 #include "script/ScriptFileReader.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/GameMngBase.h"
+#include "core/loop/GameMngBase.h"
 #include "script/GameData.h"
 
 class SceneFlow;

@@ -3,16 +3,16 @@
 #include <algorithm>
 #include <memory>
 
-#include "core/Device.h"
-#include "core/DibSurface.h"
-#include "core/ImageFile.h"
-#include "core/Options.h"
 #include "core/Sjis.h"
 #include "core/TextHelpers.h"
-#include "core/TextureObject.h"
-#include "core/TextureTable.h"
-#include "core/TextureUpload.h"
 #include "core/Unset.h"
+#include "core/image/DibSurface.h"
+#include "core/image/ImageFile.h"
+#include "core/loop/Options.h"
+#include "core/texture/TextureObject.h"
+#include "core/texture/TextureTable.h"
+#include "core/texture/TextureUpload.h"
+#include "core/view/Device.h"
 #include "platform/gdi/Font.h"
 #include "platform/gfx/Drawing.h"
 #include "platform/gfx/GraphicsDevice.h"

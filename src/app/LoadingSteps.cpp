@@ -3,9 +3,9 @@
 #include "app/GameManager.h"
 #include "app/LoadingPhase.h"
 #include "core/ContextListHook.h"
-#include "core/ImageAtlas.h"
-#include "core/Options.h"
 #include "core/Random.h"
+#include "core/image/ImageAtlas.h"
+#include "core/loop/Options.h"
 #include "script/GameData.h"
 
 // Steps of later subsystems join the functions below in the order the

@@ -1,6 +1,6 @@
 #include "app/PlatformFrameHost.h"
 
-#include "core/Device.h"
+#include "core/view/Device.h"
 #include "platform/window/Messages.h"
 
 FrameHost::Message PlatformFrameHost::PumpMessage() {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "core/FrameHost.h"
+#include "core/loop/FrameHost.h"
 #include "platform/gfx/GraphicsDevice.h"
 
 class PlatformFrameHost : public FrameHost {

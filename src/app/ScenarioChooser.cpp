@@ -1,8 +1,8 @@
 #include "app/ScenarioChooser.h"
 
-#include "core/Options.h"
-#include "core/ScenarioFolders.h"
 #include "core/Sjis.h"
+#include "core/files/ScenarioFolders.h"
+#include "core/loop/Options.h"
 #include "platform/window/MessageBox.h"
 #include "platform/window/Messages.h"
 #include "platform/window/ScenarioList.h"

@@ -3,9 +3,9 @@
 #include "app/GameManager.h"
 #include "app/LoadingPhase.h"
 #include "app/ScenarioChooser.h"
-#include "core/GameMouse.h"
-#include "core/Options.h"
-#include "core/SceneFlow.h"
+#include "core/loop/Options.h"
+#include "core/loop/SceneFlow.h"
+#include "core/view/GameMouse.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Selections that depend on the current scenario (story blocks, friend
 // powers) and the debug reparse of the scripts.
 
-#include "core/Options.h"
+#include "core/loop/Options.h"
 #include "script/GameData.h"
 #include "script/RecordHooks.h"
 #include "script/ScriptLoader.h"

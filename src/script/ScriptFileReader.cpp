@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/Options.h"
-#include "core/Scramble.h"
+#include "core/files/Scramble.h"
+#include "core/loop/Options.h"
 #include "platform/sys/Files.h"
 #include "script/ScriptCondition.h"
 #include "script/StatementTable.h"

@@ -4,9 +4,9 @@
 #include <deque>
 #include <set>
 
-#include "core/Options.h"
 #include "core/Sjis.h"
 #include "core/TextHelpers.h"
+#include "core/loop/Options.h"
 #include "platform/sys/Files.h"
 #include "platform/window/MessageBox.h"
 #include "script/ParseException.h"

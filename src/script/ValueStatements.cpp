@@ -1,6 +1,6 @@
 #include "script/ValueStatements.h"
 
-#include "core/Options.h"
+#include "core/loop/Options.h"
 #include "script/ScriptTokenizer.h"
 
 namespace {

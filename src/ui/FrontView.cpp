@@ -1,6 +1,6 @@
 #include "ui/FrontView.h"
 
-#include "core/TextureTable.h"
+#include "core/texture/TextureTable.h"
 
 FrontView::~FrontView() {
   ReleaseImage();

@@ -1,6 +1,6 @@
 #include "world/ContextSettings.h"
 
-#include "core/PictureCache.h"
+#include "core/image/PictureCache.h"
 #include "platform/gdi/GdiTypes.h"
 #include "world/ContextColours.h"
 

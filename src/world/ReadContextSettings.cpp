@@ -2,8 +2,8 @@
 // definitions, the scenario's fonts, and the context settings that the rest
 // of the engine reads as program-wide values.
 
-#include "core/Options.h"
-#include "core/PictureCache.h"
+#include "core/image/PictureCache.h"
+#include "core/loop/Options.h"
 #include "script/GameData.h"
 #include "script/ScriptLoader.h"
 #include "world/BuiltinSkills.h"

@@ -1,6 +1,6 @@
 #include "world/ScenarioFonts.h"
 
-#include "core/DataFile.h"
+#include "core/files/DataFile.h"
 #include "platform/gdi/Font.h"
 
 std::vector<std::string> RegisterScenarioFonts(const std::vector<std::string>& fontFiles) {

@@ -12,7 +12,7 @@
 #include "app/GameManager.h"
 #include "app/LoadingSteps.h"
 #include "core/ContextListHook.h"
-#include "core/Options.h"
+#include "core/loop/Options.h"
 #include "support/TempDir.h"
 #include "world/ContextSettings.h"
 

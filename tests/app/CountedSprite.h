@@ -3,7 +3,7 @@
 // A sprite that counts its deletions, to show that the end of a scene frees
 // it exactly once.
 
-#include "core/Chara.h"
+#include "core/view/Chara.h"
 
 class CountedSprite : public Chara {
  public:

@@ -6,8 +6,8 @@
 
 #include "app/GameManager.h"
 #include "app/LoadingSteps.h"
-#include "core/Options.h"
 #include "core/Unset.h"
+#include "core/loop/Options.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/SoundBuffer.h"
 #include "platform/sys/Clock.h"

@@ -6,14 +6,14 @@
 #include <functional>
 
 #include "CountedSprite.h"
-#include "core/FrameHost.h"
-#include "core/GameModel.h"
-#include "core/GameMouse.h"
-#include "core/GameView.h"
-#include "core/Options.h"
 #include "core/Random.h"
-#include "core/SceneFlow.h"
 #include "core/Sjis.h"
+#include "core/loop/FrameHost.h"
+#include "core/loop/Options.h"
+#include "core/loop/SceneFlow.h"
+#include "core/view/GameModel.h"
+#include "core/view/GameMouse.h"
+#include "core/view/GameView.h"
 #include "platform/sys/Clock.h"
 #include "ui/Actionable.h"
 

@@ -2,13 +2,13 @@
 
 #include "CountedSprite.h"
 #include "app/GameManager.h"
-#include "core/A_Chara.h"
-#include "core/Chara.h"
-#include "core/ChildLink.h"
-#include "core/GameModel.h"
-#include "core/GameMouse.h"
-#include "core/GameView.h"
-#include "core/Options.h"
+#include "core/loop/Options.h"
+#include "core/view/A_Chara.h"
+#include "core/view/Chara.h"
+#include "core/view/ChildLink.h"
+#include "core/view/GameModel.h"
+#include "core/view/GameMouse.h"
+#include "core/view/GameView.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include <memory>
 #include <vector>
 
-#include "core/Device.h"
-#include "core/Options.h"
 #include "core/Sjis.h"
-#include "core/TextureTable.h"
+#include "core/loop/Options.h"
+#include "core/texture/TextureTable.h"
+#include "core/view/Device.h"
 #include "platform/gfx/GraphicsDevice.h"
 #include "support/Fixtures.h"
 #include "support/ImageFiles.h"

@@ -9,7 +9,7 @@
 
 #include "app/GameManager.h"
 #include "app/Shell.h"
-#include "core/Scramble.h"
+#include "core/files/Scramble.h"
 #include "platform/input/Inject.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/TextCodec.h"

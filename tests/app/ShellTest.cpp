@@ -11,7 +11,7 @@
 
 #include "app/GameManager.h"
 #include "app/LoadingPhase.h"
-#include "core/Options.h"
+#include "core/loop/Options.h"
 #include "platform/input/Inject.h"
 #include "platform/sys/Clock.h"
 #include "platform/window/ScenarioList.h"

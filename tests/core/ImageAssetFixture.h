@@ -7,11 +7,11 @@
 
 #include <gtest/gtest.h>
 
-#include "core/AtlasChips.h"
 #include "core/ContextListHook.h"
-#include "core/Options.h"
-#include "core/PictureCache.h"
-#include "core/SystemImages.h"
+#include "core/image/AtlasChips.h"
+#include "core/image/PictureCache.h"
+#include "core/image/SystemImages.h"
+#include "core/loop/Options.h"
 #include "support/ImageFiles.h"
 #include "support/TempDir.h"
 

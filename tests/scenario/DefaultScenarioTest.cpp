@@ -12,8 +12,8 @@
 
 #include "AssetFormats.h"
 #include "ScenarioCheck.h"
-#include "core/DataFile.h"
-#include "core/Options.h"
+#include "core/files/DataFile.h"
+#include "core/loop/Options.h"
 #include "platform/sys/Files.h"
 #include "platform/sys/TextCodec.h"
 #include "script/ParseException.h"

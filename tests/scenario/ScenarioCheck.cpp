@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "AssetFormats.h"
-#include "core/DataFile.h"
-#include "core/Options.h"
+#include "core/files/DataFile.h"
+#include "core/loop/Options.h"
 #include "platform/sys/Files.h"
 #include "platform/sys/TextCodec.h"
 #include "script/ExpresElement.h"

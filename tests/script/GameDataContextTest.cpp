@@ -9,7 +9,7 @@
 
 #include "FakeRecords.h"
 #include "ScriptTestSupport.h"
-#include "core/Options.h"
+#include "core/loop/Options.h"
 #include "script/GameData.h"
 
 namespace {

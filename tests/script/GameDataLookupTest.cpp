@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "ScriptTestSupport.h"
-#include "core/Options.h"
+#include "core/loop/Options.h"
 #include "script/GameData.h"
 #include "script/ScriptLoader.h"
 #include "support/Fixtures.h"

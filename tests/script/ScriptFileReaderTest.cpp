@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "ScriptTestSupport.h"
-#include "core/Options.h"
+#include "core/loop/Options.h"
 
 namespace {
 

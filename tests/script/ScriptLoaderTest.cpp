@@ -10,8 +10,8 @@
 #include <gtest/gtest.h>
 
 #include "ScriptTestSupport.h"
-#include "core/Options.h"
-#include "core/Scramble.h"
+#include "core/files/Scramble.h"
+#include "core/loop/Options.h"
 #include "script/ParseException.h"
 #include "script/ScriptDatabase.h"
 #include "support/TempDir.h"

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "ScriptTestSupport.h"
-#include "core/Options.h"
+#include "core/loop/Options.h"
 #include "script/ScriptDatabase.h"
 #include "script/ScriptFileReader.h"
 

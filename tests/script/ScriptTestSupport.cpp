@@ -1,6 +1,6 @@
 #include "ScriptTestSupport.h"
 
-#include "core/Options.h"
+#include "core/loop/Options.h"
 #include "platform/sys/TextCodec.h"
 #include "script/ScriptFileReader.h"
 

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "ScriptTestSupport.h"
-#include "core/Options.h"
+#include "core/loop/Options.h"
 #include "script/ScriptDatabase.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/TextureObject.h"
-#include "core/TextureTable.h"
+#include "core/texture/TextureObject.h"
+#include "core/texture/TextureTable.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/Options.h"
-#include "core/PictureCache.h"
+#include "core/image/PictureCache.h"
+#include "core/loop/Options.h"
 #include "platform/gdi/Font.h"
 #include "platform/gdi/GdiTypes.h"
 #include "platform/gdi/PrivateFonts.h"

@@ -1,0 +1,262 @@
+#include "core/image/ImageAtlas.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/Sjis.h"
+#include "core/files/DataFile.h"
+#include "core/image/AtlasFilters.h"
+#include "core/image/DibSurface.h"
+#include "core/image/ImageFile.h"
+#include "core/loop/Options.h"
+#include "core/texture/TextureObject.h"
+#include "core/texture/TextureTable.h"
+#include "core/texture/TextureUpload.h"
+#include "platform/gdi/ImageDecoder.h"
+#include "platform/sys/Files.h"
+#include "platform/window/MessageBox.h"
+
+namespace {
+
+struct AtlasState {
+  std::map<std::string, ChipUV> uvs;
+  TextureObject* textures[2] = {nullptr, nullptr};
+};
+
+AtlasState& State() {
+  static AtlasState state;
+  return state;
+}
+
+const ChipUV kNoChip{};
+
+std::int32_t ReadInt32(const std::uint8_t* p) {
+  return static_cast<std::int32_t>(
+      static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+      static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24);
+}
+
+// The atlas bitmap file, decoded; null when missing or unreadable.
+platform::BitmapPtr LoadAtlasBitmap(const std::string& set) {
+  std::vector<std::uint8_t> bytes;
+  if (!platform::ReadFile(ResolveDataPath("image/image" + set + ".dat"), bytes)) return nullptr;
+  return platform::DecodeImage(bytes.data(), bytes.size());
+}
+
+bool BloomMatches(const std::string& name, const std::vector<std::string>& bloom) {
+  for (const std::string& entry : bloom) {
+    if (name.compare(0, entry.size(), entry) == 0 && name.size() <= entry.size() + 2) return true;
+  }
+  return false;
+}
+
+std::string Lower(std::string text) {
+  for (char& c : text) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return text;
+}
+
+}  // namespace
+
+AtlasSet AtlasSetOf(const std::string& set) {
+  return set == "2" ? AtlasSet::Skill : AtlasSet::Unit;
+}
+
+ImageIndex ParseImageIndex(const std::vector<std::uint8_t>& bytes) {
+  ImageIndex index;
+  if (bytes.size() < 12) return index;
+  index.colourKey = platform::PixelToColour(static_cast<std::uint32_t>(ReadInt32(&bytes[8])));
+  std::size_t pos = 12;
+  while (pos < bytes.size()) {
+    const auto* start = bytes.data() + pos;
+    const void* zero = std::memchr(start, 0, bytes.size() - pos);
+    if (zero == nullptr) break;  // a name cut short by the end
+    const std::size_t length = static_cast<const std::uint8_t*>(zero) - start;
+    // Names longer than the engine's name buffer are cut to it.
+    std::string name(reinterpret_cast<const char*>(start), std::min(length, kChipNameMax));
+    if (name == "________") break;
+    pos += length + 1;
+    if (bytes.size() - pos < 16) break;
+    const ChipRect rect{ReadInt32(&bytes[pos]), ReadInt32(&bytes[pos + 4]),
+                        ReadInt32(&bytes[pos + 8]), ReadInt32(&bytes[pos + 12])};
+    pos += 16;
+    index.records.emplace_back(std::move(name), rect);
+  }
+  return index;
+}
+
+std::string ChipFolder(const std::string& set) {
+  if (set.empty()) return ScenarioFolder + (Chip3Mode ? "chip3" : "chip");
+  return ScenarioFolder + "chip" + set;
+}
+
+bool IsChipFileName(const std::string& fileName) {
+  const std::size_t dot = fileName.find('.');
+  if (dot == std::string::npos) return false;
+  const std::string extension = Lower(fileName.substr(dot + 1));
+  return extension == "png" || extension == "bmp" || extension == "jpg";
+}
+
+platform::BitmapPtr CollectChipFiles(std::int32_t width, std::int32_t startHeight,
+                                     const std::string& set, ChipRectMap& rects) {
+  struct Loose {
+    std::string name;
+    platform::BitmapPtr bitmap;
+  };
+  std::vector<Loose> images;
+  const std::string folder = ChipFolder(set);
+  for (const platform::DirEntry& entry : platform::ListDirectory(folder)) {
+    if (entry.isDirectory || !IsChipFileName(entry.name)) continue;
+    DibSurface surface;
+    if (!LoadImageFile(folder + "/" + entry.name, surface)) continue;
+    images.push_back({entry.name.substr(0, entry.name.find('.')), surface.TakeBitmap()});
+  }
+  images.erase(
+      std::remove_if(images.begin(), images.end(), [](const Loose& l) { return !l.bitmap; }),
+      images.end());
+  if (images.empty() || width <= 0) return nullptr;
+  std::stable_sort(images.begin(), images.end(), [](const Loose& a, const Loose& b) {
+    return a.bitmap->Height() < b.bitmap->Height();
+  });
+
+  // Shelves: left to right, a new row below when the next image would pass
+  // the right edge; a row is as high as its tallest image.
+  struct Place {
+    std::int32_t x, y;
+  };
+  std::vector<Place> places;
+  std::int64_t x = 0, rowTop = 0, rowHeight = 0;
+  for (const Loose& image : images) {
+    const std::int32_t w = image.bitmap->Width(), h = image.bitmap->Height();
+    if (x > 0 && x + w > width) {
+      rowTop += rowHeight;
+      x = 0;
+      rowHeight = 0;
+    }
+    places.push_back({static_cast<std::int32_t>(x), static_cast<std::int32_t>(rowTop)});
+    x += w;
+    rowHeight = std::max<std::int64_t>(rowHeight, h);
+  }
+  const std::int64_t packedHeight = rowTop + rowHeight;
+  if (packedHeight > platform::Bitmap::kMaxSide) return nullptr;
+  platform::BitmapPtr packed =
+      platform::Bitmap::Create(width, static_cast<std::int32_t>(packedHeight));
+  if (!packed) return nullptr;
+  platform::DrawContext dc;
+  dc.SelectBitmap(packed);
+  for (std::size_t i = 0; i < images.size(); ++i) {
+    const platform::Bitmap& image = *images[i].bitmap;
+    const Place at = places[i];
+    dc.AlphaBlend(at.x, at.y, image.Width(), image.Height(), &image, 0, 0, image.Width(),
+                  image.Height(), platform::BlendMode{255, true});
+    const ChipRect rect{at.x, startHeight + at.y, at.x + image.Width(),
+                        startHeight + at.y + image.Height()};
+    rects[images[i].name] = rect;
+    ChipRects()[images[i].name] = rect;
+  }
+  return packed;
+}
+
+void BuildImageAtlas(const std::string& set, ChipRectMap& rects,
+                     const std::vector<std::string>& bloom) {
+  const AtlasSet which = AtlasSetOf(set);
+  const platform::BitmapPtr atlas = LoadAtlasBitmap(set);
+  const std::int32_t width = atlas ? atlas->Width() : kAtlasDefaultWidth;
+  const std::int32_t atlasHeight = atlas ? atlas->Height() : 0;
+  const platform::BitmapPtr loose = CollectChipFiles(width, atlasHeight, set, rects);
+  std::int64_t height = std::int64_t{atlasHeight} + (loose ? loose->Height() : 0);
+  if (height > kAtlasMaxHeight) {
+    platform::ShowMessage(Sjis(which == AtlasSet::Skill ? "スキル" : "ユニット") +
+                          Sjis("のキャラチップ量が規定サイズを越えました。\n"
+                               "一部削除して切り詰められます。"));
+    height = kAtlasMaxHeight;
+  }
+
+  DibSurface& scratch = SharedScratchSurface();
+  CreateDib(scratch, width, static_cast<std::int32_t>(height));
+  const platform::BitmapPtr dib = scratch.SelectedBitmap();
+  if (atlas) scratch.dc->BitBlt(0, 0, atlas->Width(), atlas->Height(), atlas.get(), 0, 0);
+  ApplyColourKey(*dib, AtlasColourKey(which));
+  if (loose) {
+    scratch.dc->AlphaBlend(0, atlasHeight, loose->Width(), loose->Height(), loose.get(), 0, 0,
+                           loose->Width(), loose->Height(), platform::BlendMode{255, true});
+  }
+  if (which == AtlasSet::Unit) {
+    if (const auto ring = rects.find("t_circle"); ring != rects.end()) {
+      ApplyColourKey(*dib, AtlasColourKey(which));
+      DrawRing(*dib, ring->second);
+    }
+  }
+  for (const auto& [name, rect] : rects) {
+    if (BloomMatches(name, bloom)) ApplyEdgeBleed(*dib, rect);
+  }
+
+  AtlasState& state = State();
+  TextureObject*& texture = state.textures[static_cast<int>(which)];
+  ReleaseTextureObject(texture);
+  texture = CreateTextureFromDib({0, 0, width, static_cast<std::int32_t>(height)}, scratch,
+                                 kAlphaModeAdd);
+  if (which == AtlasSet::Unit) {
+    SetUnitAtlasBitmap(scratch.TakeBitmap());
+  } else {
+    RestoreDcBitmap(scratch);
+  }
+}
+
+void LoadImageData(const std::string& set, const std::vector<std::string>& bloom) {
+  const AtlasSet which = AtlasSetOf(set);
+  ChipRectMap rects;
+  std::vector<std::uint8_t> bytes;
+  if (platform::ReadFile(ResolveDataPath("image/imagedata" + set + ".dat"), bytes)) {
+    const ImageIndex index = ParseImageIndex(bytes);
+    if (index.colourKey) SetAtlasColourKey(which, *index.colourKey);
+    for (const auto& [name, rect] : index.records) {
+      rects.emplace(name, rect);
+      ChipRects().emplace(name, rect);
+    }
+  }
+  BuildImageAtlas(set, rects, bloom);
+
+  const TextureObject* texture = State().textures[static_cast<int>(which)];
+  if (texture == nullptr || !texture->texture) return;
+  const float w = static_cast<float>(texture->width);
+  const float h = static_cast<float>(texture->height);
+  for (const auto& [name, rect] : rects) {
+    ChipUV uv;
+    uv.left = (static_cast<float>(rect.left) + 0.5f) / w;
+    uv.top = (static_cast<float>(rect.top) + 0.5f) / h;
+    uv.right = (static_cast<float>(rect.right) - 0.5f) / w;
+    uv.bottom = (static_cast<float>(rect.bottom) - 0.5f) / h;
+    uv.uExtent = uv.right - uv.left;
+    uv.vExtent = uv.bottom - uv.top;
+    State().uvs.emplace(name, uv);
+  }
+}
+
+const ChipUV& ChipUVOf(const std::string& name) {
+  const auto& uvs = State().uvs;
+  const auto it = uvs.find(name);
+  return it == uvs.end() ? kNoChip : it->second;
+}
+
+ChipUV GetChipUV(const std::string& name) {
+  return ChipUVOf(name);
+}
+
+const std::map<std::string, ChipUV>& ChipUVs() {
+  return State().uvs;
+}
+
+TextureObject* AtlasTexture(AtlasSet set) {
+  return State().textures[static_cast<int>(set)];
+}
+
+void ReleaseAtlasTextures() {
+  for (TextureObject*& texture : State().textures) ReleaseTextureObject(texture);
+}
+
+void ResetImageAtlas() {
+  ReleaseAtlasTextures();
+  State().uvs.clear();
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+// The image atlas: every world sprite is a named chip of one of two atlas
+// textures, the unit set (set name "") and the skill set (set name "2").
+// A set is built from its index file of named rects ("image/imagedata" +
+// set + ".dat"), its atlas bitmap ("image/image" + set + ".dat") and the
+// loose chip files of the scenario's "chip" + set folder, joined into one
+// bitmap, colour-keyed, given the ring and bloom effects and uploaded as one
+// texture. Every chip name then has its rect (core/AtlasChips.h) and its
+// texture coordinates.
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/image/AtlasChips.h"
+#include "core/image/ChipUV.h"
+#include "platform/gdi/Bitmap.h"
+
+struct TextureObject;
+
+// Atlases are cut to this height.
+inline constexpr std::int32_t kAtlasMaxHeight = 2048;
+// Width of an atlas without a bitmap.
+inline constexpr std::int32_t kAtlasDefaultWidth = 1024;
+// Longest chip name an index file can give; longer ones are cut to it.
+inline constexpr std::size_t kChipNameMax = 103;
+
+using ChipRectMap = std::map<std::string, ChipRect>;
+
+// An index file's contents: the colour key (a colour value 0x00BBGGRR) and
+// the records in file order. No key when the file is too short to hold
+// one.
+struct ImageIndex {
+  std::optional<std::uint32_t> colourKey;
+  std::vector<std::pair<std::string, ChipRect>> records;
+};
+// Reads records up to the "________" marker or the end of the bytes; a
+// record cut short by the end is dropped.
+ImageIndex ParseImageIndex(const std::vector<std::uint8_t>& bytes);
+
+// Loads one set: reads its index, builds its atlas and gives every chip of
+// the set its texture coordinates. Chips whose names begin with an entry of
+// the bloom list (and are at most 2 characters longer) get the edge bleed.
+void LoadImageData(const std::string& set, const std::vector<std::string>& bloom);
+void BuildImageAtlas(const std::string& set, ChipRectMap& rects,
+                     const std::vector<std::string>& bloom);
+// The loose chips of the set packed in shelves into a bitmap as wide as the
+// atlas, their rects (below startHeight) replacing any of the same name.
+// Null when no chip file loaded.
+platform::BitmapPtr CollectChipFiles(std::int32_t width, std::int32_t startHeight,
+                                     const std::string& set, ChipRectMap& rects);
+// The folder of the set's loose chips, in the scenario folder only.
+std::string ChipFolder(const std::string& set);
+// Whether a file name counts as a chip file: everything after its first
+// "." is "png", "bmp" or "jpg" in any case.
+bool IsChipFileName(const std::string& fileName);
+
+// The chip's texture coordinates; all zero (an empty chip) for a name that
+// has none. The reference stays valid until ResetImageAtlas.
+const ChipUV& ChipUVOf(const std::string& name);
+ChipUV GetChipUV(const std::string& name);
+const std::map<std::string, ChipUV>& ChipUVs();
+
+// The set's atlas texture, or null.
+TextureObject* AtlasTexture(AtlasSet set);
+// Releases both atlas textures and deletes their records.
+void ReleaseAtlasTextures();
+// Forgets the texture coordinates and releases the textures (shutdown and
+// tests); the rects and keys are reset with ResetAtlasChips.
+void ResetImageAtlas();
+
+AtlasSet AtlasSetOf(const std::string& set);

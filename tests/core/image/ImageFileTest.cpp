@@ -1,0 +1,148 @@
+// Image files into DibSurfaces: plain and "mycg" files, the alpha rule, and
+// refusal of damaged files.
+
+#include <gtest/gtest.h>
+
+#include <numeric>
+
+#include "core/image/DibSurface.h"
+#include "core/image/ImageFile.h"
+#include "support/Fixtures.h"
+#include "support/ImageFiles.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using testsupport::ImageKind;
+
+std::vector<std::uint8_t> Bytes(const std::string& s) {
+  return {s.begin(), s.end()};
+}
+
+// The "mycg" form of an image's bytes: the marker, the image without its
+// first 100 bytes, then those 100 bytes.
+std::string ToMycg(const std::string& image) {
+  return "mycg" + image.substr(100) + image.substr(0, 100);
+}
+
+TEST(ImageFile, MycgFileOf1000BytesYieldsTheImageOf996Bytes) {
+  std::vector<std::uint8_t> file(1000);
+  std::iota(file.begin(), file.end(), 0);  // byte i is i mod 256
+  file[0] = 'm', file[1] = 'y', file[2] = 'c', file[3] = 'g';
+  const auto image = ImageBytesFromFile(file);
+  ASSERT_TRUE(image);
+  ASSERT_EQ(image->size(), 996u);
+  for (int i = 0; i < 100; ++i) EXPECT_EQ((*image)[i], file[900 + i]) << i;
+  for (int i = 100; i < 996; ++i) EXPECT_EQ((*image)[i], file[i - 96]) << i;
+}
+
+TEST(ImageFile, MycgLayoutBoundaries) {
+  struct Case {
+    std::size_t size;
+    bool accepted;
+    std::size_t imageSize;
+  } cases[] = {{4, false, 0}, {50, false, 0}, {103, false, 0}, {104, true, 100}, {105, true, 101}};
+  for (const Case& c : cases) {
+    std::vector<std::uint8_t> file(c.size, 7);
+    std::copy_n("mycg", 4, file.begin());
+    const auto image = ImageBytesFromFile(file);
+    EXPECT_EQ(image.has_value(), c.accepted) << c.size;
+    if (image) {
+      EXPECT_EQ(image->size(), c.imageSize);
+    }
+  }
+}
+
+TEST(ImageFile, PlainFilesPassUnchanged) {
+  for (const std::string& s :
+       {std::string(), std::string("myc"), std::string("MYCG and more"), std::string(200, 'x')}) {
+    const auto image = ImageBytesFromFile(Bytes(s));
+    ASSERT_TRUE(image);
+    EXPECT_EQ(*image, Bytes(s));
+  }
+  EXPECT_TRUE(IsMycgFile(reinterpret_cast<const std::uint8_t*>("mycg"), 4));
+  EXPECT_FALSE(IsMycgFile(reinterpret_cast<const std::uint8_t*>("myc"), 3));
+}
+
+class ImageFileLoad : public ::testing::Test {
+ protected:
+  // A 16 × 8 image of varied pixels: opaque colours, partly transparent
+  // ones, and fully transparent coloured ones (which must be stored as 0).
+  static std::vector<std::uint32_t> MakePixels() {
+    std::vector<std::uint32_t> p(16 * 8);
+    for (std::uint32_t i = 0; i < p.size(); ++i) {
+      const std::uint32_t alpha = (i % 5 == 0) ? 0 : (i % 3 == 0) ? 0x80 : 0xFF;
+      p[i] = (alpha << 24) | ((i * 37) & 0xFF) << 16 | ((i * 11) & 0xFF) << 8 | (255 - i);
+    }
+    return p;
+  }
+  const std::vector<std::uint32_t> pixels_ = MakePixels();
+  std::string WritePng(const std::string& name) {
+    const auto file = dir_.Path() / name;
+    testsupport::WriteImage(file, ImageKind::Png, 16, 8, pixels_);
+    return file.string();
+  }
+  void ExpectLoaded(const DibSurface& s) {
+    ASSERT_NE(s.bitmap.bits, nullptr);
+    EXPECT_EQ(s.bitmap.width, 16);
+    EXPECT_EQ(s.bitmap.height, 8);
+    EXPECT_EQ(s.bitmap.widthBytes, 64);
+    EXPECT_EQ(s.bitmap.bitsPixel, 32);
+    for (std::size_t i = 0; i < pixels_.size(); ++i) {
+      const std::uint32_t expected = (pixels_[i] >> 24) == 0 ? 0u : pixels_[i];
+      EXPECT_EQ(s.bitmap.bits[i], expected) << i;
+    }
+  }
+  testsupport::TempDir dir_;
+};
+
+TEST_F(ImageFileLoad, PngLoadsWithTransparentPixelsCleared) {
+  DibSurface surface;
+  ASSERT_TRUE(LoadImageFile(WritePng("a.png"), surface));
+  ExpectLoaded(surface);
+  EXPECT_TRUE(surface.HasDC());
+}
+
+TEST_F(ImageFileLoad, MycgFileLoadsTheSameImage) {
+  const std::string png = testsupport::ReadBytes(WritePng("plain.png"));
+  ASSERT_GT(png.size(), 100u);
+  const auto mycg = dir_.Write("hidden.png", ToMycg(png));
+  DibSurface surface;
+  ASSERT_TRUE(LoadImageFile(mycg.string(), surface));
+  ExpectLoaded(surface);
+}
+
+TEST_F(ImageFileLoad, OtherFormatsLoadOpaque) {
+  for (ImageKind kind : {ImageKind::Bmp24, ImageKind::Jpeg}) {
+    const auto file = dir_.Path() / "other";
+    testsupport::WriteImage(file, kind, 8, 8, testsupport::SolidPixels(8, 8, 0xFF808080));
+    DibSurface surface;
+    ASSERT_TRUE(LoadImageFile(file.string(), surface)) << static_cast<int>(kind);
+    EXPECT_EQ(surface.bitmap.width, 8);
+    EXPECT_EQ(surface.bitmap.bits[9] >> 24, 0xFFu);
+  }
+}
+
+TEST_F(ImageFileLoad, FailuresLeaveNoSurfaceBehind) {
+  const std::string png = testsupport::ReadBytes(WritePng("ok.png"));
+  const std::pair<std::string, std::string> files[] = {
+      {"empty.png", ""},
+      {"text.png", "this is not an image"},
+      {"cut.png", png.substr(0, png.size() / 2)},
+      {"shortmycg.png", "mycg" + std::string(99, '\0')},  // 103 bytes: damaged
+      {"cutmycg.png", ToMycg(png).substr(0, 150)},
+  };
+  for (const auto& [name, bytes] : files) {
+    const auto path = dir_.Write(name, bytes);
+    DibSurface surface;
+    CreateDibDC(surface, 5, 5);  // whatever it held before
+    EXPECT_FALSE(LoadImageFile(path.string(), surface)) << name;
+    EXPECT_EQ(surface.bitmap.bits, nullptr) << name;
+    EXPECT_EQ(surface.bitmap.width, 0) << name;
+  }
+  DibSurface missing;
+  EXPECT_FALSE(LoadImageFile((dir_.Path() / "none.png").string(), missing));
+  EXPECT_FALSE(missing.HasDC());
+}
+
+}  // namespace
