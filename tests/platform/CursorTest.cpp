@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/window/Window.h"
+#include "support/Fifo.h"
 #include "support/Fixtures.h"
 #include "support/TempDir.h"
 
@@ -36,6 +37,16 @@ TEST_F(CursorTest, LoadsTheSystemCursorFileWhateverItsCase) {
   EXPECT_TRUE(LoadCursorFile("a_system/mouse.cur"));
   EXPECT_TRUE(CursorFromFile());
   FreeCursor();
+  EXPECT_FALSE(CursorFromFile());
+}
+
+TEST_F(CursorTest, ANamedPipeInPlaceOfTheFileLeavesTheArrowWithoutWaiting) {
+  const std::filesystem::path pipe = dir_.Path() / "a_system/mouse.cur";
+  testsupport::MakeFifo(pipe);
+  bool loaded = true;
+  EXPECT_TRUE(testsupport::FinishesWithoutWaitingOn(
+      {pipe}, [&] { loaded = LoadCursorFile("a_system/mouse.cur"); }));
+  EXPECT_FALSE(loaded);
   EXPECT_FALSE(CursorFromFile());
 }
 

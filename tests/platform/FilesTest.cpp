@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/sys/Files.h"
+#include "support/Fifo.h"
 #include "support/Fixtures.h"
 #include "support/TempDir.h"
 
@@ -81,6 +82,21 @@ TEST_F(FilesTest, ReadFileReadsWholeOrAPrefix) {
 
   EXPECT_FALSE(platform::ReadFile("save/none.sav", bytes));
   EXPECT_FALSE(platform::ReadFile("save", bytes));
+}
+
+TEST_F(FilesTest, ReadFileRefusesWhatIsNotARegularFileWithoutWaiting) {
+  testsupport::MakeFifo(temp_.Path() / "script/pipe.dat");
+  temp_.MakeDir("script/folder.dat");
+  for (const std::string path :
+       {"script/pipe.dat", "SCRIPT/Pipe.dat", "script/folder.dat", "/dev/null", "/dev/zero"}) {
+    std::vector<std::uint8_t> bytes{1};
+    bool read = true;
+    EXPECT_TRUE(testsupport::FinishesWithoutWaitingOn({temp_.Path() / "script/pipe.dat"}, [&] {
+      read = platform::ReadFile(path, bytes, 16);
+    })) << path;
+    EXPECT_FALSE(read) << path;
+    EXPECT_TRUE(bytes.empty()) << path;
+  }
 }
 
 TEST_F(FilesTest, WriteFileReplacingCreatesAndReplaces) {

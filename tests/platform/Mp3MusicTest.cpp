@@ -5,6 +5,7 @@
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/Mp3Music.h"
 #include "support/AudioProbe.h"
+#include "support/Fifo.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -67,6 +68,12 @@ TEST_F(Mp3MusicTest, StopSilencesAndVolumeScales) {
 TEST_F(Mp3MusicTest, FilesThatCannotBeOpenedPlayNothing) {
   testsupport::TempDir dir;
   EXPECT_FALSE(music_->Open((dir.Path() / "missing.mp3").string()));
+  const auto pipe = dir.Path() / "pipe.mp3";
+  testsupport::MakeFifo(pipe);
+  bool opened = true;
+  EXPECT_TRUE(
+      testsupport::FinishesWithoutWaitingOn({pipe}, [&] { opened = music_->Open(pipe.string()); }));
+  EXPECT_FALSE(opened);
   music_->Run();
   EXPECT_FALSE(music_->IsRunning());
   EXPECT_TRUE(testsupport::AllZero(device_->Render(FramesOf(20))));

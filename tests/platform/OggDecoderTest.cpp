@@ -7,6 +7,7 @@
 
 #include "platform/audio/OggDecoder.h"
 #include "support/AudioProbe.h"
+#include "support/Fifo.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -53,10 +54,13 @@ TEST(OggDecoderTest, OpensAnOggFileWithItsFormat) {
 TEST(OggDecoderTest, FilesThatAreNotOggVorbisLeaveItNotReady) {
   testsupport::TempDir dir;
   const auto text = dir.Write("not.ogg", "OggS but not really a stream");
+  const auto pipe = dir.Path() / "pipe.ogg";
+  testsupport::MakeFifo(pipe);
   const std::string paths[] = {text.string(), (dir.Path() / "missing.ogg").string(),
-                               SoundFixture("beep.wav").string()};
+                               SoundFixture("beep.wav").string(), pipe.string()};
   for (const auto& path : paths) {
-    OggDecoder decoder(path);
+    OggDecoder decoder;
+    EXPECT_TRUE(testsupport::FinishesWithoutWaitingOn({pipe}, [&] { decoder.Open(path); })) << path;
     EXPECT_FALSE(decoder.IsReady()) << path;
     std::uint8_t buffer[16];
     std::uint32_t written = 7;

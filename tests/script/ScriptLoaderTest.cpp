@@ -14,6 +14,7 @@
 #include "core/loop/Options.h"
 #include "script/ParseException.h"
 #include "script/ScriptDatabase.h"
+#include "support/Fifo.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -159,6 +160,17 @@ TEST_F(ScriptLoaderTest, SyntaxErrorNamesTheFileAndTheLine) {
   // What was read before the error stays; nothing after it was read.
   EXPECT_NE(database.FindDefinition("unit", "a"), nullptr);
   EXPECT_EQ(database.FindDefinition("unit", "never"), nullptr);
+}
+
+TEST_F(ScriptLoaderTest, ANamedPipeAmongTheScriptsIsReportedAsUnreadable) {
+  Script("scen/script/a.dat", "unit a {\n}\n");
+  testsupport::MakeFifo(dir_.Path() / "scen/script/b.dat");
+  ScriptDatabase database;
+  std::string message;
+  EXPECT_TRUE(testsupport::FinishesWithoutWaitingOn({dir_.Path() / "scen/script/b.dat"},
+                                                    [&] { message = Load(database); }));
+  EXPECT_EQ(file_, "scen/script/b.dat");
+  EXPECT_TRUE(message.ends_with(Cp("ファイルを読み込めません"))) << message;
 }
 
 TEST_F(ScriptLoaderTest, ScrambledAndPlainFilesReadAlike) {

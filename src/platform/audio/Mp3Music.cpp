@@ -60,7 +60,8 @@ bool Mp3Music::Open(const std::string& path) {
   long rate = 0;
   int channels = 0;
   int encoding = 0;
-  if (mpg123_open(handle, ResolvePath(path).c_str()) != MPG123_OK ||
+  // Only a regular file: a named pipe would be waited on, with the mixer held.
+  if (!IsRegularFile(path) || mpg123_open(handle, ResolvePath(path).c_str()) != MPG123_OK ||
       mpg123_getformat(handle, &rate, &channels, &encoding) != MPG123_OK || rate <= 0 ||
       channels < 1) {
     state_->Close();

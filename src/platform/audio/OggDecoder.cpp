@@ -26,6 +26,8 @@ OggDecoder::~OggDecoder() {
 bool OggDecoder::Open(const std::string& fileName) {
   Clear();
   const std::string path = ResolvePath(fileName);
+  // A named pipe or a device would be waited on, not read.
+  if (!IsRegularFile(path)) return false;
   if (ov_fopen(path.c_str(), &state_->file) != 0) {
     // ov_fopen closes what it opened when it fails.
     state_->file = OggVorbis_File{};

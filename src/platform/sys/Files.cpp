@@ -75,16 +75,17 @@ bool ReadFile(const std::string& path, std::vector<std::uint8_t>& out, std::size
   out.clear();
   const std::string disk = ResolvePath(path);
   if (disk.empty()) return false;
-  const int fd = open(disk.c_str(), O_RDONLY | O_CLOEXEC);
+  // Opened without waiting: opening a named pipe for reading would wait for a
+  // writer, and a pipe or a device is no data file (reading one may never
+  // end). Only a regular file is read; anything else fails as unreadable.
+  const int fd = open(disk.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return false;
   struct stat st;
-  if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     close(fd);
     return false;
   }
-  if (S_ISREG(st.st_mode)) {
-    out.reserve(std::min<std::uint64_t>(static_cast<std::uint64_t>(st.st_size), maxBytes));
-  }
+  out.reserve(std::min<std::uint64_t>(static_cast<std::uint64_t>(st.st_size), maxBytes));
   std::uint8_t chunk[65536];
   bool ok = true;
   while (out.size() < maxBytes) {

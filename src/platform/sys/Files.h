@@ -44,7 +44,8 @@ struct FileId {
 std::optional<FileId> GetFileId(const std::string& path);
 
 // Reads at most maxBytes of a file from its start. False when the file cannot
-// be opened or read.
+// be opened or read, or is not a regular file (a folder, a named pipe, a
+// device): such a file is never waited on.
 bool ReadFile(const std::string& path, std::vector<std::uint8_t>& out,
               std::size_t maxBytes = SIZE_MAX);
 

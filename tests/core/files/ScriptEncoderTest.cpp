@@ -9,6 +9,7 @@
 #include "core/Random.h"
 #include "core/files/Scramble.h"
 #include "core/loop/Options.h"
+#include "support/Fifo.h"
 #include "support/Fixtures.h"
 #include "support/TempDir.h"
 
@@ -68,6 +69,17 @@ TEST_F(ScriptEncoderTest, EncodesOnceAndLeavesScrambledFilesAlone) {
 
   EncodeScriptFiles();
   EXPECT_EQ(testsupport::ReadBytes(dir.Path() / "scen/script/main/s.dat"), once);
+}
+
+TEST_F(ScriptEncoderTest, ANamedPipeIsPassedOverAndTheOtherFilesAreEncoded) {
+  dir.Write("scen/script/a.dat", "context { }\n");
+  const std::filesystem::path pipe = dir.Path() / "scen/script/main/pipe.dat";
+  testsupport::MakeFifo(pipe);
+  dir.Write("scen/script/z.dat", "context { }\n");
+  EXPECT_TRUE(testsupport::FinishesWithoutWaitingOn({pipe}, [] { EncodeScriptFiles(); }));
+  EXPECT_TRUE(Scrambled(testsupport::ReadBytes(dir.Path() / "scen/script/a.dat")));
+  EXPECT_TRUE(Scrambled(testsupport::ReadBytes(dir.Path() / "scen/script/z.dat")));
+  EXPECT_TRUE(std::filesystem::is_fifo(pipe));
 }
 
 TEST_F(ScriptEncoderTest, WithoutAScenarioNothingIsTouched) {
