@@ -1,12 +1,16 @@
 #include "core/sound/SePlayer.h"
 
 #include <algorithm>
+#include <string>
 
+#include "core/Sjis.h"
 #include "core/files/DataFile.h"
+#include "core/loop/Options.h"
 #include "core/sound/VolumeConversion.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/SoundBuffer.h"
 #include "platform/audio/WaveFile.h"
+#include "platform/window/MessageBox.h"
 
 namespace {
 
@@ -74,6 +78,14 @@ const SePlayer::Pool* SePlayer::LoadSound(const std::string& name) {
   } else if (const auto fallback = counts_.find("default"); fallback != counts_.end()) {
     count = fallback->second;
   }
+  if (count > MaxBuffersPerEffect) {
+    count = MaxBuffersPerEffect;
+    if (DebugMode && !countCapReported_) {
+      countCapReported_ = true;
+      platform::ShowMessage(Sjis("sound_count が大きすぎます。同じ効果音は") +
+                            std::to_string(MaxBuffersPerEffect) + Sjis("個までにします"));
+    }
+  }
   const std::int32_t volume = VolumeOf(name);
 
   auto first = platform::LoadWaveFile(*device_, path);
@@ -120,4 +132,5 @@ void SePlayer::Reset() {
   counts_.clear();
   masterLevel_ = 0.5;
   masterOffset_ = 0;
+  countCapReported_ = false;
 }

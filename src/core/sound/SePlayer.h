@@ -23,6 +23,11 @@ class SePlayer {
  public:
   using Pool = std::vector<std::shared_ptr<platform::SoundBuffer>>;
 
+  // The most buffers one effect gets, whatever the scenario asks for: a huge
+  // count would exhaust the memory at the first sound. In debug mode the
+  // first effect held to it says so, once.
+  static constexpr std::int32_t MaxBuffersPerEffect = 256;
+
   SePlayer();
   ~SePlayer();
   SePlayer(const SePlayer&) = delete;
@@ -72,4 +77,5 @@ class SePlayer {
   std::map<std::string, std::int32_t> volumes_;
   double masterLevel_ = 0.5;
   std::int32_t masterOffset_ = 0;
+  bool countCapReported_ = false;
 };

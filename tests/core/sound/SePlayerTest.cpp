@@ -90,6 +90,28 @@ TEST_F(SePlayerTest, CountsFallBackToDefaultThenOne) {
   EXPECT_EQ(player_.FindPool("close")->size(), 1u);
 }
 
+TEST_F(SePlayerTest, AHugeCountIsHeldToTheLimitAndDebugModeSaysSoOnce) {
+  for (const bool debug : {false, true}) {
+    player_.Reset();
+    ASSERT_TRUE(player_.OpenDevice());
+    DebugMode = debug;
+    player_.LoadSettings(-2500, 1000000, {});
+    testing::internal::CaptureStderr();
+    player_.Play("decide1");
+    player_.Play("close");
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(player_.FindPool("decide1")->size(), std::size_t{SePlayer::MaxBuffersPerEffect});
+    EXPECT_EQ(player_.FindPool("close")->size(), std::size_t{SePlayer::MaxBuffersPerEffect});
+    const std::size_t first = err.find("sound_count");
+    if (debug) {
+      ASSERT_NE(first, std::string::npos) << err;
+      EXPECT_EQ(err.find("sound_count", first + 1), std::string::npos) << err;
+    } else {
+      EXPECT_EQ(first, std::string::npos) << err;
+    }
+  }
+}
+
 TEST_F(SePlayerTest, PerNameVolumesAddToTheDefaultAndTheMasterOffset) {
   // decide1 has its own -500 on top of the default -2500.
   player_.LoadSettings(-2500, 2, {{"decide1", -500}});
