@@ -1,5 +1,8 @@
 #include "app/GameManager.h"
 
+#include <new>
+#include <stdexcept>
+
 #include "core/Random.h"
 #include "core/Sjis.h"
 #include "core/loop/FrameHost.h"
@@ -116,7 +119,14 @@ void GameManager::CreateGameWindowParts() {
   window.DestroyParts();
   window.owner = this;
   window.model = new GameModel(kWorldSize / kModelCellSize + 1);
-  window.view = new GameView();
+  try {
+    window.view = new GameView();
+  } catch (const std::bad_alloc&) {
+    // The view's vertex scratch is as large as the device's vertex buffer
+    // (the debug word "zoom" sets both): without memory for it the graphics
+    // device is as good as not made, and start-up fails as it would then.
+    throw std::runtime_error(Sjis("「DirectX9」の初期化に失敗しました"));
+  }
   window.mouse = new GameMouse(ScreenWidth, ScreenHeight);
   window.screen = {0, 0, ScreenWidth, ScreenHeight};
 }

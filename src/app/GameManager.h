@@ -37,7 +37,9 @@ class GameManager : public GameMngBase {
   void PlaySe(const std::string& name, const IntRect* charaRect) override;
 
   // Creates the window part's model, view and input reader and sets its
-  // screen rectangle to the screen size. Once, during loading.
+  // screen rectangle to the screen size. Once, during loading. Throws
+  // std::runtime_error with the graphics device's failure message when the
+  // view's vertices find no memory.
   void CreateGameWindowParts();
 
   // The game-flow object; null until it exists.

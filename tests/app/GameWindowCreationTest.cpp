@@ -1,4 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <stdexcept>
 
 #include "CountedSprite.h"
 #include "app/GameManager.h"
@@ -9,6 +14,8 @@
 #include "core/view/GameModel.h"
 #include "core/view/GameMouse.h"
 #include "core/view/GameView.h"
+#include "platform/gfx/CharaVertex.h"
+#include "platform/sys/TextCodec.h"
 
 namespace {
 
@@ -41,6 +48,29 @@ TEST_F(GameWindowCreationTest, ModelViewAndMouseCoverTheWorldAndTheScreen) {
   EXPECT_EQ(manager.window.mouse->x, 512);
   EXPECT_EQ(manager.window.mouse->y, 384);
   EXPECT_EQ(manager.window.screen, (IntRect{0, 0, 1024, 768}));
+}
+
+TEST_F(GameWindowCreationTest, AViewWithoutMemoryForItsVerticesFailsAsTheDeviceDoes) {
+  // The largest capacity the debug word allows is 2 GiB of vertices; the
+  // address space is held to what the process uses now and 256 MiB more.
+  VertexCapacity = platform::MaxVertexCapacity;
+  std::size_t pages = 0;
+  std::ifstream("/proc/self/statm") >> pages;
+  ASSERT_GT(pages, 0u);
+  rlimit old{};
+  ASSERT_EQ(getrlimit(RLIMIT_AS, &old), 0);
+  rlimit held = old;
+  held.rlim_cur = pages * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (rlim_t{256} << 20);
+  ASSERT_EQ(setrlimit(RLIMIT_AS, &held), 0);
+  std::string message;
+  try {
+    manager.CreateGameWindowParts();
+  } catch (const std::exception& error) {
+    message = error.what();
+  }
+  setrlimit(RLIMIT_AS, &old);
+  EXPECT_EQ(platform::Cp932ToUtf8(message), "「DirectX9」の初期化に失敗しました");
+  EXPECT_EQ(manager.window.view, nullptr);
 }
 
 TEST_F(GameWindowCreationTest, ClearingTheSceneEmptiesTheModelTheViewAndTheLinks) {

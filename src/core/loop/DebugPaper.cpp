@@ -6,6 +6,7 @@
 #include "core/files/ScriptEncoder.h"
 #include "core/loop/CommandLine.h"
 #include "core/loop/Options.h"
+#include "platform/gfx/CharaVertex.h"
 #include "platform/sys/Files.h"
 
 namespace {
@@ -78,7 +79,10 @@ bool ApplyDebugPaperLines(const std::vector<std::string>& lines, bool inCurrentF
       const std::string rest = line.substr(4);
       if (!rest.empty()) {
         const std::int64_t capacity = std::int64_t{DecimalPrefixValue(rest)} + 100;
-        VertexCapacity = static_cast<std::int32_t>(std::min<std::int64_t>(capacity, INT32_MAX));
+        // No more than the renderer can hold; a value that still finds no
+        // memory fails as the graphics device does at start-up.
+        VertexCapacity = static_cast<std::int32_t>(
+            std::min<std::int64_t>(capacity, platform::MaxVertexCapacity));
       }
       VertexCapacity = std::max(VertexCapacity, 30100);
     } else if (inCurrentFolder) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <climits>
 #include <cstdint>
 
 namespace platform {
@@ -13,5 +14,10 @@ struct CharaVertex {
   float u = 0, v = 0;
 };
 static_assert(sizeof(CharaVertex) == 24, "CharaVertex must stay 24 bytes");
+
+// The most records the shared vertex buffer holds: its size in bytes must fit
+// the 32-bit signed sizes and counts that drawing hands to the renderer.
+inline constexpr std::int32_t MaxVertexCapacity =
+    static_cast<std::int32_t>(INT32_MAX / sizeof(CharaVertex));
 
 }  // namespace platform

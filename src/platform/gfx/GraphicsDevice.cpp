@@ -50,7 +50,8 @@ SDL_Renderer* NativeRenderer(const GraphicsDevice& device) {
 }
 
 std::unique_ptr<GraphicsDevice> GraphicsDevice::Create(const DeviceParams& params) {
-  if (params.backBufferWidth <= 0 || params.backBufferHeight <= 0 || params.vertexCapacity < 0) {
+  if (params.backBufferWidth <= 0 || params.backBufferHeight <= 0 || params.vertexCapacity < 0 ||
+      params.vertexCapacity > MaxVertexCapacity) {
     std::fprintf(stderr, "renderer: bad back buffer or vertex buffer size\n");
     return nullptr;
   }

@@ -46,7 +46,7 @@ enum class ResetPhase : std::uint8_t { Releasing, Restored };
 struct DeviceParams {
   std::int32_t backBufferWidth = 800;
   std::int32_t backBufferHeight = 600;
-  std::int32_t vertexCapacity = 50100;  // CharaVertex records in the shared buffer
+  std::int32_t vertexCapacity = 50100;  // CharaVertex records, at most MaxVertexCapacity
 };
 
 class GraphicsDevice {
