@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <map>
+#include <optional>
+#include <string>
+
 #include "platform/sys/TextCodec.h"
 #include "platform/window/Messages.h"
 
@@ -44,6 +49,38 @@ TEST_F(WindowTest, WithoutADisplayTheWindowIsAStandIn) {
   EXPECT_EQ(ClientSize().height, 768);
   EXPECT_EQ(WindowTitle(), "");
   EXPECT_FALSE(CreateMainWindow(WindowMode::Windowed, 800, 600));  // only one
+}
+
+TEST(VideoStartTest, WithoutADisplayOnlyADriverAskedForIsUsed) {
+  // Everything that would lead SDL to a display or to a chosen driver goes.
+  std::map<std::string, std::optional<std::string>> saved;
+  for (const char* name : {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* value = std::getenv(name);
+    saved[name] = value ? std::optional<std::string>(value) : std::nullopt;
+    unsetenv(name);
+  }
+  testing::internal::CaptureStderr();
+  const bool started = InitVideo();
+  const bool display = HasDisplay();
+  ShutdownVideo();
+  const std::string err = testing::internal::GetCapturedStderr();
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  const bool startedWhenAsked = InitVideo();
+  ShutdownVideo();
+  for (const auto& [name, value] : saved) {
+    if (value) {
+      setenv(name.c_str(), value->c_str(), 1);
+    } else {
+      unsetenv(name.c_str());
+    }
+  }
+  // A machine that reaches a display some other way (a console's own
+  // graphics) may start with it; none starts unseen.
+  if (!display) {
+    EXPECT_FALSE(started);
+    EXPECT_NE(err.find("no display"), std::string::npos) << err;
+  }
+  EXPECT_TRUE(startedWhenAsked);
 }
 
 TEST_F(WindowTest, KeepsTheTitleInCodePage932) {

@@ -64,6 +64,15 @@ bool InitVideo() {
   const char* driver = SDL_GetCurrentVideoDriver();
   state.display = driver != nullptr && std::strcmp(driver, "dummy") != 0 &&
                   std::strcmp(driver, "offscreen") != 0;
+  // Without any display SDL falls back to a driver that shows nothing; the
+  // game would then run unseen. Such a driver is used only when asked for
+  // (SDL_VIDEODRIVER, as the tests and the headless driver set it).
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  if (!state.display && (asked == nullptr || *asked == '\0')) {
+    std::fprintf(stderr, "video: no display (set SDL_VIDEODRIVER=dummy to run without one)\n");
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    return false;
+  }
   state.wakeType = SDL_RegisterEvents(1);
   if (state.wakeType == static_cast<std::uint32_t>(-1)) state.wakeType = 0;
   detail::SetMainThread(true);

@@ -25,7 +25,9 @@ enum class WindowMode : std::uint8_t {
 };
 
 // Starts the video and event subsystems and remembers the calling thread as
-// the main thread. False (with the reason on standard error) on failure.
+// the main thread. False (with the reason on standard error) on failure,
+// and when no display can be reached and no video driver was asked for by
+// SDL_VIDEODRIVER: the drivers that show nothing are used only on request.
 // Calling it again while started does nothing and returns true.
 bool InitVideo();
 // Destroys the window, the scenario list and the cursor, forgets every
