@@ -30,9 +30,10 @@ void OnScenarioListDoubleClick() {
   ScenarioFolder = ScenarioFolderFromListLine(line->substr(0, 1023));
 }
 
-bool ChooseScenario() {
+bool ChooseScenario(const std::function<void()>& whenIdle) {
   bool chosen = true;
   while (ScenarioFolder.empty()) {
+    if (whenIdle && !platform::PeekNextMessage()) whenIdle();
     platform::Message message;
     if (!platform::TakeNextMessage(message)) {
       chosen = false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 // Finding the scenario folders and letting the user choose one in the main
 // window.
 
@@ -9,8 +11,9 @@ bool FindScenarioFolders();
 
 // Waits until the user has picked a scenario and confirmed it (at once when
 // ScenarioFolder is already set), then removes the list. False when the
-// program was told to quit meanwhile.
-bool ChooseScenario();
+// program was told to quit meanwhile. whenIdle, when given, is called each
+// time every queued message has been read without a choice, before waiting.
+bool ChooseScenario(const std::function<void()>& whenIdle = {});
 
 // A double click (or Enter) on a row of the list: that row becomes the
 // scenario folder, still to be confirmed.

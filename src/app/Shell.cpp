@@ -108,7 +108,7 @@ int RunEngine(const EngineStart& start) {
 
   platform::ShowMainWindow();
   if (start.afterWindowShown) start.afterWindowShown();
-  if (!ChooseScenario()) return ExitNormal;
+  if (!ChooseScenario(start.whileChoosing)) return ExitNormal;
 
   shutdown.device = CreateDevice();
   if (!shutdown.device) return Fail("「DirectX9」の初期化に失敗しました");

@@ -15,6 +15,10 @@ struct EngineStart {
   bool endOtherInstances = true;
   // Called once the window is shown, before the scenario is chosen.
   std::function<void()> afterWindowShown;
+  // Called when the scenario list has read every queued message without a
+  // choice and is about to wait for the user (the headless driver has no
+  // user to wait for).
+  std::function<void()> whileChoosing;
   // Called when the main loop is about to start.
   std::function<void()> beforeMainLoop;
   // Called after every frame with the number of frames run so far.

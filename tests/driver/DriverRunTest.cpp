@@ -16,9 +16,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-int RunDriver(const std::string& arguments, const fs::path& log) {
-  const std::string command = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '") +
-                              DRIVER_PATH + "' " + arguments + " >'" + log.string() + "' 2>&1";
+// Runs the driver with the given environment settings in front (by default
+// the headless drivers asked for, as the tests' own environment does).
+int RunDriver(const std::string& arguments, const fs::path& log,
+              const std::string& environment = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy") {
+  const std::string command = "env " + environment + " '" + DRIVER_PATH + "' " + arguments + " >'" +
+                              log.string() + "' 2>&1";
   const int status = std::system(command.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -58,6 +61,72 @@ TEST_F(DriverRunTest, EscapeFromTheInputFileEndsTheProgramEarly) {
   EXPECT_NE(testsupport::ReadBytes(log).find("ended after 3 of 50"), std::string::npos)
       << testsupport::ReadBytes(log);
   EXPECT_FALSE(fs::exists(out.Path() / "frame_000050.png"));
+}
+
+TEST_F(DriverRunTest, HelpPrintsTheUsageAndSucceeds) {
+  const fs::path log = out.Path() / "log.txt";
+  EXPECT_EQ(RunDriver("--help 2>/dev/null", log), 0);
+  const std::string usage = testsupport::ReadBytes(log);
+  EXPECT_EQ(usage.rfind("usage: driver --root DIR", 0), 0u) << usage;
+  for (const char* option :
+       {"--frames N", "--seed S", "--shot-every K", "--out DIR", "--input FILE"}) {
+    EXPECT_NE(usage.find(option), std::string::npos) << option;
+  }
+}
+
+TEST_F(DriverRunTest, RunsHeadlessWithoutBeingToldTo) {
+  const fs::path log = out.Path() / "log.txt";
+  const int code = RunDriver(
+      "--root '" + root.Path().string() + "' --frames 2 --out '" + out.Path().string() + "'", log,
+      "-u SDL_VIDEODRIVER -u SDL_AUDIODRIVER -u DISPLAY -u WAYLAND_DISPLAY");
+  EXPECT_EQ(code, 0) << testsupport::ReadBytes(log);
+  EXPECT_TRUE(fs::exists(out.Path() / "frame_000002.png"));
+}
+
+// The input example of the README: a key pressed and let go in one frame.
+TEST_F(DriverRunTest, EscapePressedAndLetGoInOneFrameIsSeen) {
+  const fs::path input = out.Path() / "input.txt";
+  std::ofstream(input) << "30 keydown escape\n30 keyup escape\n";
+  const fs::path log = out.Path() / "log.txt";
+  const int code = RunDriver("--root '" + root.Path().string() + "' --frames 50 --input '" +
+                                 input.string() + "' --out '" + out.Path().string() + "'",
+                             log);
+  EXPECT_EQ(code, 0) << testsupport::ReadBytes(log);
+  EXPECT_NE(testsupport::ReadBytes(log).find("ended after 30 of 50"), std::string::npos)
+      << testsupport::ReadBytes(log);
+}
+
+// Two scenario folders: the list shows a_default's row first, then "zz".
+class DriverScenarioListTest : public DriverRunTest {
+ protected:
+  void SetUp() override {
+    DriverRunTest::SetUp();
+    testsupport::CopyTree(root.Path() / "a_default/script", root.Path() / "zz/script");
+  }
+};
+
+TEST_F(DriverScenarioListTest, WithoutAChoiceTheDriverFailsInsteadOfWaiting) {
+  const fs::path log = out.Path() / "log.txt";
+  const int code = RunDriver("--root '" + root.Path().string() + "' --frames 3", log);
+  EXPECT_EQ(code, 2);
+  EXPECT_NE(testsupport::ReadBytes(log).find("the scenario list waits for a choice"),
+            std::string::npos)
+      << testsupport::ReadBytes(log);
+}
+
+// The rows as the README gives them: the list's corner at (280, 160) in the
+// driver's 960 x 720 window, rows 20 pixels high from y = 161.
+TEST_F(DriverScenarioListTest, AFrameZeroDoubleClickPicksTheRow) {
+  const fs::path input = out.Path() / "input.txt";
+  std::ofstream(input) << "0 mousemove 300 190\n0 mousedown left\n0 mouseup left\n"
+                          "0 mousedown left 2\n0 mouseup left\n";
+  const fs::path log = out.Path() / "log.txt";
+  const int code = RunDriver("--root '" + root.Path().string() + "' --frames 3 --input '" +
+                                 input.string() + "' --out '" + out.Path().string() + "'",
+                             log);
+  EXPECT_EQ(code, 0) << testsupport::ReadBytes(log);
+  EXPECT_NE(testsupport::ReadBytes(log).find("zzでよろしいですか？ [yes]"), std::string::npos)
+      << testsupport::ReadBytes(log);
 }
 
 TEST_F(DriverRunTest, NoScenarioFolderFailsWithTheMessage) {

@@ -36,9 +36,39 @@ TEST(InputScriptTest, ReadsEventsByFrame) {
   EXPECT_EQ(thirteen[1].button, platform::MouseButton::Right);
   EXPECT_EQ(thirteen[1].clicks, 2);
   EXPECT_EQ(script.EventsAt(20).at(0).notches, -1);
+  ASSERT_EQ(script.EventsAt(30).size(), 1u);
   EXPECT_EQ(script.EventsAt(30).at(0).key, platform::Key::Escape);
-  EXPECT_EQ(script.EventsAt(30).at(1).kind, InputEvent::Kind::KeyUp);
+  EXPECT_EQ(script.EventsAt(31).at(0).kind, InputEvent::Kind::KeyUp);
   EXPECT_TRUE(script.EventsAt(14).empty());
+}
+
+TEST(InputScriptTest, AKeyLetGoInTheFrameOfItsPressIsLetGoAtTheNextFrame) {
+  InputScript script;
+  std::string error;
+  ASSERT_TRUE(
+      script.Parse("5 keyup z\n"  // not pressed in this frame: stays
+                   "5 keydown space\n"
+                   "5 keydown x\n"
+                   "5 keyup space\n"
+                   "6 keydown space\n"
+                   "6 keyup space\n"
+                   "7 keyup x\n",
+                   error))
+      << error;
+  using Kind = InputEvent::Kind;
+  using platform::Key;
+  auto shown = [&](std::int32_t frame) {
+    std::vector<std::pair<Kind, Key>> events;
+    for (const InputEvent& event : script.EventsAt(frame))
+      events.emplace_back(event.kind, event.key);
+    return events;
+  };
+  using Events = std::vector<std::pair<Kind, Key>>;
+  EXPECT_EQ(shown(5),
+            (Events{{Kind::KeyUp, Key::Z}, {Kind::KeyDown, Key::Space}, {Kind::KeyDown, Key::X}}));
+  EXPECT_EQ(shown(6), (Events{{Kind::KeyUp, Key::Space}, {Kind::KeyDown, Key::Space}}));
+  EXPECT_EQ(shown(7), (Events{{Kind::KeyUp, Key::Space}, {Kind::KeyUp, Key::X}}));
+  EXPECT_EQ(script.EventCount(), 7u);
 }
 
 TEST(InputScriptTest, RejectsBadLinesNamingThem) {
@@ -72,6 +102,17 @@ TEST(DriverOptionsTest, ReadsOptionsAndTheGamesWords) {
   EXPECT_EQ(options.input, "in.txt");
   EXPECT_EQ(options.commandLine, "s 1024 768");
   EXPECT_EQ(ScreenshotName(10), "frame_000010.png");
+}
+
+TEST(DriverOptionsTest, HelpNeedsNothingElse) {
+  for (const auto& argv : std::vector<std::vector<const char*>>{
+           {"driver", "--help"}, {"driver", "-h"}, {"driver", "--frames", "3", "--help"}}) {
+    DriverOptions options;
+    std::string error;
+    EXPECT_TRUE(ParseDriverOptions(static_cast<int>(argv.size()), argv.data(), options, error))
+        << error;
+    EXPECT_TRUE(options.help);
+  }
 }
 
 TEST(DriverOptionsTest, RejectsMissingRootAndBadNumbers) {

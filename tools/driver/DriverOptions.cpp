@@ -15,6 +15,10 @@ bool ParseDriverOptions(int argc, const char* const* argv, DriverOptions& option
       }
       break;
     }
+    if (arg == "--help" || arg == "-h") {
+      options.help = true;
+      return true;
+    }
     if (i + 1 >= argc) {
       error = arg + " needs a value";
       return false;
@@ -47,6 +51,25 @@ bool ParseDriverOptions(int argc, const char* const* argv, DriverOptions& option
     return false;
   }
   return true;
+}
+
+const char* DriverUsage() {
+  return "usage: driver --root DIR [options] [-- command-line words of the game]\n"
+         "\n"
+         "Starts the engine in DIR as the game program does, without a display, and\n"
+         "runs a fixed number of frames against a virtual clock.\n"
+         "\n"
+         "  --root DIR        the folder to run in (holding the scenario folders)\n"
+         "  --frames N        frames to run (default 100), then the window is closed\n"
+         "  --seed S          seeds and fixes the random generator (default 1)\n"
+         "  --shot-every K    a PNG screenshot every K frames; one after the last frame\n"
+         "  --out DIR         where screenshots go (default .): frame_000010.png\n"
+         "  --input FILE      input events to replay, one a line (see README.md)\n"
+         "  --help            this text\n"
+         "\n"
+         "Exit codes: 0 normal end; the program's own code when start-up or a frame\n"
+         "failed; 2 bad options, a bad input file, or a scenario list left waiting;\n"
+         "3 a screenshot could not be written.\n";
 }
 
 std::string ScreenshotName(std::int32_t frame) {

@@ -1,5 +1,7 @@
 #include "InputScript.h"
 
+#include <climits>
+#include <set>
 #include <sstream>
 
 #include "ParseNumber.h"
@@ -90,7 +92,30 @@ bool InputScript::Parse(const std::string& text, std::string& error) {
     if (event.kind == InputEvent::Kind::Close) hasClose_ = true;
     events_[frame].push_back(event);
   }
+  DeferKeyUpsOfTheSameFrame();
   return true;
+}
+
+void InputScript::DeferKeyUpsOfTheSameFrame() {
+  // The map is walked in frame order; a frame made or grown here is reached
+  // later in the same walk, and its moved keyups lead, so they stay there.
+  for (auto& [frame, events] : events_) {
+    if (frame == INT32_MAX) break;
+    std::set<platform::Key> pressed;
+    std::vector<InputEvent> kept, deferred;
+    for (const InputEvent& event : events) {
+      if (event.kind == InputEvent::Kind::KeyDown) pressed.insert(event.key);
+      if (event.kind == InputEvent::Kind::KeyUp && pressed.count(event.key) != 0) {
+        deferred.push_back(event);
+      } else {
+        kept.push_back(event);
+      }
+    }
+    if (deferred.empty()) continue;
+    events = std::move(kept);
+    std::vector<InputEvent>& next = events_[frame + 1];
+    next.insert(next.begin(), deferred.begin(), deferred.end());
+  }
 }
 
 const std::vector<InputEvent>& InputScript::EventsAt(std::int32_t frame) const {

@@ -11,7 +11,10 @@
 //   40 close                 (the user closes the window)
 // Blank lines and lines starting with "#" are skipped. Events of frame 0 are
 // pushed when the window is shown (the scenario chooser reads them); events
-// of frame N >= 1 at the start of frame N.
+// of frame N >= 1 at the start of frame N. The game reads the keys' state once
+// a frame, so a key pressed and let go within one frame would never be seen:
+// a keyup that follows the same key's keydown in its frame is pushed at the
+// start of the next frame instead, before that frame's own events.
 
 #include <cstdint>
 #include <map>
@@ -36,7 +39,8 @@ class InputScript {
   // reason in error.
   bool Parse(const std::string& text, std::string& error);
 
-  // The events of one frame, in file order.
+  // The events pushed at one frame, in file order (a keyup moved from the
+  // frame before comes first).
   const std::vector<InputEvent>& EventsAt(std::int32_t frame) const;
   bool HasClose() const { return hasClose_; }
   std::size_t EventCount() const;
@@ -46,6 +50,8 @@ class InputScript {
   void Push(std::int32_t frame);
 
  private:
+  void DeferKeyUpsOfTheSameFrame();
+
   std::map<std::int32_t, std::vector<InputEvent>> events_;
   bool hasClose_ = false;
   std::int32_t cursorX_ = 0;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -25,9 +26,17 @@ int main(int argc, char** argv) {
   DriverOptions options;
   std::string error;
   if (!ParseDriverOptions(argc, argv, options, error)) {
-    std::fprintf(stderr, "driver: %s\n", error.c_str());
+    std::fprintf(stderr, "driver: %s (driver --help tells the options)\n", error.c_str());
     return 2;
   }
+  if (options.help) {
+    std::fputs(DriverUsage(), stdout);
+    return 0;
+  }
+  // Headless unless told otherwise: the engine uses the drivers that show
+  // and sound nothing only when asked for.
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
   // Paths given on the command line are relative to where the driver was
   // started, not to the root.
   std::error_code ec;
@@ -59,6 +68,7 @@ int main(int argc, char** argv) {
 
   std::int32_t framesRun = 0;
   bool shotFailed = false;
+  bool listLeftWaiting = false;
   auto shoot = [&](std::int32_t frame) {
     const fs::path path = out / ScreenshotName(frame);
     if (D3DDevice == nullptr || !D3DDevice->SaveScreenshot(path.string())) {
@@ -71,6 +81,12 @@ int main(int argc, char** argv) {
   start.commandLine = options.commandLine;
   start.endOtherInstances = false;
   start.afterWindowShown = [&] { input.Push(0); };
+  // The scenario list reads the events of frame 0 only; when they are used
+  // up without a choice nobody else will make one.
+  start.whileChoosing = [&] {
+    listLeftWaiting = true;
+    platform::InjectWindowClose();
+  };
   start.beforeMainLoop = [&] { input.Push(1); };
   start.afterFrame = [&](std::int32_t frame) {
     if (frame > options.frames) return;
@@ -88,6 +104,12 @@ int main(int argc, char** argv) {
   SetRandSeedFixed(false);
 
   if (result != ExitNormal) return result;
+  if (listLeftWaiting) {
+    std::fprintf(stderr,
+                 "driver: the scenario list waits for a choice; the input file must "
+                 "double-click a row at frame 0 (see README.md)\n");
+    return 2;
+  }
   if (shotFailed) return 3;
   // A close from the input (the window's button, Escape) ends the program
   // normally before the last frame.
