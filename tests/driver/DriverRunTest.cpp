@@ -33,6 +33,18 @@ class DriverRunTest : public testing::Test {
       testsupport::CopyTree(testsupport::SourceDir() / folder, root.Path() / folder);
     }
   }
+  // Runs the driver on the root with an input file holding the given lines
+  // and the given further options; returns what it wrote.
+  std::string RunWithInput(const std::string& lines, const std::string& options, int& code) {
+    const fs::path input = out.Path() / "input.txt";
+    std::ofstream(input) << lines;
+    const fs::path log = out.Path() / "log.txt";
+    code = RunDriver("--root '" + root.Path().string() + "' --input '" + input.string() +
+                         "' --out '" + out.Path().string() + "' " + options,
+                     log);
+    return testsupport::ReadBytes(log);
+  }
+
   testsupport::TempDir root;
   testsupport::TempDir out;
 };
@@ -51,16 +63,21 @@ TEST_F(DriverRunTest, RunsTheFramesAndWritesScreenshots) {
 }
 
 TEST_F(DriverRunTest, EscapeFromTheInputFileEndsTheProgramEarly) {
-  const fs::path input = out.Path() / "input.txt";
-  std::ofstream(input) << "# press escape\n3 keydown escape\n";
-  const fs::path log = out.Path() / "log.txt";
-  const int code = RunDriver("--root '" + root.Path().string() + "' --frames 50 --input '" +
-                                 input.string() + "' --out '" + out.Path().string() + "'",
-                             log);
-  EXPECT_EQ(code, 0) << testsupport::ReadBytes(log);
-  EXPECT_NE(testsupport::ReadBytes(log).find("ended after 3 of 50"), std::string::npos)
-      << testsupport::ReadBytes(log);
-  EXPECT_FALSE(fs::exists(out.Path() / "frame_000050.png"));
+  const struct {
+    const char* lines;
+    const char* note;
+  } cases[] = {
+      {"# press escape\n3 keydown escape\n", "ended after 3 of 50"},
+      // The README's example: pressed and let go in one frame, still seen.
+      {"30 keydown escape\n30 keyup escape\n", "ended after 30 of 50"},
+  };
+  for (const auto& c : cases) {
+    int code = -1;
+    const std::string log = RunWithInput(c.lines, "--frames 50", code);
+    EXPECT_EQ(code, 0) << log;
+    EXPECT_NE(log.find(c.note), std::string::npos) << log;
+    EXPECT_FALSE(fs::exists(out.Path() / "frame_000050.png"));
+  }
 }
 
 TEST_F(DriverRunTest, HelpPrintsTheUsageAndSucceeds) {
@@ -83,19 +100,6 @@ TEST_F(DriverRunTest, RunsHeadlessWithoutBeingToldTo) {
   EXPECT_TRUE(fs::exists(out.Path() / "frame_000002.png"));
 }
 
-// The input example of the README: a key pressed and let go in one frame.
-TEST_F(DriverRunTest, EscapePressedAndLetGoInOneFrameIsSeen) {
-  const fs::path input = out.Path() / "input.txt";
-  std::ofstream(input) << "30 keydown escape\n30 keyup escape\n";
-  const fs::path log = out.Path() / "log.txt";
-  const int code = RunDriver("--root '" + root.Path().string() + "' --frames 50 --input '" +
-                                 input.string() + "' --out '" + out.Path().string() + "'",
-                             log);
-  EXPECT_EQ(code, 0) << testsupport::ReadBytes(log);
-  EXPECT_NE(testsupport::ReadBytes(log).find("ended after 30 of 50"), std::string::npos)
-      << testsupport::ReadBytes(log);
-}
-
 // Two scenario folders: the list shows a_default's row first, then "zz".
 class DriverScenarioListTest : public DriverRunTest {
  protected:
@@ -106,27 +110,25 @@ class DriverScenarioListTest : public DriverRunTest {
 };
 
 TEST_F(DriverScenarioListTest, WithoutAChoiceTheDriverFailsInsteadOfWaiting) {
-  const fs::path log = out.Path() / "log.txt";
-  const int code = RunDriver("--root '" + root.Path().string() + "' --frames 3", log);
-  EXPECT_EQ(code, 2);
-  EXPECT_NE(testsupport::ReadBytes(log).find("the scenario list waits for a choice"),
-            std::string::npos)
-      << testsupport::ReadBytes(log);
+  // No input at all, and a single click that only selects a row.
+  for (const char* lines : {"", "0 mousemove 300 190\n0 mousedown left\n0 mouseup left\n"}) {
+    int code = -1;
+    const std::string log = RunWithInput(lines, "--frames 3", code);
+    EXPECT_EQ(code, 2) << lines;
+    EXPECT_NE(log.find("the scenario list waits for a choice"), std::string::npos) << log;
+  }
 }
 
 // The rows as the README gives them: the list's corner at (280, 160) in the
 // driver's 960 x 720 window, rows 20 pixels high from y = 161.
 TEST_F(DriverScenarioListTest, AFrameZeroDoubleClickPicksTheRow) {
-  const fs::path input = out.Path() / "input.txt";
-  std::ofstream(input) << "0 mousemove 300 190\n0 mousedown left\n0 mouseup left\n"
-                          "0 mousedown left 2\n0 mouseup left\n";
-  const fs::path log = out.Path() / "log.txt";
-  const int code = RunDriver("--root '" + root.Path().string() + "' --frames 3 --input '" +
-                                 input.string() + "' --out '" + out.Path().string() + "'",
-                             log);
-  EXPECT_EQ(code, 0) << testsupport::ReadBytes(log);
-  EXPECT_NE(testsupport::ReadBytes(log).find("zzでよろしいですか？ [yes]"), std::string::npos)
-      << testsupport::ReadBytes(log);
+  int code = -1;
+  const std::string log = RunWithInput(
+      "0 mousemove 300 190\n0 mousedown left\n0 mouseup left\n0 mousedown left 2\n"
+      "0 mouseup left\n",
+      "--frames 3", code);
+  EXPECT_EQ(code, 0) << log;
+  EXPECT_NE(log.find("zzでよろしいですか？ [yes]"), std::string::npos) << log;
 }
 
 TEST_F(DriverRunTest, NoScenarioFolderFailsWithTheMessage) {
