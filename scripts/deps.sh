@@ -50,7 +50,7 @@ engine_install_deps() {
   if [ "$(id -u)" -ne 0 ]; then sudo=(sudo); fi
   engine_package_phase "$log" "updating the package lists" \
     "${sudo[@]}" apt-get update
-  engine_package_phase "$log" "installing ${#missing[@]} packages (${missing[*]})" \
+  engine_package_phase "$log" "installing ${missing[*]}" \
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive \
     apt-get install -y --no-install-recommends "${missing[@]}"
   echo "Packages: done (log: $log)"
