@@ -1,5 +1,6 @@
 #include "event/EventRunner.h"
 
+#include <string_view>
 #include <typeinfo>
 
 #include "core/loop/GameMngBase.h"
@@ -184,12 +185,13 @@ void EventRunner::StartEvent(const std::string& name, PowerData* defender, Power
   defenderPower = defender ? defender : data->neutralPower.get();
   attackerPower = attacker ? attacker : data->neutralPower.get();
 
-  const std::string handle = data->GetProperty(name, "handle", "event").text;
+  const ScriptData handle = data->GetProperty(name, "handle", "event");
+  const std::string_view side = handle.text;
   PowerData* player = data->playerPower;
-  if ((player != nullptr && defenderPower == player) || handle == "blue") {
+  if ((player != nullptr && defenderPower == player) || side == "blue") {
     defendingSide = 1;
     attackingSide = 2;
-  } else if ((player != nullptr && attackerPower == player) || handle == "red") {
+  } else if ((player != nullptr && attackerPower == player) || side == "red") {
     attackingSide = 1;
     defendingSide = 2;
   } else {

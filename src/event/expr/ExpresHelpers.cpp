@@ -6,6 +6,7 @@
 #include <typeinfo>
 
 #include "script/ExpresElement.h"
+#include "script/ScriptTokenizer.h"
 
 std::string StripPlusSuffix(std::string_view text) {
   return std::string(text.substr(0, text.find('+')));
@@ -17,11 +18,8 @@ std::string StripAtPrefix(std::string_view text) {
 }
 
 std::string ToLowerStatic(std::string_view name) {
-  std::string lowered(name);
-  for (char& c : lowered) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return lowered;
+  // The parser lowers statement and call names the same way.
+  return LowerAscii(name);
 }
 
 double GetDistance(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {

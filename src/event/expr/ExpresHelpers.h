@@ -18,8 +18,8 @@ class ExpresString;
 std::string StripPlusSuffix(std::string_view text);
 // The text without a leading "@".
 std::string StripAtPrefix(std::string_view text);
-// Only the bytes "A" to "Z" are lowered; double-byte characters stay as
-// they are. Returned by value: a caller may keep two results at once.
+// Every byte "A" to "Z" is lowered, every other byte stays, as the parser
+// lowers names. Returned by value: a caller may keep two results at once.
 std::string ToLowerStatic(std::string_view name);
 // The Euclidean distance of two integer points.
 double GetDistance(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2);
