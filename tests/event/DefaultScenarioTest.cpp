@@ -72,6 +72,10 @@ TEST_F(DefaultScenarioTest, TheWorldEventRunsAtEveryTurn) {
   EXPECT_EQ(Var("@evtend_opening"), 1);
   EXPECT_EQ(Var("@evtend_wanderer"), 1);
   EXPECT_EQ(Var("@evtend_tenth_turn"), 1);
+  // The merchant of the fifth turn left one of his goods in stock.
+  EXPECT_EQ(Var("@evtend_merchant"), 1);
+  EXPECT_EQ(data.GetVarList("@stockitem").size(), 1u);
+  EXPECT_EQ(Var("gift_count"), 1);
 }
 
 TEST_F(DefaultScenarioTest, EveryEventAndTheFightRunOnTheirOwn) {
