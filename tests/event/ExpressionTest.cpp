@@ -164,5 +164,22 @@ TEST(ExpresHelpersTest, NamesAreCutAndLoweredByteWise) {
   EXPECT_DOUBLE_EQ(GetDistance(0, 0, 3, 4), 5.0);
 }
 
+// Lowered names and local lists are the caller's own: a second query does
+// not change the first result a caller still holds.
+TEST_F(ExpressionTest, QueryResultsSurviveTheNextQuery) {
+  const std::string& first = ToLowerStatic("ALPHA");
+  const std::string& second = ToLowerStatic("BETA");
+  EXPECT_EQ(first, "alpha");
+  EXPECT_EQ(second, "beta");
+  runner.locals.Replace("a", {"1", "2"});
+  runner.locals.Replace("b", {"3"});
+  const TextList& listA = runner.GetLocalList(*Word("@a"));
+  const TextList& listB = runner.GetLocalList(*Word("@b"));
+  EXPECT_EQ(listA, (TextList{"1", "2"}));
+  EXPECT_EQ(listB, (TextList{"3"}));
+  EXPECT_EQ(runner.GetLocalList(*Word("plain")), (TextList{"plain"}));
+  EXPECT_EQ(runner.GetLocalList(*Word("@missing")), TextList{});
+}
+
 }  // namespace
 }  // namespace eventtest

@@ -232,6 +232,22 @@ event f_event { addv(trace, fight) })");
   EXPECT_EQ(Trace(), "fight");
 }
 
+TEST_F(StepperTest, AWorldTalkPushesTheWorldEventAndShowsTheTalkBySpeakerDefinition) {
+  Load(R"(
+scenario sc {
+  world = w_event
+}
+event w_event { addv(trace, world) })");
+  data.SetScenarioName("sc");
+  UnitData* unit = AddUnit("kyle+2");
+  runner.ShowWorldTalk("hello", unit);
+  EXPECT_EQ(screen.calls, (std::vector<std::string>{"talk hello||kyle"}));
+  EXPECT_TRUE(runner.IsEventBusy());
+  RunToEnd();
+  EXPECT_EQ(Trace(), "world");
+  EXPECT_FALSE(runner.IsEventBusy());
+}
+
 TEST_F(StepperTest, BreakOutsideALoopIsAnError) {
   Load("event e { if (1 == 1) { break() } }");
   runner.StartEvent("e", nullptr, nullptr, false);
