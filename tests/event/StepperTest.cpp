@@ -11,7 +11,16 @@
 namespace eventtest {
 namespace {
 
-class StepperTest : public EventTest {};
+class StepperTest : public EventTest {
+ protected:
+  // A scenario "sc" whose slot names an event that traces the slot's name,
+  // with further script text after it.
+  void LoadSlot(const std::string& slot, const std::string& more = {}) {
+    Load("scenario sc {\n  " + slot + " = " + slot + "_event\n}\nevent " + slot +
+         "_event { addv(trace, " + slot + ") }\n" + more);
+    data.SetScenarioName("sc");
+  }
+};
 
 TEST_F(StepperTest, IfAndRifTakeTheBranchOfTheirCondition) {
   Load(R"(
@@ -172,14 +181,9 @@ TEST_F(StepperTest, MessagesDialogsAndLocksHoldTheStepperUnlessForced) {
 }
 
 TEST_F(StepperTest, AFrameInsertedBelowRunsAfterEverythingAbove) {
-  Load(R"(
-scenario sc {
-  world = w_event
-}
-event w_event { addv(trace, world) }
+  LoadSlot("world", R"(
 event running { addv(trace, r1) event(called) addv(trace, r2) }
 event called { addv(trace, called) })");
-  data.SetScenarioName("sc");
   runner.StartEvent("running", nullptr, nullptr, false);
   runner.RunEventScript(false, false);
   runner.CallEventBlock("world", 1, false, 0);
@@ -199,11 +203,7 @@ TEST_F(StepperTest, PoliticsSlotHoldsTheBuiltInRefreshEvenWithoutAnEvent) {
 }
 
 TEST_F(StepperTest, StoriesFollowTheSlotsEvent) {
-  Load(R"(
-scenario sc {
-  world = w_event
-}
-event w_event { addv(trace, world) }
+  LoadSlot("world", R"(
 story s1 {
   friend = sc
   addv(trace, story)
@@ -212,19 +212,13 @@ story s2 {
   fight = on
   addv(trace, fight)
 })");
-  data.SetScenarioName("sc");
   runner.CallEventBlock("world", 1, true, 1);
   RunToEnd();
   EXPECT_EQ(Trace(), "world story");
 }
 
 TEST_F(StepperTest, TheBattleOpeningRunsOpeningCommandsThenFightThenTheBattle) {
-  Load(R"(
-scenario sc {
-  fight = f_event
-}
-event f_event { addv(trace, fight) })");
-  data.SetScenarioName("sc");
+  LoadSlot("fight");
   runner.PushBattleScript();
   ASSERT_EQ(runner.stack.Size(), 3u);
   EXPECT_EQ(runner.stack.eventMode, (std::vector<std::int32_t>{2, 2, 2}));
@@ -233,12 +227,7 @@ event f_event { addv(trace, fight) })");
 }
 
 TEST_F(StepperTest, AWorldTalkPushesTheWorldEventAndShowsTheTalkBySpeakerDefinition) {
-  Load(R"(
-scenario sc {
-  world = w_event
-}
-event w_event { addv(trace, world) })");
-  data.SetScenarioName("sc");
+  LoadSlot("world");
   UnitData* unit = AddUnit("kyle+2");
   runner.ShowWorldTalk("hello", unit);
   EXPECT_EQ(screen.calls, (std::vector<std::string>{"talk hello||kyle"}));
