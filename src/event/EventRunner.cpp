@@ -109,14 +109,15 @@ void EventRunner::RunEventScript(bool ignoreLocks, bool force) {
     const std::shared_ptr<ScriptElement> statement = stack.eventStatements[top][stack.eventPc[top]];
     ++stack.eventPc[top];
     if (!statement) continue;
+    // Commands first: they are most of what runs.
+    if (auto* command = dynamic_cast<const ScriptFunc*>(statement.get())) {
+      if (ExecScriptCommand(*this, *command)) return;
+      continue;
+    }
     if (auto* battle = dynamic_cast<const ScriptBattle*>(statement.get())) {
       Screen().EndMessage(true);
       Battle().StartBattle(*battle);
       return;
-    }
-    if (auto* command = dynamic_cast<const ScriptFunc*>(statement.get())) {
-      if (ExecScriptCommand(*this, *command)) return;
-      continue;
     }
     PushStatement(statement);
   }

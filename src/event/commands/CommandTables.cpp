@@ -3,6 +3,7 @@
 #include <initializer_list>
 #include <utility>
 
+#include "core/Unset.h"
 #include "event/expr/ExpresHelpers.h"
 
 namespace {
@@ -21,6 +22,24 @@ void CommandTables::Build() {
   BuildVariableCommandTable();
   BuildTroopCommandTable();
   BuildBattleOpeningCommandTable();
+  BuildIndex();
+}
+
+void CommandTables::BuildIndex() {
+  index_.clear();
+  const CommandTable* tables[] = {&flow, &world, &variable, &troop, &battleOpening};
+  for (std::size_t t = 0; t < 5; ++t) {
+    for (const auto& [name, code] : *tables[t]) {
+      auto [it, added] = index_.try_emplace(name);
+      if (added) it->second.fill(Unset);
+      it->second[t] = code;
+    }
+  }
+}
+
+const CommandTables::Codes5* CommandTables::Codes(std::string_view name) const {
+  auto it = index_.find(std::string(name));
+  return it == index_.end() ? nullptr : &it->second;
 }
 
 void CommandTables::BuildFlowCommandTable() {
@@ -246,13 +265,6 @@ void CommandTables::BuildTroopCommandTable() {
 
 void CommandTables::BuildBattleOpeningCommandTable() {
   Fill(battleOpening, {{"pb1", 65}, {"pb2", 66}, {"pb3", 67}, {"pb4", 68}, {"pb44", 69}});
-}
-
-bool CommandTables::Knows(std::string_view name) const {
-  for (const CommandTable* table : {&flow, &world, &variable, &troop, &battleOpening}) {
-    if (table->find(name) != table->end()) return true;
-  }
-  return false;
 }
 
 std::optional<std::int32_t> FindCommand(const CommandTable& table, std::string_view name) {
