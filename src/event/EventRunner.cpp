@@ -180,7 +180,7 @@ void EventRunner::StartEvent(const std::string& name, PowerData* defender, Power
   battleMapName = map;
   backgroundName = background;
   battleEventName = name;
-  Battle().ClearForEventBattle();
+  ClearLastBattle();
   const bool castle = data->GetProperty(name, "castle_battle", "event").text == "on";
   castleFlags = {castle, castle, castle};
   defenderPower = defender ? defender : data->neutralPower.get();
@@ -262,6 +262,10 @@ std::int32_t* EventRunner::CurrentPc() {
   if (battleRunning && !battleEvents.empty()) return &battleEvents.back().pc;
   if (stack.Empty()) return nullptr;
   return &stack.eventPc[stack.Top()];
+}
+
+void EventRunner::ClearLastBattle() {
+  Battle().ClearForEventBattle();
 }
 
 void EventRunner::OnEventsEnded() {

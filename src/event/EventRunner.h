@@ -137,6 +137,9 @@ class EventRunner {
  protected:
   // After the stack emptied: values erased by the events are freed.
   void OnEventsEnded();
+  // Before an event battle: what the last battle left goes (armies,
+  // reinforcements, dungeon, field objects, static units, occupied tiles).
+  virtual void ClearLastBattle();
 
  private:
   void PushStatement(const std::shared_ptr<ScriptElement>& statement);

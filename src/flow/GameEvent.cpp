@@ -71,6 +71,13 @@ void GameEvent::ClearBattle() {
   Parts().ClearBattleParts();
 }
 
+void GameEvent::ClearLastBattle() {
+  fieldObjects.clear();
+  staticUnits.clear();
+  occupiedTiles.clear();
+  EventRunner::ClearLastBattle();
+}
+
 void GameEvent::Act() {
   switch (playMode) {
     case 1:

@@ -96,10 +96,21 @@ class GameEvent : public Actionable, public NoDeletedObject, public EventRunner 
   std::int32_t worldHeight = 0;
   // Result notices queued for the strategy map, five texts each.
   std::vector<std::array<std::string, 5>> worldMessages;
+  // Where battle results happened, for the first view of the strategy map.
+  std::vector<std::array<std::int32_t, 2>> viewPoints;
+  // Spots whose battle effect the strategy map starts in attacker or
+  // defender mode.
+  std::vector<std::string> capturedSpots;
+  std::vector<std::string> defendedSpots;
 
   // ---- Loading ----
   std::string pendingFile;
   std::int32_t pendingLoad = Unset;
+
+ protected:
+  // The field objects, static units and occupied tiles of the last battle
+  // go with the battle's own leftovers.
+  void ClearLastBattle() override;
 
  private:
   FlowParts* parts_;

@@ -5,6 +5,7 @@
 
 #include "EventFixture.h"
 #include "core/loop/GameMngBase.h"
+#include "core/view/Chara.h"
 #include "event/GameException.h"
 #include "event/ScriptErrors.h"
 
@@ -178,6 +179,19 @@ TEST_F(StepperTest, MessagesDialogsAndLocksHoldTheStepperUnlessForced) {
   runner.RunEventScript(false, true);
   EXPECT_EQ(Trace(), "a");
   runner.root = nullptr;
+}
+
+TEST_F(StepperTest, TheViewFollowsItsTargetAndTheOpeningCountsCalls) {
+  Chara target;
+  target.rect = {100, 100, 201, 300};
+  runner.followTarget = &target;
+  runner.openingCounter = 1;
+  runner.RunEventScript(false, false);
+  runner.RunEventScript(false, true);  // forced: neither
+  // Centre (150, 200) at the centre of the 800 x 600 screen.
+  EXPECT_EQ(screen.calls, (std::vector<std::string>{"jump -250 -100"}));
+  EXPECT_EQ(runner.openingCounter, 2);
+  runner.followTarget = nullptr;
 }
 
 TEST_F(StepperTest, AFrameInsertedBelowRunsAfterEverythingAbove) {

@@ -197,6 +197,17 @@ TEST_F(GameEventTest, ResetClearsTheBattleButKeepsTheWorldAndTheEvents) {
   EXPECT_EQ(flow.worldMessages.size(), 1u);
 }
 
+TEST_F(GameEventTest, AnEventBattleClearsWhatTheLastBattleLeftOnTheMap) {
+  Load("event fight {\n  map = bridge\n}\n");
+  flow.Init(&root, nullptr, &data);
+  flow.occupiedTiles.insert(3);
+  flow.fieldObjects.push_back(nullptr);
+  flow.StartEvent("fight", nullptr, nullptr, false);
+  EXPECT_TRUE(flow.eventBattle);
+  EXPECT_TRUE(flow.occupiedTiles.empty());
+  EXPECT_TRUE(flow.fieldObjects.empty());
+}
+
 TEST_F(GameEventTest, TheLoadTargetIsStored) {
   EXPECT_EQ(flow.pendingLoad, Unset);
   flow.SetLoadTarget("save3.sav", 24);
