@@ -136,6 +136,8 @@ void GameManager::Reset() {
   window.DestroyParts();
   ResetBase();
   flow = nullptr;
+  gameEvent.ResetEventStack();
+  gameEvent.Reset();
   gameData.Reset();
   ResetContextSettings();
   lastPlayed_.clear();

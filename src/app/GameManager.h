@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/loop/GameMngBase.h"
+#include "flow/GameEvent.h"
 #include "script/GameData.h"
 
 class SceneFlow;
@@ -49,6 +50,10 @@ class GameManager : public GameMngBase {
   // (read by the first loading step), the context settings, the script
   // variables and the world's records.
   GameData gameData;
+
+  // The game-flow object: play mode, scene code, the event runtime and the
+  // world's objects. Set up by the system loading step.
+  GameEvent gameEvent;
 
   // Back to the state before start-up (window parts deleted, task list and
   // sound guard emptied), so that the engine can be started again.

@@ -36,6 +36,9 @@ void LoadSystemStep() {
   manager.task.SetFps(25);
   manager.task.ReserveLists(1000, 100);
   manager.CreateGameWindowParts();
+  // The command and condition tables, and the expression rules of every
+  // script node.
+  manager.gameEvent.Init(&manager, &manager.window, &manager.gameData);
 }
 
 namespace {

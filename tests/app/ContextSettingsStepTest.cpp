@@ -1,7 +1,8 @@
 // The loading steps take the scenario's context settings: the first step
 // reads the scripts into the game manager's game data and sets the
 // program-wide values; the sound step and the music set-up read their
-// volumes, counts and the sound table from it.
+// volumes, counts and the sound table from it. The system step sets up the
+// game-flow object, through which every script node evaluates.
 
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@
 #include "app/LoadingSteps.h"
 #include "core/ContextListHook.h"
 #include "core/loop/Options.h"
+#include "script/ExpresElement.h"
 #include "support/TempDir.h"
 #include "world/ContextSettings.h"
 
@@ -65,6 +67,22 @@ TEST_F(ContextSettingsStepTest, ResetForgetsTheScenario) {
   // The cached answers went with the scenario.
   LoadSoundStep();
   EXPECT_EQ(TheGameManager().se.Volumes().at("default"), -2500);
+}
+
+TEST_F(ContextSettingsStepTest, ScriptNodesEvaluateThroughTheGameFlowAfterLoading) {
+  dir_.Write("scen/script/main.dat", "event opening {\n  set(seen, 41)\n  add(seen, 1)\n}\n");
+  LoadScriptsStep();
+  LoadSystemStep();
+  GameManager& game = TheGameManager();
+  EXPECT_EQ(game.gameEvent.commands.flow.size(), 85u);
+  ASSERT_EQ(GetExpresRuntime(), &game.gameEvent.Evaluator());
+
+  ExpresBin sum("+", std::make_unique<ExpresString>("seen"), std::make_unique<ExpresNum>(1));
+  game.gameEvent.playMode = 1;
+  game.gameEvent.StartEvent("opening", nullptr, nullptr, false);
+  game.gameEvent.Act();
+  EXPECT_EQ(sum.GetValue(game), 43);
+  EXPECT_TRUE(game.gameEvent.stack.Empty());
 }
 
 }  // namespace

@@ -1,0 +1,294 @@
+#include "event/EventRunner.h"
+
+#include <string_view>
+#include <typeinfo>
+
+#include "core/loop/GameMngBase.h"
+#include "core/loop/Options.h"
+#include "core/view/Chara.h"
+#include "event/commands/CommandFrame.h"
+#include "event/expr/ExpresHelpers.h"
+#include "event/services/BattleQueries.h"
+#include "event/services/MapQueries.h"
+#include "event/services/RecordQueries.h"
+#include "event/services/ScreenServices.h"
+#include "event/services/TurnQueries.h"
+#include "script/GameData.h"
+#include "script/RecordHooks.h"
+
+namespace {
+
+RecordQueries noRecords;
+TurnQueries noTurn;
+MapQueries noMap;
+BattleQueries noBattle;
+ScreenServices noScreen;
+
+constexpr std::int32_t kFadeFrames = 10;
+
+std::shared_ptr<ScriptElement> BuiltInCommand(const char* name) {
+  auto command = std::make_shared<ScriptFunc>();
+  command->name = name;
+  return command;
+}
+
+}  // namespace
+
+EventRunner::EventRunner()
+    : records_(&noRecords),
+      turn_(&noTurn),
+      map_(&noMap),
+      battle_(&noBattle),
+      screen_(&noScreen),
+      evaluator_(*this) {}
+
+EventRunner::~EventRunner() = default;
+
+void EventRunner::SetRecordQueries(RecordQueries* queries) {
+  records_ = queries ? queries : &noRecords;
+}
+
+void EventRunner::SetTurnQueries(TurnQueries* queries) {
+  turn_ = queries ? queries : &noTurn;
+}
+
+void EventRunner::SetMapQueries(MapQueries* queries) {
+  map_ = queries ? queries : &noMap;
+}
+
+void EventRunner::SetBattleQueries(BattleQueries* queries) {
+  battle_ = queries ? queries : &noBattle;
+}
+
+void EventRunner::SetScreenServices(ScreenServices* services) {
+  screen_ = services ? services : &noScreen;
+}
+
+void EventRunner::InstallExpressions() {
+  SetExpresRuntime(&evaluator_);
+}
+
+void EventRunner::RunEventScript(bool ignoreLocks, bool force) {
+  if (!force) {
+    if (followTarget != nullptr) {
+      const IntRect& r = followTarget->rect;
+      Screen().JumpTo(r.left + (r.right - r.left) / 2 - ScreenWidth / 2,
+                      r.top + (r.bottom - r.top) / 2 - ScreenHeight / 2);
+    }
+    if (openingCounter > 0) ++openingCounter;
+    if (messageWait || eventBattle || Screen().IsDialogPending()) return;
+    if (!ignoreLocks && root != nullptr && root->task.IsLocked()) return;
+  }
+  while (!stack.Empty()) {
+    const std::size_t top = stack.Top();
+    playMode = stack.eventMode[top];
+    if (stack.Finished(top)) {
+      const std::int32_t kind = stack.eventKind[top];
+      const std::int32_t mode = stack.eventMode[top];
+      stack.Pop();
+      if (kind == FrameKind::Loop) {
+        // Run the while statement again, so that its condition is re-tested.
+        if (!stack.Empty()) --stack.eventPc[stack.Top()];
+        continue;
+      }
+      if (stack.Empty()) {
+        if (mode == 2) Screen().StartFadeOut(1, kFadeFrames);
+        Screen().EndMessage(true);
+        OnEventsEnded();
+        return;
+      }
+      const std::int32_t below = stack.eventMode[stack.Top()];
+      if (below != mode) {
+        // The frame below runs once the scene has switched.
+        Screen().StartFadeOut(below, kFadeFrames);
+        return;
+      }
+      continue;
+    }
+    // Kept alive here: a command may pop the frame that holds it.
+    const std::shared_ptr<ScriptElement> statement = stack.eventStatements[top][stack.eventPc[top]];
+    ++stack.eventPc[top];
+    if (!statement) continue;
+    // Commands first: they are most of what runs.
+    if (auto* command = dynamic_cast<const ScriptFunc*>(statement.get())) {
+      if (ExecScriptCommand(*this, *command)) return;
+      continue;
+    }
+    if (auto* battle = dynamic_cast<const ScriptBattle*>(statement.get())) {
+      Screen().EndMessage(true);
+      Battle().StartBattle(*battle);
+      return;
+    }
+    PushStatement(statement);
+  }
+}
+
+void EventRunner::PushStatement(const std::shared_ptr<ScriptElement>& statement) {
+  if (auto* branch = dynamic_cast<const ScriptIF*>(statement.get())) {
+    const bool taken = branch->condition && Evaluator().Value(*branch->condition) != 0;
+    stack.Push(taken ? branch->then : branch->else_, playMode, FrameKind::Branch);
+  } else if (auto* loop = dynamic_cast<const ScriptWhile*>(statement.get())) {
+    if (loop->condition && Evaluator().Value(*loop->condition) != 0) {
+      stack.Push(loop->body, playMode, FrameKind::Loop);
+    }
+  } else if (auto* block = dynamic_cast<const ScriptBlock*>(statement.get())) {
+    stack.Push(block->items, playMode, FrameKind::Block);
+  }
+}
+
+void EventRunner::RunStatementsNow(const ScriptList& statements) {
+  std::vector<std::pair<ScriptList, std::size_t>> lists;
+  lists.emplace_back(statements, 0);
+  while (!lists.empty()) {
+    auto& [list, pc] = lists.back();
+    if (pc >= list.size()) {
+      lists.pop_back();
+      continue;
+    }
+    const std::shared_ptr<ScriptElement> statement = list[pc++];
+    if (auto* command = dynamic_cast<const ScriptFunc*>(statement.get())) {
+      ExecScriptCommand(*this, *command);
+    } else if (auto* branch = dynamic_cast<const ScriptIF*>(statement.get())) {
+      const bool taken = branch->condition && Evaluator().Value(*branch->condition) != 0;
+      lists.emplace_back(taken ? branch->then : branch->else_, 0);
+    }
+  }
+  if (stack.Empty()) OnEventsEnded();
+}
+
+ScriptList EventRunner::EventBlock(const std::string& name) const {
+  if (name.empty()) return {};
+  return data->GetPropertyList("block", "event", name, ListMode::FirstHolder).items;
+}
+
+void EventRunner::StartEvent(const std::string& name, PowerData* defender, PowerData* attacker,
+                             bool routine) {
+  if (routine && battleRunning) {
+    battleEvents.push_back({EventBlock(name), 0});
+    if (root != nullptr) root->task.TakeLock("btlevent");
+    return;
+  }
+  data->SetVar("@evtend_" + name, 1, true);
+  const std::string map = data->GetProperty(name, "map", "event").text;
+  std::string background = data->GetProperty(name, "bcg", "event").text;
+  if (background.empty()) background = data->GetProperty(name, "bg", "event").text;
+  stack.Push(EventBlock(name), playMode, FrameKind::Block);
+  if (map.empty() && background.empty()) return;
+
+  // An event battle: the frame runs in the battle scene.
+  stack.eventMode[stack.Top()] = 2;
+  battleMapName = map;
+  backgroundName = background;
+  battleEventName = name;
+  ClearLastBattle();
+  const bool castle = data->GetProperty(name, "castle_battle", "event").text == "on";
+  castleFlags = {castle, castle, castle};
+  defenderPower = defender ? defender : data->neutralPower.get();
+  attackerPower = attacker ? attacker : data->neutralPower.get();
+
+  const ScriptData handle = data->GetProperty(name, "handle", "event");
+  const std::string_view side = handle.text;
+  PowerData* player = data->playerPower;
+  if ((player != nullptr && defenderPower == player) || side == "blue") {
+    defendingSide = 1;
+    attackingSide = 2;
+  } else if ((player != nullptr && attackerPower == player) || side == "red") {
+    attackingSide = 1;
+    defendingSide = 2;
+  } else {
+    attackingSide = 2;
+    defendingSide = 4;
+  }
+  eventBattle = true;
+  const std::string pretitle = data->GetProperty(name, "pretitle", "event").text;
+  if (!pretitle.empty()) {
+    Screen().StartTitleCard(pretitle, 2);
+  } else {
+    Screen().StartFadeOut(2, kFadeFrames);
+  }
+}
+
+void EventRunner::CallEventBlock(const std::string& slot, std::int32_t mode, bool onTop,
+                                 std::int32_t story) {
+  const std::string event = data->GetProperty(data->ScenarioName(), slot, "scenario").text;
+  ScriptList list = EventBlock(event);
+  if (slot == "politics") {
+    static const std::shared_ptr<ScriptElement> politics = BuiltInCommand("ppl1");
+    list.push_back(politics);
+  }
+  if (story == 1 || story == 2) {
+    for (const ScriptBlock* block : data->GetStoryBlocks(story == 2)) {
+      list.insert(list.end(), block->items.begin(), block->items.end());
+    }
+  }
+  if (onTop) {
+    stack.Push(std::move(list), mode, FrameKind::Block);
+  } else {
+    stack.PushBottom(std::move(list), mode, FrameKind::Block);
+  }
+}
+
+void EventRunner::PushBattleScript() {
+  static const std::shared_ptr<ScriptElement> battle = std::make_shared<ScriptBattle>();
+  static const ScriptList opening = {BuiltInCommand("pb1"),  BuiltInCommand("wait"),
+                                     BuiltInCommand("pb2"),  BuiltInCommand("pb3"),
+                                     BuiltInCommand("wait"), BuiltInCommand("pb4")};
+  stack.Push({battle}, 2, FrameKind::Block);
+  CallEventBlock("fight", 2, true, 2);
+  stack.Push(opening, 2, FrameKind::Block);
+}
+
+void EventRunner::ShowWorldTalk(const std::string& text, const UnitData* unit) {
+  CallEventBlock("world", 1, true, 1);
+  std::string speaker;
+  if (unit != nullptr && data->Hooks() != nullptr) {
+    speaker = StripPlusSuffix(data->Hooks()->UnitId(*unit));
+  }
+  Screen().ShowTalk(text, std::string(), speaker);
+}
+
+bool EventRunner::IsEventBusy() const {
+  return !stack.Empty() || Map().IsFlagMoving();
+}
+
+void EventRunner::ResetEventStack() {
+  stack.Clear();
+  locals.Clear();
+  worldMusicStarted = false;
+  OnEventsEnded();
+}
+
+std::int32_t* EventRunner::CurrentPc() {
+  if (battleRunning && !battleEvents.empty()) return &battleEvents.back().pc;
+  if (stack.Empty()) return nullptr;
+  return &stack.eventPc[stack.Top()];
+}
+
+void EventRunner::ClearLastBattle() {
+  Battle().ClearForEventBattle();
+}
+
+void EventRunner::OnEventsEnded() {
+  if (data != nullptr) data->OnEventEnded();
+}
+
+std::string EventRunner::GetText(const ExpresString& node) const {
+  if (!node.text.empty() && node.text.front() == '@') return locals.GetText(node.text);
+  return node.text;
+}
+
+TextList EventRunner::GetLocalVarList(const ExpresElement& node) const {
+  return locals.GetList(AsExpresString(node).text);
+}
+
+TextList EventRunner::GetLocalList(const ExpresElement& node) const {
+  const std::string& text = AsExpresString(node).text;
+  if (!text.empty() && text.front() == '@') return locals.GetList(text);
+  return TextList{text};
+}
+
+std::int32_t EventRunner::EvalIntArgument(const ExpresElement& node) const {
+  if (auto* number = dynamic_cast<const ExpresNum*>(&node)) return number->value;
+  if (auto* word = dynamic_cast<const ExpresString*>(&node)) return data->GetVar(word->text).number;
+  throw std::bad_cast();
+}

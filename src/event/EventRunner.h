@@ -1,0 +1,153 @@
+#pragma once
+
+// The event runtime held by the game-flow object: the event stack and its
+// stepper, the event-local variables, the command tables, the flags of the
+// play state that the stepper reads, and the narrow services through which
+// it reaches the world records, the turn controller, the strategy map, the
+// battle and the windows.
+//
+// The stepper runs scripts across frames: a command that must wait stops it
+// for the frame, and it carries on with the next statement on a later call.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Unset.h"
+#include "event/EventStack.h"
+#include "event/LocalVariables.h"
+#include "event/commands/CommandTables.h"
+#include "event/expr/ExpresEvaluator.h"
+
+class BattleQueries;
+class Chara;
+class ExpresElement;
+class ExpresString;
+class GameData;
+class GameMngBase;
+class MapQueries;
+class PowerData;
+class RecordQueries;
+class ScreenServices;
+class ScriptFunc;
+class TurnQueries;
+class UnitData;
+
+class EventRunner {
+ public:
+  EventRunner();
+  virtual ~EventRunner();
+  EventRunner(const EventRunner&) = delete;
+  EventRunner& operator=(const EventRunner&) = delete;
+
+  // ---- Bindings ----
+  GameMngBase* root = nullptr;  // its task list holds the named locks
+  GameData* data = nullptr;
+
+  // The services; each setter takes null for "nothing there".
+  void SetRecordQueries(RecordQueries* queries);
+  void SetTurnQueries(TurnQueries* queries);
+  void SetMapQueries(MapQueries* queries);
+  void SetBattleQueries(BattleQueries* queries);
+  void SetScreenServices(ScreenServices* services);
+  RecordQueries& Records() const { return *records_; }
+  TurnQueries& Turn() const { return *turn_; }
+  MapQueries& Map() const { return *map_; }
+  BattleQueries& Battle() const { return *battle_; }
+  ScreenServices& Screen() const { return *screen_; }
+
+  // Makes this runtime the one that evaluates every expression node.
+  void InstallExpressions();
+  ExpresEvaluator& Evaluator() { return evaluator_; }
+
+  // ---- Play state ----
+  std::int32_t playMode = 0;        // 0 title, 1 world, 2 battle, 4 selection, 5 begin, 6 loading
+  std::int32_t sceneCode = 0;       // the scene the main loop sets up next
+  bool battleRunning = false;       // a battle's clock runs
+  std::int32_t openingCounter = 0;  // above 0: counts stepper calls of a battle's opening
+  bool messageWait = false;         // a talk waits to be read
+  bool eventBattle = false;         // an event battle waits for the battle scene
+  bool worldEntry = false;          // the world scene runs the "world" event at once
+  bool worldMusicStarted = false;
+  std::int32_t waitCountdown = Unset;   // the running wait's countdown
+  const Chara* followTarget = nullptr;  // the view follows it while events run
+
+  // ---- The battle to set up ----
+  std::string battleMapName;
+  std::string backgroundName;
+  std::string battleEventName;
+  // The castle-battle flag and its two copies in the battle set-up.
+  std::array<bool, 3> castleFlags{};
+  PowerData* defenderPower = nullptr;
+  PowerData* attackerPower = nullptr;
+  // Side codes: 1 the player, 2 the first computer side, 4 the second.
+  std::int32_t defendingSide = 0;
+  std::int32_t attackingSide = 0;
+
+  // ---- Battle events ----
+  struct BattleEventFrame {
+    ScriptList statements;
+    std::int32_t pc = 0;
+  };
+  std::vector<BattleEventFrame> battleEvents;
+  // The if/rif statements the battle tests.
+  ScriptList battleConditions;
+
+  EventStack stack;
+  LocalVariables locals;
+  CommandTables commands;
+
+  // ---- The stepper ----
+  void RunEventScript(bool ignoreLocks, bool force);
+  // Runs a list at once: commands (their results ignored) and if/rif
+  // branches; loops, { } blocks and battles are skipped.
+  void RunStatementsNow(const ScriptList& statements);
+  void StartEvent(const std::string& name, PowerData* defender, PowerData* attacker, bool routine);
+  void CallEventBlock(const std::string& slot, std::int32_t mode, bool onTop, std::int32_t story);
+  // The opening of a war's battle: the opening commands with two bare
+  // waits, then the scenario's "fight" event, then the battle statement.
+  void PushBattleScript();
+  void ShowWorldTalk(const std::string& text, const UnitData* unit);
+  bool IsEventBusy() const;
+  // Empties the stack and the event-local variables; the world music counts
+  // as not started.
+  void ResetEventStack();
+
+  // The statements of the named event's "block" (empty for no such event).
+  ScriptList EventBlock(const std::string& name) const;
+
+  // The pc a command moves back to run again: the top battle event's while
+  // a battle runs, else the top frame's. Null when there is none.
+  std::int32_t* CurrentPc();
+
+  // ---- Event-local variables and arguments ----
+  // "@x": the first text of the local x; any other text as it is.
+  std::string GetText(const ExpresString& node) const;
+  std::string GetLocalText(const std::string& name) const { return locals.GetText(name); }
+  TextList GetLocalVarList(const ExpresElement& node) const;
+  // "@x": a copy of the local x; a bare word: a list of that one word.
+  TextList GetLocalList(const ExpresElement& node) const;
+  void SetLocalVar(const std::string& key, std::string text) { locals.Set(key, std::move(text)); }
+  // A number node's value, or the number of the script variable a bare word
+  // names; std::bad_cast for another node.
+  std::int32_t EvalIntArgument(const ExpresElement& node) const;
+
+ protected:
+  // After the stack emptied: values erased by the events are freed.
+  void OnEventsEnded();
+  // Before an event battle: what the last battle left goes (armies,
+  // reinforcements, dungeon, field objects, static units, occupied tiles).
+  virtual void ClearLastBattle();
+
+ private:
+  void PushStatement(const std::shared_ptr<ScriptElement>& statement);
+
+  RecordQueries* records_;
+  TurnQueries* turn_;
+  MapQueries* map_;
+  BattleQueries* battle_;
+  ScreenServices* screen_;
+  ExpresEvaluator evaluator_;
+};

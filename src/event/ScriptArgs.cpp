@@ -1,0 +1,48 @@
+#include "event/ScriptArgs.h"
+
+#include "event/EventRunner.h"
+#include "event/expr/ExpresHelpers.h"
+#include "script/ExpresElement.h"
+
+bool ScriptArgs::IsWord(std::size_t i) const {
+  return dynamic_cast<const ExpresString*>(&Node(i)) != nullptr;
+}
+
+std::string ScriptArgs::Text(std::size_t i) const {
+  return runner_.GetText(AsExpresString(Node(i)));
+}
+
+const std::string& ScriptArgs::Literal(std::size_t i) const {
+  return AsExpresString(Node(i)).text;
+}
+
+std::string ScriptArgs::Local(std::size_t i) const {
+  return StripAtPrefix(Literal(i));
+}
+
+std::int32_t ScriptArgs::Number(std::size_t i) const {
+  return AsExpresNum(Node(i)).value;
+}
+
+std::int32_t ScriptArgs::Int(std::size_t i) const {
+  return runner_.EvalIntArgument(Node(i));
+}
+
+TextList ScriptArgs::List(std::size_t i) const {
+  return runner_.GetLocalList(Node(i));
+}
+
+TextList ScriptArgs::Lists(std::size_t from) const {
+  TextList joined;
+  for (std::size_t i = from; i < Count(); ++i) {
+    TextList list = List(i);
+    joined.insert(joined.end(), list.begin(), list.end());
+  }
+  return joined;
+}
+
+TextList ScriptArgs::Texts(std::size_t from) const {
+  TextList texts;
+  for (std::size_t i = from; i < Count(); ++i) texts.push_back(Text(i));
+  return texts;
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+// The fixed texts of script errors (code page 932). A message is the name of
+// the failing command or condition function followed by one of them.
+
+#include <string>
+
+namespace ScriptErrorText {
+// No command table or condition table holds the name (debug mode only).
+const std::string& WrongName();
+// A command read an argument it was not given.
+const std::string& ArgumentCount();
+// A number where a text was needed, or the other way round.
+const std::string& ArgumentKind();
+// Any other failure of a command.
+const std::string& Function();
+// A condition function read an argument it was not given.
+const std::string& ConditionArgumentCount();
+// Any other failure of a condition function.
+const std::string& Condition();
+// "break" or "continue" outside a while loop (the whole message).
+const std::string& BreakMisuse();
+const std::string& ContinueMisuse();
+}  // namespace ScriptErrorText

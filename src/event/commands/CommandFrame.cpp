@@ -1,0 +1,88 @@
+#include "event/commands/CommandFrame.h"
+
+#include <stdexcept>
+#include <typeinfo>
+
+#include "core/Unset.h"
+#include "core/loop/Options.h"
+#include "event/EventRunner.h"
+#include "event/GameException.h"
+#include "event/ScriptArgs.h"
+#include "event/ScriptErrors.h"
+#include "event/commands/CommandGroups.h"
+#include "script/ScriptElement.h"
+
+namespace {
+
+using CodeRunner = std::optional<bool> (*)(EventRunner&, std::int32_t, const ScriptArgs&);
+
+std::optional<bool> NoCommands(EventRunner&, std::int32_t, const ScriptArgs&) {
+  return std::nullopt;
+}
+
+// The executors in chain order: flow, world, variables, troops, battle
+// opening. The world, troop and opening commands come with later work; their
+// names are in the tables and pass on down the chain.
+constexpr CodeRunner kExecutors[5] = {RunFlowCommand, NoCommands, RunVariableCommand, NoCommands,
+                                      NoCommands};
+
+// Runs the command of a code; nothing when the code has none. With lenient
+// argument errors ("old" mode, first executor) a command given too few or
+// wrong arguments is handed on as if the table did not hold it.
+std::optional<bool> RunGuarded(EventRunner& runner, const ScriptFunc& statement,
+                               std::size_t executor, std::int32_t code) {
+  const bool lenient = executor == 0 && OldMode;
+  try {
+    return kExecutors[executor](runner, code, ScriptArgs(runner, statement.args));
+  } catch (const BreakError&) {
+    throw GameException(ScriptErrorText::BreakMisuse());
+  } catch (const ContinueError&) {
+    throw GameException(ScriptErrorText::ContinueMisuse());
+  } catch (const std::out_of_range&) {
+    if (!lenient) throw GameException(statement.name + ScriptErrorText::ArgumentCount());
+  } catch (const std::bad_cast&) {
+    if (!lenient) throw GameException(statement.name + ScriptErrorText::ArgumentKind());
+  } catch (...) {
+    throw GameException(statement.name + ScriptErrorText::Function());
+  }
+  return std::nullopt;
+}
+
+// Each executor from the given one on tries its own code of the name; the
+// first that has a command decides. At the end of the chain a name that no
+// table holds is an error in debug mode only.
+bool Dispatch(EventRunner& runner, const ScriptFunc& statement, std::size_t from) {
+  const CommandTables::Codes5* codes = runner.commands.Codes(statement.name);
+  if (codes == nullptr) {
+    if (DebugMode) throw GameException(statement.name + ScriptErrorText::WrongName());
+    return false;
+  }
+  for (std::size_t executor = from; executor < 5; ++executor) {
+    const std::int32_t code = (*codes)[executor];
+    if (code == Unset) continue;
+    if (auto result = RunGuarded(runner, statement, executor, code)) return *result;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool ExecScriptCommand(EventRunner& runner, const ScriptFunc& statement) {
+  return Dispatch(runner, statement, 0);
+}
+
+bool ExecWorldCommand(EventRunner& runner, const ScriptFunc& statement) {
+  return Dispatch(runner, statement, 1);
+}
+
+bool ExecVariableCommand(EventRunner& runner, const ScriptFunc& statement) {
+  return Dispatch(runner, statement, 2);
+}
+
+bool ExecTroopCommand(EventRunner& runner, const ScriptFunc& statement) {
+  return Dispatch(runner, statement, 3);
+}
+
+bool ExecBattleOpeningCommand(EventRunner& runner, const ScriptFunc& statement) {
+  return Dispatch(runner, statement, 4);
+}

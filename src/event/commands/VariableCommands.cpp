@@ -1,0 +1,256 @@
+// The commands that compute with script variables, build and reshape
+// event-local lists and keep the item stock. None waits.
+
+#include <algorithm>
+#include <utility>
+
+#include "core/Random.h"
+#include "core/TextHelpers.h"
+#include "event/EventRunner.h"
+#include "event/ScriptArgs.h"
+#include "event/commands/CommandGroups.h"
+#include "event/expr/ExpresHelpers.h"
+#include "event/services/RecordQueries.h"
+#include "script/GameData.h"
+
+namespace {
+
+const char* const kStock = "@stockitem";
+
+class VariableCommands {
+ public:
+  VariableCommands(EventRunner& runner, const ScriptArgs& args)
+      : runner_(runner), data_(*runner.data), locals_(runner.locals), args_(args) {}
+
+  std::optional<bool> Run(std::int32_t code) {
+    switch (code) {
+      case 0:
+        SetFromList(args_.Literal(0), args_.List(1));
+        break;
+      case 1:
+        StoreVariable(args_.Literal(0), args_.Local(1));
+        break;
+      case 2:
+        EntryItems();
+        break;
+      case 3:
+        ExitItems();
+        break;
+      case 4:
+        AddItems();
+        break;
+      case 5: {
+        const std::string& name = args_.Literal(0);
+        data_.SetVar(name, args_.Int(1), true);
+        break;
+      }
+      case 6:
+        Arithmetic(WrapAdd);
+        break;
+      case 7:
+        Arithmetic(WrapSub);
+        break;
+      case 8:
+        Arithmetic(WrapMul);
+        break;
+      case 9:
+        Arithmetic(CheckedDiv);
+        break;
+      case 10:
+        Arithmetic(CheckedMod);
+        break;
+      case 11:
+        Arithmetic(Percent);
+        break;
+      case 12:
+        PushCount();
+        break;
+      case 13:
+        Store(args_.Literal(0), WrapAdd(data_.CurrentTurn(), 1));
+        break;
+      case 14:
+        Store(args_.Literal(0), RandInt(0, 100));
+        break;
+      case 15:
+        Store(args_.Literal(0), RandInt(0, 2147483647));
+        break;
+      case 36:
+        locals_.Replace(args_.Local(0), args_.List(1));
+        break;
+      case 37:
+        AddLocal();
+        break;
+      case 38:
+        SubtractLocal();
+        break;
+      case 39:
+        ClearLocal();
+        break;
+      case 40:
+        ShuffleLocal();
+        break;
+      case 41:
+        IndexLocal();
+        break;
+      case 73:
+        PushItemCount();
+        break;
+      case 74:
+        EraseItems();
+        break;
+      case 75:
+        EquipItem();
+        break;
+      case 76:
+        SetFromList("_pm_" + args_.Text(0), locals_.GetList(args_.Local(1)));
+        break;
+      case 77:
+        StoreVariable("_pm_" + args_.Text(0), args_.Local(1));
+        break;
+      default:
+        return std::nullopt;
+    }
+    return false;
+  }
+
+ private:
+  void Store(const std::string& name, std::int32_t number) { data_.SetVar(name, number, true); }
+
+  // v percent of n, rounded half up.
+  static std::int32_t Percent(std::int32_t n, std::int32_t v) {
+    return RoundHalfUpClamped(v * 0.01 * n);
+  }
+
+  // Changes the number of the variable's first value (created when it has
+  // none).
+  template <class Op>
+  void Arithmetic(Op op) {
+    const std::string& name = args_.Literal(0);
+    const std::int32_t operand = args_.Int(1);
+    VarValue& value = data_.GetVar(name);
+    value.number = op(value.number, operand);
+  }
+
+  void SetFromList(const std::string& name, const TextList& texts) {
+    data_.EraseVarValues(name);
+    for (const std::string& text : texts) data_.SetVarString(name, text, false);
+  }
+
+  void StoreVariable(const std::string& name, const std::string& local) {
+    TextList texts;
+    for (const VarValue* value : data_.GetVarList(name)) texts.push_back(value->text);
+    locals_.Replace(local, std::move(texts));
+  }
+
+  void PushCount() {
+    if (args_.Count() == 2) {
+      const std::string local = args_.Local(0);
+      const std::string& name = args_.Literal(1);
+      Store(name, static_cast<std::int32_t>(locals_.GetList(local).size()));
+      return;
+    }
+    const std::string local = args_.Local(0);
+    const TextList definitions = args_.List(1);
+    const std::string& name = args_.Literal(2);
+    const TextList held = locals_.GetList(local);
+    std::int32_t total = 0;
+    for (const std::string& definition : definitions) {
+      total += static_cast<std::int32_t>(
+          std::count(held.begin(), held.end(), StripPlusSuffix(definition)));
+    }
+    Store(name, total);
+  }
+
+  void AddLocal() {
+    const std::string dst = args_.Local(0);
+    const TextList more = args_.List(1);
+    TextList list = locals_.GetList(dst);
+    list.insert(list.end(), more.begin(), more.end());
+    locals_.Replace(dst, std::move(list));
+  }
+
+  void SubtractLocal() {
+    const std::string dst = args_.Local(0);
+    const TextList gone = args_.List(1);
+    TextList list = locals_.GetList(dst);
+    std::erase_if(list, [&](const std::string& text) {
+      return std::find(gone.begin(), gone.end(), text) != gone.end();
+    });
+    locals_.Replace(dst, std::move(list));
+  }
+
+  void ClearLocal() {
+    if (TextList* list = locals_.Find(args_.Local(0))) list->clear();
+  }
+
+  // Every order equally likely, drawn from the engine's generator.
+  void ShuffleLocal() {
+    TextList* list = locals_.Find(args_.Local(0));
+    if (list == nullptr) return;
+    for (std::size_t i = list->size(); i > 1; --i) {
+      const auto j = static_cast<std::size_t>(RandInt(0, static_cast<std::int32_t>(i)));
+      std::swap((*list)[i - 1], (*list)[j]);
+    }
+  }
+
+  void IndexLocal() {
+    const std::string src = args_.Local(0);
+    const std::int32_t n = args_.Int(1);
+    const std::string dst = args_.Local(2);
+    const TextList list = locals_.GetList(src);
+    if (list.empty()) {
+      locals_.Replace(dst, {});
+      return;
+    }
+    const auto count = static_cast<std::int32_t>(list.size());
+    std::int32_t i = n < count ? n : count - 1;
+    if (i < 0) i = 0;
+    locals_.Set(dst, list[static_cast<std::size_t>(i)]);
+  }
+
+  std::string ItemVariable(const std::string& item) const {
+    return "@item" + IntToStr(data_.GetProperty(item, "item_type", "skill").number);
+  }
+
+  void EntryItems() {
+    for (const std::string& item : args_.List(0))
+      data_.SetVarString(ItemVariable(item), item, false);
+  }
+
+  void ExitItems() {
+    for (const std::string& item : args_.List(0)) data_.EraseVarValues(ItemVariable(item), item);
+  }
+
+  void AddItems() {
+    for (const std::string& item : args_.List(0)) data_.SetVarString(kStock, item, false);
+  }
+
+  void EraseItems() {
+    for (const std::string& item : args_.List(0)) data_.EraseVarValue(kStock, item);
+  }
+
+  void PushItemCount() {
+    const std::string item = args_.Text(0);
+    const std::string& name = args_.Literal(1);
+    Store(name, static_cast<std::int32_t>(data_.FindVarValues(kStock, item).size()));
+  }
+
+  void EquipItem() {
+    const std::string unitName = args_.Text(0);
+    const std::string item = args_.Text(1);
+    const bool front = args_.Count() > 2 && args_.IsWord(2) && args_.Literal(2) == "on";
+    if (UnitData* unit = data_.FindUnit(unitName)) runner_.Records().EquipItem(*unit, item, front);
+  }
+
+  EventRunner& runner_;
+  GameData& data_;
+  LocalVariables& locals_;
+  const ScriptArgs& args_;
+};
+
+}  // namespace
+
+std::optional<bool> RunVariableCommand(EventRunner& runner, std::int32_t code,
+                                       const ScriptArgs& args) {
+  return VariableCommands(runner, args).Run(code);
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+// Road searches and moving markers of the strategy map, read by the event
+// runtime. The campaign screens implement it; until they do, the base
+// answers "nothing there": no spot lies within reach, no two spots are
+// joined and no flag moves.
+
+#include <cstdint>
+#include <vector>
+
+class PowerData;
+class SpotData;
+
+class MapQueries {
+ public:
+  virtual ~MapQueries() = default;
+
+  // The spots within the hop limit of the start (roads do not count as hops;
+  // the start excluded). Mode 0 only the power's spots, 1 only other
+  // powers', 2 all.
+  virtual std::vector<SpotData*> SpotsWithinHops(const SpotData& /*start*/,
+                                                 const PowerData* /*power*/, std::int32_t /*mode*/,
+                                                 std::int32_t /*hops*/) const {
+    return {};
+  }
+  // 1 when reachable over shown roads, 0 when not, -1 for the same spot.
+  virtual std::int32_t IsSpotConnected(const SpotData& /*from*/, const SpotData& /*to*/,
+                                       bool /*ownOnly*/) const {
+    return 0;
+  }
+  // The hero flag or the first leader flag still moves along its route.
+  virtual bool IsFlagMoving() const { return false; }
+};

@@ -1,0 +1,30 @@
+#pragma once
+
+// What the event runtime asks of the strategy turn controller, and the two
+// endings it starts. The turn number itself comes through the game data's
+// TurnSource. The turn controller implements it; until it does, the base
+// answers "nothing there": every flag is clear, no power's turn runs, and
+// the endings do nothing.
+
+class PowerData;
+
+class TurnQueries {
+ public:
+  virtual ~TurnQueries() = default;
+
+  virtual bool IsGameClear() const { return false; }
+  virtual bool IsPeace() const { return false; }
+  // The one-frame flags for the "world" event.
+  virtual bool IsNewTurn() const { return false; }
+  virtual bool IsPlayerTurn() const { return false; }
+  virtual bool IsPlayerEnd() const { return false; }
+  virtual bool IsComTurn() const { return false; }
+  // The power whose phase runs; null outside a power's phase.
+  virtual PowerData* CurrentPower() const { return nullptr; }
+
+  // Halts the turns, sets the game-clear flag, closes the strategy windows
+  // and clears the spot marks.
+  virtual void SetGameClear() {}
+  // Shows the scenario's ending.
+  virtual void ShowEnding() {}
+};

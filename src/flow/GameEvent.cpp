@@ -1,0 +1,104 @@
+#include "flow/GameEvent.h"
+
+#include "core/loop/GameMngBase.h"
+#include "core/view/ChildLink.h"
+#include "event/expr/ConditionFunctions.h"
+#include "event/services/BattleQueries.h"
+#include "flow/FlowParts.h"
+#include "script/GameData.h"
+
+namespace {
+
+FlowParts noParts;
+
+}  // namespace
+
+GameEvent::GameEvent() : parts_(&noParts) {}
+
+GameEvent::~GameEvent() = default;
+
+void GameEvent::SetFlowParts(FlowParts* parts) {
+  parts_ = parts ? parts : &noParts;
+}
+
+void GameEvent::Init(GameMngBase* gameRoot, GameWindow* worldFacade, GameData* gameData) {
+  root = gameRoot;
+  facade = worldFacade;
+  data = gameData;
+
+  const std::array<std::string, 6> names = {"easy", "normal", "hard", "luna", "continue", "tool"};
+  std::array<std::string, 6> helps;
+  for (std::size_t i = 0; i < 4; ++i) {
+    helps[i] = data->GetContextString("mode_" + names[i] + "_text", "");
+  }
+  Parts().SetUpTitleMenu(names, helps);
+
+  discCount = 0;
+  discArea = IntRect{};
+  if (data->GetContextString("discus", "off") == "on") {
+    discCount = Parts().BuildScenarioDiscs(!data->GetContextList("scenario_select2").items.empty());
+  }
+  Parts().InitBattleGraphics();
+  sceneCode = 0;
+  playMode = 0;
+  Parts().CreateSides();
+  commands.Build();
+
+  BuildConditionFunctionTable();
+  InstallExpressions();
+}
+
+void GameEvent::Reset() {
+  if (root != nullptr) root->task.SetFps(25);
+  battleRunning = false;
+  openingCounter = 0;
+  battleEvents.clear();
+  firedConditions.clear();
+  battleConditions.clear();
+  ClearBattle();
+  overlays.clear();
+  Parts().ReleaseUnits();
+}
+
+void GameEvent::ClearBattle() {
+  unitsByName.clear();
+  unitsByDefinition.clear();
+  fieldObjects.clear();
+  staticUnits.clear();
+  occupiedTiles.clear();
+  temporaryUnits.clear();
+  ResetChildLinkPool();
+  Parts().ClearBattleParts();
+}
+
+void GameEvent::ClearLastBattle() {
+  fieldObjects.clear();
+  staticUnits.clear();
+  occupiedTiles.clear();
+  EventRunner::ClearLastBattle();
+}
+
+void GameEvent::Act() {
+  switch (playMode) {
+    case 1:
+      RunEventScript(false, false);
+      break;
+    case 2:
+      if (battleRunning) {
+        Battle().UpdateBattle();
+        if (battleRunning) break;
+      }
+      RunEventScript(false, false);
+      break;
+    case 6:
+      Parts().LoadingStep();
+      break;
+    default:
+      break;
+  }
+}
+
+void GameEvent::SetLoadTarget(const std::string& name, std::int32_t marker) {
+  pendingFile = name;
+  pendingLoad = marker;
+}

@@ -1,0 +1,117 @@
+#pragma once
+
+// The game-flow object: one instance, owned by the game manager, holding
+// what belongs to the flow of play rather than to the world records: the
+// play mode and the scene code the main loop reads, the event runtime, the
+// strategy-map objects, the battle-unit registries, the war and battle
+// state and the pending file of the loading scene. Each frame its Act steps
+// the flow of the current play mode.
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/IntRect.h"
+#include "event/EventRunner.h"
+#include "flow/SpotElm.h"
+#include "ui/Actionable.h"
+#include "ui/FrontView.h"
+#include "ui/NoDeletedObject.h"
+
+class Chara;
+class FlowParts;
+class GameWindow;
+class Unit;
+
+class GameEvent : public Actionable, public NoDeletedObject, public EventRunner {
+ public:
+  GameEvent();
+  ~GameEvent() override;
+
+  // The per-frame step: the event stepper on the strategy map; in a battle
+  // the battle step, and the stepper whenever no battle runs (also in the
+  // frame in which the step ends it); the loading step while loading;
+  // nothing on the title, selection and begin screens.
+  void Act() override;
+  bool NeedsAct() override { return true; }
+  bool ActsWhilePaused() override { return false; }
+  // The stepper and the loading step make their own lock tests.
+  bool ActsWhileLocked() override { return true; }
+  bool IsKeptAtExit() override { return false; }
+
+  // The first set-up, once during loading after the game data exists:
+  // bindings, title menu, scenario discs (only when the context setting
+  // "discus" is exactly "on"), battle graphics, scene code and play mode 0,
+  // the sides, the five command tables; installs the expression rules.
+  void Init(GameMngBase* gameRoot, GameWindow* worldFacade, GameData* gameData);
+  // End of a scene: 25 frames a second, no battle running, the battle
+  // events and conditions gone, ClearBattle, the overlays deleted, the
+  // sides' units released. The map objects, world messages, event stack and
+  // event-local variables stay.
+  void Reset();
+  // Empties what a battle leaves behind.
+  void ClearBattle();
+  // What the loading scene builds or loads next: the unset marker starts
+  // the named scenario, any other loads the named save file.
+  void SetLoadTarget(const std::string& name, std::int32_t marker);
+
+  // Null for "nothing built yet".
+  void SetFlowParts(FlowParts* parts);
+  FlowParts& Parts() const { return *parts_; }
+
+  GameWindow* facade = nullptr;
+
+  // ---- Scenario discs ----
+  std::int32_t discCount = 0;
+  IntRect discArea{};
+
+  // ---- Objects of the world ----
+  // Every strategy-map object (territories, roads, escape roads) by name.
+  std::map<std::string, std::unique_ptr<SpotElm>> mapObjects;
+  // Battle units by their record name, and by definition name in
+  // registration order.
+  std::map<std::string, Unit*> unitsByName;
+  std::multimap<std::string, Unit*> unitsByDefinition;
+  // Objects and immobile units placed from the battle map.
+  std::vector<Chara*> fieldObjects;
+  std::vector<Chara*> staticUnits;
+  // Unit records made for one battle, in the order they were made.
+  std::vector<UnitData*> temporaryUnits;
+  // Overlays created by script commands, deleted by Reset.
+  std::map<std::string, std::unique_ptr<FrontView>> overlays;
+  // 32-pixel tiles taken by placed objects.
+  std::set<std::int32_t> occupiedTiles;
+  // The battle conditions that have fired.
+  std::vector<const ScriptElement*> firedConditions;
+
+  // ---- Scene ----
+  IntRect sceneArea{};
+  IntRect fieldRect{};
+  bool mapObjectsMissing = false;
+  std::int32_t worldWidth = 0;
+  std::int32_t worldHeight = 0;
+  // Result notices queued for the strategy map, five texts each.
+  std::vector<std::array<std::string, 5>> worldMessages;
+  // Where battle results happened, for the first view of the strategy map.
+  std::vector<std::array<std::int32_t, 2>> viewPoints;
+  // Spots whose battle effect the strategy map starts in attacker or
+  // defender mode.
+  std::vector<std::string> capturedSpots;
+  std::vector<std::string> defendedSpots;
+
+  // ---- Loading ----
+  std::string pendingFile;
+  std::int32_t pendingLoad = Unset;
+
+ protected:
+  // The field objects, static units and occupied tiles of the last battle
+  // go with the battle's own leftovers.
+  void ClearLastBattle() override;
+
+ private:
+  FlowParts* parts_;
+};

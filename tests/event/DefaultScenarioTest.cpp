@@ -1,0 +1,93 @@
+// The default scenario's events run through the stepper without an error:
+// the "world" event over several turns and every event on its own. Commands
+// of subsystems not built yet are looked up and passed over.
+
+#include <gtest/gtest.h>
+
+#include "EventFixture.h"
+#include "FakeWorld.h"
+#include "script/ScriptDatabase.h"
+#include "script/ScriptFileReader.h"
+#include "script/ScriptLoader.h"
+#include "script/TurnSource.h"
+#include "support/Fixtures.h"
+
+namespace eventtest {
+namespace {
+
+class SettableTurn : public TurnSource {
+ public:
+  std::int32_t CurrentTurn() const override { return turn; }
+  std::int32_t turn = 0;
+};
+
+class DefaultScenarioTest : public EventTest {
+ protected:
+  void SetUp() override {
+    EventTest::SetUp();
+    const std::string folder = (testsupport::SourceDir() / "a_default" / "script").string() + "/";
+    ScriptFileReader reader(data.Database());
+    reader.BeginPass(false);
+    const std::vector<std::string> files = ListScriptFiles(folder);
+    ASSERT_FALSE(files.empty());
+    for (const std::string& file : files) {
+      const ParseMessage error = reader.ParseFile(file);
+      ASSERT_FALSE(error.has_value()) << file;
+    }
+    data.SetScenarioName("frontier");
+    data.SetTurnSource(&turnSource);
+    runner.SetTurnQueries(&turn);
+    data.playerPower = AddPower("altea");
+    runner.playMode = 1;
+  }
+  void TearDown() override {
+    data.SetTurnSource(nullptr);
+    runner.SetTurnQueries(nullptr);
+    EventTest::TearDown();
+  }
+
+  // Steps until the stack is empty, entering the battle scene whenever an
+  // event battle waits for it.
+  void StepAll() {
+    for (int call = 0; call < 2000 && !runner.stack.Empty(); ++call) {
+      runner.eventBattle = false;
+      runner.RunEventScript(false, false);
+    }
+    EXPECT_TRUE(runner.stack.Empty());
+  }
+
+  SettableTurn turnSource;
+  FakeTurn turn;
+};
+
+TEST_F(DefaultScenarioTest, TheWorldEventRunsAtEveryTurn) {
+  turn.newTurn = true;
+  for (std::int32_t t = 0; t < 12; ++t) {
+    SCOPED_TRACE(t);
+    turnSource.turn = t;
+    runner.CallEventBlock("world", 1, false, 1);
+    ASSERT_NO_THROW(StepAll());
+  }
+  // The opening ran at the first turn, the wanderer at the third.
+  EXPECT_EQ(Var("@evtend_opening"), 1);
+  EXPECT_EQ(Var("@evtend_wanderer"), 1);
+  EXPECT_EQ(Var("@evtend_tenth_turn"), 1);
+  // The merchant of the fifth turn left one of his goods in stock.
+  EXPECT_EQ(Var("@evtend_merchant"), 1);
+  EXPECT_EQ(data.GetVarList("@stockitem").size(), 1u);
+  EXPECT_EQ(Var("gift_count"), 1);
+}
+
+TEST_F(DefaultScenarioTest, EveryEventAndTheFightRunOnTheirOwn) {
+  for (const auto& [tag, definition] : *data.Database().FindKind("event")) {
+    SCOPED_TRACE(tag);
+    runner.ResetEventStack();
+    runner.StartEvent(tag, nullptr, nullptr, false);
+    ASSERT_NO_THROW(StepAll());
+  }
+  runner.PushBattleScript();
+  ASSERT_NO_THROW(StepAll());
+}
+
+}  // namespace
+}  // namespace eventtest

@@ -1,0 +1,113 @@
+#pragma once
+
+// A runtime over a fresh game data: scripts are written in UTF-8, parsed
+// into the database, and events are stepped until their frames are gone.
+// The world records are opaque stand-ins: a test names them, and the fake
+// services answer for them.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "event/EventRunner.h"
+#include "event/services/BattleQueries.h"
+#include "event/services/RecordQueries.h"
+#include "event/services/ScreenServices.h"
+#include "script/GameData.h"
+#include "script/RecordHooks.h"
+
+namespace eventtest {
+
+// UTF-8 to code page 932.
+std::string Cp(std::string_view utf8);
+
+// Ids of the opaque records; the fake hooks answer with them.
+class FakeHooks : public RecordHooks {
+ public:
+  std::map<const void*, std::string> ids;
+  std::string PowerId(const PowerData& p) const override { return Id(&p); }
+  bool HasVisibleSpot(const PowerData&) const override { return true; }
+  std::string UnitId(const UnitData& u) const override { return Id(&u); }
+  std::string Employer(const UnitData&) const override { return {}; }
+  void SetEmployer(UnitData&, const std::string&) override {}
+  void SetEnableTurn(UnitData&, std::int32_t) override {}
+  bool IsFreeAgent(const UnitData& u) const override { return freeAgents.count(&u) != 0; }
+  void ShowZoneColour(SpotData&, bool, std::uint32_t) override {}
+  void RebuildSkill(SkillData&, const std::string&) override {}
+  std::set<const void*> freeAgents;
+
+ private:
+  std::string Id(const void* record) const {
+    auto it = ids.find(record);
+    return it == ids.end() ? std::string() : it->second;
+  }
+};
+
+// The windows: records what the runtime asked for.
+class FakeScreen : public ScreenServices {
+ public:
+  bool IsDialogPending() const override { return dialogPending; }
+  void EndMessage(bool closeAll) override { calls.push_back(closeAll ? "end-all" : "end"); }
+  void JumpTo(std::int32_t x, std::int32_t y) override {
+    calls.push_back("jump " + std::to_string(x) + " " + std::to_string(y));
+  }
+  bool IsScrolling() const override { return scrolling; }
+  void StartFadeOut(std::int32_t scene, std::int32_t frames) override {
+    calls.push_back("fade " + std::to_string(scene) + " " + std::to_string(frames));
+  }
+  void StartTitleCard(const std::string& text, std::int32_t scene) override {
+    calls.push_back("card " + text + " " + std::to_string(scene));
+  }
+  void OpenDialog(const std::string& text, const std::string& key, std::int32_t kind,
+                  std::int32_t value) override {
+    calls.push_back("dialog " + text + " " + key + " " + std::to_string(kind) + " " +
+                    std::to_string(value));
+  }
+  void ShowTalk(const std::string& text, const std::string& face,
+                const std::string& speaker) override {
+    calls.push_back("talk " + text + "|" + face + "|" + speaker);
+  }
+  bool dialogPending = false;
+  bool scrolling = false;
+  std::vector<std::string> calls;
+};
+
+class EventTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Parses a script text; fails the test on a syntax error.
+  void Load(std::string_view utf8Script);
+  // Starts the event and steps until the stack is empty; the number of
+  // stepper calls. Fails after the limit.
+  std::int32_t RunEvent(const std::string& name, std::int32_t limit = 1000);
+  // Steps until the stack is empty; the number of calls.
+  std::int32_t RunToEnd(std::int32_t limit = 1000);
+  // The local "trace" joined with spaces.
+  std::string Trace() const;
+  // The number of the script variable.
+  std::int32_t Var(const std::string& name) { return data.GetVar(name).number; }
+
+  // Opaque records registered in the game data under their ids.
+  PowerData* AddPower(const std::string& id);
+  UnitData* AddUnit(const std::string& id);
+  SpotData* AddSpot(const std::string& id);
+
+  GameData data;
+  FakeHooks hooks;
+  FakeScreen screen;
+  EventRunner runner;
+
+ private:
+  std::vector<std::unique_ptr<char>> records_;
+  void* NewRecord(const std::string& id);
+};
+
+}  // namespace eventtest
