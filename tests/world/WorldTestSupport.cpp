@@ -36,7 +36,7 @@ void WorldTest::Load(std::string_view utf8Script) {
   reader.BeginPass(false);
   std::string text = Cp(utf8Script);
   auto message = reader.ParseText(text, "test.dat");
-  ASSERT_FALSE(message.has_value()) << *message;
+  ASSERT_FALSE(message.has_value()) << "line " << reader.LineCount();
   if (const ScriptTagMap* scenarios = data_.Database().FindKind("scenario")) {
     if (!scenarios->empty()) data_.SetScenarioName(scenarios->begin()->first);
   }
