@@ -1,6 +1,5 @@
 #include "script/GameData.h"
 
-#include "script/RecordHooks.h"
 #include "script/TurnSource.h"
 
 namespace {

@@ -24,10 +24,10 @@
 //
 // The world records belong to the world subsystem: they are only declared
 // here and owned through pointers whose deleter the creating code supplies.
-// The operations that create, find and ask records are declared here and
-// defined with the records (src/world); the few that this subsystem's own
-// code needs of them come through RecordHooks. The current turn comes from
-// a TurnSource.
+// Every operation that reads or changes a record's fields is declared here
+// and defined with the records (src/world): record tables, player queries,
+// relations between powers, mercenary contracts, zone colours and the
+// debug reparse. The current turn comes from a TurnSource.
 //
 // One instance lives in the game manager; CurrentGameData() reaches it from
 // everywhere.
@@ -51,7 +51,6 @@ class UnitData;
 class PowerData;
 class SpotData;
 class SkillData;
-class RecordHooks;
 class TurnSource;
 
 // A world record owned by the game data. The deleter comes from the code that
@@ -81,8 +80,8 @@ class GameData {
   GameData& operator=(const GameData&) = delete;
 
   // Back to the state after construction: empty database, tables, variables,
-  // zones and context caches; no scenario, hero or player power. The record
-  // hooks and the turn source stay.
+  // zones and context caches; no scenario, hero or player power. The turn
+  // source stays.
   void Reset();
 
   // ---- Scenario settings (set by a new game and by loading) ----
@@ -196,8 +195,6 @@ class GameData {
   std::int32_t GetAttributeValue(Text key) const;
   std::map<std::string, std::int32_t> GetMovetypeConsti(Text movetype) const;
 
-  void SetRecordHooks(RecordHooks* hooks) { hooks_ = hooks; }
-  RecordHooks* Hooks() const { return hooks_; }
   void SetTurnSource(const TurnSource* source) { turnSource_ = source; }
   // The turn controller's turn; 0 without a turn source.
   std::int32_t CurrentTurn() const;
@@ -369,13 +366,11 @@ class GameData {
   // key's.
   const ScriptElement* FindScenarioOnChain(Text kind, Text key, Text name) const;
   std::string ScenarioKey(Text key) const;
-  std::string PowerIdOf(const PowerData& power) const;
 
   ScriptDatabase database_;
   std::string scenario_;
   ScriptVariables variables_;
   ZoneList zones_;
-  RecordHooks* hooks_ = nullptr;
   const TurnSource* turnSource_ = nullptr;
 
   std::map<std::string, std::int32_t, std::less<>> contextInts_;

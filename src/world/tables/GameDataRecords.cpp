@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "script/GameData.h"
-#include "world/WorldRecordHooks.h"
 #include "world/power/PowerData.h"
 #include "world/skill/SkillData.h"
 #include "world/spot/SpotData.h"
@@ -145,7 +144,6 @@ PowerData* GameData::GetOrCreatePower(Text id) {
 }
 
 void GameData::InitRecordTables() {
-  if (!Hooks()) SetRecordHooks(&WorldRecordHooks::Instance());
   if (!neutralPower) neutralPower = MakeRecordPtr(new PowerData);
   neutralPower->gameData = this;
   spareSpots.clear();

@@ -3,7 +3,9 @@
 // the safe retirement of records.
 
 #include "WorldTestSupport.h"
-#include "script/RecordHooks.h"
+#include "core/loop/Options.h"
+#include "script/ScriptLoader.h"
+#include "support/TempDir.h"
 #include "world/power/PowerData.h"
 #include "world/skill/SkillData.h"
 #include "world/spot/SpotData.h"
@@ -152,14 +154,29 @@ TEST_F(RecordTablesTest, SkillCache) {
   EXPECT_EQ(unknown->rushInterval, 5);  // compiled defaults
 }
 
-TEST_F(RecordTablesTest, SkillRecompiledInPlaceKeepsItsIdentity) {
-  SkillData* fire = data_.GetSkill("fire");
+TEST_F(RecordTablesTest, ReparseRecompilesCachedSkillsInPlaceWithTheDebugWord) {
+  testsupport::TempDir dir;
+  testsupport::ScopedCurrentDir cwd(dir.Path());
+  ScenarioFolder = "scen/";
+  dir.Write("scen/script/main.dat", "skill fire {\n range = 90\n func = missile\n}\n");
+  DebugMode = true;
+  DebugWords.insert("skill");  // the files that define skills are recorded
   data_.Database().Clear();
-  Load("skill fire {\n range = 10\n}\n");
-  data_.Hooks()->RebuildSkill(*fire, "fire");
+  LoadAllScripts(data_.Database());
+  SkillData* fire = data_.GetSkill("fire");
+  ASSERT_EQ(fire->range, 90);
+
+  dir.Write("scen/script/main.dat", "skill fire {\n range = 10\n}\n");
+  DebugWords.erase("skill");
+  data_.ReloadScripts();
+  EXPECT_EQ(fire->range, 90);  // without the debug word the records stay
+
+  DebugWords.insert("skill");
+  data_.ReloadScripts();
   EXPECT_EQ(data_.GetSkill("fire"), fire);
   EXPECT_EQ(fire->range, 10);
   EXPECT_EQ(fire->func, SkillKind::None);
+  EXPECT_EQ(fire->name, "fire");
 }
 
 TEST_F(RecordTablesTest, PowerCompletionSetsMeritsAndLoyalty) {
