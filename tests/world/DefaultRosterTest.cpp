@@ -89,6 +89,29 @@ TEST_F(DefaultRosterTest, EverySpotAndPowerOfTheScenarioBuilds) {
   }
 }
 
+TEST_F(DefaultRosterTest, ThePowersMembersGetTheirMeritsAndLoyalty) {
+  for (const std::string& id :
+       ListTexts(data_.GetScenarioPropertyList("scenario", scenario_, "spot"))) {
+    data_.GetOrCreateSpot(id);
+  }
+  PowerData* gald = data_.GetOrCreatePower("gald");
+  UnitData* emperor = data_.FindUnit("varkas");
+  UnitData* sworn = data_.FindUnit("zeon");
+  UnitData* general = data_.FindUnit("rhea");
+  ASSERT_TRUE(emperor && sworn && general);
+  EXPECT_EQ(emperor->merits, 0);
+  EXPECT_EQ(emperor->loyalty, 100);
+  EXPECT_EQ(sworn->merits, 60);    // the power's merits list
+  EXPECT_EQ(sworn->loyalty, 100);  // sworn to the master by "loyal"
+  EXPECT_EQ(general->merits, 20);
+  EXPECT_EQ(general->loyalty, 80);
+  for (UnitData* unit : gald->GetUnits()) {
+    if (!unit->talent) {
+      EXPECT_EQ(unit->loyalty, 80) << unit->id;
+    }
+  }
+}
+
 TEST_F(DefaultRosterTest, EveryUnitAndClassBuilds) {
   for (const std::string& tag : Tags("unit")) {
     UnitData* unit = data_.CreateUnit(tag, GameData::EmptyPower(), true);
