@@ -11,18 +11,9 @@
 #include "world/spot/SpotData.h"
 #include "world/unit/UnitData.h"
 
-namespace {
-
-// The record a power without a master answers with; lives for the run.
-UnitData& SharedEmptyMaster() {
+UnitData& EmptyMasterRecord() {
   static UnitData record;
   return record;
-}
-
-}  // namespace
-
-UnitData& EmptyMasterRecord() {
-  return SharedEmptyMaster();
 }
 
 void PowerData::Build(GameData& data, const std::string& name) {
@@ -39,7 +30,7 @@ void PowerData::Build(GameData& data, const std::string& name) {
   for (const std::string& spotId : ListTexts(data.GetScenarioPropertyList("power", id, "member"))) {
     SpotData* spot = data.FindSpot(spotId);
     if (!spot && event) spot = data.GetOrCreateSpot(spotId);
-    if (spot && spot->GetPower()->id.empty()) territories.insert(spotId);
+    if (spot && spot->IsNeutral()) territories.insert(spotId);
   }
   mercenaries = ListTexts(data.GetScenarioPropertyList("power", id, "merce"));
   staff = data.GetScenarioPropertySet(id, "power", "staff").names;
@@ -113,7 +104,7 @@ std::string PowerData::GetName() {
 
 UnitData* PowerData::GetMaster() const {
   if (UnitData* unit = gameData ? Data().FindUnit(master) : nullptr) return unit;
-  UnitData& empty = SharedEmptyMaster();
+  UnitData& empty = EmptyMasterRecord();
   empty.gameData = gameData;
   empty.hero = false;
   empty.master = false;

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "script/GameData.h"
+#include "script/RelationKeys.h"
 #include "world/power/PowerData.h"
 #include "world/skill/SkillData.h"
 #include "world/spot/SpotData.h"
@@ -29,7 +30,8 @@ UnitData& SameClassPreviewRecord() {
 UnitData* GameData::CreateUnit(Text definitionName, PowerData* power, bool withMembers) {
   const std::string name(definitionName);
   const std::string counter = "@cln_" + name;
-  std::int32_t number = GetVar(counter).number;
+  // Wide, so that a counter a script set to the largest number still steps.
+  std::int64_t number = GetVar(counter).number;
   const bool unitDefinition = HasProperty("unit", std::nullopt, name);
   std::string id;
   // A counter set back by a script must not hand out an id in use.
@@ -37,7 +39,7 @@ UnitData* GameData::CreateUnit(Text definitionName, PowerData* power, bool withM
     id = number == 0 && unitDefinition ? name : name + "+" + std::to_string(number);
     if (!units.count(id)) break;
   }
-  SetVar(counter, number + 1, true);
+  SetVar(counter, SaturateInt32(number + 1), true);
 
   auto* record = new UnitData;
   RecordPtr<UnitData> owned = MakeRecordPtr(record);

@@ -2,6 +2,8 @@
 // the skill cache, power completion, spare spots, class-family calls and
 // the safe retirement of records.
 
+#include <climits>
+
 #include "WorldTestSupport.h"
 #include "core/loop/Options.h"
 #include "script/ScriptLoader.h"
@@ -122,6 +124,13 @@ TEST_F(RecordTablesTest, ResettingTheCounterNeverSharesAnId) {
   data_.CreateUnit("soldier", nullptr, false);
   data_.SetVar("@cln_soldier", 0, true);
   EXPECT_EQ(data_.CreateUnit("soldier", nullptr, false)->id, "soldier+1");
+}
+
+TEST_F(RecordTablesTest, ACounterAtTheLargestNumberStillGivesNewIds) {
+  data_.SetVar("@cln_a", INT32_MAX, true);
+  EXPECT_EQ(data_.CreateUnit("a", nullptr, false)->id, "a+2147483647");
+  EXPECT_EQ(data_.GetVar("@cln_a").number, INT32_MAX);
+  EXPECT_EQ(data_.CreateUnit("a", nullptr, false)->id, "a+2147483648");
 }
 
 TEST_F(RecordTablesTest, TemporaryUnitIsNotRegistered) {
