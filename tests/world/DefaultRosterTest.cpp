@@ -112,6 +112,14 @@ TEST_F(DefaultRosterTest, ThePowersMembersGetTheirMeritsAndLoyalty) {
   }
 }
 
+TEST_F(DefaultRosterTest, FacesLoadFromTheScenario) {
+  UnitData* lisette = data_.CreateUnit("lisette", nullptr, false);
+  EXPECT_NE(lisette->GetFace(), nullptr);
+  lisette->definition = "nobody";  // no unit definition, no class face: none
+  lisette->unitClass = "nobody";
+  EXPECT_EQ(lisette->GetFace(), nullptr);
+}
+
 TEST_F(DefaultRosterTest, EveryUnitAndClassBuilds) {
   for (const std::string& tag : Tags("unit")) {
     UnitData* unit = data_.CreateUnit(tag, GameData::EmptyPower(), true);
