@@ -61,6 +61,10 @@ void WriteSaveByte(std::ostream& out, std::uint8_t value) {
 }
 
 bool IsSaveableText(std::string_view text) {
+  // A text of the field's full length or more would be read back as two
+  // fields (its terminator becomes an empty one) and put the stream out of
+  // step.
+  if (text.size() >= kSaveStringMax) return false;
   for (char byte : text) {
     if (!SaveableByte(static_cast<unsigned char>(byte))) return false;
   }

@@ -22,7 +22,8 @@ void ReadSaveString(std::istream& in, std::string& text);
 
 void WriteSaveInt(std::ostream& out, std::int32_t value);
 void WriteSaveByte(std::ostream& out, std::uint8_t value);
-// A text holding a byte outside 0x20..0x7F is written as the empty text.
+// A text holding a byte outside 0x20..0x7F, or of 255 bytes or more (which
+// could not be read back as one field), is written as the empty text.
 void WriteSaveString(std::ostream& out, std::string_view text);
-// Whether the text is written as itself (every byte in 0x20..0x7F).
+// Whether the text is written as itself.
 bool IsSaveableText(std::string_view text);

@@ -16,7 +16,7 @@ constexpr std::array<std::string_view, 4> kTags = {"capacity", "castlebattle", "
 // (which would be read as that tag). Ids that fail cannot come back from a
 // save and are left out of it.
 bool CanWriteMemberId(const std::string& id) {
-  if (id.empty() || !IsSaveableText(id) || id.size() > kSaveStringMax) return false;
+  if (id.empty() || !IsSaveableText(id)) return false;
   for (std::string_view tag : kTags) {
     if (id == tag) return false;
   }

@@ -301,7 +301,7 @@ TEST_F(SpotDataTest, LoadRefusesCutData) {
 TEST_F(SpotDataTest, MemberIdsTheLayoutCannotCarryAreLeftOut) {
   SpotData spot;
   spot.id = "s";
-  spot.members = {"capacity", "", "u\x82\xa0", "ok"};
+  spot.members = {"capacity", "", "u\x82\xa0", std::string(255, 'x'), "ok"};
   std::ostringstream out;
   SpotData::Save(out, spot);
   std::istringstream in(out.str());
