@@ -1,6 +1,7 @@
 // Compiling skill definitions: every key's conversion and default.
 
 #include <cmath>
+#include <ostream>
 
 #include "WorldTestSupport.h"
 #include "core/image/ImageAtlas.h"
@@ -81,6 +82,10 @@ struct NumberCase {
   std::int32_t SkillData::*integer;
   double expected;
 };
+
+void PrintTo(const NumberCase& c, std::ostream* out) {
+  *out << c.body;
+}
 
 class SkillNumberTest : public SkillCompilerTest,
                         public ::testing::WithParamInterface<NumberCase> {};
@@ -167,6 +172,10 @@ struct SlowCase {
   const char* body;
   double expected;
 };
+
+void PrintTo(const SlowCase& c, std::ostream* out) {
+  *out << c.body;
+}
 
 class SkillSlowTest : public SkillCompilerTest, public ::testing::WithParamInterface<SlowCase> {};
 
