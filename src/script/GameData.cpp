@@ -1,6 +1,5 @@
 #include "script/GameData.h"
 
-#include "script/RecordHooks.h"
 #include "script/TurnSource.h"
 
 namespace {
@@ -40,8 +39,10 @@ void GameData::ReleaseRecords() {
   variables_.Clear();
   variables_.ReleaseErased();
   units.clear();
+  retiredUnits_.clear();
   spots.clear();
   powers.clear();
+  retiredPowers_.clear();
   spareSpots.clear();
   neutralPower.reset();
 }

@@ -1,10 +1,7 @@
-// Selections that depend on the current scenario (story blocks, friend
-// powers) and the debug reparse of the scripts.
+// Selections that depend on the current scenario: story blocks and friend
+// powers.
 
-#include "core/loop/Options.h"
 #include "script/GameData.h"
-#include "script/RecordHooks.h"
-#include "script/ScriptLoader.h"
 
 namespace {
 
@@ -37,12 +34,4 @@ const std::vector<std::string>& GameData::GetScenarioFriendPowers() {
     if (friends && friends->names.count(scenario_) != 0) friendPowers_.push_back(tag);
   }
   return friendPowers_;
-}
-
-void GameData::ReloadScripts() {
-  ReparseScripts(database_);
-  if (DebugWords.count("skill") == 0 || !hooks_) return;
-  for (auto& [name, skill] : skills) {
-    if (skill) hooks_->RebuildSkill(*skill, name);
-  }
 }

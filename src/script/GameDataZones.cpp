@@ -1,8 +1,7 @@
-// Zones: loading them from the settings, the zone of a spot and the zone
-// colours of the strategy map.
+// Zones: loading them from the settings, the zone of a spot and the spots
+// of a zone.
 
 #include "script/GameData.h"
-#include "script/RecordHooks.h"
 
 void GameData::LoadZones(const std::string& prefix) {
   zones_.Load(
@@ -22,15 +21,4 @@ const std::vector<SpotData*>& GameData::GetZoneSpots(Text name) {
     if (SpotData* spot = FindSpot(member)) zoneSpots_.push_back(spot);
   }
   return zoneSpots_;
-}
-
-void GameData::ShowZoneColours(bool on) {
-  if (zones_.IsOff() || !hooks_) return;
-  std::size_t index = 0;
-  for (const Zone& zone : zones_.Zones()) {
-    const std::uint32_t colour = ZoneColour(index++);
-    for (const std::string& member : zone) {
-      if (SpotData* spot = FindSpot(member)) hooks_->ShowZoneColour(*spot, on, colour);
-    }
-  }
 }

@@ -1,15 +1,12 @@
 // Context getters with their per-key caches, workspace lists, the sound
-// table, story blocks, the scenario's friend powers and the debug reparse of
-// skill records.
+// table, story blocks and the scenario's friend powers.
 
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "FakeRecords.h"
 #include "ScriptTestSupport.h"
-#include "core/loop/Options.h"
 #include "script/GameData.h"
 
 namespace {
@@ -130,25 +127,6 @@ TEST_F(GameDataContextTest, PowersThatNameTheScenarioAsFriend) {
   EXPECT_EQ(data_.GetScenarioFriendPowers(), (std::vector<std::string>{"p2"}));
   data_.SetScenarioName("");
   EXPECT_TRUE(data_.GetScenarioFriendPowers().empty());
-}
-
-TEST_F(GameDataContextTest, ReloadRebuildsCachedSkillsInPlaceWithTheDebugWord) {
-  scripttest::FakeHooks hooks;
-  data_.SetRecordHooks(&hooks);
-  auto* fire = new SkillData;
-  auto* ice = new SkillData;
-  data_.skills.emplace("fire", MakeRecordPtr(fire));
-  data_.skills.emplace("ice", MakeRecordPtr(ice));
-
-  data_.ReloadScripts();
-  EXPECT_EQ(fire->builds, 0);
-
-  DebugWords.insert("skill");
-  data_.ReloadScripts();
-  EXPECT_EQ(fire->builds, 1);
-  EXPECT_EQ(fire->name, "fire");
-  EXPECT_EQ(ice->builds, 1);
-  EXPECT_EQ(data_.skills.at("ice").get(), ice);
 }
 
 }  // namespace

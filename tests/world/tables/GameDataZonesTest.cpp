@@ -4,30 +4,30 @@
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
-#include "FakeRecords.h"
-#include "ScriptTestSupport.h"
-#include "script/GameData.h"
+#include "WorldTestSupport.h"
+#include "world/spot/SpotData.h"
 
 namespace {
 
-using scripttest::AddSpot;
-
-class GameDataZonesTest : public scripttest::ScriptTest {
+class GameDataZonesTest : public worldtest::WorldTest {
  protected:
-  void SetUp() override {
-    ScriptTest::SetUp();
-    data_.SetRecordHooks(&hooks_);
+  SpotData* AddSpot(const std::string& id) {
+    auto* spot = new SpotData;
+    spot->id = id;
+    spot->gameData = &data_;
+    data_.spots.emplace(id, MakeRecordPtr(spot));
+    return spot;
   }
 
-  void Load(const std::string& script) {
-    auto outcome = scripttest::Parse(data_.Database(), script);
-    ASSERT_FALSE(outcome.message) << *outcome.message;
+  // The colours the map was given for the spot's icon, in order; an icon
+  // whose colouring was taken away gets the marker 0xFFFFFFFF.
+  std::vector<std::uint32_t> Colours(const std::string& id) const {
+    std::vector<std::uint32_t> colours;
+    for (const auto& [spot, colour] : map_.colours) {
+      if (spot == id) colours.push_back(colour);
+    }
+    return colours;
   }
-
-  GameData data_;
-  scripttest::FakeHooks hooks_;
 };
 
 TEST_F(GameDataZonesTest, ZonesFromNumberedListsWithoutGaps) {
@@ -55,10 +55,10 @@ TEST_F(GameDataZonesTest, WithoutZoneListsZonesAreOff) {
   data_.LoadZones("zone");
   EXPECT_TRUE(data_.ZonesOff());
   EXPECT_TRUE(data_.IsSameZone("a", "z"));
-  AddSpot(data_, "a");
+  AddSpot("a");
   EXPECT_TRUE(data_.GetZoneSpots("a").empty());
   data_.ShowZoneColours(true);
-  EXPECT_TRUE(data_.FindSpot("a")->colourCalls.empty());
+  EXPECT_TRUE(map_.colours.empty());
 }
 
 TEST_F(GameDataZonesTest, WorkspaceListsWhenTheContextHasNone) {
@@ -83,9 +83,9 @@ TEST_F(GameDataZonesTest, ASpotInTwoZonesBelongsToTheFirst) {
 TEST_F(GameDataZonesTest, SpotsOfAZoneInNameOrder) {
   Load("context {\n zone0 = c, a, q\n zone1 = b\n}\n");
   data_.LoadZones("zone");
-  SpotData* a = AddSpot(data_, "a");
-  AddSpot(data_, "b");
-  SpotData* c = AddSpot(data_, "c");
+  SpotData* a = AddSpot("a");
+  AddSpot("b");
+  SpotData* c = AddSpot("c");
   EXPECT_EQ(data_.GetZoneSpots("q"), (std::vector<SpotData*>{a, c}));
   EXPECT_EQ(data_.GetZoneSpots("c"), (std::vector<SpotData*>{a, c}));
   EXPECT_TRUE(data_.GetZoneSpots("z").empty());
@@ -98,7 +98,7 @@ TEST_F(GameDataZonesTest, ZoneColoursGoRoundAfterNineteen) {
   script += " zone20 = s0, s5\n}\n";
   Load(script);
   data_.LoadZones("zone");
-  for (int i = 0; i < 20; ++i) AddSpot(data_, "s" + std::to_string(i));
+  for (int i = 0; i < 20; ++i) AddSpot("s" + std::to_string(i));
 
   data_.ShowZoneColours(true);
   struct Case {
@@ -107,15 +107,15 @@ TEST_F(GameDataZonesTest, ZoneColoursGoRoundAfterNineteen) {
   };
   for (Case c : {Case{"s1", 0x0000FF}, Case{"s4", 0xFF0000}, Case{"s18", 0x80FF00},
                  Case{"s19", 0xFFFFFF}, Case{"s0", 0x0000FF}, Case{"s5", 0x0000FF}}) {
-    const auto& calls = data_.FindSpot(c.spot)->colourCalls;
+    const std::vector<std::uint32_t> calls = Colours(c.spot);
     ASSERT_FALSE(calls.empty()) << c.spot;
     // A spot of several zones ends with the colour of the last of them.
-    EXPECT_EQ(calls.back(), std::make_pair(true, c.colour)) << c.spot;
+    EXPECT_EQ(calls.back(), c.colour) << c.spot;
   }
-  EXPECT_EQ(data_.FindSpot("s0")->colourCalls.front().second, 0xFFFFFFu);
+  EXPECT_EQ(Colours("s0").front(), 0xFFFFFFu);
 
   data_.ShowZoneColours(false);
-  EXPECT_FALSE(data_.FindSpot("s7")->colourCalls.back().first);
+  EXPECT_EQ(Colours("s7").back(), 0xFFFFFFFFu);
 }
 
 }  // namespace

@@ -4,24 +4,43 @@
 #include <climits>
 #include <string>
 
-#include <gtest/gtest.h>
-
-#include "FakeRecords.h"
+#include "WorldTestSupport.h"
 #include "core/Unset.h"
-#include "script/GameData.h"
+#include "world/power/PowerData.h"
+#include "world/unit/UnitData.h"
 
 namespace {
 
-using scripttest::AddPower;
-using scripttest::AddUnit;
-
-class PowerRelationsTest : public ::testing::Test {
+class PowerRelationsTest : public worldtest::WorldTest {
  protected:
   void SetUp() override {
-    data_.SetRecordHooks(&hooks_);
-    data_.SetTurnSource(&turn_);
-    a_ = AddPower(data_, "A");
-    b_ = AddPower(data_, "B");
+    WorldTest::SetUp();
+    a_ = AddPower("A");
+    b_ = AddPower("B");
+  }
+
+  // A power alive with one territory, whose icon is shown.
+  PowerData* AddPower(const std::string& id) {
+    auto* power = new PowerData;
+    power->id = id;
+    power->gameData = &data_;
+    power->alive = true;
+    power->territories.insert(Land(id));
+    map_.shown.insert(Land(id));
+    data_.powers.emplace(id, MakeRecordPtr(power));
+    return power;
+  }
+  static std::string Land(const std::string& powerId) { return powerId + "_land"; }
+
+  // A unit that roams as a free agent for hire.
+  UnitData* AddUnit(const std::string& id) {
+    auto* unit = new UnitData;
+    unit->id = id;
+    unit->gameData = &data_;
+    unit->roamingSpot = "field";
+    unit->arbeit = 3;
+    data_.units.emplace(id, MakeRecordPtr(unit));
+    return unit;
   }
 
   // The first value of a variable as «text:number», or «none».
@@ -31,9 +50,6 @@ class PowerRelationsTest : public ::testing::Test {
     return value.text + ":" + std::to_string(value.number);
   }
 
-  GameData data_;
-  scripttest::FakeHooks hooks_;
-  scripttest::FakeTurn turn_;
   PowerData* a_ = nullptr;
   PowerData* b_ = nullptr;
 };
@@ -104,8 +120,8 @@ TEST_F(PowerRelationsTest, PairNumbers) {
 }
 
 TEST_F(PowerRelationsTest, JointFrontIsRecordedPerPower) {
-  PowerData* t = AddPower(data_, "T");
-  PowerData* z = AddPower(data_, "Z");
+  PowerData* t = AddPower("T");
+  PowerData* z = AddPower("Z");
   data_.SetJointFront(a_, t, b_, 10);
   data_.SetJointFront(b_, t, a_, 10);
   EXPECT_EQ(Var("@com_B"), "T:10");
@@ -122,9 +138,9 @@ TEST_F(PowerRelationsTest, JointFrontIsRecordedPerPower) {
 }
 
 TEST_F(PowerRelationsTest, JointFrontsEndWithTheirTurnOrTheirPowers) {
-  PowerData* t = AddPower(data_, "T");
-  PowerData* u = AddPower(data_, "U");
-  PowerData* w = AddPower(data_, "W");
+  PowerData* t = AddPower("T");
+  PowerData* u = AddPower("U");
+  PowerData* w = AddPower("W");
   data_.SetJointFront(a_, t, b_, 10);
   data_.SetJointFront(b_, t, a_, 10);
   data_.SetJointFront(a_, u, b_, 3);
@@ -141,7 +157,7 @@ TEST_F(PowerRelationsTest, JointFrontsEndWithTheirTurnOrTheirPowers) {
 
   // The partner loses its last shown territory: B's front is dropped at B's
   // next query; A's own record is left to A's queries.
-  a_->visible = false;
+  map_.shown.erase(Land("A"));
   EXPECT_TRUE(data_.GetJointFrontPowers(b_).empty());
   EXPECT_FALSE(data_.HasVar("@com_B"));
   EXPECT_FALSE(data_.HasVar("@com2_B_T"));
@@ -150,7 +166,7 @@ TEST_F(PowerRelationsTest, JointFrontsEndWithTheirTurnOrTheirPowers) {
 
   // A target that no longer exists ends the front too.
   data_.SetJointFront(b_, u, a_, 10);
-  a_->visible = true;
+  map_.shown.insert(Land("A"));
   data_.powers.erase("U");
   const auto& left = data_.GetJointFrontPowers(a_);
   ASSERT_EQ(left.size(), 1u);
@@ -160,8 +176,8 @@ TEST_F(PowerRelationsTest, JointFrontsEndWithTheirTurnOrTheirPowers) {
 }
 
 TEST_F(PowerRelationsTest, MercenaryContracts) {
-  UnitData* u1 = AddUnit(data_, "u1");
-  UnitData* u2 = AddUnit(data_, "u2");
+  UnitData* u1 = AddUnit("u1");
+  UnitData* u2 = AddUnit("u2");
   turn_.turn = 2;
   data_.AddMercenaryContract(a_, "u1", 5);
   data_.AddMercenaryContract(a_, "u2", 3);
@@ -181,15 +197,15 @@ TEST_F(PowerRelationsTest, MercenaryContracts) {
   EXPECT_EQ(data_.GetMercenaries(a_), (std::vector<UnitData*>{u1}));
   EXPECT_EQ(u2->employer, "");
   EXPECT_EQ(data_.GetContractTurnsLeft(u2), 0);
-  u1->freeAgent = false;
+  u1->roamingSpot.clear();
   EXPECT_TRUE(data_.GetMercenaries(a_).empty());
   EXPECT_EQ(u1->employer, "");
   EXPECT_FALSE(data_.HasVar("@beit_A"));
 }
 
 TEST_F(PowerRelationsTest, ContractOfAVanishedUnitIsErased) {
-  AddUnit(data_, "u1");
-  UnitData* u2 = AddUnit(data_, "u2");
+  AddUnit("u1");
+  UnitData* u2 = AddUnit("u2");
   data_.AddMercenaryContract(b_, "u1", 10);
   data_.AddMercenaryContract(b_, "u2", 10);
   data_.units.erase("u1");
@@ -198,8 +214,8 @@ TEST_F(PowerRelationsTest, ContractOfAVanishedUnitIsErased) {
 }
 
 TEST_F(PowerRelationsTest, CancellingContracts) {
-  UnitData* u1 = AddUnit(data_, "u1");
-  UnitData* u2 = AddUnit(data_, "u2");
+  UnitData* u1 = AddUnit("u1");
+  UnitData* u2 = AddUnit("u2");
   data_.AddMercenaryContract(a_, "u1", 10);
   data_.AddMercenaryContract(a_, "u2", 10);
   data_.AddMercenaryContract(b_, "u1", 10);
