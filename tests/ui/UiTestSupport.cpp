@@ -77,7 +77,8 @@ void UiTest::LoadSkins() {
   for (const auto& entry : std::filesystem::directory_iterator(from)) {
     const std::string name = entry.path().filename().string();
     if (name.rfind("wnd", 0) == 0 || name.rfind("select_", 0) == 0 || name.rfind("world_", 0) == 0)
-      std::filesystem::copy_file(entry.path(), temp_.Path() / "scen" / "image" / name);
+      std::filesystem::copy_file(entry.path(), temp_.Path() / "scen" / "image" / name,
+                                 std::filesystem::copy_options::overwrite_existing);
   }
   LoadSystemImages();
 }

@@ -402,6 +402,47 @@ def world_edge():
     return c
 
 
+def button_face():
+    """96x28 plain picture stretched under every window button (frame image 10):
+    a bronze plate, lighter at the top, with a dark rim."""
+    c = Canvas(96, 28)
+    c.vgradient(0, 0, 96, 28, rgb(0x7A5A30), rgb(0x3A2810))
+    c.rect(2, 2, 94, 10, (255, 240, 200, 40))
+    c.frame(0, 0, 96, 28, rgb(0x1C1208), 1)
+    c.frame(1, 1, 95, 27, rgb(0xC8A060), 1)
+    return c
+
+
+def select_back():
+    """128x128 tile under the selection screens' panel: dark slate with faint
+    diagonal lines (neighbouring cells are drawn mirrored)."""
+    c = Canvas(128, 128)
+    c.vgradient(0, 0, 128, 128, rgb(0x28303C), rgb(0x181C24))
+    for k in range(-128, 128, 16):
+        c.line(k, 0, k + 128, 128, (160, 180, 210, 36))
+    c.noise(11, 3)
+    return c
+
+
+def select_edge():
+    """128x128 whose upper right quarter frames the selection panel: 24x24
+    corners and 16-pixel bands of steel with a silver inner line."""
+    c = Canvas(128, 128)
+    q = Canvas(64, 64)
+    steel = rgb(0x404858)
+    for y in range(64):
+        for x in range(64):
+            d = min(x, y, 63 - x, 63 - y)
+            if d < 16:
+                col = shade(steel, 0.55) if d < 2 else (rgb(0xD8DCE8) if 12 <= d < 14 else steel)
+                q.put(x, y, col if d < 14 else (0, 0, 0, 110))
+    for (x, y) in ((0, 0), (40, 0), (0, 40), (40, 40)):
+        q.rect(x + 4, y + 4, x + 20, y + 20, shade(steel, 1.3))
+        q.circle(x + 12, y + 12, 4, rgb(0xD8DCE8))
+    c.blit(q, 64, 0)
+    return c
+
+
 def troop_button(colour, mark):
     c = Canvas(64, 32)
     c.vgradient(0, 0, 64, 32, shade(colour, 1.3), shade(colour, 0.7))
@@ -439,6 +480,9 @@ def write_all(root):
     title_picture().save_png(os.path.join(folders["image"], "title.png"), opaque=True)
     world_back().save_png(os.path.join(folders["image"], "world_back.png"), opaque=True)
     world_edge().save_png(os.path.join(folders["image"], "world_edge.png"))
+    button_face().save_png(os.path.join(folders["image"], "wnd10.png"), opaque=True)
+    select_back().save_png(os.path.join(folders["image"], "select_back.png"), opaque=True)
+    select_edge().save_png(os.path.join(folders["image"], "select_edge.png"))
     for name, colour, mark in (("alltp_f", rgb(0x902020), "FRONT"), ("alltp_b", rgb(0x203090), "BACK"),
                                ("alltp_g", rgb(0x306030), "GROUP")):
         troop_button(colour, mark).save_png(os.path.join(folders["image"], name + ".png"), opaque=True)
