@@ -5,8 +5,10 @@
 #include "core/ContextListHook.h"
 #include "core/Random.h"
 #include "core/image/ImageAtlas.h"
+#include "core/image/SystemImages.h"
 #include "core/loop/Options.h"
 #include "script/GameData.h"
+#include "ui/font/UiFonts.h"
 
 // Steps of later subsystems join the functions below in the order the
 // loading runs them.
@@ -27,6 +29,7 @@ void LoadImagesStep() {
   const std::vector<std::string> bloom = ReadContextList("bloom");
   LoadImageData("", bloom);
   LoadImageData("2", bloom);
+  LoadSystemImages();
 }
 
 void LoadSystemStep() {
@@ -36,6 +39,8 @@ void LoadSystemStep() {
   manager.task.SetFps(25);
   manager.task.ReserveLists(1000, 100);
   manager.CreateGameWindowParts();
+  // Before any window is set up: windows select these fonts.
+  CreateUiFonts();
 }
 
 namespace {
