@@ -69,6 +69,18 @@ TEST_F(FadeWndTest, InPlaceGrowthFromASmallBox) {
   EXPECT_EQ(w_.alpha, 255);
 }
 
+// A start size with no frames to grow over: no steps rather than a division
+// by zero, and the window simply stands at rest.
+TEST_F(FadeWndTest, StartSizeWithoutFramesOpensInPlace) {
+  const WndMotion m = FadeWnd::InitMotion(w_, 0, false, std::nullopt, IntPoint{16, 8}, 0, 0);
+  w_.Open(&m);
+  Step(2);
+  EXPECT_EQ(w_.rect, (IntRect{300, 200, 500, 300}));
+  EXPECT_EQ(w_.alpha, 255);
+  w_.Close(true);
+  EXPECT_FALSE(w_.IsOpen());
+}
+
 TEST_F(FadeWndTest, AimedFlyInTravelsFromTheAimPoint) {
   // Aim 300 px left of the centre, in screen coordinates, own size kept.
   const WndMotion m = FadeWnd::InitMotion(w_, 0, true, IntPoint{100, 250}, std::nullopt, 10, 10);

@@ -206,6 +206,11 @@ TEST_F(FrameWndLayoutTest, WndAlphaScalesAlphasAboveHalfExceptContentOnly) {
     EXPECT_EQ(w.baseAlpha, c.expected);
     EXPECT_EQ(w.buttonImage, 7);
   }
+  // Above 100 per cent the alpha stops at opaque instead of wrapping round.
+  ReadContext("wnd_alpha = 150");
+  FrameWnd opaque;
+  opaque.Setup(0, 0, 0, 40, 100, 40, 0, 200, false, false);
+  EXPECT_EQ(opaque.faceAlpha, 255);
   ReadContext("wnd_button = 25");
   FrameWnd w;
   w.Setup(0, 0, 0, 40, 100, 40, 0, 255, false, false);

@@ -11,6 +11,8 @@
 #include "platform/gdi/Font.h"
 #include "ui/font/UiFonts.h"
 #include "ui/frame/FrameWnd.h"
+#include "ui/sheet/FadeSheet.h"
+#include "ui/sheet/MessageSheet.h"
 #include "ui/sheet/SheetSkins.h"
 #include "world/ContextSettings.h"
 
@@ -127,6 +129,24 @@ TEST_F(WindowScreenshotTest, ScrolledAndHighlightedTextInATiledWindow) {
     }
   EXPECT_GT(yellow, 50);
   EXPECT_GT(WhitePixels(frame, ContentOnScreen(buttons)), 50);
+}
+
+TEST_F(WindowScreenshotTest, TitleCardOverTheDungeonBackdrop) {
+  // A card that holds until the player has read it.
+  auto* card = new FadeMessageSheet(nullptr, Cp("第二章　霧の塔の戦い"), manager_, 240, 20, 40);
+  card->Start(0);
+  Step(30);
+  ASSERT_EQ(card->skin->alpha, 242);  // 19 of 20 frames in, waiting
+  const auto frame = Render();
+  SaveShot("title_card");
+  // White letters with their black shadow inside the band, nothing above it.
+  EXPECT_GT(WhitePixels(frame, {0, 200, kW, 280}), 300);
+  EXPECT_EQ(WhitePixels(frame, {0, 0, kW, 200}), 0);
+  int shadow = 0;
+  for (std::int32_t y = 200; y < 280; ++y)
+    for (std::int32_t x = 0; x < kW; ++x)
+      shadow += (frame[static_cast<std::size_t>(y) * kW + x] & 0xFFFFFF) < 0x101010;
+  EXPECT_GT(shadow, 100);
 }
 
 }  // namespace

@@ -53,8 +53,10 @@ void FrameWnd::Setup(std::int32_t kind, std::int32_t image, std::int32_t content
   frameKind = kind;
   frameImage = FrameIndexOrUnset(image);
   if (frameKind == kTiled && !HasSkinImage()) frameKind = kShadowed;
+  // A "wnd_alpha" above 100 makes windows opaque; beyond 255 the alpha
+  // would wrap round to a translucent one.
   if (alphaValue > 128 && frameKind != kContentOnly)
-    alphaValue = static_cast<std::int32_t>(alphaValue * WndAlpha + 0.5);
+    alphaValue = std::min(255, static_cast<std::int32_t>(alphaValue * WndAlpha + 0.5));
   faceAlpha = alphaValue;
   baseAlpha = alphaValue;
   buttonImage = FrameIndexOrUnset(WndButton);
