@@ -272,4 +272,49 @@ TEST_F(FrameWndLayoutTest, ResizeKeepsTheScrollPositionWhenItStillFits) {
   EXPECT_EQ(w.thumbRect.top, w.trackRect.top);
 }
 
+// The face from another surface, stretched; the tiled border drawn again
+// over the colour key.
+TEST_F(FrameWndLayoutTest, SetFaceRepaintsTheSkinFromASurface) {
+  FrameWnd w;
+  w.Setup(2, 4, 0, 60, 200, 60, 0, 255, false, false);
+  DibSurface source;
+  CreateDibDC(source, 4, 4);
+  FillRectColor(0x0000FF, *source.dc, {0, 0, 4, 4});  // red
+  w.SetFace(&source, 4);
+  source.Release();
+  const BitmapDescription& face = w.faceSurface.bitmap;
+  EXPECT_EQ(face.bits[30 * face.width + 100] & 0xFFFFFF, 0xFF0000u);
+  EXPECT_EQ(face.bits[(face.height - 1) * face.width + face.width - 1] & 0xFFFFFF, 0xFF0000u);
+  // The border tiles are back (the skin's rim is not the key colour).
+  const BitmapDescription& frame = w.frameSurface.bitmap;
+  EXPECT_NE(frame.bits[3 * frame.width + 100] & 0xFFFFFF, kWindowKeyPixel);
+  // Without a source the frame image's background comes back.
+  w.SetFace(nullptr, 4);
+  EXPECT_NE(face.bits[30 * face.width + 100] & 0xFFFFFF, 0xFF0000u);
+}
+
+// Without a button face a button shows the top-left of the window's face.
+TEST_F(FrameWndLayoutTest, ButtonWithoutAFaceImageUsesTheWindowsFace) {
+  FrameWnd w;
+  w.Setup(1, 2, 0, 60, 200, 60, 0, 255, false, false);
+  ASSERT_EQ(w.buttonImage, Unset);
+  platform::DrawContext& dc = *w.contentSurface.dc;
+  w.DrawButton({20, 10, 120, 40}, dc, "");
+  const BitmapDescription& content = w.contentSurface.bitmap;
+  const BitmapDescription& face = w.faceSurface.bitmap;
+  EXPECT_EQ(content.bits[25 * content.width + 60] & 0xFFFFFF,
+            face.bits[15 * face.width + 40] & 0xFFFFFF);
+  // With one, the face picture is stretched over the button.
+  ReadContext("wnd_button = 10");
+  LoadSkins();
+  FrameWnd with;
+  with.Setup(1, 2, 0, 60, 200, 60, 0, 255, false, false);
+  ASSERT_EQ(with.buttonImage, 10);
+  with.DrawButton({20, 10, 120, 40}, *with.contentSurface.dc, "");
+  const WindowFrameImage& button = WindowFrameImages()[10];
+  const BitmapDescription& b = button.surface.bitmap;
+  EXPECT_EQ(with.contentSurface.bitmap.bits[25 * with.contentSurface.bitmap.width + 70] & 0xFFFFFF,
+            b.bits[(15 * b.height / 30) * b.width + 50 * b.width / 100] & 0xFFFFFF);
+}
+
 }  // namespace
