@@ -383,23 +383,28 @@ def world_back():
     return c
 
 
-def world_edge():
-    """128x128 whose upper right quarter is the frame round the strategy map:
-    24x24 corners and 16-pixel bands, the outer edge dark, the inner gilt."""
+def edge_frame(base, dark, line, line_end, shade_alpha, boss):
+    """128x128 whose upper right quarter is an edge panel's frame: 24x24
+    corners and 16-pixel bands, the outer edge dark, a line of the second
+    colour inside it up to line_end, a half-dark strip beyond."""
     c = Canvas(128, 128)
     q = Canvas(64, 64)
-    wood = rgb(0x5A3A1E)
     for y in range(64):
         for x in range(64):
             d = min(x, y, 63 - x, 63 - y)
             if d < 16:
-                col = shade(wood, 0.6) if d < 2 else (P.GOLD if 12 <= d < 15 else wood)
-                q.put(x, y, col if d < 15 else (0, 0, 0, 120))
+                col = shade(base, dark) if d < 2 else (line if 12 <= d < line_end else base)
+                q.put(x, y, col if d < line_end else (0, 0, 0, shade_alpha))
     for (x, y) in ((0, 0), (40, 0), (0, 40), (40, 40)):
-        q.rect(x + 4, y + 4, x + 20, y + 20, shade(wood, 1.2))
-        q.circle(x + 12, y + 12, 4, P.GOLD)
+        q.rect(x + 4, y + 4, x + 20, y + 20, shade(base, boss))
+        q.circle(x + 12, y + 12, 4, line)
     c.blit(q, 64, 0)
     return c
+
+
+def world_edge():
+    """The frame round the strategy map: wood with a gilt inner line."""
+    return edge_frame(rgb(0x5A3A1E), 0.6, P.GOLD, 15, 120, 1.2)
 
 
 def button_face():
@@ -425,22 +430,8 @@ def select_back():
 
 
 def select_edge():
-    """128x128 whose upper right quarter frames the selection panel: 24x24
-    corners and 16-pixel bands of steel with a silver inner line."""
-    c = Canvas(128, 128)
-    q = Canvas(64, 64)
-    steel = rgb(0x404858)
-    for y in range(64):
-        for x in range(64):
-            d = min(x, y, 63 - x, 63 - y)
-            if d < 16:
-                col = shade(steel, 0.55) if d < 2 else (rgb(0xD8DCE8) if 12 <= d < 14 else steel)
-                q.put(x, y, col if d < 14 else (0, 0, 0, 110))
-    for (x, y) in ((0, 0), (40, 0), (0, 40), (40, 40)):
-        q.rect(x + 4, y + 4, x + 20, y + 20, shade(steel, 1.3))
-        q.circle(x + 12, y + 12, 4, rgb(0xD8DCE8))
-    c.blit(q, 64, 0)
-    return c
+    """The frame round the selection panel: steel with a silver inner line."""
+    return edge_frame(rgb(0x404858), 0.55, rgb(0xD8DCE8), 14, 110, 1.3)
 
 
 def troop_button(colour, mark):
