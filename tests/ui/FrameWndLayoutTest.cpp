@@ -173,6 +173,22 @@ TEST_F(FrameWndLayoutTest, ThumbNeverShorterThanSixteen) {
   EXPECT_EQ(w.thumbRect.bottom - w.thumbRect.top, 16);
 }
 
+// Windows with nothing to show: no content and no visible height, or a
+// visible height below zero, lay out without dividing by zero.
+TEST_F(FrameWndLayoutTest, EmptyWindowsLayOut) {
+  for (std::int32_t visible : {0, -5}) {
+    FrameWnd w;
+    w.Setup(1, 0, 0, 0, 100, visible, 0, 255, true, false);
+    w.Attach(&manager_.window, &player_);
+    w.Open(nullptr);
+    EXPECT_EQ(w.ScrollOffset(), 0);
+    w.OnWheel(-120);
+    w.OnMouseDown(true, w.trackRect.left + 2, w.trackRect.top + 2);
+    w.OnMouseUp(0, 0);
+    w.Close(false);
+  }
+}
+
 TEST_F(FrameWndLayoutTest, SkinListOverridesFrameImageButtonAndAlpha) {
   ReadContext("_dialog = 5, -1, 200");
   FrameWnd w;

@@ -124,9 +124,13 @@ void FrameWnd::SetLayout(std::int32_t width, std::int32_t contentWidth, std::int
   downArrowRect = {barRight - 14, barBottom - 14, barRight, barBottom};
   trackRect = {barRight - 14, barTop + 14, barRight, barBottom - 14};
   const std::int32_t trackHeight = Height(trackRect);
-  const std::int32_t thumbHeight =
-      std::max(kThumbMinimum, static_cast<std::int32_t>(static_cast<std::int64_t>(trackHeight) *
-                                                        visibleHeight / contentHeight));
+  // A window without any content height (an empty label) gets a full thumb
+  // rather than a division by zero.
+  const std::int32_t share =
+      contentHeight > 0 ? static_cast<std::int32_t>(static_cast<std::int64_t>(trackHeight) *
+                                                    visibleHeight / contentHeight)
+                        : trackHeight;
+  const std::int32_t thumbHeight = std::max(kThumbMinimum, share);
   std::int32_t thumbTop = trackRect.top;
   if (keptThumbTop != Unset && keptThumbTop >= trackRect.top &&
       keptThumbTop + thumbHeight <= trackRect.bottom)
