@@ -159,7 +159,8 @@ TEST_F(SheetTest, FadingTitleCardHoldsUntilTheMessageIsRead) {
   Step(3);
   EXPECT_EQ(card->counter, 3);
   Step(10);
-  EXPECT_EQ(card->counter, 3);  // waiting at full fade-in
+  EXPECT_EQ(card->counter, 3);  // waiting, fully shown
+  EXPECT_EQ(card->skin->alpha, 255);
   flow_.messageWaiting = false;
   Step(1);
   EXPECT_EQ(card->counter, 4);

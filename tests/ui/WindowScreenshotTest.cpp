@@ -136,7 +136,7 @@ TEST_F(WindowScreenshotTest, TitleCardOverTheDungeonBackdrop) {
   auto* card = new FadeMessageSheet(nullptr, Cp("第二章　霧の塔の戦い"), manager_, 240, 20, 40);
   card->Start(0);
   Step(30);
-  ASSERT_EQ(card->skin->alpha, 242);  // 19 of 20 frames in, waiting
+  ASSERT_EQ(card->skin->alpha, 255);  // waiting for the message flag
   const auto frame = Render();
   SaveShot("title_card");
   // White letters with their black shadow inside the band, nothing above it.

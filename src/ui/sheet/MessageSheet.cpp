@@ -81,12 +81,13 @@ void FadeMessageSheet::Act() {
     return;
   }
   const std::int32_t n = counter + 1;
+  skin->alpha = 255 - Fraction255(n - duration, duration);
   if (n == duration) {
+    // The card waits, fully shown, until the player has read it.
     const SheetFlow* flow = CurrentSheetFlow();
     if (DialogPending() || (flow != nullptr && flow->IsMessageWaiting())) return;
   }
   counter = n;
-  skin->alpha = 255 - Fraction255(n - duration, duration);
   if (counter == duration && next != nullptr) next->Start(0);
   if (counter == 2 * duration && next == nullptr) EndChain();
 }
