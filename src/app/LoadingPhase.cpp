@@ -11,6 +11,7 @@
 #include "app/LoadingSteps.h"
 #include "core/Sjis.h"
 #include "core/image/ImageAtlas.h"
+#include "core/image/SystemImages.h"
 #include "core/texture/TextureTable.h"
 #include "core/view/ChildLink.h"
 #include "event/GameException.h"
@@ -18,6 +19,8 @@
 #include "platform/window/MainThread.h"
 #include "platform/window/MessageBox.h"
 #include "platform/window/Messages.h"
+#include "ui/font/ButtonFlashMark.h"
+#include "ui/font/UiFonts.h"
 
 std::int32_t LoadingFlag = 0;
 std::mutex LoadingLock;
@@ -89,6 +92,9 @@ void ReleaseEngineResources() {
   manager.se.Release();
   FreeChildLinkPool();
   ResetImageAtlas();
+  DeleteUiFonts();
+  TheButtonFlashMark().ReleaseImage();
+  FreeSystemImages();
   ReleaseAllTextures();
 }
 

@@ -5,8 +5,10 @@
 #include "core/ContextListHook.h"
 #include "core/Random.h"
 #include "core/image/ImageAtlas.h"
+#include "core/image/SystemImages.h"
 #include "core/loop/Options.h"
 #include "script/GameData.h"
+#include "ui/font/UiFonts.h"
 
 // Steps of later subsystems join the functions below in the order the
 // loading runs them.
@@ -27,6 +29,7 @@ void LoadImagesStep() {
   const std::vector<std::string> bloom = ReadContextList("bloom");
   LoadImageData("", bloom);
   LoadImageData("2", bloom);
+  LoadSystemImages();
 }
 
 void LoadSystemStep() {
@@ -39,6 +42,8 @@ void LoadSystemStep() {
   // The command and condition tables, and the expression rules of every
   // script node.
   manager.gameEvent.Init(&manager, &manager.window, &manager.gameData);
+  // Before any window is set up: windows select these fonts.
+  CreateUiFonts();
 }
 
 namespace {

@@ -383,23 +383,55 @@ def world_back():
     return c
 
 
-def world_edge():
-    """128x128 whose upper right quarter is the frame round the strategy map:
-    24x24 corners and 16-pixel bands, the outer edge dark, the inner gilt."""
+def edge_frame(base, dark, line, line_end, shade_alpha, boss):
+    """128x128 whose upper right quarter is an edge panel's frame: 24x24
+    corners and 16-pixel bands, the outer edge dark, a line of the second
+    colour inside it up to line_end, a half-dark strip beyond."""
     c = Canvas(128, 128)
     q = Canvas(64, 64)
-    wood = rgb(0x5A3A1E)
     for y in range(64):
         for x in range(64):
             d = min(x, y, 63 - x, 63 - y)
             if d < 16:
-                col = shade(wood, 0.6) if d < 2 else (P.GOLD if 12 <= d < 15 else wood)
-                q.put(x, y, col if d < 15 else (0, 0, 0, 120))
+                col = shade(base, dark) if d < 2 else (line if 12 <= d < line_end else base)
+                q.put(x, y, col if d < line_end else (0, 0, 0, shade_alpha))
     for (x, y) in ((0, 0), (40, 0), (0, 40), (40, 40)):
-        q.rect(x + 4, y + 4, x + 20, y + 20, shade(wood, 1.2))
-        q.circle(x + 12, y + 12, 4, P.GOLD)
+        q.rect(x + 4, y + 4, x + 20, y + 20, shade(base, boss))
+        q.circle(x + 12, y + 12, 4, line)
     c.blit(q, 64, 0)
     return c
+
+
+def world_edge():
+    """The frame round the strategy map: wood with a gilt inner line."""
+    return edge_frame(rgb(0x5A3A1E), 0.6, P.GOLD, 15, 120, 1.2)
+
+
+def button_face():
+    """96x28 plain picture stretched under every window button (frame image 10):
+    a bronze plate, lighter at the top, with a dark rim."""
+    c = Canvas(96, 28)
+    c.vgradient(0, 0, 96, 28, rgb(0x7A5A30), rgb(0x3A2810))
+    c.rect(2, 2, 94, 10, (255, 240, 200, 40))
+    c.frame(0, 0, 96, 28, rgb(0x1C1208), 1)
+    c.frame(1, 1, 95, 27, rgb(0xC8A060), 1)
+    return c
+
+
+def select_back():
+    """128x128 tile under the selection screens' panel: dark slate with faint
+    diagonal lines (neighbouring cells are drawn mirrored)."""
+    c = Canvas(128, 128)
+    c.vgradient(0, 0, 128, 128, rgb(0x28303C), rgb(0x181C24))
+    for k in range(-128, 128, 16):
+        c.line(k, 0, k + 128, 128, (160, 180, 210, 36))
+    c.noise(11, 3)
+    return c
+
+
+def select_edge():
+    """The frame round the selection panel: steel with a silver inner line."""
+    return edge_frame(rgb(0x404858), 0.55, rgb(0xD8DCE8), 14, 110, 1.3)
 
 
 def troop_button(colour, mark):
@@ -439,6 +471,9 @@ def write_all(root):
     title_picture().save_png(os.path.join(folders["image"], "title.png"), opaque=True)
     world_back().save_png(os.path.join(folders["image"], "world_back.png"), opaque=True)
     world_edge().save_png(os.path.join(folders["image"], "world_edge.png"))
+    button_face().save_png(os.path.join(folders["image"], "wnd10.png"), opaque=True)
+    select_back().save_png(os.path.join(folders["image"], "select_back.png"), opaque=True)
+    select_edge().save_png(os.path.join(folders["image"], "select_edge.png"))
     for name, colour, mark in (("alltp_f", rgb(0x902020), "FRONT"), ("alltp_b", rgb(0x203090), "BACK"),
                                ("alltp_g", rgb(0x306030), "GROUP")):
         troop_button(colour, mark).save_png(os.path.join(folders["image"], name + ".png"), opaque=True)
