@@ -140,15 +140,19 @@ void UnitData::BuildItems() {
       front = !front;
       continue;
     }
-    if (front) {
-      frontItems.push_back(entry.text);
-      skills.insert(skills.begin(), entry.text);
-    } else {
-      backItems.push_back(entry.text);
-      skills.push_back(entry.text);
-    }
-    itemSkills.push_back(entry.text);
+    AddItem(entry.text, front);
   }
+}
+
+void UnitData::AddItem(const std::string& item, bool front) {
+  if (front) {
+    frontItems.push_back(item);
+    skills.insert(skills.begin(), item);
+  } else {
+    backItems.push_back(item);
+    skills.push_back(item);
+  }
+  itemSkills.push_back(item);
 }
 
 void UnitData::InitLine() {

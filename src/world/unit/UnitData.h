@@ -80,6 +80,11 @@ class UnitData {
   bool HasTroopActed() const;
   void InitLine();
 
+  // Gives the unit the item's skill: at the front of its skills (and of the
+  // front item list) with front, else at the end (and of the back item
+  // list); the item-skill list names every item given.
+  void AddItem(const std::string& item, bool front);
+
   // ---- Levels and skills (the level rules fill them out) ----
   // Sets the level: the given one, or the class's "level" for Unset; at
   // least 1.
