@@ -114,13 +114,6 @@ void UnitData::Build(PowerData* power, UnitData& record, GameData& data, const s
   record.BuildItems();
 }
 
-void UnitData::InitLevel(PowerData*, UnitData& unit, std::int32_t level) {
-  if (level == Unset) {
-    level = unit.gameData ? unit.gameData->GetProperty(unit.unitClass, "level", "class").number : 1;
-  }
-  unit.level = std::max(level, 1);
-}
-
 void UnitData::BuildMembers(PowerData* power) {
   ScriptBlock list = UnitOrClassList("member");
   for (const std::string& name : ListTexts(list)) {
