@@ -28,6 +28,25 @@ void AppendValid(GameData& data, const ScriptBlock& list, std::vector<std::strin
   }
 }
 
+std::int64_t Magnitude(std::int32_t level) {
+  return std::abs(static_cast<std::int64_t>(level));
+}
+
+// Calls visit(name, level) for each name of a "learn" list: a number sets
+// the level of the names after it (from 1), its sign where they go.
+template <class Visit>
+void ForEachLearned(const ScriptBlock& learn, Visit visit) {
+  std::int32_t running = 1;
+  for (std::size_t i = 0; i < learn.items.size(); ++i) {
+    ScriptData entry = ListItem(learn, i);
+    if (entry.number != 0) {
+      running = entry.number;
+    } else {
+      visit(entry.text, running);
+    }
+  }
+}
+
 void EraseFirst(std::vector<std::string>& list, const std::string& name) {
   auto it = std::find(list.begin(), list.end(), name);
   if (it != list.end()) list.erase(it);
@@ -59,47 +78,32 @@ void UnitData::ChangeClass() {
 
   std::map<std::string, std::int32_t> reached;
   std::int64_t highest = 0;
-  std::int32_t running = 1;
-  for (std::size_t i = 0; i < learn.items.size(); ++i) {
-    ScriptData entry = ListItem(learn, i);
-    if (entry.number != 0) {
-      running = entry.number;
-      continue;
-    }
-    const std::int64_t magnitude = std::abs(static_cast<std::int64_t>(running));
-    if (magnitude > level) continue;
-    reached[entry.text] = running;
+  ForEachLearned(learn, [&](const std::string& name, std::int32_t at) {
+    const std::int64_t magnitude = Magnitude(at);
+    if (magnitude > level) return;
+    reached[name] = at;
     highest = std::max(highest, magnitude);
-  }
+  });
   bool missing = false;
   for (const auto& [name, at] : reached) {
-    if (std::abs(static_cast<std::int64_t>(at)) != highest) continue;
+    if (Magnitude(at) != highest) continue;
     if (std::find(skills.begin(), skills.end(), name) == skills.end()) missing = true;
   }
   if (!missing) return;
 
   InitSkillsAndConsti(true);
-  running = 1;
   std::size_t front = 0;
-  for (std::size_t i = 0; i < learn.items.size(); ++i) {
-    ScriptData entry = ListItem(learn, i);
-    if (entry.number != 0) {
-      running = entry.number;
-      continue;
-    }
-    auto it = reached.find(entry.text);
-    if (std::abs(static_cast<std::int64_t>(running)) != highest || it == reached.end() ||
-        std::abs(static_cast<std::int64_t>(it->second)) != highest) {
-      continue;
-    }
-    for (std::string& member : MemberSkills(data, entry.text)) {
+  ForEachLearned(learn, [&](const std::string& name, std::int32_t at) {
+    auto it = reached.find(name);
+    if (Magnitude(at) != highest || it == reached.end() || Magnitude(it->second) != highest) return;
+    for (std::string& member : MemberSkills(data, name)) {
       if (it->second > 0) {
         skills.push_back(std::move(member));
       } else {
         skills.insert(skills.begin() + static_cast<std::ptrdiff_t>(front++), std::move(member));
       }
     }
-  }
+  });
   for (const std::string& name :
        data.GetScenarioPropertySet(definition, "unit", "delskill2").names) {
     EraseFirst(skills, name);

@@ -50,6 +50,9 @@ class RulesTest : public WorldTest {
     WorldTest::TearDown();
   }
 
+  // A power "red" led by the master, who leads a troop in spot "home".
+  PowerData* PowerOf(UnitData* master);
+
   FakeRules rules_;
 };
 

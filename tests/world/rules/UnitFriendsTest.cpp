@@ -116,16 +116,6 @@ class UnitFriendsTest : public RulesTest {
     return Make(name.c_str());
   }
 
-  // A power with the master in spot "home".
-  PowerData* PowerOf(UnitData* master) {
-    Load("power red {\n master = " + master->id + "\n}\n");
-    PowerData* power = data_.GetOrCreatePower("red");
-    power->territories.insert("home");
-    data_.GetOrCreateSpot("home")->members.insert(master->id);
-    master->troopLeader = true;
-    return power;
-  }
-
   void Load(const std::string& text) { RulesTest::Load(text); }
 
   int counter_ = 0;

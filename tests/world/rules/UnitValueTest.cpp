@@ -68,14 +68,6 @@ class UnitValueTest : public RulesTest {
 
   UnitData* Make(const char* name) { return data_.CreateUnit(name, nullptr, false); }
 
-  PowerData* PowerOf(UnitData* master) {
-    Load("power red {\n master = " + master->id + "\n}\n");
-    PowerData* power = data_.GetOrCreatePower("red");
-    power->territories.insert("home");
-    data_.GetOrCreateSpot("home")->members.insert(master->id);
-    master->troopLeader = true;
-    return power;
-  }
   void Load(const std::string& text) { RulesTest::Load(text); }
 };
 
