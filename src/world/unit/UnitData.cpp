@@ -97,6 +97,7 @@ void UnitData::Build(PowerData* power, UnitData& record, GameData& data, const s
   if (arbeit == "on") record.arbeit = 1;
   if (arbeit == "power") record.arbeit = 2;
   if (arbeit == "fix") record.arbeit = 3;
+  record.InitSkillsAndConsti(false);
 
   std::int32_t level = record.GetValue("level").number;
   InitLevel(power, record, level == 0 ? Unset : level);
@@ -111,6 +112,7 @@ void UnitData::Build(PowerData* power, UnitData& record, GameData& data, const s
   record.InitLine();
   record.money = record.GetUnitValue("money").number;
   if (withMembers) record.BuildMembers(power);
+  record.ChangeClass();
   record.BuildItems();
 }
 
@@ -142,6 +144,7 @@ void UnitData::BuildItems() {
     }
     itemSkills.push_back(entry.text);
   }
+  if (!list.items.empty()) Data().NormalizeSkillList(skills);
 }
 
 void UnitData::InitLine() {

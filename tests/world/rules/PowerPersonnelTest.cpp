@@ -226,4 +226,27 @@ TEST_F(PowerPersonnelTest, UpkeepSums) {
   EXPECT_EQ(red_->SumUnitCosts(), (std::pair<std::int32_t, std::int32_t>{5, 2}));
 }
 
+TEST_F(PowerPersonnelTest, ANewPowerRanksItsUnits) {
+  SpotData* camp = data_.GetOrCreateSpot("camp");
+  std::vector<UnitData*> leaders;
+  for (int i = 0; i < 10; ++i) {
+    leaders.push_back(data_.CreateUnit("soldier", nullptr, false));
+    leaders.back()->troopLeader = true;
+    leaders.back()->merits = 50 - i;
+    camp->members.insert(leaders.back()->id);
+  }
+  Load("power green {\n master = lord\n member = camp\n base_merits = 0\n}\n");
+  data_.GetOrCreatePower("green");
+  // Base merits level the field; the sort key and class then tie, so the
+  // stable order of the territory walk decides.
+  std::int32_t executives = 0;
+  std::int32_t seniors = 0;
+  for (UnitData* u : leaders) {
+    executives += u->rank == 2;
+    seniors += u->rank == 1;
+  }
+  EXPECT_EQ(executives, 1);
+  EXPECT_EQ(seniors, 2);
+}
+
 }  // namespace

@@ -324,7 +324,7 @@ TEST_F(UnitLevelsTest, LearnedSkillsByLevel) {
   EXPECT_EQ(older->skills, (std::vector<std::string>{"base", "b"}));
   UnitData* young = Make("learner", 5);
   young->ChangeClass();
-  EXPECT_TRUE(young->skills.empty());
+  EXPECT_EQ(young->skills, std::vector<std::string>{"base"});  // nothing learned yet
   UnitData* front = Make("frontlearner", 20);
   front->ChangeClass();
   EXPECT_EQ(front->skills, (std::vector<std::string>{"front", "base"}));
@@ -345,6 +345,18 @@ TEST_F(UnitLevelsTest, NormalFormOfASkillList) {
     data_.NormalizeSkillList(list);
     EXPECT_EQ(list, c.out);
   }
+}
+
+TEST_F(UnitLevelsTest, BuildingAUnitAppliesTheLevelRules) {
+  UnitData* hero = data_.CreateUnit("hero", nullptr, false);
+  EXPECT_EQ(hero->skills, (std::vector<std::string>{"plain", "gift"}));
+  EXPECT_EQ(hero->movetype, "boots");
+  EXPECT_EQ(hero->resistances.at("fire"), 9);
+  Load("unit veteran {\n class = page\n level = 12\n item = a\n}\n");
+  UnitData* veteran = data_.CreateUnit("veteran", nullptr, false);
+  EXPECT_EQ(veteran->unitClass, "knight");  // changes its level already reaches
+  EXPECT_EQ(veteran->skills, std::vector<std::string>{"a"});
+  EXPECT_EQ(veteran->nextExp, 120u);
 }
 
 }  // namespace
