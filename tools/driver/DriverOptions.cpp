@@ -33,6 +33,7 @@ bool ParseDriverOptions(int argc, const char* const* argv, DriverOptions& option
       options.out = value;
     } else if (arg == "--input") {
       options.input = value;
+    } else if (ParseBattleMapOption(arg, value, options.battleMap, ok)) {
     } else {
       error = "unknown option " + arg;
       return false;

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "BattleMapOption.h"
+
 struct DriverOptions {
   std::string root;
   std::int32_t frames = 100;
@@ -15,6 +17,7 @@ struct DriverOptions {
   std::string out = ".";
   std::string input;
   std::string commandLine;  // the words after "--", joined with spaces
+  BattleMapOptions battleMap;
 };
 
 // False with the reason in error when the arguments do not form options.

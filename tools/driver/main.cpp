@@ -71,7 +71,10 @@ int main(int argc, char** argv) {
   start.commandLine = options.commandLine;
   start.endOtherInstances = false;
   start.afterWindowShown = [&] { input.Push(0); };
-  start.beforeMainLoop = [&] { input.Push(1); };
+  start.beforeMainLoop = [&] {
+    ShowBattleMap(options.battleMap);
+    input.Push(1);
+  };
   start.afterFrame = [&](std::int32_t frame) {
     if (frame > options.frames) return;
     framesRun = frame;
