@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numbers>
 
 #include "battle/field/objects/Castler.h"
 #include "script/GameData.h"
@@ -430,11 +431,17 @@ void NewGameStage::ComputeEdges() {
 }
 
 IntPoint NewGameStage::EdgePointToward(IntPoint from, IntPoint toward) const {
+  // In double precision: with the single-precision pi a straight move
+  // would fall just short of its edge's quarter.
+  constexpr double pi = std::numbers::pi;
   double theta =
       std::atan2(static_cast<double>(toward.x) - from.x, static_cast<double>(toward.y) - from.y) +
-      kPi;
-  if (gridMode != 0) theta += kQuarterPi;
-  const std::int32_t edge = ((static_cast<std::int32_t>(std::floor(theta / kHalfPi)) % 4) + 4) % 4;
+      pi;
+  // The quarters of the turned map start at its corners; a flat map's
+  // (grid mode, or the quarter view off) are turned by an eighth so that
+  // each edge's quarter is centred on the straight move toward it.
+  if (!IsQuarter()) theta += pi / 4;
+  const std::int32_t edge = ((static_cast<std::int32_t>(std::floor(theta / (pi / 2))) % 4) + 4) % 4;
   // Relative to the stage centre with y pointing up.
   const double cx = stageCentre.x, cy = stageCentre.y;
   auto rel = [&](IntPoint p) { return std::pair<double, double>{p.x - cx, cy - p.y}; };
@@ -448,5 +455,8 @@ IntPoint NewGameStage::EdgePointToward(IntPoint from, IntPoint toward) const {
   const double b = x3 * y4 - y3 * x4;
   const double ix = (a * (x3 - x4) - (x1 - x2) * b) / denominator;
   const double iy = (a * (y3 - y4) - (y1 - y2) * b) / denominator;
-  return {stageCentre.x + Round(ix), stageCentre.y - Round(iy)};
+  // Rounded half up, so that points left of or below the centre are not
+  // drawn one pixel toward it.
+  return {stageCentre.x + static_cast<std::int32_t>(std::floor(ix + 0.5)),
+          stageCentre.y - static_cast<std::int32_t>(std::floor(iy + 0.5))};
 }

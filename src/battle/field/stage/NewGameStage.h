@@ -101,6 +101,10 @@ class NewGameStage : public GameStage {
   // lies in the direction of travel.
   IntPoint EdgePointToward(IntPoint from, IntPoint toward) const;
 
+  // The entries of the ground-height table: one per 4-pixel square of the
+  // stage rect once a height was looked up, 0 before.
+  std::size_t HeightEntries() const { return heights_.size(); }
+
   // Definitions.
   const FieldChipDef* FindFieldChip(const std::string& name) const;
   const ObjectChipDef* FindObjectChip(const std::string& name) const;
