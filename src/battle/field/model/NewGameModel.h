@@ -72,6 +72,9 @@ class NewGameModel : public GameModel {
                                              std::int32_t facing, std::int32_t maxDistance);
   static constexpr std::int32_t kFreePlaceReach = 2048;
   static constexpr std::int32_t kFreeCellReach = 64;
+  // The squares along a missile whose image turns with its flight, or its
+  // box alone.
+  std::vector<IntRect> Slices(const FieldMissile& missile) const;
   bool HasAllyAhead(FieldUnit* unit, double angle);
   FieldUnit* FindUnitInRect(const IntRect& rect, std::int32_t sideMask,
                             std::vector<FieldUnit*>* out);
@@ -124,7 +127,6 @@ class NewGameModel : public GameModel {
   bool UnitQualifies(const FieldMissile& missile, FieldUnit* shooter, std::int32_t targetCamp,
                      FieldUnit* candidate) const;
   bool ObjectBlocks(const FieldMissile& missile, FieldUnit* shooter, Chara* object, bool obstacles);
-  std::vector<IntRect> Slices(const FieldMissile& missile) const;
   template <class Visit>
   void ScanMissileBuckets(const std::vector<IntRect>& slices, Visit visit);
   std::optional<IntPoint> SearchFree(FieldUnit* unit, std::int32_t x, std::int32_t y,
