@@ -103,12 +103,12 @@ void ClearFloatingTextPools() {
   PoolOf<FlashObj>() = {};
 }
 
-void SpawnFlyText(Chara& chara, const std::string& image, bool actsWhilePaused,
-                  std::int32_t delay) {
+FlyText* SpawnFlyText(Chara& chara, const std::string& image, bool actsWhilePaused,
+                      std::int32_t delay) {
   const ChipRect size = GetChipRect(image);
   const std::int32_t width = size.right - size.left;
   const std::int32_t height = size.bottom - size.top;
-  if (width == 0 || height == 0) return;
+  if (width == 0 || height == 0) return nullptr;
   const std::int32_t left = chara.rect.left + (std::abs(chara.Width()) - width) / 2;
   const std::int32_t top = chara.rect.top + (std::abs(chara.Height()) - height) / 2;
   FlyText* text = AcquireFlyText(chara.owner, {left, top, left + width, top + height});
@@ -117,6 +117,7 @@ void SpawnFlyText(Chara& chara, const std::string& image, bool actsWhilePaused,
   text->chip = GetChipUV(image);
   text->actsWhilePaused = actsWhilePaused;
   AddToWorld(*text);
+  return text;
 }
 
 void FlyText::Act() {
@@ -131,8 +132,8 @@ void FlyText::Act() {
   }
 }
 
-void SpawnNumberText(std::int32_t value, Chara& unit, bool attackingSide) {
-  if (unit.owner != nullptr && !Overlaps(unit.rect, unit.owner->GetVisibleRect())) return;
+NumberText* SpawnNumberText(std::int32_t value, Chara& unit, bool attackingSide) {
+  if (unit.owner != nullptr && !Overlaps(unit.rect, unit.owner->GetVisibleRect())) return nullptr;
   NumberText* text = AcquireNumberText(
       unit.owner, {unit.rect.left, unit.rect.top, unit.rect.left + 40, unit.rect.top + 16});
   text->counter = 0;
@@ -149,6 +150,7 @@ void SpawnNumberText(std::int32_t value, Chara& unit, bool attackingSide) {
     text->glyphs[next++] = GetChipUV(std::string("t_num_w") + static_cast<char>('0' + digit));
   }
   AddToWorld(*text);
+  return text;
 }
 
 void NumberText::Act() {
@@ -184,8 +186,8 @@ std::int32_t NumberText::BuildVertices(platform::CharaVertex* out) {
   return written;
 }
 
-void SpawnFlashObj(std::int32_t height, const FlashEffect& effect, GameWindow* owner,
-                   std::int32_t width, std::int32_t x, std::int32_t y) {
+FlashObj* SpawnFlashObj(std::int32_t height, const FlashEffect& effect, GameWindow* owner,
+                        std::int32_t width, std::int32_t x, std::int32_t y) {
   if (width == Unset) width = effect.w;
   if (height == Unset) height = effect.h;
   FlashObj* flash = AcquireFlashObj(
@@ -197,7 +199,7 @@ void SpawnFlashObj(std::int32_t height, const FlashEffect& effect, GameWindow* o
   flash->viewFilter = 1;
   flash->effect = &effect;
   AddToWorld(*flash);
-  if (owner == nullptr) return;
+  if (owner == nullptr) return flash;
   if (!effect.sounds.empty() && owner->owner != nullptr) {
     const auto index =
         static_cast<std::size_t>(Rand() / 32768.0 * static_cast<double>(effect.sounds.size()));
@@ -210,6 +212,7 @@ void SpawnFlashObj(std::int32_t height, const FlashEffect& effect, GameWindow* o
       owner->view->Shake(effect.shake, 2);
     }
   }
+  return flash;
 }
 
 void FlashObj::Act() {

@@ -78,15 +78,16 @@ class FlashObj : public F_Chara {
   std::int32_t tick = 0;
 };
 
-// Spawns a word image over a sprite; nothing when the image is not in the
-// atlas.
-void SpawnFlyText(Chara& chara, const std::string& image, bool actsWhilePaused, std::int32_t delay);
+// Each spawn returns the object shown, or null when none is.
+// A word image over a sprite; nothing when the image is not in the atlas.
+FlyText* SpawnFlyText(Chara& chara, const std::string& image, bool actsWhilePaused,
+                      std::int32_t delay);
 // A number over a unit's rect (nothing when it is off the visible area).
 // Non-positive values take the colour of the unit's side.
-void SpawnNumberText(std::int32_t value, Chara& unit, bool attackingSide);
+NumberText* SpawnNumberText(std::int32_t value, Chara& unit, bool attackingSide);
 // An effect centred on (x, y); an unset width or height takes the record's.
-void SpawnFlashObj(std::int32_t height, const FlashEffect& effect, GameWindow* owner,
-                   std::int32_t width, std::int32_t x, std::int32_t y);
+FlashObj* SpawnFlashObj(std::int32_t height, const FlashEffect& effect, GameWindow* owner,
+                        std::int32_t width, std::int32_t x, std::int32_t y);
 
 FlyText* AcquireFlyText(GameWindow* owner, const IntRect& rect);
 NumberText* AcquireNumberText(GameWindow* owner, const IntRect& rect);
