@@ -6,17 +6,19 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/loop/GameMngBase.h"
 #include "script/GameData.h"
 
+class NewGameStage;
 class SceneFlow;
 
 class GameManager : public GameMngBase {
  public:
-  GameManager() = default;
+  GameManager();
   ~GameManager() override;
 
   // Sets up the scene of the game flow's scene code and runs its frames,
@@ -36,12 +38,19 @@ class GameManager : public GameMngBase {
   // same effect is not started again within 200 ms.
   void PlaySe(const std::string& name, const IntRect* charaRect) override;
 
-  // Creates the window part's model, view and input reader and sets its
-  // screen rectangle to the screen size. Once, during loading.
+  // Creates the window part's model (the battle world model), view and
+  // input reader (with the battle keys) and sets its screen rectangle to the
+  // screen size. Once, during loading.
   void CreateGameWindowParts();
+  // Makes the battle stage and reads the scenario's chip definitions into
+  // it. Once, during loading, after the window parts.
+  void CreateBattleStage();
 
   // The game-flow object; null until it exists.
   SceneFlow* flow = nullptr;
+
+  // The ground of every battle; null until loading has made it.
+  std::unique_ptr<NewGameStage> stage;
 
   // The game data: every definition of the chosen scenario's script files
   // (read by the first loading step), the context settings, the script

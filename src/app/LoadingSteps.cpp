@@ -2,6 +2,7 @@
 
 #include "app/GameManager.h"
 #include "app/LoadingPhase.h"
+#include "battle/field/objects/Block.h"
 #include "core/ContextListHook.h"
 #include "core/Random.h"
 #include "core/image/ImageAtlas.h"
@@ -35,7 +36,9 @@ void LoadSystemStep() {
   manager.task.SetOwner(&manager);
   manager.task.SetFps(25);
   manager.task.ReserveLists(1000, 100);
+  CreateBlockPool();
   manager.CreateGameWindowParts();
+  manager.CreateBattleStage();
 }
 
 namespace {

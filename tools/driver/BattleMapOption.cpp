@@ -11,21 +11,15 @@
 #include "battle/field/stage/NewGameStage.h"
 #include "core/loop/Options.h"
 #include "core/view/GameView.h"
-#include "world/ContextSettings.h"
 
 namespace {
 
-NewGameStage& TheStage() {
-  static NewGameStage stage;
-  return stage;
-}
-
 // Walls, gates and dungeon objects belong to the battle units and the
 // dungeons; the field is shown with their pictures standing still.
-Chara* StandIn(const ObjectChipDef& definition, IntPoint point) {
+Chara* StandIn(NewGameStage& stage, const ObjectChipDef& definition, IntPoint point) {
   ObjectChipDef still = definition;
   still.type = ObjectType::None;
-  return PlaceBlock(still, TheStage().window, point.x, point.y, TheStage().IsQuarter());
+  return PlaceBlock(still, stage.window, point.x, point.y, stage.IsQuarter());
 }
 
 }  // namespace
@@ -49,18 +43,20 @@ void ShowBattleMap(const BattleMapOptions& options) {
   if (options.name.empty()) return;
   GameManager& manager = TheGameManager();
   GameWindow& window = manager.window;
-  auto* model = new NewGameModel();
-  delete window.model;
-  window.model = model;
-  CreateBlockPool();
-
-  const bool quarter = options.view.empty() ? QuotaView : options.view == "quarter";
-  NewGameStage& stage = TheStage();
-  stage.LoadChipDefinitions(manager.gameData, quarter, &window, model);
-  stage.hooks.makeStaticUnit = [](const ObjectChipDef& def, IntPoint point, const MapLoadRequest&) {
-    return StandIn(def, point);
+  auto* model = dynamic_cast<NewGameModel*>(window.model);
+  if (manager.stage == nullptr || model == nullptr) {
+    std::fprintf(stderr, "driver: no battle stage to show %s on\n", options.name.c_str());
+    return;
+  }
+  NewGameStage& stage = *manager.stage;
+  if (!options.view.empty()) stage.quarterViewSetting = options.view == "quarter";
+  stage.hooks.makeStaticUnit = [&stage](const ObjectChipDef& def, IntPoint point,
+                                        const MapLoadRequest&) {
+    return StandIn(stage, def, point);
   };
-  stage.hooks.makeDungeonObject = StandIn;
+  stage.hooks.makeDungeonObject = [&stage](const ObjectChipDef& def, IntPoint point) {
+    return StandIn(stage, def, point);
+  };
   MapLoadRequest request;
   request.mapName = options.name;
   stage.LoadMap(request);
