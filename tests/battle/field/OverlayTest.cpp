@@ -232,3 +232,21 @@ TEST(RaysTest, ReachCircles) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CastleTest, ClearingTheSceneLeavesStageOwnedOverlaysAlive) {
+  // The model deletes what it files at the end of a scene unless the object
+  // is long-lived; these live on the stack here, so a deletion would crash.
+  GameModel model(4);
+  Castler castle(10, 10, 0, 0);
+  AttackRays rays;
+  CircleRays circles;
+  Blind fog;
+  for (Chara* chara : std::initializer_list<Chara*>{&castle, &rays, &circles, &fog})
+    model.AddObject(chara);
+  model.Clear();
+  EXPECT_EQ(castle.number, 0);
+}
+
+}  // namespace

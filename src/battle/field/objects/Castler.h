@@ -11,13 +11,15 @@
 #include <vector>
 
 #include "core/view/A_Chara.h"
+#include "ui/NoDeletedObject.h"
 
 class FieldSide;
 class FieldUnit;
 class NewGameModel;
 class NewGameStage;
 
-class Castler : public A_Chara {
+// Owned by the stage: clearing the scene's model leaves it alive.
+class Castler : public A_Chara, public NoDeletedObject {
  public:
   static constexpr std::int32_t kDiscVertices = 101;
 

@@ -9,10 +9,12 @@
 
 #include "core/Directions.h"
 #include "core/view/A_Chara.h"
+#include "ui/NoDeletedObject.h"
 
 class FieldUnit;
 
-class AttackRays : public A_Chara {
+// Single instances kept for the whole run: clearing a scene leaves them.
+class AttackRays : public A_Chara, public NoDeletedObject {
  public:
   static constexpr std::size_t kMaxPoints = 1000;  // 500 rays
 
@@ -35,7 +37,7 @@ struct CircleSkill {
   bool special = false;    // "special" is set
 };
 
-class CircleRays : public A_Chara {
+class CircleRays : public A_Chara, public NoDeletedObject {
  public:
   static constexpr std::int32_t kMaxVertices = 10000;
 
