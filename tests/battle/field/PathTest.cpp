@@ -61,8 +61,10 @@ TEST(PathTest, ASideOpeningSplitsTheCorridorAndLinksBothWays) {
   for (const auto& region : regions) {
     for (std::size_t i = 0; i < region->neighbours.size(); ++i) {
       const Region* other = region->neighbours[i];
-      EXPECT_NE(other->LinkTo(region.get()), nullptr);                 // both ways
-      if (i > 0) EXPECT_LT(region->neighbours[i - 1]->id, other->id);  // key order
+      EXPECT_NE(other->LinkTo(region.get()), nullptr);  // both ways
+      if (i > 0) {
+        EXPECT_LT(region->neighbours[i - 1]->id, other->id);  // key order
+      }
     }
   }
 }

@@ -198,17 +198,22 @@ bool Region::GetPortalPoint(const Region* neighbour, std::int32_t px, std::int32
                             std::int32_t& x, std::int32_t& y) const {
   const RegionLink* link = LinkTo(neighbour);
   if (link == nullptr) return false;
-  const IntRect& s = link->strip;
-  if (link->side == 1 || link->side == 3) {
-    x = link->side == 1 ? s.right : s.left;
+  PortalPoint(*link, px, py, x, y);
+  return true;
+}
+
+void Region::PortalPoint(const RegionLink& link, std::int32_t px, std::int32_t py, std::int32_t& x,
+                         std::int32_t& y) {
+  const IntRect& s = link.strip;
+  if (link.side == 1 || link.side == 3) {
+    x = link.side == 1 ? s.right : s.left;
     y = s.bottom - s.top < 6 ? s.top + (s.bottom - s.top) / 2
                              : std::clamp(py, s.top + 2, s.bottom - 3);
   } else {
-    y = link->side == 0 ? s.bottom : s.top;
+    y = link.side == 0 ? s.bottom : s.top;
     x = s.right - s.left < 6 ? s.left + (s.right - s.left) / 2
                              : std::clamp(px, s.left + 2, s.right - 3);
   }
-  return true;
 }
 
 void NewGameModel::FreePathGraph() {

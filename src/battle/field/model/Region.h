@@ -35,4 +35,7 @@ struct Region {
   // cell (px, py); false without a link.
   bool GetPortalPoint(const Region* neighbour, std::int32_t px, std::int32_t py, std::int32_t& x,
                       std::int32_t& y) const;
+  // The same through a link already at hand.
+  static void PortalPoint(const RegionLink& link, std::int32_t px, std::int32_t py, std::int32_t& x,
+                          std::int32_t& y);
 };

@@ -179,9 +179,10 @@ std::vector<IntPoint> NewGameModel::SearchRegions(Region* start, Region* goal, I
       bestHops = std::min(bestHops, hu);
       continue;
     }
-    for (Region* v : u->neighbours) {
+    for (const RegionLink& link : u->links) {
+      Region* v = link.neighbour;
       std::int32_t px = 0, py = 0;
-      u->GetPortalPoint(v, u->entryX, u->entryY, px, py);
+      Region::PortalPoint(link, u->entryX, u->entryY, px, py);
       const double newCost = cu + CellDistance(u->entryX, u->entryY, px, py);
       if (newCost > best || (newCost == best && bestHops < hu + 1)) continue;
       const std::size_t vi = static_cast<std::size_t>(v->index);
