@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "battle/field/FieldGeometry.h"
 #include "battle/field/map/MapFile.h"
 #include "battle/field/model/NewGameModel.h"
 #include "battle/field/objects/Block.h"
@@ -309,7 +310,7 @@ void MapLoader::Marker(FieldCell& cell, const MapRecord& record, IntPoint point)
   const std::int32_t flags = record.kind >> 4;
   const std::int32_t q = s_.IsQuarter() ? 1 : 0;
   // A true modulo: low nibbles 0 and 1 give facings 6 and 7.
-  const std::int32_t facing = (((low - 2 + q) % 8) + 8) % 8;
+  const std::int32_t facing = field::Wrap8(low - 2 + q);
   const std::string& name = record.name;
   auto applyFlags = [&](HomePoint& home) {
     if (flags == 1 || flags == 3) home.facing = facing;

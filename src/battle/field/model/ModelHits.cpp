@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "battle/field/FieldActors.h"
+#include "battle/field/FieldGeometry.h"
 #include "battle/field/model/NewGameModel.h"
 #include "battle/field/objects/Block.h"
 #include "battle/field/stage/NewGameStage.h"
@@ -13,13 +14,10 @@
 
 namespace {
 
-bool Overlaps(const IntRect& a, const IntRect& b) {
-  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-}
+using field::Overlaps;
 
-// Grid-mode neighbours of a hit test: directions 7 down to 0.
-constexpr std::int32_t kDirX[8] = {0, -1, -1, -1, 0, 1, 1, 1};
-constexpr std::int32_t kDirY[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
+using field::kDirX;
+using field::kDirY;
 
 bool IsSwungFromEnd(const FieldMissile& missile) {
   return missile.SkillMoveType() == "swing" && missile.SkillCenter() == "end";
@@ -86,26 +84,33 @@ bool NewGameModel::ObjectBlocks(const FieldMissile&, FieldUnit* shooter, Chara* 
   return roll >= object->QueryObstacle(0);
 }
 
-template <class Visit>
-void NewGameModel::ScanMissileBuckets(const std::vector<IntRect>& slices, Visit visit) {
-  std::vector<std::size_t> seen;
-  for (const IntRect& slice : slices) {
-    seen.clear();
-    for (std::int64_t y = std::int64_t{slice.top} - 64; y <= std::int64_t{slice.bottom} + 64;
-         y += 16) {
-      for (std::int64_t x = std::int64_t{slice.left} - 64; x <= std::int64_t{slice.right} + 64;
-           x += 16) {
-        IntPoint p{static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)};
-        if (stage != nullptr) p = stage->ElevatePoint(p.x, p.y, true);
-        const std::size_t bucket = BucketIndex(p.x, p.y);
-        if (std::find(seen.begin(), seen.end(), bucket) != seen.end()) continue;
-        seen.push_back(bucket);
-        for (Chara* object : buckets_[bucket]) {
-          if (visit(slice, object)) return;
-        }
+const std::vector<std::size_t>& NewGameModel::BucketsAround(const IntRect& rect, std::int32_t step,
+                                                            bool raise) {
+  bucketsAround_.clear();
+  for (std::int64_t y = std::int64_t{rect.top} - 64; y <= std::int64_t{rect.bottom} + 64;
+       y += step) {
+    for (std::int64_t x = std::int64_t{rect.left} - 64; x <= std::int64_t{rect.right} + 64;
+         x += step) {
+      IntPoint p{static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)};
+      if (raise && stage != nullptr) p = stage->ElevatePoint(p.x, p.y, true);
+      const std::size_t bucket = BucketIndex(p.x, p.y);
+      if (std::find(bucketsAround_.begin(), bucketsAround_.end(), bucket) == bucketsAround_.end()) {
+        bucketsAround_.push_back(bucket);
       }
     }
   }
+  return bucketsAround_;
+}
+
+bool NewGameModel::HitsSlice(const FieldMissile& missile, FieldUnit* shooter,
+                             std::int32_t targetCamp, bool obstacles, const IntRect& slice,
+                             Chara* object) {
+  if (FieldUnit* unit = AsFieldUnit(object)) {
+    return Overlaps(unit->HitRect(), slice) && UnitQualifies(missile, shooter, targetCamp, unit);
+  }
+  auto* block = dynamic_cast<Block*>(object);
+  return block != nullptr && Overlaps(block->hitRect, slice) &&
+         ObjectBlocks(missile, shooter, object, obstacles);
 }
 
 Chara* NewGameModel::FindFirstHit(const FieldMissile& missile) {
@@ -130,20 +135,14 @@ Chara* NewGameModel::FindFirstHit(const FieldMissile& missile) {
     }
     return nullptr;
   }
-  Chara* found = nullptr;
-  ScanMissileBuckets(Slices(missile), [&](const IntRect& slice, Chara* object) {
-    if (FieldUnit* unit = AsFieldUnit(object)) {
-      if (Overlaps(unit->HitRect(), slice) && UnitQualifies(missile, shooter, targetCamp, unit)) {
-        found = object;
-      }
-    } else if (auto* block = dynamic_cast<Block*>(object)) {
-      if (Overlaps(block->hitRect, slice) && ObjectBlocks(missile, shooter, object, obstacles)) {
-        found = object;
+  for (const IntRect& slice : Slices(missile)) {
+    for (std::size_t bucket : BucketsAround(slice, 16, true)) {
+      for (Chara* object : buckets_[bucket]) {
+        if (HitsSlice(missile, shooter, targetCamp, obstacles, slice, object)) return object;
       }
     }
-    return found != nullptr;
-  });
-  return found;
+  }
+  return nullptr;
 }
 
 const std::vector<Chara*>& NewGameModel::CollectHits(const FieldMissile& missile) {
@@ -172,18 +171,13 @@ const std::vector<Chara*>& NewGameModel::CollectHits(const FieldMissile& missile
     }
     return hits_;
   }
-  ScanMissileBuckets(Slices(missile), [&](const IntRect& slice, Chara* object) {
-    if (FieldUnit* unit = AsFieldUnit(object)) {
-      if (Overlaps(unit->HitRect(), slice) && UnitQualifies(missile, shooter, targetCamp, unit)) {
-        add(object);
-      }
-    } else if (auto* block = dynamic_cast<Block*>(object)) {
-      if (Overlaps(block->hitRect, slice) && ObjectBlocks(missile, shooter, object, obstacles)) {
-        add(object);
+  for (const IntRect& slice : Slices(missile)) {
+    for (std::size_t bucket : BucketsAround(slice, 16, true)) {
+      for (Chara* object : buckets_[bucket]) {
+        if (HitsSlice(missile, shooter, targetCamp, obstacles, slice, object)) add(object);
       }
     }
-    return false;
-  });
+  }
   return hits_;
 }
 

@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "battle/field/FieldActors.h"
+#include "battle/field/FieldGeometry.h"
 #include "battle/field/model/NewGameModel.h"
 #include "battle/field/objects/Block.h"
 #include "battle/field/stage/NewGameStage.h"
@@ -13,30 +14,16 @@
 
 namespace {
 
-constexpr std::int32_t kDirX[8] = {0, -1, -1, -1, 0, 1, 1, 1};
-constexpr std::int32_t kDirY[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
-constexpr std::int32_t kAround[8] = {0, -1, 1, -2, 2, -3, 3, 4};
-
-std::int32_t Nearest(double value) {
-  return static_cast<std::int32_t>(std::floor(value + 0.5));
-}
-
-double Distance(IntPoint a, IntPoint b) {
-  const double dx = static_cast<double>(a.x) - b.x;
-  const double dy = static_cast<double>(a.y) - b.y;
-  return std::sqrt(dx * dx + dy * dy);
-}
-
-bool Overlaps(const IntRect& a, const IntRect& b) {
-  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-}
+using field::Contains;
+using field::Distance;
+using field::kDirX;
+using field::kDirY;
+using field::Nearest;
+using field::Overlaps;
+using field::kAroundOffsets;
 
 bool InMask(FieldUnit* unit, std::int32_t mask) {
   return unit->Side() != nullptr && (unit->Side()->SideNumber() & mask) != 0;
-}
-
-bool Contains(const IntRect& rect, IntPoint p) {
-  return p.x >= rect.left && p.x < rect.right && p.y >= rect.top && p.y < rect.bottom;
 }
 
 }  // namespace
@@ -44,7 +31,7 @@ bool Contains(const IntRect& rect, IntPoint p) {
 std::optional<IntPoint> NewGameModel::SearchFree(FieldUnit* unit, std::int32_t x, std::int32_t y,
                                                  std::int32_t facing, std::int32_t limit,
                                                  std::int32_t maxDistance) {
-  facing = ((facing % 8) + 8) % 8;
+  facing = field::Wrap8(facing);
   if (gridMode) {
     const std::int32_t startColumn = x / 32, startRow = y / 32;
     if (!GridCellExists(startColumn, startRow)) return std::nullopt;
@@ -57,8 +44,8 @@ std::optional<IntPoint> NewGameModel::SearchFree(FieldUnit* unit, std::int32_t x
       queue.pop_front();
       if (GridOccupant(cell.x, cell.y) == nullptr)
         return IntPoint{cell.x * 32 + 16, cell.y * 32 + 16};
-      for (std::int32_t offset : kAround) {
-        const std::int32_t d = (facing + offset + 8) % 8;
+      for (std::int32_t offset : kAroundOffsets) {
+        const std::int32_t d = field::Wrap8(facing + offset);
         const std::int32_t c = cell.x + kDirX[d], r = cell.y + kDirY[d];
         if (!GridCellExists(c, r)) continue;
         std::uint8_t& seen =
@@ -85,8 +72,8 @@ std::optional<IntPoint> NewGameModel::SearchFree(FieldUnit* unit, std::int32_t x
     const IntPoint p = queue.front();
     queue.pop_front();
     if (GetCollisionDepth(unit, p.x, p.y, limit) < limit) return p;
-    for (std::int32_t offset : kAround) {
-      const std::int32_t d = (facing + offset + 8) % 8;
+    for (std::int32_t offset : kAroundOffsets) {
+      const std::int32_t d = field::Wrap8(facing + offset);
       const IntPoint next{p.x + kDirX[d] * 16, p.y + kDirY[d] * 16};
       if (!inside(next) || Distance(next, {x, y}) > maxDistance) continue;
       if (!visited.insert(key(next)).second) continue;
@@ -115,7 +102,7 @@ bool NewGameModel::HasAllyAhead(FieldUnit* unit, double angle) {
            other->Side() == unit->Side() && other->Troop() != unit->Troop();
   };
   if (gridMode) {
-    const std::int32_t d = ((unit->Facing() % 8) + 8) % 8;
+    const std::int32_t d = field::Wrap8(unit->Facing());
     const std::int32_t c = unit->modelPosition.x / 32 + kDirX[d];
     const std::int32_t r = unit->modelPosition.y / 32 + kDirY[d];
     return isCoveringAlly(AsFieldUnit(GridOccupant(c, r)));
@@ -166,19 +153,10 @@ FieldUnit* NewGameModel::FindUnitInRect(const IntRect& rect, std::int32_t sideMa
     }
     return nullptr;
   }
-  std::vector<std::size_t> visited;
-  for (std::int64_t y = std::int64_t{rect.top} - 64; y <= std::int64_t{rect.bottom} + 64; y += 16) {
-    for (std::int64_t x = std::int64_t{rect.left} - 64; x <= std::int64_t{rect.right} + 64;
-         x += 16) {
-      IntPoint p{static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)};
-      if (stage != nullptr) p = stage->ElevatePoint(p.x, p.y, true);
-      const std::size_t bucket = BucketIndex(p.x, p.y);
-      if (std::find(visited.begin(), visited.end(), bucket) != visited.end()) continue;
-      visited.push_back(bucket);
-      for (Chara* object : buckets_[bucket]) {
-        FieldUnit* unit = AsFieldUnit(object);
-        if (consider(unit, true)) return unit;
-      }
+  for (std::size_t bucket : BucketsAround(rect, 16, true)) {
+    for (Chara* object : buckets_[bucket]) {
+      FieldUnit* unit = AsFieldUnit(object);
+      if (consider(unit, true)) return unit;
     }
   }
   return nullptr;
@@ -188,24 +166,16 @@ FieldUnit* NewGameModel::CollectUnitsInRect(const IntRect& rect, std::int32_t si
                                             std::vector<FieldUnit*>* out) {
   if (gridMode) return nullptr;
   std::vector<FieldUnit*> seen;
-  std::vector<std::size_t> visited;
-  for (std::int64_t y = std::int64_t{rect.top} - 64; y <= std::int64_t{rect.bottom} + 64; y += 64) {
-    for (std::int64_t x = std::int64_t{rect.left} - 64; x <= std::int64_t{rect.right} + 64;
-         x += 64) {
-      const std::size_t bucket =
-          BucketIndex(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y));
-      if (std::find(visited.begin(), visited.end(), bucket) != visited.end()) continue;
-      visited.push_back(bucket);
-      for (Chara* object : buckets_[bucket]) {
-        FieldUnit* unit = AsFieldUnit(object);
-        if (unit == nullptr || unit->IsStatic() || unit->IsDead() || !InMask(unit, sideMask))
-          continue;
-        if (!Contains(rect, unit->CurrentPosition())) continue;
-        if (std::find(seen.begin(), seen.end(), unit) != seen.end()) continue;
-        seen.push_back(unit);
-        if (out == nullptr) return unit;
-        out->push_back(unit);
-      }
+  for (std::size_t bucket : BucketsAround(rect, 64, false)) {
+    for (Chara* object : buckets_[bucket]) {
+      FieldUnit* unit = AsFieldUnit(object);
+      if (unit == nullptr || unit->IsStatic() || unit->IsDead() || !InMask(unit, sideMask))
+        continue;
+      if (!Contains(rect, unit->CurrentPosition())) continue;
+      if (std::find(seen.begin(), seen.end(), unit) != seen.end()) continue;
+      seen.push_back(unit);
+      if (out == nullptr) return unit;
+      out->push_back(unit);
     }
   }
   return nullptr;
@@ -233,18 +203,11 @@ const std::vector<FieldUnit*>& NewGameModel::CollectGatesNear(std::int32_t left,
                                                               std::int32_t right,
                                                               std::int32_t bottom) {
   gates_.clear();
-  std::vector<std::size_t> visited;
-  for (std::int64_t y = std::int64_t{top} - 64; y <= std::int64_t{bottom} + 64; y += 64) {
-    for (std::int64_t x = std::int64_t{left} - 64; x <= std::int64_t{right} + 64; x += 64) {
-      const std::size_t bucket =
-          BucketIndex(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y));
-      if (std::find(visited.begin(), visited.end(), bucket) != visited.end()) continue;
-      visited.push_back(bucket);
-      for (Chara* object : buckets_[bucket]) {
-        FieldUnit* unit = AsFieldUnit(object);
-        if (unit == nullptr || !unit->IsGate()) continue;
-        if (std::find(gates_.begin(), gates_.end(), unit) == gates_.end()) gates_.push_back(unit);
-      }
+  for (std::size_t bucket : BucketsAround({left, top, right, bottom}, 64, false)) {
+    for (Chara* object : buckets_[bucket]) {
+      FieldUnit* unit = AsFieldUnit(object);
+      if (unit == nullptr || !unit->IsGate()) continue;
+      if (std::find(gates_.begin(), gates_.end(), unit) == gates_.end()) gates_.push_back(unit);
     }
   }
   return gates_;

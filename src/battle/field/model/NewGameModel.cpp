@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "battle/field/FieldActors.h"
+#include "battle/field/FieldGeometry.h"
 #include "battle/field/objects/Block.h"
 #include "battle/field/stage/NewGameStage.h"
 #include "core/Random.h"
@@ -14,18 +15,10 @@
 
 namespace {
 
-constexpr std::int32_t kDirX[8] = {0, -1, -1, -1, 0, 1, 1, 1};
-constexpr std::int32_t kDirY[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
-
-std::int32_t Nearest(double value) {
-  return static_cast<std::int32_t>(std::floor(value + 0.5));
-}
-
-double Distance(IntPoint a, IntPoint b) {
-  const double dx = static_cast<double>(a.x) - b.x;
-  const double dy = static_cast<double>(a.y) - b.y;
-  return std::sqrt(dx * dx + dy * dy);
-}
+using field::Distance;
+using field::kDirX;
+using field::kDirY;
+using field::Nearest;
 
 bool SameSide(FieldUnit* a, FieldUnit* b) {
   return a->Side() != nullptr && a->Side() == b->Side();
@@ -209,7 +202,7 @@ std::int32_t NewGameModel::GetCollisionDepth(FieldUnit* unit, std::int32_t x, st
 FieldUnit* NewGameModel::FindContactEnemy(FieldUnit* unit) {
   if (unit == nullptr) return nullptr;
   const std::int32_t camp = CampOf(unit);
-  const std::int32_t facing = ((unit->Facing() % 8) + 8) % 8;
+  const std::int32_t facing = field::Wrap8(unit->Facing());
   if (gridMode) {
     static constexpr std::int32_t kOrderA[8] = {0, -1, 1, -2, 2, -3, 3, 4};
     static constexpr std::int32_t kOrderB[8] = {0, 1, -1, 2, -2, 3, -3, 4};
@@ -217,7 +210,7 @@ FieldUnit* NewGameModel::FindContactEnemy(FieldUnit* unit) {
     const std::int32_t* order = k == 0 ? kOrderA : kOrderB;
     const std::int32_t column = unit->modelPosition.x / 32, row = unit->modelPosition.y / 32;
     for (int i = 0; i < 8; ++i) {
-      const std::int32_t d = (((facing + order[i]) % 8) + 8) % 8;
+      const std::int32_t d = field::Wrap8(facing + order[i]);
       FieldUnit* other = AsFieldUnit(GridOccupant(column + kDirX[d], row + kDirY[d]));
       if (other != nullptr && other->Side() != nullptr &&
           CampOfSide(other->Side()->SideNumber()) != camp) {
@@ -231,7 +224,7 @@ FieldUnit* NewGameModel::FindContactEnemy(FieldUnit* unit) {
   for (int i = -1; i < 8; ++i) {
     IntPoint probe = here;
     if (i >= 0) {
-      const std::int32_t d = (((facing + kAround[i]) % 8) + 8) % 8;
+      const std::int32_t d = field::Wrap8(facing + kAround[i]);
       probe = {here.x + kDirX[d] * kBucketSize, here.y + kDirY[d] * kBucketSize};
     }
     for (Chara* object : buckets_[BucketIndex(probe.x, probe.y)]) {

@@ -127,8 +127,13 @@ class NewGameModel : public GameModel {
   bool UnitQualifies(const FieldMissile& missile, FieldUnit* shooter, std::int32_t targetCamp,
                      FieldUnit* candidate) const;
   bool ObjectBlocks(const FieldMissile& missile, FieldUnit* shooter, Chara* object, bool obstacles);
-  template <class Visit>
-  void ScanMissileBuckets(const std::vector<IntRect>& slices, Visit visit);
+  // A qualifying unit or a blocking map object that overlaps the slice.
+  bool HitsSlice(const FieldMissile& missile, FieldUnit* shooter, std::int32_t targetCamp,
+                 bool obstacles, const IntRect& slice, Chara* object);
+  // The distinct buckets met by probe points every `step` pixels from 64
+  // pixels before the rect to 64 pixels beyond it, rows outer, each point
+  // first raised to the ground when asked; in the order first met.
+  const std::vector<std::size_t>& BucketsAround(const IntRect& rect, std::int32_t step, bool raise);
   std::optional<IntPoint> SearchFree(FieldUnit* unit, std::int32_t x, std::int32_t y,
                                      std::int32_t facing, std::int32_t limit,
                                      std::int32_t maxDistance);
@@ -144,6 +149,7 @@ class NewGameModel : public GameModel {
   std::vector<std::vector<Chara*>> buckets_;
   std::vector<Chara*> hits_;
   std::vector<FieldUnit*> gates_;
+  std::vector<std::size_t> bucketsAround_;
 
   // Path graph.
   std::int32_t pathWidth_ = 0;

@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "battle/field/FieldActors.h"
+#include "battle/field/FieldGeometry.h"
 #include "battle/field/model/NewGameModel.h"
 #include "battle/field/stage/NewGameStage.h"
 #include "core/Unset.h"
@@ -18,12 +19,12 @@ namespace {
 std::int32_t StepDirection(double dx, double dy) {
   const double a = std::atan2(dx, dy) + kPi + kEighthPi;
   const auto d = static_cast<std::int32_t>(std::floor(a / kQuarterPi));
-  return ((d % 8) + 8) % 8;
+  return field::Wrap8(d);
 }
 
-constexpr std::int32_t kDirX[8] = {0, -1, -1, -1, 0, 1, 1, 1};
-constexpr std::int32_t kDirY[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
-constexpr std::int32_t kAroundOffsets[8] = {0, -1, 1, -2, 2, -3, 3, 4};
+using field::kDirX;
+using field::kDirY;
+using field::kAroundOffsets;
 
 double CellDistance(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1) {
   const double dx = static_cast<double>(x1) - x0;
@@ -93,7 +94,7 @@ std::optional<IntPoint> NewGameModel::FindNearestRegionCell(std::int32_t x, std:
     queue.pop_front();
     if (RegionAt(cell.x, cell.y) != nullptr) return cell;
     for (std::int32_t offset : kAroundOffsets) {
-      const std::int32_t d = (((direction + offset) % 8) + 8) % 8;
+      const std::int32_t d = field::Wrap8(direction + offset);
       const std::int32_t nx = cell.x + kDirX[d], ny = cell.y + kDirY[d];
       if (nx < 0 || ny < 0 || nx >= pathWidth_ || ny >= pathHeight_) continue;
       if (mark(nx, ny)) queue.push_back({nx, ny});

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "battle/field/FieldActors.h"
+#include "battle/field/FieldGeometry.h"
 #include "battle/field/model/NewGameModel.h"
 #include "battle/field/stage/NewGameStage.h"
 #include "platform/gfx/Drawing.h"
@@ -10,15 +11,8 @@
 
 namespace {
 
-std::int32_t Round(double value) {
-  return static_cast<std::int32_t>(std::trunc(value + 0.5));
-}
-
-double Distance(IntPoint a, IntPoint b) {
-  const double dx = static_cast<double>(a.x) - b.x;
-  const double dy = static_cast<double>(a.y) - b.y;
-  return std::sqrt(dx * dx + dy * dy);
-}
+using field::Distance;
+constexpr auto Round = field::RoundHalfAway;
 
 }  // namespace
 

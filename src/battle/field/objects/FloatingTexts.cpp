@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "battle/field/FieldGeometry.h"
 #include "core/Random.h"
 #include "core/image/AtlasChips.h"
 #include "core/image/ImageAtlas.h"
@@ -67,9 +68,7 @@ void AddToWorld(Chara& chara) {
   if (chara.owner != nullptr) chara.owner->AddChara(&chara);
 }
 
-bool Overlaps(const IntRect& a, const IntRect& b) {
-  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-}
+using field::Overlaps;
 
 }  // namespace
 

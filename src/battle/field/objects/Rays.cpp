@@ -4,13 +4,12 @@
 #include <cmath>
 
 #include "battle/field/FieldActors.h"
+#include "battle/field/FieldGeometry.h"
 #include "platform/gfx/Drawing.h"
 
 namespace {
 
-std::int32_t Round(double value) {
-  return static_cast<std::int32_t>(std::trunc(value + 0.5));
-}
+constexpr auto Round = field::RoundHalfAway;
 
 std::uint32_t WithAlpha(std::uint32_t colour, std::uint32_t alpha) {
   return alpha << 24 | (colour & 0xFFFFFF);
