@@ -6,6 +6,8 @@
 #include "battle/field/objects/Blind.h"
 #include "battle/field/objects/Castler.h"
 #include "battle/field/objects/Rays.h"
+#include "core/loop/GameWindow.h"
+#include "core/view/GameView.h"
 
 namespace {
 
@@ -165,8 +167,17 @@ TEST(CastleTest, AFallenCastleTakesHigherNumbersWithIt) {
   for (std::int32_t number : {-1, 0, 1, 2})
     castles.push_back(std::make_unique<Castler>(100, 100, 0, number));
   for (auto& castle : castles) castle->Init(200, *rig.model, rig.stage);
+  // The castles are shown; one that falls leaves the view.
+  GameWindow window;
+  window.view = new GameView();
+  rig.stage.window = &window;
+  for (auto& castle : castles) {
+    castle->Init(200, *rig.model, rig.stage);
+    window.view->AddChara(castle.get());
+  }
   castles[2]->fallen = 1;
   EXPECT_TRUE(castles[3]->CheckCapture(castles, *rig.model, attackers, defenders));
+  EXPECT_EQ(window.view->frontCharas.size(), 3u);
   EXPECT_FALSE(castles[0]->CheckCapture(castles, *rig.model, attackers, defenders));
   EXPECT_FALSE(castles[1]->CheckCapture(castles, *rig.model, attackers, defenders));
 }

@@ -6,6 +6,9 @@
 #include "battle/field/FieldGeometry.h"
 #include "battle/field/model/NewGameModel.h"
 #include "battle/field/stage/NewGameStage.h"
+#include "core/loop/GameMngBase.h"
+#include "core/loop/GameWindow.h"
+#include "core/view/GameView.h"
 #include "platform/gfx/Drawing.h"
 #include "platform/gfx/GraphicsDevice.h"
 
@@ -20,6 +23,7 @@ Castler::Castler(std::int32_t px, std::int32_t py, std::int32_t f, std::int32_t 
     : x(px), y(py), facing(f), number(n) {}
 
 void Castler::Init(std::int32_t castleLot, NewGameModel& model, NewGameStage& stage) {
+  owner = stage.window;
   radius = castleLot;
   box = {x - radius, y - radius, x + radius, y + radius};
   gates.clear();
@@ -82,8 +86,11 @@ bool Castler::CheckCapture(const std::vector<std::unique_ptr<Castler>>& castles,
     const std::int32_t total = static_cast<std::int32_t>(inside.size());
     falls = total > 0 && defending < Round(0.75 * total);
   }
-  if (falls) fallen = 1;
-  return falls;
+  if (!falls) return false;
+  fallen = 1;
+  if (owner != nullptr && owner->view != nullptr) owner->view->RemoveChara(this);
+  if (owner != nullptr && owner->owner != nullptr) owner->owner->PlaySe("levelup", nullptr);
+  return true;
 }
 
 bool Castler::Contains(const FieldUnit& unit) const {
