@@ -23,12 +23,14 @@ std::int32_t Room(const std::vector<platform::CharaVertex>& buffer, std::int32_t
 
 void WriteLineQuad(platform::CharaVertex* out, const platform::CharaVertex& a,
                    const platform::CharaVertex& b) {
-  // The device draws triangles only: the line becomes a quad half a pixel
-  // to either side of it.
+  // The device draws triangles only: the line becomes a quad a pixel to
+  // either side of it (a narrower sliver covers too few pixel centres to
+  // be seen).
+  constexpr float kHalfWidth = 1.0f;
   const float dx = b.x - a.x, dy = b.y - a.y;
   const float length = std::sqrt(dx * dx + dy * dy);
-  const float nx = length > 0 ? -dy / length * 0.5f : 0.5f;
-  const float ny = length > 0 ? dx / length * 0.5f : 0.0f;
+  const float nx = length > 0 ? -dy / length * kHalfWidth : kHalfWidth;
+  const float ny = length > 0 ? dx / length * kHalfWidth : 0.0f;
   platform::CharaVertex a0 = a, a1 = a, b0 = b, b1 = b;
   a0.x += nx, a0.y += ny, a1.x -= nx, a1.y -= ny;
   b0.x += nx, b0.y += ny, b1.x -= nx, b1.y -= ny;
