@@ -76,6 +76,12 @@ FlyText* AcquireFlyText(GameWindow* owner, const IntRect& rect) {
   return PoolOf<FlyText>().Acquire(owner, rect);
 }
 
+FlyText* AcquireFlyTextOver(Chara& chara, std::int32_t width, std::int32_t height) {
+  const std::int32_t left = chara.rect.left + (std::abs(chara.Width()) - width) / 2;
+  const std::int32_t top = chara.rect.top + (std::abs(chara.Height()) - height) / 2;
+  return AcquireFlyText(chara.owner, {left, top, left + width, top + height});
+}
+
 NumberText* AcquireNumberText(GameWindow* owner, const IntRect& rect) {
   return PoolOf<NumberText>().Acquire(owner, rect);
 }
@@ -108,9 +114,7 @@ FlyText* SpawnFlyText(Chara& chara, const std::string& image, bool actsWhilePaus
   const std::int32_t width = size.right - size.left;
   const std::int32_t height = size.bottom - size.top;
   if (width == 0 || height == 0) return nullptr;
-  const std::int32_t left = chara.rect.left + (std::abs(chara.Width()) - width) / 2;
-  const std::int32_t top = chara.rect.top + (std::abs(chara.Height()) - height) / 2;
-  FlyText* text = AcquireFlyText(chara.owner, {left, top, left + width, top + height});
+  FlyText* text = AcquireFlyTextOver(chara, width, height);
   text->viewFilter = chara.viewFilter;
   text->counter = -delay;
   text->chip = GetChipUV(image);

@@ -90,6 +90,8 @@ FlashObj* SpawnFlashObj(std::int32_t height, const FlashEffect& effect, GameWind
                         std::int32_t width, std::int32_t x, std::int32_t y);
 
 FlyText* AcquireFlyText(GameWindow* owner, const IntRect& rect);
+// A FlyText of that size centred on the sprite's rect, owned by its window.
+FlyText* AcquireFlyTextOver(Chara& chara, std::int32_t width, std::int32_t height);
 NumberText* AcquireNumberText(GameWindow* owner, const IntRect& rect);
 FlashObj* AcquireFlashObj(GameWindow* owner, const IntRect& rect);
 // The pools' sizes, and emptying them (tests; objects must be out of the
