@@ -71,10 +71,7 @@ void ShowBattleMap(const BattleMapOptions& options) {
     if (object->battleFlags[BattleFlag::BlocksMovement] != 0) model->AddObject(object);
   }
   const std::int32_t lot = manager.gameData.GetContextInt("btl_castle_lot", 200);
-  for (const auto& castle : stage.castles) {
-    castle->Init(lot, *model, stage);
-    window.AddChara(castle.get());
-  }
+  for (const auto& castle : stage.castles) castle->Init(lot, *model, stage, true);
   // The first home point in the middle of the screen, the stage kept in view.
   const IntPoint home = stage.home1.stage;
   const std::int32_t x =

@@ -142,7 +142,7 @@ TEST(CastleTest, HoldAndFallCounts) {
   };
   std::vector<std::unique_ptr<Castler>> castles;
   castles.push_back(std::make_unique<Castler>(320, 300, 0, 1));
-  castles[0]->Init(200, *rig.model, rig.stage);
+  castles[0]->Init(200, *rig.model, rig.stage, false);
   EXPECT_EQ(castles[0]->box, (IntRect{120, 100, 520, 500}));
   EXPECT_FALSE(
       castles[0]->CheckCapture(castles, *rig.model, attackers, defenders));  // nobody: holds
@@ -166,15 +166,13 @@ TEST(CastleTest, AFallenCastleTakesHigherNumbersWithIt) {
   std::vector<std::unique_ptr<Castler>> castles;
   for (std::int32_t number : {-1, 0, 1, 2})
     castles.push_back(std::make_unique<Castler>(100, 100, 0, number));
-  for (auto& castle : castles) castle->Init(200, *rig.model, rig.stage);
+  for (auto& castle : castles) castle->Init(200, *rig.model, rig.stage, false);
   // The castles are shown; one that falls leaves the view.
   GameWindow window;
   window.view = new GameView();
   rig.stage.window = &window;
-  for (auto& castle : castles) {
-    castle->Init(200, *rig.model, rig.stage);
-    window.view->AddChara(castle.get());
-  }
+  for (auto& castle : castles) castle->Init(200, *rig.model, rig.stage, true);
+  EXPECT_EQ(window.view->frontCharas.size(), 4u);
   castles[2]->fallen = 1;
   EXPECT_TRUE(castles[3]->CheckCapture(castles, *rig.model, attackers, defenders));
   EXPECT_EQ(window.view->frontCharas.size(), 3u);
@@ -192,7 +190,7 @@ TEST(CastleTest, GatesDecideAndContainsUsesHalfTheRadius) {
   rig.model->AddUnit(&farGate, 600, 600);
   std::vector<std::unique_ptr<Castler>> castles;
   castles.push_back(std::make_unique<Castler>(320, 300, 0, 0));
-  castles[0]->Init(200, *rig.model, rig.stage);
+  castles[0]->Init(200, *rig.model, rig.stage, false);
   ASSERT_EQ(castles[0]->gates.size(), 1u);
   // Attackers fill the box, but a standing gate holds the castle.
   FakeUnit attacker(&attackers, 320, 300);

@@ -22,7 +22,8 @@ constexpr auto Round = field::RoundHalfAway;
 Castler::Castler(std::int32_t px, std::int32_t py, std::int32_t f, std::int32_t n)
     : x(px), y(py), facing(f), number(n) {}
 
-void Castler::Init(std::int32_t castleLot, NewGameModel& model, NewGameStage& stage) {
+void Castler::Init(std::int32_t castleLot, NewGameModel& model, NewGameStage& stage,
+                   bool showArea) {
   owner = stage.window;
   radius = castleLot;
   box = {x - radius, y - radius, x + radius, y + radius};
@@ -44,6 +45,7 @@ void Castler::Init(std::int32_t castleLot, NewGameModel& model, NewGameStage& st
                    0,
                    0};
   }
+  if (showArea && owner != nullptr && owner->view != nullptr) owner->view->AddChara(this);
 }
 
 void Castler::DrawCustom(platform::GraphicsDevice& device,

@@ -33,8 +33,8 @@ class Castler : public A_Chara, public NoDeletedObject {
   // After the map and the units are placed: the radius (the spot's
   // "castle_lot" when not 0, else the setting btl_castle_lot), the box, the
   // gates within the circle and the disc; the stage's window becomes its
-  // owner.
-  void Init(std::int32_t castleLot, NewGameModel& model, NewGameStage& stage);
+  // owner. When the battle shows castle areas the disc joins the view.
+  void Init(std::int32_t castleLot, NewGameModel& model, NewGameStage& stage, bool showArea);
   // Every 20 frames. A castle that falls leaves the view (its disc
   // disappears) and plays "levelup"; true when it fell in this call.
   bool CheckCapture(const std::vector<std::unique_ptr<Castler>>& castles, NewGameModel& model,
