@@ -211,4 +211,17 @@ TEST(StageTest, EdgePointTowardFindsTheEdgeInTheDirectionOfTravel) {
   EXPECT_EQ(rig.stage.EdgePointToward(centre, {200, 160}), (IntPoint{320, 160}));
 }
 
+TEST(StageTest, EdgePointTowardInTheQuarterViewLiesOnTheTurnedEdge) {
+  StageRig rig(true);
+  rig.Load(MapBytes(10, 10, std::vector<std::string>(100, "\xFF")));
+  const IntPoint centre = rig.stage.stageCentre;
+  // Map up is up-left on the stage: the top edge of the map.
+  const IntPoint up = rig.stage.EdgePointToward(centre, rig.stage.ToStage({160, 100}));
+  EXPECT_NEAR(rig.stage.ToScreen(up).y, 0, 2);
+  EXPECT_NEAR(rig.stage.ToScreen(up).x, 160, 2);
+  // Map right is up-right: the right edge.
+  const IntPoint right = rig.stage.EdgePointToward(centre, rig.stage.ToStage({220, 160}));
+  EXPECT_NEAR(rig.stage.ToScreen(right).x, 320, 2);
+}
+
 }  // namespace
