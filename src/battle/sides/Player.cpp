@@ -112,7 +112,13 @@ void Player::MoveWindowToFront(FrameWnd* window, std::int32_t x, std::int32_t y)
   const std::int32_t height = window->rect.bottom - window->rect.top;
   x = std::clamp(x, -(width / 2), ScreenWidth - width / 2);
   y = std::clamp(y, -(height / 2), ScreenHeight - height / 2);
-  WindowList::MoveWindowToFront(window, x, y);
+  window->rect = {x, y, x + width, y + height};
+  if (GameView* view = gameWindow->view) {
+    window->z = view->listCounter;
+    view->listCounter += 10;
+    SortFrontViews(view->frontViews);
+  }
+  Sort();
 }
 
 FrameWnd* Player::FindWindowAt(std::int32_t x, std::int32_t y) {
