@@ -2,6 +2,7 @@
 
 #include "app/GameManager.h"
 #include "app/LoadingPhase.h"
+#include "battle/field/objects/Block.h"
 #include "core/ContextListHook.h"
 #include "core/Random.h"
 #include "core/image/ImageAtlas.h"
@@ -38,12 +39,14 @@ void LoadSystemStep() {
   manager.task.SetOwner(&manager);
   manager.task.SetFps(25);
   manager.task.ReserveLists(1000, 100);
+  CreateBlockPool();
   manager.CreateGameWindowParts();
   // The command and condition tables, and the expression rules of every
   // script node.
   manager.gameEvent.Init(&manager, &manager.window, &manager.gameData);
   // Before any window is set up: windows select these fonts.
   CreateUiFonts();
+  manager.CreateBattleStage();
 }
 
 namespace {

@@ -14,7 +14,7 @@
 #include "event/services/ScreenServices.h"
 #include "event/services/TurnQueries.h"
 #include "script/GameData.h"
-#include "script/RecordHooks.h"
+#include "world/unit/UnitData.h"
 
 namespace {
 
@@ -241,9 +241,7 @@ void EventRunner::PushBattleScript() {
 void EventRunner::ShowWorldTalk(const std::string& text, const UnitData* unit) {
   CallEventBlock("world", 1, true, 1);
   std::string speaker;
-  if (unit != nullptr && data->Hooks() != nullptr) {
-    speaker = StripPlusSuffix(data->Hooks()->UnitId(*unit));
-  }
+  if (unit != nullptr) speaker = StripPlusSuffix(unit->id);
   Screen().ShowTalk(text, std::string(), speaker);
 }
 

@@ -13,9 +13,11 @@ FlowParts noParts;
 
 }  // namespace
 
-GameEvent::GameEvent() : parts_(&noParts) {}
+GameEvent::GameEvent() : parts_(&noParts), worldLinks_(*this) {}
 
-GameEvent::~GameEvent() = default;
+GameEvent::~GameEvent() {
+  if (GetWorldLinks() == &worldLinks_) SetWorldLinks(nullptr);
+}
 
 void GameEvent::SetFlowParts(FlowParts* parts) {
   parts_ = parts ? parts : &noParts;
@@ -46,6 +48,8 @@ void GameEvent::Init(GameMngBase* gameRoot, GameWindow* worldFacade, GameData* g
 
   BuildConditionFunctionTable();
   InstallExpressions();
+  SetRecordQueries(&worldRecords_);
+  SetWorldLinks(&worldLinks_);
 }
 
 void GameEvent::Reset() {
@@ -58,6 +62,9 @@ void GameEvent::Reset() {
   ClearBattle();
   overlays.clear();
   Parts().ReleaseUnits();
+  // Nothing of the scene that ended points into the deleted units and
+  // replaced powers any more.
+  if (data != nullptr) data->ReleaseRetiredRecords();
 }
 
 void GameEvent::ClearBattle() {

@@ -17,6 +17,8 @@
 
 #include "core/IntRect.h"
 #include "event/EventRunner.h"
+#include "event/services/WorldRecordQueries.h"
+#include "flow/FlowWorldLinks.h"
 #include "flow/SpotElm.h"
 #include "ui/Actionable.h"
 #include "ui/FrontView.h"
@@ -46,12 +48,14 @@ class GameEvent : public Actionable, public NoDeletedObject, public EventRunner 
   // The first set-up, once during loading after the game data exists:
   // bindings, title menu, scenario discs (only when the context setting
   // "discus" is exactly "on"), battle graphics, scene code and play mode 0,
-  // the sides, the five command tables; installs the expression rules.
+  // the sides, the five command tables; installs the expression rules, the
+  // record queries over the world records and the world records' links to
+  // the game flow.
   void Init(GameMngBase* gameRoot, GameWindow* worldFacade, GameData* gameData);
   // End of a scene: 25 frames a second, no battle running, the battle
   // events and conditions gone, ClearBattle, the overlays deleted, the
-  // sides' units released. The map objects, world messages, event stack and
-  // event-local variables stay.
+  // sides' units released, the retired world records freed. The map
+  // objects, world messages, event stack and event-local variables stay.
   void Reset();
   // Empties what a battle leaves behind.
   void ClearBattle();
@@ -114,4 +118,6 @@ class GameEvent : public Actionable, public NoDeletedObject, public EventRunner 
 
  private:
   FlowParts* parts_;
+  WorldRecordQueries worldRecords_;
+  FlowWorldLinks worldLinks_;
 };

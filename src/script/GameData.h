@@ -236,6 +236,29 @@ class GameData {
   // The class definition itself holds "friend" or its per-scenario form.
   bool ClassHasFriend(Text name) const;
 
+  // ==== The world rules (defined in world/rules) ====
+  // Rewrites a skill list into its normal form: each name once, one skill
+  // per "fkey" group, sorted by "sortkey" (stable).
+  void NormalizeSkillList(std::vector<std::string>& names);
+  // Neutral monsters and roamers.
+  std::vector<std::string> GetSpotMonsters(Text spotId) const;
+  void PlaceNeutralMonsters();
+  void MakeRoamer(UnitData& unit, const SpotData& spot);
+  // The roamer of the id taken out of the roamers, its roaming spot
+  // emptied; null when no roamer has the id.
+  UnitData* RemoveRoamer(Text id);
+  UnitData* FindEnabledRoamer(Text id) const;
+  // Filter 0: no free agents; 1: no hired free agents; 2: all. With a spot
+  // id only the enabled roamers there, else all or the enabled ones.
+  std::vector<UnitData*>& CollectRoamers(std::vector<UnitData*>& result,
+                                         std::optional<Text> spotId, std::int32_t filter,
+                                         bool enabledOnly) const;
+  std::vector<UnitData*> CollectRoamersInPower(const PowerData* power, bool freeAgents) const;
+  void MoveRoamerAway(const PowerData& power, UnitData& unit);
+  void MoveRoamers();
+  std::vector<SpotData*>& CollectRaisableSpots(std::vector<SpotData*>& result);
+  // ==== End of the world rules ====
+
   // ---- Context settings ----
   // The first item of the context list under the key (its number or its
   // text). The first call for a key fixes the answer for the rest of the

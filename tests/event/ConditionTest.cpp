@@ -9,7 +9,11 @@
 #include "event/GameException.h"
 #include "event/ScriptErrors.h"
 #include "event/expr/ConditionFunctions.h"
+#include "event/services/WorldRecordQueries.h"
 #include "script/TurnSource.h"
+#include "world/power/PowerData.h"
+#include "world/spot/SpotData.h"
+#include "world/unit/UnitData.h"
 
 namespace eventtest {
 namespace {
@@ -34,52 +38,87 @@ class ConditionTest : public EventTest {
     return runner.Evaluator().Value(*branch->condition);
   }
 
+  // The world's records are built from definitions as a new game builds
+  // them (spots with their troops, then powers); the rest of the state a
+  // game would have reached is set on the records.
   void BuildWorld() {
     data.SetTurnSource(&turnSource);
     data.SetScenarioName("frontier");
     data.difficulty = 2;
+    data.gain_per = 400;
     runner.playMode = 1;
-    PowerData* altea = AddPower("altea");
-    PowerData* gald = AddPower("gald");
-    PowerData* fallen = AddPower("fallen");
-    UnitData* lisette = AddUnit("lisette");
-    UnitData* alnos = AddUnit("alnos");
-    UnitData* rou = AddUnit("rou");
-    UnitData* shion = AddUnit("shion");
-    UnitData* kyle = AddUnit("kyle");
-    UnitData* varkas = AddUnit("varkas");
-    SpotData* castle = AddSpot("castle");
-    SpotData* fort = AddSpot("fort");
-    SpotData* village = AddSpot("village");
-    data.playerPower = altea;
-    hooks.freeAgents.insert(shion);
+    Load(R"(
+class soldier {
+}
+unit lisette {
+  class = soldier
+  talent = on
+  money = 50
+  member = alnos, soldier
+}
+unit alnos {
+  class = soldier
+  talent = on
+}
+unit varkas {
+  class = soldier
+  talent = on
+}
+unit dux {
+  class = soldier
+}
+unit rou {
+  class = soldier
+  talent = on
+  member = shion
+}
+unit shion {
+  class = soldier
+  talent = on
+}
+unit kyle {
+  class = soldier
+  arbeit = fix
+}
+spot castle {
+  gain = 30
+  member = lisette, soldier
+}
+spot fort {
+  member = varkas
+}
+spot village {
+}
+power altea {
+  master = lisette
+  member = castle
+  money = 300
+}
+power gald {
+  master = varkas
+  member = fort, village
+}
+power fallen {
+  master = dux
+  event = on
+}
+)");
+    data.InitRecordTables();
+    SpotData* castle = data.GetOrCreateSpot("castle");
+    SpotData* fort = data.GetOrCreateSpot("fort");
+    SpotData* village = data.GetOrCreateSpot("village");
+    PowerData* altea = data.GetOrCreatePower("altea");
+    PowerData* gald = data.GetOrCreatePower("gald");
+    PowerData* fallen = data.GetOrCreatePower("fallen");
+    data.SetPlayerPower(altea);
 
-    records.powers[altea] = {true,    lisette, 2, 500, 120, 300, {"lisette", "alnos", "soldier+1"},
-                             {castle}};
-    records.powers[gald] = {true, varkas, 2, 0, 0, 0, {"varkas"}, {fort, village}};
-    records.powers[fallen] = {false, nullptr, 0, 0, 0, 0, {}, {}};
-    FakeUnit l;
-    l.power = altea, l.leader = lisette, l.master = l.leads = l.talent = true;
-    l.money = 50, l.actedTurn = 2;
-    records.units[lisette] = l;
-    FakeUnit a;
-    a.power = altea, a.leader = lisette, a.retainer = true, a.enableTurn = 5, a.spot = castle;
-    records.units[alnos] = a;
-    FakeUnit r;
-    r.leader = rou, r.leads = r.roamingSpot = true, r.spot = castle;
-    records.units[rou] = r;
-    FakeUnit s;
-    s.leader = rou;
-    records.units[shion] = s;
-    FakeUnit k;
-    k.leader = kyle;
-    records.units[kyle] = k;
-    FakeUnit v;
-    v.power = gald, v.leader = varkas, v.master = true;
-    records.units[varkas] = v;
-    records.spots[castle] = {altea, 30, {"lisette", "alnos", "soldier+1", "soldier+2"}};
-    records.spots[fort] = {gald, 0, {}};
-    records.spots[village] = {gald, 0, {}};
+    UnitData* rou = data.CreateUnit("rou", nullptr, true);
+    rou->roamingSpot = "castle";
+    UnitData* kyle = data.CreateUnit("kyle", nullptr, true);
+    kyle->roamingSpot = "village";
+    data.FindUnit("lisette")->actedTurn = 2;
+    data.FindUnit("alnos")->enableTurn = 5;
+
     map.roads = {{castle, fort}, {fort, village}};
     map.owners = {{castle, altea}, {fort, gald}, {village, gald}};
 
@@ -128,7 +167,7 @@ class ConditionTest : public EventTest {
   }
 
   FixedTurn turnSource;
-  FakeRecords records;
+  WorldRecordQueries records;
   FakeTurn turn;
   FakeMap map;
   FakeBattle battle;
@@ -183,20 +222,23 @@ TEST_F(ConditionTest, EveryFunctionOverASmallWorld) {
                         {"isEnemy(rou, shion)", 0},
                         {"isEnemy(castle, fort)", 1},
                         {"isEnemy(fort, village)", 0},
-                        {"isLeader(rou)", 1},
-                        {"isLeader(shion)", 0},
+                        {"isLeader(lisette)", 1},
+                        {"isLeader(alnos)", 0},
+                        {"isLeader(rou)", 0},
                         {"isVassal(alnos)", 1},
                         {"isVassal(alnos, lisette)", 1},
                         {"isVassal(alnos, rou)", 0},
                         {"isRoamLeader(rou)", 1},
+                        {"isRoamLeader(lisette)", 0},
                         {"isTalent(lisette)", 1},
-                        {"isTalent(alnos)", 0},
+                        {"isTalent(varkas)", 1},
+                        {"isTalent(kyle)", 0},
                         {"isEnable(lisette)", 1},
                         {"isEnable(alnos)", 0},
                         {"isSameArmy(varkas, bandit)", 1},
                         {"isSameArmy(varkas, alnos)", 0},
                         {"isSameArmy(varkas, ghost)", 0},
-                        {"isArbeit(shion)", 1},
+                        {"isArbeit(kyle)", 1},
                         {"isArbeit(rou)", 0},
                         {"isDone(lisette)", 1},
                         {"isDone(alnos)", 0},
@@ -205,8 +247,8 @@ TEST_F(ConditionTest, EveryFunctionOverASmallWorld) {
                         {"isFriend(rou, kyle)", 0},
                         {"isFriend(castle, fort)", 0},
                         {"getTurn()", 3},
-                        {"countSpot(altea)", 2},
-                        {"countForce(altea)", 500},
+                        {"countSpot(altea)", 1},
+                        {"countSpot(gald)", 2},
                         {"countGain(altea)", 120},
                         {"countGain(castle)", 30},
                         {"countMoney(altea)", 300},
@@ -223,6 +265,7 @@ TEST_F(ConditionTest, EveryFunctionOverASmallWorld) {
                         {"inBattle(kyle)", 0},
                         {"inRoamSpot(castle, rou, alnos)", 1},
                         {"inRoamSpot(castle, kyle)", 0},
+                        {"inRoamSpot(village, kyle)", 1},
                         {"isJoin(altea, gald)", 1},
                         {"isJoin(castle, village)", 0},
                         {"isJoin(castle, fort)", 1},

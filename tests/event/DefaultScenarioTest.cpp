@@ -6,6 +6,7 @@
 
 #include "EventFixture.h"
 #include "FakeWorld.h"
+#include "event/services/WorldRecordQueries.h"
 #include "script/ScriptDatabase.h"
 #include "script/ScriptFileReader.h"
 #include "script/ScriptLoader.h"
@@ -37,13 +38,32 @@ class DefaultScenarioTest : public EventTest {
     data.SetScenarioName("frontier");
     data.SetTurnSource(&turnSource);
     runner.SetTurnQueries(&turn);
-    data.playerPower = AddPower("altea");
+    BuildRoster();
+    data.SetPlayerPower(data.FindPower("altea"));
+    runner.SetRecordQueries(&records);
     runner.playMode = 1;
   }
   void TearDown() override {
     data.SetTurnSource(nullptr);
     runner.SetTurnQueries(nullptr);
+    runner.SetRecordQueries(nullptr);
     EventTest::TearDown();
+  }
+
+  // The scenario's spots and then its powers, as a new game builds them.
+  void BuildRoster() {
+    data.InitRecordTables();
+    data.spot_capacity = data.GetProperty("frontier", "spot_capacity", "scenario").number;
+    for (const std::string& id :
+         ListTexts(data.GetScenarioPropertyList("scenario", "frontier", "spot"))) {
+      data.GetOrCreateSpot(id);
+    }
+    for (const std::string& id :
+         ListTexts(data.GetScenarioPropertyList("scenario", "frontier", "power"))) {
+      data.GetOrCreatePower(id);
+    }
+    ASSERT_NE(data.FindPower("altea"), nullptr);
+    ASSERT_NE(data.FindPower("mist"), nullptr);
   }
 
   // Steps until the stack is empty, entering the battle scene whenever an
@@ -58,6 +78,7 @@ class DefaultScenarioTest : public EventTest {
 
   SettableTurn turnSource;
   FakeTurn turn;
+  WorldRecordQueries records;
 };
 
 TEST_F(DefaultScenarioTest, TheWorldEventRunsAtEveryTurn) {
@@ -72,6 +93,10 @@ TEST_F(DefaultScenarioTest, TheWorldEventRunsAtEveryTurn) {
   EXPECT_EQ(Var("@evtend_opening"), 1);
   EXPECT_EQ(Var("@evtend_wanderer"), 1);
   EXPECT_EQ(Var("@evtend_tenth_turn"), 1);
+  // The undead power stands: it threatens from the sixth turn and has not
+  // fallen.
+  EXPECT_EQ(Var("@evtend_mist_threat"), 1);
+  EXPECT_EQ(Var("@evtend_mist_fallen"), 0);
   // The merchant of the fifth turn left one of his goods in stock.
   EXPECT_EQ(Var("@evtend_merchant"), 1);
   EXPECT_EQ(data.GetVarList("@stockitem").size(), 1u);

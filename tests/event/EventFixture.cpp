@@ -4,6 +4,9 @@
 #include "event/expr/ConditionFunctions.h"
 #include "platform/sys/TextCodec.h"
 #include "script/ScriptFileReader.h"
+#include "world/power/PowerData.h"
+#include "world/spot/SpotData.h"
+#include "world/unit/UnitData.h"
 
 namespace eventtest {
 
@@ -14,7 +17,6 @@ std::string Cp(std::string_view utf8) {
 void EventTest::SetUp() {
   ResetOptions();
   SetCurrentGameData(&data);
-  data.SetRecordHooks(&hooks);
   runner.data = &data;
   runner.SetScreenServices(&screen);
   runner.commands.Build();
@@ -60,34 +62,27 @@ std::string EventTest::Trace() const {
   return joined;
 }
 
-void* EventTest::NewRecord(const std::string& id) {
-  records_.push_back(std::make_unique<char>());
-  void* record = records_.back().get();
-  hooks.ids[record] = id;
+template <class Record>
+static Record* Register(GameData& data,
+                        std::map<std::string, RecordPtr<Record>, std::less<>>& table,
+                        const std::string& id) {
+  auto* record = new Record();
+  record->id = id;
+  record->gameData = &data;
+  table.insert_or_assign(id, MakeRecordPtr(record));
   return record;
 }
 
-template <class Record>
-static RecordPtr<Record> Borrowed(void* record) {
-  return RecordPtr<Record>(static_cast<Record*>(record), [](Record*) {});
-}
-
 PowerData* EventTest::AddPower(const std::string& id) {
-  void* record = NewRecord(id);
-  data.powers.emplace(id, Borrowed<PowerData>(record));
-  return static_cast<PowerData*>(record);
+  return Register(data, data.powers, id);
 }
 
 UnitData* EventTest::AddUnit(const std::string& id) {
-  void* record = NewRecord(id);
-  data.units.emplace(id, Borrowed<UnitData>(record));
-  return static_cast<UnitData*>(record);
+  return Register(data, data.units, id);
 }
 
 SpotData* EventTest::AddSpot(const std::string& id) {
-  void* record = NewRecord(id);
-  data.spots.emplace(id, Borrowed<SpotData>(record));
-  return static_cast<SpotData*>(record);
+  return Register(data, data.spots, id);
 }
 
 }  // namespace eventtest

@@ -2,13 +2,12 @@
 
 // A runtime over a fresh game data: scripts are written in UTF-8, parsed
 // into the database, and events are stepped until their frames are gone.
-// The world records are opaque stand-ins: a test names them, and the fake
-// services answer for them.
+// The world records are real records: blank ones that a test registers
+// under an id, or records built from the scenario's definitions.
 
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,34 +19,11 @@
 #include "event/services/RecordQueries.h"
 #include "event/services/ScreenServices.h"
 #include "script/GameData.h"
-#include "script/RecordHooks.h"
 
 namespace eventtest {
 
 // UTF-8 to code page 932.
 std::string Cp(std::string_view utf8);
-
-// Ids of the opaque records; the fake hooks answer with them.
-class FakeHooks : public RecordHooks {
- public:
-  std::map<const void*, std::string> ids;
-  std::string PowerId(const PowerData& p) const override { return Id(&p); }
-  bool HasVisibleSpot(const PowerData&) const override { return true; }
-  std::string UnitId(const UnitData& u) const override { return Id(&u); }
-  std::string Employer(const UnitData&) const override { return {}; }
-  void SetEmployer(UnitData&, const std::string&) override {}
-  void SetEnableTurn(UnitData&, std::int32_t) override {}
-  bool IsFreeAgent(const UnitData& u) const override { return freeAgents.count(&u) != 0; }
-  void ShowZoneColour(SpotData&, bool, std::uint32_t) override {}
-  void RebuildSkill(SkillData&, const std::string&) override {}
-  std::set<const void*> freeAgents;
-
- private:
-  std::string Id(const void* record) const {
-    auto it = ids.find(record);
-    return it == ids.end() ? std::string() : it->second;
-  }
-};
 
 // The windows: records what the runtime asked for.
 class FakeScreen : public ScreenServices {
@@ -95,19 +71,14 @@ class EventTest : public ::testing::Test {
   // The number of the script variable.
   std::int32_t Var(const std::string& name) { return data.GetVar(name).number; }
 
-  // Opaque records registered in the game data under their ids.
+  // Blank records registered in the game data under their ids.
   PowerData* AddPower(const std::string& id);
   UnitData* AddUnit(const std::string& id);
   SpotData* AddSpot(const std::string& id);
 
   GameData data;
-  FakeHooks hooks;
   FakeScreen screen;
   EventRunner runner;
-
- private:
-  std::vector<std::unique_ptr<char>> records_;
-  void* NewRecord(const std::string& id);
 };
 
 }  // namespace eventtest

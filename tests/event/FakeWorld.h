@@ -1,7 +1,7 @@
 #pragma once
 
-// A small world for the condition functions: answers of the record, turn,
-// map and battle services for the opaque records of an EventTest.
+// A small world for the condition functions: answers of the turn, map and
+// battle services for the records of an EventTest.
 
 #include <algorithm>
 #include <map>
@@ -11,71 +11,9 @@
 
 #include "event/services/BattleQueries.h"
 #include "event/services/MapQueries.h"
-#include "event/services/RecordQueries.h"
 #include "event/services/TurnQueries.h"
 
 namespace eventtest {
-
-struct FakePower {
-  bool alive = true;
-  UnitData* master = nullptr;
-  std::int32_t spots = 0, strength = 0, income = 0, money = 0;
-  std::vector<std::string> units;
-  std::vector<SpotData*> spotList;
-};
-
-struct FakeUnit {
-  PowerData* power = nullptr;
-  UnitData* leader = nullptr;
-  bool master = false, leads = false, retainer = false, roamingSpot = false, talent = false;
-  std::int32_t enableTurn = 0, actedTurn = -1, money = 0;
-  SpotData* spot = nullptr;
-};
-
-struct FakeSpot {
-  PowerData* owner = nullptr;
-  std::int32_t gain = 0;
-  std::vector<std::string> members;
-};
-
-class FakeRecords : public RecordQueries {
- public:
-  std::map<const PowerData*, FakePower> powers;
-  std::map<const UnitData*, FakeUnit> units;
-  std::map<const SpotData*, FakeSpot> spots;
-  std::vector<std::string> equipped;
-
-  bool IsAlive(const PowerData& p) const override { return P(p).alive; }
-  UnitData* MasterOf(const PowerData& p) const override { return P(p).master; }
-  std::int32_t SpotCount(const PowerData& p) const override { return P(p).spots; }
-  std::int32_t SumSpotStrength(const PowerData& p) const override { return P(p).strength; }
-  std::int32_t Income(const PowerData& p) const override { return P(p).income; }
-  std::int32_t Money(const PowerData& p) const override { return P(p).money; }
-  std::vector<std::string> UnitNames(const PowerData& p) const override { return P(p).units; }
-  std::vector<SpotData*> Spots(const PowerData& p) const override { return P(p).spotList; }
-  PowerData* PowerOf(const UnitData& u) const override { return U(u).power; }
-  UnitData* LeaderOf(const UnitData& u) const override { return U(u).leader; }
-  bool IsMaster(const UnitData& u) const override { return U(u).master; }
-  bool IsLeader(const UnitData& u) const override { return U(u).leads; }
-  bool IsRetainer(const UnitData& u) const override { return U(u).retainer; }
-  bool HasRoamingSpot(const UnitData& u) const override { return U(u).roamingSpot; }
-  bool IsMasterOrTalent(const UnitData& u) const override { return U(u).talent; }
-  std::int32_t EnableTurn(const UnitData& u) const override { return U(u).enableTurn; }
-  std::int32_t ActedTurn(const UnitData& u) const override { return U(u).actedTurn; }
-  std::int32_t Money(const UnitData& u) const override { return U(u).money; }
-  SpotData* SpotOf(const UnitData& u) const override { return U(u).spot; }
-  void EquipItem(UnitData&, const std::string& item, bool front) override {
-    equipped.push_back(item + (front ? ":front" : ":back"));
-  }
-  PowerData* OwnerOf(const SpotData& s) const override { return S(s).owner; }
-  std::int32_t Gain(const SpotData& s) const override { return S(s).gain; }
-  std::vector<std::string> MemberNames(const SpotData& s) const override { return S(s).members; }
-
- private:
-  const FakePower& P(const PowerData& p) const { return powers.at(&p); }
-  const FakeUnit& U(const UnitData& u) const { return units.at(&u); }
-  const FakeSpot& S(const SpotData& s) const { return spots.at(&s); }
-};
 
 class FakeTurn : public TurnQueries {
  public:

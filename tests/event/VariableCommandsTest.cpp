@@ -7,9 +7,10 @@
 #include <gtest/gtest.h>
 
 #include "EventFixture.h"
-#include "FakeWorld.h"
 #include "core/Random.h"
+#include "event/services/WorldRecordQueries.h"
 #include "script/TurnSource.h"
+#include "world/unit/UnitData.h"
 
 namespace eventtest {
 namespace {
@@ -212,11 +213,17 @@ exitItem(sword)
 }
 
 TEST_F(VariableCommandsTest, EquipItemGivesTheUnitTheItemsSkill) {
-  FakeRecords records;
+  WorldRecordQueries records;
   runner.SetRecordQueries(&records);
-  AddUnit("lisette");
-  Run("equipItem(lisette, ring, on)\nequipItem(lisette, sword)\nequipItem(nobody, axe)");
-  EXPECT_EQ(records.equipped, (std::vector<std::string>{"ring:front", "sword:back"}));
+  UnitData* unit = AddUnit("lisette");
+  unit->skills = {"slash"};
+  Run("addItem(ring)\nequipItem(lisette, ring, on)\nequipItem(lisette, sword)\n"
+      "equipItem(lisette, cape, off)\nequipItem(nobody, axe)");
+  EXPECT_EQ(unit->skills, (std::vector<std::string>{"ring", "slash", "sword", "cape"}));
+  EXPECT_EQ(unit->frontItems, std::vector<std::string>{"ring"});
+  EXPECT_EQ(unit->backItems, (std::vector<std::string>{"sword", "cape"}));
+  EXPECT_EQ(unit->itemSkills, (std::vector<std::string>{"ring", "sword", "cape"}));
+  EXPECT_EQ(Texts("@stockitem"), "ring");  // the item stays in stock
   runner.SetRecordQueries(nullptr);
 }
 

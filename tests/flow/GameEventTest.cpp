@@ -6,11 +6,18 @@
 #include "core/loop/GameMngBase.h"
 #include "core/loop/Options.h"
 #include "event/services/BattleQueries.h"
+#include "event/services/MapQueries.h"
+#include "event/services/RecordQueries.h"
+#include "event/services/TurnQueries.h"
 #include "flow/FlowParts.h"
 #include "flow/GameEvent.h"
 #include "platform/sys/TextCodec.h"
 #include "script/GameData.h"
 #include "script/ScriptFileReader.h"
+#include "world/WorldLinks.h"
+#include "world/power/PowerData.h"
+#include "world/spot/SpotData.h"
+#include "world/unit/UnitData.h"
 
 namespace {
 
@@ -56,6 +63,39 @@ class CountdownBattle : public BattleQueries {
   GameEvent& flow_;
 };
 
+// A strategy-map object that is shown or hidden.
+class Icon : public SpotElm {
+ public:
+  explicit Icon(std::string name) : name_(std::move(name)) {}
+  void Show(bool) override { shown_ = true; }
+  void Hide() override { shown_ = false; }
+  bool IsShown() const override { return shown_; }
+  const std::string& GetName() const override { return name_; }
+
+ private:
+  std::string name_;
+  bool shown_ = false;
+};
+
+// Every spot is one road from each of the listed ones.
+class Roads : public MapQueries {
+ public:
+  std::vector<SpotData*> SpotsWithinHops(const SpotData& start, const PowerData* power,
+                                         std::int32_t mode, std::int32_t hops) const override {
+    asked.push_back(start.id + (power ? " power " : " any ") + std::to_string(mode) + " " +
+                    std::to_string(hops));
+    return near;
+  }
+  std::vector<SpotData*> near;
+  mutable std::vector<std::string> asked;
+};
+
+class HaltingTurn : public TurnQueries {
+ public:
+  void ClearHalt() override { ++clears; }
+  int clears = 0;
+};
+
 class GameEventTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -65,6 +105,8 @@ class GameEventTest : public ::testing::Test {
   void TearDown() override {
     flow.SetFlowParts(nullptr);
     flow.SetBattleQueries(nullptr);
+    flow.SetMapQueries(nullptr);
+    flow.SetTurnQueries(nullptr);
     ResetOptions();
   }
   void Load(const std::string& utf8) {
@@ -206,6 +248,94 @@ TEST_F(GameEventTest, AnEventBattleClearsWhatTheLastBattleLeftOnTheMap) {
   EXPECT_TRUE(flow.eventBattle);
   EXPECT_TRUE(flow.occupiedTiles.empty());
   EXPECT_TRUE(flow.fieldObjects.empty());
+}
+
+TEST_F(GameEventTest, InitAnswersTheRecordQueriesFromTheWorldRecords) {
+  Load(R"(
+unit lisette {
+  talent = on
+}
+spot castle {
+  gain = 30
+  member = lisette
+}
+power altea {
+  master = lisette
+  member = castle
+  money = 300
+})");
+  data.InitRecordTables();
+  SpotData* castle = data.GetOrCreateSpot("castle");
+  PowerData* altea = data.GetOrCreatePower("altea");
+  UnitData* lisette = data.FindUnit("lisette");
+  ASSERT_NE(lisette, nullptr);
+  EXPECT_EQ(flow.Records().OwnerOf(*castle), nullptr);  // nothing there before the set-up
+  flow.Init(&root, nullptr, &data);
+  const RecordQueries& records = flow.Records();
+  EXPECT_EQ(records.OwnerOf(*castle), altea);
+  EXPECT_EQ(records.MasterOf(*altea), lisette);
+  EXPECT_EQ(records.PowerOf(*lisette), altea);
+  EXPECT_EQ(records.SpotCount(*altea), 1);
+  EXPECT_EQ(records.Money(*altea), 300);
+  EXPECT_TRUE(records.IsMaster(*lisette));
+}
+
+TEST_F(GameEventTest, InitLinksTheWorldRecordsToTheFlow) {
+  Load("spot castle {\n}\nspot fort {\n}\npower altea {\n  member = castle\n}\n");
+  data.InitRecordTables();
+  SpotData* fort = data.GetOrCreateSpot("fort");
+  data.GetOrCreateSpot("castle");
+  PowerData* altea = data.GetOrCreatePower("altea");
+  Roads roads;
+  roads.near = {fort};
+  HaltingTurn turn;
+  flow.SetMapQueries(&roads);
+  flow.SetTurnQueries(&turn);
+  flow.Init(&root, nullptr, &data);
+  WorldLinks* links = GetWorldLinks();
+  ASSERT_NE(links, nullptr);
+
+  flow.playMode = 5;
+  EXPECT_EQ(links->PlayMode(), 5);
+
+  // A territory is shown while its map object is.
+  flow.mapObjects["castle"] = std::make_unique<Icon>("castle");
+  EXPECT_FALSE(altea->HasVisibleSpot());
+  flow.mapObjects["castle"]->Show(false);
+  EXPECT_TRUE(links->IsSpotShown("castle"));
+  EXPECT_FALSE(links->IsSpotShown("fort"));
+  EXPECT_TRUE(altea->HasVisibleSpot());
+
+  EXPECT_EQ(links->NeighbourSpots("castle"), std::vector<std::string>{"fort"});
+  EXPECT_EQ(roads.asked, std::vector<std::string>{"castle any 2 1"});
+  EXPECT_TRUE(links->NeighbourSpots("nowhere").empty());
+
+  data.ReleasePlayer(false);
+  EXPECT_EQ(turn.clears, 1);
+}
+
+TEST_F(GameEventTest, TheLinksGoWithTheFlowObject) {
+  {
+    GameEvent other;
+    other.Init(&root, nullptr, &data);
+    EXPECT_NE(GetWorldLinks(), nullptr);
+  }
+  EXPECT_EQ(GetWorldLinks(), nullptr);
+}
+
+bool retiredUnitFreed = false;
+
+TEST_F(GameEventTest, TheEndOfASceneFreesTheRetiredRecords) {
+  flow.Init(&root, nullptr, &data);
+  retiredUnitFreed = false;
+  data.RetireUnit(RecordPtr<UnitData>(new UnitData, [](UnitData* unit) {
+    retiredUnitFreed = true;
+    delete unit;
+  }));
+  flow.ClearBattle();
+  EXPECT_FALSE(retiredUnitFreed);
+  flow.Reset();
+  EXPECT_TRUE(retiredUnitFreed);
 }
 
 TEST_F(GameEventTest, TheLoadTargetIsStored) {

@@ -37,6 +37,7 @@ bool ParseDriverOptions(int argc, const char* const* argv, DriverOptions& option
       options.out = value;
     } else if (arg == "--input") {
       options.input = value;
+    } else if (ParseBattleMapOption(arg, value, options.battleMap, ok)) {
     } else {
       error = "unknown option " + arg;
       return false;
@@ -65,6 +66,8 @@ const char* DriverUsage() {
          "  --shot-every K    a PNG screenshot every K frames; one after the last frame\n"
          "  --out DIR         where screenshots go (default .): frame_000010.png\n"
          "  --input FILE      input events to replay, one a line (see README.md)\n"
+         "  --battle-map NAME show stage/NAME.map of the root's scenario as a battle field\n"
+         "  --battle-view V   that map's view: flat or quarter (default: the scenario's)\n"
          "  --help            this text\n"
          "\n"
          "Exit codes: 0 normal end; the program's own code when start-up or a frame\n"

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+#include "BattleMapOption.h"
+
 struct DriverOptions {
   std::string root;
   std::int32_t frames = 100;
@@ -17,6 +19,7 @@ struct DriverOptions {
   std::string input;
   std::string commandLine;  // the words after "--", joined with spaces
   bool help = false;        // --help: print the usage and do nothing else
+  BattleMapOptions battleMap;
 };
 
 // False with the reason in error when the arguments do not form options.

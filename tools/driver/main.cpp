@@ -87,7 +87,10 @@ int main(int argc, char** argv) {
     listLeftWaiting = true;
     platform::InjectWindowClose();
   };
-  start.beforeMainLoop = [&] { input.Push(1); };
+  start.beforeMainLoop = [&] {
+    ShowBattleMap(options.battleMap);
+    input.Push(1);
+  };
   start.afterFrame = [&](std::int32_t frame) {
     if (frame > options.frames) return;
     framesRun = frame;

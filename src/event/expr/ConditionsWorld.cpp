@@ -13,7 +13,8 @@
 #include "event/services/RecordQueries.h"
 #include "event/services/TurnQueries.h"
 #include "script/GameData.h"
-#include "script/RecordHooks.h"
+#include "world/power/PowerData.h"
+#include "world/unit/UnitData.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ class WorldConditions {
       case 1:
         return runner_.Turn().IsPeace();
       case 2:
-        return data_.playerPower == nullptr && data_.hero == nullptr;
+        return data_.IsWatching();
       case 3:
         return runner_.playMode == 1;
       case 4:
@@ -128,19 +129,10 @@ class WorldConditions {
   }
 
  private:
-  std::string PowerId(const PowerData* power) const {
-    RecordHooks* hooks = data_.Hooks();
-    return power && hooks ? hooks->PowerId(*power) : std::string();
-  }
-  bool IsNeutral(const PowerData* power) const {
-    return power == nullptr || power == data_.neutralPower.get() || PowerId(power).empty();
-  }
-  bool SamePower(const PowerData* a, const PowerData* b) const {
+  static std::string PowerId(const PowerData* power) { return power ? power->id : std::string(); }
+  static bool IsNeutral(const PowerData* power) { return PowerId(power).empty(); }
+  static bool SamePower(const PowerData* a, const PowerData* b) {
     return a == b || (IsNeutral(a) && IsNeutral(b));
-  }
-  std::string UnitId(const UnitData& unit) const {
-    RecordHooks* hooks = data_.Hooks();
-    return hooks ? hooks->UnitId(unit) : std::string();
   }
 
   bool IsComTurn() const {
@@ -231,8 +223,7 @@ class WorldConditions {
 
   bool IsArbeit() const {
     UnitData* unit = data_.FindUnit(args_.Text(0));
-    RecordHooks* hooks = data_.Hooks();
-    return unit != nullptr && hooks != nullptr && hooks->IsFreeAgent(*unit);
+    return unit != nullptr && unit->IsFreeAgent();
   }
 
   bool IsDone() const {

@@ -1,10 +1,10 @@
 #pragma once
 
 // What the event runtime reads and changes of the world records (units,
-// powers, spots) beyond their ids, which come through the game data's
-// RecordHooks. The world subsystem implements it; until it does, the base
-// answers "nothing there": no power is alive, no unit leads or serves, no
-// spot has an owner, members or gain, and every count is 0.
+// powers, spots) beyond their ids and flags, which it reads itself.
+// WorldRecordQueries answers from the records; the base answers "nothing
+// there": no power is alive, no unit leads or serves, no spot has an owner,
+// members or gain, and every count is 0.
 
 #include <cstdint>
 #include <string>

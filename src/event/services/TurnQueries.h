@@ -1,10 +1,10 @@
 #pragma once
 
-// What the event runtime asks of the strategy turn controller, and the two
-// endings it starts. The turn number itself comes through the game data's
-// TurnSource. The turn controller implements it; until it does, the base
-// answers "nothing there": every flag is clear, no power's turn runs, and
-// the endings do nothing.
+// What the event runtime asks of the strategy turn controller, the two
+// endings it starts, and the release of its halt flag. The turn number
+// itself comes through the game data's TurnSource. The turn controller
+// implements it; until it does, the base answers "nothing there": every
+// flag is clear, no power's turn runs, and the endings do nothing.
 
 class PowerData;
 
@@ -27,4 +27,6 @@ class TurnQueries {
   virtual void SetGameClear() {}
   // Shows the scenario's ending.
   virtual void ShowEnding() {}
+  // Clears the halt flag that stops the turns (the player was released).
+  virtual void ClearHalt() {}
 };

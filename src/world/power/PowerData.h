@@ -99,6 +99,29 @@ class PowerData {
   // strategy map too.
   std::string GetInfoText(bool mark);
 
+  // ==== The world rules (defined in world/rules) ====
+  std::int32_t GetLoyaltyOf(const UnitData& unit) const;
+  // Ranks, staff, mercenaries, training and upkeep.
+  struct RankStanding {
+    std::int32_t place = 0;
+    std::int32_t executives = 0;
+    std::int32_t seniors = 0;
+    std::int32_t leaders = 0;
+  };
+  void UpdateRanks();
+  // The operation's own record, valid until its next call.
+  const RankStanding& GetRankStanding(const UnitData& unit) const;
+  std::vector<std::string> GetMerceList() const;
+  bool IsStaffCandidate(const UnitData& unit) const;
+  // The operation's own text, valid until its next call.
+  const std::string& GetStaffHelpText() const;
+  std::int32_t GetTrainingAverage() const;
+  std::int32_t GetTrainingUp() const;
+  // (sum of costs of 0 or more, sum of the negative costs' amounts); the
+  // operation's own pair, valid until its next call.
+  const std::pair<std::int32_t, std::int32_t>& SumUnitCosts() const;
+  // ==== End of the world rules ====
+
   // ---- Saved fields ----
   std::string id;
   bool alive = false;

@@ -463,6 +463,5 @@ void SkillData::Build(GameData& data, const std::string& name, SkillData& record
   ReadResize(keys, record);
   ReadFrames(keys, record);
   ReadMaps(keys, record);
-  // The heal order and skip of heal skills are chosen by the target
-  // ordering rules; until they are set a heal skill keeps none.
+  if (record.func == SkillKind::Heal) record.SelectHealOrder();
 }

@@ -18,15 +18,17 @@
 #include <vector>
 
 #include "core/image/ChipUV.h"
+#include "platform/gdi/Bitmap.h"
 
 class GameData;
 class SkillData;
-class Unit;
+class UnitData;
+struct HealCandidate;  // world/rules/SkillOrder.h
 
 // The heal order (which of two candidate targets first) and skip (leave a
 // candidate out) of a heal skill, chosen from its attribute.
-using HealOrder = bool (*)(const Unit& a, const Unit& b);
-using HealSkip = bool (*)(const Unit& candidate);
+using HealOrder = bool (*)(const HealCandidate& a, const HealCandidate& b);
+using HealSkip = bool (*)(const HealCandidate& candidate);
 
 // Skill kinds (the "func" key).
 namespace SkillKind {
@@ -68,6 +70,20 @@ class SkillData {
   // Compiles the skill definition of the name into a freshly constructed
   // record. A missing definition or key yields the defaults; nothing fails.
   static void Build(GameData& data, const std::string& name, SkillData& record);
+
+  // ==== The world rules (defined in world/rules) ====
+  // Sets the heal order and skip of the "attr" row, or clears both.
+  void SelectHealOrder();
+  // A new rank jitter, -4..3.
+  void RollJitter();
+  // The "name" of the definition; "" when absent.
+  std::string GetName() const;
+  // The icon as the unit (or none) sees the skill, from the icon cache.
+  platform::BitmapPtr GetIcon(const UnitData* unit) const;
+  // The help text as the unit (or none) sees the skill; the operation's
+  // own text, valid until its next call.
+  const std::string& GetHelpText(const UnitData* unit) const;
+  // ==== End of the world rules ====
 
   std::string name;
   std::int32_t w = 0;

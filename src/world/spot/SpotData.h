@@ -55,6 +55,11 @@ class SpotData {
   void RemoveTroop(UnitData& leader, bool destroy);
   void InitLights();
 
+  // ==== The world rules (defined in world/rules) ====
+  // The unit is the first troop leader of the spot in rank order.
+  bool IsTopVassal(const UnitData& unit) const;
+  // ==== End of the world rules ====
+
   // The record's part of the spot section of a save file.
   static void Save(std::ostream& out, const SpotData& spot);
   static void Load(std::istream& in, SpotData& spot);

@@ -140,8 +140,7 @@ PowerData* GameData::GetOrCreatePower(Text id) {
   };
   apply("merits", &UnitData::merits);
   apply("loyals", &UnitData::loyalty);
-  // The ranks of the members follow from merits and loyalty; the rank rules
-  // recompute them when they are in place.
+  power->UpdateRanks();
   return power;
 }
 

@@ -97,6 +97,7 @@ void UnitData::Build(PowerData* power, UnitData& record, GameData& data, const s
   if (arbeit == "on") record.arbeit = 1;
   if (arbeit == "power") record.arbeit = 2;
   if (arbeit == "fix") record.arbeit = 3;
+  record.InitSkillsAndConsti(false);
 
   std::int32_t level = record.GetValue("level").number;
   InitLevel(power, record, level == 0 ? Unset : level);
@@ -111,14 +112,8 @@ void UnitData::Build(PowerData* power, UnitData& record, GameData& data, const s
   record.InitLine();
   record.money = record.GetUnitValue("money").number;
   if (withMembers) record.BuildMembers(power);
+  record.ChangeClass();
   record.BuildItems();
-}
-
-void UnitData::InitLevel(PowerData*, UnitData& unit, std::int32_t level) {
-  if (level == Unset) {
-    level = unit.gameData ? unit.gameData->GetProperty(unit.unitClass, "level", "class").number : 1;
-  }
-  unit.level = std::max(level, 1);
 }
 
 void UnitData::BuildMembers(PowerData* power) {
@@ -140,15 +135,20 @@ void UnitData::BuildItems() {
       front = !front;
       continue;
     }
-    if (front) {
-      frontItems.push_back(entry.text);
-      skills.insert(skills.begin(), entry.text);
-    } else {
-      backItems.push_back(entry.text);
-      skills.push_back(entry.text);
-    }
-    itemSkills.push_back(entry.text);
+    AddItem(entry.text, front);
   }
+  if (!list.items.empty()) Data().NormalizeSkillList(skills);
+}
+
+void UnitData::AddItem(const std::string& item, bool front) {
+  if (front) {
+    frontItems.push_back(item);
+    skills.insert(skills.begin(), item);
+  } else {
+    backItems.push_back(item);
+    skills.push_back(item);
+  }
+  itemSkills.push_back(item);
 }
 
 void UnitData::InitLine() {

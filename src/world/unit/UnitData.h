@@ -80,10 +80,52 @@ class UnitData {
   bool HasTroopActed() const;
   void InitLine();
 
+  // Gives the unit the item's skill: at the front of its skills (and of the
+  // front item list) with front, else at the end (and of the back item
+  // list); the item-skill list names every item given.
+  void AddItem(const std::string& item, bool front);
+
   // ---- Levels and skills (the level rules fill them out) ----
-  // Sets the level: the given one, or the class's "level" for Unset; at
-  // least 1.
+  // Sets the level (the given one, or the class's "level" for Unset, plus
+  // the power's starting level; at least 1), the stats and the experience.
   static void InitLevel(PowerData* power, UnitData& unit, std::int32_t level);
+
+  // ==== The world rules (defined in world/rules) ====
+  // Friends, affinity, loyalty, troop membership and hiring.
+  std::set<std::string> GetFriends();
+  static std::int32_t GetAffinity(const UnitData& a, const UnitData& b);
+  static std::int32_t GetLoyalty(const UnitData& unit, const UnitData* master);
+  static bool CanJoinTroop(const UnitData& member, UnitData& leader);
+  static bool CanEmploy(const UnitData& candidate, UnitData& employer);
+  // The operation's own text, valid until its next call.
+  const std::string& GetMemberHelpText();
+  // The operation's own text, or null.
+  const std::string* GetEmploymentOutlook() const;
+  // Experience, level-ups, class changes, skills and resistances.
+  void LevelUp();
+  void InitExp();
+  void UpdateNextExp();
+  void ChangeClass();
+  void InitSkillsAndConsti(bool skillsOnly);
+  // Unit value, troops and battle losses.
+  std::int32_t CalcValue(bool recompute);
+  std::int32_t GetTroopValue();
+  std::vector<UnitData*> GetTroop() const;
+  bool HasRetainers() const;
+  void SetActedTurn();
+  static void SetTroopLine(UnitData& leader, bool front);
+  // What the battle code tells of the unit's battle unit: it was spared,
+  // and the record of its troop leader there (may be null).
+  struct BattleLoss {
+    bool spared = false;
+    UnitData* troopLeader = nullptr;
+  };
+  // Whether the unit dies for good.
+  static bool ResolveBattleLoss(PowerData* power, UnitData& unit, const BattleLoss& battle);
+  bool RollFollowMaster() const;
+  std::string GetScreamSound() const;
+  std::string PickRetreatMessage() const;
+  // ==== End of the world rules ====
 
   // ---- The saved record ----
   std::string id;

@@ -274,7 +274,8 @@ TEST_F(RecordTablesTest, SameClassPreviewAndCall) {
   EXPECT_EQ(called->sex, 2);
   UnitData* kept = data_.CallSameClassUnit(*knight, strong, true);
   EXPECT_EQ(kept->unitClass, "foot");
-  EXPECT_EQ(kept->level, 4);
+  // The family class's own level 4 plus the power's starting level 9.
+  EXPECT_EQ(kept->level, 13);
 }
 
 TEST_F(RecordTablesTest, DeletedUnitIsRetiredNotFreed) {

@@ -1,0 +1,18 @@
+#include "RulesTestSupport.h"
+
+#include "world/power/PowerData.h"
+#include "world/spot/SpotData.h"
+#include "world/unit/UnitData.h"
+
+namespace worldtest {
+
+PowerData* RulesTest::PowerOf(UnitData* master) {
+  Load("power red {\n master = " + master->id + "\n}\n");
+  PowerData* power = data_.GetOrCreatePower("red");
+  power->territories.insert("home");
+  data_.GetOrCreateSpot("home")->members.insert(master->id);
+  master->troopLeader = true;
+  return power;
+}
+
+}  // namespace worldtest
