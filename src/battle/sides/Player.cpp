@@ -17,7 +17,6 @@ DialogQueue noDialog;
 TalkWindows noTalk;
 ScreenInput noScreens;
 ReplyTargets noReplies;
-KeyInput noKeys;
 
 }  // namespace
 
@@ -30,7 +29,8 @@ Player::Player(GameMngBase& gameRoot)
       talk_(&noTalk),
       screens_(&noScreens),
       replies_(&noReplies),
-      keys_(&noKeys) {}
+      mouseKeys_(gameRoot.window),
+      keys_(&mouseKeys_) {}
 
 Player::~Player() = default;
 
@@ -40,7 +40,7 @@ void Player::Link(const PlayerLinks& links) {
   talk_ = links.talk != nullptr ? links.talk : &noTalk;
   screens_ = links.screens != nullptr ? links.screens : &noScreens;
   replies_ = links.replies != nullptr ? links.replies : &noReplies;
-  keys_ = links.keys != nullptr ? links.keys : &noKeys;
+  keys_ = links.keys != nullptr ? links.keys : &mouseKeys_;
 }
 
 void Player::Reset() {

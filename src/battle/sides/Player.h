@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/sides/MouseKeys.h"
 #include "battle/sides/Person.h"
 #include "battle/sides/PlayerLinks.h"
 #include "core/Unset.h"
@@ -31,7 +32,7 @@ struct PlayerLinks {
   TalkWindows* talk = nullptr;
   ScreenInput* screens = nullptr;
   ReplyTargets* replies = nullptr;
-  KeyInput* keys = nullptr;
+  KeyInput* keys = nullptr;  // null: the scene's input reader
 };
 
 class Player : public Enemy, public WindowList, public Actionable, public NoDeletedObject {
@@ -181,5 +182,6 @@ class Player : public Enemy, public WindowList, public Actionable, public NoDele
   TalkWindows* talk_;
   ScreenInput* screens_;
   ReplyTargets* replies_;
+  MouseKeys mouseKeys_;
   KeyInput* keys_;
 };

@@ -10,6 +10,7 @@
 
 #include "InputScript.h"
 #include "PlayerFixture.h"
+#include "battle/field/input/NewGameMouse.h"
 #include "core/loop/GameWindow.h"
 #include "core/loop/Options.h"
 #include "core/view/GameView.h"
@@ -93,6 +94,11 @@ class PlayerRoutingTest : public PlayerTest {
  protected:
   void SetUp() override {
     PlayerTest::SetUp();
+    // The scene's own input reader, with the keys the player reads.
+    delete manager_.window.mouse;
+    manager_.window.mouse = new NewGameMouse(kW, kH);
+    P().Link({&flow, &dialog, &talk, &screens, &replies, nullptr});
+    P().Reset();
     platform::ResetInput();
     platform::SetClock(&clock_);
     ASSERT_TRUE(platform::InitVideo());
@@ -313,26 +319,29 @@ TEST_F(PlayerRoutingTest, KeysTurnMessagePagesAndConfirmNotices) {
   ProbeWnd message("message", log, MouseResult::Handled);
   Show(message, {100, 400, 700, 560}, 0x202060);
   talk.message = &message;
-  keys.ctrl = true;  // held: one click every frame
   const std::string click = "message down " +
                             std::to_string((message.rect.left + message.rect.right) / 2) + "," +
                             std::to_string((message.rect.top + message.rect.bottom) / 2);
-  Replay("", 2);
-  EXPECT_EQ(Frame(1), (Log{click, "message up"}));
-  EXPECT_EQ(Frame(2), (Log{click, "message up"}));
-  keys.ctrl = false;
-  keys.enter = true;  // one stroke, one page
-  log.clear();
-  Replay("", 2);
-  EXPECT_EQ(Frame(1), (Log{click, "message up"}));
-  EXPECT_EQ(Frame(2), (Log{"StrategyInput"}));
+  const Log page{click, "message up"};
+  // Shift held: one page every frame; Enter: one page per stroke, however
+  // long it is held.
+  Replay(
+      "1 keydown leftshift\n"
+      "3 keyup leftshift\n"
+      "4 keydown enter\n"
+      "7 keyup enter\n",
+      7);
+  EXPECT_EQ(Frame(1), page);
+  EXPECT_EQ(Frame(2), page);
+  EXPECT_EQ(Frame(3), (Log{"StrategyInput"}));
+  EXPECT_EQ(Frame(4), page);
+  EXPECT_EQ(Frame(5), (Log{"StrategyInput"}));
   // Without a message window the keys confirm the notice.
   message.Close(false);
   ProbeWnd box("dialog", log);
   Show(box, {250, 200, 550, 330}, 0x602060);
   dialog.window = &box;
-  keys.enter = true;
-  Replay("", 1);
+  Replay("1 keydown keypadenter\n2 keyup keypadenter\n", 2);
   EXPECT_EQ(dialog.confirms, 1);
 }
 
