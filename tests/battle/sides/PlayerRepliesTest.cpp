@@ -186,3 +186,32 @@ TEST_F(PlayerRepliesTest, FadeSheetsStartOnTheTaskList) {
 }
 
 }  // namespace
+
+namespace {
+
+class GameOverScreenTest : public PlayerRepliesTest {};
+
+TEST_F(GameOverScreenTest, GameOverShowsItsTitleCardThenFadesToTheTitle) {
+  LoadSkins();
+  Answer("gameover", 1);
+  EXPECT_TRUE(manager_.task.IsLocked("sheet"));
+  Step(29);
+  const std::vector<std::uint32_t> frame = Render();
+  SaveShot("reply_gameover_card");
+  // Light letters inside the band from 0.4 of the screen's height down.
+  int white = 0;
+  int whiteElsewhere = 0;
+  for (std::int32_t y = 0; y < kH; ++y)
+    for (std::int32_t x = 0; x < kW; ++x) {
+      const std::uint32_t p = frame[static_cast<std::size_t>(y) * kW + x];
+      const bool isWhite = ((p >> 16) & 0xFF) > 180 && ((p >> 8) & 0xFF) > 180 && (p & 0xFF) > 180;
+      (y >= 240 && y < 320 ? white : whiteElsewhere) += isWhite;
+    }
+  EXPECT_GT(white, 200);
+  EXPECT_EQ(whiteElsewhere, 0);
+  // The card ends in the fade to black, which asks for the title scene.
+  Step(200);
+  EXPECT_EQ(flow_.sceneCode, 0);
+}
+
+}  // namespace
