@@ -399,3 +399,34 @@ TEST_F(PlayerRoutingTest, SmoothScrollHoldsTheFrameInput) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PlayerRoutingTest, SupportRequestGoesToTheStrategyInputOnAnyScreen) {
+  ProbeWnd panel("panel", log, MouseResult::Handled);
+  Show(panel, {100, 100, 400, 300}, 0x303060);
+  P().supportRequest = 1;
+  manager_.task.TakeLock("sheet");
+  // On the strategy map under a lock, with the event script idle: every
+  // window takes the mouse while an ally waits for an answer.
+  Replay("1 mousemove 150 150\n2 mousedown left\n3 mouseup left\n4 mousemove 600 500\n", 4);
+  EXPECT_EQ(Frame(2), (Log{"panel down 150,150"}));
+  EXPECT_EQ(Frame(4), (Log{"panel leave", "StrategyInput"}));
+  // While the event script is busy only modal windows take it.
+  flow.eventBusy = true;
+  log.clear();
+  Replay("1 mousemove 150 150\n2 mousedown left\n3 mouseup left\n", 3);
+  EXPECT_EQ(Frame(2), (Log{"StrategyInput"}));
+  // In any play mode, locked or not, the request reaches the strategy input.
+  flow.mode = 2;
+  log.clear();
+  Replay("1 mousemove 600 500\n", 1);
+  EXPECT_EQ(Frame(1), (Log{"StrategyInput"}));
+  // A pending dialog holds it back.
+  dialog.pending = true;
+  log.clear();
+  Replay("1 mousemove 600 400\n", 1);
+  EXPECT_EQ(Frame(1), (Log{}));
+}
+
+}  // namespace

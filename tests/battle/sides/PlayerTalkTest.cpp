@@ -154,6 +154,21 @@ TEST_F(PlayerTalkTest, InBattleAnotherLockKeepsWindowsHidden) {
   bar.Close(false);
 }
 
+TEST_F(PlayerTalkTest, OnTheMapABusyScriptKeepsWindowsHidden) {
+  FrameWnd menu;
+  OpenPlain(menu);
+  P().ShowTalk(nullptr, nullptr, "the script goes on");
+  flow.eventBusy = true;
+  P().EndMessage(false);
+  EXPECT_TRUE(menu.hidden);
+  EXPECT_TRUE(P().messageMode);
+  flow.eventBusy = false;
+  P().EndMessage(false);
+  EXPECT_FALSE(menu.hidden);
+  EXPECT_FALSE(P().messageMode);
+  menu.Close(false);
+}
+
 TEST_F(PlayerTalkTest, PictureSlots) {
   EXPECT_EQ(P().ShowPicture("a", 1, 0, 0), 0);
   EXPECT_EQ(P().ShowPicture("b", 1, 0, 0), 0);  // same flags: the same window
