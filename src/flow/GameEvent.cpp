@@ -62,9 +62,15 @@ void GameEvent::Reset() {
   ClearBattle();
   overlays.clear();
   Parts().ReleaseUnits();
-  // Nothing of the scene that ended points into the deleted units and
-  // replaced powers any more.
-  if (data != nullptr) data->ReleaseRetiredRecords();
+  if (data != nullptr) {
+    // The powers of the battle to set up live on into the next scene; one
+    // that was replaced in the meantime goes with the retired records.
+    if (data->IsRetired(attackerPower)) attackerPower = nullptr;
+    if (data->IsRetired(defenderPower)) defenderPower = nullptr;
+    // Nothing else of the scene that ended points into the deleted units
+    // and replaced powers any more.
+    data->ReleaseRetiredRecords();
+  }
 }
 
 void GameEvent::ClearBattle() {

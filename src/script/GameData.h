@@ -162,6 +162,8 @@ class GameData {
   void RetireUnit(RecordPtr<UnitData> unit);
   void RetirePower(RecordPtr<PowerData> power);
   void ReleaseRetiredRecords();
+  // The power waits among the retired records (it goes with the release).
+  bool IsRetired(const PowerData* power) const;
   // Empties the unit, spot and power tables (new game, loading): the player
   // fields and the roamers are cleared, and the records that outlive the
   // tables (the preview record, a power's stand-in master) forget their
@@ -250,9 +252,8 @@ class GameData {
   UnitData* FindEnabledRoamer(Text id) const;
   // Filter 0: no free agents; 1: no hired free agents; 2: all. With a spot
   // id only the enabled roamers there, else all or the enabled ones.
-  std::vector<UnitData*>& CollectRoamers(std::vector<UnitData*>& result,
-                                         std::optional<Text> spotId, std::int32_t filter,
-                                         bool enabledOnly) const;
+  std::vector<UnitData*>& CollectRoamers(std::vector<UnitData*>& result, std::optional<Text> spotId,
+                                         std::int32_t filter, bool enabledOnly) const;
   std::vector<UnitData*> CollectRoamersInPower(const PowerData* power, bool freeAgents) const;
   void MoveRoamerAway(const PowerData& power, UnitData& unit);
   void MoveRoamers();

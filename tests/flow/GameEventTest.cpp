@@ -338,6 +338,28 @@ TEST_F(GameEventTest, TheEndOfASceneFreesTheRetiredRecords) {
   EXPECT_TRUE(retiredUnitFreed);
 }
 
+TEST_F(GameEventTest, TheWarPowersKeepUnlessReplacedBeforeTheSceneEnds) {
+  Load("power altea {\n}\npower gald {\n}\n");
+  data.InitRecordTables();
+  PowerData* altea = data.GetOrCreatePower("altea");
+  PowerData* gald = data.GetOrCreatePower("gald");
+  flow.Init(&root, nullptr, &data);
+  flow.attackerPower = altea;
+  flow.defenderPower = gald;
+  flow.Reset();  // the battle scene set up next still reads them
+  EXPECT_EQ(flow.attackerPower, altea);
+  EXPECT_EQ(flow.defenderPower, gald);
+
+  for (PowerData* replaced : {altea, gald}) {
+    auto* replacement = new PowerData;
+    replacement->Build(data, replaced->id);
+    data.AddPower(replacement);
+  }
+  flow.Reset();
+  EXPECT_EQ(flow.attackerPower, nullptr);
+  EXPECT_EQ(flow.defenderPower, nullptr);
+}
+
 TEST_F(GameEventTest, TheLoadTargetIsStored) {
   EXPECT_EQ(flow.pendingLoad, Unset);
   flow.SetLoadTarget("save3.sav", 24);
