@@ -135,7 +135,7 @@ void GameManager::Reset() {
   task.ClearTasks();
   window.DestroyParts();
   ResetBase();
-  flow = nullptr;
+  flow = &gameEvent;
   gameEvent.ResetEventStack();
   gameEvent.Reset();
   gameData.Reset();

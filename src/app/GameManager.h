@@ -43,8 +43,9 @@ class GameManager : public GameMngBase {
   // view's vertices find no memory.
   void CreateGameWindowParts();
 
-  // The game-flow object; null until it exists.
-  SceneFlow* flow = nullptr;
+  // What the scene loop and the pause hooks ask of the game flow: the
+  // game-flow object below (tests put their own in).
+  SceneFlow* flow = &gameEvent;
 
   // The game data: every definition of the chosen scenario's script files
   // (read by the first loading step), the context settings, the script

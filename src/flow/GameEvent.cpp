@@ -6,6 +6,7 @@
 #include "event/services/BattleQueries.h"
 #include "flow/FlowParts.h"
 #include "script/GameData.h"
+#include "ui/text/NameRefs.h"
 
 namespace {
 
@@ -13,10 +14,16 @@ FlowParts noParts;
 
 }  // namespace
 
-GameEvent::GameEvent() : parts_(&noParts), worldLinks_(*this) {}
+GameEvent::GameEvent() : parts_(&noParts), worldLinks_(*this), ruleLinks_(*this) {}
 
 GameEvent::~GameEvent() {
   if (GetWorldLinks() == &worldLinks_) SetWorldLinks(nullptr);
+  if (GetRuleLinks() == &ruleLinks_) SetRuleLinks(nullptr);
+  // The name references' lookups are installed with the sheets' flow.
+  if (CurrentSheetFlow() == this) {
+    SetSheetFlow(nullptr);
+    ResetNameRefHooks();
+  }
 }
 
 void GameEvent::SetFlowParts(FlowParts* parts) {
@@ -50,6 +57,9 @@ void GameEvent::Init(GameMngBase* gameRoot, GameWindow* worldFacade, GameData* g
   InstallExpressions();
   SetRecordQueries(&worldRecords_);
   SetWorldLinks(&worldLinks_);
+  SetRuleLinks(&ruleLinks_);
+  SetSheetFlow(this);
+  InstallNameRefs();
 }
 
 void GameEvent::Reset() {
