@@ -6,7 +6,6 @@
 #include "event/services/BattleQueries.h"
 #include "flow/FlowParts.h"
 #include "script/GameData.h"
-#include "ui/text/NameRefs.h"
 
 namespace {
 
@@ -19,11 +18,8 @@ GameEvent::GameEvent() : parts_(&noParts), worldLinks_(*this), ruleLinks_(*this)
 GameEvent::~GameEvent() {
   if (GetWorldLinks() == &worldLinks_) SetWorldLinks(nullptr);
   if (GetRuleLinks() == &ruleLinks_) SetRuleLinks(nullptr);
-  // The name references' lookups are installed with the sheets' flow.
-  if (CurrentSheetFlow() == this) {
-    SetSheetFlow(nullptr);
-    ResetNameRefHooks();
-  }
+  if (CurrentSheetFlow() == this) SetSheetFlow(nullptr);
+  ForgetNameRefs();
 }
 
 void GameEvent::SetFlowParts(FlowParts* parts) {

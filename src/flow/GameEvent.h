@@ -152,8 +152,10 @@ class GameEvent : public Actionable,
  private:
   FlowParts* parts_;
   // The name references' lookups: event-local variables, and unit, spot
-  // and power names from the world records.
+  // and power names from the world records. Forgetting makes them find
+  // nothing.
   void InstallNameRefs();
+  void ForgetNameRefs();
 
   WorldRecordQueries worldRecords_;
   FlowWorldLinks worldLinks_;

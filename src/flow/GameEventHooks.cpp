@@ -15,6 +15,16 @@ namespace {
 
 constexpr std::int32_t kNoticeDialog = 1;
 
+// The game-flow object whose locals and records the name references read.
+// The lookups themselves stay installed: the hooks are a function-local
+// static that may already be gone when the game manager is destroyed at
+// exit, so the flow object only forgets itself here.
+GameEvent* nameSource = nullptr;
+
+GameData* SourceData() {
+  return nameSource != nullptr ? nameSource->data : nullptr;
+}
+
 bool HasSceneSetUp(std::int32_t code) {
   switch (code) {
     case PlayMode::Title:
@@ -69,25 +79,30 @@ bool GameEvent::IsDialogPending() const {
 }
 
 void GameEvent::InstallNameRefs() {
+  nameSource = this;
   NameRefHooks& hooks = TheNameRefHooks();
-  hooks.localVariable = [this](std::string_view name) -> std::optional<std::string> {
-    const TextList* list = locals.Find(name);
+  hooks.localVariable = [](std::string_view name) -> std::optional<std::string> {
+    const TextList* list = nameSource != nullptr ? nameSource->locals.Find(name) : nullptr;
     if (list == nullptr) return std::nullopt;
     return list->empty() ? std::string() : list->front();
   };
-  hooks.unitName = [this](std::string_view name) -> std::optional<std::string> {
-    const UnitData* unit = data != nullptr ? data->FindUnit(name) : nullptr;
+  hooks.unitName = [](std::string_view name) -> std::optional<std::string> {
+    const UnitData* unit = SourceData() != nullptr ? SourceData()->FindUnit(name) : nullptr;
     if (unit == nullptr) return std::nullopt;
     return unit->GetName();
   };
-  hooks.spotName = [this](std::string_view name) -> std::optional<std::string> {
-    const SpotData* spot = data != nullptr ? data->FindSpot(name) : nullptr;
+  hooks.spotName = [](std::string_view name) -> std::optional<std::string> {
+    const SpotData* spot = SourceData() != nullptr ? SourceData()->FindSpot(name) : nullptr;
     if (spot == nullptr) return std::nullopt;
     return spot->GetName();
   };
-  hooks.powerName = [this](std::string_view name) -> std::optional<std::string> {
-    PowerData* power = data != nullptr ? data->FindPower(name) : nullptr;
+  hooks.powerName = [](std::string_view name) -> std::optional<std::string> {
+    PowerData* power = SourceData() != nullptr ? SourceData()->FindPower(name) : nullptr;
     if (power == nullptr) return std::nullopt;
     return power->GetName();
   };
+}
+
+void GameEvent::ForgetNameRefs() {
+  if (nameSource == this) nameSource = nullptr;
 }

@@ -356,13 +356,15 @@ TEST_F(GameEventTest, TheLinksGoWithTheFlowObject) {
     EXPECT_NE(GetWorldLinks(), nullptr);
     EXPECT_NE(GetRuleLinks(), nullptr);
     EXPECT_EQ(CurrentSheetFlow(), &other);
-    EXPECT_TRUE(TheNameRefHooks().localVariable);
+    other.SetLocalVar("who", "someone");
   }
   EXPECT_EQ(GetWorldLinks(), nullptr);
   EXPECT_EQ(GetRuleLinks(), nullptr);
   EXPECT_EQ(CurrentSheetFlow(), nullptr);
-  EXPECT_FALSE(TheNameRefHooks().localVariable);
-  EXPECT_FALSE(TheNameRefHooks().unitName);
+  // The name references no longer read the object that went.
+  std::string text = "&who&";
+  ExpandNameRefs(text, data);
+  EXPECT_EQ(text, "0");
 }
 
 TEST_F(GameEventTest, TheSceneLoopSetsUpOnlyTheScenesThatHaveASetUp) {
