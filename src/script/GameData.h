@@ -252,8 +252,9 @@ class GameData {
   UnitData* FindEnabledRoamer(Text id) const;
   // Filter 0: no free agents; 1: no hired free agents; 2: all. With a spot
   // id only the enabled roamers there, else all or the enabled ones.
-  std::vector<UnitData*>& CollectRoamers(std::vector<UnitData*>& result, std::optional<Text> spotId,
-                                         std::int32_t filter, bool enabledOnly) const;
+  std::vector<UnitData*>& CollectRoamers(std::vector<UnitData*>& result,
+                                         std::optional<Text> spotId, std::int32_t filter,
+                                         bool enabledOnly) const;
   std::vector<UnitData*> CollectRoamersInPower(const PowerData* power, bool freeAgents) const;
   void MoveRoamerAway(const PowerData& power, UnitData& unit);
   void MoveRoamers();
