@@ -153,7 +153,7 @@ void GameManager::Reset() {
   DestroyBlockPool();
   window.DestroyParts();
   ResetBase();
-  flow = nullptr;
+  flow = &gameEvent;
   gameEvent.ResetEventStack();
   gameEvent.Reset();
   gameData.Reset();

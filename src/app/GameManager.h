@@ -49,8 +49,9 @@ class GameManager : public GameMngBase {
   // it. Once, during loading, after the window parts.
   void CreateBattleStage();
 
-  // The game-flow object; null until it exists.
-  SceneFlow* flow = nullptr;
+  // What the scene loop and the pause hooks ask of the game flow: the
+  // game-flow object below (tests put their own in).
+  SceneFlow* flow = &gameEvent;
 
   // The ground of every battle; null until loading has made it.
   std::unique_ptr<NewGameStage> stage;

@@ -162,6 +162,8 @@ class GameData {
   void RetireUnit(RecordPtr<UnitData> unit);
   void RetirePower(RecordPtr<PowerData> power);
   void ReleaseRetiredRecords();
+  // The power waits among the retired records (it goes with the release).
+  bool IsRetired(const PowerData* power) const;
   // Empties the unit, spot and power tables (new game, loading): the player
   // fields and the roamers are cleared, and the records that outlive the
   // tables (the preview record, a power's stand-in master) forget their

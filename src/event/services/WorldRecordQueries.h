@@ -5,8 +5,7 @@
 // leader, flags, turns, money and spot; a spot's owner, gain and stationed
 // units. The game-flow object installs it at its set-up.
 //
-// Two answers still say "nothing there": a power's spot strength waits for
-// the unit value rules, and the auto-save for the save files.
+// The auto-save still does nothing: it waits for the save files.
 
 #include "event/services/RecordQueries.h"
 
@@ -15,6 +14,7 @@ class WorldRecordQueries : public RecordQueries {
   bool IsAlive(const PowerData& power) const override;
   UnitData* MasterOf(const PowerData& power) const override;
   std::int32_t SpotCount(const PowerData& power) const override;
+  std::int32_t SumSpotStrength(const PowerData& power) const override;
   std::int32_t Income(const PowerData& power) const override;
   std::int32_t Money(const PowerData& power) const override;
   std::vector<std::string> UnitNames(const PowerData& power) const override;

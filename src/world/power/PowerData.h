@@ -71,10 +71,12 @@ class PowerData {
   std::vector<SpotData*> GetSpots() const;
   std::vector<UnitData*> GetUnits() const;
   // The troop leaders of the territories; each gets the spot it was found
-  // in as its planning spot.
+  // in as its planning spot and its troop value as its planning value.
   std::vector<UnitData*> GetTroopLeaders() const;
   std::int32_t CountTroopLeaders() const;
   std::int32_t CountSpotMembers() const;
+  // The strengths of the territories added up (saturated).
+  std::int32_t SumSpotStrength() const;
   std::int32_t GetIncome() const;
 
   // ---- Home ----

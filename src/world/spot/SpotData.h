@@ -43,6 +43,9 @@ class SpotData {
   PowerData* GetPower() const;
   bool IsNeutral() const;
   std::int32_t CountTroops() const;
+  // The spot's own value plus the recomputed value of every stationed unit
+  // (saturated at the 32-bit range).
+  std::int32_t GetStrength() const;
 
   // The troop leaders in troop order; with skipActed, those whose troop
   // acted this turn are left out (the hero kept with keepHero).
