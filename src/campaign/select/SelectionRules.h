@@ -1,28 +1,18 @@
 #pragma once
 
 // The rules of the choice a new game begins with: which power may be
-// chosen, which persons the person list shows and which of them may be
-// chosen, and the questions that confirm the choice.
+// chosen, and which persons the person list shows and which of them may be
+// chosen.
 
 #include <array>
 #include <cstdint>
 #include <string>
 
 #include "core/IntRect.h"
+#include "flow/scene/ChoiceQuestions.h"
 
 class PowerData;
 class UnitData;
-
-// "ゲームモード：  Easy\n" and the like for difficulties 0 to 3; empty for
-// any other.
-std::string GameModeLine(std::int32_t difficulty);
-// The power panel's question; an event power is named as an event.
-std::string PowerQuestion(std::int32_t difficulty, const std::string& scenarioName,
-                          const std::string& powerName, bool eventPower);
-std::string PersonQuestion(std::int32_t difficulty, const std::string& scenarioName,
-                           const std::string& personName);
-// The question before watching without a power.
-std::string WatchQuestion(std::int32_t difficulty, const std::string& scenarioName);
 
 // A power's own "enable_select" decides when it has one ("off" refuses);
 // otherwise its "enable" of "off" refuses. A scenario "enable_select" of

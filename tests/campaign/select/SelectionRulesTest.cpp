@@ -1,11 +1,10 @@
 // The choice a new game begins with: which power and which persons may be
-// chosen, and the questions that confirm the choice.
+// chosen.
 
 #include <gtest/gtest.h>
 
 #include "WorldTestSupport.h"
 #include "campaign/select/SelectionRules.h"
-#include "core/Sjis.h"
 #include "world/power/PowerData.h"
 #include "world/unit/UnitData.h"
 
@@ -43,22 +42,6 @@ power refused {
     // The scenario's "off" refuses every power.
     EXPECT_FALSE(IsPowerSelectable(*power, "off")) << c.power;
   }
-}
-
-TEST_F(SelectionRulesTest, ThePowerQuestionNamesModeScenarioAndPowerOrEvent) {
-  EXPECT_EQ(
-      PowerQuestion(1, "Dawn", "Gald", false),
-      Sjis("ゲームモード：  Normal\nシナリオ：  Dawn\n勢力：  Gald\n\nこれでよろしいですか？"));
-  EXPECT_EQ(
-      PowerQuestion(3, "Dawn", "Raid", true),
-      Sjis("ゲームモード：  Luna\nシナリオ：  Dawn\nイベント：  Raid\n\nこれでよろしいですか？"));
-  // A difficulty outside 0 to 3 leaves the game-mode line out.
-  EXPECT_EQ(PowerQuestion(7, "Dawn", "Gald", false),
-            Sjis("シナリオ：  Dawn\n勢力：  Gald\n\nこれでよろしいですか？"));
-  EXPECT_EQ(PersonQuestion(0, "Dawn", "Lisa"),
-            Sjis("ゲームモード：  Easy\nシナリオ：  Dawn\n人物：  Lisa\n\nこれでよろしいですか？"));
-  EXPECT_EQ(WatchQuestion(2, "Dawn"),
-            Sjis("ゲームモード：  Hard\nシナリオ：  Dawn\n観戦モード\n\nこれでよろしいですか？"));
 }
 
 TEST_F(SelectionRulesTest, OnlyMastersAndTalentsThatAreNoRetainersAreListed) {
