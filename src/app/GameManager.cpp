@@ -12,6 +12,7 @@
 #include "core/loop/FrameHost.h"
 #include "core/loop/Options.h"
 #include "core/loop/SceneFlow.h"
+#include "flow/FlowParts.h"
 #include "core/view/ChildLink.h"
 #include "core/view/GameModel.h"
 #include "core/view/GameMouse.h"
@@ -149,6 +150,8 @@ void GameManager::CreateBattleStage() {
 
 void GameManager::Reset() {
   task.ClearTasks();
+  gameEvent.SetFlowParts(nullptr);
+  flowParts.reset();
   stage.reset();
   DestroyBlockPool();
   window.DestroyParts();

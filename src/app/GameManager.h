@@ -14,6 +14,7 @@
 #include "flow/GameEvent.h"
 #include "script/GameData.h"
 
+class FlowParts;
 class NewGameStage;
 class SceneFlow;
 
@@ -64,6 +65,11 @@ class GameManager : public GameMngBase {
   // The game-flow object: play mode, scene code, the event runtime and the
   // world's objects. Set up by the system loading step.
   GameEvent gameEvent;
+
+  // The pieces of the game flow put together by the application (title
+  // menu, discs, human side, scene set-ups); made by the system loading
+  // step, before the game flow's first set-up.
+  std::unique_ptr<FlowParts> flowParts;
 
   // Back to the state before start-up (window parts deleted, task list and
   // sound guard emptied), so that the engine can be started again.

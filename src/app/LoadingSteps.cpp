@@ -1,5 +1,6 @@
 #include "app/LoadingSteps.h"
 
+#include "app/GameFlowParts.h"
 #include "app/GameManager.h"
 #include "app/LoadingPhase.h"
 #include "battle/field/objects/Block.h"
@@ -41,6 +42,8 @@ void LoadSystemStep() {
   manager.task.ReserveLists(1000, 100);
   CreateBlockPool();
   manager.CreateGameWindowParts();
+  manager.flowParts = std::make_unique<GameFlowParts>(manager);
+  manager.gameEvent.SetFlowParts(manager.flowParts.get());
   // The command and condition tables, and the expression rules of every
   // script node.
   manager.gameEvent.Init(&manager, &manager.window, &manager.gameData);

@@ -1,0 +1,210 @@
+#include "app/GameFlowParts.h"
+
+#include <stdexcept>
+
+#include "app/GameManager.h"
+#include "campaign/select/DiscLayout.h"
+#include "campaign/select/ScenarioOrder.h"
+#include "core/Unset.h"
+#include "core/loop/Options.h"
+#include "platform/window/MessageBox.h"
+#include "ui/font/ButtonFlashMark.h"
+#include "ui/sheet/FadeSheet.h"
+
+GameFlowParts::GameFlowParts(GameManager& manager)
+    : manager_(manager),
+      scenes_(manager.gameEvent, this),
+      flowLink_(manager.gameEvent, manager.gameData) {}
+
+GameFlowParts::~GameFlowParts() {
+  if (player_ != nullptr) manager_.gameEvent.SetScreenServices(nullptr);
+  manager_.gameEvent.SetFlowParts(nullptr);
+}
+
+// ---- FlowParts ----
+
+void GameFlowParts::SetUpTitleMenu(const std::array<std::string, 6>& names,
+                                   const std::array<std::string, 6>& helps) {
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    entries_[i].Setup(names[i], &manager_.window, helps[i]);
+  }
+}
+
+std::int32_t GameFlowParts::BuildScenarioDiscs(bool secondList) {
+  GameData& data = manager_.gameData;
+  InitDiscusFaceSettings(data);
+  std::vector<std::string> first;
+  std::vector<std::string> second;
+  if (secondList) {
+    first = OrderedScenarios(data, ScenarioGroup::Negative, {});
+    second = OrderedScenarios(data, ScenarioGroup::NonNegative,
+                              BuildOrderOffsets(data.GetContextList("narabijun")));
+  } else {
+    first = OrderedScenarios(data, ScenarioGroup::All, {});
+  }
+  const DiscLayout layout =
+      LayoutDiscs(static_cast<std::int32_t>(first.size()), static_cast<std::int32_t>(second.size()),
+                  secondList, ScreenWidth, ScreenHeight);
+  first.insert(first.end(), second.begin(), second.end());
+  discs_.clear();
+  for (std::size_t i = 0; i < first.size() && i < static_cast<std::size_t>(kMaxDiscs); ++i) {
+    auto disc = std::make_unique<Discus>();
+    disc->Init(&manager_.window, data, this, first[i], layout.centres[i].x, layout.centres[i].y);
+    discs_.push_back(std::move(disc));
+  }
+  manager_.gameEvent.discArea = layout.area;
+  return static_cast<std::int32_t>(discs_.size());
+}
+
+void GameFlowParts::CreateSides() {
+  if (player_ != nullptr) return;
+  player_ = std::make_unique<Player>(manager_);
+  PlayerLinks links;
+  links.flow = &flowLink_;
+  links.screens = this;
+  player_->Link(links);
+  screenServices_ = std::make_unique<PlayerScreenServices>(*player_);
+  manager_.gameEvent.SetScreenServices(screenServices_.get());
+  selection_ = std::make_unique<SelectionInput>(*player_, manager_.gameData, this);
+}
+
+void GameFlowParts::LoadingStep() {
+  scenes_.RunLoadingStep();
+}
+
+void GameFlowParts::EnterScene(std::int32_t code) {
+  scenes_.Enter(code);
+}
+
+bool GameFlowParts::IsPauseRequested() const {
+  return player_ != nullptr && player_->pauseRequested;
+}
+
+// ---- SceneParts ----
+
+Actionable* GameFlowParts::ResetHumanSide() {
+  if (player_ == nullptr) return nullptr;
+  player_->Reset();
+  return player_.get();
+}
+
+void GameFlowParts::ResetInputState() {
+  if (player_ != nullptr) player_->ResetInputState();
+}
+
+void GameFlowParts::JumpTo(std::int32_t x, std::int32_t y) {
+  if (player_ != nullptr) player_->JumpTo(x, y);
+}
+
+EntrySize GameFlowParts::TitleEntrySize(std::int32_t index) {
+  const IntRect& r = entries_[index].rect;
+  return {r.right - r.left, r.bottom - r.top};
+}
+
+void GameFlowParts::ShowTitleEntry(std::int32_t index, std::int32_t x, std::int32_t y) {
+  entries_[index].ShowAt(y, x);
+}
+
+void GameFlowParts::PlayTitleMusic(const std::string& name, std::int32_t loopStart,
+                                   std::int32_t volume) {
+  manager_.bgm.Play(name, loopStart, true, volume == 0 ? Unset : volume, false, false);
+}
+
+void GameFlowParts::FadeOutMusic() {
+  manager_.bgm.StopAll(true);
+}
+
+void GameFlowParts::EnterDiscs() {
+  for (const auto& disc : discs_) {
+    disc->Restart();
+    manager_.window.AddChara(disc.get());
+    manager_.task.AddTask(disc.get());
+  }
+}
+
+void GameFlowParts::NewGame(const std::string& scenario) {
+  // The world's records come with the new game; until then the scenario is
+  // only chosen.
+  manager_.gameData.SetScenarioName(scenario);
+}
+
+void GameFlowParts::LoadGame(const std::string& file) {
+  throw std::runtime_error(file);
+}
+
+void GameFlowParts::ShowLoadFailure(const std::string& message) {
+  platform::ShowMessage(message);
+}
+
+void GameFlowParts::QueueNotice(const std::string& text, std::int32_t value,
+                                const std::string& sound, const std::string& face,
+                                const std::string&) {
+  if (player_ != nullptr) player_->OpenDialog(text, face, {}, 1, value, sound);
+}
+
+// ---- SelectionScreens ----
+
+bool GameFlowParts::HitTitleEntry(std::int32_t index, std::int32_t x, std::int32_t y) const {
+  return entries_[index].Hit(x, y);
+}
+
+void GameFlowParts::PointTitleEntry(std::int32_t index, bool on) {
+  entries_[index].SetPointed(on);
+}
+
+std::string GameFlowParts::TitleEntryHelp(std::int32_t index) const {
+  return entries_[index].help;
+}
+
+void GameFlowParts::ClickTitleEntry(std::int32_t index) {
+  entries_[index].StartPulse();
+}
+
+void GameFlowParts::SetGameMode(std::int32_t difficulty) {
+  manager_.gameData.difficulty = difficulty;
+}
+
+void GameFlowParts::HideFlash() {
+  HideButtonFlash(&manager_.window);
+}
+
+std::int32_t GameFlowParts::DiscCount() const {
+  return static_cast<std::int32_t>(discs_.size());
+}
+
+bool GameFlowParts::HitDisc(std::int32_t index, std::int32_t x, std::int32_t y) const {
+  return discs_[index]->HitTest(x, y);
+}
+
+void GameFlowParts::SetDiscHover(std::int32_t index, bool on) {
+  discs_[index]->SetHover(on);
+}
+
+void GameFlowParts::ChooseDisc(std::int32_t index) {
+  discs_[index]->Select();
+}
+
+// ---- DiscusHooks ----
+
+void GameFlowParts::PlaySe(const std::string& name) {
+  manager_.PlaySe(name, nullptr);
+}
+
+void GameFlowParts::ChooseScenario(const std::string& scenario) {
+  manager_.gameEvent.SetLoadTarget(scenario, Unset);
+  (new FadeOutSheet(6, manager_))->Start(10);
+}
+
+// ---- ScreenInput ----
+
+void GameFlowParts::HandleTitleMenu() {
+  if (selection_ != nullptr) selection_->HandleTitleMenu();
+}
+
+void GameFlowParts::HandleScenarioSelect() {
+  if (selection_ != nullptr) selection_->HandleScenarioSelect();
+}
+
+void GameFlowParts::HandlePowerSelect() {
+  if (selection_ != nullptr) selection_->HandlePowerSelect();
+}

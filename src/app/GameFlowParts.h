@@ -1,0 +1,96 @@
+#pragma once
+
+// The pieces of the game flow that the application puts together: the
+// title menu entries, the scenario discs, the human side with its input
+// before play, the scene set-ups and the loading step. The game-flow object
+// reaches them through FlowParts; the scene set-ups, the player's screen
+// input and the discs reach back through their own small interfaces, which
+// this object answers with what exists so far.
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "battle/field/objects/MenuText.h"
+#include "battle/sides/GameFlowLink.h"
+#include "battle/sides/Player.h"
+#include "battle/sides/PlayerScreenServices.h"
+#include "battle/sides/select/SelectionInput.h"
+#include "battle/sides/select/SelectionScreens.h"
+#include "campaign/select/Discus.h"
+#include "flow/FlowParts.h"
+#include "flow/scene/SceneParts.h"
+#include "flow/scene/SceneSetups.h"
+
+class GameManager;
+
+class GameFlowParts : public FlowParts,
+                      public SceneParts,
+                      public SelectionScreens,
+                      public DiscusHooks,
+                      public ScreenInput {
+ public:
+  static constexpr std::int32_t kMaxDiscs = 100;
+
+  explicit GameFlowParts(GameManager& manager);
+  ~GameFlowParts() override;
+
+  // ---- FlowParts ----
+  void SetUpTitleMenu(const std::array<std::string, 6>& names,
+                      const std::array<std::string, 6>& helps) override;
+  std::int32_t BuildScenarioDiscs(bool secondList) override;
+  void CreateSides() override;
+  void LoadingStep() override;
+  void EnterScene(std::int32_t code) override;
+  bool IsPauseRequested() const override;
+
+  // ---- SceneParts ----
+  Actionable* ResetHumanSide() override;
+  void ResetInputState() override;
+  void JumpTo(std::int32_t x, std::int32_t y) override;
+  EntrySize TitleEntrySize(std::int32_t index) override;
+  void ShowTitleEntry(std::int32_t index, std::int32_t x, std::int32_t y) override;
+  void PlayTitleMusic(const std::string& name, std::int32_t loopStart,
+                      std::int32_t volume) override;
+  void FadeOutMusic() override;
+  void EnterDiscs() override;
+  void NewGame(const std::string& scenario) override;
+  void LoadGame(const std::string& file) override;
+  void ShowLoadFailure(const std::string& message) override;
+  void QueueNotice(const std::string& text, std::int32_t value, const std::string& sound,
+                   const std::string& face, const std::string& answerVariable) override;
+
+  // ---- SelectionScreens ----
+  bool HitTitleEntry(std::int32_t index, std::int32_t x, std::int32_t y) const override;
+  void PointTitleEntry(std::int32_t index, bool on) override;
+  std::string TitleEntryHelp(std::int32_t index) const override;
+  void ClickTitleEntry(std::int32_t index) override;
+  void SetGameMode(std::int32_t difficulty) override;
+  void HideFlash() override;
+  std::int32_t DiscCount() const override;
+  bool HitDisc(std::int32_t index, std::int32_t x, std::int32_t y) const override;
+  void SetDiscHover(std::int32_t index, bool on) override;
+  void ChooseDisc(std::int32_t index) override;
+
+  // ---- DiscusHooks ----
+  void PlaySe(const std::string& name) override;
+  void ChooseScenario(const std::string& scenario) override;
+
+  // ---- ScreenInput ----
+  void HandleTitleMenu() override;
+  void HandleScenarioSelect() override;
+  void HandlePowerSelect() override;
+
+  Player* HumanSide() { return player_.get(); }
+  MenuText& TitleEntry(std::int32_t index) { return entries_[index]; }
+
+ private:
+  GameManager& manager_;
+  std::array<MenuText, 6> entries_;
+  std::vector<std::unique_ptr<Discus>> discs_;
+  SceneSetups scenes_;
+  GameFlowLink flowLink_;
+  std::unique_ptr<Player> player_;
+  std::unique_ptr<PlayerScreenServices> screenServices_;
+  std::unique_ptr<SelectionInput> selection_;
+};
