@@ -67,6 +67,11 @@ class GameFlowParts : public FlowParts,
   void ClickTitleEntry(std::int32_t index) override;
   void SetGameMode(std::int32_t difficulty) override;
   void HideFlash() override;
+  // Until the help window exists its text goes nowhere; whether it is
+  // "open" is remembered so that the screens do not ask again every frame.
+  bool IsHelpOpen() const override { return helpOpen_; }
+  void ShowHelp(const std::string& /*text*/) override { helpOpen_ = true; }
+  void CloseHelp() override { helpOpen_ = false; }
   std::int32_t DiscCount() const override;
   bool HitDisc(std::int32_t index, std::int32_t x, std::int32_t y) const override;
   void SetDiscHover(std::int32_t index, bool on) override;
@@ -86,6 +91,7 @@ class GameFlowParts : public FlowParts,
 
  private:
   GameManager& manager_;
+  bool helpOpen_ = false;
   std::array<MenuText, 6> entries_;
   std::vector<std::unique_ptr<Discus>> discs_;
   SceneSetups scenes_;

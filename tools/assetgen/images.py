@@ -434,6 +434,22 @@ def select_edge():
     return edge_frame(rgb(0x404858), 0.55, rgb(0xD8DCE8), 14, 110, 1.3)
 
 
+def discus_picture():
+    """200x200 scenario disc: a round bronze plate with rings and a star of
+    eight rays, transparent outside the circle."""
+    c = Canvas(200, 200)
+    c.circle(100, 100, 96, rgb(0x3A2C1C))
+    c.circle(100, 100, 92, rgb(0x8A6A3A))
+    c.ring(100, 100, 80, 3, rgb(0xD8B878))
+    c.ring(100, 100, 56, 2, rgb(0x5A4428))
+    for k in range(8):
+        a = k * math.pi / 4
+        c.line(100, 100, int(100 + 78 * math.cos(a)), int(100 + 78 * math.sin(a)),
+               rgb(0xC8A060), 2)
+    c.circle(100, 100, 44, rgb(0x2A2018))
+    return c
+
+
 def troop_button(colour, mark):
     c = Canvas(64, 32)
     c.vgradient(0, 0, 64, 32, shade(colour, 1.3), shade(colour, 0.7))
@@ -474,6 +490,7 @@ def write_all(root):
     button_face().save_png(os.path.join(folders["image"], "wnd10.png"), opaque=True)
     select_back().save_png(os.path.join(folders["image"], "select_back.png"), opaque=True)
     select_edge().save_png(os.path.join(folders["image"], "select_edge.png"))
+    discus_picture().save_png(os.path.join(folders["image"], "discus.png"))
     for name, colour, mark in (("alltp_f", rgb(0x902020), "FRONT"), ("alltp_b", rgb(0x203090), "BACK"),
                                ("alltp_g", rgb(0x306030), "GROUP")):
         troop_button(colour, mark).save_png(os.path.join(folders["image"], name + ".png"), opaque=True)

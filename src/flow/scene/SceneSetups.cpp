@@ -357,6 +357,8 @@ void SceneSetups::EnterBeginScene() {
   ClearFlags(false);
   RegisterTasks();
   flow_.sceneArea = {0, 0, flow_.worldWidth, flow_.worldHeight};
+  // The view scrolls over the map here as on the strategy map.
+  flow_.fieldRect = flow_.sceneArea;
   Root().window.ResetForMode(kBackgroundPicture, nullptr);
   UseStoredEdge();
   RegisterSide();
