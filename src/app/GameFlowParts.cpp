@@ -3,10 +3,12 @@
 #include <stdexcept>
 
 #include "app/GameManager.h"
+#include "battle/field/input/NewGameMouse.h"
 #include "campaign/select/DiscLayout.h"
 #include "campaign/select/ScenarioOrder.h"
 #include "core/Unset.h"
 #include "core/loop/Options.h"
+#include "core/loop/SceneFlow.h"
 #include "platform/window/MessageBox.h"
 #include "ui/font/ButtonFlashMark.h"
 #include "ui/sheet/FadeSheet.h"
@@ -56,6 +58,11 @@ std::int32_t GameFlowParts::BuildScenarioDiscs(bool secondList) {
   return static_cast<std::int32_t>(discs_.size());
 }
 
+void GameFlowParts::SetUpWindows() {
+  prologueBand_.Setup();
+  windowsSetUp_ = true;
+}
+
 void GameFlowParts::CreateSides() {
   if (player_ != nullptr) return;
   player_ = std::make_unique<Player>(manager_);
@@ -85,6 +92,9 @@ bool GameFlowParts::IsPauseRequested() const {
 Actionable* GameFlowParts::ResetHumanSide() {
   if (player_ == nullptr) return nullptr;
   player_->Reset();
+  if (windowsSetUp_ && manager_.gameEvent.playMode == PlayMode::Select && !discs_.empty()) {
+    prologueBand_.AttachTo(manager_.gameData, &manager_.window, player_.get());
+  }
   return player_.get();
 }
 
@@ -184,7 +194,45 @@ void GameFlowParts::ChooseDisc(std::int32_t index) {
   discs_[index]->Select();
 }
 
+bool GameFlowParts::IsPrologueSettled() const {
+  auto& band = const_cast<ScenarioText2Wnd&>(prologueBand_);
+  return band.IsOpen() && !band.IsFading();
+}
+
+void GameFlowParts::WheelPrologue(std::int32_t delta) {
+  prologueBand_.OnWheel(delta);
+}
+
+void GameFlowParts::ScrollPrologue(std::int32_t pixels) {
+  prologueBand_.ScrollBy(pixels);
+}
+
+namespace {
+
+bool KeyDown(const GameWindow& window, NewGameMouse::KeyIndex key) {
+  const auto* keys = dynamic_cast<const NewGameMouse*>(window.mouse);
+  return keys != nullptr && (keys->Held(key) || keys->Pressed(key));
+}
+
+}  // namespace
+
+bool GameFlowParts::UpKey() const {
+  return KeyDown(manager_.window, NewGameMouse::kUp);
+}
+
+bool GameFlowParts::DownKey() const {
+  return KeyDown(manager_.window, NewGameMouse::kDown);
+}
+
 // ---- DiscusHooks ----
+
+void GameFlowParts::ShowPrologue(const std::string& body, const std::string& caption) {
+  if (windowsSetUp_ && prologueBand_.attached) prologueBand_.ShowText(&body, caption);
+}
+
+void GameFlowParts::ClosePrologue() {
+  if (prologueBand_.IsOpen()) prologueBand_.Close(true);
+}
 
 void GameFlowParts::PlaySe(const std::string& name) {
   manager_.PlaySe(name, nullptr);

@@ -18,6 +18,7 @@
 #include "battle/sides/select/SelectionInput.h"
 #include "battle/sides/select/SelectionScreens.h"
 #include "campaign/select/Discus.h"
+#include "campaign/select/ScenarioTextWnd.h"
 #include "flow/FlowParts.h"
 #include "flow/scene/SceneParts.h"
 #include "flow/scene/SceneSetups.h"
@@ -39,6 +40,9 @@ class GameFlowParts : public FlowParts,
   void SetUpTitleMenu(const std::array<std::string, 6>& names,
                       const std::array<std::string, 6>& helps) override;
   std::int32_t BuildScenarioDiscs(bool secondList) override;
+  // The selection screen's windows; once during loading, after the
+  // interface fonts.
+  void SetUpWindows();
   void CreateSides() override;
   void LoadingStep() override;
   void EnterScene(std::int32_t code) override;
@@ -76,8 +80,15 @@ class GameFlowParts : public FlowParts,
   bool HitDisc(std::int32_t index, std::int32_t x, std::int32_t y) const override;
   void SetDiscHover(std::int32_t index, bool on) override;
   void ChooseDisc(std::int32_t index) override;
+  bool IsPrologueSettled() const override;
+  void WheelPrologue(std::int32_t delta) override;
+  void ScrollPrologue(std::int32_t pixels) override;
+  bool UpKey() const override;
+  bool DownKey() const override;
 
   // ---- DiscusHooks ----
+  void ShowPrologue(const std::string& body, const std::string& caption) override;
+  void ClosePrologue() override;
   void PlaySe(const std::string& name) override;
   void ChooseScenario(const std::string& scenario) override;
 
@@ -94,6 +105,8 @@ class GameFlowParts : public FlowParts,
   bool helpOpen_ = false;
   std::array<MenuText, 6> entries_;
   std::vector<std::unique_ptr<Discus>> discs_;
+  ScenarioText2Wnd prologueBand_;
+  bool windowsSetUp_ = false;
   SceneSetups scenes_;
   GameFlowLink flowLink_;
   std::unique_ptr<Player> player_;

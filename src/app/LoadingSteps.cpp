@@ -42,13 +42,16 @@ void LoadSystemStep() {
   manager.task.ReserveLists(1000, 100);
   CreateBlockPool();
   manager.CreateGameWindowParts();
-  manager.flowParts = std::make_unique<GameFlowParts>(manager);
-  manager.gameEvent.SetFlowParts(manager.flowParts.get());
+  auto parts = std::make_unique<GameFlowParts>(manager);
+  GameFlowParts& flowParts = *parts;
+  manager.flowParts = std::move(parts);
+  manager.gameEvent.SetFlowParts(&flowParts);
   // The command and condition tables, and the expression rules of every
   // script node.
   manager.gameEvent.Init(&manager, &manager.window, &manager.gameData);
   // Before any window is set up: windows select these fonts.
   CreateUiFonts();
+  flowParts.SetUpWindows();
   manager.CreateBattleStage();
 }
 
