@@ -1,0 +1,96 @@
+// The way into a game played by the headless driver on a copy of the
+// default scenario: the title, a click on a difficulty, the scenario disc
+// pointed at (its description shows) and clicked, the loading screen, and
+// the opening map centred on the scenario's point. Each step is checked on
+// its screenshot against the scenario's own pictures.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/gdi/ImageDecoder.h"
+#include "support/Fixtures.h"
+#include "support/TempDir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+platform::BitmapPtr Decode(const fs::path& path) {
+  const std::string bytes = testsupport::ReadBytes(path);
+  return platform::DecodeImage(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+}
+
+std::uint32_t Rgb(const platform::BitmapPtr& bitmap, std::int32_t x, std::int32_t y) {
+  return bitmap->At(x, y) & 0xFFFFFF;
+}
+
+TEST(ScenePathRunTest, TitleSelectionLoadingAndTheOpeningMap) {
+  testsupport::TempDir root, out;
+  for (const char* folder : {"a_default", "a_system"}) {
+    testsupport::CopyTree(testsupport::SourceDir() / folder, root.Path() / folder);
+  }
+  const fs::path input = out.Path() / "input.txt";
+  // The driver's screen is 960 x 720: "EASY" is the first entry, centred;
+  // the single disc stands at (150, 175).
+  std::ofstream(input) << "50 mousemove 480 335\n"
+                          "56 mousedown left\n"
+                          "57 mouseup left\n"
+                          "95 mousemove 150 175\n"
+                          "130 mousedown left\n"
+                          "131 mouseup left\n";
+  const fs::path log = out.Path() / "log.txt";
+  const std::string command = "env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" +
+                              std::string(DRIVER_PATH) + "' --root '" + root.Path().string() +
+                              "' --input '" + input.string() + "' --out '" + out.Path().string() +
+                              "' --frames 220 --shot-every 2 >'" + log.string() + "' 2>&1";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << testsupport::ReadBytes(log);
+
+  const fs::path images = root.Path() / "a_default" / "image";
+  const auto title = Decode(images / "title.png");
+  const auto world = Decode(images / "world.png");
+  const auto loading = Decode(root.Path() / "a_system" / "load.png");
+  ASSERT_TRUE(title && world && loading);
+
+  // Title: the picture stretched over the screen.
+  const auto titleShot = Decode(out.Path() / "frame_000040.png");
+  ASSERT_NE(titleShot, nullptr);
+  EXPECT_EQ(Rgb(titleShot, 1, 1), Rgb(title, 0, 0));
+  EXPECT_EQ(Rgb(titleShot, 959, 719), Rgb(title, 799, 599));
+
+  // Selection: the disc's face in the middle of the disc, and the
+  // description band along the bottom once the disc is pointed at.
+  const auto selection = Decode(out.Path() / "frame_000090.png");
+  const auto pointed = Decode(out.Path() / "frame_000120.png");
+  ASSERT_TRUE(selection && pointed);
+  EXPECT_NE(Rgb(selection, 480, 650), Rgb(pointed, 480, 650));
+  EXPECT_NE(Rgb(selection, 150, 175), Rgb(selection, 480, 175));
+
+  // Loading: the system picture at its own size in the middle of black,
+  // fully shown between its fade-in and its fade-out.
+  bool loadingShown = false;
+  for (int frame = 140; frame <= 170 && !loadingShown; frame += 2) {
+    char name[32];
+    std::snprintf(name, sizeof name, "frame_%06d.png", frame);
+    const auto shot = Decode(out.Path() / name);
+    ASSERT_NE(shot, nullptr) << name;
+    loadingShown = Rgb(shot, 5, 5) == 0 && Rgb(shot, 480, 360) == Rgb(loading, 320, 240) &&
+                   Rgb(shot, 161, 121) == Rgb(loading, 1, 1);
+  }
+  EXPECT_TRUE(loadingShown);
+
+  // The opening: the map picture at 1:1, the scenario's point (760, 600) in
+  // the middle of the screen.
+  const auto opening = Decode(out.Path() / "frame_000220.png");
+  ASSERT_NE(opening, nullptr);
+  for (const auto& [x, y] : {std::pair{480, 360}, std::pair{10, 10}, std::pair{950, 700}}) {
+    EXPECT_EQ(Rgb(opening, x, y), Rgb(world, x + 280, y + 240)) << x << "," << y;
+  }
+}
+
+}  // namespace
