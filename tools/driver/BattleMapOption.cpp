@@ -49,6 +49,9 @@ void ShowBattleMap(const BattleMapOptions& options) {
     return;
   }
   NewGameStage& stage = *manager.stage;
+  // The field stays the scene: code 3 has no set-up, so the main loop does
+  // not put the title over it.
+  manager.gameEvent.sceneCode = 3;
   if (!options.view.empty()) stage.quarterViewSetting = options.view == "quarter";
   stage.hooks.makeStaticUnit = [&stage](const ObjectChipDef& def, IntPoint point,
                                         const MapLoadRequest&) {
