@@ -60,6 +60,8 @@ std::int32_t GameFlowParts::BuildScenarioDiscs(bool secondList) {
 
 void GameFlowParts::SetUpWindows() {
   prologueBand_.Setup();
+  prologue_.Setup();
+  for (ScenarioSelectWnd& list : lists_) list.Setup();
   windowsSetUp_ = true;
 }
 
@@ -92,8 +94,22 @@ bool GameFlowParts::IsPauseRequested() const {
 Actionable* GameFlowParts::ResetHumanSide() {
   if (player_ == nullptr) return nullptr;
   player_->Reset();
-  if (windowsSetUp_ && manager_.gameEvent.playMode == PlayMode::Select && !discs_.empty()) {
-    prologueBand_.AttachTo(manager_.gameData, &manager_.window, player_.get());
+  if (windowsSetUp_ && manager_.gameEvent.playMode == PlayMode::Select) {
+    GameData& data = manager_.gameData;
+    if (data.GetContextString("discus", "off") == "on") {
+      prologueBand_.AttachTo(data, &manager_.window, player_.get());
+    } else {
+      // The lists: the first always, the second when the scenarios are
+      // split; the prologue opens empty beside them.
+      prologue_.AttachTo(data, &manager_.window, player_.get());
+      prologue_.ShowText(nullptr, {});
+      lists_[0].AttachTo(data, prologue_, *this, &manager_.window, player_.get());
+      lists_[0].OpenList(false, nullptr);
+      if (data.GetContextInt("scenario_select2", 0) != 0) {
+        lists_[1].AttachTo(data, prologue_, *this, &manager_.window, player_.get());
+        lists_[1].OpenList(true, &lists_[0]);
+      }
+    }
   }
   return player_.get();
 }
@@ -241,6 +257,11 @@ void GameFlowParts::PlaySe(const std::string& name) {
 void GameFlowParts::ChooseScenario(const std::string& scenario) {
   manager_.gameEvent.SetLoadTarget(scenario, Unset);
   (new FadeOutSheet(6, manager_))->Start(10);
+}
+
+void GameFlowParts::StartScenario(const std::string& scenario) {
+  ChooseScenario(scenario);
+  PlaySe("decide1");
 }
 
 // ---- ScreenInput ----

@@ -18,6 +18,7 @@
 #include "battle/sides/select/SelectionInput.h"
 #include "battle/sides/select/SelectionScreens.h"
 #include "campaign/select/Discus.h"
+#include "campaign/select/ScenarioSelectWnd.h"
 #include "campaign/select/ScenarioTextWnd.h"
 #include "flow/FlowParts.h"
 #include "flow/scene/SceneParts.h"
@@ -29,6 +30,7 @@ class GameFlowParts : public FlowParts,
                       public SceneParts,
                       public SelectionScreens,
                       public DiscusHooks,
+                      public ScenarioListHooks,
                       public ScreenInput {
  public:
   static constexpr std::int32_t kMaxDiscs = 100;
@@ -92,6 +94,10 @@ class GameFlowParts : public FlowParts,
   void PlaySe(const std::string& name) override;
   void ChooseScenario(const std::string& scenario) override;
 
+  // ---- ScenarioListHooks ----
+  void HelpClosed() override { CloseHelp(); }
+  void StartScenario(const std::string& scenario) override;
+
   // ---- ScreenInput ----
   void HandleTitleMenu() override;
   void HandleScenarioSelect() override;
@@ -106,6 +112,8 @@ class GameFlowParts : public FlowParts,
   std::array<MenuText, 6> entries_;
   std::vector<std::unique_ptr<Discus>> discs_;
   ScenarioText2Wnd prologueBand_;
+  ScenarioTextWnd prologue_;
+  std::array<ScenarioSelectWnd, 2> lists_;
   bool windowsSetUp_ = false;
   SceneSetups scenes_;
   GameFlowLink flowLink_;

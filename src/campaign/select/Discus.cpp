@@ -4,6 +4,7 @@
 
 #include "campaign/select/DiscImageEffects.h"
 #include "campaign/select/DiscMotion.h"
+#include "campaign/select/ScenarioOrder.h"
 #include "core/files/DataFile.h"
 #include "core/image/ImageFile.h"
 #include "core/loop/GameWindow.h"
@@ -175,13 +176,7 @@ void Discus::SetHover(bool on) {
     return;
   }
   const std::string caption = data_->GetProperty(scenario_, "name", "scenario").text;
-  std::string body;
-  if (data_->HasProperty("detail", scenario_, "detail")) {
-    body = data_->GetProperty("detail", scenario_, "detail").text;
-  } else {
-    body = data_->GetProperty(scenario_, "text", "scenario").text;
-  }
-  hooks_->ShowPrologue(body, caption);
+  hooks_->ShowPrologue(ScenarioDescription(*data_, scenario_), caption);
   hooks_->PlaySe("cursor8");
 }
 

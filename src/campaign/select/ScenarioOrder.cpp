@@ -91,3 +91,10 @@ std::vector<std::string> OrderedScenarios(const GameData& data, ScenarioGroup gr
   std::stable_sort(names.begin(), names.end(), ScenarioOrder(data, offsets));
   return names;
 }
+
+std::string ScenarioDescription(const GameData& data, const std::string& scenario) {
+  if (data.HasProperty("detail", scenario, "detail")) {
+    return data.GetProperty("detail", scenario, "detail").text;
+  }
+  return data.GetProperty(scenario, "text", kScenario).text;
+}

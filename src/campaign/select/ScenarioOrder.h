@@ -45,6 +45,9 @@ std::int32_t ScenarioSortKey(const GameData& data, const std::string& scenario);
 bool IsScenarioEnabled(const GameData& data, const std::string& scenario);
 // The enabled scenarios of the group, in definition-name order.
 std::vector<std::string> CollectScenarios(const GameData& data, ScenarioGroup group);
+// The description shown for a scenario: the key of its name in the
+// definition "detail" when there is one, else the scenario's "text".
+std::string ScenarioDescription(const GameData& data, const std::string& scenario);
 // Collected and sorted with the offsets.
 std::vector<std::string> OrderedScenarios(const GameData& data, ScenarioGroup group,
                                           const OrderOffsets& offsets);
