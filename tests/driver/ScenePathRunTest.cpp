@@ -1,8 +1,9 @@
 // The way into a game played by the headless driver on a copy of the
-// default scenario: the title, a click on a difficulty, the scenario disc
-// pointed at (its description shows) and clicked, the loading screen, and
-// the opening map centred on the scenario's point. Each step is checked on
-// its screenshot against the scenario's own pictures.
+// default scenario with a second scenario beside it: the title, a click on
+// a difficulty, the scenario pointed at (its description shows) and clicked
+// as a disc or in the list, the loading screen, and the opening map centred
+// on the scenario's point. Each step is checked on its screenshot against
+// the scenario's own pictures.
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -29,18 +30,41 @@ std::uint32_t Rgb(const platform::BitmapPtr& bitmap, std::int32_t x, std::int32_
   return bitmap->At(x, y) & 0xFFFFFF;
 }
 
-TEST(ScenePathRunTest, TitleSelectionLoadingAndTheOpeningMap) {
+class ScenePathRunTest : public testing::TestWithParam<bool> {};
+
+// A second scenario ordered after the default one.
+constexpr const char* kSecondScenario =
+    "scenario trial {\n  name = Trial\n  help = Second\n  text = A second way in.;\n"
+    "  sortkey = 5\n}\n";
+
+void SetDiscs(const fs::path& context, bool on) {
+  std::string bytes = testsupport::ReadBytes(context);
+  const std::string from = on ? "discus = off" : "discus = on";
+  const std::string to = on ? "discus = on" : "discus = off";
+  if (const auto at = bytes.find(from); at != std::string::npos) bytes.replace(at, from.size(), to);
+  std::ofstream(context, std::ios::binary) << bytes;
+}
+
+TEST_P(ScenePathRunTest, TitleSelectionLoadingAndTheOpeningMap) {
+  const bool discs = GetParam();
   testsupport::TempDir root, out;
   for (const char* folder : {"a_default", "a_system"}) {
     testsupport::CopyTree(testsupport::SourceDir() / folder, root.Path() / folder);
   }
+  const fs::path scripts = root.Path() / "a_default" / "script";
+  std::ofstream(scripts / "trial.dat", std::ios::binary) << kSecondScenario;
+  SetDiscs(scripts / "main" / "context.dat", discs);
   const fs::path input = out.Path() / "input.txt";
   // The driver's screen is 960 x 720: "EASY" is the first entry, centred;
-  // the single disc stands at (150, 175).
+  // the default scenario's disc stands at (150, 175), its list row at the
+  // top of the list left of the centre.
+  const std::string point = discs ? "150 175" : "230 132";
   std::ofstream(input) << "50 mousemove 480 335\n"
                           "56 mousedown left\n"
                           "57 mouseup left\n"
-                          "95 mousemove 150 175\n"
+                          "95 mousemove "
+                       << point
+                       << "\n"
                           "130 mousedown left\n"
                           "131 mouseup left\n";
   const fs::path log = out.Path() / "log.txt";
@@ -63,13 +87,24 @@ TEST(ScenePathRunTest, TitleSelectionLoadingAndTheOpeningMap) {
   EXPECT_EQ(Rgb(titleShot, 1, 1), Rgb(title, 0, 0));
   EXPECT_EQ(Rgb(titleShot, 959, 719), Rgb(title, 799, 599));
 
-  // Selection: the disc's face in the middle of the disc, and the
-  // description band along the bottom once the disc is pointed at.
+  // Selection: the description shows once the scenario is pointed at (the
+  // band along the bottom, or the window right of the list).
   const auto selection = Decode(out.Path() / "frame_000090.png");
   const auto pointed = Decode(out.Path() / "frame_000120.png");
   ASSERT_TRUE(selection && pointed);
-  EXPECT_NE(Rgb(selection, 480, 650), Rgb(pointed, 480, 650));
-  EXPECT_NE(Rgb(selection, 150, 175), Rgb(selection, 480, 175));
+  bool changed = false;
+  const std::int32_t top = discs ? 620 : 110;
+  for (std::int32_t y = top; y < top + 80 && !changed; y += 2) {
+    for (std::int32_t x = 480; x < 880 && !changed; x += 2) {
+      changed = Rgb(selection, x, y) != Rgb(pointed, x, y);
+    }
+  }
+  EXPECT_TRUE(changed);
+  if (discs) {
+    // The face in the middle of the first disc; the second disc beside it.
+    EXPECT_NE(Rgb(selection, 150, 175), Rgb(selection, 480, 40));
+    EXPECT_NE(Rgb(selection, 450, 175), Rgb(selection, 480, 40));
+  }
 
   // Loading: the system picture at its own size in the middle of black,
   // fully shown between its fade-in and its fade-out.
@@ -92,5 +127,10 @@ TEST(ScenePathRunTest, TitleSelectionLoadingAndTheOpeningMap) {
     EXPECT_EQ(Rgb(opening, x, y), Rgb(world, x + 280, y + 240)) << x << "," << y;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Presentations, ScenePathRunTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                           return info.param ? "Discs" : "Lists";
+                         });
 
 }  // namespace
