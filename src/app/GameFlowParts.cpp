@@ -62,6 +62,8 @@ void GameFlowParts::SetUpWindows() {
   prologueBand_.Setup();
   prologue_.Setup();
   for (ScenarioSelectWnd& list : lists_) list.Setup();
+  powerPanel_.Setup(manager_.gameData);
+  personList_.Setup();
   windowsSetUp_ = true;
 }
 
@@ -110,6 +112,10 @@ Actionable* GameFlowParts::ResetHumanSide() {
         lists_[1].OpenList(true, &lists_[0]);
       }
     }
+  }
+  if (windowsSetUp_ && manager_.gameEvent.playMode == PlayMode::Begin) {
+    powerPanel_.AttachTo(manager_.gameData, *this, &personList_, &manager_.window, player_.get());
+    personList_.AttachTo(manager_.gameData, *this, powerPanel_, &manager_.window, player_.get());
   }
   return player_.get();
 }
@@ -238,6 +244,32 @@ bool GameFlowParts::UpKey() const {
 
 bool GameFlowParts::DownKey() const {
   return KeyDown(manager_.window, NewGameMouse::kDown);
+}
+
+bool GameFlowParts::IsPowerPanelSettled() const {
+  auto& panel = const_cast<PowerSelectWnd&>(powerPanel_);
+  return panel.IsOpen() && !panel.IsFading();
+}
+
+void GameFlowParts::ShowPowerPanel(PowerData& power) {
+  if (powerPanel_.attached) powerPanel_.ShowPower(power);
+}
+
+void GameFlowParts::OpenPersonList(PowerData* power) {
+  if (personList_.attached) personList_.OpenFor(power);
+}
+
+bool GameFlowParts::IsPersonListSettled() const {
+  auto& list = const_cast<PersonSelectWnd&>(personList_);
+  return list.IsOpen() && !list.IsFading();
+}
+
+void GameFlowParts::ClosePersonList() {
+  if (personList_.IsOpen()) personList_.Close(true);
+}
+
+void GameFlowParts::AskDecision(const std::string& text, const std::string& replyKey) {
+  if (player_ != nullptr) player_->OpenDialog(text, {}, replyKey, 2, 50);
 }
 
 // ---- DiscusHooks ----

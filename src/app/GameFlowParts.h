@@ -17,7 +17,10 @@
 #include "battle/sides/PlayerScreenServices.h"
 #include "battle/sides/select/SelectionInput.h"
 #include "battle/sides/select/SelectionScreens.h"
+#include "campaign/select/ChoiceHooks.h"
 #include "campaign/select/Discus.h"
+#include "campaign/select/PersonSelectWnd.h"
+#include "campaign/select/PowerSelectWnd.h"
 #include "campaign/select/ScenarioSelectWnd.h"
 #include "campaign/select/ScenarioTextWnd.h"
 #include "flow/FlowParts.h"
@@ -31,6 +34,7 @@ class GameFlowParts : public FlowParts,
                       public SelectionScreens,
                       public DiscusHooks,
                       public ScenarioListHooks,
+                      public ChoiceHooks,
                       public ScreenInput {
  public:
   static constexpr std::int32_t kMaxDiscs = 100;
@@ -87,6 +91,14 @@ class GameFlowParts : public FlowParts,
   void ScrollPrologue(std::int32_t pixels) override;
   bool UpKey() const override;
   bool DownKey() const override;
+  bool IsPowerPanelSettled() const override;
+  void ShowPowerPanel(PowerData& power) override;
+  void OpenPersonList(PowerData* power) override;
+  bool IsPersonListSettled() const override;
+  void ClosePersonList() override;
+
+  // ---- ChoiceHooks ----
+  void AskDecision(const std::string& text, const std::string& replyKey) override;
 
   // ---- DiscusHooks ----
   void ShowPrologue(const std::string& body, const std::string& caption) override;
@@ -114,6 +126,8 @@ class GameFlowParts : public FlowParts,
   ScenarioText2Wnd prologueBand_;
   ScenarioTextWnd prologue_;
   std::array<ScenarioSelectWnd, 2> lists_;
+  PowerSelectWnd powerPanel_;
+  PersonSelectWnd personList_;
   bool windowsSetUp_ = false;
   SceneSetups scenes_;
   GameFlowLink flowLink_;

@@ -1,0 +1,31 @@
+#pragma once
+
+// What the power panel and the person list do on the screen around them:
+// the confirming question, the help and detail windows, the map icon they
+// fly out of, and each other.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "core/Directions.h"
+
+class PowerData;
+class UnitData;
+
+class ChoiceHooks {
+ public:
+  virtual ~ChoiceHooks() = default;
+  // A question with two buttons (kind 2, value 50) under the reply key.
+  virtual void AskDecision(const std::string& /*text*/, const std::string& /*replyKey*/) {}
+  virtual void ShowHelp(const std::string& /*text*/) {}
+  virtual void CloseHelp() {}
+  virtual void CloseDetails() {}
+  virtual void ShowPowerDetails(PowerData& /*power*/, std::int32_t /*x*/, std::int32_t /*y*/) {}
+  virtual void ShowUnitDetails(UnitData& /*unit*/, std::int32_t /*x*/, std::int32_t /*y*/) {}
+  // The centre of the power's home territory icon (map point); none when it
+  // has no home territory on the map.
+  virtual std::optional<IntPoint> HomeIconCentre(PowerData& /*power*/) { return std::nullopt; }
+  virtual void PlaySe(const std::string& /*name*/) {}
+  virtual void ClosePowersList() {}
+};

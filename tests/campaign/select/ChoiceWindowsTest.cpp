@@ -1,0 +1,135 @@
+// The power panel and the person list of the opening map: which power and
+// persons they offer, and the questions their buttons ask.
+
+#include <gtest/gtest.h>
+
+#include "WorldTestSupport.h"
+#include "campaign/select/PersonSelectWnd.h"
+#include "campaign/select/PowerSelectWnd.h"
+#include "core/Sjis.h"
+#include "world/power/PowerData.h"
+#include "world/spot/SpotData.h"
+#include "world/unit/UnitData.h"
+
+namespace {
+
+class Hooks : public ChoiceHooks {
+ public:
+  void AskDecision(const std::string& text, const std::string& key) override {
+    asked.emplace_back(text, key);
+  }
+  void ShowHelp(const std::string& text) override { help = text; }
+  std::vector<std::pair<std::string, std::string>> asked;
+  std::string help;
+};
+
+class ChoiceWindowsTest : public worldtest::WorldTest {
+ protected:
+  void SetUp() override {
+    WorldTest::SetUp();
+    Load(R"(
+scenario s {
+  name = Dawn
+}
+power gald {
+  name = Gald
+  master = boss
+}
+power closed {
+  name = Closed
+  enable = off
+}
+power raid {
+  name = Raid
+  event = on
+  master = boss
+}
+unit boss {
+  talent = on
+}
+unit hand {
+  talent = on
+}
+unit shy {
+  talent = on
+  enable_select = off
+}
+)");
+    data_.InitRecordTables();
+    panel.Setup(data_);
+    persons.Setup();
+    panel.AttachTo(data_, hooks, &persons, nullptr, nullptr);
+    persons.AttachTo(data_, hooks, panel, nullptr, nullptr);
+  }
+  // The screen point of a content point of the window.
+  static IntPoint OnScreen(const FrameWnd& window, std::int32_t x, std::int32_t y) {
+    return {window.rect.left + window.contentRect.left + x,
+            window.rect.top + window.contentRect.top + y};
+  }
+  // Presses and releases just inside a content rectangle of the window.
+  static void Click(FrameWnd& window, const IntRect& inContent) {
+    const IntPoint p = OnScreen(window, inContent.left + 2, inContent.top + 2);
+    window.OnPress(true, p.x, p.y);
+    window.OnClick(p.x, p.y);
+  }
+
+  Hooks hooks;
+  PowerSelectWnd panel;
+  PersonSelectWnd persons;
+};
+
+TEST_F(ChoiceWindowsTest, DecideAsksToPlayThePower) {
+  PowerData* gald = data_.GetOrCreatePower("gald");
+  ASSERT_NE(gald, nullptr);
+  data_.difficulty = 1;
+  panel.ShowPower(*gald);
+  EXPECT_EQ(panel.selectablePower, gald);
+  Click(panel, panel.decideRect);
+  ASSERT_EQ(hooks.asked.size(), 1u);
+  EXPECT_EQ(hooks.asked[0].second, "power_select");
+  EXPECT_EQ(hooks.asked[0].first, Sjis("ゲームモード：  Normal\nシナリオ：  Dawn\n勢力：  ") +
+                                      gald->GetName() + Sjis("\n\nこれでよろしいですか？"));
+}
+
+TEST_F(ChoiceWindowsTest, APowerThatCannotBeChosenIsShownWithoutButtons) {
+  PowerData* closed = data_.GetOrCreatePower("closed");
+  ASSERT_NE(closed, nullptr);
+  panel.ShowPower(*closed);
+  EXPECT_EQ(panel.shownPower, closed);
+  EXPECT_EQ(panel.selectablePower, nullptr);
+  Click(panel, panel.decideRect);
+  EXPECT_TRUE(hooks.asked.empty());
+  const IntPoint empty = OnScreen(panel, 200, 340);
+  panel.OnHover(empty.x, empty.y);
+  EXPECT_EQ(hooks.help, Sjis("この勢力は選択出来ません。"));
+}
+
+TEST_F(ChoiceWindowsTest, AnEventPowerIsAskedForAsAnEvent) {
+  PowerData* raid = data_.GetOrCreatePower("raid");
+  ASSERT_NE(raid, nullptr);
+  panel.ShowPower(*raid);
+  EXPECT_EQ(panel.decideRect, (IntRect{125, 380, 230, 410}));
+  Click(panel, panel.decideRect);
+  ASSERT_EQ(hooks.asked.size(), 1u);
+  EXPECT_EQ(hooks.asked[0].second, "event_select");
+}
+
+TEST_F(ChoiceWindowsTest, TheRoamingListOffersTalentsThatCanBeChosen) {
+  SpotData* spot = data_.GetOrCreateSpot("camp");
+  ASSERT_NE(spot, nullptr);
+  for (const char* id : {"hand", "shy"}) {
+    UnitData* unit = data_.CreateUnit(id, nullptr, false);
+    ASSERT_NE(unit, nullptr);
+    data_.MakeRoamer(*unit, *spot);
+  }
+  persons.OpenFor(nullptr);
+  ASSERT_EQ(persons.rowUnits.size(), 1u);
+  EXPECT_EQ(persons.rowUnits[0]->id, "hand");
+  EXPECT_TRUE(persons.rowSelectable[0]);
+  Click(persons, PersonFaceRect(0));
+  EXPECT_EQ(persons.selectedPerson, persons.rowUnits[0]);
+  ASSERT_EQ(hooks.asked.size(), 1u);
+  EXPECT_EQ(hooks.asked[0].second, "person_select");
+}
+
+}  // namespace
