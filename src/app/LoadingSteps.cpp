@@ -7,6 +7,7 @@
 #include "core/image/ImageAtlas.h"
 #include "core/loop/Options.h"
 #include "script/GameData.h"
+#include "world/WorldRecordHooks.h"
 
 // Steps of later subsystems join the functions below in the order the
 // loading runs them.
@@ -14,6 +15,7 @@
 void LoadScriptsStep() {
   GameData& data = TheGameManager().gameData;
   SetCurrentGameData(&data);
+  data.SetRecordHooks(&WorldRecordHooks::Instance());
   SetContextListReader([](const std::string& key) {
     GameData* current = CurrentGameData();
     return current ? ListTexts(current->GetContextList(key)) : std::vector<std::string>{};

@@ -40,8 +40,10 @@ void GameData::ReleaseRecords() {
   variables_.Clear();
   variables_.ReleaseErased();
   units.clear();
+  retiredUnits_.clear();
   spots.clear();
   powers.clear();
+  retiredPowers_.clear();
   spareSpots.clear();
   neutralPower.reset();
 }

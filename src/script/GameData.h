@@ -23,8 +23,11 @@
 //   database and stay valid however the database changes.
 //
 // The world records belong to the world subsystem: they are only declared
-// here, owned through pointers whose deleter the creating code supplies, and
-// read through RecordHooks. The current turn comes from a TurnSource.
+// here and owned through pointers whose deleter the creating code supplies.
+// The operations that create, find and ask records are declared here and
+// defined with the records (src/world); the few that this subsystem's own
+// code needs of them come through RecordHooks. The current turn comes from
+// a TurnSource.
 //
 // One instance lives in the game manager; CurrentGameData() reaches it from
 // everywhere.
@@ -119,6 +122,102 @@ class GameData {
   UnitData* FindUnit(Text id) const;
   PowerData* FindPower(Text id) const;
   SpotData* FindSpot(Text id) const;
+
+  // ---- Record tables (defined with the records, world/tables) ----
+  // A new registered unit of the definition (a unit or class definition):
+  // its id is the name itself for the first unit of a unit definition, else
+  // the name, "+" and the next instance number (variable "@cln_" + name).
+  // An id that a unit already has is never given again.
+  UnitData* CreateUnit(Text definitionName, PowerData* power, bool withMembers);
+  // Builds the destination afresh as "<name>+tmp", without members; nothing
+  // is registered and no counter changes.
+  void CreateTempUnit(Text definitionName, PowerData* power, UnitData& destination);
+  // Takes the unit out of the units table and the roamers and retires it.
+  void DeleteUnit(UnitData* unit);
+  // Takes the unit out of the roamers and clears its roaming spot.
+  void RemoveRoamer(UnitData* unit);
+  bool CanCallSameClass(const UnitData& unit) const;
+  // The program-wide preview record, valid until the next preview; null
+  // when the unit cannot call its class family.
+  UnitData* PreviewSameClassCall(const UnitData& caller, bool keepFamilyClass);
+  UnitData* CallSameClassUnit(const UnitData& caller, PowerData* power, bool keepFamilyClass);
+
+  SpotData* GetOrCreateSpot(Text id);
+  PowerData* GetOrCreatePower(Text id);
+  // Makes the built-in neutral power (when there is none) and the 50 spare
+  // spot records, and resets the spare index (a new game's set-up).
+  void InitRecordTables();
+  // The next spare spot record, round the pool of 50.
+  SpotData* NextSpareSpot();
+
+  // The compiled skill of the name, compiled on first request and kept for
+  // the life of the game data; the empty record for an empty name.
+  SkillData* GetSkill(Text name);
+
+  // The program-wide power record that stands for "made for no power".
+  static PowerData* EmptyPower();
+
+  // Records that others may still point to are not deleted at once: they
+  // are retired here and freed by ReleaseRetiredRecords, which the game flow
+  // calls between scenes, and with the tables.
+  void RetireUnit(RecordPtr<UnitData> unit);
+  void RetirePower(RecordPtr<PowerData> power);
+  void ReleaseRetiredRecords();
+  // Empties the unit, spot and power tables (new game, loading): the player
+  // fields and the roamers are cleared, and the records that outlive the
+  // tables (the preview record, a power's stand-in master) forget their
+  // spot pointers.
+  void ClearRecordTables();
+
+  // ---- Player, hero and scenario queries (world/tables) ----
+  bool IsWatching() const { return !playerPower && !hero; }
+  bool IsHeroOnly() const { return hero && !playerPower; }
+  bool HasStoredHero();
+  // The unit named by "@hero", or null.
+  UnitData* GetHero();
+  bool IsPlayerPowerless();
+  bool HasItemWindow() const;
+  std::string GetScenarioSetting(Text key);
+  void SetPlayerPower(PowerData* power);
+  void SetHero(UnitData* unit);
+  PowerData* ClearPlayerPower();
+  PowerData* ReleasePlayer(bool keepHero);
+  void RestoreHero();
+  // Registers a power made during play (the table takes it over) and sets
+  // up its relations; a different record under the same id is retired.
+  void AddPower(PowerData* power);
+  ScriptData GetLevelVariantProperty(Text name, Text kind, Text key, std::int32_t level) const;
+  ScriptBlock SelectVoiceList(const UnitData& unit, Text word) const;
+  bool CheckSkillName(Text name) const;
+  std::string GetSkillName(Text name) const;
+  std::vector<SkillData*> GetSkillList(Text name);
+  std::string GetSkillsetProperty(Text skillName, Text key) const;
+  std::string GetAttributeName(Text key) const;
+  std::int32_t GetAttributeValue(Text key) const;
+  std::map<std::string, std::int32_t> GetMovetypeConsti(Text movetype) const;
+
+  // ==== The world rules (defined in world/rules) ====
+  // Rewrites a skill list into its normal form: each name once, one skill
+  // per "fkey" group, sorted by "sortkey" (stable).
+  void NormalizeSkillList(std::vector<std::string>& names);
+  // Neutral monsters and roamers.
+  std::vector<std::string> GetSpotMonsters(Text spotId) const;
+  void PlaceNeutralMonsters();
+  void MakeRoamer(UnitData& unit, const SpotData& spot);
+  // The roamer of the id taken out of the roamers, its roaming spot
+  // emptied; null when no roamer has the id.
+  UnitData* RemoveRoamer(Text id);
+  UnitData* FindEnabledRoamer(Text id) const;
+  // Filter 0: no free agents; 1: no hired free agents; 2: all. With a spot
+  // id only the enabled roamers there, else all or the enabled ones.
+  std::vector<UnitData*>& CollectRoamers(std::vector<UnitData*>& result,
+                                         std::optional<Text> spotId, std::int32_t filter,
+                                         bool enabledOnly) const;
+  std::vector<UnitData*> CollectRoamersInPower(const PowerData* power, bool freeAgents) const;
+  void MoveRoamerAway(const PowerData& power, UnitData& unit);
+  void MoveRoamers();
+  std::vector<SpotData*>& CollectRaisableSpots(std::vector<SpotData*>& result);
+  // ==== End of the world rules ====
 
   void SetRecordHooks(RecordHooks* hooks) { hooks_ = hooks; }
   RecordHooks* Hooks() const { return hooks_; }
@@ -310,6 +409,9 @@ class GameData {
   std::vector<std::string> friendPowers_;
   std::vector<PowerData*> jointFrontPowers_;
   std::vector<UnitData*> mercenaries_;
+
+  std::vector<RecordPtr<UnitData>> retiredUnits_;
+  std::vector<RecordPtr<PowerData>> retiredPowers_;
 };
 
 // The game data of the running game; null until the game manager exists.

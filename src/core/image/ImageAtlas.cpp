@@ -248,6 +248,10 @@ const std::map<std::string, ChipUV>& ChipUVs() {
   return State().uvs;
 }
 
+void SetChipUV(const std::string& name, const ChipUV& uv) {
+  State().uvs[name] = uv;
+}
+
 TextureObject* AtlasTexture(AtlasSet set) {
   return State().textures[static_cast<int>(set)];
 }

@@ -63,6 +63,8 @@ bool IsChipFileName(const std::string& fileName);
 const ChipUV& ChipUVOf(const std::string& name);
 ChipUV GetChipUV(const std::string& name);
 const std::map<std::string, ChipUV>& ChipUVs();
+// Gives a chip its texture coordinates without an atlas (tests and tools).
+void SetChipUV(const std::string& name, const ChipUV& uv);
 
 // The set's atlas texture, or null.
 TextureObject* AtlasTexture(AtlasSet set);

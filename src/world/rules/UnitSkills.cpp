@@ -1,0 +1,236 @@
+// A unit's class changes, learned skills, skill list, resistances and
+// movetype, and the normal form of every skill list.
+
+#include <algorithm>
+#include <cstdlib>
+#include <set>
+
+#include "core/Random.h"
+#include "script/GameData.h"
+#include "world/rules/UnitOrders.h"
+#include "world/rules/UnitStats.h"
+#include "world/skill/SkillData.h"
+#include "world/unit/UnitData.h"
+
+namespace {
+
+// The member skill names of a skill or skill set; none for another name.
+std::vector<std::string> MemberSkills(GameData& data, const std::string& name) {
+  std::vector<std::string> names;
+  for (SkillData* skill : data.GetSkillList(name)) names.push_back(skill->name);
+  return names;
+}
+
+void AppendValid(GameData& data, const ScriptBlock& list, std::vector<std::string>& skills) {
+  for (const std::string& name : ListTexts(list)) {
+    if (!data.CheckSkillName(name)) continue;
+    for (std::string& member : MemberSkills(data, name)) skills.push_back(std::move(member));
+  }
+}
+
+void EraseFirst(std::vector<std::string>& list, const std::string& name) {
+  auto it = std::find(list.begin(), list.end(), name);
+  if (it != list.end()) list.erase(it);
+}
+
+}  // namespace
+
+void UnitData::ChangeClass() {
+  GameData& data = Data();
+  // A class that changes back into one already passed would never end the
+  // chain; each class is entered once per call.
+  std::set<std::string> passed{unitClass};
+  for (;;) {
+    ScriptData change = data.GetOwnProperty(unitClass, "change", "class");
+    if (change.text.empty() || level < change.number) break;
+    if (!passed.insert(change.text).second) break;
+    unitClass = change.text;
+    InitSkillsAndConsti(false);
+    if (data.ClassHasFriend(unitClass)) {
+      friends.clear();
+      GetFriends();
+    }
+  }
+
+  ScriptBlock learn = data.GetScenarioPropertyList("unit", definition, "learn");
+  if (learn.items.empty())
+    learn = data.GetPropertyList("learn", "class", unitClass, ListMode::FirstHolder);
+  if (learn.items.empty()) return;
+
+  std::map<std::string, std::int32_t> reached;
+  std::int64_t highest = 0;
+  std::int32_t running = 1;
+  for (std::size_t i = 0; i < learn.items.size(); ++i) {
+    ScriptData entry = ListItem(learn, i);
+    if (entry.number != 0) {
+      running = entry.number;
+      continue;
+    }
+    const std::int64_t magnitude = std::abs(static_cast<std::int64_t>(running));
+    if (magnitude > level) continue;
+    reached[entry.text] = running;
+    highest = std::max(highest, magnitude);
+  }
+  bool missing = false;
+  for (const auto& [name, at] : reached) {
+    if (std::abs(static_cast<std::int64_t>(at)) != highest) continue;
+    if (std::find(skills.begin(), skills.end(), name) == skills.end()) missing = true;
+  }
+  if (!missing) return;
+
+  InitSkillsAndConsti(true);
+  running = 1;
+  std::size_t front = 0;
+  for (std::size_t i = 0; i < learn.items.size(); ++i) {
+    ScriptData entry = ListItem(learn, i);
+    if (entry.number != 0) {
+      running = entry.number;
+      continue;
+    }
+    auto it = reached.find(entry.text);
+    if (std::abs(static_cast<std::int64_t>(running)) != highest || it == reached.end() ||
+        std::abs(static_cast<std::int64_t>(it->second)) != highest) {
+      continue;
+    }
+    for (std::string& member : MemberSkills(data, entry.text)) {
+      if (it->second > 0) {
+        skills.push_back(std::move(member));
+      } else {
+        skills.insert(skills.begin() + static_cast<std::ptrdiff_t>(front++), std::move(member));
+      }
+    }
+  }
+  for (const std::string& name :
+       data.GetScenarioPropertySet(definition, "unit", "delskill2").names) {
+    EraseFirst(skills, name);
+  }
+  data.NormalizeSkillList(skills);
+}
+
+void UnitData::InitSkillsAndConsti(bool skillsOnly) {
+  GameData& data = Data();
+  const std::set<std::string> had(skills.begin(), skills.end());
+  skills.clear();
+
+  const ScriptBlock classSkills =
+      data.GetPropertyList("skill", "class", unitClass, ListMode::FirstHolder);
+  const ScriptBlock draw =
+      data.GetPropertyList("skill2", "class", unitClass, ListMode::FirstHolder);
+  const std::int32_t drawNumber = draw.items.empty() ? 0 : ListItem(draw, 0).number;
+  if (drawNumber >= 0) AppendValid(data, classSkills, skills);
+
+  if (!draw.items.empty()) {
+    std::int64_t count = std::abs(static_cast<std::int64_t>(drawNumber));
+    std::vector<std::string> candidates = ListTexts(draw);
+    candidates.erase(candidates.begin());
+    for (std::size_t i = candidates.size(); i > 1; --i) {
+      auto j = static_cast<std::size_t>(RandInt(0, static_cast<std::int32_t>(i)));
+      std::swap(candidates[i - 1], candidates[j]);
+    }
+    // 0 open, 1 taken, 2 dropped. Skills the unit had are taken first, so a
+    // rebuild keeps an earlier draw.
+    std::vector<int> state(candidates.size(), 0);
+    auto take = [&](std::size_t i) {
+      for (std::string& member : MemberSkills(data, candidates[i]))
+        skills.push_back(std::move(member));
+      state[i] = 1;
+      --count;
+    };
+    for (std::size_t i = 0; i < candidates.size() && count > 0; ++i) {
+      if (!data.CheckSkillName(candidates[i])) {
+        state[i] = 2;
+        continue;
+      }
+      std::vector<std::string> members = MemberSkills(data, candidates[i]);
+      bool known = std::any_of(members.begin(), members.end(),
+                               [&had](const std::string& name) { return had.count(name) > 0; });
+      if (known) take(i);
+    }
+    for (std::size_t i = 0; i < candidates.size() && count > 0; ++i) {
+      if (state[i] == 0 && data.CheckSkillName(candidates[i])) take(i);
+    }
+  }
+  if (drawNumber < 0) AppendValid(data, classSkills, skills);
+
+  AppendValid(data, data.GetScenarioPropertyList("unit", definition, "skill"), skills);
+  const ScriptBlock ownDraw = data.GetScenarioPropertyList("unit", definition, "skill2");
+  for (std::size_t k = 0; k < ownDraw.items.size(); ++k) {
+    for (std::string& member : MemberSkills(data, ListItem(ownDraw, k).text)) {
+      const std::size_t at = std::min(k, skills.size());
+      skills.insert(skills.begin() + static_cast<std::ptrdiff_t>(at), std::move(member));
+    }
+  }
+
+  if (!IsMasterOrTalent()) {
+    std::vector<std::string> kept;
+    for (const std::string& name : skills) {
+      const std::string& talentOf = data.GetSkill(name)->talent;
+      if (talentOf == "on") continue;
+      kept.push_back(talentOf.empty() ? name : talentOf);
+    }
+    skills = std::move(kept);
+  }
+  for (const std::string& name :
+       data.GetScenarioPropertySet(definition, "unit", "delskill").names) {
+    for (const std::string& member : MemberSkills(data, name)) EraseFirst(skills, member);
+  }
+  skills.insert(skills.end(), backItems.begin(), backItems.end());
+  skills.insert(skills.begin(), frontItems.begin(), frontItems.end());
+  data.NormalizeSkillList(skills);
+  if (skillsOnly) return;
+
+  resistances.clear();
+  const ScriptBlock lists[] = {
+      data.GetScenarioPropertyList("unit", definition, "consti"),
+      data.GetPropertyList("consti", "class", unitClass, ListMode::FirstHolder),
+      data.GetPropertyList("consti", "race", race, ListMode::FirstHolder)};
+  for (const ScriptBlock& list : lists) {
+    for (std::size_t i = 0; i < list.items.size(); ++i) {
+      ScriptData entry = ListItem(list, i);
+      resistances.emplace(entry.text, entry.number);
+    }
+  }
+
+  if (UnitHas("movetype")) {
+    movetype = GetUnitValue("movetype").text;
+  } else if (data.HasProperty("class", std::string_view("movetype"), unitClass)) {
+    movetype = data.GetProperty(unitClass, "movetype", "class").text;
+  } else {
+    movetype = data.GetProperty(race, "movetype", "race").text;
+  }
+
+  for (const UnitStat& stat : kUnitStats) {
+    if (!data.HasOwnProperty("class", std::string_view(stat.base), unitClass)) continue;
+    this->*stat.field =
+        std::max(this->*stat.field, data.GetOwnProperty(unitClass, stat.base, "class").number);
+  }
+}
+
+void GameData::NormalizeSkillList(std::vector<std::string>& names) {
+  std::vector<std::string> unique;
+  std::set<std::string> seen;
+  for (const std::string& name : names) {
+    if (seen.insert(name).second) unique.push_back(name);
+  }
+
+  // One skill per "fkey" group: the first seen, until a later one carries a
+  // strictly higher number.
+  std::map<std::string, std::pair<std::string, std::int32_t>> winners;
+  for (const std::string& name : unique) {
+    ScriptData group = GetProperty(name, "fkey", "skill");
+    if (group.text.empty()) continue;
+    auto [it, fresh] = winners.emplace(group.text, std::make_pair(name, group.number));
+    if (!fresh && group.number > it->second.second) it->second = {name, group.number};
+  }
+  std::vector<SkillData*> records;
+  for (const std::string& name : unique) {
+    ScriptData group = GetProperty(name, "fkey", "skill");
+    if (!group.text.empty() && winners[group.text].first != name) continue;
+    SkillData* record = GetSkill(name);
+    record->rankJitter = static_cast<std::int32_t>(records.size());
+    records.push_back(record);
+  }
+  std::stable_sort(records.begin(), records.end(), CompareSkillsBySortKey);
+  names.clear();
+  for (SkillData* record : records) names.push_back(record->name);
+}

@@ -1,0 +1,154 @@
+// Building a spot record and the rules that read its troops and owner.
+
+#include "world/spot/SpotData.h"
+
+#include <algorithm>
+
+#include "script/GameData.h"
+#include "world/WorldLinks.h"
+#include "world/power/PowerData.h"
+#include "world/unit/UnitData.h"
+
+void SpotData::Build(GameData& data, const std::string& name) {
+  gameData = &data;
+  id = name;
+  retreatCount = 0;
+  gain = GetValue("gain").number;
+  castle = GetValue("castle").number;
+  capacity = GetValue("capacity").number;
+  if (capacity == 0) capacity = data.spot_capacity;
+  capacity = std::min(capacity, kSpotCapacityMax);
+  map = GetValue("map").text;
+  dungeon = GetValue("dungeon").text;
+  castleBattle = 0;
+  value = GetValue("value").number;
+
+  std::vector<std::string> entries = ListTexts(data.GetScenarioPropertyList("spot", id, "member"));
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    UnitData* existing = data.FindUnit(entries[i]);
+    if (existing && existing->IsMasterOrTalent()) continue;
+    UnitData* leader = data.CreateUnit(entries[i], GameData::EmptyPower(), true);
+    leader->troopLeader = true;
+    leader->enableTurn = 0;
+    members.insert(leader->id);
+    const auto position = static_cast<std::int32_t>(i);
+    leader->troopOrder = leader->master ? 0 : leader->talent ? position + 10 : position + 24;
+    for (const std::string& memberId : leader->members) {
+      UnitData* member = data.FindUnit(memberId);
+      if (!member) continue;
+      if (member->IsMasterOrTalent()) member->retainer = true;
+      member->enableTurn = 0;
+      members.insert(memberId);
+    }
+  }
+}
+
+ScriptData SpotData::GetValue(std::string_view key) const {
+  return Data().GetScenarioProperty(id, key, "spot");
+}
+
+bool SpotData::IsCastleBattle() const {
+  if (castleBattle != 0) return castleBattle == 1;
+  return GetValue("castle_battle").text == "on";
+}
+
+bool SpotData::IsEmptyAndInactive() const {
+  WorldLinks* links = GetWorldLinks();
+  return members.empty() && !(links && links->IsSpotShown(id));
+}
+
+bool SpotData::HoldsHero() const {
+  const GameData& data = Data();
+  return data.IsHeroOnly() && members.count(data.hero->id) > 0;
+}
+
+PowerData* SpotData::GetPower() const {
+  for (const auto& [key, power] : Data().powers) {
+    if (power->territories.count(id)) return power.get();
+  }
+  return Data().neutralPower.get();
+}
+
+bool SpotData::IsNeutral() const {
+  PowerData* owner = GetPower();
+  return !owner || owner->id.empty();
+}
+
+std::int32_t SpotData::CountTroops() const {
+  std::int32_t count = 0;
+  for (const std::string& memberId : members) {
+    UnitData* unit = Data().FindUnit(memberId);
+    if (unit && unit->troopLeader) ++count;
+  }
+  return count;
+}
+
+void SpotData::GetTroopLeaders(std::vector<UnitData*>& result, bool skipActed,
+                               bool keepHero) const {
+  std::vector<UnitData*> leaders;
+  for (const std::string& memberId : members) {
+    UnitData* unit = Data().FindUnit(memberId);
+    if (!unit || !unit->troopLeader) continue;
+    if (skipActed && unit->HasTroopActed() && !(keepHero && unit->hero)) continue;
+    leaders.push_back(unit);
+  }
+  std::stable_sort(leaders.begin(), leaders.end(), [](const UnitData* a, const UnitData* b) {
+    return a->troopOrder < b->troopOrder;
+  });
+  result = std::move(leaders);
+}
+
+void SpotData::GetUnits(std::vector<UnitData*>& result) const {
+  std::vector<UnitData*> roster;
+  if (IsPoliticsOn()) {
+    for (const std::string& memberId : members) {
+      if (UnitData* unit = Data().FindUnit(memberId)) roster.push_back(unit);
+    }
+  } else {
+    std::vector<UnitData*> leaders;
+    GetTroopLeaders(leaders, false, false);
+    for (UnitData* leader : leaders) {
+      roster.push_back(leader);
+      for (const std::string& memberId : leader->members) {
+        if (UnitData* unit = Data().FindUnit(memberId)) roster.push_back(unit);
+      }
+    }
+  }
+  result = std::move(roster);
+}
+
+void SpotData::AddTroop(const UnitData& leader) {
+  members.insert(leader.id);
+  members.insert(leader.members.begin(), leader.members.end());
+}
+
+void SpotData::RemoveTroop(UnitData& leader, bool destroy) {
+  members.erase(leader.id);
+  const std::vector<std::string> troop = leader.members;
+  for (const std::string& memberId : troop) {
+    members.erase(memberId);
+    if (!destroy) continue;
+    if (UnitData* unit = Data().FindUnit(memberId)) Data().DeleteUnit(unit);
+  }
+  if (destroy) Data().DeleteUnit(&leader);
+}
+
+void SpotData::InitLights() {
+  GameData& data = Data();
+  const std::string& scenario = data.ScenarioName();
+  auto fromSpotOrScenario = [&](std::string_view key, std::string_view scenarioKey) {
+    if (data.HasScenarioProperty("spot", key, id)) return GetValue(key).number;
+    if (data.HasProperty("scenario", scenarioKey, scenario)) {
+      return data.GetProperty(scenario, scenarioKey, "scenario").number;
+    }
+    return 0;
+  };
+  light = fromSpotOrScenario("light", "ws_light");
+  lightRange = fromSpotOrScenario("light_range", "ws_light_range");
+  colour = {0, 0, 0, 0};
+  ScriptBlock list = data.GetScenarioPropertyList("spot", id, "color");
+  for (std::size_t i = 0; i < colour.size() && i < list.items.size(); ++i) {
+    colour[i] = ListItem(list, i).number;
+  }
+  ambientRange = GetValue("ambient_range").number;
+}

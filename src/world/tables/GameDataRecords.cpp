@@ -1,0 +1,188 @@
+// The game data's record tables: creating units, spots, powers and compiled
+// skills on demand, the spare spots, and retiring records that others may
+// still point to.
+
+#include <algorithm>
+
+#include "script/GameData.h"
+#include "world/WorldRecordHooks.h"
+#include "world/power/PowerData.h"
+#include "world/skill/SkillData.h"
+#include "world/spot/SpotData.h"
+#include "world/unit/UnitData.h"
+
+namespace {
+
+constexpr std::size_t kSpareSpotCount = 50;
+
+void ForgetSpots(UnitData& unit) {
+  unit.retreatSpot = nullptr;
+  unit.planningSpot = nullptr;
+}
+
+}  // namespace
+
+UnitData& SameClassPreviewRecord() {
+  static UnitData record;
+  return record;
+}
+
+UnitData* GameData::CreateUnit(Text definitionName, PowerData* power, bool withMembers) {
+  const std::string name(definitionName);
+  const std::string counter = "@cln_" + name;
+  std::int32_t number = GetVar(counter).number;
+  const bool unitDefinition = HasProperty("unit", std::nullopt, name);
+  std::string id;
+  // A counter set back by a script must not hand out an id in use.
+  for (;; ++number) {
+    id = number == 0 && unitDefinition ? name : name + "+" + std::to_string(number);
+    if (!units.count(id)) break;
+  }
+  SetVar(counter, number + 1, true);
+
+  auto* record = new UnitData;
+  RecordPtr<UnitData> owned = MakeRecordPtr(record);
+  UnitData::Build(power, *record, *this, id, withMembers);
+  units.emplace(id, std::move(owned));
+  return record;
+}
+
+void GameData::CreateTempUnit(Text definitionName, PowerData* power, UnitData& destination) {
+  destination = UnitData();
+  UnitData::Build(power, destination, *this, std::string(definitionName) + "+tmp", false);
+}
+
+void GameData::RemoveRoamer(UnitData* unit) {
+  if (!unit) return;
+  roamers.erase(std::remove(roamers.begin(), roamers.end(), unit), roamers.end());
+  unit->roamingSpot.clear();
+}
+
+void GameData::DeleteUnit(UnitData* unit) {
+  if (!unit) return;
+  RemoveRoamer(unit);
+  if (hero == unit) hero = nullptr;
+  auto it = units.find(unit->id);
+  if (it == units.end() || it->second.get() != unit) return;
+  RecordPtr<UnitData> owned = std::move(it->second);
+  units.erase(it);
+  RetireUnit(std::move(owned));
+}
+
+void GameData::RetireUnit(RecordPtr<UnitData> unit) {
+  if (unit) retiredUnits_.push_back(std::move(unit));
+}
+
+void GameData::RetirePower(RecordPtr<PowerData> power) {
+  if (power) retiredPowers_.push_back(std::move(power));
+}
+
+void GameData::ReleaseRetiredRecords() {
+  retiredUnits_.clear();
+  retiredPowers_.clear();
+}
+
+void GameData::ClearRecordTables() {
+  hero = nullptr;
+  playerPower = nullptr;
+  roamers.clear();
+  ForgetSpots(SameClassPreviewRecord());
+  ForgetSpots(EmptyMasterRecord());
+  units.clear();
+  spots.clear();
+  powers.clear();
+  ReleaseRetiredRecords();
+}
+
+SpotData* GameData::GetOrCreateSpot(Text id) {
+  if (SpotData* spot = FindSpot(id)) return spot;
+  auto* record = new SpotData;
+  RecordPtr<SpotData> owned = MakeRecordPtr(record);
+  record->Build(*this, std::string(id));
+  spots.emplace(std::string(id), std::move(owned));
+  return record;
+}
+
+PowerData* GameData::GetOrCreatePower(Text id) {
+  if (PowerData* power = FindPower(id)) return power;
+  auto* power = new PowerData;
+  RecordPtr<PowerData> owned = MakeRecordPtr(power);
+  power->Build(*this, std::string(id));
+  powers.emplace(std::string(id), std::move(owned));
+
+  UnitData* lord = FindUnit(power->master);
+  if (power->IsEventPower()) {
+    if (!lord && !power->master.empty()) CreateUnit(power->master, nullptr, true);
+    power->alive = false;
+  } else if (lord) {
+    lord->master = true;
+  }
+
+  const std::int32_t baseMerits = power->GetValue("base_merits").number;
+  std::int32_t baseLoyalty = power->GetValue("base_loyal").number;
+  if (baseLoyalty == 0) baseLoyalty = 100;
+  for (UnitData* unit : power->GetUnits()) {
+    if (unit->master) {
+      unit->merits = 0;
+      unit->loyalty = 100;
+    } else {
+      unit->merits = baseMerits;
+      unit->loyalty = unit->talent && power->IsLoyalVassal(*unit) ? 100 : baseLoyalty;
+    }
+  }
+  auto apply = [this, power](Text key, std::int32_t UnitData::*field) {
+    ScriptBlock list = GetScenarioPropertyList("power", power->id, key);
+    for (std::size_t i = 0; i < list.items.size(); ++i) {
+      ScriptData item = ListItem(list, i);
+      if (UnitData* unit = FindUnit(item.text)) unit->*field = item.number;
+    }
+  };
+  apply("merits", &UnitData::merits);
+  apply("loyals", &UnitData::loyalty);
+  // The ranks of the members follow from merits and loyalty; the rank rules
+  // recompute them when they are in place.
+  return power;
+}
+
+void GameData::InitRecordTables() {
+  if (!Hooks()) SetRecordHooks(&WorldRecordHooks::Instance());
+  if (!neutralPower) neutralPower = MakeRecordPtr(new PowerData);
+  neutralPower->gameData = this;
+  spareSpots.clear();
+  for (std::size_t i = 0; i < kSpareSpotCount; ++i) {
+    spareSpots.push_back(MakeRecordPtr(new SpotData));
+    spareSpots.back()->gameData = this;
+  }
+  spareSpotIndex = 0;
+}
+
+SpotData* GameData::NextSpareSpot() {
+  if (spareSpots.empty()) InitRecordTables();
+  ++spareSpotIndex;
+  if (spareSpotIndex < 0 || static_cast<std::size_t>(spareSpotIndex) >= spareSpots.size()) {
+    spareSpotIndex = 0;
+  }
+  return spareSpots[static_cast<std::size_t>(spareSpotIndex)].get();
+}
+
+SkillData* GameData::GetSkill(Text name) {
+  if (name.empty()) {
+    static SkillData empty;
+    return &empty;
+  }
+  auto it = skills.find(name);
+  if (it != skills.end()) {
+    it->second->gameData = this;
+    return it->second.get();
+  }
+  auto* record = new SkillData;
+  RecordPtr<SkillData> owned = MakeRecordPtr(record);
+  SkillData::Build(*this, std::string(name), *record);
+  skills.emplace(std::string(name), std::move(owned));
+  return record;
+}
+
+PowerData* GameData::EmptyPower() {
+  static PowerData empty;
+  return &empty;
+}

@@ -1,0 +1,183 @@
+// Building a unit record and answering its definition values.
+
+#include "world/unit/UnitData.h"
+
+#include <algorithm>
+
+#include "core/Random.h"
+#include "core/Sjis.h"
+#include "script/GameData.h"
+#include "world/power/PowerData.h"
+#include "world/skill/SkillData.h"
+
+std::string DefinitionNameOf(std::string_view id) {
+  return std::string(id.substr(0, id.find('+')));
+}
+
+bool UnitData::HasUnitDefinition() const {
+  return Data().HasProperty("unit", std::nullopt, definition);
+}
+
+bool UnitData::UnitHas(std::string_view key) const {
+  return Data().HasScenarioProperty("unit", key, definition);
+}
+
+bool UnitData::ClassHas(std::string_view key) const {
+  return Data().HasScenarioProperty("class", key, unitClass);
+}
+
+ScriptBlock UnitData::UnitOrClassList(std::string_view key) const {
+  if (UnitHas(key)) return Data().GetScenarioPropertyList("unit", definition, key);
+  return Data().GetScenarioPropertyList("class", unitClass, key);
+}
+
+ScriptData UnitData::GetValue(std::string_view key) const {
+  if (UnitHas(key)) return Data().GetScenarioProperty(definition, key, "unit");
+  return Data().GetScenarioProperty(unitClass, key, "class");
+}
+
+ScriptData UnitData::GetUnitValue(std::string_view key) const {
+  return Data().GetScenarioProperty(definition, key, "unit");
+}
+
+ScriptData UnitData::GetValueAny(std::string_view key) const {
+  if (HasUnitDefinition()) return GetUnitValue(key);
+  return Data().GetScenarioProperty(unitClass, key, "class");
+}
+
+std::int32_t UnitData::GetPercentValue(std::string_view key) const {
+  if (!UnitHas(key)) return 50;
+  return std::clamp(GetUnitValue(key).number, 0, 100);
+}
+
+std::int32_t UnitData::GetBrave() const {
+  std::int32_t brave = 50;
+  if (UnitHas("brave")) {
+    brave = GetUnitValue("brave").number;
+  } else if (Data().HasProperty("race", std::string_view("brave"), race)) {
+    brave = Data().GetProperty(race, "brave", "race").number;
+  }
+  return std::clamp(brave, 0, 100);
+}
+
+std::int32_t UnitData::GetCost() {
+  if (costCache == Unset) costCache = GetValue("cost").number;
+  return costCache;
+}
+
+bool UnitData::IsNoTraining() {
+  if (noTrainingCache == Unset) noTrainingCache = GetValue("no_training").text == "on" ? 1 : 0;
+  return noTrainingCache == 1;
+}
+
+bool UnitData::IsPoliticsUnit() const {
+  std::string politics = GetValue("politics").text;
+  return politics == "on" || politics == "fix" || politics == "erase" || politics == "unique";
+}
+
+void UnitData::Build(PowerData* power, UnitData& record, GameData& data, const std::string& id,
+                     bool withMembers) {
+  record.gameData = &data;
+  record.id = id;
+  record.definition = DefinitionNameOf(id);
+  if (record.HasUnitDefinition()) {
+    record.unitClass = data.GetScenarioProperty(record.definition, "class", "unit").text;
+    record.race = data.GetScenarioProperty(record.definition, "race", "unit").text;
+  } else {
+    record.unitClass = record.definition;
+    record.race = data.GetScenarioProperty(record.unitClass, "race", "class").text;
+  }
+
+  std::string sex = record.GetValue("sex").text;
+  record.sex = sex == "male" ? 1 : sex == "female" ? 2 : 0;
+  record.talent = record.GetUnitValue("talent").text == "on";
+  record.actor = record.GetUnitValue("actor").text == "on";
+  record.trust = 100;
+  std::string arbeit = record.GetUnitValue("arbeit").text;
+  if (arbeit == "on") record.arbeit = 1;
+  if (arbeit == "power") record.arbeit = 2;
+  if (arbeit == "fix") record.arbeit = 3;
+
+  std::int32_t level = record.GetValue("level").number;
+  InitLevel(power, record, level == 0 ? Unset : level);
+
+  std::int32_t enable = record.GetUnitValue("enable").number;
+  std::int32_t enableMax = record.GetUnitValue("enable_max").number;
+  record.enableTurn = enable;
+  // Guarded in 64 bits: the upper bound is enable_max + 1.
+  if (enableMax >= enable && enableMax < INT32_MAX)
+    record.enableTurn = RandInt(enable, enableMax + 1);
+
+  record.InitLine();
+  record.money = record.GetUnitValue("money").number;
+  if (withMembers) record.BuildMembers(power);
+  record.BuildItems();
+}
+
+void UnitData::BuildMembers(PowerData* power) {
+  ScriptBlock list = UnitOrClassList("member");
+  for (const std::string& name : ListTexts(list)) {
+    UnitData* existing = Data().FindUnit(name);
+    if (existing && existing->IsMasterOrTalent()) continue;
+    UnitData* member = Data().CreateUnit(name, power, false);
+    members.push_back(member->id);
+  }
+}
+
+void UnitData::BuildItems() {
+  ScriptBlock list = UnitOrClassList("item");
+  bool front = true;
+  for (std::size_t i = 0; i < list.items.size(); ++i) {
+    ScriptData entry = ListItem(list, i);
+    if (entry.number != 0) {
+      front = !front;
+      continue;
+    }
+    if (front) {
+      frontItems.push_back(entry.text);
+      skills.insert(skills.begin(), entry.text);
+    } else {
+      backItems.push_back(entry.text);
+      skills.push_back(entry.text);
+    }
+    itemSkills.push_back(entry.text);
+  }
+}
+
+void UnitData::InitLine() {
+  frontLine = false;
+  std::string line = GetValue("line").text;
+  if (!line.empty()) {
+    frontLine = line != "back";
+  } else if (!skills.empty()) {
+    frontLine = Data().GetSkill(skills.front())->func == SkillKind::Sword;
+  }
+}
+
+bool UnitData::IsEnabled() const {
+  return Data().CurrentTurn() >= enableTurn;
+}
+
+std::string UnitData::GetName() const {
+  std::string name = Data().GetScenarioProperty(definition, "name", "unit").text;
+  if (!name.empty()) return name;
+  return Data().GetScenarioProperty(unitClass, "name", "class").text;
+}
+
+std::string UnitData::GetNameWithClass() const {
+  return GetName() + Sjis("（") + Data().GetScenarioProperty(unitClass, "name", "class").text +
+         Sjis("）");
+}
+
+const std::map<std::string, std::int32_t>& UnitData::GetLeaderSkills() const {
+  static std::map<std::string, std::int32_t> skills;
+  skills.clear();
+  ScriptBlock list = Data().HasProperty("unit", std::string_view("leader_skill"), definition)
+                         ? Data().GetScenarioPropertyList("unit", definition, "leader_skill")
+                         : Data().GetScenarioPropertyList("class", unitClass, "leader_skill");
+  for (std::size_t i = 0; i < list.items.size(); ++i) {
+    ScriptData entry = ListItem(list, i);
+    skills.emplace(entry.text, entry.number);
+  }
+  return skills;
+}

@@ -1,0 +1,206 @@
+#pragma once
+
+// The world record of one character or soldier: a hero, a power's master, a
+// named talent, a roaming person, a mercenary or a numbered generic soldier
+// in somebody's troop. Built once from the unit definition of its name (or
+// the class definition of that name), then changed only by the game's rules
+// and the script commands. Records name other records (units, spots, powers)
+// by id only, so that the world saves as names and numbers; the two spot
+// pointers below are working fields of a battle and of a computer turn.
+//
+// Every definition value of a unit is looked up on use: the unit definition
+// first, the class definition as fallback, each key in its per-scenario form
+// (key + "@" + scenario) before the plain key.
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/Unset.h"
+#include "platform/gdi/Bitmap.h"
+#include "script/ScriptElement.h"
+
+class GameData;
+class PowerData;
+class SpotData;
+
+class UnitData {
+ public:
+  UnitData() = default;
+  UnitData(const UnitData&) = default;
+  UnitData& operator=(const UnitData&) = default;
+
+  // Fills the record from its definitions for the power (null, or the empty
+  // power record for units the scenario places itself); with members, the
+  // unit's "member" list becomes member records first.
+  static void Build(PowerData* power, UnitData& record, GameData& data, const std::string& id,
+                    bool withMembers);
+
+  // ---- Definition values ----
+  // Unit definition (scenario form, key), then class definition (same).
+  ScriptData GetValue(std::string_view key) const;
+  // The unit definition alone.
+  ScriptData GetUnitValue(std::string_view key) const;
+  // The unit definition alone when one exists, else the class definition alone.
+  ScriptData GetValueAny(std::string_view key) const;
+  // The unit definition's number clamped to 0..100; 50 when it lacks the key.
+  std::int32_t GetPercentValue(std::string_view key) const;
+  std::int32_t GetBrave() const;
+  std::int32_t GetCost();
+  bool IsNoTraining();
+  bool IsPoliticsUnit() const;
+
+  // ---- Presentation ----
+  std::string GetName() const;
+  // The name, "（", the class's name, "）".
+  std::string GetNameWithClass() const;
+  platform::BitmapPtr GetFace() const;
+  // The atlas chip of the unit's sprite; with frame, "W0" is appended for
+  // "tkool" units.
+  std::string GetImage(bool withFrame) const;
+  std::string GetPicture(std::string_view scene) const;
+  // Skill name -> number; the operation's own map, valid until its next call.
+  const std::map<std::string, std::int32_t>& GetLeaderSkills() const;
+
+  // ---- Place and allegiance ----
+  PowerData* GetPower() const;
+  SpotData* GetSpotData() const;
+  UnitData* FindLeader() const;
+  bool IsFreeAgent() const;
+  bool IsHiredFreeAgent() const;
+  bool IsInPlayerPower() const;
+  bool IsMasterOrTalent() const { return talent || master; }
+  bool IsLeaderOrRoamer() const { return troopLeader || !roamingSpot.empty(); }
+  std::int32_t GetRank() const { return master ? 4 : rank; }
+  bool IsEnabled() const;
+  // The unit's troop (its leader or a member of it) acted this turn.
+  bool HasTroopActed() const;
+  void InitLine();
+
+  // ---- Levels and skills (the level rules fill them out) ----
+  // Sets the level (the given one, or the class's "level" for Unset, plus
+  // the power's starting level; at least 1), the stats and the experience.
+  static void InitLevel(PowerData* power, UnitData& unit, std::int32_t level);
+
+  // ==== The world rules (defined in world/rules) ====
+  // Friends, affinity, loyalty, troop membership and hiring.
+  std::set<std::string> GetFriends();
+  static std::int32_t GetAffinity(const UnitData& a, const UnitData& b);
+  static std::int32_t GetLoyalty(const UnitData& unit, const UnitData* master);
+  static bool CanJoinTroop(const UnitData& member, UnitData& leader);
+  static bool CanEmploy(const UnitData& candidate, UnitData& employer);
+  // The operation's own text, valid until its next call.
+  const std::string& GetMemberHelpText();
+  // The operation's own text, or null.
+  const std::string* GetEmploymentOutlook() const;
+  // Experience, level-ups, class changes, skills and resistances.
+  void LevelUp();
+  void InitExp();
+  void UpdateNextExp();
+  void ChangeClass();
+  void InitSkillsAndConsti(bool skillsOnly);
+  // Unit value, troops and battle losses.
+  std::int32_t CalcValue(bool recompute);
+  std::int32_t GetTroopValue();
+  std::vector<UnitData*> GetTroop() const;
+  bool HasRetainers() const;
+  void SetActedTurn();
+  static void SetTroopLine(UnitData& leader, bool front);
+  // What the battle code tells of the unit's battle unit: it was spared,
+  // and the record of its troop leader there (may be null).
+  struct BattleLoss {
+    bool spared = false;
+    UnitData* troopLeader = nullptr;
+  };
+  // Whether the unit dies for good.
+  static bool ResolveBattleLoss(PowerData* power, UnitData& unit, const BattleLoss& battle);
+  bool RollFollowMaster() const;
+  std::string GetScreamSound() const;
+  std::string PickRetreatMessage() const;
+  // ==== End of the world rules ====
+
+  // ---- The saved record ----
+  std::string id;
+  std::string definition;
+  std::string race;
+  std::string unitClass;
+  std::int32_t sex = 0;  // 0 neither, 1 male, 2 female
+  bool hero = false;
+  bool talent = false;
+  bool actor = false;
+  bool master = false;
+  bool troopLeader = false;
+  bool heroInWar = false;
+  bool retainer = false;
+  std::int32_t arbeit = 0;  // 0 none, 1 "on", 2 "power", 3 "fix"
+  std::int32_t rank = 0;
+  std::string roamingSpot;
+  std::string employer;
+  std::int32_t merits = 0;
+  std::int32_t loyalty = 100;
+  std::int32_t trust = 100;
+  std::int32_t actedTurn = -1;
+  std::int32_t enableTurn = 0;
+  std::int32_t leftTurn = -100;
+  std::vector<std::string> members;
+  std::int32_t troopOrder = 10000;
+  bool frontLine = true;
+  std::vector<std::string> skills;
+  std::vector<std::string> backItems;
+  std::vector<std::string> frontItems;
+  std::vector<std::string> itemSkills;
+  std::map<std::string, std::int32_t> resistances;
+  std::string movetype;
+  std::set<std::string> friends;
+  std::int32_t level = 1;
+  std::uint32_t exp = 0;
+  std::uint32_t nextExp = 0;
+  std::int32_t money = 0;
+  std::int32_t hp = 0;
+  std::int32_t mp = 0;
+  std::int32_t attack = 0;
+  std::int32_t defense = 0;
+  std::int32_t magic = 0;
+  std::int32_t magdef = 0;
+  std::int32_t speed = 0;
+  std::int32_t dext = 0;
+  std::int32_t move = 0;
+  std::int32_t hprec = 0;
+  std::int32_t mprec = 0;
+
+  // ---- Working state, not saved ----
+  GameData* gameData = nullptr;
+  bool shot = false;
+  std::int32_t costCache = Unset;
+  std::int32_t noTrainingCache = Unset;
+  bool dead = false;
+  bool fell = false;
+  SpotData* retreatSpot = nullptr;
+  SpotData* planningSpot = nullptr;
+  std::int32_t valueCache = 0;
+  std::int32_t planningValue = 0;
+  std::int32_t planningPrice = 0;
+  std::int32_t planningIndex = 0;
+
+ private:
+  GameData& Data() const { return *gameData; }
+  bool HasUnitDefinition() const;
+  // The unit definition has the key in its scenario form or plain.
+  bool UnitHas(std::string_view key) const;
+  bool ClassHas(std::string_view key) const;
+  // The list of the unit definition when it has the key (either form), else
+  // of the class definition; the scenario form first.
+  ScriptBlock UnitOrClassList(std::string_view key) const;
+  std::string LevelImage(std::string_view kind, std::string_view name, std::string_view key) const;
+  void BuildMembers(PowerData* power);
+  void BuildItems();
+};
+
+// The program-wide record of GameData::PreviewSameClassCall.
+UnitData& SameClassPreviewRecord();
+
+// Definition-name part of an instance id: up to the first "+".
+std::string DefinitionNameOf(std::string_view id);
