@@ -32,12 +32,16 @@ void GameFlowLinks::SaveTurnSection(std::ostream& out, const GameData& data) {
 
 void GameFlowLinks::LoadTurnSection(std::istream& in, bool) {
   std::uint8_t flag = 0;
-  std::int32_t number = 0;
+  std::int32_t turn = 0, phase = 0;
   ReadSaveByte(in, flag);
   ReadSaveByte(in, flag);
-  ReadSaveInt(in, number);
-  ReadSaveInt(in, number);
-  ReadSaveList(in, [](const std::string&) {});
+  ReadSaveInt(in, turn);
+  ReadSaveInt(in, phase);
+  std::int32_t powers = 0;
+  ReadSaveList(in, [&](const std::string&) { ++powers; });
+  // Phase 0 starts a turn, 1 is the actors', 2 and on the powers' in turn
+  // order: anything else cannot be resumed.
+  if (phase < 0 || phase > 2 + powers) throw LoadException("");
 }
 
 void GameFlowLinks::QueueWorldMessage(const std::array<std::string, 4>&, std::int32_t) {}

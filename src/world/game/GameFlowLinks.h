@@ -6,7 +6,8 @@
 // operation has a stand-in here that the later subsystems override:
 // - the turn controller's section of a save file is written as a stopped
 //   controller (no halt, no clear, the game data's turn, phase 0, no turn
-//   order) and read and dropped;
+//   order) and read and dropped; a phase outside 0 to 2 + the length of
+//   the turn order fails the load;
 // - the strategy-map objects' section is written empty (its four markers)
 //   and read as an empty map; a section with entries cannot be read
 //   without the map objects and fails the load;
