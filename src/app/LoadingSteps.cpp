@@ -1,11 +1,13 @@
 #include "app/LoadingSteps.h"
 
 #include "app/GameManager.h"
+#include "app/LoadingLinks.h"
 #include "app/LoadingPhase.h"
 #include "core/ContextListHook.h"
 #include "core/Random.h"
 #include "core/image/ImageAtlas.h"
 #include "core/loop/Options.h"
+#include "flow/WorldFlowLinks.h"
 #include "script/GameData.h"
 #include "world/WorldRecordHooks.h"
 
@@ -34,13 +36,22 @@ void LoadImagesStep() {
 void LoadSystemStep() {
   SeedRandFromTime();
   GameManager& manager = TheGameManager();
+  LoadingLinks& links = TheLoadingLinks();
+  links.CreateUiFonts();
+  links.ReserveBattleBlocks();
   manager.task.SetOwner(&manager);
   manager.task.SetFps(25);
   manager.task.ReserveLists(1000, 100);
   manager.CreateGameWindowParts();
+  manager.gameData.Init();
+  links.InitBattleStageChips();
   // The command and condition tables, and the expression rules of every
   // script node.
   manager.gameEvent.Init(&manager, &manager.window, &manager.gameData);
+  static WorldFlowLinks flowLinks(manager.gameEvent);
+  SetGameFlowLinks(&flowLinks);
+  links.ResetTurnController();
+  links.InitWindowLayouts();
 }
 
 namespace {

@@ -210,7 +210,8 @@ class GameData {
   // Play starts: the player leads the power, plays the single person, or
   // watches (both null); actors, neutral monsters, the turn controller.
   void StartGame(UnitData* hero, PowerData* power);
-  // The folder path of a save file's name: the scenario folder + name.
+  // The path of a save file: the scenario folder + the name (a whole path
+  // stays as it is).
   static std::string SavePath(Text fileName);
   // Writes the world after the header into the file (a temporary file in
   // the same folder renamed over it). Throws SaveException when the world

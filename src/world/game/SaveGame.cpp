@@ -15,6 +15,7 @@
 #include "script/SaveException.h"
 #include "script/SaveStream.h"
 #include "world/game/GameFlowLinks.h"
+#include "world/game/SaveHeader.h"
 #include "world/power/PowerData.h"
 #include "world/spot/SpotData.h"
 #include "world/unit/UnitData.h"
@@ -35,7 +36,22 @@ void WriteSection(std::ostream& out, const Table& table, Write write) {
 }  // namespace
 
 std::string GameData::SavePath(Text fileName) {
+  // Tools name files by their whole path.
+  if (!fileName.empty() && fileName.front() == '/') return std::string(fileName);
   return ScenarioFolder + std::string(fileName);
+}
+
+std::string BuildSaveHeader(const GameData& data) {
+  std::string leader;
+  if (data.playerPower) {
+    leader = data.playerPower->id;
+  } else if (data.hero) {
+    leader = data.hero->id;
+  }
+  std::ostringstream header;
+  WriteSaveHeader(header, data.difficulty, data.ScenarioName(), leader, data.CurrentTurn(),
+                  LocalSaveTime());
+  return header.str();
 }
 
 void GameData::SaveGame(Text fileName, const std::string& header) {
@@ -65,13 +81,5 @@ void GameData::SaveGame(Text fileName, const std::string& header) {
 }
 
 void GameData::AutoSave() {
-  std::string leader;
-  if (playerPower) {
-    leader = playerPower->id;
-  } else if (hero) {
-    leader = hero->id;
-  }
-  std::ostringstream header;
-  WriteSaveHeader(header, difficulty, scenario_, leader, CurrentTurn(), LocalSaveTime());
-  SaveGame("auto.sav", header.str());
+  SaveGame("auto.sav", BuildSaveHeader(*this));
 }
