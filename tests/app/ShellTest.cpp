@@ -11,6 +11,8 @@
 
 #include "app/GameManager.h"
 #include "app/LoadingPhase.h"
+#include "core/image/SystemImages.h"
+#include "support/Fixtures.h"
 #include "core/loop/Options.h"
 #include "platform/input/Inject.h"
 #include "platform/sys/Clock.h"
@@ -160,6 +162,29 @@ TEST_F(ShellTest, ClosingTheChooserEndsWithoutStarting) {
   start.afterWindowShown = [] { platform::InjectWindowClose(); };
   EXPECT_EQ(Run(), ExitNormal);
   EXPECT_FALSE(chosen.has_value());
+}
+
+}  // namespace
+
+namespace {
+
+// The loading phase as a whole: the system images are there for the main
+// loop and gone after shutdown; the game data is set up for new games.
+TEST_F(ShellTest, LoadingSetsUpTheSystemImagesAndTheGameDataAndShutdownFreesThem) {
+  dir.Write("x/script/a.dat", kScript);
+  std::filesystem::create_directories(dir.Path() / "a_system");
+  std::filesystem::copy_file(testsupport::SourceDir() / "a_system/nextmsg.png",
+                             dir.Path() / "a_system/nextmsg.png");
+  bool markLoaded = false;
+  std::size_t spareSpots = 0;
+  start.beforeMainLoop = [&] {
+    markLoaded = NextPageImage().bitmap.bits != nullptr;
+    spareSpots = TheGameManager().gameData.spareSpots.size();
+  };
+  EXPECT_EQ(Run(2), ExitNormal);
+  EXPECT_TRUE(markLoaded);
+  EXPECT_EQ(spareSpots, 50u);
+  EXPECT_EQ(NextPageImage().bitmap.bits, nullptr);
 }
 
 }  // namespace

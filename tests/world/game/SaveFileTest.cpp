@@ -324,7 +324,11 @@ TEST_F(SaveFileTest, AWorldSavedAndLoadedIsTheSameRecordByRecord) {
   const std::string before = Snapshot();
   ASSERT_FALSE(data_.roamers.empty());
   data_.SaveGame("save1.sav", Header());
+  // The check reads everything and touches nothing.
+  data_.FindPower("red")->money = 5;
+  const std::string checked = Snapshot();
   data_.CheckSaveFile("save1.sav");
+  EXPECT_EQ(Snapshot(), checked);
   EXPECT_EQ(links_.skippedTurnReads, 1);
 
   data_.NewGame("s1");
