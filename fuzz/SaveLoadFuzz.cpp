@@ -26,6 +26,7 @@
 #include "script/SaveException.h"
 #include "script/SaveStream.h"
 #include "script/ScriptFileReader.h"
+#include "world/game/SaveHeader.h"
 
 namespace {
 
@@ -107,7 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     std::abort();
   }
   try {
-    data->SaveGame("again.sav", "");
+    data->SaveGame("again.sav", BuildSaveHeader(*data));
     data->CheckSaveFile("again.sav");
   } catch (const SaveException&) {
     // A loaded text of 255 bytes cannot be written again: refused, fine.
