@@ -89,6 +89,11 @@ void WriteSaveString(std::ostream& out, std::string_view text) {
   out.put('\0');
 }
 
+void WriteSaveTagged(std::ostream& out, std::string_view tag, std::int32_t value) {
+  WriteSaveString(out, tag);
+  WriteSaveInt(out, value);
+}
+
 SaveTime LocalSaveTime() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};

@@ -35,6 +35,8 @@ void WriteSaveByte(std::ostream& out, std::uint8_t value);
 // A text holding a control byte (below 0x20) is written as the empty text;
 // one longer than kSaveStringWritable throws SaveException.
 void WriteSaveString(std::ostream& out, std::string_view text);
+// A tagged item: the tag, then its number.
+void WriteSaveTagged(std::ostream& out, std::string_view tag, std::int32_t value);
 // Whether the text is written as itself (no control byte, not too long).
 bool IsSaveableText(std::string_view text);
 // Writes the texts, then the empty text that ends a list. Entries that

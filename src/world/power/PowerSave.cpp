@@ -41,18 +41,12 @@ void PowerData::Save(std::ostream& out, const PowerData& power) {
   WriteSaveList(out, power.mercenaries);
   WriteSaveList(out, power.staff);
   for (const auto& [key, turn] : power.turnMarks) {
-    if (!CanWriteTurnMark(key)) continue;
-    WriteSaveString(out, key);
-    WriteSaveInt(out, turn);
+    if (CanWriteTurnMark(key)) WriteSaveTagged(out, key, turn);
   }
-  WriteSaveString(out, "fixtype");
-  WriteSaveInt(out, power.fixType);
-  WriteSaveString(out, "train_max");
-  WriteSaveInt(out, power.trainingAverage);
-  WriteSaveString(out, "train_up");
-  WriteSaveInt(out, power.trainingStep);
-  WriteSaveString(out, "base_level");
-  WriteSaveInt(out, power.baseLevel);
+  WriteSaveTagged(out, "fixtype", power.fixType);
+  WriteSaveTagged(out, "train_max", power.trainingAverage);
+  WriteSaveTagged(out, "train_up", power.trainingStep);
+  WriteSaveTagged(out, "base_level", power.baseLevel);
   WriteSaveString(out, "home_spot");
   WriteSaveList(out, power.homeSpots);
   WriteSaveString(out, "");

@@ -61,13 +61,10 @@ void UnitData::Save(std::ostream& out, const UnitData& unit) {
   WriteSaveList(out, unit.backItems);
   WriteSaveList(out, unit.frontItems);
   for (const auto& [name, count] : unit.resistances) {
-    if (!CanWriteResistance(name)) continue;
-    WriteSaveString(out, name);
-    WriteSaveInt(out, count);
+    if (CanWriteResistance(name)) WriteSaveTagged(out, name, count);
   }
   WriteSaveString(out, kGroupEnd);
-  WriteSaveString(out, "arbeit");
-  WriteSaveInt(out, unit.arbeit);
+  WriteSaveTagged(out, "arbeit", unit.arbeit);
   WriteSaveString(out, "arbeit_user");
   WriteSaveString(out, unit.employer);
   WriteSaveString(out, "item_skill");
