@@ -8,15 +8,17 @@
 
 #include <cstdlib>
 #include <optional>
+#include <stdexcept>
 
 #include "app/GameManager.h"
+#include "app/LoadingLinks.h"
 #include "app/LoadingPhase.h"
 #include "core/image/SystemImages.h"
-#include "support/Fixtures.h"
 #include "core/loop/Options.h"
 #include "platform/input/Inject.h"
 #include "platform/sys/Clock.h"
 #include "platform/window/ScenarioList.h"
+#include "support/Fixtures.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -185,6 +187,36 @@ TEST_F(ShellTest, LoadingSetsUpTheSystemImagesAndTheGameDataAndShutdownFreesThem
   EXPECT_TRUE(markLoaded);
   EXPECT_EQ(spareSpots, 50u);
   EXPECT_EQ(NextPageImage().bitmap.bits, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// A later loading step that throws: its text is shown, the game does not
+// start, and the shutdown still runs.
+class ThrowingLayouts : public LoadingLinks {
+ public:
+  void InitWindowLayouts() override { throw std::runtime_error("layout broken"); }
+  void DeleteUiFonts() override { ++fontDeletions; }
+  int fontDeletions = 0;
+};
+
+TEST_F(ShellTest, AnErrorInALaterLoadingStepIsShownAndTheGameDoesNotStart) {
+  dir.Write("x/script/a.dat", kScript);
+  ThrowingLayouts links;
+  SetLoadingLinks(&links);
+  bool started = false;
+  start.beforeMainLoop = [&] { started = true; };
+  testing::internal::CaptureStderr();
+  const int result = Run(2);
+  const std::string shown = testing::internal::GetCapturedStderr();
+  SetLoadingLinks(nullptr);
+  EXPECT_NE(result, ExitNormal);
+  EXPECT_FALSE(started);
+  EXPECT_EQ(frames, 0);
+  EXPECT_NE(shown.find("layout broken"), std::string::npos) << shown;
+  EXPECT_EQ(links.fontDeletions, 1);
 }
 
 }  // namespace
