@@ -160,6 +160,8 @@ void GameData::LoadGame(Text fileName) {
     }
   }
   links.ResetEventStack();
+  // No event runs any more: the values of the world that was replaced go.
+  variables_.ReleaseErased();
   links.ResumeAfterLoad();
   links.AfterLoad();
 }

@@ -94,6 +94,8 @@ void GameData::StartGame(UnitData* heroUnit, PowerData* power) {
   GameFlowLinks& links = FlowLinks();
   links.RequestMapRebuild();
   links.ResetEventStack();
+  // No event runs any more: the values the new game erased go.
+  Variables().ReleaseErased();
   links.StartTurns();
   if (IsWatching()) {
     links.QueueWorldMessage(

@@ -336,6 +336,7 @@ TEST_F(SaveFileTest, AWorldSavedAndLoadedIsTheSameRecordByRecord) {
   data_.spot_capacity = 99;
   data_.LoadGame("save1.sav");
   EXPECT_EQ(Snapshot(), before);
+  EXPECT_EQ(data_.Variables().ErasedCount(), 0u);
   EXPECT_EQ(data_.GetVar("@note").text, Cp("日本語のメモ"));
   EXPECT_EQ(data_.playerPower, data_.FindPower("red"));
   EXPECT_EQ(data_.hero, data_.FindUnit("red_lord"));
