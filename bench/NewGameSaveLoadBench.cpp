@@ -120,14 +120,30 @@ void Run(benchmark::State& state, World& world, int step) {
       static_cast<double>(fs::file_size(ScenarioFolder + "bench.sav")) / 1024.0;
 }
 
-void BM_DefaultNewGame(benchmark::State& s) { Run(s, DefaultWorld(), 0); }
-void BM_DefaultSave(benchmark::State& s) { Run(s, DefaultWorld(), 1); }
-void BM_DefaultLoad(benchmark::State& s) { Run(s, DefaultWorld(), 2); }
-void BM_DefaultAll(benchmark::State& s) { Run(s, DefaultWorld(), 3); }
-void BM_GeneratedNewGame(benchmark::State& s) { Run(s, GeneratedWorld(), 0); }
-void BM_GeneratedSave(benchmark::State& s) { Run(s, GeneratedWorld(), 1); }
-void BM_GeneratedLoad(benchmark::State& s) { Run(s, GeneratedWorld(), 2); }
-void BM_GeneratedAll(benchmark::State& s) { Run(s, GeneratedWorld(), 3); }
+void BM_DefaultNewGame(benchmark::State& s) {
+  Run(s, DefaultWorld(), 0);
+}
+void BM_DefaultSave(benchmark::State& s) {
+  Run(s, DefaultWorld(), 1);
+}
+void BM_DefaultLoad(benchmark::State& s) {
+  Run(s, DefaultWorld(), 2);
+}
+void BM_DefaultAll(benchmark::State& s) {
+  Run(s, DefaultWorld(), 3);
+}
+void BM_GeneratedNewGame(benchmark::State& s) {
+  Run(s, GeneratedWorld(), 0);
+}
+void BM_GeneratedSave(benchmark::State& s) {
+  Run(s, GeneratedWorld(), 1);
+}
+void BM_GeneratedLoad(benchmark::State& s) {
+  Run(s, GeneratedWorld(), 2);
+}
+void BM_GeneratedAll(benchmark::State& s) {
+  Run(s, GeneratedWorld(), 3);
+}
 
 BENCHMARK(BM_DefaultNewGame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DefaultSave)->Unit(benchmark::kMillisecond);
