@@ -171,10 +171,11 @@ std::vector<SpotData*> HomeCandidates(GameData& data) {
 // The roaming person's troop: talents always, generic members only for a
 // person who hires ("arbeit" on, power or fix).
 void BuildRoamerTroop(GameData& data, UnitData& roamer, const std::string& name) {
-  ScriptBlock memberList = data.GetScenarioPropertyList("unit", roamer.definition, "member");
-  if (!data.HasScenarioProperty("unit", "member", roamer.definition)) {
-    memberList = data.GetScenarioPropertyList("class", roamer.definition, "member");
-  }
+  // The unit definition's list, else its class's.
+  const ScriptBlock memberList =
+      data.HasScenarioProperty("unit", "member", roamer.definition)
+          ? data.GetScenarioPropertyList("unit", roamer.definition, "member")
+          : data.GetScenarioPropertyList("class", roamer.unitClass, "member");
   const std::string arbeit = data.GetScenarioProperty(name, "arbeit", "unit").text;
   const bool hires = arbeit == "on" || arbeit == "power" || arbeit == "fix";
   for (const std::string& member : ListTexts(memberList)) {

@@ -27,7 +27,7 @@ context {
 scenario s1 {
   spot = a, b, c, d, e, pol;
   power = red, blue, green;
-  roam = wanderer, lost, hireling, red_lord;
+  roam = wanderer, lost, hireling, red_lord, drifter;
   war_capacity = 30
   support_range = 0
   my_range = -4
@@ -84,6 +84,17 @@ unit grunt {
 }
 unit lost {
   home = nowhere
+}
+class band {
+  member = sidekick2, grunt
+}
+unit sidekick2 {
+  talent = on
+}
+unit drifter {
+  class = band
+  arbeit = on
+  home = b
 }
 unit hireling {
   talent = on
@@ -221,7 +232,13 @@ TEST_F(NewGameTest, RoamingPersons) {
   ASSERT_NE(hireling, nullptr);
   ASSERT_EQ(hireling->members.size(), 1u);
   EXPECT_EQ(data_.FindUnit(hireling->members[0])->definition, "grunt");
-  EXPECT_EQ(data_.roamers.size(), 3u);
+  // Without its own "member" the class's list is taken.
+  UnitData* drifter = data_.FindUnit("drifter");
+  ASSERT_NE(drifter, nullptr);
+  ASSERT_EQ(drifter->members.size(), 2u);
+  EXPECT_EQ(drifter->members[0], "sidekick2");
+  EXPECT_EQ(data_.FindUnit(drifter->members[1])->definition, "grunt");
+  EXPECT_EQ(data_.roamers.size(), 4u);
 }
 
 TEST_F(NewGameTest, RoamerWithoutAnyCandidateIsNotCreated) {
