@@ -1,6 +1,7 @@
 #include "app/LoadingSteps.h"
 
 #include "app/GameManager.h"
+#include "app/LoadingLinks.h"
 #include "app/LoadingPhase.h"
 #include "battle/field/objects/Block.h"
 #include "core/ContextListHook.h"
@@ -8,6 +9,7 @@
 #include "core/image/ImageAtlas.h"
 #include "core/image/SystemImages.h"
 #include "core/loop/Options.h"
+#include "flow/WorldFlowLinks.h"
 #include "script/GameData.h"
 #include "ui/font/UiFonts.h"
 
@@ -36,17 +38,23 @@ void LoadImagesStep() {
 void LoadSystemStep() {
   SeedRandFromTime();
   GameManager& manager = TheGameManager();
+  LoadingLinks& links = TheLoadingLinks();
+  // Before any window is set up: windows select these fonts.
+  CreateUiFonts();
+  CreateBlockPool();
   manager.task.SetOwner(&manager);
   manager.task.SetFps(25);
   manager.task.ReserveLists(1000, 100);
-  CreateBlockPool();
   manager.CreateGameWindowParts();
+  manager.gameData.Init();
+  manager.CreateBattleStage();
   // The command and condition tables, and the expression rules of every
   // script node.
   manager.gameEvent.Init(&manager, &manager.window, &manager.gameData);
-  // Before any window is set up: windows select these fonts.
-  CreateUiFonts();
-  manager.CreateBattleStage();
+  static WorldFlowLinks flowLinks(manager.gameEvent);
+  SetGameFlowLinks(&flowLinks);
+  links.ResetTurnController();
+  links.InitWindowLayouts();
 }
 
 namespace {
