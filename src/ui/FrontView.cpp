@@ -1,5 +1,7 @@
 #include "ui/FrontView.h"
 
+#include <algorithm>
+
 #include "core/texture/TextureTable.h"
 
 FrontView::~FrontView() {
@@ -11,4 +13,10 @@ void FrontView::DrawCustom(platform::GraphicsDevice&, std::vector<platform::Char
 
 void FrontView::ReleaseImage() {
   ReleaseTextureObject(image);
+}
+
+void SortFrontViews(std::vector<FrontView*>& views) {
+  std::stable_sort(views.begin(), views.end(), [](const FrontView* a, const FrontView* b) {
+    return a->layer != b->layer ? a->layer < b->layer : a->z < b->z;
+  });
 }

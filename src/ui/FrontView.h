@@ -43,3 +43,7 @@ class FrontView {
   std::int32_t alpha = 255;         // 0..255
   std::uint32_t colour = 0xFFFFFF;  // modulation colour 0x00BBGGRR
 };
+
+// Sorts a front-view list by layer, then z, both ascending (later entries are
+// drawn in front); for after a view's z was changed in place.
+void SortFrontViews(std::vector<FrontView*>& views);

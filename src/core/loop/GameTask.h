@@ -63,6 +63,8 @@ class GameTask {
   const std::vector<Actionable*>& RemovedList() const { return removed_; }
   const std::vector<Actionable*>& DeferDeleteList() const { return deferDelete_; }
   const std::set<std::string>& Locks() const { return locks_; }
+  // Names whose release waits for the start of the next frame.
+  const std::set<std::string>& QueuedReleases() const { return releases_; }
 
   // Reserves room for the lists as the loading phase does.
   void ReserveLists(std::size_t active, std::size_t others);

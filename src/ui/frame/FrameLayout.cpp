@@ -1,0 +1,322 @@
+// Laying a window out by its frame kind, making its surfaces and texture,
+// painting the frame (border, shadow, scroll bar, close box) and the face, and
+// uploading the result.
+
+#include <algorithm>
+
+#include "core/image/SystemImages.h"
+#include "core/texture/MaskedUpload.h"
+#include "core/texture/TextureObject.h"
+#include "core/texture/TextureUpload.h"
+#include "ui/frame/FrameWnd.h"
+#include "world/ContextSettings.h"
+
+namespace {
+
+struct KindLayout {
+  std::int32_t border;       // inner rect's inset from the top-left
+  std::int32_t extra;        // total width and height beyond W and K
+  std::int32_t faceExtra;    // face size beyond W and K (kind 1 leaves out the shadow)
+  std::int32_t rightMargin;  // from the scroll bar's right edge to the window's
+};
+
+KindLayout LayoutOf(std::int32_t kind) {
+  switch (kind) {
+    case FrameWnd::kShadowed:
+      return {16, 40, 32, 24};
+    case FrameWnd::kTiled:
+      return {16, 32, 32, 16};
+    case FrameWnd::kWide:
+    case FrameWnd::kWideShaded:
+      return {40, 80, 80, 40};
+    default:
+      return {0, 0, 0, 0};
+  }
+}
+
+const WindowFrameImage* FrameImageOf(std::int32_t index) {
+  if (index < 0 || index >= kWindowFrameImageCount) return nullptr;
+  const WindowFrameImage& image = WindowFrameImages()[static_cast<std::size_t>(index)];
+  return image.Loaded() ? &image : nullptr;
+}
+
+// The background part of a frame image: 128 × 128 of a 192 × 128 skin, 64 ×
+// 64 of a 128 × 128 skin, the whole of a plain picture.
+IntRect BackgroundPart(const WindowFrameImage& image) {
+  switch (image.kind) {
+    case 1:
+      return {0, 0, 128, 128};
+    case 2:
+      return {0, 0, 64, 64};
+    default:
+      return {0, 0, image.surface.bitmap.width, image.surface.bitmap.height};
+  }
+}
+
+std::int32_t Width(const IntRect& r) {
+  return r.right - r.left;
+}
+std::int32_t Height(const IntRect& r) {
+  return r.bottom - r.top;
+}
+
+// Whether a surface exists and holds at least width × height.
+bool Holds(const DibSurface& surface, std::int32_t width, std::int32_t height) {
+  return surface.HasDC() && surface.bitmap.width >= width && surface.bitmap.height >= height;
+}
+
+}  // namespace
+
+bool FrameWnd::HasSkinImage() const {
+  const WindowFrameImage* image = FrameImageOf(frameImage);
+  return image != nullptr && image->kind != 0;
+}
+
+void FrameWnd::SetLayout(std::int32_t width, std::int32_t contentWidth, std::int32_t contentHeight,
+                         std::int32_t visibleHeight, std::int32_t headerHeight, bool reread) {
+  std::int32_t keptThumbTop = Unset;
+  if (reread) {
+    std::int32_t skinAlpha = Unset;
+    ReadSkinList(skinName, frameImage, buttonImage, skinAlpha);
+    if (skinAlpha != Unset) faceAlpha = baseAlpha = skinAlpha;
+  } else {
+    headerHeight = contentRect.top - innerRect.top;
+    keptThumbTop = thumbRect.top;
+  }
+
+  scrollable = visibleHeight < contentHeight;
+  contentHeight = std::max(contentHeight, visibleHeight);
+  contentSizeRect = {0, 0, std::max(contentWidth, width), contentHeight};
+  const std::int32_t k = headerHeight + visibleHeight;
+  const std::int32_t bar = scrollable ? kScrollBarWidth : 0;
+
+  const KindLayout kind = LayoutOf(frameKind);
+  const std::int32_t b = kind.border;
+  innerRect = {b, b, width + b, k + b};
+  contentRect = {b, headerHeight + b, width + b, k + b};
+  const std::int32_t totalWidth = width + kind.extra + bar;
+  const std::int32_t totalHeight = k + kind.extra;
+  windowRect = {0, 0, totalWidth, totalHeight};
+  faceRect = {0, 0, width + kind.faceExtra + bar, k + kind.faceExtra};
+
+  switch (frameKind) {
+    case kShadowed:
+      closeBoxRect = {totalWidth - 38, 16, totalWidth - 24, 30};
+      break;
+    case kTiled:
+      closeBoxRect = scrollable ? IntRect{totalWidth - 30, 16, totalWidth - 16, 30}
+                                : IntRect{totalWidth - 22, 8, totalWidth - 8, 22};
+      break;
+    case kWide:
+    case kWideShaded:
+      closeBoxRect = {totalWidth - 54, 40, totalWidth - 40, 54};
+      break;
+    default:
+      closeBoxRect = {totalWidth - 14, 0, totalWidth, 14};
+      break;
+  }
+
+  const std::int32_t barRight = totalWidth - kind.rightMargin;
+  const std::int32_t closeTop = hasCloseBox ? closeBoxRect.top : 0;
+  const std::int32_t barTop = std::max(contentRect.top, closeTop + 14);
+  const std::int32_t barBottom = contentRect.bottom;
+  upArrowRect = {barRight - 14, barTop, barRight, barTop + 14};
+  downArrowRect = {barRight - 14, barBottom - 14, barRight, barBottom};
+  trackRect = {barRight - 14, barTop + 14, barRight, barBottom - 14};
+  const std::int32_t trackHeight = Height(trackRect);
+  const std::int32_t thumbHeight =
+      std::max(kThumbMinimum, static_cast<std::int32_t>(static_cast<std::int64_t>(trackHeight) *
+                                                        visibleHeight / contentHeight));
+  std::int32_t thumbTop = trackRect.top;
+  if (keptThumbTop != Unset && keptThumbTop >= trackRect.top &&
+      keptThumbTop + thumbHeight <= trackRect.bottom)
+    thumbTop = keptThumbTop;
+  thumbRect = {trackRect.left, thumbTop, trackRect.right, thumbTop + thumbHeight};
+
+  MakeSurfaces(reread);
+  PaintFaceBackground();
+  PaintFrame();
+}
+
+void FrameWnd::Resize(std::int32_t width, std::int32_t contentWidth, std::int32_t contentHeight,
+                      std::int32_t visibleHeight) {
+  const std::int32_t left = rect.left, top = rect.top;
+  SetLayout(width, contentWidth, contentHeight, visibleHeight, 0, false);
+  rect = {left, top, left + windowRect.right, top + windowRect.bottom};
+}
+
+void FrameWnd::MakeSurfaces(bool force) {
+  const std::int32_t totalWidth = windowRect.right, totalHeight = windowRect.bottom;
+  // A texture is made only when the size outgrows the one it has; its used
+  // extent follows the window's size.
+  if (force || image == nullptr || image->width < totalWidth || image->height < totalHeight) {
+    ReleaseImage();
+    image = CreateTextureObject(totalWidth, totalHeight);
+  }
+  if (image != nullptr && image->width > 0 && image->height > 0) {
+    image->uExtent = static_cast<float>(totalWidth) / static_cast<float>(image->width);
+    image->vExtent = static_cast<float>(totalHeight) / static_cast<float>(image->height);
+  }
+  // Surfaces are made at set-up and made anew, larger, when content or frame
+  // outgrow them, so that nothing is ever drawn or read outside a surface.
+  if (force || !Holds(frameSurface, totalWidth, totalHeight))
+    CreateDibDC(frameSurface, totalWidth, totalHeight);
+  if (force || !Holds(contentSurface, contentSizeRect.right, contentSizeRect.bottom)) {
+    CreateDibDC(contentSurface, contentSizeRect.right, contentSizeRect.bottom);
+    contentSurface.dc->SetTextColour(ColorWhite);
+    contentSurface.dc->SetBackgroundMode(platform::BackgroundMode::Transparent);
+    FillRectColor(kWindowKeyColour, *contentSurface.dc,
+                  {0, 0, contentSurface.bitmap.width, contentSurface.bitmap.height});
+  }
+  if (FrameImageOf(frameImage) == nullptr) {
+    faceSurface.Release();
+  } else if (force || !Holds(faceSurface, faceRect.right, faceRect.bottom)) {
+    CreateDibDC(faceSurface, faceRect.right, faceRect.bottom);
+  }
+}
+
+void FrameWnd::PaintFaceBackground() {
+  const WindowFrameImage* frame = FrameImageOf(frameImage);
+  if (frame == nullptr || !faceSurface.HasDC()) return;
+  const IntRect part = BackgroundPart(*frame);
+  faceSurface.dc->StretchBlt(0, 0, faceRect.right, faceRect.bottom,
+                             frame->surface.SelectedBitmap().get(), 0, 0, Width(part),
+                             Height(part));
+}
+
+void FrameWnd::PaintFrame() {
+  if (!frameSurface.HasDC()) return;
+  platform::DrawContext& dc = *frameSurface.dc;
+  FillRectColor(kWindowKeyColour, dc, windowRect);
+  if (frameKind == kShadowed) {
+    FillRectColor(0x000000, dc, {8, 8, windowRect.right, windowRect.bottom});
+    FillRectColor(kWindowKeyColour, dc, faceRect);
+  }
+  if (frameKind == kTiled && HasSkinImage()) PaintTiledBorder();
+  PaintScrollBar();
+  PaintCloseBox();
+}
+
+void FrameWnd::PaintTiledBorder() {
+  const WindowFrameImage* frame = FrameImageOf(frameImage);
+  if (frame == nullptr || !frameSurface.HasDC()) return;
+  platform::DrawContext& dc = *frameSurface.dc;
+  const platform::Bitmap* source = frame->surface.SelectedBitmap().get();
+  const std::int32_t b = frame->kind == 1 ? 128 : 64;
+  const std::int32_t w = windowRect.right, h = windowRect.bottom;
+  const auto tile = [&](std::int32_t sx, std::int32_t sy, std::int32_t x, std::int32_t y) {
+    dc.TransparentBlt(x, y, 32, 32, source, sx, sy, 32, 32, kWindowKeyColour);
+  };
+  for (std::int32_t x = 32; x < w - 32; x += 32) {
+    tile(b + 16, 0, x, 0);
+    tile(b + 16, 32, x, h - 32);
+  }
+  for (std::int32_t y = 32; y < h - 32; y += 32) {
+    tile(b, 16, 0, y);
+    tile(b + 32, 16, w - 32, y);
+  }
+  tile(b, 0, 0, 0);
+  tile(b, 32, 0, h - 32);
+  tile(b + 32, 32, w - 32, h - 32);
+  tile(b + 32, 0, w - 32, 0);
+}
+
+void FrameWnd::SetFace(const DibSurface* source, std::int32_t newFrameImage) {
+  frameImage = newFrameImage >= 0 && newFrameImage < kWindowFrameImageCount ? newFrameImage : Unset;
+  MakeSurfaces(false);
+  if (faceSurface.HasDC()) {
+    if (source != nullptr && source->HasDC()) {
+      faceSurface.dc->StretchBlt(0, 0, faceRect.right, faceRect.bottom,
+                                 source->SelectedBitmap().get(), 0, 0, source->bitmap.width,
+                                 source->bitmap.height);
+    } else {
+      PaintFaceBackground();
+    }
+  }
+  if (frameKind == kTiled && HasSkinImage() && frameSurface.HasDC()) {
+    platform::DrawContext& dc = *frameSurface.dc;
+    const std::int32_t w = windowRect.right, h = windowRect.bottom;
+    FillRectColor(kWindowKeyColour, dc, {0, 0, w, 32});
+    FillRectColor(kWindowKeyColour, dc, {0, h - 32, w, h});
+    FillRectColor(kWindowKeyColour, dc, {0, 0, 32, h});
+    FillRectColor(kWindowKeyColour, dc, {w - 32, 0, w, h});
+    PaintTiledBorder();
+  }
+  PaintScrollBar();
+  PaintCloseBox();
+}
+
+void FrameWnd::PaintScrollBar(bool thumbSunken) {
+  if (!scrollable || !frameSurface.HasDC()) return;
+  platform::DrawContext& dc = *frameSurface.dc;
+  FillRectColor(kWindowKeyColour, dc, trackRect);
+  dc.DrawEdge(ToPlatformRect(trackRect), platform::EdgeKind::Etched);
+  dc.DrawEdge(ToPlatformRect(thumbRect),
+              thumbSunken ? platform::EdgeKind::Sunken : platform::EdgeKind::Raised, true);
+  dc.DrawFrameControl(ToPlatformRect(upArrowRect), platform::FrameControl::ScrollUp, false);
+  dc.DrawFrameControl(ToPlatformRect(downArrowRect), platform::FrameControl::ScrollDown, false);
+}
+
+void FrameWnd::PaintCloseBox() {
+  if (!hasCloseBox || !frameSurface.HasDC()) return;
+  frameSurface.dc->DrawFrameControl(ToPlatformRect(closeBoxRect), platform::FrameControl::Close,
+                                    false);
+}
+
+void FrameWnd::Redraw(std::int32_t revealCount, bool raise, const IntRect* revealRects,
+                      const std::int32_t* revealEdges) {
+  if (frameKind != kContentOnly && frameSurface.HasDC() && contentSurface.HasDC()) {
+    frameSurface.dc->BitBlt(contentRect.left, contentRect.top, Width(contentRect),
+                            Height(contentRect), contentSurface.SelectedBitmap().get(), 0,
+                            ScrollOffset());
+    PaintCloseBox();
+  }
+  if (raise) Raise();
+  if (image == nullptr) return;
+  if (revealCount > 0) {
+    UploadDibToTextureFaded(revealRects, faceAlpha, frameSurface, faceSurface.bitmap, revealCount,
+                            revealEdges, image, windowRect);
+    return;
+  }
+  switch (frameKind) {
+    case kWide:
+    case kWideShaded:
+      UploadMaskedDibToTextureShaded(faceSurface.bitmap, innerRect, frameSurface, image, windowRect,
+                                     faceAlpha, frameKind == kWideShaded);
+      break;
+    case kContentOnly: {
+      const IntRect shown{0, 0, std::min(windowRect.right, contentSizeRect.right),
+                          std::min(windowRect.bottom, contentSizeRect.bottom)};
+      UploadDibToTexture(contentSurface, image, shown, kAlphaModeAdd, faceAlpha);
+      break;
+    }
+    default:
+      UploadMaskedDibToTexture(windowRect, frameSurface, faceSurface.bitmap, image, faceAlpha);
+      break;
+  }
+}
+
+void FrameWnd::UploadFrame() {
+  if (image == nullptr) return;
+  if (frameKind == kWide || frameKind == kWideShaded)
+    UploadMaskedDibToTextureShaded(faceSurface.bitmap, innerRect, frameSurface, image, windowRect,
+                                   faceAlpha, frameKind == kWideShaded);
+  else
+    UploadMaskedDibToTexture(windowRect, frameSurface, faceSurface.bitmap, image, faceAlpha);
+}
+
+void FrameWnd::DrawButton(const IntRect& r, platform::DrawContext& dc, std::string_view caption) {
+  const WindowFrameImage* face = FrameImageOf(buttonImage);
+  if (face != nullptr) {
+    dc.TransparentBlt(r.left, r.top, Width(r), Height(r), face->surface.SelectedBitmap().get(), 0,
+                      0, face->surface.bitmap.width, face->surface.bitmap.height, kWindowKeyColour);
+  } else if (faceSurface.HasDC()) {
+    dc.BitBlt(r.left, r.top, Width(r), Height(r), faceSurface.SelectedBitmap().get(), 0, 0);
+  }
+  platform::TextFormat format;
+  format.horizontal = platform::HAlign::Center;
+  format.vertical = platform::VAlign::Center;
+  format.singleLine = true;
+  dc.DrawText(caption, ToPlatformRect(r), format);
+  dc.DrawEdge(ToPlatformRect(r), platform::EdgeKind::Raised);
+}

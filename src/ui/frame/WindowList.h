@@ -1,0 +1,32 @@
+#pragma once
+
+// The human player's list of open windows, front first. Windows join it when
+// they open and leave it when they close; the mouse is offered to them in
+// this order. The player's controller owns one and may add to what it does.
+
+#include <cstdint>
+#include <vector>
+
+class FrameWnd;
+
+class WindowList {
+ public:
+  virtual ~WindowList() = default;
+
+  // Puts the window at the end (dropping an earlier entry), then sorts by z,
+  // highest first.
+  virtual void AddWindow(FrameWnd* window);
+  virtual void RemoveWindow(FrameWnd* window);
+  // Moves the window's top-left corner to (x, y) keeping its size, gives it
+  // the view's next z and sorts the view's front views and this list again.
+  virtual void MoveWindowToFront(FrameWnd* window, std::int32_t x, std::int32_t y);
+  // Sorts by z, highest (frontmost) first.
+  void Sort();
+
+  const std::vector<FrameWnd*>& Windows() const { return windows_; }
+  bool Contains(const FrameWnd* window) const;
+  void Clear() { windows_.clear(); }
+
+ private:
+  std::vector<FrameWnd*> windows_;
+};

@@ -1,0 +1,31 @@
+#pragma once
+
+// A small task that fades any front view in or out over a number of frames
+// and then deletes itself; a view faded out is taken off the screen and
+// deleted with it. Used by the script commands that show and hide images,
+// faces and darkness.
+
+#include <cstdint>
+
+#include "ui/Actionable.h"
+
+class FrontView;
+class GameWindow;
+
+class FrontViewAttach : public Actionable {
+ public:
+  // A negative frames value fades out; 0 is taken as 1. The view's current
+  // alpha is the target of a fade-in (which shows the view at alpha 0 first)
+  // and the start of a fade-out. The task joins the owner's task list.
+  void Init(GameWindow* owner, FrontView* view, std::int32_t frames);
+  void Act() override;
+  bool ActsWhilePaused() override { return true; }
+  bool ActsWhileLocked() override { return true; }
+
+  GameWindow* owner = nullptr;
+  FrontView* view = nullptr;
+  std::int32_t counter = 0;
+  std::int32_t duration = 1;
+  bool fadeIn = true;
+  std::int32_t targetAlpha = 255;
+};

@@ -1,0 +1,107 @@
+// The nine UI fonts from the context, and the button flash mark's blink,
+// placement and sound.
+
+#include <gtest/gtest.h>
+
+#include "UiTestSupport.h"
+#include "core/loop/GameWindow.h"
+#include "core/texture/TextureObject.h"
+#include "core/view/GameView.h"
+#include "platform/gdi/Font.h"
+#include "ui/font/ButtonFlashMark.h"
+#include "ui/font/UiFonts.h"
+
+namespace {
+
+using uitest::UiTest;
+
+class FontsAndFlashTest : public UiTest {};
+
+TEST_F(FontsAndFlashTest, NineFontsWithFacesFromTheContext) {
+  ReadContext("font10 = IPAGothic\nfont12 = IPAMincho\nfont16 = IPAPGothic\nfont20 = IPAPMincho");
+  CreateUiFonts();
+  struct {
+    UiFont font;
+    std::int32_t height, weight;
+    const char* face;
+  } rows[] = {
+      {UiFont::Bold10, 10, 600, "IPAGothic"},     {UiFont::Bold12, 12, 600, "IPAMincho"},
+      {UiFont::Bold14, 14, 600, "Arial"},         {UiFont::Bold16, 16, 600, "IPAPGothic"},
+      {UiFont::Normal10, 10, 400, "IPAGothic"},   {UiFont::Normal12, 12, 400, "IPAMincho"},
+      {UiFont::Normal14, 14, 400, "Arial"},       {UiFont::Normal16, 16, 400, "IPAPGothic"},
+      {UiFont::Message26, 26, 400, "IPAPMincho"},
+  };
+  for (const auto& row : rows) {
+    const auto& font = GetUiFont(row.font);
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(font->Spec().height, row.height);
+    EXPECT_EQ(font->Spec().weight, row.weight);
+    EXPECT_EQ(font->Spec().face, row.face);
+  }
+  EXPECT_FALSE(GetUiFont(UiFont::Bold10)->Spec().antialiased);
+  EXPECT_TRUE(GetUiFont(UiFont::Normal14)->Spec().antialiased);
+  // Japanese text measures in every one of them.
+  for (int i = 0; i < kUiFontCount; ++i)
+    EXPECT_GT(GetUiFont(static_cast<UiFont>(i))->Measure(uitest::Cp("戦記")).width, 0);
+  // The flash mark's image is made with them.
+  ASSERT_NE(TheButtonFlashMark().image, nullptr);
+  EXPECT_EQ(TheButtonFlashMark().rect, IntRect{});
+  DeleteUiFonts();
+  EXPECT_EQ(GetUiFont(UiFont::Normal12), nullptr);
+}
+
+TEST_F(FontsAndFlashTest, BlinkRisesToEightyAndFallsOverEightyOneFrames) {
+  ButtonFlashMark& mark = TheButtonFlashMark();
+  struct {
+    std::int32_t counter, alpha;
+  } steps[] = {{25, 52}, {39, 80}, {40, 78}, {79, 0}, {80, 0}, {0, 2}};
+  for (const auto& s : steps) {
+    mark.counter = s.counter;
+    mark.Act();
+    EXPECT_EQ(mark.alpha, s.alpha) << "after counter " << s.counter;
+  }
+  mark.counter = 80;
+  mark.Act();
+  EXPECT_EQ(mark.counter, 0);
+}
+
+TEST_F(FontsAndFlashTest, ShowingAgainMovesTheMarkWithoutDuplicatingIt) {
+  ButtonFlashMark& mark = TheButtonFlashMark();
+  GameView& view = *manager_.window.view;
+  ShowButtonFlash(10, &manager_.window, 20, 30, 40, 5, 700);
+  EXPECT_EQ(mark.rect, (IntRect{20, 10, 50, 50}));
+  EXPECT_EQ(mark.layer, 5);
+  EXPECT_EQ(mark.z, 701);
+  EXPECT_EQ(mark.alpha, 0);
+  Step(2);
+  EXPECT_EQ(mark.alpha, 2 * (40 - 14));  // counter 25, then 26
+  ShowButtonFlash(100, &manager_.window, 200, 10, 10, 5, 900);
+  ShowButtonFlash(100, &manager_.window, 200, 10, 10, 5, 900);
+  EXPECT_EQ(std::count(view.frontViews.begin(), view.frontViews.end(), &mark), 1);
+  const auto count = [&](const std::vector<Actionable*>& list) {
+    return std::count(list.begin(), list.end(), &mark);
+  };
+  EXPECT_EQ(count(manager_.task.ActiveList()) + count(manager_.task.PendingList()), 1);
+  EXPECT_EQ(mark.counter, ButtonFlashMark::kStartCounter);
+  EXPECT_EQ(effects_, (std::vector<std::string>{"cursor8", "cursor8", "cursor8"}));
+  HideButtonFlash(&manager_.window);
+  EXPECT_FALSE(InView(&mark));
+  EXPECT_FALSE(OnTaskList(&mark));
+}
+
+TEST_F(FontsAndFlashTest, TheMarkLiesJustAboveTheWindowThatAskedForIt) {
+  FrontView below, above;
+  manager_.window.view->AddFrontView(&below);
+  manager_.window.view->AddFrontView(&above);
+  ShowButtonFlash(0, &manager_.window, 0, 10, 10, 0, below.z);
+  const auto& list = manager_.window.view->frontViews;
+  ASSERT_EQ(list.size(), 3u);
+  EXPECT_EQ(list[0], &below);
+  EXPECT_EQ(list[1], &TheButtonFlashMark());
+  EXPECT_EQ(list[2], &above);
+  HideButtonFlash(&manager_.window);
+  manager_.window.view->RemoveFrontView(&below);
+  manager_.window.view->RemoveFrontView(&above);
+}
+
+}  // namespace
