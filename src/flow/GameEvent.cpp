@@ -6,6 +6,7 @@
 #include "event/services/BattleQueries.h"
 #include "flow/FlowParts.h"
 #include "script/GameData.h"
+#include "ui/sheet/SheetFlow.h"
 
 namespace {
 
@@ -15,7 +16,9 @@ FlowParts noParts;
 
 GameEvent::GameEvent() : parts_(&noParts) {}
 
-GameEvent::~GameEvent() = default;
+GameEvent::~GameEvent() {
+  if (CurrentSheetFlow() == &windowScreen) SetSheetFlow(nullptr);
+}
 
 void GameEvent::SetFlowParts(FlowParts* parts) {
   parts_ = parts ? parts : &noParts;
@@ -46,6 +49,8 @@ void GameEvent::Init(GameMngBase* gameRoot, GameWindow* worldFacade, GameData* g
 
   BuildConditionFunctionTable();
   InstallExpressions();
+  SetScreenServices(&windowScreen);
+  SetSheetFlow(&windowScreen);
 }
 
 void GameEvent::Reset() {
@@ -57,6 +62,7 @@ void GameEvent::Reset() {
   battleConditions.clear();
   ClearBattle();
   overlays.clear();
+  effects.Clear(root != nullptr ? &root->window : nullptr);
   Parts().ReleaseUnits();
 }
 

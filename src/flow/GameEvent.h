@@ -18,6 +18,7 @@
 #include "core/IntRect.h"
 #include "event/EventRunner.h"
 #include "flow/SpotElm.h"
+#include "flow/WindowScreen.h"
 #include "ui/Actionable.h"
 #include "ui/FrontView.h"
 #include "ui/NoDeletedObject.h"
@@ -58,6 +59,10 @@ class GameEvent : public Actionable, public NoDeletedObject, public EventRunner 
   // What the loading scene builds or loads next: the unset marker starts
   // the named scenario, any other loads the named save file.
   void SetLoadTarget(const std::string& name, std::int32_t marker);
+
+  // The music of the strategy map and of a battle.
+  void SelectWorldBgm() override;
+  void SelectBgm() override;
 
   // Null for "nothing built yet".
   void SetFlowParts(FlowParts* parts);
@@ -107,11 +112,24 @@ class GameEvent : public Actionable, public NoDeletedObject, public EventRunner 
   std::string pendingFile;
   std::int32_t pendingLoad = Unset;
 
+  // The screen of the event runtime, served by the real windows; installed
+  // by Init as the runtime's screen and as the sheets' game flow.
+  WindowScreen windowScreen{*this};
+
  protected:
   // The field objects, static units and occupied tiles of the last battle
   // go with the battle's own leftovers.
   void ClearLastBattle() override;
 
  private:
+  struct BattleMusic {
+    std::string piece;
+    std::int32_t volume = 0;
+  };
+  // A played person's own music: true when it plays and the choice ends.
+  bool HeroMusicTakesOver();
+  // The piece of a dungeon floor, an event battle or a spot's war.
+  BattleMusic PlaceMusic() const;
+
   FlowParts* parts_;
 };

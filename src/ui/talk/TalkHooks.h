@@ -1,0 +1,46 @@
+#pragma once
+
+// What the talk windows need of the layers above them: a unit record's face
+// and label, and the cut-in pictures of the battle screen. The world records and the battle
+// windows fill the hooks; an empty hook finds nothing and shows nothing.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/gdi/Bitmap.h"
+
+class GameData;
+
+struct UnitLabel {
+  std::string name;  // the display name
+  std::string help;  // the unit's own "help" value
+};
+
+struct TalkHooks {
+  // A unit record's "face" value; nothing when the name is no unit.
+  std::function<std::optional<std::string>(std::string_view)> unitFace;
+  // A unit record's display name and help; nothing when the name is no unit.
+  std::function<std::optional<UnitLabel>(std::string_view)> unitLabel;
+  // Cut-ins: a unit's picture of a kind, a named picture of a kind.
+  std::function<void(const std::string&, std::int32_t)> showRecordPicture;
+  std::function<void(const std::string&, std::int32_t)> showNamedPicture;
+};
+
+TalkHooks& TheTalkHooks();
+void ResetTalkHooks();
+
+// The portrait-effect level 0..10 (0 every effect shown, 10 all cut), set by
+// the tool window; lives for the run.
+extern std::int32_t PortraitEffectCut;
+
+// A face argument as a bare word: "@x" gives the event-local x's first
+// value, any other word itself.
+std::string EvaluateFaceWord(const std::string& word);
+
+// The face bitmap of a name: a unit's "face" value, else the "face" property
+// of the unit or class definition of that name, else the name itself as a
+// face file, else "Face". Null when none of them exists.
+platform::BitmapPtr FindTalkFace(const std::string& name, GameData* data);
