@@ -4,8 +4,8 @@
 
 #include "core/image/FaceBitmaps.h"
 #include "core/image/PictureCache.h"
+#include "core/loop/GameMngBase.h"
 #include "core/loop/Options.h"
-#include "platform/sys/TextCodec.h"
 #include "script/GameData.h"
 #include "ui/font/ButtonFlashMark.h"
 #include "ui/sheet/SheetFlow.h"
@@ -49,6 +49,11 @@ void DialogWnd::Attach(GameWindow* newOwner, WindowList* newPlayer) {
   answer = 0;
   counter = 0;
   talk::SelectText(*this, UiFont::Normal16, ColorWhite);
+  // The queue is served every frame, open or not.
+  if (GameMngBase* root = talk::RootOf(*this)) {
+    root->task.RemoveTask(this, false);
+    root->task.AddTask(this);
+  }
 }
 
 void DialogWnd::PushMessage(const std::string& answerVariable, const std::string& text,
