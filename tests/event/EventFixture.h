@@ -76,8 +76,8 @@ class FakeScreen : public ScreenServices {
   void OpenDialogEx(const std::string& text, const std::string& key, std::int32_t kind,
                     const std::string& face, std::int32_t value, const std::string& sound,
                     const std::string& variable) override {
-    calls.push_back("dialogex " + text + "|" + key + "|" + std::to_string(kind) + "|" + face +
-                    "|" + std::to_string(value) + "|" + sound + "|" + variable);
+    calls.push_back("dialogex " + text + "|" + key + "|" + std::to_string(kind) + "|" + face + "|" +
+                    std::to_string(value) + "|" + sound + "|" + variable);
   }
   void OpenSelectDialog(const std::string& key, const std::string& text) override {
     calls.push_back("select " + key + " " + text);

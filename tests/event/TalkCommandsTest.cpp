@@ -41,19 +41,19 @@ class FakeStage : public StageServices {
                     std::to_string(w) + " " + std::to_string(h));
   }
   bool HasChara(const std::string& key) const override { return key == "shown"; }
-  void FireSkill(const std::string& skill, std::int32_t x, std::int32_t y,
-                 double angle) override {
+  void FireSkill(const std::string& skill, std::int32_t x, std::int32_t y, double angle) override {
     calls.push_back("skill " + skill + " " + std::to_string(x) + " " + std::to_string(y) + " " +
                     std::to_string(static_cast<int>(angle * 1000)));
   }
   std::int32_t ViewOriginX() const override { return 1000; }
   std::int32_t ViewOriginY() const override { return 2000; }
-  void ShowCutin(const std::string& name, std::int32_t a, std::int32_t b,
-                 std::int32_t c) override {
+  void ShowCutin(const std::string& name, std::int32_t a, std::int32_t b, std::int32_t c) override {
     calls.push_back("cutin " + name + " " + std::to_string(a) + " " + std::to_string(b) + " " +
                     std::to_string(c));
   }
-  void SetBlindMode(std::int32_t mode) override { calls.push_back("blind " + std::to_string(mode)); }
+  void SetBlindMode(std::int32_t mode) override {
+    calls.push_back("blind " + std::to_string(mode));
+  }
   std::vector<std::string> calls;
 };
 
@@ -107,9 +107,9 @@ TEST_F(TalkCommandsTest, TheSecondFormsPutTheNextMessageAtTheTop) {
 
 TEST_F(TalkCommandsTest, DialogsAndQuestions) {
   Run("dialog(notice)\ndialog(@who, withface)\nselect(key1, sure)");
-  EXPECT_EQ(screen.calls, (std::vector<std::string>{"dialogex notice||1||250||",
-                                                    "dialogex withface||1|@who|250||",
-                                                    "select key1 sure"}));
+  EXPECT_EQ(screen.calls,
+            (std::vector<std::string>{"dialogex notice||1||250||",
+                                      "dialogex withface||1|@who|250||", "select key1 sure"}));
 }
 
 TEST_F(TalkCommandsTest, FontColourTakesBytesAndRestoresTheDefault) {
@@ -152,8 +152,8 @@ TEST_F(TalkCommandsTest, MusicCommands) {
   EXPECT_FALSE(runner.worldMusicStarted);
   EXPECT_FALSE(screen.heroMusic);
   Run("stopBGM()\nvolume(50)\nloopBGM(a, 3, b)\nplay(x, ignored)");
-  EXPECT_EQ(music.calls, (std::vector<std::string>{"play event", "stop", "volume 50",
-                                                   "shuffle a b", "play x"}));
+  EXPECT_EQ(music.calls,
+            (std::vector<std::string>{"play event", "stop", "volume 50", "shuffle a b", "play x"}));
   Run("setWorldMusic()");
   EXPECT_TRUE(runner.worldMusicStarted);
   Run("resetWorldMusic()");
@@ -163,13 +163,15 @@ TEST_F(TalkCommandsTest, MusicCommands) {
 TEST_F(TalkCommandsTest, PicturesBesideTheTalkBox) {
   // The talk box rests at (0, 400)-(800, 600).
   Run("showPicture(lisette, 10)\nshowPicture(orlen, 25, right)\nshowPicture(x, 50, center)");
-  EXPECT_EQ(screen.calls, (std::vector<std::string>{"picture 400 lisette 8 80",
-                                                    "picture 400 orlen 10 600",
-                                                    "picture 400 x 9 400"}));
+  EXPECT_EQ(screen.calls,
+            (std::vector<std::string>{"picture 400 lisette 8 80", "picture 400 orlen 10 600",
+                                      "picture 400 x 9 400"}));
 }
 
 TEST_F(TalkCommandsTest, PictureFloorBottomStandsPicturesOnTheTalkBoxsBottom) {
-  Load("context {\n  picture_floor = bottom\n}\nevent f {\n  showPicture(a, 0)\n  hidePicture(a)\n}\n");
+  Load(
+      "context {\n  picture_floor = bottom\n}\nevent f {\n  showPicture(a, 0)\n  "
+      "hidePicture(a)\n}\n");
   RunEvent("f");
   std::erase(screen.calls, "end-all");
   EXPECT_EQ(screen.calls, (std::vector<std::string>{"picture 600 a 8 0", "hide a"}));
@@ -187,10 +189,9 @@ TEST_F(TalkCommandsTest, SkillsSpritesAndTheFogGoToTheStage) {
   Run("doskill(fire, 50, 50, 90)\ndoskill(ice, 10, 20, 0, off)\n"
       "showChara(c, 1, 2)\nshowChara(c, 1, 2, 3)\nshowChara(c, 1, 2, 30, 40)\n"
       "showChara(shown, 5, 6, 30, 40)\nshowBlind()\nhideBlind()");
-  EXPECT_EQ(stage.calls,
-            (std::vector<std::string>{"skill fire 1400 2300 1570", "skill ice 10 20 0",
-                                      "chara c 1 2 0 0", "chara c 1 2 30 40", "chara shown 5 6 0 0",
-                                      "blind 2", "blind 0"}));
+  EXPECT_EQ(stage.calls, (std::vector<std::string>{"skill fire 1400 2300 1570", "skill ice 10 20 0",
+                                                   "chara c 1 2 0 0", "chara c 1 2 30 40",
+                                                   "chara shown 5 6 0 0", "blind 2", "blind 0"}));
 }
 
 }  // namespace

@@ -48,6 +48,10 @@ void TalkTest::SetUp() {
 
 void TalkTest::Reattach(const std::string& contextLines, const std::string& extra) {
   ReadContext(contextLines, extra);
+  SetUpWindows();
+}
+
+void TalkTest::SetUpWindows() {
   DeleteUiFonts();
   CreateUiFonts();
   TheDialogWnd().Setup();

@@ -24,6 +24,9 @@ class TalkTest : public uitest::UiTest {
   void CopyAsset(const std::string& path);
   // Re-reads the context and sets the windows up and attaches them again.
   void Reattach(const std::string& contextLines, const std::string& extra = "");
+  // Makes the UI fonts of the current game data, sets every talk and
+  // picture window up and attaches it.
+  void SetUpWindows();
 
   // Mouse steps on a window in screen points.
   static void Click(FrameWnd& window, std::int32_t x, std::int32_t y);
