@@ -43,7 +43,7 @@ GameEvent::BattleMusic GameEvent::PlaceMusic() const {
   const BattleQueries& battle = Battle();
   if (battle.IsDungeonRunning()) {
     const std::string tag = battle.DungeonName();
-    const std::string floor = std::to_string(battle.DungeonFloor() + 1);
+    const std::string floor = std::to_string(battle.DungeonFloor());
     music.piece = data->GetProperty(tag, "bgm@" + floor, "dungeon").text;
     if (music.piece.empty()) music.piece = data->GetProperty(tag, "bgm", "dungeon").text;
     const std::string floorVolume = "volume@" + floor;
