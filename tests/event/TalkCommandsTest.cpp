@@ -6,9 +6,9 @@
 
 #include "EventFixture.h"
 #include "core/Unset.h"
-#include "event/services/MusicOutput.h"
 #include "event/services/StageServices.h"
 #include "platform/gdi/Font.h"
+#include "support/RecordingMusic.h"
 #include "ui/picture/PictureWnd.h"
 #include "ui/talk/MessageWnd.h"
 
@@ -16,22 +16,7 @@ namespace {
 
 using eventtest::EventTest;
 
-class FakeMusic : public MusicOutput {
- public:
-  void Play(const std::string& name, std::int32_t volume) override {
-    calls.push_back("play " + name + (volume == Unset ? "" : " " + std::to_string(volume)));
-  }
-  void PlayShuffled(const std::vector<std::string>& names) override {
-    std::string joined = "shuffle";
-    for (const auto& name : names) joined += " " + name;
-    calls.push_back(joined);
-  }
-  void SetVolume(std::int32_t volume, bool) override {
-    calls.push_back("volume " + std::to_string(volume));
-  }
-  void StopAll(bool) override { calls.push_back("stop"); }
-  std::vector<std::string> calls;
-};
+using FakeMusic = testsupport::RecordingMusic;
 
 class FakeStage : public StageServices {
  public:
@@ -153,7 +138,7 @@ TEST_F(TalkCommandsTest, MusicCommands) {
   EXPECT_FALSE(screen.heroMusic);
   Run("stopBGM()\nvolume(50)\nloopBGM(a, 3, b)\nplay(x, ignored)");
   EXPECT_EQ(music.calls,
-            (std::vector<std::string>{"play event", "stop", "volume 50", "shuffle a b", "play x"}));
+            (std::vector<std::string>{"play event", "stop", "volume 50", "list a b", "play x"}));
   Run("setWorldMusic()");
   EXPECT_TRUE(runner.worldMusicStarted);
   Run("resetWorldMusic()");

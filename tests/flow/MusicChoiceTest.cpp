@@ -8,30 +8,15 @@
 #include "core/Unset.h"
 #include "core/loop/GameMngBase.h"
 #include "event/services/BattleQueries.h"
-#include "event/services/MusicOutput.h"
 #include "flow/GameEvent.h"
 #include "platform/sys/TextCodec.h"
 #include "script/GameData.h"
 #include "script/ScriptFileReader.h"
+#include "support/RecordingMusic.h"
 
 namespace {
 
-class Recorder : public MusicOutput {
- public:
-  void Play(const std::string& name, std::int32_t volume) override {
-    calls.push_back("play " + name + (volume == Unset ? "" : " " + std::to_string(volume)));
-  }
-  void PlayShuffled(const std::vector<std::string>& names) override {
-    std::string joined = "list";
-    for (const auto& name : names) joined += " " + name;
-    calls.push_back(joined);
-  }
-  void SetVolume(std::int32_t volume, bool) override {
-    calls.push_back("volume " + std::to_string(volume));
-  }
-  void StopAll(bool) override { calls.push_back("stop"); }
-  std::vector<std::string> calls;
-};
+using Recorder = testsupport::RecordingMusic;
 
 class Place : public BattleQueries {
  public:

@@ -76,21 +76,13 @@ std::int32_t ChoiceWnd::OptionAt(std::int32_t x, std::int32_t y) {
 
 std::int32_t ChoiceWnd::OnPress(bool, std::int32_t x, std::int32_t y) {
   if (pressed != Unset) return MouseResult::Handled;
-  const std::int32_t option = OptionAt(x, y);
-  if (option == Unset) return MouseResult::NotHandled;
-  pressed = option;
-  PaintOption(option, true);
-  Redraw();
-  return MouseResult::Capture;
+  return talk::PressItem(*this, pressed, OptionAt(x, y), Painter());
 }
 
 std::int32_t ChoiceWnd::OnClick(std::int32_t x, std::int32_t y) {
   if (pressed == Unset) return MouseResult::NotHandled;
   const std::int32_t option = pressed;
-  pressed = Unset;
-  PaintOption(option, false);
-  Redraw();
-  if (OptionAt(x, y) != option) return MouseResult::Handled;
+  if (!talk::ReleaseItem(*this, pressed, OptionAt(x, y), Painter())) return MouseResult::Handled;
   if (GameData* data = CurrentGameData()) data->GetVar(resultVariable).number = option;
   Decide();
   talk::PlayEffect(*this, "decide1");
@@ -99,19 +91,16 @@ std::int32_t ChoiceWnd::OnClick(std::int32_t x, std::int32_t y) {
 
 bool ChoiceWnd::OnHover(std::int32_t x, std::int32_t y) {
   const std::int32_t option = OptionAt(x, y);
-  if (option == Unset) {
-    OnLeave();
-    return false;
-  }
-  if (option != hovered) {
-    hovered = option;
-    FlashItem(optionRects[static_cast<std::size_t>(option)], true);
-  }
-  return true;
+  talk::HoverItem(*this, hovered, option,
+                  option == Unset ? IntRect{} : optionRects[static_cast<std::size_t>(option)]);
+  return option != Unset;
 }
 
 bool ChoiceWnd::OnLeave() {
-  if (hovered != Unset) HideButtonFlash(owner);
-  hovered = Unset;
+  talk::LeaveItem(*this, hovered);
   return false;
+}
+
+talk::PaintItem ChoiceWnd::Painter() {
+  return [this](std::int32_t index, bool down) { PaintOption(index, down); };
 }

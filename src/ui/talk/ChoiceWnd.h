@@ -12,6 +12,7 @@
 
 #include "core/Unset.h"
 #include "ui/frame/FrameWnd.h"
+#include "ui/talk/TalkWindowParts.h"
 
 class ChoiceWnd : public FrameWnd {
  public:
@@ -48,6 +49,7 @@ class ChoiceWnd : public FrameWnd {
  private:
   std::int32_t OptionAt(std::int32_t x, std::int32_t y);
   void PaintOption(std::int32_t index, bool down);
+  talk::PaintItem Painter();
 };
 
 ChoiceWnd& TheChoiceWnd();

@@ -263,21 +263,13 @@ std::int32_t DialogWnd::OnPress(bool left, std::int32_t x, std::int32_t y) {
   if (pressed != Unset) return MouseResult::Handled;
   if (!left) return MouseResult::NotHandled;
   if (currentValue > kClickBlockValue && counter <= kClickBlockFrames) return MouseResult::Handled;
-  const std::int32_t button = ButtonAt(x, y);
-  if (button == Unset) return MouseResult::NotHandled;
-  pressed = button;
-  PaintButton(button, true);
-  Redraw();
-  return MouseResult::Capture;
+  return talk::PressItem(*this, pressed, ButtonAt(x, y), Painter());
 }
 
 std::int32_t DialogWnd::OnClick(std::int32_t x, std::int32_t y) {
   if (pressed == Unset) return MouseResult::NotHandled;
   const std::int32_t button = pressed;
-  pressed = Unset;
-  PaintButton(button, false);
-  Redraw();
-  if (ButtonAt(x, y) != button) return MouseResult::Handled;
+  if (!talk::ReleaseItem(*this, pressed, ButtonAt(x, y), Painter())) return MouseResult::Handled;
   answer = button == 0 ? 1 : 2;
   if (!queue_.empty() && !queue_.front().answerVariable.empty()) {
     if (GameData* data = CurrentGameData())
@@ -292,18 +284,14 @@ std::int32_t DialogWnd::OnClick(std::int32_t x, std::int32_t y) {
 
 bool DialogWnd::OnHover(std::int32_t x, std::int32_t y) {
   const std::int32_t button = ButtonAt(x, y);
-  if (button == Unset) {
-    OnLeave();
-    return false;
-  }
-  if (button == hovered) return false;
-  hovered = button;
-  FlashItem(buttons[button], true);
-  return true;
+  return talk::HoverItem(*this, hovered, button, button == Unset ? IntRect{} : buttons[button]);
 }
 
 bool DialogWnd::OnLeave() {
-  if (hovered != Unset) HideButtonFlash(owner);
-  hovered = Unset;
+  talk::LeaveItem(*this, hovered);
   return false;
+}
+
+talk::PaintItem DialogWnd::Painter() {
+  return [this](std::int32_t index, bool down) { PaintButton(index, down); };
 }

@@ -14,6 +14,7 @@
 
 #include "core/Unset.h"
 #include "ui/frame/FrameWnd.h"
+#include "ui/talk/TalkWindowParts.h"
 
 struct DialogRequest {
   std::string replyKey;   // empty when nobody waits for the answer
@@ -95,6 +96,7 @@ class DialogWnd : public FrameWnd {
   void FinishRequest();
   std::int32_t ButtonAt(std::int32_t x, std::int32_t y);
   void PaintButton(std::int32_t index, bool down);
+  talk::PaintItem Painter();
   void Play(const std::string& name);
   // A content height that fits on the screen; taller texts scroll.
   std::int32_t VisibleHeightFor(std::int32_t contentHeight) const;

@@ -1,8 +1,10 @@
 #include "ui/talk/TalkWindowParts.h"
 
+#include "core/Unset.h"
 #include "core/loop/GameMngBase.h"
 #include "core/loop/GameWindow.h"
 #include "platform/gdi/Font.h"
+#include "ui/font/ButtonFlashMark.h"
 #include "ui/frame/FrameWnd.h"
 
 namespace talk {
@@ -44,6 +46,40 @@ void ClearContent(FrameWnd& window) {
 
 void PlaceWindow(FrameWnd& window, std::int32_t left, std::int32_t top) {
   window.rect = {left, top, left + window.windowRect.right, top + window.windowRect.bottom};
+}
+
+std::int32_t PressItem(FrameWnd& window, std::int32_t& pressed, std::int32_t item,
+                       const PaintItem& paint) {
+  if (item == Unset) return MouseResult::NotHandled;
+  pressed = item;
+  paint(item, true);
+  window.Redraw();
+  return MouseResult::Capture;
+}
+
+bool ReleaseItem(FrameWnd& window, std::int32_t& pressed, std::int32_t item,
+                 const PaintItem& paint) {
+  const std::int32_t released = pressed;
+  pressed = Unset;
+  paint(released, false);
+  window.Redraw();
+  return item == released;
+}
+
+bool HoverItem(FrameWnd& window, std::int32_t& hovered, std::int32_t item, const IntRect& rect) {
+  if (item == Unset) {
+    LeaveItem(window, hovered);
+    return false;
+  }
+  if (item == hovered) return false;
+  hovered = item;
+  window.FlashItem(rect, true);
+  return true;
+}
+
+void LeaveItem(FrameWnd& window, std::int32_t& hovered) {
+  if (hovered != Unset) HideButtonFlash(window.owner);
+  hovered = Unset;
 }
 
 }  // namespace talk
