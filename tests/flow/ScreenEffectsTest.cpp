@@ -17,6 +17,7 @@
 #include "platform/sys/TextCodec.h"
 #include "script/ScriptFileReader.h"
 #include "ui/sheet/FadeSheet.h"
+#include "ui/sheet/FrontViewAttach.h"
 #include "ui/talk/ChoiceWnd.h"
 
 namespace {
@@ -49,7 +50,7 @@ class ScreenEffectsTest : public talktest::TalkTest {
   std::size_t Shown(const std::string& key) const { return runner.effects.images.count(key); }
   const FrontView* First(const std::string& key) const {
     auto it = runner.effects.images.find(key);
-    return it == runner.effects.images.end() ? nullptr : it->second;
+    return it == runner.effects.images.end() ? nullptr : it->second.view;
   }
 
   EventRunner runner;
@@ -61,7 +62,7 @@ TEST_F(ScreenEffectsTest, ImagesOfOneNameShowTogetherAndHideTogether) {
   ASSERT_EQ(Shown("lisette"), 2u);
   ASSERT_EQ(Shown("lisette@b"), 1u);
   std::vector<const FrontView*> views;
-  for (const auto& [key, view] : runner.effects.images) views.push_back(view);
+  for (const auto& [key, shown] : runner.effects.images) views.push_back(shown.view);
   Step(25);
   for (const FrontView* view : views) {
     EXPECT_TRUE(InView(view));
@@ -102,21 +103,43 @@ TEST_F(ScreenEffectsTest, FrameCountsOfZeroOrLessAreOneFrame) {
   EXPECT_TRUE(manager_.window.view->frontViews.empty());
 }
 
+TEST_F(ScreenEffectsTest, HidingOrReplacingDuringTheFadeInStopsTheFadeIn) {
+  // The fade-in would otherwise go on writing to a view the fade-out or the
+  // replacement has deleted.
+  Run("picture(lisette, 50, 50, 0, 40)");
+  const Actionable* fadeIn = runner.effects.images.begin()->second.fadeIn;
+  Step(3);
+  ASSERT_TRUE(OnTaskList(fadeIn));
+  Run("hideImage(lisette, 2)");
+  EXPECT_FALSE(OnTaskList(fadeIn));
+  Step(5);
+  EXPECT_TRUE(manager_.window.view->frontViews.empty());
+
+  Run("darkness(100, 0, 0, 0, 40)");
+  fadeIn = runner.effects.darkness.fadeIn;
+  Step(3);
+  ASSERT_TRUE(OnTaskList(fadeIn));
+  Run("darkness(50)");
+  EXPECT_FALSE(OnTaskList(fadeIn));
+  Step(5);
+  EXPECT_EQ(runner.effects.darkness.view->alpha, 50);
+}
+
 TEST_F(ScreenEffectsTest, DarknessReplacesAtOnceAndFadesOutWithoutArguments) {
   Run("darkness(128, 10, 20, 30, 4)");
-  FrontView* first = runner.effects.darkness;
+  FrontView* first = runner.effects.darkness.view;
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first->layer, -1000);
   EXPECT_EQ(first->alpha, 0);  // fading in
   Step(5);
   EXPECT_EQ(first->alpha, 128);
   Run("darkness(200)");
-  FrontView* second = runner.effects.darkness;
+  FrontView* second = runner.effects.darkness.view;
   EXPECT_EQ(second->alpha, 200);  // a replacement shows at once
   EXPECT_TRUE(InView(second));
   EXPECT_EQ(manager_.window.view->frontViews.size(), 1u);
   Run("darkness()");
-  EXPECT_EQ(runner.effects.darkness, nullptr);
+  EXPECT_EQ(runner.effects.darkness.view, nullptr);
   Step(17);
   EXPECT_TRUE(manager_.window.view->frontViews.empty());
 }

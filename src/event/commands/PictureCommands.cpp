@@ -142,6 +142,7 @@ class PictureCommands {
   }
 
   GameWindow* Window() const { return runner_.root != nullptr ? &runner_.root->window : nullptr; }
+  GameTask* Task() const { return runner_.root != nullptr ? &runner_.root->task : nullptr; }
   GameView* View() const { return Window() != nullptr ? Window()->view : nullptr; }
 
   bool FadeOut() {
@@ -168,21 +169,23 @@ class PictureCommands {
 
   void Darkness() {
     GameWindow* window = Window();
-    FrontView*& darkness = runner_.effects.darkness;
+    ShownView& darkness = runner_.effects.darkness;
     if (window == nullptr) return;
     if (args_.Count() == 0) {
-      if (darkness != nullptr) {
+      if (darkness.view != nullptr) {
+        StopFadeIn(darkness, Task());
         auto* fade = new FrontViewAttach;
-        fade->Init(window, darkness, -kDarknessFrames);
-        darkness = nullptr;
+        fade->Init(window, darkness.view, -kDarknessFrames);
+        darkness.view = nullptr;
       }
       return;
     }
-    const bool replaced = darkness != nullptr;
+    const bool replaced = darkness.view != nullptr;
     if (replaced) {
-      window->RemoveFrontView(darkness);
-      delete darkness;
-      darkness = nullptr;
+      StopFadeIn(darkness, Task());
+      window->RemoveFrontView(darkness.view);
+      delete darkness.view;
+      darkness.view = nullptr;
     }
     const auto byte = [this](std::size_t i) {
       return args_.Count() > i ? static_cast<std::uint32_t>(args_.Number(i)) & 0xFF : 0u;
@@ -191,13 +194,13 @@ class PictureCommands {
     view->alpha = std::clamp(args_.Number(0), 0, 255);
     view->layer = kDarknessLayer;
     view->rect = {0, 0, ScreenWidth, ScreenHeight};
-    darkness = view;
+    darkness.view = view;
     const std::int32_t frames = args_.Count() > 4 ? args_.Number(4) : kDarknessFrames;
     if (replaced || frames == 0) {
       if (View() != nullptr) View()->AddFrontView(view);
     } else {
-      auto* fade = new FrontViewAttach;
-      fade->Init(window, view, Frames(frames));
+      darkness.fadeIn = new FrontViewAttach;
+      darkness.fadeIn->Init(window, view, Frames(frames));
     }
   }
 
@@ -269,7 +272,7 @@ class PictureCommands {
     view->alpha = alpha;
     auto* fade = new FrontViewAttach;
     fade->Init(window, view, Frames(frames));
-    runner_.effects.images.emplace(key, view);
+    runner_.effects.images.emplace(key, ShownView{view, fade});
   }
 
   // 0 keeps the image's size; a negative value is that percentage of it.
@@ -285,12 +288,13 @@ class PictureCommands {
     auto& images = runner_.effects.images;
     const auto [first, last] = images.equal_range(key);
     for (auto it = first; it != last; ++it) {
+      StopFadeIn(it->second, Task());
       if (window == nullptr) {
-        delete it->second;
+        delete it->second.view;
         continue;
       }
       auto* fade = new FrontViewAttach;
-      fade->Init(window, it->second, -Frames(frames));
+      fade->Init(window, it->second.view, -Frames(frames));
     }
     images.erase(first, last);
   }

@@ -1,10 +1,18 @@
 #include "event/commands/ScreenEffects.h"
 
+#include "core/loop/GameTask.h"
 #include "core/loop/GameWindow.h"
 #include "ui/FrontView.h"
+#include "ui/sheet/FrontViewAttach.h"
 
 ScreenEffects::~ScreenEffects() {
   Clear(nullptr);
+}
+
+void StopFadeIn(ShownView& shown, GameTask* task) {
+  if (shown.fadeIn != nullptr && task != nullptr && shown.fadeIn->counter < shown.fadeIn->duration)
+    task->RemoveTask(shown.fadeIn, true);
+  shown.fadeIn = nullptr;
 }
 
 void ScreenEffects::Clear(GameWindow* owner) {
@@ -14,9 +22,10 @@ void ScreenEffects::Clear(GameWindow* owner) {
     delete view;
     view = nullptr;
   };
-  for (auto& [name, view] : images) drop(view);
+  for (auto& [name, shown] : images) drop(shown.view);
   images.clear();
-  drop(darkness);
+  drop(darkness.view);
+  darkness.fadeIn = nullptr;
   drop(gradient);
   lastFadeOut = nullptr;
 }

@@ -9,8 +9,21 @@
 #include <string>
 
 class FrontView;
+class FrontViewAttach;
+class GameTask;
 class GameWindow;
 class Sheet;
+
+// A view shown by a command, and the task that fades it in.
+struct ShownView {
+  FrontView* view = nullptr;
+  FrontViewAttach* fadeIn = nullptr;
+};
+
+// Takes a fade-in that still runs off the task list (it is deleted with the
+// scene), so that it never touches its view after a fade-out or a
+// replacement has deleted it.
+void StopFadeIn(ShownView& shown, GameTask* task);
 
 struct ScreenEffects {
   ScreenEffects() = default;
@@ -19,8 +32,8 @@ struct ScreenEffects {
   ~ScreenEffects();
 
   // The views are owned here until a fade-out hands them to its task.
-  std::multimap<std::string, FrontView*> images;
-  FrontView* darkness = nullptr;
+  std::multimap<std::string, ShownView> images;
+  ShownView darkness;
   FrontView* gradient = nullptr;
   // Deleted with the scene; only its skin is taken away by fadein.
   Sheet* lastFadeOut = nullptr;
