@@ -21,6 +21,14 @@ const std::string kConfirm = "\x8a\x6d\x94\x46";
 const std::string kDecide = "\x8c\x88\x92\xe8";
 const std::string kCancel = "\x8e\xe6\x8f\xc1";
 
+// "外交中・・・" and the name of no master.
+const std::string kDiplomacyStatus = "\x8a\x4f\x8c\xf0\x92\x86\x81\x45\x81\x45\x81\x45";
+const std::string kNoMaster = "________";
+
+bool IsDiplomacyValue(std::int32_t value) {
+  return value == 41 || value == 61 || value == 62 || value == 63;
+}
+
 const std::string& CaptionOf(std::int32_t kind, std::int32_t button) {
   if (kind <= 1) return kConfirm;
   return button == 0 ? kDecide : kCancel;
@@ -45,6 +53,7 @@ void DialogWnd::Attach(GameWindow* newOwner, WindowList* newPlayer) {
   currentKind = 1;
   currentValue = 50;
   queue_.clear();
+  powers_.clear();
   pressed = hovered = openDelay = Unset;
   answer = 0;
   counter = 0;
@@ -71,6 +80,63 @@ void DialogWnd::PushMessage(const std::string& answerVariable, const std::string
   queue_.push_back(std::move(request));
   openDelay = 0;
   talk::TakeLock(*this, "dialog");
+}
+
+void DialogWnd::PushPowerNotice(const PowerData* partner, const std::string& text,
+                                const PowerData* acting, const PowerData* third,
+                                std::int32_t value) {
+  const TalkHooks& hooks = TheTalkHooks();
+  if (hooks.resetPlayerInput) hooks.resetPlayerInput();
+  const auto master = [&hooks](const PowerData* power) {
+    std::string name = hooks.masterName ? hooks.masterName(power) : std::string();
+    return name.empty() ? kNoMaster : name;
+  };
+  DialogRequest request;
+  request.kind = 1;
+  request.text = text;
+  request.value = value;
+  request.sound = "decide12";
+  request.leftFace = master(acting);
+  request.rightFace = master(partner);
+  queue_.push_back(std::move(request));
+  powers_.push_back(acting);
+  powers_.push_back(partner);
+  powers_.push_back(third);
+  openDelay = 0;
+  talk::TakeLock(*this, "dialog");
+}
+
+void DialogWnd::ShowDiplomacy() {
+  const TalkHooks& hooks = TheTalkHooks();
+  const auto mark = [&hooks](const PowerData* power, std::int32_t which) {
+    if (hooks.markPowerSpots && power != nullptr) hooks.markPowerSpots(power, which);
+  };
+  if (IsDiplomacyValue(currentValue) && powers_.size() >= 3) {
+    const PowerData* acting = powers_[0];
+    const PowerData* partner = powers_[1];
+    const PowerData* third = powers_[2];
+    if (hooks.clearSpotMarks) hooks.clearSpotMarks();
+    if (currentValue == 63) mark(third, 1);
+    mark(partner, currentValue == 41 ? 2 : 0);
+    mark(acting, 6);
+    const std::int32_t cutLevel = currentValue == 41 ? 6 : 7;
+    if (FullbodyDetail && PortraitEffectCut < cutLevel && hooks.showMasterCutin) {
+      if (currentValue == 63)
+        hooks.showMasterCutin(third, 5);
+      else
+        hooks.showMasterCutin(partner, currentValue == 41 ? 4 : 3);
+    }
+    if (hooks.showStatus) hooks.showStatus(kDiplomacyStatus);
+    if (hooks.centreOnPower) hooks.centreOnPower(acting);
+    powers_.erase(powers_.begin(), powers_.begin() + 3);
+  }
+  if (currentKey == "diplo_friendly_test" || currentKey == "diplo_league_test") {
+    const PowerData* power = hooks.currentPower ? hooks.currentPower() : nullptr;
+    if (power != nullptr) {
+      if (hooks.clearSpotMarks) hooks.clearSpotMarks();
+      mark(power, Unset);
+    }
+  }
 }
 
 void DialogWnd::QueueCutin(const std::string& tag, const std::string& name, std::int32_t kind) {
@@ -222,6 +288,7 @@ void DialogWnd::Act() {
     talk::PlaceWindow(*this, (ScreenWidth - width) / 2, (ScreenHeight - height) / 2);
     Open(nullptr);
     if (!currentSound.empty()) talk::PlayEffect(*this, currentSound);
+    ShowDiplomacy();
     return;
   }
   if (currentKind == 2) return;

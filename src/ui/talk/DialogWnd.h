@@ -16,6 +16,8 @@
 #include "ui/frame/FrameWnd.h"
 #include "ui/talk/TalkWindowParts.h"
 
+class PowerData;
+
 struct DialogRequest {
   std::string replyKey;   // empty when nobody waits for the answer
   std::int32_t kind = 1;  // 1 a notice ("確認"), 2 a question ("決定", "取消")
@@ -54,6 +56,12 @@ class DialogWnd : public FrameWnd {
   void PushMessage(const std::string& answerVariable, const std::string& text,
                    const std::string& replyKey, std::int32_t kind, std::int32_t value,
                    const std::string& sound, const std::string& face);
+  // Queues a diplomacy notice (value 41, 61, 62, 63: the spots of the powers
+  // are marked while it shows): the player's input is cancelled, the text is
+  // shown as it is with the acting power's master at the left and the
+  // partner's at the right ("________" for a power without one).
+  void PushPowerNotice(const PowerData* partner, const std::string& text, const PowerData* acting,
+                       const PowerData* third, std::int32_t value);
   // Cut-ins shown with the notice whose answer variable is the tag.
   void QueueCutin(const std::string& tag, const std::string& name, std::int32_t kind);
   // True once for the current key when it equals key (the key is then
@@ -92,6 +100,9 @@ class DialogWnd : public FrameWnd {
   void LayOutNotice(const DialogRequest& request);
   void LayOutQuestion(const DialogRequest& request);
   void ShowCutins(const std::string& tag);
+  // The spot marks, cut-in, status line and view of a diplomacy notice as it
+  // opens.
+  void ShowDiplomacy();
   // Removes the front request; schedules the next or ends the lock.
   void FinishRequest();
   std::int32_t ButtonAt(std::int32_t x, std::int32_t y);
@@ -102,6 +113,8 @@ class DialogWnd : public FrameWnd {
   std::int32_t VisibleHeightFor(std::int32_t contentHeight) const;
 
   std::deque<DialogRequest> queue_;
+  // Three per diplomacy notice: acting, partner, third (or null).
+  std::deque<const PowerData*> powers_;
   std::multimap<std::string, DialogCutin> cutins_;
 };
 

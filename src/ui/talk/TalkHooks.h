@@ -13,6 +13,7 @@
 #include "platform/gdi/Bitmap.h"
 
 class GameData;
+class PowerData;
 
 struct UnitLabel {
   std::string name;  // the display name
@@ -27,6 +28,23 @@ struct TalkHooks {
   // Cut-ins: a unit's picture of a kind, a named picture of a kind.
   std::function<void(const std::string&, std::int32_t)> showRecordPicture;
   std::function<void(const std::string&, std::int32_t)> showNamedPicture;
+
+  // ---- Diplomacy notices ----
+  // The player's pending input is cancelled (selection drags, presses).
+  std::function<void()> resetPlayerInput;
+  // The name of the power's master; empty when it has none.
+  std::function<std::string(const PowerData*)> masterName;
+  // Spot marks on the strategy map: all cleared; a power's spots marked.
+  std::function<void()> clearSpotMarks;
+  std::function<void(const PowerData*, std::int32_t)> markPowerSpots;
+  // The power's master as a picture cut-in of the kind (beside the status
+  // panel's child window for kinds 3 and 4, when it shows one).
+  std::function<void(const PowerData*, std::int32_t)> showMasterCutin;
+  // The strategy menu's status line; the map centred on the power's home.
+  std::function<void(const std::string&)> showStatus;
+  std::function<void(const PowerData*)> centreOnPower;
+  // The power whose turn it is; null outside a power's turn.
+  std::function<const PowerData*()> currentPower;
 };
 
 TalkHooks& TheTalkHooks();

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "TalkTestSupport.h"
+#include "core/image/PictureCache.h"
 #include "core/loop/Options.h"
 #include "ui/talk/DialogWnd.h"
+#include "ui/talk/TalkHooks.h"
 
 namespace {
 
@@ -191,6 +193,103 @@ TEST_F(DialogWndTest, ConfirmByKeyboardAnswersANotice) {
   dialog.PressConfirm();
   EXPECT_FALSE(dialog.IsOpen());
   EXPECT_EQ(data_->GetVar("seen").number, 1);
+}
+
+}  // namespace
+
+namespace {
+
+class PowerNoticeTest : public DialogWndTest {
+ protected:
+  const PowerData* Power(int i) const { return reinterpret_cast<const PowerData*>(&powers_[i]); }
+  int Index(const PowerData* p) const {
+    return static_cast<int>(reinterpret_cast<const char*>(p) - powers_);
+  }
+  void SetUp() override {
+    DialogWndTest::SetUp();
+    TalkHooks& hooks = TheTalkHooks();
+    hooks.resetPlayerInput = [this] { calls.push_back("reset"); };
+    hooks.masterName = [this](const PowerData* p) {
+      return p == Power(0) ? std::string("lisette") : std::string();
+    };
+    hooks.clearSpotMarks = [this] { calls.push_back("clear"); };
+    hooks.markPowerSpots = [this](const PowerData* p, std::int32_t mark) {
+      calls.push_back("mark " + std::to_string(Index(p)) + " " + std::to_string(mark));
+    };
+    hooks.showStatus = [this](const std::string&) { calls.push_back("status"); };
+    hooks.centreOnPower = [this](const PowerData* p) {
+      calls.push_back("centre " + std::to_string(Index(p)));
+    };
+  }
+  char powers_[3] = {};
+  std::vector<std::string> calls;
+};
+
+TEST_F(PowerNoticeTest, MarksTheSpotsOfThePowersWhileItShows) {
+  struct Case {
+    std::int32_t value;
+    std::vector<std::string> marks;
+  };
+  for (const Case& c :
+       {Case{62, {"mark 1 0", "mark 0 6"}}, Case{63, {"mark 2 1", "mark 1 0", "mark 0 6"}},
+        Case{41, {"mark 1 2", "mark 0 6"}}, Case{61, {"mark 1 0", "mark 0 6"}}, Case{50, {}}}) {
+    calls.clear();
+    dialog.PushPowerNotice(Power(1), "deal", Power(0), Power(2), c.value);
+    EXPECT_EQ(calls, std::vector<std::string>{"reset"});
+    EXPECT_EQ(dialog.Queue().back().leftFace, "lisette");
+    EXPECT_EQ(dialog.Queue().back().rightFace, "________");
+    EXPECT_EQ(dialog.Queue().back().sound, "decide12");
+    for (int i = 0; i < 5 && !dialog.IsOpen(); ++i) Step();
+    ASSERT_TRUE(dialog.IsOpen());
+    std::vector<std::string> expected{"reset"};
+    if (!c.marks.empty()) {
+      expected.push_back("clear");
+      expected.insert(expected.end(), c.marks.begin(), c.marks.end());
+      expected.insert(expected.end(), {"status", "centre 0"});
+    }
+    EXPECT_EQ(calls, expected) << c.value;
+    Step(c.value + 1);
+    EXPECT_FALSE(dialog.IsOpen());
+  }
+}
+
+TEST_F(PowerNoticeTest, APowerWithoutAMasterFallsBackToTheDefaultFace) {
+  CopyAsset("face/lisette.png");
+  dialog.PushPowerNotice(Power(0), "x", Power(1), nullptr, 62);
+  Step(2);
+  ASSERT_TRUE(dialog.IsOpen());
+  // Only the right face exists: the notice is laid out with both faces.
+  EXPECT_EQ(dialog.contentSizeRect.right, 200 + 208 + 24);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PowerNoticeTest, AnAnswerAboutAPowersOfferMarksThatPowersSpots) {
+  TheTalkHooks().currentPower = [this] { return Power(2); };
+  dialog.PushMessage("", "friends?", "diplo_friendly_test", 2, 50, "", "");
+  Step(2);
+  ASSERT_TRUE(dialog.IsOpen());
+  EXPECT_EQ(calls, (std::vector<std::string>{"clear", "mark 2 " + std::to_string(Unset)}));
+}
+
+TEST_F(DialogWndTest, CutinsOfANoticeShowByThePortraitLevel) {
+  std::vector<std::string> shown;
+  TheTalkHooks().showNamedPicture = [&shown](const std::string& name, std::int32_t kind) {
+    shown.push_back(name + " " + std::to_string(kind));
+  };
+  FullbodyDetail = true;
+  PortraitEffectCut = 7;
+  dialog.QueueCutin("talk@@@1", "a", 5);  // cut from level 7
+  dialog.QueueCutin("talk@@@1", "b", 3);
+  dialog.QueueCutin("talk@@@1", "c", 1000);
+  dialog.QueueCutin("other", "d", 3);
+  dialog.PushMessage("talk@@@1", "news", "", 1, 50, "", "");
+  Step(2);
+  FullbodyDetail = false;
+  EXPECT_EQ(shown, (std::vector<std::string>{"b 3", "talk 9", "c 9"}));
+  EXPECT_EQ(dialog.Cutins().size(), 1u);
 }
 
 }  // namespace
