@@ -389,8 +389,9 @@ TEST_F(GameEventTest, ThePauseHooksReachTheSidesTheWindowsAndTheDialogs) {
   Load("power altea {\n}\n");
   data.InitRecordTables();
   Dialogs dialogs;
-  flow.SetScreenServices(&dialogs);
   flow.Init(&root, nullptr, &data);
+  // After Init, which installs the real windows' screen.
+  flow.SetScreenServices(&dialogs);
   SceneFlow& loop = flow;
   EXPECT_FALSE(loop.IsPauseRequestedByPlayer());
   EXPECT_EQ(loop.GetChosenBattleSpeed(), 0);
@@ -414,8 +415,9 @@ TEST_F(GameEventTest, ThePauseHooksReachTheSidesTheWindowsAndTheDialogs) {
 
 TEST_F(GameEventTest, TheSheetsSwitchTheSceneAndReadTheFlags) {
   Dialogs dialogs;
-  flow.SetScreenServices(&dialogs);
   flow.Init(&root, nullptr, &data);
+  // After Init, which installs the real windows' screen.
+  flow.SetScreenServices(&dialogs);
   SheetFlow* sheets = CurrentSheetFlow();
   ASSERT_EQ(sheets, &flow);
   sheets->SetSceneCode(4);
