@@ -1,0 +1,68 @@
+#include <array>
+#include <string>
+
+#include "campaign/map/MapContext.h"
+#include "campaign/map/Spot.h"
+#include "campaign/map/SpotParts.h"
+#include "core/image/ImageAtlas.h"
+#include "core/loop/GameMngBase.h"
+#include "core/loop/GameWindow.h"
+
+namespace {
+
+constexpr const char* kFireLock = "spot_fire";
+
+const std::array<ChipUV, 16>& FireChips() {
+  static const std::array<ChipUV, 16> chips = [] {
+    std::array<ChipUV, 16> uv{};
+    for (int i = 0; i < 8; ++i) {
+      uv[i] = GetChipUV("o_charge" + std::to_string(i));
+      uv[i + 8] = GetChipUV("o_flash" + std::to_string(i));
+    }
+    return uv;
+  }();
+  return chips;
+}
+
+}  // namespace
+
+void SpotFire::Setup(GameWindow* window, Spot* icon) {
+  Chara::Setup(window, 0, 0, 128, 128);
+  parent = icon;
+  attacker = true;
+  frame = 0;
+  playing = false;
+}
+
+void SpotFire::SetBattle(bool attack) {
+  attacker = attack;
+  if (attack && parent->shown) parent->flag.Hide();
+  frame = 0;
+  rect = {0, 0, 128, 128};
+  SetCenter(parent->CentreX(), parent->CentreY());
+  if (owner != nullptr) {
+    owner->RemoveChara(this, false);
+    owner->AddChara(this);
+  }
+  playing = true;
+  if (GameMngBase* root = TheMapContext().root) root->task.TakeLock(kFireLock);
+}
+
+void SpotFire::Act() {
+  if (!playing) return;
+  if (TheMapContext().dialogPending && TheMapContext().dialogPending()) return;
+  ++frame;
+  GameMngBase* root = TheMapContext().root;
+  if (frame == 1 && root != nullptr) root->PlaySe(attacker ? "charge" : "defense", &rect);
+  if (attacker && frame == 12 && parent->shown) parent->flag.Refresh();
+  if (frame >= 16) {
+    playing = false;
+    if (owner != nullptr) owner->RemoveChara(this, false);
+    if (root != nullptr) root->task.ReleaseLock(kFireLock);
+  }
+}
+
+CharaImage SpotFire::GetChip() {
+  if (frame >= 32) return {};
+  return CharaImage::Chip(&FireChips()[frame / 2 + (attacker ? 0 : 8)]);
+}
