@@ -50,7 +50,7 @@ void SpotFire::SetBattle(bool attack) {
 
 void SpotFire::Act() {
   if (!playing) return;
-  if (TheMapContext().dialogPending && TheMapContext().dialogPending()) return;
+  if (TheMapContext().DialogPending()) return;
   ++frame;
   GameMngBase* root = TheMapContext().root;
   if (frame == 1 && root != nullptr) root->PlaySe(attacker ? "charge" : "defense", &rect);
