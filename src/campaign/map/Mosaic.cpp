@@ -70,33 +70,58 @@ void Mosaic::Build(GameData& data, const IntRect& extent, const MapObjectMap& ta
 
   const std::int32_t columns = std::abs(extent.right - extent.left) / cellSize + 1;
   const std::int32_t rows = std::abs(extent.bottom - extent.top) / cellSize + 1;
-  cells.reserve(static_cast<std::size_t>(columns) * rows * 2);
-  auto addCell = [&](std::int32_t x, std::int32_t y) {
-    MosaicCell cell;
-    cell.x = x;
-    cell.y = y;
-    for (const Lit& source : lit) {
-      const double d = std::hypot(x - source.x, y - source.y);
-      if (d < source.record->lightRange) {
-        enabled = true;
-        cell.lights.push_back(source.record);
-        cell.lightWeights.push_back(1 - d / source.record->lightRange);
-      }
-      if (d < source.record->ambientRange) {
-        enabled = true;
-        cell.colours.push_back(source.record);
-        cell.colourWeights.push_back(1 - d / source.record->ambientRange);
-      }
-    }
-    cells.push_back(std::move(cell));
+  cells.resize(static_cast<std::size_t>(columns) * rows * 2);
+  // Strip order: row i holds, column by column (left to right on even rows,
+  // right to left on odd ones), the point (m, i) and the point (m, i + 1).
+  const auto slot = [&](std::int32_t row, std::int32_t m, std::int32_t lower) {
+    const std::int32_t j = row % 2 == 0 ? m : columns - 1 - m;
+    return static_cast<std::size_t>(row) * columns * 2 + static_cast<std::size_t>(j) * 2 + lower;
   };
   for (std::int32_t i = 0; i < rows; ++i) {
-    for (std::int32_t j = 0; j < columns; ++j) {
-      const std::int32_t m = i % 2 == 0 ? j : columns - 1 - j;
-      addCell(m * cellSize, i * cellSize);
-      addCell(m * cellSize, (i + 1) * cellSize);
+    for (std::int32_t m = 0; m < columns; ++m) {
+      for (std::int32_t lower = 0; lower < 2; ++lower) {
+        MosaicCell& cell = cells[slot(i, m, lower)];
+        cell.x = m * cellSize;
+        cell.y = (i + lower) * cellSize;
+      }
     }
-    if (i == 0) pointsPerRow = static_cast<std::int32_t>(cells.size());
+  }
+  pointsPerRow = columns * 2;
+  // Each light reaches the grid points within its ranges; visiting the
+  // sources in name order keeps every point's lists in that order.
+  for (const Lit& source : lit) {
+    const SpotData& record = *source.record;
+    const double reach = std::max(record.lightRange, record.ambientRange);
+    const std::int32_t m0 =
+        std::max(0, static_cast<std::int32_t>(std::ceil((source.x - reach) / cellSize)));
+    const std::int32_t m1 =
+        std::min(columns - 1, static_cast<std::int32_t>(std::floor((source.x + reach) / cellSize)));
+    const std::int32_t k0 =
+        std::max(0, static_cast<std::int32_t>(std::ceil((source.y - reach) / cellSize)));
+    const std::int32_t k1 =
+        std::min(rows, static_cast<std::int32_t>(std::floor((source.y + reach) / cellSize)));
+    for (std::int32_t k = k0; k <= k1; ++k) {
+      for (std::int32_t m = m0; m <= m1; ++m) {
+        const double d = std::hypot(m * cellSize - source.x, k * cellSize - source.y);
+        const bool lights = d < record.lightRange;
+        const bool colours = d < record.ambientRange;
+        if (!lights && !colours) continue;
+        enabled = true;
+        // The point is the upper one of row k and the lower one of row k - 1.
+        for (std::int32_t row : {k, k - 1}) {
+          if (row < 0 || row >= rows) continue;
+          MosaicCell& cell = cells[slot(row, m, row == k ? 0 : 1)];
+          if (lights) {
+            cell.lights.push_back(&record);
+            cell.lightWeights.push_back(1 - d / record.lightRange);
+          }
+          if (colours) {
+            cell.colours.push_back(&record);
+            cell.colourWeights.push_back(1 - d / record.ambientRange);
+          }
+        }
+      }
+    }
   }
   rowCount = pointsPerRow > 0 ? static_cast<std::int32_t>(cells.size()) / pointsPerRow : 0;
   vertices.resize(cells.size());
