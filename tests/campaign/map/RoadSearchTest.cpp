@@ -10,6 +10,7 @@
 
 #include "MapFixture.h"
 #include "campaign/map/RoadSearch.h"
+#include "campaign/map/SpotMarks.h"
 #include "core/Random.h"
 #include "world/power/PowerData.h"
 #include "world/spot/SpotData.h"
@@ -239,6 +240,51 @@ TEST_F(RoadSearchTest, SeededRunsRepeat) {
   }
   EXPECT_EQ(answers[0], answers[1]);
   EXPECT_EQ(answers[0], R("b"));
+}
+
+class ZoneSearchTest : public RoadSearchTest {
+ protected:
+  void SetUp() override {
+    RoadSearchTest::SetUp();
+    Load("context {\n  zone0 = a, d\n  zone1 = b\n  zone2 = c, e\n}\n");
+    data_.LoadZones("zone");
+    data_.SetZonesOff(false);
+    ASSERT_FALSE(data_.IsSameZone("a", "b"));
+    ASSERT_TRUE(data_.IsSameZone("a", "d"));
+  }
+};
+
+TEST_F(ZoneSearchTest, ReachableWithABudgetOfOne) {
+  RoadSearch search(table_, data_);
+  // Without the first-step flag every own neighbour counts one.
+  EXPECT_EQ(Ids(search.GetReachableSpots(At("a"), false, false)), (Names{"b", "d"}));
+  // With it, a first step across a border costs two.
+  EXPECT_EQ(Ids(search.GetReachableSpots(At("a"), false, true)), (Names{"d"}));
+}
+
+TEST_F(ZoneSearchTest, UnreachableTerritoriesGetDimmedFlags) {
+  MarkUnreachableSpots(table_, data_, *R("a"), true);
+  EXPECT_FALSE(At("b")->flag.suppressed);
+  EXPECT_FALSE(At("d")->flag.suppressed);
+  EXPECT_TRUE(At("f")->flag.suppressed);
+  EXPECT_TRUE(At("g")->flag.suppressed);
+  EXPECT_FALSE(At("c")->flag.suppressed);  // another power's
+  MarkUnreachableSpots(table_, data_, *R("a"), false);
+  EXPECT_FALSE(At("f")->flag.suppressed);
+  EXPECT_EQ(At("f")->flag.alpha, 255);
+  // Without zones nothing is dimmed.
+  data_.SetZonesOff(true);
+  MarkUnreachableSpots(table_, data_, *R("a"), true);
+  EXPECT_FALSE(At("g")->flag.suppressed);
+}
+
+TEST_F(ZoneSearchTest, MoveStopsBeforeCrossingABorder) {
+  RoadSearch search(table_, data_);
+  // d to b: the first step to a costs one, crossing into b's zone one more.
+  EXPECT_EQ(search.GetMoveStopSpot(R("d"), R("b")), R("a"));
+  EXPECT_EQ(search.GetMoveStopSpot(R("d"), R("a")), R("a"));
+  data_.SetZonesOff(true);
+  EXPECT_EQ(search.GetMoveStopSpot(R("d"), R("b")), R("b"));
 }
 
 }  // namespace
