@@ -262,6 +262,17 @@ TEST_F(StrategyMapScreenshotTest, DefaultScenarioMapAtTwoZoomLevels) {
   auto* home = dynamic_cast<Spot*>(FindSpotIcon(table_, *player->territories.begin()));
   ASSERT_NE(home, nullptr);
   home->ShowMark(0);
+  // The flag stands with its pole over the icon's centre, 18 pixels above
+  // its top edge.
+  EXPECT_EQ(home->flag.rect, (IntRect{home->CentreX() - 8, home->rect.top + 14 - 32,
+                                      home->CentreX() + 24, home->rect.top + 14}));
+  // Every territory of a power shows that power's flag.
+  for (const auto& [name, object] : table_) {
+    auto* icon = dynamic_cast<Spot*>(object.get());
+    if (icon == nullptr || icon->spot->IsNeutral()) continue;
+    EXPECT_EQ(icon->flag.Width(), 32) << name;
+    EXPECT_NE(icon->flag.texture, nullptr) << name;
+  }
 
   menu_.SetupAsCommandMenu();
   menu_.Attach(&manager_.window, &player_, &data_, &commands_, &turn_);

@@ -1,4 +1,5 @@
 #include <array>
+#include <optional>
 #include <string>
 
 #include "campaign/map/MapContext.h"
@@ -12,19 +13,25 @@ namespace {
 
 constexpr const char* kFireLock = "spot_fire";
 
+// The sixteen built-in effect chips, looked up on first use.
+std::optional<std::array<ChipUV, 16>> fireChips;
+
 const std::array<ChipUV, 16>& FireChips() {
-  static const std::array<ChipUV, 16> chips = [] {
-    std::array<ChipUV, 16> uv{};
-    for (int i = 0; i < 8; ++i) {
-      uv[i] = GetChipUV("o_charge" + std::to_string(i));
-      uv[i + 8] = GetChipUV("o_flash" + std::to_string(i));
+  if (!fireChips) {
+    fireChips.emplace();
+    for (std::size_t i = 0; i < 8; ++i) {
+      (*fireChips)[i] = GetChipUV("o_charge" + std::to_string(i));
+      (*fireChips)[i + 8] = GetChipUV("o_flash" + std::to_string(i));
     }
-    return uv;
-  }();
-  return chips;
+  }
+  return *fireChips;
 }
 
 }  // namespace
+
+void ResetFireChips() {
+  fireChips.reset();
+}
 
 void SpotFire::Setup(GameWindow* window, Spot* icon) {
   Chara::Setup(window, 0, 0, 128, 128);

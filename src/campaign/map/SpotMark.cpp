@@ -99,6 +99,7 @@ std::uint32_t GlowPixel(std::int32_t column, std::int32_t row, std::int32_t zone
 void ReleaseSpotPartTextures() {
   ReleaseTextureObject(ringTexture);
   ReleaseTextureObject(glowTexture);
+  ResetFireChips();
 }
 
 std::uint32_t RingColour(GameData& data, std::int32_t kind) {

@@ -6,11 +6,16 @@
 #include <sstream>
 
 #include "MapFixture.h"
+#include "campaign/map/MapContext.h"
 #include "campaign/map/MapObjectMaker.h"
 #include "campaign/map/SpotParts.h"
 #include "core/Unset.h"
+#include "core/image/ImageAtlas.h"
+#include "core/texture/TextureObject.h"
+#include "event/services/TurnQueries.h"
 #include "script/LoadException.h"
 #include "script/SaveStream.h"
+#include "world/power/PowerData.h"
 #include "world/spot/SpotData.h"
 
 namespace {
@@ -225,6 +230,71 @@ TEST_F(SpotTest, BattleEffectShowsItsChipsAndTakesTheLock) {
   for (int frame = 0; frame < 16; ++frame) icon->fire.Act();
   EXPECT_FALSE(icon->fire.playing);
   EXPECT_EQ(icon->fire.frame, 16);
+}
+
+TEST_F(SpotTest, BattleEffectShowsEachChipForTwoFrames) {
+  ResetFireChips();
+  for (int i = 0; i < 8; ++i) {
+    SetChipUV("o_charge" + std::to_string(i), {float(i), 0, float(i) + 1, 1, 1, 1});
+    SetChipUV("o_flash" + std::to_string(i), {float(i), 2, float(i) + 1, 3, 1, 1});
+  }
+  Spot* icon = Icon("plain");
+  icon->Show(false);
+  for (bool attack : {true, false}) {
+    icon->SetBattle(attack);
+    for (int frame = 0; frame < 16; ++frame) {
+      const CharaImage image = icon->fire.GetChip();
+      ASSERT_NE(image.chip, nullptr);
+      EXPECT_EQ(image.chip->left, float(frame / 2)) << frame;
+      EXPECT_EQ(image.chip->top, attack ? 0.0f : 2.0f);
+      icon->fire.Act();
+    }
+  }
+  icon->fire.frame = 32;
+  EXPECT_TRUE(icon->fire.GetChip().IsNull());
+  ResetFireChips();
+}
+
+class CurrentTurn : public TurnQueries {
+ public:
+  PowerData* CurrentPower() const override { return power; }
+  PowerData* power = nullptr;
+};
+
+TEST_F(SpotTest, FlagsOfThePlayersEmptyTerritoriesAreDimmedAndStill) {
+  PowerData* p = data_.GetOrCreatePower("p");
+  p->territories = {"plain"};
+  p->player = true;
+  data_.playerPower = p;
+  CurrentTurn turn;
+  turn.power = p;
+  TheMapContext().turn = &turn;
+  Spot* icon = Icon("plain");
+  SpotFlag& flag = icon->flag;
+  // Two stand-in frames (never drawn; taken back before the flag goes).
+  TextureObject frames[2];
+  flag.texture = &frames[0];
+  flag.frameB = &frames[1];
+  flag.Act();
+  EXPECT_EQ(flag.alpha, 160);
+  // Dimmed flags do not wave: the first frame whatever the cycle.
+  for (int frame = 0; frame < 20; ++frame) flag.Act();
+  EXPECT_EQ(flag.alpha, 160);
+  EXPECT_EQ(flag.GetChip().texture, flag.texture);
+  // Another power's turn: full alpha within 8 frames, and waving.
+  turn.power = nullptr;
+  for (int frame = 0; frame < 8; ++frame) flag.Act();
+  EXPECT_EQ(flag.alpha, 255);
+  flag.cycle = 3;
+  EXPECT_EQ(flag.GetChip().texture, flag.frameB);
+  flag.cycle = 20;
+  EXPECT_EQ(flag.GetChip().texture, flag.texture);
+  flag.suppressed = true;
+  flag.Act();
+  EXPECT_EQ(flag.alpha, 0);
+  flag.texture = nullptr;
+  flag.frameB = nullptr;
+  ResetMapContext();
 }
 
 // ---- The map-object section ----
