@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "MapFixture.h"
+#include "campaign/map/MapRoadQueries.h"
 #include "campaign/map/RoadSearch.h"
 #include "campaign/map/SpotMarks.h"
 #include "core/Random.h"
@@ -240,6 +241,25 @@ TEST_F(RoadSearchTest, SeededRunsRepeat) {
   }
   EXPECT_EQ(answers[0], answers[1]);
   EXPECT_EQ(answers[0], R("b"));
+}
+
+TEST_F(RoadSearchTest, RuntimeAndRuleQueriesAnswerFromTheSearches) {
+  MapRoadQueries queries(table_, data_);
+  std::vector<std::string> ids;
+  for (SpotData* record : queries.SpotsWithinHops(*R("a"), p_, 1, 2)) ids.push_back(record->id);
+  EXPECT_EQ(ids, (Names{"c", "e"}));
+  EXPECT_EQ(queries.IsSpotConnected(*R("a"), *R("a"), false), -1);
+  EXPECT_EQ(queries.IsSpotConnected(*R("a"), *R("e"), false), 1);
+  EXPECT_EQ(queries.IsSpotConnected(*R("b"), *R("c"), true), 0);
+  EXPECT_EQ(queries.IsSpotConnected(*R("a"), *R("f"), false), 0);
+  EXPECT_FALSE(queries.IsFlagMoving());
+  queries.SetFlagSource([] { return true; });
+  EXPECT_TRUE(queries.IsFlagMoving());
+
+  EXPECT_EQ(RoadSpotsWithinHops(table_, data_, "a", 1), (Names{"b", "d"}));
+  EXPECT_EQ(RoadSpotsWithinHops(table_, data_, "c", 1), (Names{"b", "e"}));
+  EXPECT_EQ(RoadSpotsWithinHops(table_, data_, "nowhere", 1), Names{});
+  EXPECT_EQ(RoadEmploymentReach(table_, data_, "a"), (Names{"b", "d"}));
 }
 
 class ZoneSearchTest : public RoadSearchTest {

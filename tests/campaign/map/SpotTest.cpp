@@ -13,6 +13,7 @@
 #include "core/image/ImageAtlas.h"
 #include "core/texture/TextureObject.h"
 #include "event/services/TurnQueries.h"
+#include "flow/GameEvent.h"
 #include "script/LoadException.h"
 #include "script/SaveStream.h"
 #include "world/power/PowerData.h"
@@ -394,6 +395,21 @@ TEST_F(SpotTest, DuplicateNamesReplaceTheFirstObject) {
   SpotElm* kept = loaded["plain"].get();
   std::unique_ptr<SpotElm> same(kept);
   EXPECT_EQ(FileMapObject(loaded, std::move(same), "plain"), kept);
+}
+
+TEST_F(SpotTest, TheGameFlowNotesAMissingSection) {
+  GameEvent flow;
+  MapObjectMaker maker(flow.mapObjects, &data_);
+  std::istringstream old(Str("turn order"));
+  LoadMapObjects(flow, old, false, maker);
+  EXPECT_TRUE(flow.mapObjectsMissing);
+  std::istringstream empty(Str("00000000") + Str("11111111") + Str("22222222") + Str("33333333"));
+  LoadMapObjects(flow, empty, false, maker);
+  EXPECT_FALSE(flow.mapObjectsMissing);
+  // The checking pass leaves the flag alone.
+  std::istringstream check(Str("x"));
+  LoadMapObjects(flow, check, true, maker);
+  EXPECT_FALSE(flow.mapObjectsMissing);
 }
 
 TEST_F(SpotTest, FindSpotIconNeverAnswersARoad) {
