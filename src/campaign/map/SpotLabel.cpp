@@ -13,6 +13,7 @@
 #include "script/GameData.h"
 #include "ui/font/UiFonts.h"
 #include "ui/frame/FrameWnd.h"
+#include "world/ContextColours.h"
 
 MapContext& TheMapContext() {
   static MapContext context;
@@ -22,20 +23,6 @@ MapContext& TheMapContext() {
 void ResetMapContext() {
   TheMapContext() = MapContext{};
 }
-
-namespace {
-
-// A colour setting of three numbers (red, green, blue) as a colour value,
-// or the fallback.
-std::uint32_t ColourSetting(GameData* data, const char* key, std::uint32_t fallback) {
-  if (data == nullptr) return fallback;
-  const std::vector<std::string> rgb = ListTexts(data->GetContextList(key));
-  if (rgb.size() != 3) return fallback;
-  return platform::MakeColour(std::atoi(rgb[0].c_str()), std::atoi(rgb[1].c_str()),
-                              std::atoi(rgb[2].c_str()));
-}
-
-}  // namespace
 
 void SpotLabel::Setup(Spot* icon, GameWindow* window) {
   parent = icon;
@@ -51,8 +38,12 @@ void SpotLabel::Setup(Spot* icon, GameWindow* window) {
   } else {
     font = GetUiFont(bold ? UiFont::Bold12 : UiFont::Normal12);
   }
-  textColour = ColourSetting(data, "color_spotlabel", platform::MakeColour(255, 255, 255));
-  shadowColour = ColourSetting(data, "color_spotlabel2", platform::MakeColour(0, 0, 0));
+  textColour = platform::MakeColour(255, 255, 255);
+  shadowColour = platform::MakeColour(0, 0, 0);
+  if (data != nullptr) {
+    textColour = TextColourFromList(data->GetContextList("color_spotlabel"), textColour);
+    shadowColour = TextColourFromList(data->GetContextList("color_spotlabel2"), shadowColour);
+  }
 
   ReleaseOwnTexture();
   const std::string text = icon->GetDisplayName();

@@ -11,6 +11,7 @@
 #include "core/texture/TextureTable.h"
 #include "core/texture/TextureUpload.h"
 #include "script/GameData.h"
+#include "world/ContextColours.h"
 
 namespace {
 
@@ -104,13 +105,7 @@ void ReleaseSpotPartTextures() {
 
 std::uint32_t RingColour(GameData& data, std::int32_t kind) {
   const RingKind& ring = kRingKinds[std::clamp(kind, 0, 9)];
-  const std::vector<std::string> rgb = ListTexts(data.GetContextList(ring.setting));
-  if (rgb.size() != 3) return ring.defaultRgb;
-  std::uint32_t colour = 0;
-  for (const std::string& channel : rgb) {
-    colour = (colour << 8) | (static_cast<std::uint32_t>(std::atoi(channel.c_str())) & 0xFF);
-  }
-  return colour;
+  return RingColourFromList(data.GetContextList(ring.setting), ring.defaultRgb);
 }
 
 // ---- Ring mark ----
