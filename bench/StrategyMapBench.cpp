@@ -195,6 +195,22 @@ void BM_MapFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_MapFrame)->Unit(benchmark::kMillisecond);
 
+// The same frame without the light layer, to tell its share.
+void BM_MapFrameWithoutLight(benchmark::State& state) {
+  BigMap& map = Map();
+  if (map.device == nullptr) {
+    state.SkipWithError("no off-screen device");
+    return;
+  }
+  map.manager.window.RemoveChara(&map.mosaic, false);
+  for (auto _ : state) {
+    map.manager.window.view->Render();
+    D3DDevice->Present();
+  }
+  map.manager.window.AddChara(&map.mosaic);
+}
+BENCHMARK(BM_MapFrameWithoutLight)->Unit(benchmark::kMillisecond);
+
 void BM_LightLayerBuildAndUpdate(benchmark::State& state) {
   BigMap& map = Map();
   for (auto _ : state) {
