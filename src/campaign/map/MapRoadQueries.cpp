@@ -27,24 +27,8 @@ bool MapRoadQueries::IsFlagMoving() const {
   return anyFlagMoving_ != nullptr && anyFlagMoving_();
 }
 
-std::vector<std::string> RoadSpotsWithinHops(const MapObjectMap& table, GameData& data,
-                                             const std::string& spotId, std::int32_t hops) {
-  RoadSearch search(table, data);
-  std::vector<std::string> ids;
-  for (Spot* icon :
-       search.GetSpotsWithinHops(search.IconOf(data.FindSpot(spotId)), nullptr, 2, hops)) {
-    ids.push_back(icon->id);
-  }
-  return ids;
-}
-
-std::vector<std::string> RoadEmploymentReach(const MapObjectMap& table, GameData& data,
-                                             const std::string& spotId) {
-  RoadSearch search(table, data);
-  std::vector<std::string> ids;
-  for (SpotData* record :
-       search.GetReachableSpots(search.IconOf(data.FindSpot(spotId)), true, false)) {
-    ids.push_back(record->id);
-  }
-  return ids;
+std::vector<SpotData*> MapRoadQueries::ReachableSpots(const SpotData& start, bool employment,
+                                                      bool firstStepZone) const {
+  RoadSearch search(table_, data_);
+  return search.GetReachableSpots(search.IconOf(&start), employment, firstStepZone);
 }

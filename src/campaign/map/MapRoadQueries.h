@@ -2,10 +2,8 @@
 
 // The road searches as the event runtime and the world rules ask for them,
 // over the game flow's map-object table. Install with
-// EventRunner::SetMapQueries; the world rules' two road searches are the
-// free functions below, for the game flow's RuleLinks.
+// EventRunner::SetMapQueries; the game flow's rule links ask through it.
 
-#include <string>
 #include <vector>
 
 #include "event/services/MapQueries.h"
@@ -22,6 +20,10 @@ class MapRoadQueries : public MapQueries {
   std::int32_t IsSpotConnected(const SpotData& from, const SpotData& to,
                                bool ownOnly) const override;
   bool IsFlagMoving() const override;
+  // The territories of the start's owner reachable through its own land
+  // within the movement budget (the employment range with employment).
+  std::vector<SpotData*> ReachableSpots(const SpotData& start, bool employment,
+                                        bool firstStepZone) const;
 
   // The leader flags to ask whether one walks; null for none.
   void SetFlagSource(bool (*anyFlagMoving)()) { anyFlagMoving_ = anyFlagMoving; }
@@ -31,10 +33,3 @@ class MapRoadQueries : public MapQueries {
   GameData& data_;
   bool (*anyFlagMoving_)() = nullptr;
 };
-
-// Territories within the hop limit of the spot's icon, any owner, as ids.
-std::vector<std::string> RoadSpotsWithinHops(const MapObjectMap& table, GameData& data,
-                                             const std::string& spotId, std::int32_t hops);
-// The spot owner's territories reachable within the employment range, as ids.
-std::vector<std::string> RoadEmploymentReach(const MapObjectMap& table, GameData& data,
-                                             const std::string& spotId);

@@ -256,10 +256,11 @@ TEST_F(RoadSearchTest, RuntimeAndRuleQueriesAnswerFromTheSearches) {
   queries.SetFlagSource([] { return true; });
   EXPECT_TRUE(queries.IsFlagMoving());
 
-  EXPECT_EQ(RoadSpotsWithinHops(table_, data_, "a", 1), (Names{"b", "d"}));
-  EXPECT_EQ(RoadSpotsWithinHops(table_, data_, "c", 1), (Names{"b", "e"}));
-  EXPECT_EQ(RoadSpotsWithinHops(table_, data_, "nowhere", 1), Names{});
-  EXPECT_EQ(RoadEmploymentReach(table_, data_, "a"), (Names{"b", "d"}));
+  ids.clear();
+  for (SpotData* record : queries.SpotsWithinHops(*R("c"), nullptr, 2, 1))
+    ids.push_back(record->id);
+  EXPECT_EQ(ids, (Names{"b", "e"}));
+  EXPECT_EQ(Ids(queries.ReachableSpots(*R("a"), true, false)), (Names{"b", "d"}));
 }
 
 class ZoneSearchTest : public RoadSearchTest {
