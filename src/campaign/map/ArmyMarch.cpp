@@ -10,6 +10,7 @@
 #include "core/image/ImageAtlas.h"
 #include "core/loop/GameMngBase.h"
 #include "core/loop/GameWindow.h"
+#include "script/GameData.h"
 #include "world/unit/UnitData.h"
 
 namespace {
@@ -102,6 +103,19 @@ void ArmyChipBuilder::Act() {
   }
   timer = 0;
   interval = 1;
+  bool pictureAllowed = true;
+  const bool pictures =
+      context.data != nullptr && context.data->GetContextString("fullbody_detail", "") == "on";
+  const std::int32_t amount = context.pictureAmount ? context.pictureAmount() : 0;
+  if (pictures && context.pictureCutInShown && context.pictureCutInShown()) {
+    if (amount != 0) {
+      pictureAllowed = false;
+    } else {
+      // Without a picture amount the march waits for the picture to go.
+      timer = 1;
+      return;
+    }
+  }
   if (spawned >= static_cast<std::int32_t>(units.size())) return;
   UnitData* unit = units[static_cast<std::size_t>(spawned)];
   const bool last = spawned + 1 == static_cast<std::int32_t>(units.size());
@@ -112,6 +126,12 @@ void ArmyChipBuilder::Act() {
   chip->depth = 1000 - spawned;
   chips.push_back(chip);
   if (window != nullptr) window->AddChara(chip);
+  if (pictures && !unit->master && unit->IsMasterOrTalent() &&
+      !unit->GetValue("picture").text.empty() && amount < 5 &&
+      (amount == 0 || spawned <= 5 - amount) && pictureAllowed) {
+    if (context.showMarchPicture) context.showMarchPicture(*unit, *source);
+    interval = 8;
+  }
   if (context.root != nullptr) context.root->PlaySe("army", &chip->rect);
 }
 

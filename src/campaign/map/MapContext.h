@@ -11,6 +11,8 @@
 #include "flow/MapObjectTable.h"
 
 class GameData;
+class Spot;
+class UnitData;
 class GameMngBase;
 class TurnQueries;
 
@@ -31,6 +33,12 @@ struct MapContext {
   std::function<void()> marchArrived;
   // A leader flag reached the end of its route with a battle pending.
   std::function<void(std::int32_t)> setupBattle;
+  // The marches' pictures ("fullbody_detail"): the tool window's picture
+  // amount (0..10), whether the first picture cut-in is on screen, and
+  // showing a marching talent's picture for its source territory.
+  std::function<std::int32_t()> pictureAmount;
+  std::function<bool()> pictureCutInShown;
+  std::function<void(UnitData&, Spot&)> showMarchPicture;
 
   bool DialogPending() const { return dialogPending && dialogPending(); }
   bool ViewScrolling() const { return viewScrolling && viewScrolling(); }

@@ -16,7 +16,15 @@ using maptest::MapTest;
 constexpr const char* kScript = R"(
 scenario s {
 }
+context {
+  fullbody_detail = on
+}
 class soldier {
+}
+unit star {
+  class = soldier
+  talent = on
+  picture = star_picture
 }
 spot a {
   x = 100
@@ -167,6 +175,41 @@ TEST_F(MarchTest, LeaderFlagBobsWhileIdleAndWalksEightPixels) {
   EXPECT_EQ(feet[14], 210);
   EXPECT_EQ(battles_, std::vector<std::int32_t>{7});
   EXPECT_FALSE(flag.shown);
+}
+
+TEST_F(MarchTest, ATalentsPictureHoldsTheNextChipBack) {
+  std::vector<std::string> shown;
+  bool cutIn = false;
+  std::int32_t amount = 0;
+  TheMapContext().showMarchPicture = [&](UnitData& unit, Spot& source) {
+    shown.push_back(unit.id + "@" + source.id);
+  };
+  TheMapContext().pictureCutInShown = [&] { return cutIn; };
+  TheMapContext().pictureAmount = [&] { return amount; };
+  std::vector<UnitData*> army = Army(1);
+  army.insert(army.begin(), data_.CreateUnit("star", nullptr, false));
+  army.push_back(data_.CreateUnit("soldier", nullptr, false));
+  std::unique_ptr<ArmyChipBuilder> builder(StartArmyMarch(At("b"), army, At("a"), {}));
+  std::vector<int> leaves;
+  for (int frame = 1; frame <= 14; ++frame) {
+    const std::size_t before = builder->chips.size();
+    builder->Act();
+    if (builder->chips.size() > before) leaves.push_back(frame);
+  }
+  // The talent leaves first with its picture; the next chip nine frames
+  // later, the one after two frames after that.
+  EXPECT_EQ(leaves, (std::vector<int>{1, 10, 12}));
+  EXPECT_EQ(shown, (std::vector<std::string>{army[0]->id + "@a"}));
+
+  // A picture on screen without a picture amount holds the march.
+  std::unique_ptr<ArmyChipBuilder> held(StartArmyMarch(At("b"), Army(2), At("a"), {}));
+  cutIn = true;
+  for (int frame = 0; frame < 5; ++frame) held->Act();
+  EXPECT_TRUE(held->chips.empty());
+  // With an amount the chips go on, showing no picture.
+  amount = 3;
+  held->Act();
+  EXPECT_EQ(held->chips.size(), 1u);
 }
 
 TEST_F(MarchTest, FlagOfAUnitInAHiddenTerritoryIsDetached) {
