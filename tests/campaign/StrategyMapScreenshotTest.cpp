@@ -13,6 +13,7 @@
 #include "campaign/map/HeroFlagObj.h"
 #include "campaign/map/MapCommands.h"
 #include "campaign/map/MapContext.h"
+#include "campaign/map/MapWorldLinks.h"
 #include "campaign/map/Mosaic.h"
 #include "campaign/map/Spot.h"
 #include "campaign/map/SpotParts.h"
@@ -34,6 +35,7 @@
 #include "core/view/GameModel.h"
 #include "core/view/GameView.h"
 #include "event/services/TurnQueries.h"
+#include "flow/GameEvent.h"
 #include "platform/gfx/GraphicsDevice.h"
 #include "script/ExpresElement.h"
 #include "script/GameData.h"
@@ -221,13 +223,16 @@ class StrategyMapScreenshotTest : public testing::Test {
   Manager manager_;
   WindowList player_;
   StrategyCommands commands_;
-  MapObjectMap table_;
+  GameEvent flow_;
+  MapObjectMap& table_ = flow_.mapObjects;
   std::vector<PowerData*> powers_;
   HeroFlagObj flag_;
   MenuWnd menu_{true};
   MenuWnd panel_{false};
   TurnWnd turnWnd_;
   Mosaic mosaic_;
+  // The world records' links to the icons.
+  MapWorldLinks zoneLinks_{flow_};
 };
 
 TEST_F(StrategyMapScreenshotTest, DefaultScenarioMapAtTwoZoomLevels) {
@@ -316,6 +321,21 @@ TEST_F(StrategyMapScreenshotTest, DefaultScenarioMapAtTwoZoomLevels) {
   centreOn(home->CentreX(), home->CentreY());
   std::vector<std::uint32_t> close = Render();
   SaveShot("strategy_map_close");
+
+  // The zone display: every territory glows in its zone's colour.
+  view.SetCamera(calibrated);
+  centreOn(std::max(home->CentreX(), kW / 2), std::max(home->CentreY(), kH / 2));
+  data_.LoadZones("zone");
+  data_.SetZonesOff(false);
+  SetWorldLinks(&zoneLinks_);
+  data_.ShowZoneColours(true);
+  EXPECT_TRUE(home->bloom.shown);
+  std::vector<std::uint32_t> zones = Render();
+  SaveShot("strategy_map_zones");
+  EXPECT_NE(near, zones);
+  data_.ShowZoneColours(false);
+  EXPECT_FALSE(home->bloom.shown);
+  SetWorldLinks(nullptr);
 
   // Far: half again as far, most of the map at once.
   view.SetCamera(calibrated * 1.5f);

@@ -299,7 +299,7 @@ void MenuWnd::SetPower(PowerData* shown, bool withPortrait) {
     return;
   }
   if (changed) {
-    if (IsOpen()) FrameWnd::Close(false);
+    if (IsOpen()) FadeWnd::Close(false);
     if (portrait != nullptr) portrait->Close(true);
     portrait = nullptr;
   }
