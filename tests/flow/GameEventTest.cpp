@@ -78,15 +78,12 @@ class CountdownBattle : public BattleQueries {
 // A strategy-map object that is shown or hidden.
 class Icon : public SpotElm {
  public:
-  explicit Icon(std::string name) : name_(std::move(name)) {}
-  void Show(bool) override { shown_ = true; }
-  void Hide() override { shown_ = false; }
-  bool IsShown() const override { return shown_; }
-  const std::string& GetName() const override { return name_; }
-
- private:
-  std::string name_;
-  bool shown_ = false;
+  explicit Icon(std::string name) { id = std::move(name); }
+  Kind GetKind() const override { return Kind::Territory; }
+  void Show(bool) override { shown = true; }
+  void Hide() override { shown = false; }
+  void Load(std::istream&, GameWindow*, bool) override {}
+  void Save(std::ostream&) const override {}
 };
 
 // Every spot is one road from each of the listed ones.
