@@ -1,14 +1,14 @@
 #include "app/GameFlowParts.h"
 
-#include <stdexcept>
-
 #include "app/GameManager.h"
 #include "battle/field/input/NewGameMouse.h"
+#include "campaign/map/Spot.h"
 #include "campaign/select/DiscLayout.h"
 #include "campaign/select/ScenarioOrder.h"
 #include "core/Unset.h"
 #include "core/loop/Options.h"
 #include "core/loop/SceneFlow.h"
+#include "flow/WindowScreen.h"
 #include "platform/window/MessageBox.h"
 #include "ui/font/ButtonFlashMark.h"
 #include "ui/sheet/FadeSheet.h"
@@ -19,7 +19,6 @@ GameFlowParts::GameFlowParts(GameManager& manager)
       flowLink_(manager.gameEvent, manager.gameData) {}
 
 GameFlowParts::~GameFlowParts() {
-  if (player_ != nullptr) manager_.gameEvent.SetScreenServices(nullptr);
   manager_.gameEvent.SetFlowParts(nullptr);
 }
 
@@ -59,6 +58,7 @@ std::int32_t GameFlowParts::BuildScenarioDiscs(bool secondList) {
 }
 
 void GameFlowParts::SetUpWindows() {
+  WindowScreen::SetupWindows();
   prologueBand_.Setup();
   prologue_.Setup();
   for (ScenarioSelectWnd& list : lists_) list.Setup();
@@ -73,9 +73,8 @@ void GameFlowParts::CreateSides() {
   PlayerLinks links;
   links.flow = &flowLink_;
   links.screens = this;
+  links.dialog = &dialogLink_;
   player_->Link(links);
-  screenServices_ = std::make_unique<PlayerScreenServices>(*player_);
-  manager_.gameEvent.SetScreenServices(screenServices_.get());
   selection_ = std::make_unique<SelectionInput>(*player_, manager_.gameData, this);
 }
 
@@ -96,6 +95,7 @@ bool GameFlowParts::IsPauseRequested() const {
 Actionable* GameFlowParts::ResetHumanSide() {
   if (player_ == nullptr) return nullptr;
   player_->Reset();
+  manager_.gameEvent.windowScreen.AttachWindows(&manager_.window, player_.get());
   if (windowsSetUp_ && manager_.gameEvent.playMode == PlayMode::Select) {
     GameData& data = manager_.gameData;
     if (data.GetContextString("discus", "off") == "on") {
@@ -155,13 +155,15 @@ void GameFlowParts::EnterDiscs() {
 }
 
 void GameFlowParts::NewGame(const std::string& scenario) {
-  // The world's records come with the new game; until then the scenario is
-  // only chosen.
-  manager_.gameData.SetScenarioName(scenario);
+  manager_.gameData.NewGame(scenario);
 }
 
 void GameFlowParts::LoadGame(const std::string& file) {
-  throw std::runtime_error(file);
+  manager_.gameData.LoadGame(file);
+}
+
+std::unique_ptr<SpotElm> GameFlowParts::MakeSpot(SpotData& spot) {
+  return std::make_unique<Spot>(spot, &manager_.window);
 }
 
 void GameFlowParts::ShowLoadFailure(const std::string& message) {
@@ -170,8 +172,8 @@ void GameFlowParts::ShowLoadFailure(const std::string& message) {
 
 void GameFlowParts::QueueNotice(const std::string& text, std::int32_t value,
                                 const std::string& sound, const std::string& face,
-                                const std::string&) {
-  if (player_ != nullptr) player_->OpenDialog(text, face, {}, 1, value, sound);
+                                const std::string& answerVariable) {
+  manager_.gameEvent.windowScreen.OpenDialogEx(text, {}, 1, face, value, sound, answerVariable);
 }
 
 // ---- SelectionScreens ----
@@ -269,7 +271,7 @@ void GameFlowParts::ClosePersonList() {
 }
 
 void GameFlowParts::AskDecision(const std::string& text, const std::string& replyKey) {
-  if (player_ != nullptr) player_->OpenDialog(text, {}, replyKey, 2, 50);
+  manager_.gameEvent.windowScreen.OpenDialog(text, replyKey, 2, 50);
 }
 
 // ---- DiscusHooks ----

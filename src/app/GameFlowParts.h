@@ -11,10 +11,10 @@
 #include <memory>
 #include <vector>
 
+#include "app/DialogLink.h"
 #include "battle/field/objects/MenuText.h"
 #include "battle/sides/GameFlowLink.h"
 #include "battle/sides/Player.h"
-#include "battle/sides/PlayerScreenServices.h"
 #include "battle/sides/select/SelectionInput.h"
 #include "battle/sides/select/SelectionScreens.h"
 #include "campaign/select/ChoiceHooks.h"
@@ -67,6 +67,7 @@ class GameFlowParts : public FlowParts,
   void NewGame(const std::string& scenario) override;
   void LoadGame(const std::string& file) override;
   void ShowLoadFailure(const std::string& message) override;
+  std::unique_ptr<SpotElm> MakeSpot(SpotData& spot) override;
   void QueueNotice(const std::string& text, std::int32_t value, const std::string& sound,
                    const std::string& face, const std::string& answerVariable) override;
 
@@ -132,6 +133,6 @@ class GameFlowParts : public FlowParts,
   SceneSetups scenes_;
   GameFlowLink flowLink_;
   std::unique_ptr<Player> player_;
-  std::unique_ptr<PlayerScreenServices> screenServices_;
+  DialogLink dialogLink_;
   std::unique_ptr<SelectionInput> selection_;
 };

@@ -2,6 +2,7 @@
 
 #include "app/GameFlowParts.h"
 #include "app/GameManager.h"
+#include "app/LoadingLinks.h"
 #include "app/LoadingPhase.h"
 #include "battle/field/objects/Block.h"
 #include "core/ContextListHook.h"
@@ -9,6 +10,7 @@
 #include "core/image/ImageAtlas.h"
 #include "core/image/SystemImages.h"
 #include "core/loop/Options.h"
+#include "flow/WorldFlowLinks.h"
 #include "script/GameData.h"
 #include "ui/font/UiFonts.h"
 
@@ -37,11 +39,16 @@ void LoadImagesStep() {
 void LoadSystemStep() {
   SeedRandFromTime();
   GameManager& manager = TheGameManager();
+  LoadingLinks& links = TheLoadingLinks();
+  // Before any window is set up: windows select these fonts.
+  CreateUiFonts();
+  CreateBlockPool();
   manager.task.SetOwner(&manager);
   manager.task.SetFps(25);
   manager.task.ReserveLists(1000, 100);
-  CreateBlockPool();
   manager.CreateGameWindowParts();
+  manager.gameData.Init();
+  manager.CreateBattleStage();
   auto parts = std::make_unique<GameFlowParts>(manager);
   GameFlowParts& flowParts = *parts;
   manager.flowParts = std::move(parts);
@@ -49,10 +56,11 @@ void LoadSystemStep() {
   // The command and condition tables, and the expression rules of every
   // script node.
   manager.gameEvent.Init(&manager, &manager.window, &manager.gameData);
-  // Before any window is set up: windows select these fonts.
-  CreateUiFonts();
+  static WorldFlowLinks flowLinks(manager.gameEvent);
+  SetGameFlowLinks(&flowLinks);
+  links.ResetTurnController();
+  links.InitWindowLayouts();
   flowParts.SetUpWindows();
-  manager.CreateBattleStage();
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include "event/services/BattleQueries.h"
 #include "flow/FlowParts.h"
 #include "script/GameData.h"
+#include "ui/sheet/SheetFlow.h"
 
 namespace {
 
@@ -56,6 +57,7 @@ void GameEvent::Init(GameMngBase* gameRoot, GameWindow* worldFacade, GameData* g
   SetRuleLinks(&ruleLinks_);
   SetSheetFlow(this);
   InstallNameRefs();
+  SetScreenServices(&windowScreen);
 }
 
 void GameEvent::Reset() {
@@ -67,6 +69,7 @@ void GameEvent::Reset() {
   battleConditions.clear();
   ClearBattle();
   overlays.clear();
+  effects.Clear(root != nullptr ? &root->window : nullptr);
   Parts().ReleaseUnits();
   if (data != nullptr) {
     // The powers of the battle to set up live on into the next scene; one

@@ -23,6 +23,7 @@
 #include "flow/FlowRuleLinks.h"
 #include "flow/FlowWorldLinks.h"
 #include "flow/SpotElm.h"
+#include "flow/WindowScreen.h"
 #include "ui/Actionable.h"
 #include "ui/FrontView.h"
 #include "ui/NoDeletedObject.h"
@@ -96,6 +97,10 @@ class GameEvent : public Actionable,
   void SetMessageWaiting(bool waiting) override { messageWait = waiting; }
   bool IsDialogPending() const override;
 
+  // The music of the strategy map and of a battle.
+  void SelectWorldBgm() override;
+  void SelectBgm() override;
+
   // Null for "nothing built yet".
   void SetFlowParts(FlowParts* parts);
   FlowParts& Parts() const { return *parts_; }
@@ -144,12 +149,25 @@ class GameEvent : public Actionable,
   std::string pendingFile;
   std::int32_t pendingLoad = Unset;
 
+  // The screen of the event runtime, served by the real windows; installed
+  // by Init as the runtime's screen and as the sheets' game flow.
+  WindowScreen windowScreen{*this};
+
  protected:
   // The field objects, static units and occupied tiles of the last battle
   // go with the battle's own leftovers.
   void ClearLastBattle() override;
 
  private:
+  struct BattleMusic {
+    std::string piece;
+    std::int32_t volume = 0;
+  };
+  // A played person's own music: true when it plays and the choice ends.
+  bool HeroMusicTakesOver();
+  // The piece of a dungeon floor, an event battle or a spot's war.
+  BattleMusic PlaceMusic() const;
+
   FlowParts* parts_;
   // The name references' lookups: event-local variables, and unit, spot
   // and power names from the world records. Forgetting makes them find

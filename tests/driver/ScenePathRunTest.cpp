@@ -120,12 +120,13 @@ TEST_P(ScenePathRunTest, TitleSelectionLoadingAndTheOpeningMap) {
   EXPECT_TRUE(loadingShown);
 
   // The opening: the map picture at 1:1, the scenario's point (760, 600) in
-  // the middle of the screen.
+  // the middle of the screen, under the notice that asks for a power.
   const auto opening = Decode(out.Path() / "frame_000220.png");
   ASSERT_NE(opening, nullptr);
-  for (const auto& [x, y] : {std::pair{480, 360}, std::pair{10, 10}, std::pair{950, 700}}) {
+  for (const auto& [x, y] : {std::pair{10, 10}, std::pair{100, 600}, std::pair{950, 700}}) {
     EXPECT_EQ(Rgb(opening, x, y), Rgb(world, x + 280, y + 240)) << x << "," << y;
   }
+  EXPECT_NE(Rgb(opening, 480, 360), Rgb(world, 760, 600));
 }
 
 INSTANTIATE_TEST_SUITE_P(Presentations, ScenePathRunTest, testing::Bool(),

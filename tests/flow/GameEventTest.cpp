@@ -78,15 +78,12 @@ class CountdownBattle : public BattleQueries {
 // A strategy-map object that is shown or hidden.
 class Icon : public SpotElm {
  public:
-  explicit Icon(std::string name) : name_(std::move(name)) {}
-  void Show(bool) override { shown_ = true; }
-  void Hide() override { shown_ = false; }
-  bool IsShown() const override { return shown_; }
-  const std::string& GetName() const override { return name_; }
-
- private:
-  std::string name_;
-  bool shown_ = false;
+  explicit Icon(std::string name) { id = std::move(name); }
+  Kind GetKind() const override { return Kind::Territory; }
+  void Show(bool) override { shown = true; }
+  void Hide() override { shown = false; }
+  void Load(std::istream&, GameWindow*, bool) override {}
+  void Save(std::ostream&) const override {}
 };
 
 // Every spot is one road from each of the listed ones.
@@ -389,8 +386,9 @@ TEST_F(GameEventTest, ThePauseHooksReachTheSidesTheWindowsAndTheDialogs) {
   Load("power altea {\n}\n");
   data.InitRecordTables();
   Dialogs dialogs;
-  flow.SetScreenServices(&dialogs);
   flow.Init(&root, nullptr, &data);
+  // After Init, which installs the real windows' screen.
+  flow.SetScreenServices(&dialogs);
   SceneFlow& loop = flow;
   EXPECT_FALSE(loop.IsPauseRequestedByPlayer());
   EXPECT_EQ(loop.GetChosenBattleSpeed(), 0);
@@ -414,8 +412,9 @@ TEST_F(GameEventTest, ThePauseHooksReachTheSidesTheWindowsAndTheDialogs) {
 
 TEST_F(GameEventTest, TheSheetsSwitchTheSceneAndReadTheFlags) {
   Dialogs dialogs;
-  flow.SetScreenServices(&dialogs);
   flow.Init(&root, nullptr, &data);
+  // After Init, which installs the real windows' screen.
+  flow.SetScreenServices(&dialogs);
   SheetFlow* sheets = CurrentSheetFlow();
   ASSERT_EQ(sheets, &flow);
   sheets->SetSceneCode(4);

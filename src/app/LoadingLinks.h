@@ -1,0 +1,23 @@
+#pragma once
+
+// The loading steps and shutdown steps of subsystems that are not part of
+// the engine yet: every window's layout, the battle units' object pool and
+// the turn controller. Each subsystem overrides its steps and installs the links
+// before the engine starts (SetLoadingLinks); the stand-ins do nothing.
+
+class LoadingLinks {
+ public:
+  virtual ~LoadingLinks() = default;
+
+  // ---- Loading ("システムの読み込み中です", in this order) ----
+  // After the game flow's set-up.
+  virtual void ResetTurnController() {}
+  virtual void InitWindowLayouts() {}
+
+  // ---- Shutdown ----
+  virtual void FreeObjectPool() {}
+};
+
+// The installed links; the stand-ins when none is installed.
+LoadingLinks& TheLoadingLinks();
+void SetLoadingLinks(LoadingLinks* links);

@@ -1,0 +1,7 @@
+#include "flow/WorldFlowLinks.h"
+
+#include "flow/GameEvent.h"
+
+void WorldFlowLinks::ResetEventStack() {
+  flow_.ResetEventStack();
+}
