@@ -12,6 +12,7 @@
 #include "platform/window/MessageBox.h"
 #include "ui/font/ButtonFlashMark.h"
 #include "ui/sheet/FadeSheet.h"
+#include "world/power/PowerData.h"
 
 GameFlowParts::GameFlowParts(GameManager& manager)
     : manager_(manager),
@@ -74,6 +75,7 @@ void GameFlowParts::CreateSides() {
   links.flow = &flowLink_;
   links.screens = this;
   links.dialog = &dialogLink_;
+  links.replies = this;
   player_->Link(links);
   selection_ = std::make_unique<SelectionInput>(*player_, manager_.gameData, this);
 }
@@ -268,6 +270,26 @@ bool GameFlowParts::IsPersonListSettled() const {
 
 void GameFlowParts::ClosePersonList() {
   if (personList_.IsOpen()) personList_.Close(true);
+}
+
+void GameFlowParts::StartNewGame(std::int32_t choice) {
+  GameData& data = manager_.gameData;
+  PowerData* power = powerPanel_.selectablePower;
+  switch (choice) {
+    case 0:
+      data.StartGame(nullptr, power);
+      break;
+    case 1:
+      data.StartGame(personList_.selectedPerson, nullptr);
+      break;
+    case 2:
+      data.StartGame(power != nullptr ? power->GetMaster() : nullptr, power);
+      break;
+    default:
+      data.StartGame(nullptr, nullptr);
+      break;
+  }
+  manager_.gameEvent.SetLoadTarget({}, Unset);
 }
 
 void GameFlowParts::AskDecision(const std::string& text, const std::string& replyKey) {

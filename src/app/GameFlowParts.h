@@ -35,6 +35,7 @@ class GameFlowParts : public FlowParts,
                       public DiscusHooks,
                       public ScenarioListHooks,
                       public ChoiceHooks,
+                      public ReplyTargets,
                       public ScreenInput {
  public:
   static constexpr std::int32_t kMaxDiscs = 100;
@@ -97,6 +98,11 @@ class GameFlowParts : public FlowParts,
   void OpenPersonList(PowerData* power) override;
   bool IsPersonListSettled() const override;
   void ClosePersonList() override;
+
+  // ---- ReplyTargets ----
+  // Play starts with the chosen power (0), person (1), story event as its
+  // master (2) or watching (3); the loading scene then leads to the map.
+  void StartNewGame(std::int32_t choice) override;
 
   // ---- ChoiceHooks ----
   void AskDecision(const std::string& text, const std::string& replyKey) override;

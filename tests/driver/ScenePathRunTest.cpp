@@ -1,9 +1,10 @@
 // The way into a game played by the headless driver on a copy of the
 // default scenario with a second scenario beside it: the title, a click on
 // a difficulty, the scenario pointed at (its description shows) and clicked
-// as a disc or in the list, the loading screen, and the opening map centred
-// on the scenario's point. Each step is checked on its screenshot against
-// the scenario's own pictures.
+// as a disc or in the list, the loading screen, the opening map centred on
+// the scenario's point, and watching, which leads through the loading screen
+// to the strategy map. Each step is checked on its screenshot against the
+// scenario's own pictures.
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -66,12 +67,25 @@ TEST_P(ScenePathRunTest, TitleSelectionLoadingAndTheOpeningMap) {
                        << point
                        << "\n"
                           "130 mousedown left\n"
-                          "131 mouseup left\n";
+                          "131 mouseup left\n"
+                          // The opening's notice confirmed, then a double
+                          // click off the territories asks to watch; yes.
+                          "210 mousemove 480 380\n"
+                          "212 mousedown left\n"
+                          "213 mouseup left\n"
+                          "230 mousemove 800 600\n"
+                          "232 mousedown left\n"
+                          "233 mouseup left\n"
+                          "234 mousedown left 2\n"
+                          "235 mouseup left\n"
+                          "270 mousemove 430 428\n"
+                          "272 mousedown left\n"
+                          "273 mouseup left\n";
   const fs::path log = out.Path() / "log.txt";
   const std::string command = "env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" +
                               std::string(DRIVER_PATH) + "' --root '" + root.Path().string() +
                               "' --input '" + input.string() + "' --out '" + out.Path().string() +
-                              "' --frames 220 --shot-every 2 >'" + log.string() + "' 2>&1";
+                              "' --frames 360 --shot-every 2 >'" + log.string() + "' 2>&1";
   const int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << testsupport::ReadBytes(log);
 
@@ -108,25 +122,37 @@ TEST_P(ScenePathRunTest, TitleSelectionLoadingAndTheOpeningMap) {
 
   // Loading: the system picture at its own size in the middle of black,
   // fully shown between its fade-in and its fade-out.
-  bool loadingShown = false;
-  for (int frame = 140; frame <= 170 && !loadingShown; frame += 2) {
-    char name[32];
-    std::snprintf(name, sizeof name, "frame_%06d.png", frame);
-    const auto shot = Decode(out.Path() / name);
-    ASSERT_NE(shot, nullptr) << name;
-    loadingShown = Rgb(shot, 5, 5) == 0 && Rgb(shot, 480, 360) == Rgb(loading, 320, 240) &&
-                   Rgb(shot, 161, 121) == Rgb(loading, 1, 1);
-  }
-  EXPECT_TRUE(loadingShown);
+  const auto loadingShownBetween = [&](int from, int to) {
+    for (int frame = from; frame <= to; frame += 2) {
+      char name[32];
+      std::snprintf(name, sizeof name, "frame_%06d.png", frame);
+      const auto shot = Decode(out.Path() / name);
+      if (shot != nullptr && Rgb(shot, 5, 5) == 0 &&
+          Rgb(shot, 480, 360) == Rgb(loading, 320, 240) &&
+          Rgb(shot, 161, 121) == Rgb(loading, 1, 1))
+        return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(loadingShownBetween(140, 170));
 
   // The opening: the map picture at 1:1, the scenario's point (760, 600) in
   // the middle of the screen, under the notice that asks for a power.
-  const auto opening = Decode(out.Path() / "frame_000220.png");
+  const auto opening = Decode(out.Path() / "frame_000200.png");
   ASSERT_NE(opening, nullptr);
   for (const auto& [x, y] : {std::pair{10, 10}, std::pair{100, 600}, std::pair{950, 700}}) {
     EXPECT_EQ(Rgb(opening, x, y), Rgb(world, x + 280, y + 240)) << x << "," << y;
   }
   EXPECT_NE(Rgb(opening, 480, 360), Rgb(world, 760, 600));
+
+  // Watching: the loading scene again, then the strategy map on the
+  // scenario's point with nothing in front of it.
+  EXPECT_TRUE(loadingShownBetween(280, 330));
+  const auto strategyMap = Decode(out.Path() / "frame_000360.png");
+  ASSERT_NE(strategyMap, nullptr);
+  for (const auto& [x, y] : {std::pair{10, 10}, std::pair{480, 360}, std::pair{950, 700}}) {
+    EXPECT_EQ(Rgb(strategyMap, x, y), Rgb(world, x + 280, y + 240)) << x << "," << y;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Presentations, ScenePathRunTest, testing::Bool(),
