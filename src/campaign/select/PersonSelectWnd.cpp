@@ -4,6 +4,7 @@
 
 #include "campaign/select/PowerSelectWnd.h"
 #include "campaign/select/SelectionRules.h"
+#include "campaign/select/WindowBits.h"
 #include "core/Sjis.h"
 #include "core/image/ChipBitmaps.h"
 #include "core/loop/Options.h"
@@ -18,14 +19,6 @@
 #include "world/unit/UnitData.h"
 
 namespace {
-
-platform::Rect ToRect(const IntRect& r) {
-  return {r.left, r.top, r.right, r.bottom};
-}
-
-bool Contains(const IntRect& r, const IntPoint& p) {
-  return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
-}
 
 bool Named(const PowerData* power) {
   return power != nullptr && !power->id.empty();
@@ -275,13 +268,6 @@ bool PersonSelectWnd::OnHover(std::int32_t x, std::int32_t y) {
 }
 
 bool PersonSelectWnd::OnLeave() {
-  if (hoverState != Unset) {
-    hoverState = Unset;
-    if (hooks_ != nullptr) {
-      hooks_->CloseHelp();
-      hooks_->CloseDetails();
-    }
-    HideButtonFlash(owner);
-  }
+  EndChoiceHover(hoverState, hooks_, owner);
   return false;
 }

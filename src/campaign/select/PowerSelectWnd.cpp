@@ -4,6 +4,7 @@
 
 #include "campaign/select/PersonSelectWnd.h"
 #include "campaign/select/SelectionRules.h"
+#include "campaign/select/WindowBits.h"
 #include "core/Sjis.h"
 #include "core/image/FaceBitmaps.h"
 #include "core/image/FlagBitmaps.h"
@@ -30,14 +31,6 @@ constexpr IntRect kDifficulty{8, 235, 120, 260};
 constexpr IntRect kDescription{150, 60, 410, 312};
 constexpr IntRect kLink{310, 310, 390, 324};
 constexpr IntRect kTitleHover{8, 0, 430, 40};
-
-platform::Rect ToRect(const IntRect& r) {
-  return {r.left, r.top, r.right, r.bottom};
-}
-
-bool Contains(const IntRect& r, const IntPoint& p) {
-  return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
-}
 
 IntRect Moved(const IntRect& r, std::int32_t dx) {
   return {r.left + dx, r.top, r.right + dx, r.bottom};
@@ -377,13 +370,6 @@ bool PowerSelectWnd::OnHover(std::int32_t x, std::int32_t y) {
 }
 
 bool PowerSelectWnd::OnLeave() {
-  if (hoverState != Unset) {
-    hoverState = Unset;
-    if (hooks_ != nullptr) {
-      hooks_->CloseHelp();
-      hooks_->CloseDetails();
-    }
-    HideButtonFlash(owner);
-  }
+  EndChoiceHover(hoverState, hooks_, owner);
   return false;
 }

@@ -5,6 +5,7 @@
 #include "campaign/select/ScenarioOrder.h"
 #include "campaign/select/ScenarioTextWnd.h"
 #include "campaign/select/SelectionLayout.h"
+#include "campaign/select/WindowBits.h"
 #include "core/Sjis.h"
 #include "core/loop/Options.h"
 #include "platform/gdi/Font.h"
@@ -19,14 +20,6 @@ namespace {
 std::shared_ptr<platform::Font>& RowFont() {
   static std::shared_ptr<platform::Font> font;
   return font;
-}
-
-bool Contains(const IntRect& r, const IntPoint& p) {
-  return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
-}
-
-platform::Rect ToRect(const IntRect& r) {
-  return {r.left, r.top, r.right, r.bottom};
 }
 
 }  // namespace

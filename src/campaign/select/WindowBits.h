@@ -1,0 +1,26 @@
+#pragma once
+
+// Small pieces the selection windows share: rectangle conversions and
+// tests, and the end of a hover over the power panel or the person list.
+
+#include <cstdint>
+
+#include "core/Directions.h"
+#include "core/IntRect.h"
+#include "platform/gdi/GdiTypes.h"
+
+class ChoiceHooks;
+class GameWindow;
+
+inline platform::Rect ToRect(const IntRect& r) {
+  return {r.left, r.top, r.right, r.bottom};
+}
+
+// Left and top edges inside, right and bottom outside.
+inline bool Contains(const IntRect& r, const IntPoint& p) {
+  return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
+}
+
+// When something was hovered: forgotten, the help and detail windows closed
+// and the button flash hidden.
+void EndChoiceHover(std::int32_t& hoverState, ChoiceHooks* hooks, GameWindow* owner);
