@@ -46,54 +46,75 @@ void SetDiscs(const fs::path& context, bool on) {
   std::ofstream(context, std::ios::binary) << bytes;
 }
 
+// The default scenario and the second one copied into the root, shown as
+// discs or lists.
+void PrepareRoot(const fs::path& root, bool discs) {
+  for (const char* folder : {"a_default", "a_system"}) {
+    testsupport::CopyTree(testsupport::SourceDir() / folder, root / folder);
+  }
+  const fs::path scripts = root / "a_default" / "script";
+  std::ofstream(scripts / "trial.dat", std::ios::binary) << kSecondScenario;
+  SetDiscs(scripts / "main" / "context.dat", discs);
+}
+
+// Runs the driver over the input with a screenshot every second frame.
+void RunFrames(const fs::path& root, const fs::path& out, const fs::path& input,
+               std::int32_t frames) {
+  const fs::path log = out / "log.txt";
+  const std::string command =
+      "env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" + std::string(DRIVER_PATH) +
+      "' --root '" + root.string() + "' --input '" + input.string() + "' --out '" + out.string() +
+      "' --frames " + std::to_string(frames) + " --shot-every 2 >'" + log.string() + "' 2>&1";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << testsupport::ReadBytes(log);
+}
+
+platform::BitmapPtr Shot(const fs::path& out, int frame) {
+  char name[32];
+  std::snprintf(name, sizeof name, "frame_%06d.png", frame);
+  return Decode(out / name);
+}
+
+// The system loading picture fully shown in one of the shots.
+bool LoadingShownBetween(const fs::path& root, const fs::path& out, int from, int to) {
+  const auto loading = Decode(root / "a_system" / "load.png");
+  for (int frame = from; frame <= to; frame += 2) {
+    const auto shot = Shot(out, frame);
+    if (loading != nullptr && shot != nullptr && Rgb(shot, 5, 5) == 0 &&
+        Rgb(shot, 480, 360) == Rgb(loading, 320, 240) && Rgb(shot, 161, 121) == Rgb(loading, 1, 1))
+      return true;
+  }
+  return false;
+}
+
+// The start of every path: "EASY" clicked (the driver's screen is 960 x
+// 720 and the entries are centred), the default scenario pointed at and
+// clicked (its disc at (150, 175), or its row at the top of the list left
+// of the centre), the opening's notice confirmed.
+std::string OpeningLines(bool discs) {
+  const std::string point = discs ? "150 175" : "230 132";
+  return "50 mousemove 480 335\n56 mousedown left\n57 mouseup left\n95 mousemove " + point +
+         "\n130 mousedown left\n131 mouseup left\n"
+         "210 mousemove 480 380\n212 mousedown left\n213 mouseup left\n";
+}
+
 TEST_P(ScenePathRunTest, TitleSelectionLoadingAndTheOpeningMap) {
   const bool discs = GetParam();
   testsupport::TempDir root, out;
-  for (const char* folder : {"a_default", "a_system"}) {
-    testsupport::CopyTree(testsupport::SourceDir() / folder, root.Path() / folder);
-  }
-  const fs::path scripts = root.Path() / "a_default" / "script";
-  std::ofstream(scripts / "trial.dat", std::ios::binary) << kSecondScenario;
-  SetDiscs(scripts / "main" / "context.dat", discs);
+  PrepareRoot(root.Path(), discs);
   const fs::path input = out.Path() / "input.txt";
-  // The driver's screen is 960 x 720: "EASY" is the first entry, centred;
-  // the default scenario's disc stands at (150, 175), its list row at the
-  // top of the list left of the centre.
-  const std::string point = discs ? "150 175" : "230 132";
-  std::ofstream(input) << "50 mousemove 480 335\n"
-                          "56 mousedown left\n"
-                          "57 mouseup left\n"
-                          "95 mousemove "
-                       << point
-                       << "\n"
-                          "130 mousedown left\n"
-                          "131 mouseup left\n"
-                          // The opening's notice confirmed, then a double
-                          // click off the territories asks to watch; yes.
-                          "210 mousemove 480 380\n"
-                          "212 mousedown left\n"
-                          "213 mouseup left\n"
-                          "230 mousemove 800 600\n"
-                          "232 mousedown left\n"
-                          "233 mouseup left\n"
-                          "234 mousedown left 2\n"
-                          "235 mouseup left\n"
-                          "270 mousemove 430 428\n"
-                          "272 mousedown left\n"
-                          "273 mouseup left\n";
-  const fs::path log = out.Path() / "log.txt";
-  const std::string command = "env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" +
-                              std::string(DRIVER_PATH) + "' --root '" + root.Path().string() +
-                              "' --input '" + input.string() + "' --out '" + out.Path().string() +
-                              "' --frames 360 --shot-every 2 >'" + log.string() + "' 2>&1";
-  const int status = std::system(command.c_str());
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << testsupport::ReadBytes(log);
+  // After the opening, a double click off the territories asks to watch;
+  // yes.
+  std::ofstream(input) << OpeningLines(discs)
+                       << "230 mousemove 800 600\n232 mousedown left\n233 mouseup left\n"
+                          "234 mousedown left 2\n235 mouseup left\n"
+                          "270 mousemove 430 428\n272 mousedown left\n273 mouseup left\n";
+  RunFrames(root.Path(), out.Path(), input, 360);
 
   const fs::path images = root.Path() / "a_default" / "image";
   const auto title = Decode(images / "title.png");
   const auto world = Decode(images / "world.png");
-  const auto loading = Decode(root.Path() / "a_system" / "load.png");
-  ASSERT_TRUE(title && world && loading);
+  ASSERT_TRUE(title && world);
 
   // Title: the picture stretched over the screen.
   const auto titleShot = Decode(out.Path() / "frame_000040.png");
@@ -122,19 +143,7 @@ TEST_P(ScenePathRunTest, TitleSelectionLoadingAndTheOpeningMap) {
 
   // Loading: the system picture at its own size in the middle of black,
   // fully shown between its fade-in and its fade-out.
-  const auto loadingShownBetween = [&](int from, int to) {
-    for (int frame = from; frame <= to; frame += 2) {
-      char name[32];
-      std::snprintf(name, sizeof name, "frame_%06d.png", frame);
-      const auto shot = Decode(out.Path() / name);
-      if (shot != nullptr && Rgb(shot, 5, 5) == 0 &&
-          Rgb(shot, 480, 360) == Rgb(loading, 320, 240) &&
-          Rgb(shot, 161, 121) == Rgb(loading, 1, 1))
-        return true;
-    }
-    return false;
-  };
-  EXPECT_TRUE(loadingShownBetween(140, 170));
+  EXPECT_TRUE(LoadingShownBetween(root.Path(), out.Path(), 140, 170));
 
   // The opening: the map picture at 1:1, the scenario's point (760, 600) in
   // the middle of the screen, under the notice that asks for a power.
@@ -147,10 +156,36 @@ TEST_P(ScenePathRunTest, TitleSelectionLoadingAndTheOpeningMap) {
 
   // Watching: the loading scene again, then the strategy map on the
   // scenario's point with nothing in front of it.
-  EXPECT_TRUE(loadingShownBetween(280, 330));
+  EXPECT_TRUE(LoadingShownBetween(root.Path(), out.Path(), 280, 330));
   const auto strategyMap = Decode(out.Path() / "frame_000360.png");
   ASSERT_NE(strategyMap, nullptr);
   for (const auto& [x, y] : {std::pair{10, 10}, std::pair{480, 360}, std::pair{950, 700}}) {
+    EXPECT_EQ(Rgb(strategyMap, x, y), Rgb(world, x + 280, y + 240)) << x << "," << y;
+  }
+}
+
+TEST(ScenePathRunTest, ALonePersonIsChosenFromTheRoamingList) {
+  testsupport::TempDir root, out;
+  PrepareRoot(root.Path(), true);
+  const fs::path input = out.Path() / "input.txt";
+  // A click off the territories opens the roaming persons; the first row's
+  // picture box is clicked and the question answered yes.
+  std::ofstream(input) << OpeningLines(true)
+                       << "230 mousemove 800 600\n232 mousedown left\n233 mouseup left\n"
+                          "270 mousemove 96 208\n272 mousedown left\n273 mouseup left\n"
+                          "300 mousemove 430 428\n302 mousedown left\n303 mouseup left\n";
+  RunFrames(root.Path(), out.Path(), input, 400);
+  const auto world = Decode(root.Path() / "a_default" / "image" / "world.png");
+  ASSERT_NE(world, nullptr);
+  // The list stands left of the centre over the map.
+  const auto list = Shot(out.Path(), 260);
+  ASSERT_NE(list, nullptr);
+  EXPECT_NE(Rgb(list, 200, 450), Rgb(world, 480, 690));
+  EXPECT_EQ(Rgb(list, 900, 650), Rgb(world, 1180, 890));
+  EXPECT_TRUE(LoadingShownBetween(root.Path(), out.Path(), 310, 360));
+  const auto strategyMap = Shot(out.Path(), 400);
+  ASSERT_NE(strategyMap, nullptr);
+  for (const auto& [x, y] : {std::pair{10, 10}, std::pair{200, 450}, std::pair{950, 700}}) {
     EXPECT_EQ(Rgb(strategyMap, x, y), Rgb(world, x + 280, y + 240)) << x << "," << y;
   }
 }
