@@ -240,6 +240,8 @@ void SceneSetups::EnterSelectScene() {
       flow_.sceneArea.bottom = std::max(flow_.sceneArea.bottom - 300, ScreenHeight);
     }
   }
+  // The disc plane scrolls at the screen's edges within the scene area.
+  flow_.fieldRect = flow_.sceneArea;
   RegisterTasks();
   DeleteViewEdge();
 

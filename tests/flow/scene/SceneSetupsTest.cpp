@@ -187,8 +187,10 @@ TEST_F(SceneSetupsTest, SelectionEntersTheDiscsOnlyWhenThereAreAny) {
   flow.discArea = {0, 0, 1500, 1200};
   scenes.EnterSelectScene();
   EXPECT_EQ(parts.calls.back(), "discs");
-  // Without "select_back" the plane's bottom comes up by 300.
+  // Without "select_back" the plane's bottom comes up by 300; the view
+  // scrolls over it.
   EXPECT_EQ(flow.sceneArea, (IntRect{0, 0, 1500, 900}));
+  EXPECT_EQ(flow.fieldRect, flow.sceneArea);
 }
 
 struct LoadingCase {
