@@ -13,6 +13,7 @@
 #include "ui/font/ButtonFlashMark.h"
 #include "ui/sheet/FadeSheet.h"
 #include "world/power/PowerData.h"
+#include "world/spot/SpotData.h"
 
 GameFlowParts::GameFlowParts(GameManager& manager)
     : manager_(manager),
@@ -248,6 +249,40 @@ bool GameFlowParts::UpKey() const {
 
 bool GameFlowParts::DownKey() const {
   return KeyDown(manager_.window, NewGameMouse::kDown);
+}
+
+Spot* GameFlowParts::FindIcon(const std::string& spotId) const {
+  const auto& objects = manager_.gameEvent.mapObjects;
+  const auto found = objects.find(spotId);
+  return found == objects.end() ? nullptr : dynamic_cast<Spot*>(found->second.get());
+}
+
+SpotData* GameFlowParts::SpotAt(std::int32_t x, std::int32_t y) const {
+  for (const auto& [name, object] : manager_.gameEvent.mapObjects) {
+    const auto* icon = dynamic_cast<const Spot*>(object.get());
+    if (icon == nullptr || icon->spot == nullptr || !icon->IsShown()) continue;
+    const IntRect& r = icon->rect;
+    if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) return icon->spot;
+  }
+  return nullptr;
+}
+
+void GameFlowParts::HoverSpot(SpotData& spot, bool on) {
+  Spot* icon = FindIcon(spot.id);
+  if (icon == nullptr) return;
+  icon->alpha = on ? 128 : 255;
+  if (on) icon->bounce = 0;
+}
+
+void GameFlowParts::PulseSpot(SpotData& spot) {
+  if (Spot* icon = FindIcon(spot.id)) icon->pulse = 0;
+}
+
+std::optional<IntPoint> GameFlowParts::HomeIconCentre(PowerData& power) {
+  const SpotData* home = power.GetHomeSpot();
+  const Spot* icon = home != nullptr ? FindIcon(home->id) : nullptr;
+  if (icon == nullptr) return std::nullopt;
+  return IntPoint{icon->CentreX(), icon->CentreY()};
 }
 
 bool GameFlowParts::IsPowerPanelSettled() const {

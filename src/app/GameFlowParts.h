@@ -28,6 +28,7 @@
 #include "flow/scene/SceneSetups.h"
 
 class GameManager;
+class Spot;
 
 class GameFlowParts : public FlowParts,
                       public SceneParts,
@@ -93,6 +94,9 @@ class GameFlowParts : public FlowParts,
   void ScrollPrologue(std::int32_t pixels) override;
   bool UpKey() const override;
   bool DownKey() const override;
+  SpotData* SpotAt(std::int32_t x, std::int32_t y) const override;
+  void HoverSpot(SpotData& spot, bool on) override;
+  void PulseSpot(SpotData& spot) override;
   bool IsPowerPanelSettled() const override;
   void ShowPowerPanel(PowerData& power) override;
   void OpenPersonList(PowerData* power) override;
@@ -106,6 +110,7 @@ class GameFlowParts : public FlowParts,
 
   // ---- ChoiceHooks ----
   void AskDecision(const std::string& text, const std::string& replyKey) override;
+  std::optional<IntPoint> HomeIconCentre(PowerData& power) override;
 
   // ---- DiscusHooks ----
   void ShowPrologue(const std::string& body, const std::string& caption) override;
@@ -126,6 +131,9 @@ class GameFlowParts : public FlowParts,
   MenuText& TitleEntry(std::int32_t index) { return entries_[index]; }
 
  private:
+  // The territory icon of the spot on the map; null when it has none.
+  Spot* FindIcon(const std::string& spotId) const;
+
   GameManager& manager_;
   bool helpOpen_ = false;
   std::array<MenuText, 6> entries_;
