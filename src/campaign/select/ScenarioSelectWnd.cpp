@@ -183,3 +183,7 @@ bool ScenarioSelectWnd::OnLeave() {
   }
   return false;
 }
+
+void ResetScenarioListFont() {
+  RowFont().reset();
+}

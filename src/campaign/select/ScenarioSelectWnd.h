@@ -58,3 +58,6 @@ class ScenarioSelectWnd : public FadeWnd {
   ScenarioListHooks* hooks_ = nullptr;
   IntRect captionRect_{};
 };
+
+// Forgets the rows' font (tests, shutdown).
+void ResetScenarioListFont();
