@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
+#include <utility>
 
 #include "platform/gdi/ImageDecoder.h"
 #include "support/Fixtures.h"
@@ -87,6 +89,16 @@ bool LoadingShownBetween(const fs::path& root, const fs::path& out, int from, in
   return false;
 }
 
+// The map picture at 1:1 at the screen points, the scenario's point
+// (760, 600) in the middle of the 960 x 720 screen.
+void ExpectMapAt(const platform::BitmapPtr& shot, const platform::BitmapPtr& world,
+                 std::initializer_list<std::pair<int, int>> points) {
+  ASSERT_TRUE(shot && world);
+  for (const auto& [x, y] : points) {
+    EXPECT_EQ(Rgb(shot, x, y), Rgb(world, x + 280, y + 240)) << x << "," << y;
+  }
+}
+
 // The start of every path: "EASY" clicked (the driver's screen is 960 x
 // 720 and the entries are centred), the default scenario pointed at and
 // clicked (its disc at (150, 175), or its row at the top of the list left
@@ -147,21 +159,15 @@ TEST_P(ScenePathRunTest, TitleSelectionLoadingAndTheOpeningMap) {
 
   // The opening: the map picture at 1:1, the scenario's point (760, 600) in
   // the middle of the screen, under the notice that asks for a power.
-  const auto opening = Decode(out.Path() / "frame_000200.png");
+  const auto opening = Shot(out.Path(), 200);
+  ExpectMapAt(opening, world, {{10, 10}, {100, 600}, {950, 700}});
   ASSERT_NE(opening, nullptr);
-  for (const auto& [x, y] : {std::pair{10, 10}, std::pair{100, 600}, std::pair{950, 700}}) {
-    EXPECT_EQ(Rgb(opening, x, y), Rgb(world, x + 280, y + 240)) << x << "," << y;
-  }
   EXPECT_NE(Rgb(opening, 480, 360), Rgb(world, 760, 600));
 
   // Watching: the loading scene again, then the strategy map on the
   // scenario's point with nothing in front of it.
   EXPECT_TRUE(LoadingShownBetween(root.Path(), out.Path(), 280, 330));
-  const auto strategyMap = Decode(out.Path() / "frame_000360.png");
-  ASSERT_NE(strategyMap, nullptr);
-  for (const auto& [x, y] : {std::pair{10, 10}, std::pair{480, 360}, std::pair{950, 700}}) {
-    EXPECT_EQ(Rgb(strategyMap, x, y), Rgb(world, x + 280, y + 240)) << x << "," << y;
-  }
+  ExpectMapAt(Shot(out.Path(), 360), world, {{10, 10}, {480, 360}, {950, 700}});
 }
 
 TEST(ScenePathRunTest, ALonePersonIsChosenFromTheRoamingList) {
@@ -183,11 +189,7 @@ TEST(ScenePathRunTest, ALonePersonIsChosenFromTheRoamingList) {
   EXPECT_NE(Rgb(list, 200, 450), Rgb(world, 480, 690));
   EXPECT_EQ(Rgb(list, 900, 650), Rgb(world, 1180, 890));
   EXPECT_TRUE(LoadingShownBetween(root.Path(), out.Path(), 310, 360));
-  const auto strategyMap = Shot(out.Path(), 400);
-  ASSERT_NE(strategyMap, nullptr);
-  for (const auto& [x, y] : {std::pair{10, 10}, std::pair{200, 450}, std::pair{950, 700}}) {
-    EXPECT_EQ(Rgb(strategyMap, x, y), Rgb(world, x + 280, y + 240)) << x << "," << y;
-  }
+  ExpectMapAt(Shot(out.Path(), 400), world, {{10, 10}, {200, 450}, {950, 700}});
 }
 
 INSTANTIATE_TEST_SUITE_P(Presentations, ScenePathRunTest, testing::Bool(),
