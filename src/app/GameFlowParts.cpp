@@ -10,6 +10,7 @@
 #include "core/loop/SceneFlow.h"
 #include "flow/WindowScreen.h"
 #include "platform/window/MessageBox.h"
+#include "platform/window/Window.h"
 #include "ui/font/ButtonFlashMark.h"
 #include "ui/sheet/FadeSheet.h"
 #include "world/power/PowerData.h"
@@ -147,6 +148,10 @@ void GameFlowParts::PlayTitleMusic(const std::string& name, std::int32_t loopSta
 
 void GameFlowParts::FadeOutMusic() {
   manager_.bgm.StopAll(true);
+}
+
+void GameFlowParts::SetCaption(const std::string& caption) {
+  platform::SetWindowTitle(caption);
 }
 
 void GameFlowParts::EnterDiscs() {

@@ -65,6 +65,7 @@ class GameFlowParts : public FlowParts,
   void PlayTitleMusic(const std::string& name, std::int32_t loopStart,
                       std::int32_t volume) override;
   void FadeOutMusic() override;
+  void SetCaption(const std::string& caption) override;
   void EnterDiscs() override;
   void NewGame(const std::string& scenario) override;
   void LoadGame(const std::string& file) override;
