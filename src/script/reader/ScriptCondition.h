@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "script/ExpresElement.h"
+#include "script/tree/ExpresElement.h"
 
 class ScriptTokenizer;
 

@@ -1,4 +1,4 @@
-#include "script/ScriptFileReader.h"
+#include "script/reader/ScriptFileReader.h"
 
 #include <cstdint>
 #include <vector>
@@ -6,8 +6,8 @@
 #include "core/files/Scramble.h"
 #include "core/loop/Options.h"
 #include "platform/sys/Files.h"
-#include "script/ScriptCondition.h"
-#include "script/StatementTable.h"
+#include "script/reader/ScriptCondition.h"
+#include "script/reader/StatementTable.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "script/ScriptTokenizer.h"
+#include "script/reader/ScriptTokenizer.h"
 
 #include <array>
 #include <limits>

@@ -20,7 +20,7 @@
 #include <string_view>
 #include <vector>
 
-#include "script/VarValue.h"
+#include "script/vars/VarValue.h"
 
 class ScriptVariables {
  public:

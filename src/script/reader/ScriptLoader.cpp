@@ -1,4 +1,4 @@
-#include "script/ScriptLoader.h"
+#include "script/reader/ScriptLoader.h"
 
 #include <algorithm>
 #include <deque>
@@ -9,9 +9,9 @@
 #include "core/loop/Options.h"
 #include "platform/sys/Files.h"
 #include "platform/window/MessageBox.h"
-#include "script/ParseException.h"
-#include "script/ScriptDatabase.h"
-#include "script/ScriptFileReader.h"
+#include "script/reader/ParseException.h"
+#include "script/reader/ScriptFileReader.h"
+#include "script/tree/ScriptDatabase.h"
 
 namespace {
 

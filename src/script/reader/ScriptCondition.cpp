@@ -1,10 +1,10 @@
-#include "script/ScriptCondition.h"
+#include "script/reader/ScriptCondition.h"
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
-#include "script/ScriptTokenizer.h"
+#include "script/reader/ScriptTokenizer.h"
 
 namespace {
 

@@ -2,15 +2,15 @@
 // blocks, comments, duplicates, passes, and every error message with its
 // line.
 
-#include "script/ScriptFileReader.h"
+#include "script/reader/ScriptFileReader.h"
 
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "ScriptTestSupport.h"
 #include "core/loop/Options.h"
+#include "script/ScriptTestSupport.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "script/ScriptElement.h"
+#include "script/tree/ScriptElement.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "script/ExpresElement.h"
+#include "script/tree/ExpresElement.h"
 
 #include <stdexcept>
 

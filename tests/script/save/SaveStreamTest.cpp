@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include "script/LoadException.h"
-#include "script/SaveException.h"
-#include "script/SaveStream.h"
+#include "script/save/LoadException.h"
+#include "script/save/SaveException.h"
+#include "script/save/SaveStream.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "script/ScriptDatabase.h"
+#include "script/tree/ScriptDatabase.h"
 
 #include <memory>
 #include <stdexcept>
@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "ScriptTestSupport.h"
-#include "script/ScriptFileReader.h"
+#include "script/ScriptTestSupport.h"
+#include "script/reader/ScriptFileReader.h"
 
 namespace {
 

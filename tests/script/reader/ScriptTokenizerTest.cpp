@@ -1,4 +1,4 @@
-#include "script/ScriptTokenizer.h"
+#include "script/reader/ScriptTokenizer.h"
 
 #include <climits>
 #include <string>
@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "ScriptTestSupport.h"
 #include "core/Unset.h"
+#include "script/ScriptTestSupport.h"
 
 namespace {
 

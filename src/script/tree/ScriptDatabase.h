@@ -19,7 +19,7 @@
 #include <string>
 #include <string_view>
 
-#include "script/ScriptElement.h"
+#include "script/tree/ScriptElement.h"
 
 using ScriptKeyMap = std::map<std::string, std::unique_ptr<ScriptElement>, std::less<>>;
 using ScriptTagMap = std::map<std::string, ScriptKeyMap, std::less<>>;

@@ -8,9 +8,9 @@
 #include <optional>
 #include <string>
 
-#include "script/ParseMessage.h"
-#include "script/ScriptDatabase.h"
-#include "script/StatementTable.h"
+#include "script/reader/ParseMessage.h"
+#include "script/reader/StatementTable.h"
+#include "script/tree/ScriptDatabase.h"
 
 class ScriptTokenizer;
 

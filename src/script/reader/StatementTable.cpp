@@ -1,4 +1,4 @@
-#include "script/StatementTable.h"
+#include "script/reader/StatementTable.h"
 
 #include <map>
 #include <string>

@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "ScriptTestSupport.h"
 #include "core/loop/Options.h"
-#include "script/ScriptDatabase.h"
+#include "script/ScriptTestSupport.h"
+#include "script/tree/ScriptDatabase.h"
 
 namespace {
 

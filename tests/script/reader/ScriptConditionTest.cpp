@@ -1,12 +1,12 @@
-#include "script/ScriptCondition.h"
+#include "script/reader/ScriptCondition.h"
 
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "ScriptTestSupport.h"
-#include "script/ScriptTokenizer.h"
+#include "script/ScriptTestSupport.h"
+#include "script/reader/ScriptTokenizer.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "script/ExpresElement.h"
+#include "script/tree/ExpresElement.h"
 
 class ScriptElement;
 using ScriptList = std::vector<std::shared_ptr<ScriptElement>>;

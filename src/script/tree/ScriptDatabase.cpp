@@ -1,4 +1,4 @@
-#include "script/ScriptDatabase.h"
+#include "script/tree/ScriptDatabase.h"
 
 #include <algorithm>
 

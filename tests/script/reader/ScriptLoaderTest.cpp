@@ -1,7 +1,7 @@
 // Loading a scenario's script files: the order, the script2 passes, plain
 // and scrambled files, the error box text and the attribute defaults.
 
-#include "script/ScriptLoader.h"
+#include "script/reader/ScriptLoader.h"
 
 #include <filesystem>
 #include <string>
@@ -9,11 +9,11 @@
 
 #include <gtest/gtest.h>
 
-#include "ScriptTestSupport.h"
 #include "core/files/Scramble.h"
 #include "core/loop/Options.h"
-#include "script/ParseException.h"
-#include "script/ScriptDatabase.h"
+#include "script/ScriptTestSupport.h"
+#include "script/reader/ParseException.h"
+#include "script/tree/ScriptDatabase.h"
 #include "support/Fifo.h"
 #include "support/TempDir.h"
 

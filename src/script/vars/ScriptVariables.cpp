@@ -1,4 +1,4 @@
-#include "script/ScriptVariables.h"
+#include "script/vars/ScriptVariables.h"
 
 VarValue& ScriptVariables::Add(std::string_view name, std::string text, std::int32_t number) {
   // A multimap inserts an equal key after the existing ones, which keeps the

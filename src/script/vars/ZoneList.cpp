@@ -1,4 +1,4 @@
-#include "script/ZoneList.h"
+#include "script/vars/ZoneList.h"
 
 #include "core/TextHelpers.h"
 

@@ -1,11 +1,11 @@
-#include "script/SaveStream.h"
+#include "script/save/SaveStream.h"
 
 #include <array>
 #include <ctime>
 
 #include "core/Sjis.h"
-#include "script/LoadException.h"
-#include "script/SaveException.h"
+#include "script/save/LoadException.h"
+#include "script/save/SaveException.h"
 
 namespace {
 

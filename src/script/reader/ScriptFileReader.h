@@ -13,9 +13,9 @@
 #include <string_view>
 #include <vector>
 
-#include "script/ScriptDatabase.h"
-#include "script/ScriptTokenizer.h"
-#include "script/ValueStatements.h"
+#include "script/reader/ScriptTokenizer.h"
+#include "script/reader/ValueStatements.h"
+#include "script/tree/ScriptDatabase.h"
 
 class ScriptFileReader {
  public:

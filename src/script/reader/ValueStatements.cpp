@@ -1,7 +1,7 @@
-#include "script/ValueStatements.h"
+#include "script/reader/ValueStatements.h"
 
 #include "core/loop/Options.h"
-#include "script/ScriptTokenizer.h"
+#include "script/reader/ScriptTokenizer.h"
 
 namespace {
 

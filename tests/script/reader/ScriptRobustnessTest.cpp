@@ -7,10 +7,10 @@
 
 #include <gtest/gtest.h>
 
-#include "ScriptTestSupport.h"
 #include "core/loop/Options.h"
-#include "script/ScriptDatabase.h"
-#include "script/ScriptFileReader.h"
+#include "script/ScriptTestSupport.h"
+#include "script/reader/ScriptFileReader.h"
+#include "script/tree/ScriptDatabase.h"
 
 namespace {
 
