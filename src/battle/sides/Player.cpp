@@ -68,7 +68,12 @@ void Player::Reset() {
   zoom = 0;
   SetCameraForZoom(0);
   dialog_->Attach(gameWindow, this);
-  if (FrameWnd* dialogWindow = dialog_->Window()) root.task.AddTask(dialogWindow);
+  // The dialog acts while closed; its attach may have put it on the list
+  // already, and it must serve its queue only once a frame.
+  if (FrameWnd* dialogWindow = dialog_->Window()) {
+    root.task.RemoveTask(dialogWindow, false);
+    root.task.AddTask(dialogWindow);
+  }
   AttachModeWindows(flow_->PlayMode());
 }
 
