@@ -4,6 +4,7 @@
 #include "app/LoadingLinks.h"
 #include "app/LoadingPhase.h"
 #include "battle/field/objects/Block.h"
+#include "battle/sides/WindowTable.h"
 #include "core/ContextListHook.h"
 #include "core/Random.h"
 #include "core/image/ImageAtlas.h"
@@ -54,6 +55,7 @@ void LoadSystemStep() {
   static WorldFlowLinks flowLinks(manager.gameEvent);
   SetGameFlowLinks(&flowLinks);
   links.ResetTurnController();
+  TheWindowTable().InitAllWindows();
   links.InitWindowLayouts();
 }
 

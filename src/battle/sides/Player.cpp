@@ -88,10 +88,11 @@ void Player::AttachModeWindows(std::int32_t mode) {
       // The roster windows, the pictures, the menus, the strategy windows and
       // the talk windows; those whose classes are still missing join here.
       attachPictures();
-      table.commandMenu.Attach(gameWindow, this);
-      table.powerPanel.Attach(gameWindow, this);
+      table.AttachMenu(table.commandMenu, gameWindow, this);
+      table.AttachMenu(table.powerPanel, gameWindow, this);
       talk_->Attach(gameWindow, this);
       table.secondDetail.Attach(gameWindow, this);
+      table.choiceMenu.Attach(gameWindow, this);
       break;
     case 2:
       // The battle windows follow when a watched battle starts.
@@ -101,7 +102,7 @@ void Player::AttachModeWindows(std::int32_t mode) {
     case 5:
       attachPictures();
       table.secondDetail.Attach(gameWindow, this);
-      table.powerPanel.Attach(gameWindow, this);
+      table.AttachMenu(table.powerPanel, gameWindow, this);
       break;
     default:
       // Title (0) and scenario selection (4) attach only windows whose
