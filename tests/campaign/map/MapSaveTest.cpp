@@ -1,6 +1,7 @@
 // A save file with strategy-map objects: the game flow's links write the
 // flow's table into the save's map-object section and read it back into
-// fresh territory icons and roads over the loaded records.
+// fresh territory icons and roads over the loaded records, with the factory
+// the strategy map's services install.
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,7 @@
 #include <sstream>
 
 #include "MapFixture.h"
-#include "campaign/map/MapObjectMaker.h"
+#include "campaign/map/MapServices.h"
 #include "flow/GameEvent.h"
 #include "flow/WorldFlowLinks.h"
 #include "script/LoadException.h"
@@ -50,7 +51,7 @@ class MapSaveTest : public MapTest {
     Link("big", "far", true, 7)->Hide();
     // The flow's table takes the objects as they are.
     flow.mapObjects.swap(table_);
-    links.SetMapObjectFactory(&maker);
+    services.Install(nullptr, &links);
     SetGameFlowLinks(&links);
     folder = std::filesystem::temp_directory_path() /
              ("map_save_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
@@ -71,8 +72,8 @@ class MapSaveTest : public MapTest {
   std::string Path(const char* name) const { return (folder / name).string(); }
 
   GameEvent flow;
-  MapObjectMaker maker{flow.mapObjects, &data_};
   WorldFlowLinks links{flow};
+  MapServices services{flow, data_};
   std::filesystem::path folder;
 };
 
@@ -100,6 +101,12 @@ TEST_F(MapSaveTest, TheMapObjectsComeBackWithTheSave) {
   data_.SaveGame(Path("two.sav"), BuildSaveHeader(data_));
   data_.LoadGame(Path("two.sav"));
   EXPECT_EQ(Section(), saved);
+}
+
+TEST_F(MapSaveTest, WithoutTheMapsFactoryASectionWithEntriesFailsTheLoad) {
+  data_.SaveGame(Path("one.sav"), BuildSaveHeader(data_));
+  links.SetMapObjectFactory(nullptr);
+  EXPECT_THROW(data_.CheckSaveFile(Path("one.sav")), LoadException);
 }
 
 TEST_F(MapSaveTest, ASaveWithoutMapObjectsLoadsAnEmptyMap) {
