@@ -1,6 +1,7 @@
 #include "battle/sides/PlayerWiring.h"
 
 #include "battle/sides/Player.h"
+#include "campaign/map/MapContext.h"
 #include "flow/GameEvent.h"
 
 PlayerWiring::PlayerWiring(Player& player, GameEvent& flow, GameData& data)
@@ -8,6 +9,7 @@ PlayerWiring::PlayerWiring(Player& player, GameEvent& flow, GameData& data)
 
 PlayerWiring::~PlayerWiring() {
   if (&flow_.Screen() == &screen) flow_.SetScreenServices(&flow_.windowScreen);
+  TheMapContext().scrollToCentre = nullptr;
 }
 
 void PlayerWiring::Install(ScreenInput* screens, ReplyTargets* replies) {
@@ -19,4 +21,9 @@ void PlayerWiring::Install(ScreenInput* screens, ReplyTargets* replies) {
   links.replies = replies;
   player_.Link(links);
   flow_.SetScreenServices(&screen);
+  // The strategy map's marches and flags centre the player's view.
+  Player* player = &player_;
+  TheMapContext().scrollToCentre = [player](std::int32_t x, std::int32_t y) {
+    player->ScrollToCenter(x, y);
+  };
 }

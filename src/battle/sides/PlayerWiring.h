@@ -16,13 +16,15 @@ class ReplyTargets;
 class PlayerWiring {
  public:
   PlayerWiring(Player& player, GameEvent& flow, GameData& data);
-  // The runtime's screen goes back to the flow's own window screen.
+  // The runtime's screen goes back to the flow's own window screen; the map
+  // no longer centres the view.
   ~PlayerWiring();
   PlayerWiring(const PlayerWiring&) = delete;
   PlayerWiring& operator=(const PlayerWiring&) = delete;
 
   // Links the Player (the screen handlers and reply targets may be null:
-  // nothing there) and makes it the runtime's screen.
+  // nothing there), makes it the runtime's screen and lets the strategy
+  // map centre its view.
   void Install(ScreenInput* screens, ReplyTargets* replies);
 
   GameFlowLink flowLink;

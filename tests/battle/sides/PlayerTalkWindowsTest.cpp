@@ -13,6 +13,7 @@
 #include "TalkTestSupport.h"
 #include "battle/sides/Player.h"
 #include "battle/sides/PlayerWiring.h"
+#include "campaign/map/MapContext.h"
 #include "core/loop/Options.h"
 #include "core/view/GameMouse.h"
 #include "flow/GameEvent.h"
@@ -76,8 +77,14 @@ class PlayerTalkWindowsTest : public talktest::TalkTest {
 
 TEST_F(PlayerTalkWindowsTest, TheWiringMakesThePlayerTheRuntimesScreen) {
   EXPECT_EQ(&flow.Screen(), &wiring->screen);
+  // The strategy map's marches centre the Player's view.
+  ASSERT_TRUE(TheMapContext().scrollToCentre);
+  flow.fieldRect = {0, 0, 4000, 4000};
+  TheMapContext().scrollToCentre(2000, 2000);
+  EXPECT_TRUE(flow.Screen().IsScrolling());
   wiring.reset();
   EXPECT_EQ(&flow.Screen(), &flow.windowScreen);
+  EXPECT_FALSE(TheMapContext().scrollToCentre);
 }
 
 TEST_F(PlayerTalkWindowsTest, ATalkWithAPictureShowsItAndEndsThroughThePlayer) {
