@@ -98,6 +98,9 @@ TEST_F(PlayerTalkWindowsTest, ATalkWithAPictureShowsItAndEndsThroughThePlayer) {
   EXPECT_EQ(ThePictureWnds()[0].GetPictureName(), "orlen");
   EXPECT_EQ(ThePictureWnds()[0].placement, 2);
   EXPECT_EQ(ThePictureWnds()[0].GetHomeRect().right, TheMessageWnd().GetHomeRect().right);
+  Frames(40);
+  Render();
+  SaveShot("player_talk_given_picture");
 
   flow.Screen().EndMessage(false);
   EXPECT_FALSE(player->messageMode);
@@ -189,6 +192,9 @@ TEST_F(SpeakerPictureTest, ASpeakersOwnPictureStandsOnItsFloor) {
   PictureWnd& picture = ThePictureWnds()[0];
   EXPECT_EQ(picture.GetPictureName(), "orlen");
   EXPECT_EQ(picture.GetHomeRect().bottom, TheMessageWnd().GetHomeRect().bottom);
+  Frames(40);
+  Render();
+  SaveShot("player_talk_picture");
   // The same speaker again keeps the picture where it is.
   flow.Screen().ShowTalk("again", "", "orlen");
   EXPECT_TRUE(picture.IsOpen(true));
