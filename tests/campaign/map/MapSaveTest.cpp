@@ -13,7 +13,7 @@
 #include "campaign/map/MapServices.h"
 #include "flow/GameEvent.h"
 #include "flow/WorldFlowLinks.h"
-#include "script/LoadException.h"
+#include "script/save/LoadException.h"
 #include "world/game/SaveHeader.h"
 #include "world/spot/SpotData.h"
 
