@@ -7,7 +7,7 @@
 #include "event/EventRunner.h"
 #include "event/expr/ConditionFunctions.h"
 #include "script/GameData.h"
-#include "script/ScriptFileReader.h"
+#include "script/reader/ScriptFileReader.h"
 
 namespace {
 

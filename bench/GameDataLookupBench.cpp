@@ -7,7 +7,7 @@
 #include <string>
 
 #include "script/GameData.h"
-#include "script/ScriptFileReader.h"
+#include "script/reader/ScriptFileReader.h"
 
 namespace {
 

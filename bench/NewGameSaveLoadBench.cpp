@@ -11,7 +11,7 @@
 #include "core/Random.h"
 #include "core/loop/Options.h"
 #include "script/GameData.h"
-#include "script/ScriptFileReader.h"
+#include "script/reader/ScriptFileReader.h"
 #include "world/game/SaveHeader.h"
 #include "world/power/PowerData.h"
 

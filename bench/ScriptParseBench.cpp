@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "platform/sys/TextCodec.h"
-#include "script/ScriptDatabase.h"
-#include "script/ScriptFileReader.h"
+#include "script/reader/ScriptFileReader.h"
+#include "script/tree/ScriptDatabase.h"
 
 namespace {
 

@@ -29,7 +29,7 @@
 #include "core/view/GameView.h"
 #include "platform/gfx/GraphicsDevice.h"
 #include "script/GameData.h"
-#include "script/ScriptFileReader.h"
+#include "script/reader/ScriptFileReader.h"
 #include "ui/font/UiFonts.h"
 #include "world/power/PowerData.h"
 #include "world/spot/SpotData.h"

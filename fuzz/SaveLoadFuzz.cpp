@@ -22,10 +22,10 @@
 #include "platform/sys/Files.h"
 #include "platform/sys/TextCodec.h"
 #include "script/GameData.h"
-#include "script/LoadException.h"
-#include "script/SaveException.h"
-#include "script/SaveStream.h"
-#include "script/ScriptFileReader.h"
+#include "script/reader/ScriptFileReader.h"
+#include "script/save/LoadException.h"
+#include "script/save/SaveException.h"
+#include "script/save/SaveStream.h"
 #include "world/game/SaveHeader.h"
 
 namespace {

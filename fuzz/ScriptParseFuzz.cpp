@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "core/loop/Options.h"
-#include "script/ScriptDatabase.h"
-#include "script/ScriptFileReader.h"
+#include "script/reader/ScriptFileReader.h"
+#include "script/tree/ScriptDatabase.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;

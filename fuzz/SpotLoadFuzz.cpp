@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string>
 
-#include "script/LoadException.h"
+#include "script/save/LoadException.h"
 #include "world/spot/SpotData.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

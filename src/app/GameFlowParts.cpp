@@ -8,7 +8,6 @@
 #include "core/Unset.h"
 #include "core/loop/Options.h"
 #include "core/loop/SceneFlow.h"
-#include "flow/WindowScreen.h"
 #include "platform/window/MessageBox.h"
 #include "platform/window/Window.h"
 #include "ui/font/ButtonFlashMark.h"
@@ -17,9 +16,7 @@
 #include "world/spot/SpotData.h"
 
 GameFlowParts::GameFlowParts(GameManager& manager)
-    : manager_(manager),
-      scenes_(manager.gameEvent, this),
-      flowLink_(manager.gameEvent, manager.gameData) {}
+    : manager_(manager), scenes_(manager.gameEvent, this) {}
 
 GameFlowParts::~GameFlowParts() {
   manager_.gameEvent.SetFlowParts(nullptr);
@@ -61,7 +58,6 @@ std::int32_t GameFlowParts::BuildScenarioDiscs(bool secondList) {
 }
 
 void GameFlowParts::SetUpWindows() {
-  WindowScreen::SetupWindows();
   prologueBand_.Setup();
   prologue_.Setup();
   for (ScenarioSelectWnd& list : lists_) list.Setup();
@@ -73,12 +69,8 @@ void GameFlowParts::SetUpWindows() {
 void GameFlowParts::CreateSides() {
   if (player_ != nullptr) return;
   player_ = std::make_unique<Player>(manager_);
-  PlayerLinks links;
-  links.flow = &flowLink_;
-  links.screens = this;
-  links.dialog = &dialogLink_;
-  links.replies = this;
-  player_->Link(links);
+  wiring_ = std::make_unique<PlayerWiring>(*player_, manager_.gameEvent, manager_.gameData);
+  wiring_->Install(this, this);
   selection_ = std::make_unique<SelectionInput>(*player_, manager_.gameData, this);
 }
 
@@ -99,7 +91,6 @@ bool GameFlowParts::IsPauseRequested() const {
 Actionable* GameFlowParts::ResetHumanSide() {
   if (player_ == nullptr) return nullptr;
   player_->Reset();
-  manager_.gameEvent.windowScreen.AttachWindows(&manager_.window, player_.get());
   if (windowsSetUp_ && manager_.gameEvent.playMode == PlayMode::Select) {
     GameData& data = manager_.gameData;
     if (data.GetContextString("discus", "off") == "on") {
@@ -181,7 +172,7 @@ void GameFlowParts::ShowLoadFailure(const std::string& message) {
 void GameFlowParts::QueueNotice(const std::string& text, std::int32_t value,
                                 const std::string& sound, const std::string& face,
                                 const std::string& answerVariable) {
-  manager_.gameEvent.windowScreen.OpenDialogEx(text, {}, 1, face, value, sound, answerVariable);
+  manager_.gameEvent.Screen().OpenDialogEx(text, {}, 1, face, value, sound, answerVariable);
 }
 
 // ---- SelectionScreens ----
@@ -333,7 +324,7 @@ void GameFlowParts::StartNewGame(std::int32_t choice) {
 }
 
 void GameFlowParts::AskDecision(const std::string& text, const std::string& replyKey) {
-  manager_.gameEvent.windowScreen.OpenDialog(text, replyKey, 2, 50);
+  manager_.gameEvent.Screen().OpenDialog(text, replyKey, 2, 50);
 }
 
 // ---- DiscusHooks ----

@@ -11,10 +11,9 @@
 #include <memory>
 #include <vector>
 
-#include "app/DialogLink.h"
 #include "battle/field/objects/MenuText.h"
-#include "battle/sides/GameFlowLink.h"
 #include "battle/sides/Player.h"
+#include "battle/sides/PlayerWiring.h"
 #include "battle/sides/select/SelectionInput.h"
 #include "battle/sides/select/SelectionScreens.h"
 #include "campaign/select/ChoiceHooks.h"
@@ -146,8 +145,8 @@ class GameFlowParts : public FlowParts,
   PersonSelectWnd personList_;
   bool windowsSetUp_ = false;
   SceneSetups scenes_;
-  GameFlowLink flowLink_;
   std::unique_ptr<Player> player_;
-  DialogLink dialogLink_;
+  // After the Player: it goes first and hands the runtime's screen back.
+  std::unique_ptr<PlayerWiring> wiring_;
   std::unique_ptr<SelectionInput> selection_;
 };

@@ -21,7 +21,7 @@
 #include "platform/window/MainThread.h"
 #include "platform/window/MessageBox.h"
 #include "platform/window/Messages.h"
-#include "script/ParseException.h"
+#include "script/reader/ParseException.h"
 #include "ui/font/ButtonFlashMark.h"
 #include "ui/font/UiFonts.h"
 #include "world/game/GameFlowLinks.h"

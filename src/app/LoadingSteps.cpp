@@ -5,6 +5,8 @@
 #include "app/LoadingLinks.h"
 #include "app/LoadingPhase.h"
 #include "battle/field/objects/Block.h"
+#include "battle/sides/WindowTable.h"
+#include "campaign/map/MapServices.h"
 #include "core/ContextListHook.h"
 #include "core/Random.h"
 #include "core/image/ImageAtlas.h"
@@ -58,7 +60,12 @@ void LoadSystemStep() {
   manager.gameEvent.Init(&manager, &manager.window, &manager.gameData);
   static WorldFlowLinks flowLinks(manager.gameEvent);
   SetGameFlowLinks(&flowLinks);
+  // The strategy map answers the road searches, the icon links and the
+  // save files' map objects.
+  static MapServices mapServices(manager.gameEvent, manager.gameData);
+  mapServices.Install(&manager, &flowLinks);
   links.ResetTurnController();
+  TheWindowTable().InitAllWindows();
   links.InitWindowLayouts();
   flowParts.SetUpWindows();
 }

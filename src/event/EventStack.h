@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "script/ScriptElement.h"
+#include "script/tree/ScriptElement.h"
 
 namespace FrameKind {
 inline constexpr std::int32_t Block = 0;   // an event or a { } block

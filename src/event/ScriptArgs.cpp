@@ -2,7 +2,7 @@
 
 #include "event/EventRunner.h"
 #include "event/expr/ExpresHelpers.h"
-#include "script/ExpresElement.h"
+#include "script/tree/ExpresElement.h"
 
 bool ScriptArgs::IsWord(std::size_t i) const {
   return dynamic_cast<const ExpresString*>(&Node(i)) != nullptr;

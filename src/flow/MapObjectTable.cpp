@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "flow/GameEvent.h"
-#include "script/LoadException.h"
-#include "script/SaveStream.h"
+#include "script/save/LoadException.h"
+#include "script/save/SaveStream.h"
 
 namespace {
 

@@ -24,14 +24,6 @@ constexpr std::int32_t kSelectValue = 50;
 
 }  // namespace
 
-void WindowScreen::SetupWindows() {
-  TheDialogWnd().Setup();
-  TheMessageWnd().Setup();
-  TheChoiceWnd().Setup();
-  TheNameLabelWnd().Setup();
-  for (PictureWnd& picture : ThePictureWnds()) picture.Setup();
-}
-
 void WindowScreen::AttachWindows(GameWindow* owner, WindowList* player) {
   player_ = player;
   hiddenByTalk_.clear();

@@ -23,10 +23,8 @@ class WindowScreen : public ScreenServices {
  public:
   explicit WindowScreen(EventRunner& runner) : runner_(runner) {}
 
-  // Once at start-up, after the fonts and the window skins: the set-up of
-  // the dialog, talk box, choice menu, name label and picture windows.
-  static void SetupWindows();
-  // On every change of screen.
+  // On every change of screen when no player's controller attaches the
+  // windows. (They are set up once at start-up with the window table.)
   void AttachWindows(GameWindow* owner, WindowList* player);
 
   // ---- ScreenServices ----

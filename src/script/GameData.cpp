@@ -1,6 +1,6 @@
 #include "script/GameData.h"
 
-#include "script/TurnSource.h"
+#include "script/vars/TurnSource.h"
 
 namespace {
 

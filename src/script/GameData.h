@@ -41,11 +41,11 @@
 #include <string_view>
 #include <vector>
 
-#include "script/ScriptDatabase.h"
-#include "script/ScriptElement.h"
-#include "script/ScriptVariables.h"
-#include "script/VarValue.h"
-#include "script/ZoneList.h"
+#include "script/tree/ScriptDatabase.h"
+#include "script/tree/ScriptElement.h"
+#include "script/vars/ScriptVariables.h"
+#include "script/vars/VarValue.h"
+#include "script/vars/ZoneList.h"
 
 class UnitData;
 class PowerData;
@@ -284,9 +284,8 @@ class GameData {
   UnitData* FindEnabledRoamer(Text id) const;
   // Filter 0: no free agents; 1: no hired free agents; 2: all. With a spot
   // id only the enabled roamers there, else all or the enabled ones.
-  std::vector<UnitData*>& CollectRoamers(std::vector<UnitData*>& result,
-                                         std::optional<Text> spotId, std::int32_t filter,
-                                         bool enabledOnly) const;
+  std::vector<UnitData*>& CollectRoamers(std::vector<UnitData*>& result, std::optional<Text> spotId,
+                                         std::int32_t filter, bool enabledOnly) const;
   std::vector<UnitData*> CollectRoamersInPower(const PowerData* power, bool freeAgents) const;
   void MoveRoamerAway(const PowerData& power, UnitData& unit);
   void MoveRoamers();

@@ -2,7 +2,7 @@
 
 #include "core/TextHelpers.h"
 #include "script/GameData.h"
-#include "script/RelationKeys.h"
+#include "script/vars/RelationKeys.h"
 
 void GameData::SetVarString(Text name, std::string text, bool replace) {
   variables_.SetString(name, std::move(text), replace);

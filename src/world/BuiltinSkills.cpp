@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "script/ScriptDatabase.h"
-#include "script/ScriptElement.h"
+#include "script/tree/ScriptDatabase.h"
+#include "script/tree/ScriptElement.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "platform/gdi/GdiTypes.h"
 #include "script/GameData.h"
-#include "script/ScriptElement.h"
+#include "script/tree/ScriptElement.h"
 
 namespace {
 

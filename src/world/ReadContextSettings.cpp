@@ -5,7 +5,7 @@
 #include "core/image/PictureCache.h"
 #include "core/loop/Options.h"
 #include "script/GameData.h"
-#include "script/ScriptLoader.h"
+#include "script/reader/ScriptLoader.h"
 #include "world/BuiltinSkills.h"
 #include "world/ContextColours.h"
 #include "world/ContextSettings.h"

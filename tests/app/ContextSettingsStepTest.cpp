@@ -14,7 +14,7 @@
 #include "app/LoadingSteps.h"
 #include "core/ContextListHook.h"
 #include "core/loop/Options.h"
-#include "script/ExpresElement.h"
+#include "script/tree/ExpresElement.h"
 #include "support/TempDir.h"
 #include "ui/sheet/SheetFlow.h"
 #include "ui/text/NameRefs.h"

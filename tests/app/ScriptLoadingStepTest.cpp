@@ -13,7 +13,7 @@
 #include "platform/input/Inject.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/TextCodec.h"
-#include "script/ScriptDatabase.h"
+#include "script/tree/ScriptDatabase.h"
 #include "support/TempDir.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "event/ScriptErrors.h"
 #include "event/expr/ConditionFunctions.h"
 #include "event/services/WorldRecordQueries.h"
-#include "script/TurnSource.h"
+#include "script/vars/TurnSource.h"
 #include "world/power/PowerData.h"
 #include "world/spot/SpotData.h"
 #include "world/unit/UnitData.h"

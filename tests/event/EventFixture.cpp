@@ -3,7 +3,7 @@
 #include "core/loop/Options.h"
 #include "event/expr/ConditionFunctions.h"
 #include "platform/sys/TextCodec.h"
-#include "script/ScriptFileReader.h"
+#include "script/reader/ScriptFileReader.h"
 #include "world/power/PowerData.h"
 #include "world/spot/SpotData.h"
 #include "world/unit/UnitData.h"

@@ -10,7 +10,7 @@
 #include "event/GameException.h"
 #include "event/ScriptErrors.h"
 #include "event/expr/ExpresHelpers.h"
-#include "script/ExpresElement.h"
+#include "script/tree/ExpresElement.h"
 
 namespace eventtest {
 namespace {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "EventFixture.h"
-#include "script/ExpresElement.h"
+#include "script/tree/ExpresElement.h"
 
 namespace eventtest {
 namespace {

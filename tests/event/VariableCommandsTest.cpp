@@ -9,7 +9,7 @@
 #include "EventFixture.h"
 #include "core/Random.h"
 #include "event/services/WorldRecordQueries.h"
-#include "script/TurnSource.h"
+#include "script/vars/TurnSource.h"
 #include "world/unit/UnitData.h"
 
 namespace eventtest {

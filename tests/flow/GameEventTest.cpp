@@ -14,7 +14,7 @@
 #include "flow/GameEvent.h"
 #include "platform/sys/TextCodec.h"
 #include "script/GameData.h"
-#include "script/ScriptFileReader.h"
+#include "script/reader/ScriptFileReader.h"
 #include "ui/sheet/SheetFlow.h"
 #include "ui/text/NameRefs.h"
 #include "world/WorldLinks.h"

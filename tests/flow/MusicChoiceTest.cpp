@@ -11,7 +11,7 @@
 #include "flow/GameEvent.h"
 #include "platform/sys/TextCodec.h"
 #include "script/GameData.h"
-#include "script/ScriptFileReader.h"
+#include "script/reader/ScriptFileReader.h"
 #include "support/RecordingMusic.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "event/commands/ImageSoftEdge.h"
 #include "event/expr/ConditionFunctions.h"
 #include "platform/sys/TextCodec.h"
-#include "script/ScriptFileReader.h"
+#include "script/reader/ScriptFileReader.h"
 #include "ui/sheet/FadeSheet.h"
 #include "ui/sheet/FrontViewAttach.h"
 #include "ui/talk/ChoiceWnd.h"

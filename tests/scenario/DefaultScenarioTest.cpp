@@ -16,8 +16,8 @@
 #include "core/loop/Options.h"
 #include "platform/sys/Files.h"
 #include "platform/sys/TextCodec.h"
-#include "script/ParseException.h"
-#include "script/ScriptLoader.h"
+#include "script/reader/ParseException.h"
+#include "script/reader/ScriptLoader.h"
 #include "support/Fixtures.h"
 #include "support/TempDir.h"
 

@@ -12,7 +12,7 @@
 #include "core/loop/Options.h"
 #include "platform/sys/Files.h"
 #include "script/GameData.h"
-#include "script/SaveStream.h"
+#include "script/save/SaveStream.h"
 #include "support/Fixtures.h"
 #include "support/TempDir.h"
 #include "world/power/PowerData.h"

@@ -10,8 +10,8 @@
 #include "core/loop/Options.h"
 #include "platform/sys/Files.h"
 #include "platform/sys/TextCodec.h"
-#include "script/ExpresElement.h"
-#include "script/ScriptLoader.h"
+#include "script/reader/ScriptLoader.h"
+#include "script/tree/ExpresElement.h"
 #include "support/Fixtures.h"
 
 namespace scenariotest {

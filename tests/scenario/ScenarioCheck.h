@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "script/GameData.h"
-#include "script/ScriptDatabase.h"
+#include "script/tree/ScriptDatabase.h"
 
 namespace scenariotest {
 

@@ -11,7 +11,7 @@
 #include "ScriptTestSupport.h"
 #include "core/loop/Options.h"
 #include "script/GameData.h"
-#include "script/ScriptLoader.h"
+#include "script/reader/ScriptLoader.h"
 #include "support/Fixtures.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "core/loop/Options.h"
 #include "platform/sys/TextCodec.h"
-#include "script/ScriptFileReader.h"
+#include "script/reader/ScriptFileReader.h"
 
 namespace scripttest {
 

@@ -11,8 +11,8 @@
 
 #include <gtest/gtest.h>
 
-#include "script/ExpresElement.h"
-#include "script/ScriptDatabase.h"
+#include "script/tree/ExpresElement.h"
+#include "script/tree/ScriptDatabase.h"
 
 namespace scripttest {
 

@@ -15,7 +15,7 @@
 #include "platform/gdi/GdiTypes.h"
 #include "platform/gdi/PrivateFonts.h"
 #include "script/GameData.h"
-#include "script/ParseException.h"
+#include "script/reader/ParseException.h"
 #include "support/TempDir.h"
 #include "world/ContextColours.h"
 #include "world/ContextSettings.h"

@@ -5,7 +5,7 @@
 #include "core/image/ImageAtlas.h"
 #include "core/loop/Options.h"
 #include "platform/sys/TextCodec.h"
-#include "script/ScriptFileReader.h"
+#include "script/reader/ScriptFileReader.h"
 
 namespace worldtest {
 

@@ -16,7 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "script/GameData.h"
-#include "script/TurnSource.h"
+#include "script/vars/TurnSource.h"
 #include "world/WorldLinks.h"
 
 namespace worldtest {

@@ -3,6 +3,7 @@
 #include "flow/GameEvent.h"
 #include "script/GameData.h"
 #include "world/WorldLinks.h"
+#include "world/unit/UnitData.h"
 
 std::int32_t GameFlowLink::PlayMode() const {
   return flow_.playMode;
@@ -58,4 +59,34 @@ std::string GameFlowLink::ContextString(const std::string& key, const std::strin
 
 std::int32_t GameFlowLink::ContextInt(const std::string& key, std::int32_t fallback) const {
   return data_.GetContextInt(key, fallback);
+}
+
+void GameFlowLink::AutoSave() {
+  // Writes through a temporary file and throws with the message on failure.
+  data_.AutoSave();
+}
+
+SpeakerPicture GameFlowLink::TalkPicture(const std::string& speaker) const {
+  SpeakerPicture result;
+  ScriptData floor;
+  if (const UnitData* unit = data_.FindUnit(speaker)) {
+    result.picture = unit->GetPicture("talk");
+    result.center = unit->GetPercentValue("picture_center");
+    floor = unit->GetValue("picture_floor");
+  } else {
+    result.picture = data_.GetUnitOrClassProperty(speaker, "picture").text;
+    if (data_.HasProperty("unit", "picture_center", speaker) ||
+        data_.HasProperty("class", "picture_center", speaker)) {
+      result.center = data_.GetUnitOrClassProperty(speaker, "picture_center").number;
+    }
+    floor = data_.GetUnitOrClassProperty(speaker, "picture_floor");
+  }
+  if (floor.text.empty() && floor.number == 0) {
+    result.floorNumber = data_.GetContextInt("picture_floor", 0);
+    result.floorText = data_.GetContextString("picture_floor", "msg");
+  } else {
+    result.floorNumber = floor.number;
+    result.floorText = floor.text;
+  }
+  return result;
 }

@@ -3,9 +3,9 @@
 // The player's controller's view of the game flow and the world records:
 // the play mode, the battle and message flags and the event script's state
 // from the game-flow object, the turn, the player's power and hero and the
-// context settings from the game data. The turn start's windows, the turn's
-// end and the automatic save join as their owners arrive (the base answers
-// for them until then).
+// context settings, the speakers' talk pictures and the automatic save from
+// the game data. The turn start's windows and the turn's end join as their
+// owners arrive (the base answers for them until then).
 
 #include "battle/sides/PlayerLinks.h"
 
@@ -28,6 +28,8 @@ class GameFlowLink : public PlayerFlow {
   void ClearSpotMarks() override;
   void ResetEventStack() override;
   void ReloadScripts() override;
+  void AutoSave() override;
+  SpeakerPicture TalkPicture(const std::string& speaker) const override;
   std::string ContextString(const std::string& key, const std::string& fallback) const override;
   std::int32_t ContextInt(const std::string& key, std::int32_t fallback) const override;
 

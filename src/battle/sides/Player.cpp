@@ -68,7 +68,12 @@ void Player::Reset() {
   zoom = 0;
   SetCameraForZoom(0);
   dialog_->Attach(gameWindow, this);
-  if (FrameWnd* dialogWindow = dialog_->Window()) root.task.AddTask(dialogWindow);
+  // The dialog acts while closed; its attach may have put it on the list
+  // already, and it must serve its queue only once a frame.
+  if (FrameWnd* dialogWindow = dialog_->Window()) {
+    root.task.RemoveTask(dialogWindow, false);
+    root.task.AddTask(dialogWindow);
+  }
   AttachModeWindows(flow_->PlayMode());
 }
 
@@ -83,10 +88,11 @@ void Player::AttachModeWindows(std::int32_t mode) {
       // The roster windows, the pictures, the menus, the strategy windows and
       // the talk windows; those whose classes are still missing join here.
       attachPictures();
-      table.commandMenu.Attach(gameWindow, this);
-      table.powerPanel.Attach(gameWindow, this);
+      table.AttachMenu(table.commandMenu, gameWindow, this);
+      table.AttachMenu(table.powerPanel, gameWindow, this);
       talk_->Attach(gameWindow, this);
       table.secondDetail.Attach(gameWindow, this);
+      table.choiceMenu.Attach(gameWindow, this);
       break;
     case 2:
       // The battle windows follow when a watched battle starts.
@@ -96,7 +102,7 @@ void Player::AttachModeWindows(std::int32_t mode) {
     case 5:
       attachPictures();
       table.secondDetail.Attach(gameWindow, this);
-      table.powerPanel.Attach(gameWindow, this);
+      table.AttachMenu(table.powerPanel, gameWindow, this);
       break;
     default:
       // Title (0) and scenario selection (4) attach only windows whose

@@ -70,8 +70,10 @@ class Player : public Enemy, public WindowList, public Actionable, public NoDele
   void PlayHeroBgm();
 
   // ---- Messages and pictures ----
-  // speaker and shownName may be null.
-  void ShowTalk(const std::string* speaker, const std::string* shownName, const std::string& text);
+  // speaker and shownName may be null. A picture, when given, is shown
+  // beside the talk in place of the speaker's own.
+  void ShowTalk(const std::string* speaker, const std::string* shownName, const std::string& text,
+                const std::string* picture = nullptr);
   void EndMessage(bool unhideAll);
   // The picture window used, or -1 when every window is taken.
   std::int32_t ShowPicture(const std::string& name, std::int32_t flags, std::int32_t x,
@@ -175,7 +177,8 @@ class Player : public Enemy, public WindowList, public Actionable, public NoDele
   IntRect ViewExtents() const;
   void SetCameraForZoom(std::int32_t zoomStep);
   bool AutoSaveOnce();
-  void PlaceTalkPicture(const std::string& speaker);
+  // speaker may be null when a picture is given.
+  void PlaceTalkPicture(const std::string* speaker, const std::string* picture);
 
   PlayerFlow* flow_;
   DialogQueue* dialog_;

@@ -1,16 +1,6 @@
 #include "battle/sides/PlayerScreenServices.h"
 
 #include "battle/sides/Player.h"
-#include "ui/sheet/FadeSheet.h"
-#include "ui/sheet/MessageSheet.h"
-
-namespace {
-
-constexpr std::int32_t kTitleBand = 200;
-constexpr std::int32_t kTitleFrames = 50;
-constexpr std::int32_t kTitleFont = 50;
-
-}  // namespace
 
 bool PlayerScreenServices::IsDialogPending() const {
   return player_.Dialog().IsPending();
@@ -28,21 +18,48 @@ bool PlayerScreenServices::IsScrolling() const {
   return player_.IsScrolling();
 }
 
-void PlayerScreenServices::StartFadeOut(std::int32_t scene, std::int32_t frames) {
-  (new FadeOutSheet(scene, player_.root))->Start(frames);
-}
-
-void PlayerScreenServices::StartTitleCard(const std::string& text, std::int32_t scene) {
-  auto* fade = new FadeOutSheet(scene, player_.root);
-  (new MessageSheet(fade, text, player_.root, kTitleBand, kTitleFrames, kTitleFont))->Start(0);
-}
-
 void PlayerScreenServices::OpenDialog(const std::string& text, const std::string& replyKey,
                                       std::int32_t kind, std::int32_t value) {
   player_.OpenDialog(text, {}, replyKey, kind, value);
 }
 
-void PlayerScreenServices::ShowTalk(const std::string& text, const std::string& /*picture*/,
+void PlayerScreenServices::OpenDialogEx(const std::string& text, const std::string& replyKey,
+                                        std::int32_t kind, const std::string& face,
+                                        std::int32_t value, const std::string& sound,
+                                        const std::string& answerVariable) {
+  // The answer variable belongs to the dialog window itself, so the request
+  // goes there directly once the input state is cancelled.
+  player_.ResetInputState();
+  WindowScreen::OpenDialogEx(text, replyKey, kind, face, value, sound, answerVariable);
+}
+
+void PlayerScreenServices::OpenSelectDialog(const std::string& replyKey, const std::string& text) {
+  player_.OpenSelectDialog(replyKey, text);
+}
+
+void PlayerScreenServices::ShowTalk(const std::string& text, const std::string& picture,
                                     const std::string& speaker) {
-  player_.ShowTalk(speaker.empty() ? nullptr : &speaker, nullptr, text);
+  player_.ShowTalk(speaker.empty() ? nullptr : &speaker, nullptr, text,
+                   picture.empty() ? nullptr : &picture);
+}
+
+void PlayerScreenServices::ShowPicture(std::int32_t bottomY, const std::string& name,
+                                       std::int32_t anchor, std::int32_t x) {
+  player_.ShowPicture(name, anchor, x, bottomY);
+}
+
+void PlayerScreenServices::HidePicture(const std::string& name) {
+  player_.HidePicture(&name);
+}
+
+void PlayerScreenServices::PlayHeroBgm() {
+  player_.PlayHeroBgm();
+}
+
+bool PlayerScreenServices::IsHeroMusicOn() const {
+  return player_.heroBgmPlaying;
+}
+
+void PlayerScreenServices::SetHeroMusicOn(bool on) {
+  player_.heroBgmPlaying = on;
 }

@@ -1,27 +1,40 @@
 #pragma once
 
-// The event runtime's screen services answered by the player's controller:
-// dialogs, talk, the view, and the sheets that fade to another scene.
+// The event runtime's screen once the player's controller runs: the real
+// windows of the window screen (dialog queue, fades, title cards, the talk
+// box's resting rectangle), with talk, pictures, dialogs and the view going
+// through the Player, which cancels the input state, keeps the message
+// lock, hides and shows the other windows and chooses the picture windows.
 
-#include "event/services/ScreenServices.h"
+#include "flow/WindowScreen.h"
 
 class Player;
 
-class PlayerScreenServices : public ScreenServices {
+class PlayerScreenServices : public WindowScreen {
  public:
-  explicit PlayerScreenServices(Player& player) : player_(player) {}
+  PlayerScreenServices(EventRunner& runner, Player& player)
+      : WindowScreen(runner), player_(player) {}
 
   bool IsDialogPending() const override;
   void EndMessage(bool closeAll) override;
   void JumpTo(std::int32_t x, std::int32_t y) override;
   bool IsScrolling() const override;
-  void StartFadeOut(std::int32_t scene, std::int32_t frames) override;
-  void StartTitleCard(const std::string& text, std::int32_t scene) override;
   void OpenDialog(const std::string& text, const std::string& replyKey, std::int32_t kind,
                   std::int32_t value) override;
-  // An empty speaker shows the talk without a name or picture.
+  void OpenDialogEx(const std::string& text, const std::string& replyKey, std::int32_t kind,
+                    const std::string& face, std::int32_t value, const std::string& sound,
+                    const std::string& answerVariable) override;
+  void OpenSelectDialog(const std::string& replyKey, const std::string& text) override;
+  // An empty speaker shows the talk without a name; a picture, when given,
+  // stands beside the talk in place of the speaker's own.
   void ShowTalk(const std::string& text, const std::string& picture,
                 const std::string& speaker) override;
+  void ShowPicture(std::int32_t bottomY, const std::string& name, std::int32_t anchor,
+                   std::int32_t x) override;
+  void HidePicture(const std::string& name) override;
+  void PlayHeroBgm() override;
+  bool IsHeroMusicOn() const override;
+  void SetHeroMusicOn(bool on) override;
 
  private:
   Player& player_;

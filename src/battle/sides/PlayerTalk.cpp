@@ -47,7 +47,7 @@ void Player::OpenSelectDialog(const std::string& key, const std::string& text) {
 // ---- Talk ----
 
 void Player::ShowTalk(const std::string* speaker, const std::string* shownName,
-                      const std::string& text) {
+                      const std::string& text, const std::string* picture) {
   if (flow_->IsBattleRunning() && !messageLockHeld) {
     root.task.TakeLock(kMessageLock);
     messageLockHeld = true;
@@ -62,15 +62,19 @@ void Player::ShowTalk(const std::string* speaker, const std::string* shownName,
   talk_->SetMessage(text, name != nullptr ? *name : std::string());
   if (speaker == nullptr) {
     talk_->CloseName();
-    CloseAllPictures();
-    return;
+    if (picture == nullptr) {
+      CloseAllPictures();
+      return;
+    }
+  } else {
+    talk_->ShowName(*speaker);
   }
-  talk_->ShowName(*speaker);
-  PlaceTalkPicture(*speaker);
+  PlaceTalkPicture(speaker, picture);
 }
 
-void Player::PlaceTalkPicture(const std::string& speaker) {
-  const SpeakerPicture picture = flow_->TalkPicture(speaker);
+void Player::PlaceTalkPicture(const std::string* speaker, const std::string* shown) {
+  SpeakerPicture picture = speaker != nullptr ? flow_->TalkPicture(*speaker) : SpeakerPicture{};
+  if (shown != nullptr) picture.picture = *shown;
   if (picture.picture.empty()) {
     CloseAllPictures();
     return;

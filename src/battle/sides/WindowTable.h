@@ -7,16 +7,31 @@
 // holds the instances whose classes exist; the others take their places in
 // the construction and set-up order as their classes arrive (WindowTable.cpp
 // lists every place).
+//
+// The talk and picture windows live in their own subsystem (the event
+// runtime's screen reaches them without the table); the table names them
+// in their places, so that its construction brings them into being in the
+// table's order when it comes first, as at start-up.
 
 #include <array>
 #include <cstdint>
 #include <vector>
 
+#include "campaign/windows/MenuWnd.h"
 #include "ui/fade/FadeWnd.h"
+#include "ui/picture/PictureWnd.h"
+#include "ui/talk/ChoiceWnd.h"
+#include "ui/talk/DialogWnd.h"
+#include "ui/talk/MessageWnd.h"
+#include "ui/talk/NameLabelWnd.h"
+
+class GameData;
+class StrategyCommands;
+class TurnQueries;
 
 class WindowTable {
  public:
-  static constexpr std::int32_t kPictureCount = 3;
+  static constexpr std::int32_t kPictureCount = PictureWnd::kCount;
 
   WindowTable() = default;
   WindowTable(const WindowTable&) = delete;
@@ -27,21 +42,34 @@ class WindowTable {
   // the game flow are ready and before the sound.
   void InitAllWindows();
 
-  // The set-ups done in place with the generic window set-up.
-  static void SetupCommandMenu(FrameWnd& window);
-  static void SetupPowerPanel(FrameWnd& window);
+  // The set-up done in place with the generic window set-up.
   static void SetupSecondDetail(FrameWnd& window);
-  static void SetupPictureWindow(FrameWnd& window);
 
-  // The instances in construction order (the order of their members).
+  // The instances in construction order.
   std::vector<FrameWnd*> Instances();
+
+  // What the command menu and the power panel read while attached: the
+  // records (null: the current game data), the strategy commands and the
+  // turn controller, given by their owners.
+  struct MenuLinks {
+    GameData* data = nullptr;
+    StrategyCommands* commands = nullptr;
+    const TurnQueries* turn = nullptr;
+  };
+  void AttachMenu(MenuWnd& menu, GameWindow* owner, WindowList* player);
 
   // The human turn's command menu and the power panel shown during every
   // power's turn: one menu class with two skins.
-  FadeWnd commandMenu;
-  FadeWnd powerPanel;
+  MenuWnd commandMenu{true};
+  MenuWnd powerPanel{false};
+  ChoiceWnd& choiceMenu = TheChoiceWnd();
+  DialogWnd& dialog = TheDialogWnd();
+  MessageWnd& message = TheMessageWnd();
+  NameLabelWnd& nameLabel = TheNameLabelWnd();
+  std::array<PictureWnd, kPictureCount>& pictures = ThePictureWnds();
   FadeWnd secondDetail;
-  std::array<FadeWnd, kPictureCount> pictures;
+
+  MenuLinks menuLinks;
 };
 
 // The table of the running game.

@@ -7,8 +7,8 @@
 #include "core/loop/GameWindow.h"
 #include "flow/SpotElm.h"
 #include "script/GameData.h"
-#include "script/LoadException.h"
-#include "script/SaveStream.h"
+#include "script/save/LoadException.h"
+#include "script/save/SaveStream.h"
 #include "world/spot/SpotData.h"
 
 void SpotIconSize(const SpotData& record, std::int32_t& width, std::int32_t& height) {

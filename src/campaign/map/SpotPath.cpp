@@ -7,8 +7,8 @@
 #include "core/image/ImageAtlas.h"
 #include "core/loop/GameWindow.h"
 #include "script/GameData.h"
-#include "script/LoadException.h"
-#include "script/SaveStream.h"
+#include "script/save/LoadException.h"
+#include "script/save/SaveStream.h"
 
 namespace {
 

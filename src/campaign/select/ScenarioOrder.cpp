@@ -4,8 +4,8 @@
 
 #include "core/Unset.h"
 #include "script/GameData.h"
-#include "script/ScriptDatabase.h"
-#include "script/ScriptTokenizer.h"
+#include "script/tree/ScriptDatabase.h"
+#include "script/reader/ScriptTokenizer.h"
 
 namespace {
 constexpr std::string_view kScenario = "scenario";

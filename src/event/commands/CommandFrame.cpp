@@ -10,7 +10,7 @@
 #include "event/ScriptArgs.h"
 #include "event/ScriptErrors.h"
 #include "event/commands/CommandGroups.h"
-#include "script/ScriptElement.h"
+#include "script/tree/ScriptElement.h"
 
 namespace {
 

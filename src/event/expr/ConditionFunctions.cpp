@@ -11,7 +11,7 @@
 #include "event/ScriptErrors.h"
 #include "event/expr/ConditionGroups.h"
 #include "event/expr/ExpresHelpers.h"
-#include "script/ExpresElement.h"
+#include "script/tree/ExpresElement.h"
 
 namespace {
 

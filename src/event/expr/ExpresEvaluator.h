@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "script/ExpresElement.h"
+#include "script/tree/ExpresElement.h"
 
 class EventRunner;
 

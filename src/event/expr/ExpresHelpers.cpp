@@ -5,8 +5,8 @@
 #include <stdexcept>
 #include <typeinfo>
 
-#include "script/ExpresElement.h"
-#include "script/ScriptTokenizer.h"
+#include "script/reader/ScriptTokenizer.h"
+#include "script/tree/ExpresElement.h"
 
 std::string StripPlusSuffix(std::string_view text) {
   return std::string(text.substr(0, text.find('+')));

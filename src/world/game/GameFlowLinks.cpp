@@ -1,8 +1,8 @@
 #include "world/game/GameFlowLinks.h"
 
 #include "script/GameData.h"
-#include "script/LoadException.h"
-#include "script/SaveStream.h"
+#include "script/save/LoadException.h"
+#include "script/save/SaveStream.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "core/Unset.h"
-#include "script/ScriptElement.h"
+#include "script/tree/ScriptElement.h"
 
 class GameData;
 class SpotData;

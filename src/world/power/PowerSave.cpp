@@ -7,7 +7,7 @@
 #include <array>
 #include <string>
 
-#include "script/SaveStream.h"
+#include "script/save/SaveStream.h"
 #include "world/power/PowerData.h"
 
 namespace {

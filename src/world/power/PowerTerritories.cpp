@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "script/GameData.h"
-#include "script/RelationKeys.h"
+#include "script/vars/RelationKeys.h"
 #include "world/WorldLinks.h"
 #include "world/power/PowerData.h"
 #include "world/spot/SpotData.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "script/GameData.h"
-#include "script/RelationKeys.h"
+#include "script/vars/RelationKeys.h"
 #include "world/WorldLinks.h"
 #include "world/power/PowerData.h"
 #include "world/unit/UnitData.h"

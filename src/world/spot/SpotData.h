@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "script/ScriptElement.h"
+#include "script/tree/ScriptElement.h"
 
 class GameData;
 class PowerData;

@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "script/SaveStream.h"
+#include "script/save/SaveStream.h"
 #include "world/spot/SpotData.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "script/GameData.h"
-#include "script/RelationKeys.h"
+#include "script/vars/RelationKeys.h"
 #include "world/power/PowerData.h"
 #include "world/skill/SkillData.h"
 #include "world/spot/SpotData.h"

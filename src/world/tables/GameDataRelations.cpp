@@ -6,7 +6,7 @@
 #include "core/TextHelpers.h"
 #include "core/Unset.h"
 #include "script/GameData.h"
-#include "script/RelationKeys.h"
+#include "script/vars/RelationKeys.h"
 #include "world/power/PowerData.h"
 #include "world/unit/UnitData.h"
 

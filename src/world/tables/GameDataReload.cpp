@@ -2,7 +2,7 @@
 
 #include "core/loop/Options.h"
 #include "script/GameData.h"
-#include "script/ScriptLoader.h"
+#include "script/reader/ScriptLoader.h"
 #include "world/skill/SkillData.h"
 
 void GameData::ReloadScripts() {

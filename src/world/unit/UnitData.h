@@ -23,7 +23,7 @@
 
 #include "core/Unset.h"
 #include "platform/gdi/Bitmap.h"
-#include "script/ScriptElement.h"
+#include "script/tree/ScriptElement.h"
 
 class GameData;
 class PowerData;

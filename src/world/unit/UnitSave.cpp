@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "script/SaveStream.h"
+#include "script/save/SaveStream.h"
 #include "world/unit/UnitData.h"
 
 namespace {

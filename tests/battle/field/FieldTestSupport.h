@@ -17,7 +17,7 @@
 #include "core/view/Chara.h"
 #include "platform/sys/TextCodec.h"
 #include "script/GameData.h"
-#include "script/ScriptFileReader.h"
+#include "script/reader/ScriptFileReader.h"
 
 namespace fieldtest {
 

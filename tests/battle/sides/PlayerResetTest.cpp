@@ -7,6 +7,7 @@
 #include "PlayerFixture.h"
 #include "battle/sides/PlayerScreenServices.h"
 #include "battle/sides/WindowTable.h"
+#include "event/EventRunner.h"
 
 namespace {
 
@@ -80,7 +81,9 @@ TEST_F(PlayerResetTest, ResetInputStateReleasesCaptureAndHover) {
 }
 
 TEST_F(PlayerResetTest, ScreenServicesReachThePlayer) {
-  PlayerScreenServices screens(P());
+  EventRunner runner;
+  runner.root = &manager_;
+  PlayerScreenServices screens(runner, P());
   screens.OpenDialog("q", "key", 2, 50);
   ASSERT_EQ(dialog.requests.size(), 1u);
   EXPECT_EQ(dialog.requests[0].replyKey, "key");

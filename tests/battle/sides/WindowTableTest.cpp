@@ -6,10 +6,26 @@
 
 #include "UiTestSupport.h"
 #include "battle/sides/WindowTable.h"
+#include "ui/font/UiFonts.h"
 
 namespace {
 
-class WindowTableTest : public uitest::UiTest {};
+class WindowTableTest : public uitest::UiTest {
+ protected:
+  void SetUp() override {
+    UiTest::SetUp();
+    CreateUiFonts();
+  }
+  void TearDown() override {
+    // The talk windows outlive the test: nothing made with its device stays.
+    WindowTable& table = TheWindowTable();
+    for (FrameWnd* window : table.Instances()) window->ReleaseImage();
+    table.message.nextMark.ReleaseImage();
+    PictureWnd::ResetSharedSettings();
+    DeleteUiFonts();
+    UiTest::TearDown();
+  }
+};
 
 struct AlphaCase {
   const char* context;
@@ -32,7 +48,7 @@ TEST_F(WindowTableTest, InPlaceSetUpsTakeKindsAndAlphas) {
     SCOPED_TRACE(c.context);
     ReadContext(c.context);
     if (c.skins) LoadSkins();
-    WindowTable table;
+    WindowTable& table = TheWindowTable();
     table.InitAllWindows();
     EXPECT_EQ(table.commandMenu.frameKind, c.commandKind);
     EXPECT_EQ(table.commandMenu.baseAlpha, c.commandAlpha);
@@ -45,7 +61,7 @@ TEST_F(WindowTableTest, InPlaceSetUpsTakeKindsAndAlphas) {
     EXPECT_EQ(table.secondDetail.baseAlpha, c.detailAlpha);
     EXPECT_EQ(table.secondDetail.skinName, "detail2");
     EXPECT_FALSE(table.secondDetail.draggable);
-    for (const FadeWnd& picture : table.pictures) {
+    for (const PictureWnd& picture : table.pictures) {
       EXPECT_EQ(picture.frameKind, FrameWnd::kContentOnly);
       EXPECT_EQ(picture.baseAlpha, 255);  // kind 4 is never scaled
       EXPECT_EQ(picture.windowRect.right, 1000);
@@ -61,21 +77,44 @@ TEST_F(WindowTableTest, ButtonImageOnlyInRange) {
   for (const auto& [context, image] : cases) {
     SCOPED_TRACE(context);
     ReadContext(context);
-    WindowTable table;
+    WindowTable& table = TheWindowTable();
     table.InitAllWindows();
     for (FrameWnd* window : table.Instances()) EXPECT_EQ(window->buttonImage, image);
   }
 }
 
+TEST_F(WindowTableTest, TheTalkWindowsAreSetUpInTheirPlaces) {
+  ReadContext("");
+  LoadSkins();
+  // Left over from a picture shown before the set-up.
+  PictureWnd::fadeSpeed = 40;
+  PictureWnd::keepOnScreen = true;
+  PictureWnd::verticalShift = 30;
+  WindowTable& table = TheWindowTable();
+  table.InitAllWindows();
+  EXPECT_EQ(table.message.skinName, "message");
+  EXPECT_TRUE(table.dialog.contentSurface.HasDC());
+  EXPECT_TRUE(table.choiceMenu.contentSurface.HasDC());
+  EXPECT_TRUE(table.nameLabel.contentSurface.HasDC());
+  EXPECT_EQ(PictureWnd::fadeSpeed, 100);
+  EXPECT_FALSE(PictureWnd::keepOnScreen);
+  EXPECT_EQ(PictureWnd::verticalShift, Unset);
+  // The menus are the strategy map's own class with their two roles.
+  EXPECT_TRUE(table.commandMenu.IsCommandMenu());
+  EXPECT_FALSE(table.powerPanel.IsCommandMenu());
+}
+
 TEST_F(WindowTableTest, InstancesInConstructionOrder) {
-  WindowTable table;
-  const std::vector<FrameWnd*> order = table.Instances();
-  ASSERT_EQ(order.size(), 6u);
-  EXPECT_EQ(order[0], &table.commandMenu);
+  WindowTable& table = TheWindowTable();
+  std::vector<FrameWnd*> order = table.Instances();
+  const std::vector<FrameWnd*> expected = {
+      &table.commandMenu,   &TheChoiceWnd(),      &TheDialogWnd(),
+      &TheMessageWnd(),     &TheNameLabelWnd(),   &ThePictureWnds()[0],
+      &ThePictureWnds()[1], &ThePictureWnds()[2], &table.secondDetail};
+  ASSERT_EQ(order.size(), expected.size() + 1);
   EXPECT_EQ(order[1], &table.powerPanel);
-  EXPECT_EQ(order[2], &table.pictures[0]);
-  EXPECT_EQ(order[4], &table.pictures[2]);
-  EXPECT_EQ(order[5], &table.secondDetail);
+  order.erase(order.begin() + 1);
+  EXPECT_EQ(order, expected);
 }
 
 }  // namespace

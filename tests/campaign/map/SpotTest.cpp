@@ -14,8 +14,8 @@
 #include "core/texture/TextureObject.h"
 #include "event/services/TurnQueries.h"
 #include "flow/GameEvent.h"
-#include "script/LoadException.h"
-#include "script/SaveStream.h"
+#include "script/save/LoadException.h"
+#include "script/save/SaveStream.h"
 #include "world/power/PowerData.h"
 #include "world/spot/SpotData.h"
 

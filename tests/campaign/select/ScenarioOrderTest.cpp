@@ -6,7 +6,7 @@
 #include "WorldTestSupport.h"
 #include "campaign/select/ScenarioOrder.h"
 #include "core/Unset.h"
-#include "script/ScriptElement.h"
+#include "script/tree/ScriptElement.h"
 
 namespace {
 

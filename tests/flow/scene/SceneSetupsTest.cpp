@@ -14,7 +14,7 @@
 #include "flow/scene/SceneSetups.h"
 #include "platform/sys/TextCodec.h"
 #include "script/GameData.h"
-#include "script/ScriptFileReader.h"
+#include "script/reader/ScriptFileReader.h"
 #include "ui/Actionable.h"
 #include "ui/sheet/FadeSheet.h"
 

@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "WorldTestSupport.h"
-#include "script/LoadException.h"
+#include "script/save/LoadException.h"
 #include "world/power/PowerData.h"
 #include "world/spot/SpotData.h"
 #include "world/unit/UnitData.h"

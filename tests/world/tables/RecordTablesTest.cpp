@@ -6,7 +6,7 @@
 
 #include "WorldTestSupport.h"
 #include "core/loop/Options.h"
-#include "script/ScriptLoader.h"
+#include "script/reader/ScriptLoader.h"
 #include "support/TempDir.h"
 #include "world/power/PowerData.h"
 #include "world/skill/SkillData.h"

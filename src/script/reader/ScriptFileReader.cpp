@@ -1,0 +1,303 @@
+#include "script/reader/ScriptFileReader.h"
+
+#include <cstdint>
+#include <vector>
+
+#include "core/files/Scramble.h"
+#include "core/loop/Options.h"
+#include "platform/sys/Files.h"
+#include "script/reader/ScriptCondition.h"
+#include "script/reader/StatementTable.h"
+
+namespace {
+
+ParseMessage BadStatement() {
+  return ParseError("データ文が不正です。又は関数の書き方が不正です");
+}
+ParseMessage BadArguments() {
+  return ParseError("関数の引数が不正です");
+}
+
+}  // namespace
+
+ScriptFileReader::ScriptFileReader(ScriptDatabase& database)
+    : database_(database), values_(tokens_) {}
+
+void ScriptFileReader::BeginPass(bool basePass) {
+  basePass_ = basePass;
+  markers_.clear();
+}
+
+ParseMessage ScriptFileReader::ParseFile(const std::string& path) {
+  std::vector<std::uint8_t> bytes;
+  if (!platform::ReadFile(path, bytes)) {
+    currentFile_ = path;
+    tokens_.Reset({});
+    return ParseError("ファイルを読み込めません");
+  }
+  std::size_t length = DescrambleData(bytes.data(), bytes.size());
+  return ParseText(std::string_view(reinterpret_cast<const char*>(bytes.data()), length), path);
+}
+
+ParseMessage ScriptFileReader::ParseText(std::string_view text, const std::string& path) {
+  currentFile_ = path;
+  tokens_.Reset(text);
+  ResetFileState();
+  ParseMessage message = Run();
+  // Nothing of the file state may point into scratch storage beyond here.
+  ResetFileState();
+  return message;
+}
+
+void ScriptFileReader::ResetFileState() {
+  EndStructure();
+  scratchDefinition_.clear();
+  scratchList_.clear();
+}
+
+void ScriptFileReader::EndStructure() {
+  kind_.clear();
+  tags_ = nullptr;
+  definition_ = nullptr;
+  lists_.clear();
+  openIfs_.clear();
+  elseIfDepths_.clear();
+}
+
+ParseMessage ScriptFileReader::Run() {
+  for (std::string token = tokens_.Next(); !token.empty(); token = tokens_.Next()) {
+    ParseMessage message;
+    if (token == "//") {
+      tokens_.Next(TokenMode::RestOfLine);
+    } else if (token == "/*") {
+      SkipBlockComment(tokens_);
+    } else if (token == "/+") {
+      // Lines that begin with "/+" hold script that is read only under
+      // "switch".
+      if (!SwitchMode) tokens_.Next(TokenMode::RestOfLine);
+    } else if (kind_.empty()) {
+      message = ParseStructureHead(token);
+    } else if (!definition_) {
+      message = ParseTaggedStructureHead(token);
+    } else if (token == "}") {
+      message = CloseBlock();
+    } else if (kind_ == "context" || kind_ == "workspace") {
+      message = values_.Read(StatementForm::RepeatedList, token, *definition_);
+    } else if (kind_ == "detail") {
+      message = values_.Read(StatementForm::Text, token, *definition_);
+    } else if (kind_ == "attribute") {
+      message = values_.Read(StatementForm::CountedValue, token, *definition_);
+    } else {
+      StatementForm form;
+      if (!FindStatementForm(HandlerKey(token), form)) {
+        message = ParseDataOrCall(token);
+      } else if (form == StatementForm::If) {
+        message = ParseIf(token);
+      } else if (form == StatementForm::While) {
+        message = ParseWhile();
+      } else if (form == StatementForm::Battle) {
+        message = ParseBattle();
+      } else {
+        message = values_.Read(form, token, *definition_);
+      }
+    }
+    if (message) return message;
+  }
+  return std::nullopt;
+}
+
+ParseMessage ScriptFileReader::ParseStructureHead(const std::string& word) {
+  std::string kind = word == "world" || word == "fight" ? std::string("event") : word;
+  ScriptTagMap* tags = database_.FindKind(kind);
+  if (!tags) return ParseError("構造体の種類名が不正です");
+  EndStructure();
+  kind_ = kind;
+  tags_ = tags;
+
+  if (kind == "detail" || kind == "workspace") {
+    if (tokens_.Next() != "{") {
+      return ParseError(
+          "detail構造体（タグ不要）の書き始めが不正です。\n{ の書き忘れかもしれません");
+    }
+    // Merged wherever it is written; keys keep their first values.
+    definition_ = &(*tags)[kind];
+    return std::nullopt;
+  }
+  if (kind == "context" || kind == "attribute" || kind == "sound") {
+    std::string token = tokens_.Next();
+    while (token != "{") {
+      if (!OldMode || token.empty()) {
+        return ParseError(
+            "ユニーク構造体（タグ不要）の書き始めが不正です。\n{ の書き忘れかもしれません");
+      }
+      token = tokens_.Next();
+    }
+    std::string marker = kind + "++";
+    auto existing = tags->find(kind);
+    if (existing == tags->end()) {
+      markers_.insert(marker);
+    } else if (markers_.count(marker) && !OldMode) {
+      return ParseError("構造体のタグ名が重複しています");
+    }
+    definition_ = &(*tags)[kind];
+    return std::nullopt;
+  }
+  // A tagged kind: the next token is the tag.
+  return std::nullopt;
+}
+
+ParseMessage ScriptFileReader::ParseTaggedStructureHead(const std::string& tag) {
+  const std::string marker = kind_ + "++" + tag;
+  if (DebugMode) {
+    if (reparse_) {
+      tags_->erase(tag);
+    } else if (DebugWords.count(kind_)) {
+      database_.ReparseFiles().insert(currentFile_);
+    }
+  }
+
+  ScriptList* list = nullptr;
+  auto existing = tags_->find(tag);
+  if (existing != tags_->end()) {
+    if (markers_.count(marker) && !OldMode) return ParseError("構造体のタグ名が重複しています");
+    // Not a new definition. In the base pass the scenario's own version
+    // stays untouched; otherwise missing keys are added. The statements go
+    // nowhere in either case.
+    scratchDefinition_.clear();
+    scratchList_.clear();
+    definition_ = basePass_ ? &scratchDefinition_ : &existing->second;
+    list = &scratchList_;
+  } else {
+    ScriptKeyMap& created = (*tags_)[tag];
+    auto block = std::make_unique<ScriptBlock>();
+    list = &block->items;
+    created.emplace("block", std::move(block));
+    definition_ = &created;
+  }
+  markers_.insert(marker);
+  lists_.assign(1, list);
+
+  if (basePass_ && kind_ == "scenario") {
+    StoreFirst(*definition_, "enable", std::make_unique<ScriptData>("off", 0));
+  }
+
+  std::string token = tokens_.Next();
+  if (token == "{") return std::nullopt;
+  if (token == ":") {
+    StoreFirst(*definition_, "super", std::make_unique<ScriptData>(tokens_.Next(), 0));
+    if (tokens_.Next() != "{") {
+      return ParseError("構造体の書き始めが不正です。{ の書き忘れかもしれません");
+    }
+    return std::nullopt;
+  }
+  return ParseError("構造体の書き始めが不正です");
+}
+
+ParseMessage ScriptFileReader::CloseBlock() {
+  for (;;) {
+    if (!lists_.empty()) lists_.pop_back();
+    const std::size_t depth = lists_.size();
+    if (depth == 0) {
+      EndStructure();
+      return std::nullopt;
+    }
+    auto open = openIfs_.find(depth);
+    if (open != openIfs_.end()) {
+      ScriptIF* branch = open->second;
+      openIfs_.erase(open);
+      std::string next = tokens_.Next();
+      if (next == "else") return ParseElse(*branch);
+      tokens_.PushBack(std::move(next));
+    }
+    // The else list that an «else if» opened ends with the inner if's last
+    // block.
+    if (elseIfDepths_.erase(depth) == 0) return std::nullopt;
+  }
+}
+
+ParseMessage ScriptFileReader::ParseElse(ScriptIF& branch) {
+  lists_.push_back(&branch.else_);
+  std::string token = tokens_.Next();
+  if (token == "{") return std::nullopt;
+  if (token == "if") {
+    elseIfDepths_.insert(lists_.size());
+    return ParseIf(token);
+  }
+  return ParseError("else文の次が不正です");
+}
+
+ParseMessage ScriptFileReader::ParseIf(const std::string& word) {
+  // A sound structure has no statement list to take a statement.
+  if (lists_.empty()) return BadStatement();
+  std::unique_ptr<ExpresElement> condition = ParseCondition(tokens_);
+  if (!condition) return ParseError("if文の条件式が不正です");
+  auto branch = std::make_shared<ScriptIF>();
+  branch->repeat = word == "rif";
+  branch->condition = std::move(condition);
+  ScriptIF* raw = branch.get();
+  lists_.back()->push_back(std::move(branch));
+  openIfs_[lists_.size()] = raw;
+  lists_.push_back(&raw->then);
+  if (tokens_.Next() != "{") return ParseError("if文の始めで { を書き忘れてます");
+  return std::nullopt;
+}
+
+ParseMessage ScriptFileReader::ParseWhile() {
+  if (lists_.empty()) return BadStatement();
+  std::unique_ptr<ExpresElement> condition = ParseCondition(tokens_);
+  if (!condition) return ParseError("while文の条件式が不正です");
+  auto loop = std::make_shared<ScriptWhile>();
+  loop->condition = std::move(condition);
+  ScriptList* body = &loop->body;
+  lists_.back()->push_back(std::move(loop));
+  lists_.push_back(body);
+  if (tokens_.Next() != "{") return ParseError("while文の始めで { を書き忘れてます");
+  return std::nullopt;
+}
+
+ParseMessage ScriptFileReader::ParseBattle() {
+  if (lists_.empty()) return BadStatement();
+  auto battle = std::make_shared<ScriptBattle>();
+  ScriptList* statements = &battle->statements;
+  lists_.back()->push_back(std::move(battle));
+  lists_.push_back(statements);
+  if (tokens_.Next() != "{") return ParseError("battle文の始めで { を書き忘れてます");
+  return std::nullopt;
+}
+
+ParseMessage ScriptFileReader::ParseDataOrCall(const std::string& word) {
+  std::string token = tokens_.Next();
+  if (token == "=") return values_.ReadPlainValue(word, *definition_);
+  if (token != "(" || lists_.empty()) return BadStatement();
+  auto call = std::make_shared<ScriptFunc>();
+  call->name = LowerAscii(word);
+  ScriptFunc& raw = *call;
+  lists_.back()->push_back(std::move(call));
+  return ParseCommandArgs(raw);
+}
+
+ParseMessage ScriptFileReader::ParseCommandArgs(ScriptFunc& call) {
+  for (;;) {
+    std::string token = tokens_.Next();
+    if (token.empty()) return BadArguments();
+    if (token == ",") return ParseError("関数の引数が空文になってます");
+    if (token == ")") return std::nullopt;
+    std::string separator;
+    if (IsNumberToken(token)) {
+      call.args.push_back(std::make_unique<ExpresNum>(ParseNumberToken(token)));
+      separator = tokens_.Next();
+      if (separator != "," && separator != ")") return BadArguments();
+    } else {
+      // The tokens of one argument are joined without separators:
+      // «msg(Hello world)» passes «Helloworld».
+      std::string text = std::move(token);
+      for (separator = tokens_.Next(); separator != "," && separator != ")";
+           separator = tokens_.Next()) {
+        if (separator.empty()) return BadArguments();
+        text += separator;
+      }
+      call.args.push_back(std::make_unique<ExpresString>(std::move(text)));
+    }
+    if (separator == ")") return std::nullopt;
+  }
+}

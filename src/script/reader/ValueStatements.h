@@ -1,0 +1,50 @@
+#pragma once
+
+// Value statements: «key = value» in one of the forms of StatementTable.h,
+// stored under the key as written (first value wins). Each operation returns
+// the message of the first error, or nothing.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "script/reader/ParseMessage.h"
+#include "script/reader/StatementTable.h"
+#include "script/tree/ScriptDatabase.h"
+
+class ScriptTokenizer;
+
+class ValueStatementReader {
+ public:
+  // How many extra copies the "*" counts of repeated lists may add in all,
+  // so that a count such as «a*2000000000» cannot exhaust the memory.
+  static constexpr std::int64_t DefaultRepeatBudget = std::int64_t{1} << 22;
+
+  explicit ValueStatementReader(ScriptTokenizer& tokens) : tokens_(tokens) {}
+
+  // One of the value forms (not If, While, Battle); reads the "=" first.
+  ParseMessage Read(StatementForm form, const std::string& key, ScriptKeyMap& definition);
+
+  // The plain value, after its "=" was read: «name = taro».
+  ParseMessage ReadPlainValue(const std::string& key, ScriptKeyMap& definition);
+
+ private:
+  ParseMessage ReadCountedValue(const std::string& key, ScriptKeyMap& definition);
+  ParseMessage ReadTextValue(const std::string& key, ScriptKeyMap& definition);
+  ParseMessage ReadValueList(const std::string& key, ScriptKeyMap& definition);
+  ParseMessage ReadRepeatedList(const std::string& key, ScriptKeyMap& definition);
+  ParseMessage ReadCountedList(const std::string& key, ScriptKeyMap& definition);
+  ParseMessage ReadTerminatedList(const std::string& key, ScriptKeyMap& definition);
+  ParseMessage ReadNameSet(const std::string& key, ScriptKeyMap& definition);
+  // Items separated by commas up to the end of the line: readItem reads one
+  // item and hands back the token that follows it.
+  template <class ReadItem>
+  ParseMessage ReadLineList(ReadItem readItem);
+  // «item * count»: when the token after an item is a "*" with more on the
+  // line, reads the count and the token after it; count stays empty
+  // otherwise.
+  ParseMessage ReadItemCount(std::string& separator, std::optional<std::int32_t>& count);
+
+  ScriptTokenizer& tokens_;
+  std::int64_t repeatBudget_ = DefaultRepeatBudget;
+};

@@ -1,0 +1,59 @@
+#include "script/tree/ScriptDatabase.h"
+
+#include <algorithm>
+
+bool IsScriptKind(std::string_view kind) {
+  return std::find(ScriptKinds.begin(), ScriptKinds.end(), kind) != ScriptKinds.end();
+}
+
+bool IsUniqueScriptKind(std::string_view kind) {
+  return kind == "workspace" || kind == "context" || kind == "sound" || kind == "attribute" ||
+         kind == "detail";
+}
+
+ScriptDatabase::ScriptDatabase() {
+  Clear();
+}
+
+void ScriptDatabase::Clear() {
+  kinds_.clear();
+  for (std::string_view kind : ScriptKinds) kinds_.emplace(std::string(kind), ScriptTagMap{});
+  reparseFiles_.clear();
+}
+
+ScriptTagMap* ScriptDatabase::FindKind(std::string_view kind) {
+  auto it = kinds_.find(kind);
+  return it == kinds_.end() ? nullptr : &it->second;
+}
+
+const ScriptTagMap* ScriptDatabase::FindKind(std::string_view kind) const {
+  auto it = kinds_.find(kind);
+  return it == kinds_.end() ? nullptr : &it->second;
+}
+
+const ScriptKeyMap* ScriptDatabase::FindDefinition(std::string_view kind,
+                                                   std::string_view tag) const {
+  const ScriptTagMap* tags = FindKind(kind);
+  if (!tags) return nullptr;
+  auto it = tags->find(tag);
+  return it == tags->end() ? nullptr : &it->second;
+}
+
+const ScriptElement* ScriptDatabase::FindElement(std::string_view kind, std::string_view tag,
+                                                 std::string_view key) const {
+  const ScriptKeyMap* definition = FindDefinition(kind, tag);
+  return definition ? FindKey(*definition, key) : nullptr;
+}
+
+bool StoreFirst(ScriptKeyMap& definition, std::string_view key,
+                std::unique_ptr<ScriptElement> element) {
+  auto it = definition.find(key);
+  if (it != definition.end()) return false;
+  definition.emplace(std::string(key), std::move(element));
+  return true;
+}
+
+const ScriptElement* FindKey(const ScriptKeyMap& definition, std::string_view key) {
+  auto it = definition.find(key);
+  return it == definition.end() ? nullptr : it->second.get();
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+// Everything the script files define: kind -> definition name (tag) -> key
+// -> one element. All maps order their texts by bytes (a proper prefix
+// first). The 20 kinds exist from the start and no other kind can be added.
+// Unique kinds (workspace, context, sound, attribute, detail) hold at most
+// one definition, under the tag equal to the kind's name.
+//
+// Keys the parser itself creates: "block" (the statements of every
+// definition of a non-unique kind), "super" (the parent's tag), "enable"
+// ("off" for scenarios the default folder adds) and the attribute defaults.
+// Within one definition a key keeps the first element stored under it.
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "script/tree/ScriptElement.h"
+
+using ScriptKeyMap = std::map<std::string, std::unique_ptr<ScriptElement>, std::less<>>;
+using ScriptTagMap = std::map<std::string, ScriptKeyMap, std::less<>>;
+using ScriptKindMap = std::map<std::string, ScriptTagMap, std::less<>>;
+
+// The 20 kinds, in the order the database creates them.
+inline constexpr std::array<std::string_view, 20> ScriptKinds = {
+    "workspace", "context", "sound",    "attribute", "detail", "scenario", "story",
+    "event",     "power",   "spot",     "unit",      "race",   "class",    "object",
+    "field",     "voice",   "movetype", "skillset",  "skill",  "dungeon"};
+
+bool IsScriptKind(std::string_view kind);
+// workspace, context, sound, attribute, detail.
+bool IsUniqueScriptKind(std::string_view kind);
+
+class ScriptDatabase {
+ public:
+  ScriptDatabase();
+  ScriptDatabase(const ScriptDatabase&) = delete;
+  ScriptDatabase& operator=(const ScriptDatabase&) = delete;
+
+  const ScriptKindMap& Kinds() const { return kinds_; }
+
+  // The definitions of a kind; null for a name that is no kind.
+  ScriptTagMap* FindKind(std::string_view kind);
+  const ScriptTagMap* FindKind(std::string_view kind) const;
+
+  // A definition by its exact tag (no instance suffix is cut here); null
+  // when absent.
+  const ScriptKeyMap* FindDefinition(std::string_view kind, std::string_view tag) const;
+
+  // The element of a key in a definition; null when absent.
+  const ScriptElement* FindElement(std::string_view kind, std::string_view tag,
+                                   std::string_view key) const;
+
+  // Back to the 20 empty kinds; the reparse file list is emptied too.
+  void Clear();
+
+  // Script files that defined structures of a debug word's kind while the
+  // scripts were loaded in debug mode; read again by ReparseScripts.
+  std::set<std::string>& ReparseFiles() { return reparseFiles_; }
+  const std::set<std::string>& ReparseFiles() const { return reparseFiles_; }
+
+ private:
+  ScriptKindMap kinds_;
+  std::set<std::string> reparseFiles_;
+};
+
+// Stores the element under the key unless the key already holds one (the
+// first value wins; the new element is dropped). True when it was stored.
+bool StoreFirst(ScriptKeyMap& definition, std::string_view key,
+                std::unique_ptr<ScriptElement> element);
+
+// The element of a key; null when absent.
+const ScriptElement* FindKey(const ScriptKeyMap& definition, std::string_view key);

@@ -1,0 +1,97 @@
+#pragma once
+
+// What the script files define, after parsing: values (a text with a number,
+// a list, a set of names) and statements (commands, if/rif, while, battle).
+// Users tell the kinds apart by their dynamic type (dynamic_cast); there is
+// no kind code.
+//
+// Statement lists and list values hold shared pointers: a repeated item
+// («member = soldier*3») is one element stored several times, and a copy of a
+// list handed out by the game data keeps its items alive even when the
+// database is parsed again.
+
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "script/tree/ExpresElement.h"
+
+class ScriptElement;
+using ScriptList = std::vector<std::shared_ptr<ScriptElement>>;
+
+class ScriptElement {
+ public:
+  ScriptElement() = default;
+  ScriptElement(const ScriptElement&) = default;
+  ScriptElement& operator=(const ScriptElement&) = default;
+  ScriptElement(ScriptElement&&) = default;
+  ScriptElement& operator=(ScriptElement&&) = default;
+  virtual ~ScriptElement() = default;
+
+  // Does nothing; the element kinds differ only by their dynamic type.
+  virtual void Nop() {}
+};
+
+// One value: «name = taro» gives ("taro", 0), «age = 20» gives ("20", 20).
+class ScriptData : public ScriptElement {
+ public:
+  ScriptData() = default;
+  ScriptData(std::string text, std::int32_t number) : text(std::move(text)), number(number) {}
+
+  std::string text;
+  std::int32_t number = 0;
+};
+
+// The items of a list value (all ScriptData), or a definition's statements.
+class ScriptBlock : public ScriptElement {
+ public:
+  ScriptBlock() = default;
+  ScriptBlock(const ScriptBlock&) = default;
+  ScriptBlock& operator=(const ScriptBlock&) = default;
+  ScriptBlock(ScriptBlock&&) = default;
+  ScriptBlock& operator=(ScriptBlock&&) = default;
+  ~ScriptBlock() override;
+
+  ScriptList items;
+};
+
+// A set of names, ordered by bytes, each once.
+class ScriptSet : public ScriptElement {
+ public:
+  std::set<std::string> names;
+};
+
+// One command statement «name(args)»; the name is lower-cased (A-Z only).
+class ScriptFunc : public ScriptElement {
+ public:
+  std::string name;
+  std::vector<std::unique_ptr<ExpresElement>> args;  // each an ExpresNum or ExpresString
+};
+
+// «if (cond) { } else { }», or «rif» with repeat set.
+class ScriptIF : public ScriptElement {
+ public:
+  ~ScriptIF() override;
+
+  bool repeat = false;
+  std::unique_ptr<ExpresElement> condition;
+  ScriptList then;
+  ScriptList else_;
+};
+
+class ScriptWhile : public ScriptElement {
+ public:
+  ~ScriptWhile() override;
+
+  std::unique_ptr<ExpresElement> condition;
+  ScriptList body;
+};
+
+class ScriptBattle : public ScriptElement {
+ public:
+  ~ScriptBattle() override;
+
+  ScriptList statements;
+};

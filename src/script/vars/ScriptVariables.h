@@ -1,0 +1,72 @@
+#pragma once
+
+// The table of script variables: an ordered multimap from name to values,
+// names in byte order, the values of one name in the order they were added.
+// A name with no value does not exist.
+//
+// Erasing a value takes it out of the table at once, but the value itself
+// lives on until ReleaseErased: event scripts and the engine's own queries
+// hold references to values while they erase (a loop over GetList that
+// erases as it goes, a script that keeps the value of GetVar across a
+// command that replaces the variable). The event runtime calls
+// ReleaseErased when an event ends, and nothing refers to erased values
+// after that.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "script/vars/VarValue.h"
+
+class ScriptVariables {
+ public:
+  using Table = std::multimap<std::string, std::unique_ptr<VarValue>, std::less<>>;
+
+  ScriptVariables() = default;
+  ScriptVariables(const ScriptVariables&) = delete;
+  ScriptVariables& operator=(const ScriptVariables&) = delete;
+
+  // Adds a value after the name's existing values.
+  VarValue& Add(std::string_view name, std::string text, std::int32_t number);
+  // With replace, every value of the name is erased first; then a value with
+  // the text and the number 0 (SetString) or the empty text and the number
+  // (Set) is added.
+  void SetString(std::string_view name, std::string text, bool replace);
+  void Set(std::string_view name, std::int32_t number, bool replace);
+  // Every value of the name (no text), or every value whose text equals it.
+  void EraseValues(std::string_view name, std::optional<std::string_view> text = std::nullopt);
+  // The first value of the name (no text), or the first whose text equals
+  // it; nothing when there is none.
+  void EraseValue(std::string_view name, std::optional<std::string_view> text = std::nullopt);
+  bool Has(std::string_view name) const;
+  // The first value; a value with empty text and number 0 is added first
+  // when the name has none (reading a missing variable creates it).
+  VarValue& Get(std::string_view name);
+  // All values of the name in order. The list belongs to the table and is
+  // refilled at the next call.
+  const std::vector<VarValue*>& List(std::string_view name);
+  // The values of the name whose text equals the text, in order; the
+  // table's own list like List's (a separate one).
+  const std::vector<VarValue*>& Find(std::string_view name, std::string_view text);
+
+  // Erases every variable (new game, loading).
+  void Clear();
+  // Frees the values erased since the last call.
+  void ReleaseErased();
+  std::size_t ErasedCount() const { return erased_.size(); }
+
+  // Every value in table order (saving).
+  const Table& Entries() const { return table_; }
+
+ private:
+  void EraseAt(Table::iterator it);
+
+  Table table_;
+  std::vector<std::unique_ptr<VarValue>> erased_;
+  std::vector<VarValue*> list_;
+  std::vector<VarValue*> found_;
+};

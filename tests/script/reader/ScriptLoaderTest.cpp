@@ -1,0 +1,240 @@
+// Loading a scenario's script files: the order, the script2 passes, plain
+// and scrambled files, the error box text and the attribute defaults.
+
+#include "script/reader/ScriptLoader.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/files/Scramble.h"
+#include "core/loop/Options.h"
+#include "script/ScriptTestSupport.h"
+#include "script/reader/ParseException.h"
+#include "script/tree/ScriptDatabase.h"
+#include "support/Fifo.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using scripttest::Cp;
+using scripttest::Show;
+using testsupport::ScopedCurrentDir;
+using testsupport::TempDir;
+
+class ScriptLoaderTest : public scripttest::ScriptTest {
+ protected:
+  void SetUp() override {
+    ScriptTest::SetUp();
+    cwd_ = std::make_unique<ScopedCurrentDir>(dir_.Path());
+    ScenarioFolder = "scen/";
+    DefaultFolder = "a_default/";
+  }
+  void TearDown() override {
+    cwd_.reset();
+    ScriptTest::TearDown();
+  }
+
+  // Writes a UTF-8 script as code page 932.
+  void Script(const std::string& path, const std::string& utf8) const {
+    dir_.Write(path, Cp(utf8));
+  }
+
+  // Loads and returns the ParseException's box text, or "" when loading
+  // succeeded.
+  std::string Load(ScriptDatabase& database) {
+    try {
+      LoadAllScripts(database);
+    } catch (const ParseException& e) {
+      file_ = e.File();
+      line_ = e.Line();
+      return e.what();
+    }
+    return {};
+  }
+
+  TempDir dir_;
+  std::unique_ptr<ScopedCurrentDir> cwd_;
+  std::string file_;
+  std::int32_t line_ = -1;
+};
+
+TEST_F(ScriptLoaderTest, ListsFilesBreadthFirstWithMainFirst) {
+  for (const char* file : {"s/b.dat", "s/B.dat", "s/a.dat", "s/C.DAT", "s/note.txt", "s/x.dat.bak",
+                           "s/main/x.dat", "s/sub/y.dat", "s/main/deep/z.dat", "s/Main/w.dat",
+                           "s/sub/main/v.dat", "s/zz.dat/inner.dat"}) {
+    dir_.Write(file, "");
+  }
+  EXPECT_EQ(ListScriptFiles("s/"),
+            (std::vector<std::string>{"s/B.dat", "s/C.DAT", "s/a.dat", "s/b.dat", "s/main/x.dat",
+                                      "s/Main/w.dat", "s/sub/y.dat", "s/zz.dat/inner.dat",
+                                      "s/main/deep/z.dat", "s/sub/main/v.dat"}));
+}
+
+TEST_F(ScriptLoaderTest, ListingDoesNotFollowLinksBackIntoTheTree) {
+  dir_.Write("s/a.dat", "");
+  dir_.Write("s/sub/b.dat", "");
+  std::filesystem::create_directory_symlink("..", dir_.Path() / "s/sub/up");
+  EXPECT_EQ(ListScriptFiles("s/"), (std::vector<std::string>{"s/a.dat", "s/sub/b.dat"}));
+}
+
+TEST_F(ScriptLoaderTest, ComparesPathsByUnsignedBytes) {
+  EXPECT_TRUE(ComparePaths("B.dat", "a.dat"));
+  EXPECT_TRUE(ComparePaths("a", "ab"));
+  EXPECT_FALSE(ComparePaths("ab", "a"));
+  EXPECT_TRUE(ComparePaths("z.dat", "\x83\x41.dat"));
+  EXPECT_FALSE(ComparePaths("a", "a"));
+}
+
+TEST_F(ScriptLoaderTest, ReadsTheScriptFolderInOrder) {
+  // The first value of a merged detail key tells which file came first.
+  Script("scen/script/b.dat", "detail {\n first = b;\n}\nunit u {\n}\n");
+  Script("scen/script/B.dat", "detail {\n first = B;\n}\n");
+  Script("scen/script/sub/x.dat", "detail {\n first = sub;\n later = sub;\n}\n");
+  Script("scen/script/main/x.dat", "detail {\n later = main;\n}\nscenario s {\n}\n");
+  ScriptDatabase database;
+  ASSERT_EQ(Load(database), "");
+  EXPECT_EQ(Show(database.FindElement("detail", "detail", "first")), "B:0");
+  EXPECT_EQ(Show(database.FindElement("detail", "detail", "later")), "main:0");
+  EXPECT_NE(database.FindDefinition("unit", "u"), nullptr);
+  EXPECT_EQ(database.FindElement("scenario", "s", "enable"), nullptr);
+}
+
+TEST_F(ScriptLoaderTest, Script2ComesBeforeTheDefaultFolder) {
+  Script("scen/script2/unit.dat",
+         "unit u {\n x = mine\n}\nscenario mine {\n}\ncontext {\n c = 1\n}\n");
+  Script("scen/script/ignored.dat", "unit ignored {\n}\n");
+  Script("a_default/script/main/all.dat",
+         "unit u {\n x = default\n y = 2\n}\nunit d {\n}\nscenario mine {\n}\n"
+         "scenario extra {\n}\ncontext {\n c = 2\n d = 2\n}\n");
+  ScriptDatabase database;
+  ASSERT_EQ(Load(database), "");
+  EXPECT_EQ(Show(database.FindElement("unit", "u", "x")), "mine:0");
+  EXPECT_EQ(database.FindElement("unit", "u", "y"), nullptr);
+  EXPECT_NE(database.FindDefinition("unit", "d"), nullptr);
+  EXPECT_EQ(database.FindDefinition("unit", "ignored"), nullptr);
+  EXPECT_EQ(database.FindElement("scenario", "mine", "enable"), nullptr);
+  EXPECT_EQ(Show(database.FindElement("scenario", "extra", "enable")), "off:0");
+  EXPECT_EQ(Show(database.FindElement("context", "context", "c")), "[1:1]");
+  EXPECT_EQ(Show(database.FindElement("context", "context", "d")), "[2:2]");
+}
+
+TEST_F(ScriptLoaderTest, DuplicateWithinTheDefaultFolderIsStillAnError) {
+  Script("scen/script2/unit.dat", "unit u {\n}\n");
+  Script("a_default/script/a.dat", "unit u {\n}\n");
+  Script("a_default/script/b.dat", "\nunit u {\n}\n");
+  ScriptDatabase database;
+  EXPECT_NE(Load(database), "");
+  EXPECT_EQ(file_, "a_default/script/b.dat");
+  EXPECT_EQ(line_, 2);
+}
+
+TEST_F(ScriptLoaderTest, APassWithoutFilesStopsTheLoading) {
+  dir_.MakeDir("scen/script2/empty");
+  Script("scen/script2/readme.txt", "unit u {\n}\n");
+  Script("a_default/script/a.dat", "unit u {\n}\n");
+  ScriptDatabase database;
+  EXPECT_EQ(Load(database), Cp("スクリプトテキストに構文エラーがあります\n\nファイル名：no file\n"
+                               "行：0\nファイルがありません"));
+  EXPECT_EQ(file_, "no file");
+}
+
+TEST_F(ScriptLoaderTest, ScenarioWithoutScriptFolderHasNoFiles) {
+  dir_.MakeDir("scen");
+  ScriptDatabase database;
+  EXPECT_NE(Load(database), "");
+  EXPECT_EQ(file_, "no file");
+}
+
+TEST_F(ScriptLoaderTest, SyntaxErrorNamesTheFileAndTheLine) {
+  Script("scen/script/a.dat", "unit a {\n}\n");
+  Script("scen/script/main/unit.dat", "unit b {\n x = 1\n y = 2\n\n z w\n}\n");
+  Script("scen/script/sub/z.dat", "unit never {\n}\n");
+  ScriptDatabase database;
+  EXPECT_EQ(Load(database), Cp("スクリプトテキストに構文エラーがあります\n\n"
+                               "ファイル名：scen/script/main/unit.dat\n行：5\n"
+                               "データ文が不正です。又は関数の書き方が不正です"));
+  EXPECT_EQ(line_, 5);
+  // What was read before the error stays; nothing after it was read.
+  EXPECT_NE(database.FindDefinition("unit", "a"), nullptr);
+  EXPECT_EQ(database.FindDefinition("unit", "never"), nullptr);
+}
+
+TEST_F(ScriptLoaderTest, ANamedPipeAmongTheScriptsIsReportedAsUnreadable) {
+  Script("scen/script/a.dat", "unit a {\n}\n");
+  testsupport::MakeFifo(dir_.Path() / "scen/script/b.dat");
+  ScriptDatabase database;
+  std::string message;
+  EXPECT_TRUE(testsupport::FinishesWithoutWaitingOn({dir_.Path() / "scen/script/b.dat"},
+                                                    [&] { message = Load(database); }));
+  EXPECT_EQ(file_, "scen/script/b.dat");
+  EXPECT_TRUE(message.ends_with(Cp("ファイルを読み込めません"))) << message;
+}
+
+TEST_F(ScriptLoaderTest, ScrambledAndPlainFilesReadAlike) {
+  const std::string text = Cp("unit u {\n name = 太郎\n member = a*2, b\n}\n");
+  std::string scrambled(ScrambleHeaderSize, '\0');
+  scrambled += text;
+  ScrambleData(reinterpret_cast<std::uint8_t*>(scrambled.data()), scrambled.size());
+  ASSERT_NE(scrambled.substr(ScrambleHeaderSize), text);
+
+  dir_.Write("scen/script/u.dat", scrambled);
+  ScriptDatabase fromScrambled;
+  ASSERT_EQ(Load(fromScrambled), "");
+
+  dir_.Write("scen/script/u.dat", text);
+  ScriptDatabase fromPlain;
+  ASSERT_EQ(Load(fromPlain), "");
+  for (const char* key : {"name", "member"}) {
+    EXPECT_EQ(Show(fromScrambled.FindElement("unit", "u", key)),
+              Show(fromPlain.FindElement("unit", "u", key)));
+  }
+  EXPECT_EQ(Show(fromPlain.FindElement("unit", "u", "name")), Cp("太郎:0"));
+}
+
+TEST_F(ScriptLoaderTest, AttributeDefaultsFillOnlyMissingKeys) {
+  Script("scen/script/a.dat", "unit u {\n}\n");
+  ScriptDatabase without;
+  ASSERT_EQ(Load(without), "");
+  EXPECT_TRUE(without.FindKind("attribute")->empty());
+
+  Script("scen/script/b.dat", "attribute {\n poi = 猛毒*1\n}\n");
+  ScriptDatabase with;
+  ASSERT_EQ(Load(with), "");
+  const ScriptKeyMap* attributes = with.FindDefinition("attribute", "attribute");
+  ASSERT_NE(attributes, nullptr);
+  EXPECT_EQ(attributes->size(), 12u);
+  const std::vector<std::pair<const char*, const char*>> expected = {
+      {"poi", "猛毒:1"},     {"para", "麻痺:2"},    {"ill", "幻覚:3"},    {"conf", "混乱:4"},
+      {"sil", "沈黙:5"},     {"stone", "石化:6"},   {"fear", "恐慌:7"},   {"suck", "吸血:8"},
+      {"magsuck", "魔吸:9"}, {"drain", "ﾄﾞﾚｲﾝ:10"}, {"death", "即死:11"}, {"wall", "城壁:100"},
+  };
+  for (const auto& [key, shown] : expected) {
+    EXPECT_EQ(Show(FindKey(*attributes, key)), Cp(shown)) << key;
+  }
+}
+
+TEST_F(ScriptLoaderTest, ReparseReadsTheRecordedFilesAgain) {
+  DebugMode = true;
+  DebugWords = {"unit"};
+  Script("scen/script/u.dat", "unit u {\n x = 1\n}\n");
+  Script("scen/script/p.dat", "power p {\n x = 1\n}\n");
+  ScriptDatabase database;
+  ASSERT_EQ(Load(database), "");
+  EXPECT_EQ(database.ReparseFiles(), std::set<std::string>{"scen/script/u.dat"});
+
+  Script("scen/script/u.dat", "unit u {\n x = 2\n}\n");
+  Script("scen/script/p.dat", "power p {\n x = 2\n}\n");
+  ReparseScripts(database);
+  EXPECT_EQ(Show(database.FindElement("unit", "u", "x")), "2:2");
+  EXPECT_EQ(Show(database.FindElement("power", "p", "x")), "1:1");
+
+  // An error ends the reparse quietly; what was read stays.
+  Script("scen/script/u.dat", "unit u {\n x = 3\n bad bad\n}\n");
+  EXPECT_NO_THROW(ReparseScripts(database));
+  EXPECT_EQ(Show(database.FindElement("unit", "u", "x")), "3:3");
+}
+
+}  // namespace
