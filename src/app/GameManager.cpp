@@ -138,6 +138,9 @@ void GameManager::Reset() {
   flow = nullptr;
   gameEvent.ResetEventStack();
   gameEvent.Reset();
+  gameEvent.SetTurnQueries(nullptr);
+  gameData.SetTurnSource(nullptr);
+  gameCtrl.Reset(&gameEvent);
   gameData.Reset();
   ResetContextSettings();
   lastPlayed_.clear();

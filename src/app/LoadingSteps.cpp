@@ -42,6 +42,11 @@ void LoadSystemStep() {
   // The command and condition tables, and the expression rules of every
   // script node.
   manager.gameEvent.Init(&manager, &manager.window, &manager.gameData);
+  // The turn controller answers the event runtime's turn queries and gives
+  // the game data its turn.
+  manager.gameCtrl.Reset(&manager.gameEvent);
+  manager.gameEvent.SetTurnQueries(&manager.gameCtrl);
+  manager.gameData.SetTurnSource(&manager.gameCtrl);
   // Before any window is set up: windows select these fonts.
   CreateUiFonts();
 }

@@ -20,6 +20,10 @@ std::int32_t WorldRecordQueries::SpotCount(const PowerData& power) const {
   return static_cast<std::int32_t>(power.GetSpots().size());
 }
 
+std::int32_t WorldRecordQueries::SumSpotStrength(const PowerData& power) const {
+  return power.SumSpotStrength();
+}
+
 std::int32_t WorldRecordQueries::Income(const PowerData& power) const {
   return power.GetIncome();
 }

@@ -15,6 +15,7 @@ class WorldRecordQueries : public RecordQueries {
   bool IsAlive(const PowerData& power) const override;
   UnitData* MasterOf(const PowerData& power) const override;
   std::int32_t SpotCount(const PowerData& power) const override;
+  std::int32_t SumSpotStrength(const PowerData& power) const override;
   std::int32_t Income(const PowerData& power) const override;
   std::int32_t Money(const PowerData& power) const override;
   std::vector<std::string> UnitNames(const PowerData& power) const override;

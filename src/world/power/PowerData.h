@@ -101,6 +101,8 @@ class PowerData {
 
   // ==== The world rules (defined in world/rules) ====
   std::int32_t GetLoyaltyOf(const UnitData& unit) const;
+  // The strength of all its territories (SpotData::GetStrength).
+  std::int32_t SumSpotStrength() const;
   // Ranks, staff, mercenaries, training and upkeep.
   struct RankStanding {
     std::int32_t place = 0;
@@ -148,6 +150,9 @@ class PowerData {
   std::map<std::string, std::int32_t> warTargetTurns;
   std::map<std::string, std::int32_t> peaceTurns;
   std::vector<std::string> recentSpots;
+  // Filled and read within one ranking of the powers by the computer.
+  std::int32_t workStrength = 0;
+  std::int32_t workScore = 0;
 
  private:
   GameData& Data() const { return *gameData; }

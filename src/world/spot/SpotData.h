@@ -58,6 +58,8 @@ class SpotData {
   // ==== The world rules (defined in world/rules) ====
   // The unit is the first troop leader of the spot in rank order.
   bool IsTopVassal(const UnitData& unit) const;
+  // The base strength plus the recomputed value of every stationed unit.
+  std::int32_t GetStrength() const;
   // ==== End of the world rules ====
 
   // The record's part of the spot section of a save file.
