@@ -33,6 +33,8 @@ event w {
 }
 class soldier {
   cost = 10
+  exp = 100
+  exp_mul = 100
 }
 unit redlord {
   class = soldier
