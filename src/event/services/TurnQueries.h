@@ -4,7 +4,10 @@
 // endings it starts, and the release of its halt flag. The turn number
 // itself comes through the game data's TurnSource. The turn controller
 // implements it; until it does, the base answers "nothing there": every
-// flag is clear, no power's turn runs, and the endings do nothing.
+// flag is clear, no power's turn runs (the phase counts as the powers'
+// turns), no power dominates, and the endings do nothing.
+
+#include <cstdint>
 
 class PowerData;
 
@@ -21,6 +24,11 @@ class TurnQueries {
   virtual bool IsComTurn() const { return false; }
   // The power whose phase runs; null outside a power's phase.
   virtual PowerData* CurrentPower() const { return nullptr; }
+  // 0 the start of a turn, 1 the actor phase, 2 and above the powers'
+  // turns.
+  virtual std::int32_t Phase() const { return 2; }
+  // The power that dominates the map, or null.
+  virtual PowerData* DominantPower() const { return nullptr; }
 
   // Halts the turns, sets the game-clear flag, closes the strategy windows
   // and clears the spot marks.

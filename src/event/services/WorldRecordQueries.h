@@ -5,8 +5,7 @@
 // leader, flags, turns, money and spot; a spot's owner, gain and stationed
 // units. The game-flow object installs it at its set-up.
 //
-// Two answers still say "nothing there": a power's spot strength waits for
-// the unit value rules, and the auto-save for the save files.
+// The auto-save still does nothing: it waits for the save files.
 
 #include "event/services/RecordQueries.h"
 

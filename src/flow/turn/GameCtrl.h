@@ -110,6 +110,10 @@ class GameCtrl : public Actionable, public NoDeletedObject, public TurnQueries, 
   bool IsPlayerEnd() const override { return playerEndFlag; }
   bool IsComTurn() const override { return comTurnFlag; }
   PowerData* CurrentPower() const override { return GetCurrentPower(); }
+  std::int32_t Phase() const override { return phase; }
+  PowerData* DominantPower() const override {
+    return const_cast<GameCtrl*>(this)->GetDominantPower();
+  }
   void ClearHalt() override { halted = false; }
   std::int32_t CurrentTurn() const override { return turn; }
 

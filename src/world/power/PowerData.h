@@ -71,10 +71,12 @@ class PowerData {
   std::vector<SpotData*> GetSpots() const;
   std::vector<UnitData*> GetUnits() const;
   // The troop leaders of the territories; each gets the spot it was found
-  // in as its planning spot.
+  // in as its planning spot and its troop value as its planning value.
   std::vector<UnitData*> GetTroopLeaders() const;
   std::int32_t CountTroopLeaders() const;
   std::int32_t CountSpotMembers() const;
+  // The strengths of the territories added up (saturated).
+  std::int32_t SumSpotStrength() const;
   std::int32_t GetIncome() const;
 
   // ---- Home ----
@@ -101,8 +103,6 @@ class PowerData {
 
   // ==== The world rules (defined in world/rules) ====
   std::int32_t GetLoyaltyOf(const UnitData& unit) const;
-  // The strength of all its territories (SpotData::GetStrength).
-  std::int32_t SumSpotStrength() const;
   // Ranks, staff, mercenaries, training and upkeep.
   struct RankStanding {
     std::int32_t place = 0;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "script/GameData.h"
+#include "script/RelationKeys.h"
 #include "world/WorldLinks.h"
 #include "world/power/PowerData.h"
 #include "world/spot/SpotData.h"
@@ -33,6 +34,7 @@ std::vector<UnitData*> PowerData::GetTroopLeaders() const {
       UnitData* unit = Data().FindUnit(unitId);
       if (!unit || !unit->troopLeader) continue;
       unit->planningSpot = spot;
+      unit->planningValue = unit->GetTroopValue();
       result.push_back(unit);
     }
   }
@@ -43,6 +45,12 @@ std::int32_t PowerData::CountTroopLeaders() const {
   std::int32_t count = 0;
   for (SpotData* spot : GetSpots()) count += spot->CountTroops();
   return count;
+}
+
+std::int32_t PowerData::SumSpotStrength() const {
+  std::int64_t sum = 0;
+  for (SpotData* spot : GetSpots()) sum += spot->GetStrength();
+  return SaturateInt32(sum);
 }
 
 std::int32_t PowerData::CountSpotMembers() const {

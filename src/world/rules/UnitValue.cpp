@@ -8,7 +8,6 @@
 #include "script/GameData.h"
 #include "world/ContextSettings.h"
 #include "world/power/PowerData.h"
-#include "world/spot/SpotData.h"
 #include "world/unit/UnitData.h"
 
 namespace {
@@ -143,18 +142,4 @@ std::string UnitData::GetScreamSound() const {
 std::string UnitData::PickRetreatMessage() const {
   const std::int32_t digit = static_cast<std::int32_t>(std::trunc(Rand() / 32768.0 * 10));
   return (sex == 2 ? "t_retmsgf" : "t_retmsg") + std::to_string(digit);
-}
-
-std::int32_t SpotData::GetStrength() const {
-  std::int64_t sum = value;
-  for (const std::string& memberId : members) {
-    if (UnitData* unit = Data().FindUnit(memberId)) sum += unit->CalcValue(true);
-  }
-  return Saturate(sum);
-}
-
-std::int32_t PowerData::SumSpotStrength() const {
-  std::int64_t sum = 0;
-  for (const SpotData* spot : GetSpots()) sum += spot->GetStrength();
-  return Saturate(sum);
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "script/GameData.h"
+#include "script/RelationKeys.h"
 #include "world/WorldLinks.h"
 #include "world/power/PowerData.h"
 #include "world/unit/UnitData.h"
@@ -81,6 +82,14 @@ std::int32_t SpotData::CountTroops() const {
     if (unit && unit->troopLeader) ++count;
   }
   return count;
+}
+
+std::int32_t SpotData::GetStrength() const {
+  std::int64_t sum = value;
+  for (const std::string& memberId : members) {
+    if (UnitData* unit = Data().FindUnit(memberId)) sum += unit->CalcValue(true);
+  }
+  return SaturateInt32(sum);
 }
 
 void SpotData::GetTroopLeaders(std::vector<UnitData*>& result, bool skipActed,

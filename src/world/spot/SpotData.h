@@ -43,6 +43,9 @@ class SpotData {
   PowerData* GetPower() const;
   bool IsNeutral() const;
   std::int32_t CountTroops() const;
+  // The spot's own value plus the recomputed value of every stationed unit
+  // (saturated at the 32-bit range).
+  std::int32_t GetStrength() const;
 
   // The troop leaders in troop order; with skipActed, those whose troop
   // acted this turn are left out (the hero kept with keepHero).
@@ -58,8 +61,6 @@ class SpotData {
   // ==== The world rules (defined in world/rules) ====
   // The unit is the first troop leader of the spot in rank order.
   bool IsTopVassal(const UnitData& unit) const;
-  // The base strength plus the recomputed value of every stationed unit.
-  std::int32_t GetStrength() const;
   // ==== End of the world rules ====
 
   // The record's part of the spot section of a save file.
