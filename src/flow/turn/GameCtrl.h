@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <istream>
+#include <map>
 #include <ostream>
 #include <set>
 #include <string>
@@ -165,8 +166,10 @@ class GameCtrl : public Actionable, public NoDeletedObject, public TurnQueries, 
   void QueueGameOver();
   // The title card "Congratulation" and the fanfare.
   void PlayVictory();
-  // The owners of the spots one road away from the power's shown spots.
-  std::set<PowerData*> NeighbourPowers(const PowerData& power) const;
+  // The powers owning a spot one road away from the power's shown spots,
+  // by the owners of the living powers' territories.
+  std::set<PowerData*> NeighbourPowers(const PowerData& power,
+                                       const std::map<const SpotData*, PowerData*>& owners) const;
   // The spots one road away from the spot that the power does not own.
   std::vector<SpotData*> ForeignNeighbours(const SpotData& spot, const PowerData& power) const;
 

@@ -9,6 +9,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/Sjis.h"
@@ -20,6 +21,7 @@
 #include "flow/turn/TurnScreens.h"
 #include "script/GameData.h"
 #include "script/RelationKeys.h"
+#include "script/ScriptVariables.h"
 #include "world/WorldLinks.h"
 #include "world/power/PowerData.h"
 #include "world/skill/SkillData.h"
@@ -54,6 +56,21 @@ class TrainingBonus {
 
 std::int32_t SaturatedMoney(std::int64_t money) {
   return SaturateInt32(money);
+}
+
+constexpr std::string_view kAlliancePrefix = "@leg_";
+
+// The alliance variables whose end turn is the turn.
+std::set<std::string> AlliancesEndingAt(GameData& data, std::int32_t turn) {
+  std::set<std::string> names;
+  const ScriptVariables::Table& table = data.Variables().Entries();
+  for (auto it = table.lower_bound(kAlliancePrefix);
+       it != table.end() && std::string_view(it->first).starts_with(kAlliancePrefix);
+       it = table.upper_bound(it->first)) {
+    // The first value of a name is the one the relations read.
+    if (it->second->number == turn) names.insert(it->first);
+  }
+  return names;
 }
 
 bool IsSpotShown(const SpotData& spot) {
@@ -200,6 +217,9 @@ void GameCtrl::BeginNewTurn() {
   names.reserve(turnOrder.size());
   for (const PowerData* power : turnOrder) names.push_back(power->id);
 
+  // Alliances are found by their variables, so that a turn in which none
+  // ends does not look at every pair of powers.
+  const std::set<std::string> ending = AlliancesEndingAt(data, turn);
   std::set<std::string> pairsSeen;
   for (std::size_t i = 0; i < turnOrder.size();) {
     PowerData* power = turnOrder[i];
@@ -210,12 +230,12 @@ void GameCtrl::BeginNewTurn() {
     data.GetMercenaries(power);
     power->money = SaturatedMoney(
         std::min<std::int64_t>(std::int64_t{power->money} + power->GetIncome(), kMoneyCap));
-    for (const std::string& name : names) {
+    for (const std::string& name : ending.empty() ? std::vector<std::string>{} : names) {
       PowerData* other = data.FindPower(name);
       if (other == nullptr || !other->alive || other == power) continue;
-      const std::string key = "@leg_" + SortedPair(power->id, other->id);
+      const std::string key = std::string(kAlliancePrefix) + SortedPair(power->id, other->id);
       if (!pairsSeen.insert(key).second) continue;
-      if (data.HasVar(key) && data.GetVar(key).number == turn) EndAlliance(*power, *other);
+      if (ending.count(key) != 0) EndAlliance(*power, *other);
     }
     ++i;
   }
@@ -263,13 +283,14 @@ void GameCtrl::EndAlliance(PowerData& power, PowerData& other) {
   Screens().OpenDialog(notice);
 }
 
-std::set<PowerData*> GameCtrl::NeighbourPowers(const PowerData& power) const {
+std::set<PowerData*> GameCtrl::NeighbourPowers(
+    const PowerData& power, const std::map<const SpotData*, PowerData*>& owners) const {
   std::set<PowerData*> result;
   for (SpotData* spot : power.GetSpots()) {
     if (!IsSpotShown(*spot)) continue;
     for (SpotData* near : Flow().Map().SpotsWithinHops(*spot, nullptr, 2, 1)) {
-      PowerData* owner = near->GetPower();
-      if (owner != nullptr && owner != &power) result.insert(owner);
+      auto owner = owners.find(near);
+      if (owner != owners.end() && owner->second != &power) result.insert(owner->second);
     }
   }
   return result;
@@ -289,23 +310,30 @@ void GameCtrl::DecayFriendship() {
   for (PowerData* power : turnOrder) {
     if (power->alive) living.push_back(power);
   }
+  // Only a joint front or a neighbour can cost friendship, so the other
+  // pairs are passed over before any relation is read.
+  // The owners of the living powers' territories, found once: asking each
+  // spot for its owner would search every power's territories.
+  std::map<const SpotData*, PowerData*> owners;
+  for (PowerData* power : living) {
+    for (const SpotData* spot : power->GetSpots()) owners.emplace(spot, power);
+  }
+  std::vector<std::set<PowerData*>> neighbours;
+  neighbours.reserve(living.size());
+  for (const PowerData* power : living) neighbours.push_back(NeighbourPowers(*power, owners));
   for (std::size_t i = 0; i < living.size(); ++i) {
     PowerData* power = living[i];
     const std::vector<PowerData*> fronts = data.GetJointFrontPowers(power);
-    std::set<PowerData*> neighbours;
-    bool neighboursKnown = false;
     for (std::size_t j = i + 1; j < living.size(); ++j) {
       PowerData* other = living[j];
-      if (std::find(fronts.begin(), fronts.end(), other) != fronts.end()) {
-        lose(power, other, frontLoss);
+      const bool front = std::find(fronts.begin(), fronts.end(), other) != fronts.end();
+      const bool near = neighbours[i].count(other) != 0;
+      if (!front && !near) continue;
+      if (front) lose(power, other, frontLoss);
+      if (!near || data.GetLeagueTurnsLeft(power, other) > 0 || power->IsAtPeaceWith(other->id)) {
+        continue;
       }
-      if (data.GetLeagueTurnsLeft(power, other) > 0 || power->IsAtPeaceWith(other->id)) continue;
-      // The road searches run once per power, and only when a pair needs them.
-      if (!neighboursKnown) {
-        neighbours = NeighbourPowers(*power);
-        neighboursKnown = true;
-      }
-      if (neighbours.count(other) != 0) lose(power, other, neighbourLoss);
+      lose(power, other, neighbourLoss);
     }
   }
 }
