@@ -43,11 +43,23 @@ GameData& GameCtrl::Data() const {
   return *owner_->data;
 }
 
+void GameCtrl::ClearTurnFlags() {
+  newTurnFlag = playerTurnFlag = playerEndFlag = comTurnFlag = false;
+}
+
+void GameCtrl::ClearStepWork() {
+  targetSpots.clear();
+  frontSpots.clear();
+  stepState = Unset;
+  retryTarget = false;
+  raidThreshold = 100;
+}
+
 void GameCtrl::Reset(GameEvent* owner) {
   owner_ = owner;
   phaseBegun = true;
   halted = gameClear = commissioned = commissionNoMoves = false;
-  newTurnFlag = playerTurnFlag = playerEndFlag = comTurnFlag = false;
+  ClearTurnFlags();
   turn = 0;
   phase = 0;
   turnOrder.clear();
@@ -58,7 +70,7 @@ void GameCtrl::Reset(GameEvent* owner) {
 
 void GameCtrl::StartNewGame() {
   halted = gameClear = commissioned = commissionNoMoves = false;
-  newTurnFlag = playerTurnFlag = playerEndFlag = comTurnFlag = false;
+  ClearTurnFlags();
   turn = 0;
   phase = 0;
   turnOrder.clear();
@@ -78,22 +90,14 @@ void GameCtrl::StartNewGame() {
   }
 
   phaseBegun = true;
-  targetSpots.clear();
-  frontSpots.clear();
-  stepState = Unset;
-  retryTarget = false;
-  raidThreshold = 100;
+  ClearStepWork();
   newTurnFlag = true;
 }
 
 void GameCtrl::ResumeAfterLoad() {
   commissioned = commissionNoMoves = false;
-  newTurnFlag = playerTurnFlag = playerEndFlag = comTurnFlag = false;
-  targetSpots.clear();
-  frontSpots.clear();
-  stepState = Unset;
-  retryTarget = false;
-  raidThreshold = 100;
+  ClearTurnFlags();
+  ClearStepWork();
   PowerData* power = GetCurrentPower();
   phaseBegun = power != nullptr && power != Data().playerPower;
   if (power != nullptr) DrawRaidThreshold(*power);
@@ -117,7 +121,7 @@ void GameCtrl::Act() {
       Screens().IsComPanelFlying() || CheckGameOver()) {
     return;
   }
-  newTurnFlag = playerTurnFlag = playerEndFlag = comTurnFlag = false;
+  ClearTurnFlags();
 
   if (phase >= 2 + PowerCount()) {
     NextPhase();

@@ -115,7 +115,12 @@ class GameCtrl : public Actionable, public NoDeletedObject, public TurnQueries, 
   PowerData* DominantPower() const override {
     return const_cast<GameCtrl*>(this)->GetDominantPower();
   }
-  void ClearHalt() override { halted = false; }
+  // The player was released: the turns run on, and a later game over is
+  // told again.
+  void ClearHalt() override {
+    halted = false;
+    gameOverQueued_ = false;
+  }
   std::int32_t CurrentTurn() const override { return turn; }
 
   // ---- State ----
@@ -151,7 +156,10 @@ class GameCtrl : public Actionable, public NoDeletedObject, public TurnQueries, 
   bool NamesPower(std::int32_t phaseValue) const {
     return phaseValue >= 2 && phaseValue < 2 + PowerCount();
   }
-  // The computer runs the current power's phase (step 7 of Act).
+  void ClearTurnFlags();
+  // The computer power's working state of a phase start.
+  void ClearStepWork();
+  // The computer runs the current power's phase.
   void RunComputerPhase(PowerData& power);
   void ChooseTargetsAndMoves();
   // The part of a phase start every phase shares, then a power's own.

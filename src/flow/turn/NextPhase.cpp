@@ -82,7 +82,7 @@ bool IsSpotShown(const SpotData& spot) {
 
 const TurnEndReport* GameCtrl::NextPhase() {
   commissioned = commissionNoMoves = false;
-  newTurnFlag = playerTurnFlag = playerEndFlag = comTurnFlag = false;
+  ClearTurnFlags();
   report_ = {};
 
   if (phase >= 2 + PowerCount()) {
@@ -112,11 +112,7 @@ const TurnEndReport* GameCtrl::NextPhase() {
 
 void GameCtrl::BeginPhase() {
   phaseBegun = true;
-  targetSpots.clear();
-  frontSpots.clear();
-  stepState = Unset;
-  retryTarget = false;
-  raidThreshold = 100;
+  ClearStepWork();
   GameData& data = Data();
   if (PowerData* power = GetCurrentPower()) {
     power->UpdateRanks();
