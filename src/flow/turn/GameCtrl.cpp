@@ -109,7 +109,7 @@ PowerData* GameCtrl::GetCurrentPower() const {
 }
 
 void GameCtrl::AppendPower(PowerData* power) {
-  turnOrder.push_back(power);
+  if (power != nullptr) turnOrder.push_back(power);
 }
 
 void GameCtrl::QueueMessage(const std::string& tag, const std::string& name, std::int32_t code) {
