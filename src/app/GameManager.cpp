@@ -3,6 +3,10 @@
 #include <new>
 #include <stdexcept>
 
+#include "battle/field/input/NewGameMouse.h"
+#include "battle/field/model/NewGameModel.h"
+#include "battle/field/objects/Block.h"
+#include "battle/field/stage/NewGameStage.h"
 #include "core/Random.h"
 #include "core/Sjis.h"
 #include "core/loop/FrameHost.h"
@@ -20,9 +24,8 @@ namespace {
 constexpr std::int32_t kQuit = 2;
 constexpr std::uint32_t kSeRepeatGuardMs = 200;
 constexpr std::int32_t kPauseNoticeAction = 200;
-// The world's extent in pixels on both axes, and the model's cell size.
+// The world's extent in pixels on both axes.
 constexpr std::int32_t kWorldSize = 16320;
-constexpr std::int32_t kModelCellSize = 128;
 
 }  // namespace
 
@@ -31,6 +34,7 @@ GameManager& TheGameManager() {
   return manager;
 }
 
+GameManager::GameManager() = default;
 GameManager::~GameManager() = default;
 
 std::int32_t GameManager::Run() {
@@ -48,6 +52,8 @@ void GameManager::ClearScene() {
   if (runState == kQuit && stopMusicNow) stopMusicNow();
   task.ClearTasks();
   if (window.model != nullptr) window.model->Clear();
+  // Every map object of the scene's battle map is free again.
+  ResetBlockPool();
   // The view's lists would otherwise still name the sprites just deleted.
   if (window.view != nullptr) window.view->Clear();
   if (flow != nullptr) flow->ResetSceneState();
@@ -118,7 +124,7 @@ void GameManager::PlaySe(const std::string& name, const IntRect* charaRect) {
 void GameManager::CreateGameWindowParts() {
   window.DestroyParts();
   window.owner = this;
-  window.model = new GameModel(kWorldSize / kModelCellSize + 1);
+  window.model = new NewGameModel(kWorldSize);
   try {
     window.view = new GameView();
   } catch (const std::bad_alloc&) {
@@ -127,15 +133,27 @@ void GameManager::CreateGameWindowParts() {
     // device is as good as not made, and start-up fails as it would then.
     throw std::runtime_error(Sjis("「DirectX9」の初期化に失敗しました"));
   }
-  window.mouse = new GameMouse(ScreenWidth, ScreenHeight);
+  window.mouse = new NewGameMouse(ScreenWidth, ScreenHeight);
   window.screen = {0, 0, ScreenWidth, ScreenHeight};
+}
+
+void GameManager::CreateBattleStage() {
+  auto* model = dynamic_cast<NewGameModel*>(window.model);
+  if (model != nullptr) {
+    model->confusionMissPercent = gameData.GetContextInt("unit_confusion_miss", 50);
+    model->gateThrough = gameData.GetContextInt("btl_gate_through", 500);
+  }
+  stage = std::make_unique<NewGameStage>();
+  stage->LoadChipDefinitions(gameData, QuotaView, &window, model);
 }
 
 void GameManager::Reset() {
   task.ClearTasks();
+  stage.reset();
+  DestroyBlockPool();
   window.DestroyParts();
   ResetBase();
-  flow = nullptr;
+  flow = &gameEvent;
   gameEvent.ResetEventStack();
   gameEvent.Reset();
   gameEvent.SetTurnQueries(nullptr);

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,11 +15,12 @@
 #include "flow/turn/GameCtrl.h"
 #include "script/GameData.h"
 
+class NewGameStage;
 class SceneFlow;
 
 class GameManager : public GameMngBase {
  public:
-  GameManager() = default;
+  GameManager();
   ~GameManager() override;
 
   // Sets up the scene of the game flow's scene code and runs its frames,
@@ -38,14 +40,22 @@ class GameManager : public GameMngBase {
   // same effect is not started again within 200 ms.
   void PlaySe(const std::string& name, const IntRect* charaRect) override;
 
-  // Creates the window part's model, view and input reader and sets its
-  // screen rectangle to the screen size. Once, during loading. Throws
-  // std::runtime_error with the graphics device's failure message when the
-  // view's vertices find no memory.
+  // Creates the window part's model (the battle world model), view and
+  // input reader (with the battle keys) and sets its screen rectangle to the
+  // screen size. Once, during loading. Throws std::runtime_error with the
+  // graphics device's failure message when the view's vertices find no
+  // memory.
   void CreateGameWindowParts();
+  // Makes the battle stage and reads the scenario's chip definitions into
+  // it. Once, during loading, after the window parts.
+  void CreateBattleStage();
 
-  // The game-flow object; null until it exists.
-  SceneFlow* flow = nullptr;
+  // What the scene loop and the pause hooks ask of the game flow: the
+  // game-flow object below (tests put their own in).
+  SceneFlow* flow = &gameEvent;
+
+  // The ground of every battle; null until loading has made it.
+  std::unique_ptr<NewGameStage> stage;
 
   // The game data: every definition of the chosen scenario's script files
   // (read by the first loading step), the context settings, the script

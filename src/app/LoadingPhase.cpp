@@ -2,11 +2,13 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <exception>
 #include <thread>
 
 #include "app/GameManager.h"
+#include "app/LoadingLinks.h"
 #include "app/LoadingScreen.h"
 #include "app/LoadingSteps.h"
 #include "core/Sjis.h"
@@ -19,8 +21,10 @@
 #include "platform/window/MainThread.h"
 #include "platform/window/MessageBox.h"
 #include "platform/window/Messages.h"
+#include "script/ParseException.h"
 #include "ui/font/ButtonFlashMark.h"
 #include "ui/font/UiFonts.h"
+#include "world/game/GameFlowLinks.h"
 
 std::int32_t LoadingFlag = 0;
 std::mutex LoadingLock;
@@ -30,7 +34,15 @@ namespace {
 struct ProgressState {
   std::mutex lock;
   LoadingProgress progress;
+  // While someone watches every progress frame (the headless driver's
+  // shots), the loading thread waits until each publication is drawn.
+  bool everyFrame = false;
+  std::uint32_t drawn = 0;
+  std::condition_variable drawnChanged;
 };
+
+// Set on the loading thread: only it waits for its progress to be drawn.
+thread_local bool onLoadingThread = false;
 
 ProgressState& Progress() {
   static ProgressState state;
@@ -48,6 +60,9 @@ void ShowLoadingError(const std::exception& error) {
   platform::ShowMessage(error.what());
 }
 
+// Called after every progress frame drawn (the headless driver shoots it).
+std::function<void(std::int32_t)> progressDrawn;
+
 // Draws the progress the loading thread published last, once for every
 // publication.
 void DrawPublishedProgress(std::uint32_t& drawnSerial) {
@@ -55,6 +70,13 @@ void DrawPublishedProgress(std::uint32_t& drawnSerial) {
   if (progress.serial == drawnSerial) return;
   drawnSerial = progress.serial;
   DrawLoadingProgress(progress.message, progress.percent);
+  if (progressDrawn) progressDrawn(progress.percent);
+  ProgressState& state = Progress();
+  {
+    std::lock_guard guard(state.lock);
+    state.drawn = progress.serial;
+  }
+  state.drawnChanged.notify_all();
 }
 
 // The main thread only pumps messages and draws the progress while the
@@ -88,14 +110,17 @@ void PumpUntilFinished(const std::atomic<bool>& finished, std::uint32_t& drawnSe
 // released (the sound players, fonts, pools and images join as they come).
 void ReleaseEngineResources() {
   GameManager& manager = TheGameManager();
+  LoadingLinks& links = TheLoadingLinks();
   manager.bgm.Release();
   manager.se.Release();
+  links.FreeObjectPool();
   FreeChildLinkPool();
   ResetImageAtlas();
   DeleteUiFonts();
   TheButtonFlashMark().ReleaseImage();
   FreeSystemImages();
   ReleaseAllTextures();
+  SetGameFlowLinks(nullptr);
 }
 
 }  // namespace
@@ -107,10 +132,15 @@ bool IsLoading() {
 
 void PublishLoadingProgress(const std::string& message, std::int32_t percent) {
   ProgressState& state = Progress();
-  std::lock_guard guard(state.lock);
+  std::unique_lock guard(state.lock);
   state.progress.message = message;
   state.progress.percent = percent;
-  ++state.progress.serial;
+  const std::uint32_t serial = ++state.progress.serial;
+  if (!state.everyFrame || !onLoadingThread) return;
+  // Bounded, so that a main thread that stopped drawing cannot hold the
+  // loading up for long.
+  state.drawnChanged.wait_for(guard, std::chrono::seconds(5),
+                              [&] { return state.drawn >= serial; });
 }
 
 LoadingProgress ReadLoadingProgress() {
@@ -120,9 +150,16 @@ LoadingProgress ReadLoadingProgress() {
 }
 
 std::int32_t LoadingThreadProc() {
+  onLoadingThread = true;
   PublishLoadingProgress(Sjis("スクリプトの読み込み中です"), 0);
   try {
     LoadScriptsStep();
+  } catch (const ParseException&) {
+    // The script reader has shown the error already.
+    return 0;
+  } catch (const std::exception& error) {
+    ShowLoadingError(error);
+    return 0;
   } catch (...) {
     return 0;
   }
@@ -142,7 +179,15 @@ std::int32_t LoadingThreadProc() {
   return 1;
 }
 
-std::int32_t RunGame(const std::function<void()>& beforeMainLoop) {
+std::int32_t RunGame(const std::function<void()>& beforeMainLoop,
+                     const std::function<void(std::int32_t)>& afterProgressDrawn) {
+  progressDrawn = afterProgressDrawn;
+  {
+    ProgressState& state = Progress();
+    std::lock_guard guard(state.lock);
+    state.everyFrame = static_cast<bool>(afterProgressDrawn);
+  }
+  LoadSystemImages();
   CreateLoadingScreen();
   std::uint32_t drawnSerial = ReadLoadingProgress().serial;
   SetLoadingFlag(1);
@@ -159,6 +204,7 @@ std::int32_t RunGame(const std::function<void()>& beforeMainLoop) {
   DrawPublishedProgress(drawnSerial);
   SetLoadingFlag(0);
   DestroyLoadingScreen();
+  progressDrawn = nullptr;
 
   std::int32_t result = 1;
   if (exitCode != 0) {
@@ -187,4 +233,6 @@ void ResetLoadingPhase() {
   ProgressState& state = Progress();
   std::lock_guard guard(state.lock);
   state.progress = {};
+  state.drawn = 0;
+  state.everyFrame = false;
 }

@@ -28,8 +28,11 @@ LoadingProgress ReadLoadingProgress();
 // Runs the loading thread, then the main loop, then the shutdown steps.
 // Returns the program's exit code: 0 after a normal end, non-zero when the
 // loading failed or an error ended the main loop. beforeMainLoop (when set)
-// runs once the loading has succeeded, just before the first scene.
-std::int32_t RunGame(const std::function<void()>& beforeMainLoop = {});
+// runs once the loading has succeeded, just before the first scene;
+// afterProgressDrawn (when set) after every progress frame of the loading
+// screen, with its percentage.
+std::int32_t RunGame(const std::function<void()>& beforeMainLoop = {},
+                     const std::function<void(std::int32_t)>& afterProgressDrawn = {});
 
 // The loading thread's body: 1 when every step ran, 0 when one failed.
 std::int32_t LoadingThreadProc();

@@ -1,12 +1,15 @@
 #include "app/LoadingSteps.h"
 
 #include "app/GameManager.h"
+#include "app/LoadingLinks.h"
 #include "app/LoadingPhase.h"
+#include "battle/field/objects/Block.h"
 #include "core/ContextListHook.h"
 #include "core/Random.h"
 #include "core/image/ImageAtlas.h"
 #include "core/image/SystemImages.h"
 #include "core/loop/Options.h"
+#include "flow/WorldFlowLinks.h"
 #include "script/GameData.h"
 #include "ui/font/UiFonts.h"
 
@@ -35,20 +38,27 @@ void LoadImagesStep() {
 void LoadSystemStep() {
   SeedRandFromTime();
   GameManager& manager = TheGameManager();
+  LoadingLinks& links = TheLoadingLinks();
+  // Before any window is set up: windows select these fonts.
+  CreateUiFonts();
+  CreateBlockPool();
   manager.task.SetOwner(&manager);
   manager.task.SetFps(25);
   manager.task.ReserveLists(1000, 100);
   manager.CreateGameWindowParts();
+  manager.gameData.Init();
+  manager.CreateBattleStage();
   // The command and condition tables, and the expression rules of every
   // script node.
   manager.gameEvent.Init(&manager, &manager.window, &manager.gameData);
+  static WorldFlowLinks flowLinks(manager.gameEvent, manager.gameCtrl);
+  SetGameFlowLinks(&flowLinks);
   // The turn controller answers the event runtime's turn queries and gives
   // the game data its turn.
   manager.gameCtrl.Reset(&manager.gameEvent);
   manager.gameEvent.SetTurnQueries(&manager.gameCtrl);
   manager.gameData.SetTurnSource(&manager.gameCtrl);
-  // Before any window is set up: windows select these fonts.
-  CreateUiFonts();
+  links.InitWindowLayouts();
 }
 
 namespace {

@@ -117,5 +117,5 @@ int RunEngine(const EngineStart& start) {
   PlatformFrameHost host;
   host.onFrameDone = start.afterFrame;
   TheGameManager().task.SetHost(&host);
-  return RunGame(start.beforeMainLoop);
+  return RunGame(start.beforeMainLoop, start.afterProgressDrawn);
 }

@@ -21,6 +21,9 @@ struct EngineStart {
   std::function<void()> whileChoosing;
   // Called when the main loop is about to start.
   std::function<void()> beforeMainLoop;
+  // Called after every progress frame of the loading screen, with its
+  // percentage.
+  std::function<void(std::int32_t percent)> afterProgressDrawn;
   // Called after every frame with the number of frames run so far.
   std::function<void(std::int32_t frame)> afterFrame;
 };

@@ -10,8 +10,10 @@
 #include "event/expr/ExpresHelpers.h"
 #include "event/services/BattleQueries.h"
 #include "event/services/MapQueries.h"
+#include "event/services/MusicOutput.h"
 #include "event/services/RecordQueries.h"
 #include "event/services/ScreenServices.h"
+#include "event/services/StageServices.h"
 #include "event/services/TurnQueries.h"
 #include "script/GameData.h"
 #include "world/unit/UnitData.h"
@@ -23,6 +25,7 @@ TurnQueries noTurn;
 MapQueries noMap;
 BattleQueries noBattle;
 ScreenServices noScreen;
+StageServices noStage;
 
 constexpr std::int32_t kFadeFrames = 10;
 
@@ -40,6 +43,7 @@ EventRunner::EventRunner()
       map_(&noMap),
       battle_(&noBattle),
       screen_(&noScreen),
+      stage_(&noStage),
       evaluator_(*this) {}
 
 EventRunner::~EventRunner() = default;
@@ -62,6 +66,22 @@ void EventRunner::SetBattleQueries(BattleQueries* queries) {
 
 void EventRunner::SetScreenServices(ScreenServices* services) {
   screen_ = services ? services : &noScreen;
+}
+
+void EventRunner::SetMusicOutput(MusicOutput* output) {
+  music_ = output;
+}
+
+MusicOutput& EventRunner::Music() const {
+  if (music_ != nullptr) return *music_;
+  if (rootMusic_ == nullptr)
+    const_cast<EventRunner*>(this)->rootMusic_ = std::make_unique<MusicOutput>();
+  rootMusic_->root = root;
+  return *rootMusic_;
+}
+
+void EventRunner::SetStageServices(StageServices* services) {
+  stage_ = services ? services : &noStage;
 }
 
 void EventRunner::InstallExpressions() {

@@ -19,6 +19,7 @@
 #include "event/EventStack.h"
 #include "event/LocalVariables.h"
 #include "event/commands/CommandTables.h"
+#include "event/commands/ScreenEffects.h"
 #include "event/expr/ExpresEvaluator.h"
 
 class BattleQueries;
@@ -28,10 +29,12 @@ class ExpresString;
 class GameData;
 class GameMngBase;
 class MapQueries;
+class MusicOutput;
 class PowerData;
 class RecordQueries;
 class ScreenServices;
 class ScriptFunc;
+class StageServices;
 class TurnQueries;
 class UnitData;
 
@@ -52,11 +55,16 @@ class EventRunner {
   void SetMapQueries(MapQueries* queries);
   void SetBattleQueries(BattleQueries* queries);
   void SetScreenServices(ScreenServices* services);
+  void SetStageServices(StageServices* services);
+  // Null: the game root's music player.
+  void SetMusicOutput(MusicOutput* output);
   RecordQueries& Records() const { return *records_; }
   TurnQueries& Turn() const { return *turn_; }
   MapQueries& Map() const { return *map_; }
   BattleQueries& Battle() const { return *battle_; }
   ScreenServices& Screen() const { return *screen_; }
+  StageServices& Stage() const { return *stage_; }
+  MusicOutput& Music() const;
 
   // Makes this runtime the one that evaluates every expression node.
   void InstallExpressions();
@@ -98,6 +106,13 @@ class EventRunner {
   EventStack stack;
   LocalVariables locals;
   CommandTables commands;
+  ScreenEffects effects;
+
+  // ---- Music of the place ----
+  // The strategy map's play list; the music of a battle. Chosen by the
+  // game flow; nothing here.
+  virtual void SelectWorldBgm() {}
+  virtual void SelectBgm() {}
 
   // ---- The stepper ----
   void RunEventScript(bool ignoreLocks, bool force);
@@ -149,5 +164,8 @@ class EventRunner {
   MapQueries* map_;
   BattleQueries* battle_;
   ScreenServices* screen_;
+  StageServices* stage_;
+  MusicOutput* music_ = nullptr;
+  std::unique_ptr<MusicOutput> rootMusic_;
   ExpresEvaluator evaluator_;
 };

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "event/LocalVariables.h"
@@ -20,7 +21,11 @@ class ScriptArgs {
  public:
   using Nodes = std::vector<std::unique_ptr<ExpresElement>>;
 
-  ScriptArgs(const EventRunner& runner, const Nodes& nodes) : runner_(runner), nodes_(nodes) {}
+  ScriptArgs(const EventRunner& runner, const Nodes& nodes, std::string_view name = {})
+      : runner_(runner), nodes_(nodes), name_(name) {}
+
+  // The command's name as written (empty for a condition function).
+  std::string_view Name() const { return name_; }
 
   std::size_t Count() const { return nodes_.size(); }
   const ExpresElement& Node(std::size_t i) const { return *nodes_.at(i); }
@@ -46,4 +51,5 @@ class ScriptArgs {
  private:
   const EventRunner& runner_;
   const Nodes& nodes_;
+  std::string_view name_;
 };

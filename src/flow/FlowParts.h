@@ -3,9 +3,11 @@
 // The pieces of the game flow that other subsystems build: the title menu
 // entries and scenario discs (campaign screens), the speech boards and
 // voice cut-ins, the battle sides, the battle's leftovers (battle
-// subsystems) and the loading step (scenes). The game-flow object calls
-// them at its set-up, its resets and in the loading mode; until they exist
-// the base does nothing and builds no disc.
+// subsystems), the scene set-ups and the loading step (scenes), and the
+// pieces of the pause that the human side and the battle windows hold. The
+// game-flow object calls them at its set-up, its resets, the start of each
+// scene, in the loading mode and for the game manager's pause hooks; until
+// they exist the base does nothing, builds no disc and sets up no scene.
 
 #include <array>
 #include <cstdint>
@@ -32,4 +34,20 @@ class FlowParts {
   virtual void ClearBattleParts() {}
   // One step of the loading scene.
   virtual void LoadingStep() {}
+
+  // ---- Scenes ----
+  // Sets up the scene of a code that has one (0 title, 1 strategy map,
+  // 2 battle, 4 selection, 5 begin, 6 loading).
+  virtual void EnterScene(std::int32_t /*code*/) {}
+
+  // ---- The pause, from the human side and the battle windows ----
+  // The human side's pause-request flag.
+  virtual bool IsPauseRequested() const { return false; }
+  // The frame rate chosen in the battle pause window; 0 for none.
+  virtual std::int32_t ChosenBattleSpeed() const { return 0; }
+  virtual void OpenPauseWindow() {}
+  // The pause and battle status windows close and the picture cut-in
+  // retracts.
+  virtual void ClosePauseWindows() {}
+  virtual void CloseStrategyWindows() {}
 };

@@ -1,10 +1,8 @@
 #include "flow/FlowWorldLinks.h"
 
-#include "event/services/MapQueries.h"
 #include "event/services/TurnQueries.h"
+#include "flow/FlowRuleLinks.h"
 #include "flow/GameEvent.h"
-#include "script/GameData.h"
-#include "world/spot/SpotData.h"
 
 std::int32_t FlowWorldLinks::PlayMode() const {
   return flow_.playMode;
@@ -27,13 +25,7 @@ void FlowWorldLinks::ShowSpotColour(const std::string& /*spotId*/, bool /*on*/,
 void FlowWorldLinks::ClearSpotMarks() {}
 
 std::vector<std::string> FlowWorldLinks::NeighbourSpots(const std::string& spotId) const {
-  std::vector<std::string> ids;
-  SpotData* spot = flow_.data ? flow_.data->FindSpot(spotId) : nullptr;
-  if (spot == nullptr) return ids;
-  for (SpotData* near : flow_.Map().SpotsWithinHops(*spot, nullptr, 2, 1)) {
-    if (near != nullptr) ids.push_back(near->id);
-  }
-  return ids;
+  return SpotIdsWithinHops(flow_, spotId, 1);
 }
 
 void FlowWorldLinks::ClearTurnHalt() {

@@ -6,6 +6,7 @@
 #include "event/services/BattleQueries.h"
 #include "flow/FlowParts.h"
 #include "script/GameData.h"
+#include "ui/sheet/SheetFlow.h"
 
 namespace {
 
@@ -13,10 +14,13 @@ FlowParts noParts;
 
 }  // namespace
 
-GameEvent::GameEvent() : parts_(&noParts), worldLinks_(*this) {}
+GameEvent::GameEvent() : parts_(&noParts), worldLinks_(*this), ruleLinks_(*this) {}
 
 GameEvent::~GameEvent() {
   if (GetWorldLinks() == &worldLinks_) SetWorldLinks(nullptr);
+  if (GetRuleLinks() == &ruleLinks_) SetRuleLinks(nullptr);
+  if (CurrentSheetFlow() == this) SetSheetFlow(nullptr);
+  ForgetNameRefs();
 }
 
 void GameEvent::SetFlowParts(FlowParts* parts) {
@@ -50,6 +54,10 @@ void GameEvent::Init(GameMngBase* gameRoot, GameWindow* worldFacade, GameData* g
   InstallExpressions();
   SetRecordQueries(&worldRecords_);
   SetWorldLinks(&worldLinks_);
+  SetRuleLinks(&ruleLinks_);
+  SetSheetFlow(this);
+  InstallNameRefs();
+  SetScreenServices(&windowScreen);
 }
 
 void GameEvent::Reset() {
@@ -61,10 +69,17 @@ void GameEvent::Reset() {
   battleConditions.clear();
   ClearBattle();
   overlays.clear();
+  effects.Clear(root != nullptr ? &root->window : nullptr);
   Parts().ReleaseUnits();
-  // Nothing of the scene that ended points into the deleted units and
-  // replaced powers any more.
-  if (data != nullptr) data->ReleaseRetiredRecords();
+  if (data != nullptr) {
+    // The powers of the battle to set up live on into the next scene; one
+    // that was replaced in the meantime goes with the retired records.
+    if (data->IsRetired(attackerPower)) attackerPower = nullptr;
+    if (data->IsRetired(defenderPower)) defenderPower = nullptr;
+    // Nothing else of the scene that ended points into the deleted units
+    // and replaced powers any more.
+    data->ReleaseRetiredRecords();
+  }
 }
 
 void GameEvent::ClearBattle() {

@@ -5,7 +5,8 @@
 // play mode and the scene code the main loop reads, the event runtime, the
 // strategy-map objects, the battle-unit registries, the war and battle
 // state and the pending file of the loading scene. Each frame its Act steps
-// the flow of the current play mode.
+// the flow of the current play mode. It answers the game manager's scene
+// loop and pause hooks (SceneFlow) and the full-screen sheets (SheetFlow).
 
 #include <array>
 #include <cstdint>
@@ -16,20 +17,28 @@
 #include <vector>
 
 #include "core/IntRect.h"
+#include "core/loop/SceneFlow.h"
 #include "event/EventRunner.h"
 #include "event/services/WorldRecordQueries.h"
+#include "flow/FlowRuleLinks.h"
 #include "flow/FlowWorldLinks.h"
 #include "flow/SpotElm.h"
+#include "flow/WindowScreen.h"
 #include "ui/Actionable.h"
 #include "ui/FrontView.h"
 #include "ui/NoDeletedObject.h"
+#include "ui/sheet/SheetFlow.h"
 
 class Chara;
 class FlowParts;
 class GameWindow;
 class Unit;
 
-class GameEvent : public Actionable, public NoDeletedObject, public EventRunner {
+class GameEvent : public Actionable,
+                  public NoDeletedObject,
+                  public EventRunner,
+                  public SceneFlow,
+                  public SheetFlow {
  public:
   GameEvent();
   ~GameEvent() override;
@@ -49,8 +58,9 @@ class GameEvent : public Actionable, public NoDeletedObject, public EventRunner 
   // bindings, title menu, scenario discs (only when the context setting
   // "discus" is exactly "on"), battle graphics, scene code and play mode 0,
   // the sides, the five command tables; installs the expression rules, the
-  // record queries over the world records and the world records' links to
-  // the game flow.
+  // record queries over the world records, the world records' and the
+  // world rules' links to the game flow, the sheets' flow and the name
+  // references' lookups.
   void Init(GameMngBase* gameRoot, GameWindow* worldFacade, GameData* gameData);
   // End of a scene: 25 frames a second, no battle running, the battle
   // events and conditions gone, ClearBattle, the overlays deleted, the
@@ -62,6 +72,34 @@ class GameEvent : public Actionable, public NoDeletedObject, public EventRunner 
   // What the loading scene builds or loads next: the unset marker starts
   // the named scenario, any other loads the named save file.
   void SetLoadTarget(const std::string& name, std::int32_t marker);
+
+  // ---- The game manager's scene loop and pause hooks ----
+  std::int32_t GetPlayMode() const override { return playMode; }
+  std::int32_t GetSceneCode() const override { return sceneCode; }
+  bool IsBattleRunning() const override { return battleRunning; }
+  // The set-ups of scenes 0, 1, 2, 4, 5 and 6; any other code sets up
+  // nothing and the task list runs as it is.
+  void EnterScene(std::int32_t code) override;
+  void ResetSceneState() override { Reset(); }
+  bool IsPauseRequestedByPlayer() const override;
+  bool IsPlayerWatching() const override;
+  std::int32_t GetChosenBattleSpeed() const override;
+  void OpenPauseWindow() override;
+  void ClosePauseWindows() override;
+  // The strategy windows close and the spots' ring marks are hidden.
+  void CloseStrategyWindows() override;
+  // A notice dialog with an empty reply key.
+  void QueueNotice(const std::string& text, std::int32_t actionCode) override;
+
+  // ---- The sheets ----
+  void SetSceneCode(std::int32_t code) override { sceneCode = code; }
+  bool IsMessageWaiting() const override { return messageWait; }
+  void SetMessageWaiting(bool waiting) override { messageWait = waiting; }
+  bool IsDialogPending() const override;
+
+  // The music of the strategy map and of a battle.
+  void SelectWorldBgm() override;
+  void SelectBgm() override;
 
   // Null for "nothing built yet".
   void SetFlowParts(FlowParts* parts);
@@ -111,13 +149,33 @@ class GameEvent : public Actionable, public NoDeletedObject, public EventRunner 
   std::string pendingFile;
   std::int32_t pendingLoad = Unset;
 
+  // The screen of the event runtime, served by the real windows; installed
+  // by Init as the runtime's screen and as the sheets' game flow.
+  WindowScreen windowScreen{*this};
+
  protected:
   // The field objects, static units and occupied tiles of the last battle
   // go with the battle's own leftovers.
   void ClearLastBattle() override;
 
  private:
+  struct BattleMusic {
+    std::string piece;
+    std::int32_t volume = 0;
+  };
+  // A played person's own music: true when it plays and the choice ends.
+  bool HeroMusicTakesOver();
+  // The piece of a dungeon floor, an event battle or a spot's war.
+  BattleMusic PlaceMusic() const;
+
   FlowParts* parts_;
+  // The name references' lookups: event-local variables, and unit, spot
+  // and power names from the world records. Forgetting makes them find
+  // nothing.
+  void InstallNameRefs();
+  void ForgetNameRefs();
+
   WorldRecordQueries worldRecords_;
   FlowWorldLinks worldLinks_;
+  FlowRuleLinks ruleLinks_;
 };

@@ -162,6 +162,8 @@ class GameData {
   void RetireUnit(RecordPtr<UnitData> unit);
   void RetirePower(RecordPtr<PowerData> power);
   void ReleaseRetiredRecords();
+  // The power waits among the retired records (it goes with the release).
+  bool IsRetired(const PowerData* power) const;
   // Empties the unit, spot and power tables (new game, loading): the player
   // fields and the roamers are cleared, and the records that outlive the
   // tables (the preview record, a power's stand-in master) forget their
@@ -194,6 +196,38 @@ class GameData {
   std::string GetAttributeName(Text key) const;
   std::int32_t GetAttributeValue(Text key) const;
   std::map<std::string, std::int32_t> GetMovetypeConsti(Text movetype) const;
+
+  // ==== New game, start of play and save files (defined in world/game) ====
+  // Once during loading: difficulty 1, the built-in power and the 50 spare
+  // spots.
+  void Init();
+  // The difficulty from the title menu (0..3); the window title shows it.
+  // The player power and the hero are cleared.
+  void SetGameMode(std::int32_t mode);
+  // A fresh world from the scenario's definitions (settings, zones, spots,
+  // powers and their relations, roaming persons, shop items, politics
+  // territories); nobody plays yet.
+  void NewGame(Text scenarioName);
+  // Play starts: the player leads the power, plays the single person, or
+  // watches (both null); actors, neutral monsters, the turn controller.
+  void StartGame(UnitData* hero, PowerData* power);
+  // The path of a save file: the scenario folder + the name (a whole path
+  // stays as it is).
+  static std::string SavePath(Text fileName);
+  // Writes the world after the header into the file (a temporary file in
+  // the same folder renamed over it). Throws SaveException when the world
+  // cannot be written or the file cannot be replaced; the old file stays.
+  void SaveGame(Text fileName, const std::string& header);
+  // The header of an automatic save, then SaveGame("auto.sav").
+  void AutoSave();
+  // Reads the whole file into throw-away records; LoadException when it is
+  // missing or damaged. The world is never touched.
+  void CheckSaveFile(Text fileName);
+  // The reading pass of the check over descrambled bytes.
+  void CheckSaveStream(std::istream& in);
+  // Replaces the world with the file's. The file is read whole into a fresh
+  // world first: on LoadException the current world stays as it was.
+  void LoadGame(Text fileName);
 
   void SetTurnSource(const TurnSource* source) { turnSource_ = source; }
   // The turn controller's turn; 0 without a turn source.

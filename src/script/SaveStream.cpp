@@ -1,8 +1,11 @@
 #include "script/SaveStream.h"
 
 #include <array>
+#include <ctime>
 
+#include "core/Sjis.h"
 #include "script/LoadException.h"
+#include "script/SaveException.h"
 
 namespace {
 
@@ -19,7 +22,14 @@ std::uint32_t LittleEndian(const std::array<std::uint8_t, 4>& b) {
 }
 
 bool SaveableByte(unsigned char byte) {
-  return byte >= 0x20 && byte <= 0x7F;
+  return byte >= 0x20;
+}
+
+bool SaveableBytes(std::string_view text) {
+  for (char byte : text) {
+    if (!SaveableByte(static_cast<unsigned char>(byte))) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -34,6 +44,12 @@ void ReadSaveDword(std::istream& in, std::uint32_t& value) {
 
 void ReadSaveByte(std::istream& in, std::uint8_t& value) {
   value = ReadFour(in)[0];
+}
+
+void ReadSaveFlag(std::istream& in, bool& value) {
+  std::uint8_t byte = 0;
+  ReadSaveByte(in, byte);
+  value = byte != 0;
 }
 
 void ReadSaveString(std::istream& in, std::string& text) {
@@ -61,17 +77,60 @@ void WriteSaveByte(std::ostream& out, std::uint8_t value) {
 }
 
 bool IsSaveableText(std::string_view text) {
-  // A text of the field's full length or more would be read back as two
-  // fields (its terminator becomes an empty one) and put the stream out of
-  // step.
-  if (text.size() >= kSaveStringMax) return false;
-  for (char byte : text) {
-    if (!SaveableByte(static_cast<unsigned char>(byte))) return false;
-  }
-  return true;
+  return text.size() <= kSaveStringWritable && SaveableBytes(text);
 }
 
 void WriteSaveString(std::ostream& out, std::string_view text) {
-  if (IsSaveableText(text)) out.write(text.data(), static_cast<std::streamsize>(text.size()));
+  if (text.size() > kSaveStringWritable) {
+    throw SaveException(Sjis("セーブできない長さの文字列があります: ") +
+                        std::string(text.substr(0, 32)));
+  }
+  if (SaveableBytes(text)) out.write(text.data(), static_cast<std::streamsize>(text.size()));
   out.put('\0');
+}
+
+void WriteSaveTagged(std::ostream& out, std::string_view tag, std::int32_t value) {
+  WriteSaveString(out, tag);
+  WriteSaveInt(out, value);
+}
+
+SaveTime LocalSaveTime() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  SaveTime time;
+  time.year = static_cast<std::uint16_t>(local.tm_year + 1900);
+  time.month = static_cast<std::uint16_t>(local.tm_mon + 1);
+  time.dayOfWeek = static_cast<std::uint16_t>(local.tm_wday);
+  time.day = static_cast<std::uint16_t>(local.tm_mday);
+  time.hour = static_cast<std::uint16_t>(local.tm_hour);
+  time.minute = static_cast<std::uint16_t>(local.tm_min);
+  time.second = static_cast<std::uint16_t>(local.tm_sec);
+  return time;
+}
+
+void WriteSaveHeader(std::ostream& out, std::int32_t difficulty, std::string_view scenario,
+                     std::string_view leader, std::int32_t turn, const SaveTime& time) {
+  WriteSaveInt(out, difficulty);
+  WriteSaveString(out, scenario);
+  WriteSaveString(out, leader);
+  WriteSaveInt(out, turn);
+  WriteSaveInt(out, time.month);
+  WriteSaveInt(out, time.day);
+  WriteSaveInt(out, time.hour);
+  WriteSaveInt(out, time.minute);
+}
+
+void ReadSaveHeader(std::istream& in, std::int32_t& difficulty, std::string& scenario,
+                    std::string& leader, std::int32_t& turn, SaveTime& time) {
+  ReadSaveInt(in, difficulty);
+  ReadSaveString(in, scenario);
+  ReadSaveString(in, leader);
+  ReadSaveInt(in, turn);
+  std::uint16_t* parts[] = {&time.month, &time.day, &time.hour, &time.minute};
+  for (std::uint16_t* part : parts) {
+    std::int32_t value = 0;
+    ReadSaveInt(in, value);
+    *part = static_cast<std::uint16_t>(static_cast<std::uint32_t>(value) & 0xFFFF);
+  }
 }

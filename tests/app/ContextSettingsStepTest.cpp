@@ -16,7 +16,11 @@
 #include "core/loop/Options.h"
 #include "script/ExpresElement.h"
 #include "support/TempDir.h"
+#include "ui/sheet/SheetFlow.h"
+#include "ui/text/NameRefs.h"
 #include "world/ContextSettings.h"
+#include "world/rules/RuleLinks.h"
+#include "world/unit/UnitData.h"
 
 namespace {
 
@@ -83,6 +87,32 @@ TEST_F(ContextSettingsStepTest, ScriptNodesEvaluateThroughTheGameFlowAfterLoadin
   game.gameEvent.Act();
   EXPECT_EQ(sum.GetValue(game), 43);
   EXPECT_TRUE(game.gameEvent.stack.Empty());
+}
+
+TEST_F(ContextSettingsStepTest, TheGameFlowAnswersTheSceneLoopTheSheetsAndTheNames) {
+  dir_.Write("scen/script/main.dat", "unit lisette {\n  name = Lisette\n}\n");
+  LoadScriptsStep();
+  LoadSystemStep();
+  GameManager& game = TheGameManager();
+  EXPECT_EQ(game.flow, &game.gameEvent);
+  EXPECT_EQ(CurrentSheetFlow(), &game.gameEvent);
+  ASSERT_NE(GetRuleLinks(), nullptr);
+
+  // The end of a scene resets the game flow's scene state.
+  game.gameEvent.battleRunning = true;
+  game.ClearScene();
+  EXPECT_FALSE(game.gameEvent.battleRunning);
+
+  game.gameData.InitRecordTables();
+  UnitData* lisette = game.gameData.CreateUnit("lisette", nullptr, false);
+  ASSERT_NE(lisette, nullptr);
+  game.gameEvent.SetLocalVar("who", lisette->id);
+  std::string text = "&who& waits";
+  ExpandNameRefs(text, game.gameData);
+  EXPECT_EQ(text, "Lisette waits");
+
+  game.Reset();
+  EXPECT_EQ(game.flow, &game.gameEvent);
 }
 
 }  // namespace

@@ -8,13 +8,17 @@
 
 #include <cstdlib>
 #include <optional>
+#include <stdexcept>
 
 #include "app/GameManager.h"
+#include "app/LoadingLinks.h"
 #include "app/LoadingPhase.h"
+#include "core/image/SystemImages.h"
 #include "core/loop/Options.h"
 #include "platform/input/Inject.h"
 #include "platform/sys/Clock.h"
 #include "platform/window/ScenarioList.h"
+#include "support/Fixtures.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -160,6 +164,59 @@ TEST_F(ShellTest, ClosingTheChooserEndsWithoutStarting) {
   start.afterWindowShown = [] { platform::InjectWindowClose(); };
   EXPECT_EQ(Run(), ExitNormal);
   EXPECT_FALSE(chosen.has_value());
+}
+
+}  // namespace
+
+namespace {
+
+// The loading phase as a whole: the system images are there for the main
+// loop and gone after shutdown; the game data is set up for new games.
+TEST_F(ShellTest, LoadingSetsUpTheSystemImagesAndTheGameDataAndShutdownFreesThem) {
+  dir.Write("x/script/a.dat", kScript);
+  std::filesystem::create_directories(dir.Path() / "a_system");
+  std::filesystem::copy_file(testsupport::SourceDir() / "a_system/nextmsg.png",
+                             dir.Path() / "a_system/nextmsg.png");
+  bool markLoaded = false;
+  std::size_t spareSpots = 0;
+  start.beforeMainLoop = [&] {
+    markLoaded = NextPageImage().bitmap.bits != nullptr;
+    spareSpots = TheGameManager().gameData.spareSpots.size();
+  };
+  EXPECT_EQ(Run(2), ExitNormal);
+  EXPECT_TRUE(markLoaded);
+  EXPECT_EQ(spareSpots, 50u);
+  EXPECT_EQ(NextPageImage().bitmap.bits, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// A later loading step that throws: its text is shown, the game does not
+// start, and the shutdown still runs.
+class ThrowingLayouts : public LoadingLinks {
+ public:
+  void InitWindowLayouts() override { throw std::runtime_error("layout broken"); }
+  void FreeObjectPool() override { ++poolReleases; }
+  int poolReleases = 0;
+};
+
+TEST_F(ShellTest, AnErrorInALaterLoadingStepIsShownAndTheGameDoesNotStart) {
+  dir.Write("x/script/a.dat", kScript);
+  ThrowingLayouts links;
+  SetLoadingLinks(&links);
+  bool started = false;
+  start.beforeMainLoop = [&] { started = true; };
+  testing::internal::CaptureStderr();
+  const int result = Run(2);
+  const std::string shown = testing::internal::GetCapturedStderr();
+  SetLoadingLinks(nullptr);
+  EXPECT_NE(result, ExitNormal);
+  EXPECT_FALSE(started);
+  EXPECT_EQ(frames, 0);
+  EXPECT_NE(shown.find("layout broken"), std::string::npos) << shown;
+  EXPECT_EQ(links.poolReleases, 1);
 }
 
 }  // namespace

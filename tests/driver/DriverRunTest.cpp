@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/gdi/ImageDecoder.h"
 #include "support/Fixtures.h"
 #include "support/TempDir.h"
 
@@ -138,6 +139,83 @@ TEST_F(DriverRunTest, NoScenarioFolderFailsWithTheMessage) {
   EXPECT_NE(code, 0);
   EXPECT_NE(testsupport::ReadBytes(log).find("シナリオフォルダが存在しません"), std::string::npos)
       << testsupport::ReadBytes(log);
+}
+
+// The pixel at (x, y) of a screenshot.
+std::uint32_t PixelAt(const platform::Bitmap& shot, int x, int y) {
+  return const_cast<platform::Bitmap&>(shot).Pixels()[y * shot.Width() + x] & 0xFFFFFF;
+}
+
+platform::BitmapPtr ReadShot(const fs::path& file) {
+  const std::string bytes = testsupport::ReadBytes(file);
+  return platform::DecodeImage(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+}
+
+TEST_F(DriverRunTest, ShootsTheLoadingScreenAndStartsANewGame) {
+  const fs::path log = out.Path() / "log.txt";
+  const fs::path save = out.Path() / "world.sav";
+  const int code =
+      RunDriver("--root '" + root.Path().string() + "' --frames 2 --shot-every 2 --out '" +
+                    out.Path().string() + "' --new-game altea --save '" + save.string() + "'",
+                log);
+  const std::string text = testsupport::ReadBytes(log);
+  EXPECT_EQ(code, 0) << text;
+  EXPECT_NE(text.find("world: scenario frontier, 5 powers, 13 spots"), std::string::npos) << text;
+  EXPECT_NE(text.find("player altea, hero lisette"), std::string::npos) << text;
+  EXPECT_TRUE(fs::exists(save));
+
+  // One shot per step of the loading, each with its percentage.
+  const char* steps[] = {"loading_00_000.png", "loading_01_025.png", "loading_02_050.png",
+                         "loading_03_060.png"};
+  for (const char* name : steps) EXPECT_TRUE(fs::exists(out.Path() / name)) << name;
+  platform::BitmapPtr shot = ReadShot(out.Path() / "loading_02_050.png");
+  ASSERT_TRUE(shot);
+  const int w = shot->Width(), h = shot->Height();
+  // The picture in the middle is not black; the strip along the bottom is
+  // black with white text in it.
+  EXPECT_NE(PixelAt(*shot, w / 2, h / 2 - 100), 0u);
+  int white = 0, black = 0;
+  for (int y = h - 96; y < h; ++y) {
+    for (int x = w / 2 - 400; x < w / 2 + 400; ++x) {
+      const std::uint32_t p = PixelAt(*shot, x, y);
+      white += p == 0xFFFFFF;
+      black += p == 0;
+    }
+  }
+  EXPECT_GT(white, 200);
+  EXPECT_GT(black, 800 * 96 / 2);
+}
+
+TEST_F(DriverRunTest, LoadsASaveAndRefusesADamagedOneLeavingItAlone) {
+  const fs::path log = out.Path() / "log.txt";
+  const fs::path save = out.Path() / "world.sav";
+  const std::string base =
+      "--root '" + root.Path().string() + "' --frames 1 --out '" + out.Path().string() + "' ";
+  ASSERT_EQ(RunDriver(base + "--new-game gald --save '" + save.string() + "'", log), 0)
+      << testsupport::ReadBytes(log);
+  EXPECT_EQ(RunDriver(base + "--load '" + save.string() + "'", log), 0)
+      << testsupport::ReadBytes(log);
+  EXPECT_NE(testsupport::ReadBytes(log).find("player gald, hero varkas"), std::string::npos)
+      << testsupport::ReadBytes(log);
+
+  const std::string whole = testsupport::ReadBytes(save);
+  const fs::path bad = out.Path() / "bad.sav";
+  std::ofstream(bad, std::ios::binary) << whole.substr(0, whole.size() / 2);
+  EXPECT_EQ(RunDriver(base + "--load '" + bad.string() + "'", log), 4);
+  EXPECT_NE(testsupport::ReadBytes(log).find("このデータは不正です"), std::string::npos)
+      << testsupport::ReadBytes(log);
+  EXPECT_EQ(testsupport::ReadBytes(bad), whole.substr(0, whole.size() / 2));
+}
+
+TEST_F(DriverRunTest, AScriptSyntaxErrorStopsTheStart) {
+  std::ofstream(root.Path() / "a_default/script/main/zz_broken.dat") << "unit broken \n";
+  const fs::path log = out.Path() / "log.txt";
+  const int code = RunDriver(
+      "--root '" + root.Path().string() + "' --frames 2 --out '" + out.Path().string() + "'", log);
+  EXPECT_NE(code, 0) << testsupport::ReadBytes(log);
+  EXPECT_NE(testsupport::ReadBytes(log).find("zz_broken.dat"), std::string::npos)
+      << testsupport::ReadBytes(log);
+  EXPECT_FALSE(fs::exists(out.Path() / "frame_000002.png"));
 }
 
 }  // namespace

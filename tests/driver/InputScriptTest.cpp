@@ -104,6 +104,37 @@ TEST(DriverOptionsTest, ReadsOptionsAndTheGamesWords) {
   EXPECT_EQ(ScreenshotName(10), "frame_000010.png");
 }
 
+TEST(DriverOptionsTest, WorldOptions) {
+  struct Case {
+    std::vector<const char*> argv;
+    bool newGame;
+    const char* power;
+    const char* load;
+    const char* save;
+  } cases[] = {
+      {{"driver", "--root", "/r", "--new-game"}, true, "", "", ""},
+      {{"driver", "--root", "/r", "--new-game", "--save", "w.sav"}, true, "", "", "w.sav"},
+      {{"driver", "--new-game", "altea", "--root", "/r"}, true, "altea", "", ""},
+      {{"driver", "--root", "/r", "--load", "a.sav", "--save", "b.sav"},
+       false,
+       "",
+       "a.sav",
+       "b.sav"},
+  };
+  for (const Case& c : cases) {
+    DriverOptions options;
+    std::string error;
+    ASSERT_TRUE(ParseDriverOptions(static_cast<int>(c.argv.size()), c.argv.data(), options, error))
+        << error;
+    EXPECT_EQ(options.newGame, c.newGame);
+    EXPECT_EQ(options.newGamePower, c.power);
+    EXPECT_EQ(options.load, c.load);
+    EXPECT_EQ(options.save, c.save);
+    EXPECT_EQ(options.root, "/r");
+  }
+  EXPECT_EQ(LoadingShotName(2, 50), "loading_02_050.png");
+}
+
 TEST(DriverOptionsTest, HelpNeedsNothingElse) {
   for (const auto& argv : std::vector<std::vector<const char*>>{
            {"driver", "--help"}, {"driver", "-h"}, {"driver", "--frames", "3", "--help"}}) {
@@ -123,6 +154,8 @@ TEST(DriverOptionsTest, RejectsMissingRootAndBadNumbers) {
       {"driver", "--root", "/r", "--frames", "ten"},
       {"driver", "--root", "/r", "--shot-every"},
       {"driver", "--root", "/r", "--colour", "red"},
+      {"driver", "--root", "/r", "--new-game", "--load", "a.sav"},
+      {"driver", "--root", "/r", "--save"},
   };
   for (const auto& argv : cases) {
     DriverOptions options;

@@ -63,6 +63,7 @@ unit alnos {
 unit varkas {
   class = soldier
   talent = on
+  value = 10
 }
 unit dux {
   class = soldier
@@ -82,9 +83,11 @@ unit kyle {
 }
 spot castle {
   gain = 30
+  value = 70
   member = lisette, soldier
 }
 spot fort {
+  value = 40
   member = varkas
 }
 spot village {
@@ -249,6 +252,8 @@ TEST_F(ConditionTest, EveryFunctionOverASmallWorld) {
                         {"getTurn()", 3},
                         {"countSpot(altea)", 1},
                         {"countSpot(gald)", 2},
+                        {"countForce(altea)", 70},
+                        {"countForce(gald)", 51},  // 40 and varkas 10 × 1.1 + 0.5
                         {"countGain(altea)", 120},
                         {"countGain(castle)", 30},
                         {"countMoney(altea)", 300},

@@ -12,6 +12,7 @@
 #include "script/ScriptLoader.h"
 #include "script/TurnSource.h"
 #include "support/Fixtures.h"
+#include "world/power/PowerData.h"
 
 namespace eventtest {
 namespace {
@@ -97,6 +98,12 @@ TEST_F(DefaultScenarioTest, TheWorldEventRunsAtEveryTurn) {
   // fallen.
   EXPECT_EQ(Var("@evtend_mist_threat"), 1);
   EXPECT_EQ(Var("@evtend_mist_fallen"), 0);
+  // Its threat weighs its troops against the kingdom's (which has more).
+  const std::int32_t mist = data.FindPower("mist")->SumSpotStrength();
+  const std::int32_t altea = data.FindPower("altea")->SumSpotStrength();
+  EXPECT_GT(altea, 0);
+  EXPECT_GT(mist, 0);
+  EXPECT_EQ(Var("altea_holds_the_line"), altea > mist ? 1 : 0) << altea << " " << mist;
   // The merchant of the fifth turn left one of his goods in stock.
   EXPECT_EQ(Var("@evtend_merchant"), 1);
   EXPECT_EQ(data.GetVarList("@stockitem").size(), 1u);

@@ -49,6 +49,26 @@ class FakeScreen : public ScreenServices {
                 const std::string& speaker) override {
     calls.push_back("talk " + text + "|" + face + "|" + speaker);
   }
+  void OpenDialogEx(const std::string& text, const std::string& key, std::int32_t kind,
+                    const std::string& face, std::int32_t value, const std::string& sound,
+                    const std::string& variable) override {
+    calls.push_back("dialogex " + text + "|" + key + "|" + std::to_string(kind) + "|" + face + "|" +
+                    std::to_string(value) + "|" + sound + "|" + variable);
+  }
+  void OpenSelectDialog(const std::string& key, const std::string& text) override {
+    calls.push_back("select " + key + " " + text);
+  }
+  void ShowPicture(std::int32_t y, const std::string& name, std::int32_t anchor,
+                   std::int32_t x) override {
+    calls.push_back("picture " + std::to_string(y) + " " + name + " " + std::to_string(anchor) +
+                    " " + std::to_string(x));
+  }
+  void HidePicture(const std::string& name) override { calls.push_back("hide " + name); }
+  IntRect MessageRect() const override { return messageRect; }
+  void SetHeroMusicOn(bool on) override { heroMusic = on; }
+  bool IsHeroMusicOn() const override { return heroMusic; }
+  IntRect messageRect{0, 400, 800, 600};
+  bool heroMusic = false;
   bool dialogPending = false;
   bool scrolling = false;
   std::vector<std::string> calls;

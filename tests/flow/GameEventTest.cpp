@@ -8,14 +8,18 @@
 #include "event/services/BattleQueries.h"
 #include "event/services/MapQueries.h"
 #include "event/services/RecordQueries.h"
+#include "event/services/ScreenServices.h"
 #include "event/services/TurnQueries.h"
 #include "flow/FlowParts.h"
 #include "flow/GameEvent.h"
 #include "platform/sys/TextCodec.h"
 #include "script/GameData.h"
 #include "script/ScriptFileReader.h"
+#include "ui/sheet/SheetFlow.h"
+#include "ui/text/NameRefs.h"
 #include "world/WorldLinks.h"
 #include "world/power/PowerData.h"
+#include "world/rules/RuleLinks.h"
 #include "world/spot/SpotData.h"
 #include "world/unit/UnitData.h"
 
@@ -43,6 +47,14 @@ class RecordingParts : public FlowParts {
   void ReleaseUnits() override { calls.push_back("release"); }
   void ClearBattleParts() override { calls.push_back("clear"); }
   void LoadingStep() override { calls.push_back("loading"); }
+  void EnterScene(std::int32_t code) override { calls.push_back("scene " + std::to_string(code)); }
+  bool IsPauseRequested() const override { return pauseRequested; }
+  std::int32_t ChosenBattleSpeed() const override { return battleSpeed; }
+  void OpenPauseWindow() override { calls.push_back("open pause"); }
+  void ClosePauseWindows() override { calls.push_back("close pause"); }
+  void CloseStrategyWindows() override { calls.push_back("close strategy"); }
+  bool pauseRequested = false;
+  std::int32_t battleSpeed = 0;
   std::array<std::string, 6> menuNames, menuHelps;
   std::vector<std::string> calls;
 };
@@ -66,15 +78,12 @@ class CountdownBattle : public BattleQueries {
 // A strategy-map object that is shown or hidden.
 class Icon : public SpotElm {
  public:
-  explicit Icon(std::string name) : name_(std::move(name)) {}
-  void Show(bool) override { shown_ = true; }
-  void Hide() override { shown_ = false; }
-  bool IsShown() const override { return shown_; }
-  const std::string& GetName() const override { return name_; }
-
- private:
-  std::string name_;
-  bool shown_ = false;
+  explicit Icon(std::string name) { id = std::move(name); }
+  Kind GetKind() const override { return Kind::Territory; }
+  void Show(bool) override { shown = true; }
+  void Hide() override { shown = false; }
+  void Load(std::istream&, GameWindow*, bool) override {}
+  void Save(std::ostream&) const override {}
 };
 
 // Every spot is one road from each of the listed ones.
@@ -86,6 +95,12 @@ class Roads : public MapQueries {
                     std::to_string(hops));
     return near;
   }
+  std::vector<SpotData*> ReachableSpots(const SpotData& start, bool employment,
+                                        bool firstStepZone) const override {
+    asked.push_back(start.id + " reach " + std::to_string(employment) +
+                    std::to_string(firstStepZone));
+    return near;
+  }
   std::vector<SpotData*> near;
   mutable std::vector<std::string> asked;
 };
@@ -93,7 +108,23 @@ class Roads : public MapQueries {
 class HaltingTurn : public TurnQueries {
  public:
   void ClearHalt() override { ++clears; }
+  std::int32_t Phase() const override { return phase; }
+  PowerData* DominantPower() const override { return dominant; }
   int clears = 0;
+  std::int32_t phase = 0;
+  PowerData* dominant = nullptr;
+};
+
+class Dialogs : public ScreenServices {
+ public:
+  bool IsDialogPending() const override { return pending; }
+  void OpenDialog(const std::string& text, const std::string& replyKey, std::int32_t kind,
+                  std::int32_t value) override {
+    opened.push_back(text + "|" + replyKey + "|" + std::to_string(kind) + "|" +
+                     std::to_string(value));
+  }
+  bool pending = false;
+  std::vector<std::string> opened;
 };
 
 class GameEventTest : public ::testing::Test {
@@ -107,6 +138,7 @@ class GameEventTest : public ::testing::Test {
     flow.SetBattleQueries(nullptr);
     flow.SetMapQueries(nullptr);
     flow.SetTurnQueries(nullptr);
+    flow.SetScreenServices(nullptr);
     ResetOptions();
   }
   void Load(const std::string& utf8) {
@@ -319,8 +351,157 @@ TEST_F(GameEventTest, TheLinksGoWithTheFlowObject) {
     GameEvent other;
     other.Init(&root, nullptr, &data);
     EXPECT_NE(GetWorldLinks(), nullptr);
+    EXPECT_NE(GetRuleLinks(), nullptr);
+    EXPECT_EQ(CurrentSheetFlow(), &other);
+    other.SetLocalVar("who", "someone");
   }
   EXPECT_EQ(GetWorldLinks(), nullptr);
+  EXPECT_EQ(GetRuleLinks(), nullptr);
+  EXPECT_EQ(CurrentSheetFlow(), nullptr);
+  // The name references no longer read the object that went.
+  std::string text = "&who&";
+  ExpandNameRefs(text, data);
+  EXPECT_EQ(text, "0");
+}
+
+TEST_F(GameEventTest, TheSceneLoopSetsUpOnlyTheScenesThatHaveASetUp) {
+  flow.Init(&root, nullptr, &data);
+  SceneFlow& loop = flow;
+  parts.calls.clear();
+  for (std::int32_t code : {0, 1, 2, 3, 4, 5, 6, 7, -1}) loop.EnterScene(code);
+  EXPECT_EQ(parts.calls, (std::vector<std::string>{"scene 0", "scene 1", "scene 2", "scene 4",
+                                                   "scene 5", "scene 6"}));
+
+  // The end of a scene is the game flow's reset.
+  flow.battleRunning = true;
+  flow.overlays["fog"] = nullptr;
+  flow.mapObjects["castle"] = std::make_unique<Icon>("castle");
+  loop.ResetSceneState();
+  EXPECT_FALSE(loop.IsBattleRunning());
+  EXPECT_TRUE(flow.overlays.empty());
+  EXPECT_EQ(flow.mapObjects.size(), 1u);
+}
+
+TEST_F(GameEventTest, ThePauseHooksReachTheSidesTheWindowsAndTheDialogs) {
+  Load("power altea {\n}\n");
+  data.InitRecordTables();
+  Dialogs dialogs;
+  flow.Init(&root, nullptr, &data);
+  // After Init, which installs the real windows' screen.
+  flow.SetScreenServices(&dialogs);
+  SceneFlow& loop = flow;
+  EXPECT_FALSE(loop.IsPauseRequestedByPlayer());
+  EXPECT_EQ(loop.GetChosenBattleSpeed(), 0);
+  parts.pauseRequested = true;
+  parts.battleSpeed = 100;
+  EXPECT_TRUE(loop.IsPauseRequestedByPlayer());
+  EXPECT_EQ(loop.GetChosenBattleSpeed(), 100);
+
+  EXPECT_TRUE(loop.IsPlayerWatching());  // neither a power nor a hero
+  data.SetPlayerPower(data.GetOrCreatePower("altea"));
+  EXPECT_FALSE(loop.IsPlayerWatching());
+
+  parts.calls.clear();
+  loop.OpenPauseWindow();
+  loop.ClosePauseWindows();
+  loop.CloseStrategyWindows();
+  EXPECT_EQ(parts.calls, (std::vector<std::string>{"open pause", "close pause", "close strategy"}));
+  loop.QueueNotice("paused", 200);
+  EXPECT_EQ(dialogs.opened, std::vector<std::string>{"paused||1|200"});
+}
+
+TEST_F(GameEventTest, TheSheetsSwitchTheSceneAndReadTheFlags) {
+  Dialogs dialogs;
+  flow.Init(&root, nullptr, &data);
+  // After Init, which installs the real windows' screen.
+  flow.SetScreenServices(&dialogs);
+  SheetFlow* sheets = CurrentSheetFlow();
+  ASSERT_EQ(sheets, &flow);
+  sheets->SetSceneCode(4);
+  EXPECT_EQ(flow.GetSceneCode(), 4);  // what the main loop sets up next
+
+  EXPECT_FALSE(sheets->IsMessageWaiting());
+  sheets->SetMessageWaiting(true);
+  EXPECT_TRUE(flow.messageWait);
+  flow.messageWait = false;
+  EXPECT_FALSE(sheets->IsMessageWaiting());
+
+  EXPECT_FALSE(sheets->IsDialogPending());
+  dialogs.pending = true;
+  EXPECT_TRUE(sheets->IsDialogPending());
+}
+
+TEST_F(GameEventTest, NameReferencesFindLocalsAndTheRecordsNames) {
+  Load(R"(
+unit lisette {
+  name = Lisette
+}
+spot castle {
+  name = AlteaCastle
+}
+power altea {
+  name = Alteans
+}
+class knight {
+  name = Knight
+})");
+  data.InitRecordTables();
+  UnitData* lisette = data.CreateUnit("lisette", nullptr, false);
+  ASSERT_NE(lisette, nullptr);
+  data.GetOrCreateSpot("castle");
+  data.GetOrCreatePower("altea");
+  flow.Init(&root, nullptr, &data);
+  flow.SetLocalVar("who", lisette->id);
+  flow.SetLocalVar("where", "castle+2");
+  flow.SetLocalVar("side", "altea");
+  flow.SetLocalVar("job", "knight");
+  flow.locals.Replace("none", {});
+  data.SetVar("count", 7, true);
+
+  struct Case {
+    const char* text;
+    const char* expanded;
+  };
+  const Case cases[] = {{"&who&", "Lisette"},  {"&@who& at &where&", "Lisette at AlteaCastle"},
+                        {"&side&", "Alteans"}, {"&job&", "Knight"},
+                        {"&count&", "7"},  // no such local: the script variable
+                        {"&none&", "0"}};  // a local without values names nothing
+  for (const Case& c : cases) {
+    std::string text = c.text;
+    ExpandNameRefs(text, data);
+    EXPECT_EQ(text, c.expanded) << c.text;
+  }
+}
+
+TEST_F(GameEventTest, TheWorldRulesReachTheTurnAndTheRoadSearches) {
+  Load("spot castle {\n}\nspot fort {\n}\npower altea {\n  member = castle, fort\n}\n");
+  data.InitRecordTables();
+  data.GetOrCreateSpot("castle");
+  SpotData* fort = data.GetOrCreateSpot("fort");
+  PowerData* altea = data.GetOrCreatePower("altea");
+  flow.Init(&root, nullptr, &data);
+  RuleLinks* links = GetRuleLinks();
+  ASSERT_NE(links, nullptr);
+  // The turn controller and the strategy map answer "nothing there" so far.
+  EXPECT_EQ(CurrentTurnPhase(), 2);
+  EXPECT_EQ(links->DominantPower(), nullptr);
+  EXPECT_TRUE(links->SpotsWithinHops("castle", 3).empty());
+  EXPECT_TRUE(links->EmploymentReach("castle").empty());
+  EXPECT_EQ(links->ItemCategoryName(0), "");
+
+  HaltingTurn turn;
+  turn.phase = 1;
+  turn.dominant = altea;
+  Roads roads;
+  roads.near = {fort};
+  flow.SetTurnQueries(&turn);
+  flow.SetMapQueries(&roads);
+  EXPECT_EQ(CurrentTurnPhase(), 1);
+  EXPECT_EQ(links->DominantPower(), altea);
+  EXPECT_EQ(links->SpotsWithinHops("castle", 3), std::vector<std::string>{"fort"});
+  EXPECT_EQ(links->EmploymentReach("castle"), std::vector<std::string>{"fort"});
+  EXPECT_TRUE(links->EmploymentReach("nowhere").empty());
+  EXPECT_EQ(roads.asked, (std::vector<std::string>{"castle any 2 3", "castle reach 10"}));
 }
 
 bool retiredUnitFreed = false;
@@ -336,6 +517,28 @@ TEST_F(GameEventTest, TheEndOfASceneFreesTheRetiredRecords) {
   EXPECT_FALSE(retiredUnitFreed);
   flow.Reset();
   EXPECT_TRUE(retiredUnitFreed);
+}
+
+TEST_F(GameEventTest, TheWarPowersKeepUnlessReplacedBeforeTheSceneEnds) {
+  Load("power altea {\n}\npower gald {\n}\n");
+  data.InitRecordTables();
+  PowerData* altea = data.GetOrCreatePower("altea");
+  PowerData* gald = data.GetOrCreatePower("gald");
+  flow.Init(&root, nullptr, &data);
+  flow.attackerPower = altea;
+  flow.defenderPower = gald;
+  flow.Reset();  // the battle scene set up next still reads them
+  EXPECT_EQ(flow.attackerPower, altea);
+  EXPECT_EQ(flow.defenderPower, gald);
+
+  for (PowerData* replaced : {altea, gald}) {
+    auto* replacement = new PowerData;
+    replacement->Build(data, replaced->id);
+    data.AddPower(replacement);
+  }
+  flow.Reset();
+  EXPECT_EQ(flow.attackerPower, nullptr);
+  EXPECT_EQ(flow.defenderPower, nullptr);
 }
 
 TEST_F(GameEventTest, TheLoadTargetIsStored) {

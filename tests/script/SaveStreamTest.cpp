@@ -2,10 +2,12 @@
 // reader's refusals.
 
 #include <sstream>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "script/LoadException.h"
+#include "script/SaveException.h"
 #include "script/SaveStream.h"
 
 namespace {
@@ -44,12 +46,12 @@ TEST(SaveStreamTest, ShortIntegerThrowsAndLeavesTheDestination) {
   EXPECT_EQ(value, 42);
 }
 
-TEST(SaveStreamTest, TextsOutsideThePrintableRangeAreWrittenEmpty) {
+TEST(SaveStreamTest, TextsWithControlBytesAreWrittenEmpty) {
   const std::pair<std::string, std::string> cases[] = {{"abc", Bytes({'a', 'b', 'c', 0})},
                                                        {"", Bytes({0})},
                                                        {"a\tb", Bytes({0})},
                                                        {"a\nb", Bytes({0})},
-                                                       {"\x82\xa0", Bytes({0})},
+                                                       {"\x82\xa0", Bytes({0x82, 0xA0, 0})},
                                                        {"\x7f", Bytes({0x7F, 0})}};
   for (const auto& [text, bytes] : cases) {
     std::ostringstream out;
@@ -65,7 +67,7 @@ TEST(SaveStreamTest, ReadingTexts) {
   EXPECT_EQ(text, "A");
   ReadSaveString(ok, text);
   EXPECT_EQ(text, "\x7f");
-  for (const std::string& bad : {Bytes({'A', 0x0A, 0}), Bytes({'A'}), Bytes({0x80, 0})}) {
+  for (const std::string& bad : {Bytes({'A', 0x0A, 0}), Bytes({'A'}), Bytes({0x1F, 0})}) {
     std::istringstream in(bad);
     text = "kept";
     EXPECT_THROW(ReadSaveString(in, text), LoadException);
@@ -80,6 +82,58 @@ TEST(SaveStreamTest, LongTextStopsAfter255Bytes) {
   ReadSaveString(in, second);
   EXPECT_EQ(first, std::string(255, 'A'));
   EXPECT_EQ(second, "B");
+}
+
+TEST(SaveStreamTest, CodePage932TextsSurviveARoundTrip) {
+  // "あいう" and a half-width katakana: bytes 0x80..0xFF inside a list.
+  const std::vector<std::string> list = {"\x82\xa0\x82\xa2\x82\xa4", "\xb1", "x"};
+  std::ostringstream out;
+  WriteSaveList(out, list);
+  std::istringstream in(out.str());
+  std::vector<std::string> back;
+  ReadSaveList(in, [&](const std::string& text) { back.push_back(text); });
+  EXPECT_EQ(back, list);
+}
+
+TEST(SaveStreamTest, TextsTheReaderCannotTakeBackAreRefused) {
+  std::ostringstream out;
+  WriteSaveString(out, std::string(254, 'A'));
+  EXPECT_EQ(out.str().size(), 255u);
+  for (std::size_t length : {255u, 256u, 1000u}) {
+    std::ostringstream refused;
+    EXPECT_THROW(WriteSaveString(refused, std::string(length, 'A')), SaveException) << length;
+    EXPECT_TRUE(refused.str().empty());
+  }
+}
+
+TEST(SaveStreamTest, HeaderByteForByte) {
+  SaveTime time;
+  time.year = 2024;
+  time.month = 5;
+  time.day = 3;
+  time.hour = 14;
+  time.minute = 5;
+  std::ostringstream out;
+  WriteSaveHeader(out, 2, "s1", "p1", 12, time);
+  EXPECT_EQ(out.str(), Bytes({2, 0, 0, 0, 's', '1', 0, 'p', '1', 0, 12, 0, 0, 0, 5,
+                              0, 0, 0, 3, 0,   0,   0, 14,  0,   0, 0,  5, 0, 0, 0}));
+  EXPECT_EQ(out.str().size(), 26u + 2 + 2);
+
+  std::istringstream in(out.str());
+  std::int32_t difficulty = 0, turn = 0;
+  std::string scenario, leader;
+  SaveTime back;
+  back.year = 1999;
+  ReadSaveHeader(in, difficulty, scenario, leader, turn, back);
+  EXPECT_EQ(difficulty, 2);
+  EXPECT_EQ(scenario, "s1");
+  EXPECT_EQ(leader, "p1");
+  EXPECT_EQ(turn, 12);
+  EXPECT_EQ(back.month, 5);
+  EXPECT_EQ(back.day, 3);
+  EXPECT_EQ(back.hour, 14);
+  EXPECT_EQ(back.minute, 5);
+  EXPECT_EQ(back.year, 1999);
 }
 
 }  // namespace

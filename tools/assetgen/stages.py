@@ -210,7 +210,34 @@ def ruins_floor():
     return m
 
 
-MAPS = {"plain": plain, "forest": forest, "castle": castle, "bridge": bridge, "ruins1": ruins_floor}
+def highland():
+    """Uplands: rolling hills, a plateau with a ramp of hills up to it, a
+    pond, and a ravine that units cannot cross (its cells marked "#")
+    bridged by a road."""
+    rnd = random.Random(53)
+    m = BattleMap(40, 30)
+    m.fill(2, 2, 14, 12, "hill")
+    m.fill(24, 6, 36, 16, "plateau")
+    m.fill(20, 9, 24, 13, "hill")
+    m.fill(6, 19, 13, 25, "water")
+    for y in range(30):
+        x = 17 + (y // 5) % 2
+        if y in (21, 22):
+            m.set_floor(x, y, "bridge")
+            continue
+        m.set_floor(x, y, "dirt")
+        m.mark(x, y, "#")
+    for x in range(40):
+        if m.floor[21][x] == "grass":
+            m.set_floor(x, 21, "road")
+    avoid = _keep_clear(8, 21, 5) | _keep_clear(30, 22, 4) | _keep_clear(4, 8, 3)
+    _scatter(m, rnd, ["tree", "pine", "bush", "rock"], 30, (0, 0, 40, 30), avoid)
+    m.mark(30, 22, "@", LEFT)
+    m.mark(4, 8, "@@", RIGHT, gathered=True)
+    return m
+
+
+MAPS = {"highland": highland, "plain": plain, "forest": forest, "castle": castle, "bridge": bridge, "ruins1": ruins_floor}
 
 
 def write_all(root):

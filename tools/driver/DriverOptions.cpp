@@ -4,6 +4,17 @@
 
 #include "ParseNumber.h"
 
+namespace {
+
+// "--new-game" takes a power only when the next word is not an option.
+void ParseNewGame(int argc, const char* const* argv, int& i, DriverOptions& options) {
+  options.newGame = true;
+  if (i + 1 < argc && std::string(argv[i + 1]).rfind("--", 0) != 0)
+    options.newGamePower = argv[++i];
+}
+
+}  // namespace
+
 bool ParseDriverOptions(int argc, const char* const* argv, DriverOptions& options,
                         std::string& error) {
   for (int i = 1; i < argc; ++i) {
@@ -18,6 +29,10 @@ bool ParseDriverOptions(int argc, const char* const* argv, DriverOptions& option
     if (arg == "--help" || arg == "-h") {
       options.help = true;
       return true;
+    }
+    if (arg == "--new-game") {
+      ParseNewGame(argc, argv, i, options);
+      continue;
     }
     if (i + 1 >= argc) {
       error = arg + " needs a value";
@@ -37,6 +52,11 @@ bool ParseDriverOptions(int argc, const char* const* argv, DriverOptions& option
       options.out = value;
     } else if (arg == "--input") {
       options.input = value;
+    } else if (ParseBattleMapOption(arg, value, options.battleMap, ok)) {
+    } else if (arg == "--save") {
+      options.save = value;
+    } else if (arg == "--load") {
+      options.load = value;
     } else {
       error = "unknown option " + arg;
       return false;
@@ -48,6 +68,10 @@ bool ParseDriverOptions(int argc, const char* const* argv, DriverOptions& option
   }
   if (options.root.empty()) {
     error = "--root is required";
+    return false;
+  }
+  if (options.newGame && !options.load.empty()) {
+    error = "--new-game and --load exclude each other";
     return false;
   }
   return true;
@@ -62,14 +86,29 @@ const char* DriverUsage() {
          "  --root DIR        the folder to run in (holding the scenario folders)\n"
          "  --frames N        frames to run (default 100), then the window is closed\n"
          "  --seed S          seeds and fixes the random generator (default 1)\n"
-         "  --shot-every K    a PNG screenshot every K frames; one after the last frame\n"
+         "  --shot-every K    a PNG screenshot every K frames; one after the last frame;\n"
+         "                    with it every progress frame of the loading screen too\n"
          "  --out DIR         where screenshots go (default .): frame_000010.png\n"
          "  --input FILE      input events to replay, one a line (see README.md)\n"
+         "  --battle-map NAME show stage/NAME.map of the root's scenario as a battle field\n"
+         "  --battle-view V   that map's view: flat or quarter (default: the scenario's)\n"
+         "  --new-game [POWER] after loading, a new game of the root's scenario, the\n"
+         "                    player leading POWER (watching without one)\n"
+         "  --load FILE       after loading, the save FILE loaded instead\n"
+         "  --save FILE       after the last frame, the world saved into FILE\n"
          "  --help            this text\n"
          "\n"
          "Exit codes: 0 normal end; the program's own code when start-up or a frame\n"
          "failed; 2 bad options, a bad input file, or a scenario list left waiting;\n"
-         "3 a screenshot could not be written.\n";
+         "3 a screenshot could not be written; 4 a save file could not be loaded or\n"
+         "written.\n";
+}
+
+std::string LoadingShotName(std::int32_t index, std::int32_t percent) {
+  char name[40];
+  std::snprintf(name, sizeof name, "loading_%02d_%03d.png", static_cast<int>(index),
+                static_cast<int>(percent));
+  return name;
 }
 
 std::string ScreenshotName(std::int32_t frame) {

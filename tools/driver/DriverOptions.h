@@ -2,11 +2,14 @@
 
 // The driver's command line (DriverUsage gives the whole text):
 //   driver --root DIR [--frames N] [--seed S] [--shot-every K] [--out DIR]
-//          [--input FILE] [-- command-line words of the game]
+//          [--input FILE] [--new-game [POWER]] [--load FILE] [--save FILE]
+//          [-- command-line words of the game]
 //   driver --help
 
 #include <cstdint>
 #include <string>
+
+#include "BattleMapOption.h"
 
 struct DriverOptions {
   std::string root;
@@ -15,8 +18,16 @@ struct DriverOptions {
   std::int32_t shotEvery = 0;  // 0: only after the last frame
   std::string out = ".";
   std::string input;
+  // After loading: a new game of the root's scenario (bound to the power,
+  // or watching without one), or a save file loaded.
+  bool newGame = false;
+  std::string newGamePower;
+  std::string load;
+  // After the last frame: the world saved into this file.
+  std::string save;
   std::string commandLine;  // the words after "--", joined with spaces
   bool help = false;        // --help: print the usage and do nothing else
+  BattleMapOptions battleMap;
 };
 
 // False with the reason in error when the arguments do not form options.
@@ -25,6 +36,9 @@ bool ParseDriverOptions(int argc, const char* const* argv, DriverOptions& option
 
 // What --help prints: the synopsis, one line per option, the exit codes.
 const char* DriverUsage();
+
+// "loading_02_050.png" for the third progress frame, at 50 percent.
+std::string LoadingShotName(std::int32_t index, std::int32_t percent);
 
 // "frame_000010.png" for frame 10.
 std::string ScreenshotName(std::int32_t frame);

@@ -12,6 +12,7 @@
 
 #include "DriverOptions.h"
 #include "InputScript.h"
+#include "WorldFiles.h"
 #include "app/Shell.h"
 #include "core/Random.h"
 #include "core/view/Device.h"
@@ -21,6 +22,37 @@
 #include "platform/sys/Files.h"
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// After loading: --new-game or --load. An error text, or empty.
+std::string StartWorld(const DriverOptions& options) {
+  std::string error;
+  if (options.newGame) error = StartDriverNewGame(options.newGamePower);
+  if (!options.load.empty()) error = LoadDriverWorld(options.load);
+  if (error.empty() && (options.newGame || !options.load.empty())) {
+    std::fprintf(stderr, "driver: %s\n", DescribeDriverWorld().c_str());
+  }
+  return error;
+}
+
+// After the last frame: --save. An error text, or empty.
+std::string SaveWorld(const DriverOptions& options) {
+  if (options.save.empty()) return "";
+  std::string error = SaveDriverWorld(options.save);
+  if (error.empty()) std::fprintf(stderr, "driver: saved %s\n", options.save.c_str());
+  return error;
+}
+
+// Paths given on the command line are relative to where the driver was
+// started, not to the root.
+void MakeWorldPathsAbsolute(DriverOptions& options) {
+  std::error_code ec;
+  if (!options.load.empty()) options.load = fs::absolute(options.load, ec).string();
+  if (!options.save.empty()) options.save = fs::absolute(options.save, ec).string();
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   DriverOptions options;
@@ -41,6 +73,7 @@ int main(int argc, char** argv) {
   // started, not to the root.
   std::error_code ec;
   const fs::path out = fs::absolute(options.out, ec);
+  MakeWorldPathsAbsolute(options);
   InputScript input;
   if (!options.input.empty()) {
     std::vector<std::uint8_t> bytes;
@@ -68,14 +101,16 @@ int main(int argc, char** argv) {
 
   std::int32_t framesRun = 0;
   bool shotFailed = false;
+  std::string worldError;
   bool listLeftWaiting = false;
-  auto shoot = [&](std::int32_t frame) {
-    const fs::path path = out / ScreenshotName(frame);
+  auto shootTo = [&](const std::string& name) {
+    const fs::path path = out / name;
     if (D3DDevice == nullptr || !D3DDevice->SaveScreenshot(path.string())) {
       std::fprintf(stderr, "driver: cannot write %s\n", path.c_str());
       shotFailed = true;
     }
   };
+  auto shoot = [&](std::int32_t frame) { shootTo(ScreenshotName(frame)); };
 
   EngineStart start;
   start.commandLine = options.commandLine;
@@ -87,13 +122,26 @@ int main(int argc, char** argv) {
     listLeftWaiting = true;
     platform::InjectWindowClose();
   };
-  start.beforeMainLoop = [&] { input.Push(1); };
+  // The loading screen's progress frames are shot too.
+  std::int32_t loadingShots = 0;
+  if (options.shotEvery > 0) {
+    start.afterProgressDrawn = [&](std::int32_t percent) {
+      shootTo(LoadingShotName(loadingShots++, percent));
+    };
+  }
+  start.beforeMainLoop = [&] {
+    ShowBattleMap(options.battleMap);
+    input.Push(1);
+    worldError = StartWorld(options);
+    if (!worldError.empty()) platform::InjectWindowClose();
+  };
   start.afterFrame = [&](std::int32_t frame) {
     if (frame > options.frames) return;
     framesRun = frame;
     const bool last = frame == options.frames;
     if (last || (options.shotEvery > 0 && frame % options.shotEvery == 0)) shoot(frame);
     if (last) {
+      if (worldError.empty()) worldError = SaveWorld(options);
       platform::InjectWindowClose();
     } else {
       input.Push(frame + 1);
@@ -104,6 +152,10 @@ int main(int argc, char** argv) {
   SetRandSeedFixed(false);
 
   if (result != ExitNormal) return result;
+  if (!worldError.empty()) {
+    std::fprintf(stderr, "driver: %s\n", worldError.c_str());
+    return 4;
+  }
   if (listLeftWaiting) {
     std::fprintf(stderr,
                  "driver: the scenario list waits for a choice; the input file must "

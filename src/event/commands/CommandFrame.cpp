@@ -16,6 +16,15 @@ namespace {
 
 using CodeRunner = std::optional<bool> (*)(EventRunner&, std::int32_t, const ScriptArgs&);
 
+// The first executor's commands live in three groups: flow, talk and music,
+// pictures and screen effects.
+std::optional<bool> RunFirstExecutorCommand(EventRunner& runner, std::int32_t code,
+                                            const ScriptArgs& args) {
+  if (auto result = RunFlowCommand(runner, code, args)) return result;
+  if (auto result = RunTalkCommand(runner, code, args)) return result;
+  return RunPictureCommand(runner, code, args);
+}
+
 std::optional<bool> NoCommands(EventRunner&, std::int32_t, const ScriptArgs&) {
   return std::nullopt;
 }
@@ -23,8 +32,8 @@ std::optional<bool> NoCommands(EventRunner&, std::int32_t, const ScriptArgs&) {
 // The executors in chain order: flow, world, variables, troops, battle
 // opening. The world, troop and opening commands come with later work; their
 // names are in the tables and pass on down the chain.
-constexpr CodeRunner kExecutors[5] = {RunFlowCommand, NoCommands, RunVariableCommand, NoCommands,
-                                      NoCommands};
+constexpr CodeRunner kExecutors[5] = {RunFirstExecutorCommand, NoCommands, RunVariableCommand,
+                                      NoCommands, NoCommands};
 
 // Runs the command of a code; nothing when the code has none. With lenient
 // argument errors ("old" mode, first executor) a command given too few or
@@ -33,7 +42,7 @@ std::optional<bool> RunGuarded(EventRunner& runner, const ScriptFunc& statement,
                                std::size_t executor, std::int32_t code) {
   const bool lenient = executor == 0 && OldMode;
   try {
-    return kExecutors[executor](runner, code, ScriptArgs(runner, statement.args));
+    return kExecutors[executor](runner, code, ScriptArgs(runner, statement.args, statement.name));
   } catch (const BreakError&) {
     throw GameException(ScriptErrorText::BreakMisuse());
   } catch (const ContinueError&) {

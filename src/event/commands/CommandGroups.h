@@ -11,5 +11,11 @@ class ScriptArgs;
 class ScriptFunc;
 
 std::optional<bool> RunFlowCommand(EventRunner& runner, std::int32_t code, const ScriptArgs& args);
+// Talks, dialogs, choices, title cards, sound effects and music.
+std::optional<bool> RunTalkCommand(EventRunner& runner, std::int32_t code, const ScriptArgs& args);
+// Images, pictures, fades, darkness, gradients, shake, sprites, skills shown
+// and cut-ins.
+std::optional<bool> RunPictureCommand(EventRunner& runner, std::int32_t code,
+                                      const ScriptArgs& args);
 std::optional<bool> RunVariableCommand(EventRunner& runner, std::int32_t code,
                                        const ScriptArgs& args);

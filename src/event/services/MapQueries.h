@@ -23,6 +23,12 @@ class MapQueries {
                                                  std::int32_t /*hops*/) const {
     return {};
   }
+  // The spots of the start's owner reachable through its own territory
+  // within the movement budget (with employment, the employment range).
+  virtual std::vector<SpotData*> ReachableSpots(const SpotData& /*start*/, bool /*employment*/,
+                                                bool /*firstStepZone*/) const {
+    return {};
+  }
   // 1 when reachable over shown roads, 0 when not, -1 for the same spot.
   virtual std::int32_t IsSpotConnected(const SpotData& /*from*/, const SpotData& /*to*/,
                                        bool /*ownOnly*/) const {

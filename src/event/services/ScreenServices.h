@@ -1,14 +1,16 @@
 #pragma once
 
 // What the event runtime needs of the windows and the player's controller:
-// the dialog queue, message mode, the view, talks, notices and the
-// full-screen sheets that fade to another scene. The window framework and
+// the dialog queue, message mode, the view, talks, notices, pictures, the
+// hero's music and the full-screen sheets that fade to another scene. The window framework and
 // the player's controller implement it; until they do, the base answers
 // "nothing there": no dialog is pending, the view never scrolls, and every
 // request does nothing.
 
 #include <cstdint>
 #include <string>
+
+#include "core/IntRect.h"
 
 class ScreenServices {
  public:
@@ -31,7 +33,28 @@ class ScreenServices {
   // Queues a dialog request (kind 1 a notice, 2 a question).
   virtual void OpenDialog(const std::string& /*text*/, const std::string& /*replyKey*/,
                           std::int32_t /*kind*/, std::int32_t /*value*/) {}
-  // Shows a talk and sets the message-wait flag.
-  virtual void ShowTalk(const std::string& /*text*/, const std::string& /*face*/,
+  // Queues a dialog request with a face at the left of a notice, a sound
+  // (empty: the default) and an answer variable (empty: none).
+  virtual void OpenDialogEx(const std::string& /*text*/, const std::string& /*replyKey*/,
+                            std::int32_t /*kind*/, const std::string& /*face*/,
+                            std::int32_t /*value*/, const std::string& /*sound*/,
+                            const std::string& /*answerVariable*/) {}
+  // Queues a question (decide and cancel) answered under the key.
+  virtual void OpenSelectDialog(const std::string& /*replyKey*/, const std::string& /*text*/) {}
+  // Shows a talk and sets the message-wait flag: the text, a picture shown
+  // with it (empty: none) and the speaking unit, whose face and name show
+  // (empty: none).
+  virtual void ShowTalk(const std::string& /*text*/, const std::string& /*picture*/,
                         const std::string& /*speaker*/) {}
+  // Shows a picture window with its bottom edge at y, placed on x by the
+  // anchor code (low three bits: 0 left edge, 1 centre, 2 right edge).
+  virtual void ShowPicture(std::int32_t /*bottomY*/, const std::string& /*name*/,
+                           std::int32_t /*anchor*/, std::int32_t /*x*/) {}
+  virtual void HidePicture(const std::string& /*name*/) {}
+  // The talk box's resting rectangle (where pictures are placed beside it).
+  virtual IntRect MessageRect() const { return {}; }
+  // The hero's own music: plays it when the hero has one and sets the flag.
+  virtual void PlayHeroBgm() {}
+  virtual bool IsHeroMusicOn() const { return false; }
+  virtual void SetHeroMusicOn(bool /*on*/) {}
 };

@@ -30,8 +30,10 @@ void WindowList::MoveWindowToFront(FrameWnd* window, std::int32_t x, std::int32_
 }
 
 void WindowList::Sort() {
-  std::stable_sort(windows_.begin(), windows_.end(),
-                   [](const FrameWnd* a, const FrameWnd* b) { return a->z > b->z; });
+  std::stable_sort(windows_.begin(), windows_.end(), [](const FrameWnd* a, const FrameWnd* b) {
+    if (a->layer != b->layer) return a->layer > b->layer;
+    return a->z > b->z;
+  });
 }
 
 bool WindowList::Contains(const FrameWnd* window) const {

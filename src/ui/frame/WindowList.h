@@ -13,14 +13,15 @@ class WindowList {
  public:
   virtual ~WindowList() = default;
 
-  // Puts the window at the end (dropping an earlier entry), then sorts by z,
-  // highest first.
+  // Puts the window at the end (dropping an earlier entry), then sorts it
+  // into place.
   virtual void AddWindow(FrameWnd* window);
   virtual void RemoveWindow(FrameWnd* window);
   // Moves the window's top-left corner to (x, y) keeping its size, gives it
   // the view's next z and sorts the view's front views and this list again.
   virtual void MoveWindowToFront(FrameWnd* window, std::int32_t x, std::int32_t y);
-  // Sorts by z, highest (frontmost) first.
+  // Sorts topmost first: a higher layer first, then a higher z; equal keys
+  // keep their order.
   void Sort();
 
   const std::vector<FrameWnd*>& Windows() const { return windows_; }

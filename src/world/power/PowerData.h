@@ -8,7 +8,9 @@
 // embeds one record with an empty id, the built-in neutral power.
 
 #include <cstdint>
+#include <istream>
 #include <map>
+#include <ostream>
 #include <set>
 #include <string>
 #include <string_view>
@@ -125,6 +127,10 @@ class PowerData {
   // ==== End of the world rules ====
 
   // ---- Saved fields ----
+  // The power's part of a save file (world/power/PowerSave.cpp). Load reads
+  // into a newly constructed record and throws LoadException on bad data.
+  static void Save(std::ostream& out, const PowerData& power);
+  static void Load(std::istream& in, PowerData& power);
   std::string id;
   bool alive = false;
   bool player = false;

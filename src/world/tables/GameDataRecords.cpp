@@ -78,6 +78,13 @@ void GameData::RetirePower(RecordPtr<PowerData> power) {
   if (power) retiredPowers_.push_back(std::move(power));
 }
 
+bool GameData::IsRetired(const PowerData* power) const {
+  return power != nullptr && std::any_of(retiredPowers_.begin(), retiredPowers_.end(),
+                                         [power](const RecordPtr<PowerData>& retired) {
+                                           return retired.get() == power;
+                                         });
+}
+
 void GameData::ReleaseRetiredRecords() {
   retiredUnits_.clear();
   retiredPowers_.clear();

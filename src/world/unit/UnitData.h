@@ -13,7 +13,9 @@
 // (key + "@" + scenario) before the plain key.
 
 #include <cstdint>
+#include <istream>
 #include <map>
+#include <ostream>
 #include <set>
 #include <string>
 #include <string_view>
@@ -128,6 +130,12 @@ class UnitData {
   // ==== End of the world rules ====
 
   // ---- The saved record ----
+  // The unit's part of a save file (world/unit/UnitSave.cpp). Load reads
+  // into a newly constructed record and throws LoadException on bad data.
+  static void Save(std::ostream& out, const UnitData& unit);
+  static void Load(std::istream& in, UnitData& unit);
+  // The tagged group (arbeit, employer, item skills, friends) up to "@@@@".
+  static void LoadTaggedFields(std::istream& in, UnitData& unit);
   std::string id;
   std::string definition;
   std::string race;

@@ -120,6 +120,46 @@ TEST_F(UnitValueTest, TroopHelpersSkipMissingMembers) {
   EXPECT_EQ(leader->GetTroopValue(), 2);
 }
 
+TEST_F(UnitValueTest, SpotStrengthAndTheTroopValuesOfAPower) {
+  UnitData* lord = Make("lord");
+  PowerData* power = PowerOf(lord);  // lord leads a troop in "home"
+  UnitData* a = Make("plain");
+  UnitData* b = Make("plain");
+  a->hp = 100;      // value 1
+  b->attack = 100;  // value 11
+  lord->members = {a->id, "gone"};
+  SpotData* home = data_.GetOrCreateSpot("home");
+  home->value = 30;
+  home->members.insert({a->id, "gone"});
+  // The values are recomputed, not read from the cache.
+  a->valueCache = 500;
+  EXPECT_EQ(home->GetStrength(), 31);
+  EXPECT_EQ(a->valueCache, 1);
+
+  SpotData* fort = data_.GetOrCreateSpot("fort");
+  fort->value = 7;
+  fort->members.insert(b->id);
+  b->troopLeader = true;
+  power->territories.insert("fort");
+  EXPECT_EQ(power->SumSpotStrength(), 31 + 18);
+
+  const std::vector<UnitData*> leaders = power->GetTroopLeaders();
+  ASSERT_EQ(leaders, (std::vector<UnitData*>{b, lord}));  // fort before home
+  EXPECT_EQ(b->planningSpot, fort);
+  EXPECT_EQ(b->planningValue, 11);
+  EXPECT_EQ(lord->planningSpot, home);
+  EXPECT_EQ(lord->planningValue, 1);  // the lord's own 0 and a's 1
+
+  // Sums never wrap round.
+  fort->value = INT32_MAX;
+  EXPECT_EQ(fort->GetStrength(), INT32_MAX);
+  home->value = INT32_MAX;
+  EXPECT_EQ(power->SumSpotStrength(), INT32_MAX);
+  fort->value = INT32_MIN;
+  fort->members.clear();
+  EXPECT_EQ(fort->GetStrength(), INT32_MIN);
+}
+
 TEST_F(UnitValueTest, GenericSoldiersIgnoreTheModes) {
   data_.SetVar("@mode_dead", 1, true);
   UnitData* soldier = Make("plain");

@@ -301,13 +301,15 @@ TEST_F(SpotDataTest, LoadRefusesCutData) {
 TEST_F(SpotDataTest, MemberIdsTheLayoutCannotCarryAreLeftOut) {
   SpotData spot;
   spot.id = "s";
-  spot.members = {"capacity", "", "u\x82\xa0", std::string(255, 'x'), "ok"};
+  // A code page 932 id is carried; a tag, an empty id and a control byte
+  // are not.
+  spot.members = {"capacity", "", "u\x82\xa0", "a\tb", "ok"};
   std::ostringstream out;
   SpotData::Save(out, spot);
   std::istringstream in(out.str());
   SpotData back;
   SpotData::Load(in, back);
-  EXPECT_EQ(back.members, std::set<std::string>{"ok"});
+  EXPECT_EQ(back.members, (std::set<std::string>{"u\x82\xa0", "ok"}));
   EXPECT_EQ(back.capacity, 0);
   EXPECT_EQ(in.peek(), std::char_traits<char>::eof());
 }

@@ -1,0 +1,204 @@
+// What missiles meet: first hit, all hits and intercepted missiles.
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "battle/field/FieldActors.h"
+#include "battle/field/FieldGeometry.h"
+#include "battle/field/model/NewGameModel.h"
+#include "battle/field/objects/Block.h"
+#include "battle/field/stage/NewGameStage.h"
+#include "core/Random.h"
+#include "core/view/Chara.h"
+
+namespace {
+
+using field::Overlaps;
+
+using field::kDirX;
+using field::kDirY;
+
+bool IsSwungFromEnd(const FieldMissile& missile) {
+  return missile.SkillMoveType() == "swing" && missile.SkillCenter() == "end";
+}
+
+}  // namespace
+
+std::vector<IntRect> NewGameModel::Slices(const FieldMissile& missile) const {
+  const IntRect box = missile.Box();
+  if (!missile.TurnsWithFlight()) return {box};
+  const std::int32_t bw = box.right - box.left;
+  const std::int32_t bh = box.bottom - box.top;
+  const std::int32_t w = std::max(std::abs(bw), 32);
+  const std::int32_t h = std::max(std::abs(bh), 32);
+  const std::int32_t longSide = std::max(w, h);
+  const std::int32_t shortSide = std::min(w, h);
+  const std::int32_t ratio = longSide / shortSide;
+  const bool swungFromEnd = IsSwungFromEnd(missile);
+  if (ratio < 2 && !swungFromEnd) return {box};
+  const std::int32_t n = std::min(std::max(ratio, 1), 100);
+  const std::int32_t side = longSide / std::max(ratio, 1);
+  const std::int32_t half = side / 2;
+  double cx = box.left + bw / 2;
+  double cy = box.top + bh / 2;
+  std::int32_t divisor = 2;
+  if (swungFromEnd) {
+    cy = box.bottom;
+    divisor = longSide == h ? 1 : 2;
+  }
+  const double length = static_cast<double>(longSide) / divisor;
+  double a = kHalfPi + missile.Angle() + missile.SkillAngleAdjust() * kDegree;
+  if (longSide != h) a += kHalfPi;
+  const IntPoint p0{static_cast<std::int32_t>(cx + std::trunc(std::cos(a) * length)),
+                    static_cast<std::int32_t>(cy - std::trunc(std::sin(a) * length))};
+  const IntPoint step{static_cast<std::int32_t>(std::trunc(std::cos(a + kPi) * side)),
+                      static_cast<std::int32_t>(std::trunc(-(std::sin(a + kPi) * side)))};
+  std::vector<IntRect> slices;
+  slices.reserve(static_cast<std::size_t>(n));
+  for (std::int32_t k = 0; k < n; ++k) {
+    const std::int32_t x = p0.x + step.x / 2 + k * step.x;
+    const std::int32_t y = p0.y + step.y / 2 + k * step.y;
+    slices.push_back({x - half, y - half, x + half, y + half});
+  }
+  return slices;
+}
+
+bool NewGameModel::UnitQualifies(const FieldMissile& missile, FieldUnit* shooter,
+                                 std::int32_t targetCamp, FieldUnit* candidate) const {
+  if (missile.MayHitShooter() && candidate == shooter) return true;
+  if (missile.ShooterOnly()) return false;
+  const FieldUnit* excluded = missile.MayHitShooter() ? nullptr : shooter;
+  if (candidate == excluded || candidate->Side() == nullptr) return false;
+  return CampOfSide(candidate->Side()->SideNumber()) == targetCamp || missile.HitsEveryone();
+}
+
+bool NewGameModel::ObjectBlocks(const FieldMissile&, FieldUnit* shooter, Chara* object,
+                                bool obstacles) {
+  if (!obstacles || object->battleFlags[BattleFlag::BlocksMissiles] == 0) return false;
+  if (object->battleFlags[BattleFlag::BlocksByChance] == 0) return true;
+  // The defending side's missiles always pass objects that block by chance.
+  if (shooter == nullptr || shooter->Side() == nullptr || !shooter->Side()->IsAttacker())
+    return false;
+  const auto roll = static_cast<std::int32_t>(std::floor(Rand() / 32768.0 * 100));
+  return roll >= object->QueryObstacle(0);
+}
+
+const std::vector<std::size_t>& NewGameModel::BucketsAround(const IntRect& rect, std::int32_t step,
+                                                            bool raise) {
+  bucketsAround_.clear();
+  for (std::int64_t y = std::int64_t{rect.top} - 64; y <= std::int64_t{rect.bottom} + 64;
+       y += step) {
+    for (std::int64_t x = std::int64_t{rect.left} - 64; x <= std::int64_t{rect.right} + 64;
+         x += step) {
+      IntPoint p{static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)};
+      if (raise && stage != nullptr) p = stage->ElevatePoint(p.x, p.y, true);
+      const std::size_t bucket = BucketIndex(p.x, p.y);
+      if (std::find(bucketsAround_.begin(), bucketsAround_.end(), bucket) == bucketsAround_.end()) {
+        bucketsAround_.push_back(bucket);
+      }
+    }
+  }
+  return bucketsAround_;
+}
+
+bool NewGameModel::HitsSlice(const FieldMissile& missile, FieldUnit* shooter,
+                             std::int32_t targetCamp, bool obstacles, const IntRect& slice,
+                             Chara* object) {
+  if (FieldUnit* unit = AsFieldUnit(object)) {
+    return Overlaps(unit->HitRect(), slice) && UnitQualifies(missile, shooter, targetCamp, unit);
+  }
+  auto* block = dynamic_cast<Block*>(object);
+  return block != nullptr && Overlaps(block->hitRect, slice) &&
+         ObjectBlocks(missile, shooter, object, obstacles);
+}
+
+Chara* NewGameModel::FindFirstHit(const FieldMissile& missile) {
+  FieldUnit* shooter = missile.Owner();
+  std::int32_t camp = CampOf(shooter);
+  const std::int32_t targetCamp = missile.IsFriendly() ? camp : 1 - camp;
+  const bool obstacles = missile.SkillSpeed() != 0;
+  const IntRect box = missile.Box();
+  if (gridMode) {
+    IntPoint point{box.left + (box.right - box.left) / 2, box.top + (box.bottom - box.top) / 2};
+    if (missile.SkillMoveType() == "drop") point.y = box.bottom;
+    const std::int32_t column = point.x / 32, row = point.y / 32;
+    for (std::int32_t i = -1; i < 8; ++i) {
+      const std::int32_t d = 7 - i;
+      const std::int32_t c = i < 0 ? column : column + kDirX[d];
+      const std::int32_t r = i < 0 ? row : row + kDirY[d];
+      FieldUnit* unit = AsFieldUnit(GridOccupant(c, r));
+      if (unit != nullptr && Overlaps(unit->HitRect(), box) &&
+          UnitQualifies(missile, shooter, targetCamp, unit)) {
+        return &unit->AsChara();
+      }
+    }
+    return nullptr;
+  }
+  for (const IntRect& slice : Slices(missile)) {
+    for (std::size_t bucket : BucketsAround(slice, 16, true)) {
+      for (Chara* object : buckets_[bucket]) {
+        if (HitsSlice(missile, shooter, targetCamp, obstacles, slice, object)) return object;
+      }
+    }
+  }
+  return nullptr;
+}
+
+const std::vector<Chara*>& NewGameModel::CollectHits(const FieldMissile& missile) {
+  hits_.clear();
+  FieldUnit* shooter = missile.Owner();
+  std::int32_t camp = CampOf(shooter);
+  const std::int32_t targetCamp = missile.IsFriendly() ? camp : 1 - camp;
+  const bool obstacles = missile.SkillSpeed() != 0;
+  const IntRect box = missile.Box();
+  auto add = [this](Chara* object) {
+    if (std::find(hits_.begin(), hits_.end(), object) == hits_.end()) hits_.push_back(object);
+  };
+  if (gridMode) {
+    const std::int32_t c0 = std::max(0, box.left / 32);
+    const std::int32_t r0 = std::max(0, box.top / 32);
+    const std::int32_t c1 = std::min((box.right - 1) / 32, width - 1);
+    const std::int32_t r1 = std::min((box.bottom - 1) / 32, height - 1);
+    for (std::int32_t r = r0; r <= r1; ++r) {
+      for (std::int32_t c = c0; c <= c1; ++c) {
+        FieldUnit* unit = AsFieldUnit(GridOccupant(c, r));
+        if (unit != nullptr && Overlaps(unit->HitRect(), box) &&
+            UnitQualifies(missile, shooter, targetCamp, unit)) {
+          add(&unit->AsChara());
+        }
+      }
+    }
+    return hits_;
+  }
+  for (const IntRect& slice : Slices(missile)) {
+    for (std::size_t bucket : BucketsAround(slice, 16, true)) {
+      for (Chara* object : buckets_[bucket]) {
+        if (HitsSlice(missile, shooter, targetCamp, obstacles, slice, object)) add(object);
+      }
+    }
+  }
+  return hits_;
+}
+
+FieldMissile* NewGameModel::FindInterceptedMissile(const FieldMissile& missile,
+                                                   const std::vector<FieldMissile*>& candidates) {
+  const std::vector<IntRect> slices = Slices(missile);
+  const std::vector<std::string>& offsets = missile.SkillOffsets();
+  for (FieldMissile* candidate : candidates) {
+    if (candidate == nullptr) continue;
+    if (std::find(offsets.begin(), offsets.end(), candidate->SkillAttr()) == offsets.end())
+      continue;
+    IntRect box = candidate->Box();
+    if (candidate->TurnsWithFlight()) {
+      const std::int32_t w = box.right - box.left, h = box.bottom - box.top;
+      const std::int32_t half = std::min(std::abs(w), std::abs(h)) / 2;
+      const std::int32_t cx = box.left + w / 2, cy = box.top + h / 2;
+      box = {cx - half, cy - half, cx + half, cy + half};
+    }
+    for (const IntRect& slice : slices) {
+      if (Overlaps(box, slice)) return candidate;
+    }
+  }
+  return nullptr;
+}

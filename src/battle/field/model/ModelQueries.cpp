@@ -1,0 +1,229 @@
+// Free ground, allies ahead, and the rectangle and distance queries.
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <unordered_set>
+
+#include "battle/field/FieldActors.h"
+#include "battle/field/FieldGeometry.h"
+#include "battle/field/model/NewGameModel.h"
+#include "battle/field/objects/Block.h"
+#include "battle/field/stage/NewGameStage.h"
+#include "core/view/Chara.h"
+
+namespace {
+
+using field::Contains;
+using field::Distance;
+using field::kDirX;
+using field::kDirY;
+using field::Nearest;
+using field::Overlaps;
+using field::kAroundOffsets;
+
+bool InMask(FieldUnit* unit, std::int32_t mask) {
+  return unit->Side() != nullptr && (unit->Side()->SideNumber() & mask) != 0;
+}
+
+}  // namespace
+
+std::optional<IntPoint> NewGameModel::SearchFree(FieldUnit* unit, std::int32_t x, std::int32_t y,
+                                                 std::int32_t facing, std::int32_t limit,
+                                                 std::int32_t maxDistance) {
+  facing = field::Wrap8(facing);
+  if (gridMode) {
+    const std::int32_t startColumn = x / 32, startRow = y / 32;
+    if (!GridCellExists(startColumn, startRow)) return std::nullopt;
+    std::vector<std::uint8_t> visited(static_cast<std::size_t>(kGridCells) * kGridCells, 0);
+    std::deque<IntPoint> queue{{startColumn, startRow}};
+    visited[static_cast<std::size_t>(startRow) * kGridCells +
+            static_cast<std::size_t>(startColumn)] = 1;
+    while (!queue.empty()) {
+      const IntPoint cell = queue.front();
+      queue.pop_front();
+      if (GridOccupant(cell.x, cell.y) == nullptr)
+        return IntPoint{cell.x * 32 + 16, cell.y * 32 + 16};
+      for (std::int32_t offset : kAroundOffsets) {
+        const std::int32_t d = field::Wrap8(facing + offset);
+        const std::int32_t c = cell.x + kDirX[d], r = cell.y + kDirY[d];
+        if (!GridCellExists(c, r)) continue;
+        std::uint8_t& seen =
+            visited[static_cast<std::size_t>(r) * kGridCells + static_cast<std::size_t>(c)];
+        if (seen != 0) continue;
+        if (std::max(std::abs(c - startColumn), std::abs(r - startRow)) > maxDistance) continue;
+        seen = 1;
+        queue.push_back({c, r});
+      }
+    }
+    return std::nullopt;
+  }
+  auto inside = [this](IntPoint p) {
+    if (stage == nullptr) return true;
+    return Contains(stage->stageRect, stage->ToScreen(p));
+  };
+  if (!inside({x, y})) return std::nullopt;
+  auto key = [](IntPoint p) {
+    return (static_cast<std::int64_t>(p.y) << 32) | static_cast<std::uint32_t>(p.x);
+  };
+  std::unordered_set<std::int64_t> visited{key({x, y})};
+  std::deque<IntPoint> queue{{x, y}};
+  while (!queue.empty()) {
+    const IntPoint p = queue.front();
+    queue.pop_front();
+    if (GetCollisionDepth(unit, p.x, p.y, limit) < limit) return p;
+    for (std::int32_t offset : kAroundOffsets) {
+      const std::int32_t d = field::Wrap8(facing + offset);
+      const IntPoint next{p.x + kDirX[d] * 16, p.y + kDirY[d] * 16};
+      if (!inside(next) || Distance(next, {x, y}) > maxDistance) continue;
+      if (!visited.insert(key(next)).second) continue;
+      queue.push_back(next);
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<IntPoint> NewGameModel::FindFreeCell(FieldUnit* unit, std::int32_t x, std::int32_t y,
+                                                   std::int32_t facing) {
+  return SearchFree(unit, x, y, facing, 5, gridMode ? kFreeCellReach : kFreePlaceReach);
+}
+
+std::optional<IntPoint> NewGameModel::FindFreeCellWithin(FieldUnit* unit, std::int32_t x,
+                                                         std::int32_t y, std::int32_t facing,
+                                                         std::int32_t maxDistance) {
+  const std::int32_t limit = unit != nullptr ? unit->CollisionRadius() : 16;
+  return SearchFree(unit, x, y, facing, limit, maxDistance);
+}
+
+bool NewGameModel::HasAllyAhead(FieldUnit* unit, double angle) {
+  if (unit == nullptr) return false;
+  auto isCoveringAlly = [unit](FieldUnit* other) {
+    return other != nullptr && other != unit && !other->HasNoCover() &&
+           other->Side() == unit->Side() && other->Troop() != unit->Troop();
+  };
+  if (gridMode) {
+    const std::int32_t d = field::Wrap8(unit->Facing());
+    const std::int32_t c = unit->modelPosition.x / 32 + kDirX[d];
+    const std::int32_t r = unit->modelPosition.y / 32 + kDirY[d];
+    return isCoveringAlly(AsFieldUnit(GridOccupant(c, r)));
+  }
+  const IntPoint here = unit->CurrentPosition();
+  const double reach = unit->CollisionRadius() + 32;
+  const IntPoint p{
+      here.x + static_cast<std::int32_t>(std::trunc(std::cos(kHalfPi + angle) * reach + 0.5)),
+      here.y - static_cast<std::int32_t>(std::trunc(std::sin(kHalfPi + angle) * reach + 0.5))};
+  const std::int32_t otherX = ((p.x % 64) + 64) % 64 < 32 ? p.x - 64 : p.x + 64;
+  const std::int32_t otherY = ((p.y % 64) + 64) % 64 < 32 ? p.y - 64 : p.y + 64;
+  for (std::int32_t by : {p.y, otherY}) {
+    for (std::int32_t bx : {p.x, otherX}) {
+      for (Chara* object : buckets_[BucketIndex(bx, by)]) {
+        FieldUnit* other = AsFieldUnit(object);
+        if (isCoveringAlly(other) &&
+            Nearest(Distance(p, other->CurrentPosition())) < other->CollisionRadius()) {
+          return true;
+        }
+      }
+    }
+  }
+  return false;
+}
+
+FieldUnit* NewGameModel::FindUnitInRect(const IntRect& rect, std::int32_t sideMask,
+                                        std::vector<FieldUnit*>* out) {
+  std::vector<FieldUnit*> seen;
+  auto consider = [&](FieldUnit* unit, bool skipStatic) -> bool {
+    if (unit == nullptr || unit->IsDead() || !InMask(unit, sideMask)) return false;
+    if (skipStatic && unit->IsStatic()) return false;
+    if (!Overlaps(unit->AsChara().rect, rect)) return false;
+    if (std::find(seen.begin(), seen.end(), unit) != seen.end()) return false;
+    seen.push_back(unit);
+    if (out == nullptr) return true;
+    out->push_back(unit);
+    return false;
+  };
+  if (gridMode) {
+    const std::int32_t c0 = std::max(0, rect.left / 32), r0 = std::max(0, rect.top / 32);
+    const std::int32_t c1 = std::min((rect.right - 1) / 32, width - 1);
+    const std::int32_t r1 = std::min((rect.bottom - 1) / 32, height - 1);
+    for (std::int32_t r = r0; r <= r1; ++r) {
+      for (std::int32_t c = c0; c <= c1; ++c) {
+        FieldUnit* unit = AsFieldUnit(GridOccupant(c, r));
+        if (consider(unit, false)) return unit;
+      }
+    }
+    return nullptr;
+  }
+  for (std::size_t bucket : BucketsAround(rect, 16, true)) {
+    for (Chara* object : buckets_[bucket]) {
+      FieldUnit* unit = AsFieldUnit(object);
+      if (consider(unit, true)) return unit;
+    }
+  }
+  return nullptr;
+}
+
+FieldUnit* NewGameModel::CollectUnitsInRect(const IntRect& rect, std::int32_t sideMask,
+                                            std::vector<FieldUnit*>* out) {
+  if (gridMode) return nullptr;
+  std::vector<FieldUnit*> seen;
+  for (std::size_t bucket : BucketsAround(rect, 64, false)) {
+    for (Chara* object : buckets_[bucket]) {
+      FieldUnit* unit = AsFieldUnit(object);
+      if (unit == nullptr || unit->IsStatic() || unit->IsDead() || !InMask(unit, sideMask))
+        continue;
+      if (!Contains(rect, unit->CurrentPosition())) continue;
+      if (std::find(seen.begin(), seen.end(), unit) != seen.end()) continue;
+      seen.push_back(unit);
+      if (out == nullptr) return unit;
+      out->push_back(unit);
+    }
+  }
+  return nullptr;
+}
+
+FieldUnit* NewGameModel::FindUnitWithin(std::int32_t sideKind, std::int32_t x, std::int32_t y,
+                                        const FieldUnit* excluded, double distance) {
+  if (gridMode || flow == nullptr) return nullptr;
+  FieldSide* side = sideKind == 2 ? flow->EnemySide() : flow->PlayerSide();
+  if (side == nullptr) return nullptr;
+  for (FieldUnit* unit : side->Units()) {
+    if (unit == nullptr || unit->IsDead() || unit == excluded) continue;
+    if (Distance(unit->CurrentPosition(), {x, y}) < distance) return unit;
+  }
+  return nullptr;
+}
+
+FieldUnit* NewGameModel::FindUnitNear(FieldUnit* unit, std::int32_t sideKind, double distance) {
+  if (unit == nullptr) return nullptr;
+  const IntPoint here = unit->CurrentPosition();
+  return FindUnitWithin(sideKind, here.x, here.y, unit, distance);
+}
+
+const std::vector<FieldUnit*>& NewGameModel::CollectGatesNear(std::int32_t left, std::int32_t top,
+                                                              std::int32_t right,
+                                                              std::int32_t bottom) {
+  gates_.clear();
+  for (std::size_t bucket : BucketsAround({left, top, right, bottom}, 64, false)) {
+    for (Chara* object : buckets_[bucket]) {
+      FieldUnit* unit = AsFieldUnit(object);
+      if (unit == nullptr || !unit->IsGate()) continue;
+      if (std::find(gates_.begin(), gates_.end(), unit) == gates_.end()) gates_.push_back(unit);
+    }
+  }
+  return gates_;
+}
+
+bool NewGameModel::IsObjectNear(const FieldTroop& troop, std::int32_t x, std::int32_t y) {
+  if (gridMode) return false;
+  const std::int32_t reach = Nearest(0.75 * troop.Spacing());
+  for (std::int32_t dy = -kBucketSize; dy <= kBucketSize; dy += kBucketSize) {
+    for (std::int32_t dx = -kBucketSize; dx <= kBucketSize; dx += kBucketSize) {
+      for (Chara* object : buckets_[BucketIndex(x + dx, y + dy)]) {
+        auto* block = dynamic_cast<Block*>(object);
+        if (block == nullptr || AsFieldUnit(object) != nullptr) continue;
+        if (Nearest(Distance({x, y}, {block->centreX, block->footY})) < reach) return true;
+      }
+    }
+  }
+  return false;
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+// One free rectangle of the battle map's path graph, with its links to the
+// rectangles that share an edge with it and the scratch fields of the last
+// route search.
+
+#include <cstdint>
+#include <vector>
+
+#include "core/IntRect.h"
+
+struct Region;
+
+struct RegionLink {
+  Region* neighbour = nullptr;
+  std::int32_t side = 0;  // 0 above, 1 left, 2 below, 3 right
+  IntRect strip;          // this region's cells along the shared edge
+};
+
+struct Region {
+  std::int32_t id = 0;  // the block id of its first 2 x 2 block
+  bool touchesBlocked = false;
+  std::int32_t left = 0, top = 0, right = 0, bottom = 0;  // cells, right and bottom exclusive
+  std::vector<Region*> neighbours;                        // in link order
+  std::vector<RegionLink> links;                          // one per neighbour, same order
+  // Search scratch.
+  Region* parent = nullptr;
+  std::int32_t entryX = 0, entryY = 0;
+  std::int32_t index = 0;  // place in the graph's region list
+
+  const RegionLink* LinkTo(const Region* other) const;
+  // Links both ways (nothing when already linked).
+  static void Link(Region* t, Region* v);
+  // Where a path leaves this region toward the neighbour, coming from the
+  // cell (px, py); false without a link.
+  bool GetPortalPoint(const Region* neighbour, std::int32_t px, std::int32_t py, std::int32_t& x,
+                      std::int32_t& y) const;
+  // The same through a link already at hand.
+  static void PortalPoint(const RegionLink& link, std::int32_t px, std::int32_t py, std::int32_t& x,
+                          std::int32_t& y);
+};

@@ -1,0 +1,21 @@
+#include "battle/field/stage/MapPoints.h"
+
+#include <algorithm>
+
+void MiniMapGrid::Reset(std::int32_t newWidth, std::int32_t newHeight, std::uint32_t fill) {
+  width = std::max(newWidth, 0);
+  height = std::max(newHeight, 0);
+  pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), fill);
+}
+
+void MiniMapGrid::Paint(std::int32_t x, std::int32_t y, std::uint32_t colour) {
+  if (x < 0 || y < 0 || x >= width || y >= height) return;
+  pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+         static_cast<std::size_t>(x)] = colour;
+}
+
+std::uint32_t MiniMapGrid::At(std::int32_t x, std::int32_t y) const {
+  if (x < 0 || y < 0 || x >= width || y >= height) return 0;
+  return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                static_cast<std::size_t>(x)];
+}

@@ -1,0 +1,165 @@
+#include "battle/sides/Player.h"
+
+#include <algorithm>
+
+#include "battle/sides/WindowTable.h"
+#include "core/loop/GameMngBase.h"
+#include "core/loop/GameWindow.h"
+#include "core/loop/Options.h"
+#include "core/view/GameView.h"
+#include "ui/frame/FrameWnd.h"
+
+namespace {
+
+// The interfaces that answer "nothing there", for links not given.
+PlayerFlow noFlow;
+DialogQueue noDialog;
+TalkWindows noTalk;
+ScreenInput noScreens;
+ReplyTargets noReplies;
+
+}  // namespace
+
+Player::Player(GameMngBase& gameRoot)
+    : Enemy(1),
+      root(gameRoot),
+      gameWindow(&gameRoot.window),
+      flow_(&noFlow),
+      dialog_(&noDialog),
+      talk_(&noTalk),
+      screens_(&noScreens),
+      replies_(&noReplies),
+      mouseKeys_(gameRoot.window),
+      keys_(&mouseKeys_) {}
+
+Player::~Player() = default;
+
+void Player::Link(const PlayerLinks& links) {
+  flow_ = links.flow != nullptr ? links.flow : &noFlow;
+  dialog_ = links.dialog != nullptr ? links.dialog : &noDialog;
+  talk_ = links.talk != nullptr ? links.talk : &noTalk;
+  screens_ = links.screens != nullptr ? links.screens : &noScreens;
+  replies_ = links.replies != nullptr ? links.replies : &noReplies;
+  keys_ = links.keys != nullptr ? links.keys : &mouseKeys_;
+}
+
+void Player::Reset() {
+  Enemy::Reset();
+  mouse = gameWindow->mouse;
+  wheelDelta = 0;
+  pauseRequested = false;
+  formationAngle = static_cast<double>(3.1415927410125732f);
+  zoomTarget = 0;
+  capturedWindow = hoveredWindow = nullptr;
+  mouseOverWindow = orderDragging = selectPending = messageMode = false;
+  edgeScrollFrames = 0;
+  edgeScrollArmed = true;
+  formationMode = 1;
+  dragStartX = dragStartY = scrollTargetX = scrollTargetY = Unset;
+  panStartScreenX = panStartScreenY = panStartScrollX = panStartScrollY = Unset;
+  shownSpotInfoX = shownSpotInfoY = Unset;
+  scrollEasing = kScrollEasing;
+  zoneColoursShown = watchAllowed = false;
+  supportRequest = 0;
+  lastMark = Unset;
+  // A lock "message" of the scene before went with its task list.
+  messageLockHeld = false;
+  Clear();
+  zoom = 0;
+  SetCameraForZoom(0);
+  dialog_->Attach(gameWindow, this);
+  if (FrameWnd* dialogWindow = dialog_->Window()) root.task.AddTask(dialogWindow);
+  AttachModeWindows(flow_->PlayMode());
+}
+
+void Player::AttachModeWindows(std::int32_t mode) {
+  WindowTable& table = TheWindowTable();
+  const auto attachPictures = [&] {
+    for (std::int32_t i = 0; i < talk_->PictureCount(); ++i)
+      talk_->AttachPicture(i, gameWindow, this);
+  };
+  switch (mode) {
+    case 1:
+      // The roster windows, the pictures, the menus, the strategy windows and
+      // the talk windows; those whose classes are still missing join here.
+      attachPictures();
+      table.commandMenu.Attach(gameWindow, this);
+      table.powerPanel.Attach(gameWindow, this);
+      talk_->Attach(gameWindow, this);
+      table.secondDetail.Attach(gameWindow, this);
+      break;
+    case 2:
+      // The battle windows follow when a watched battle starts.
+      attachPictures();
+      talk_->Attach(gameWindow, this);
+      break;
+    case 5:
+      attachPictures();
+      table.secondDetail.Attach(gameWindow, this);
+      table.powerPanel.Attach(gameWindow, this);
+      break;
+    default:
+      // Title (0) and scenario selection (4) attach only windows whose
+      // classes are still missing; 3 and loading attach none.
+      break;
+  }
+}
+
+// ---- Open-window list ----
+
+void Player::MoveWindowToFront(FrameWnd* window, std::int32_t x, std::int32_t y) {
+  const std::int32_t width = window->rect.right - window->rect.left;
+  const std::int32_t height = window->rect.bottom - window->rect.top;
+  x = std::clamp(x, -(width / 2), ScreenWidth - width / 2);
+  y = std::clamp(y, -(height / 2), ScreenHeight - height / 2);
+  window->rect = {x, y, x + width, y + height};
+  if (GameView* view = gameWindow->view) {
+    window->z = view->listCounter;
+    view->listCounter += 10;
+    SortFrontViews(view->frontViews);
+  }
+  Sort();
+}
+
+FrameWnd* Player::FindWindowAt(std::int32_t x, std::int32_t y) {
+  for (FrameWnd* window : Windows()) {
+    if (!window->AcceptsInput()) continue;
+    const IntRect r = window->GetScreenRect();
+    if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) return window;
+  }
+  return nullptr;
+}
+
+bool Player::IsDialogWnd(const FrameWnd* window) const {
+  return window != nullptr && window == dialog_->Window();
+}
+
+// ---- Input state ----
+
+void Player::ResetInputState() {
+  dragStartX = dragStartY = Unset;
+  orderDragging = false;
+  if (FrameWnd* captured = capturedWindow) {
+    capturedWindow = nullptr;
+    captured->OnMouseUp(kNoPoint, kNoPoint);
+  }
+  LeaveHovered();
+}
+
+void Player::LeaveHovered() {
+  if (FrameWnd* hovered = hoveredWindow) {
+    hoveredWindow = nullptr;
+    hovered->OnMouseLeave();
+  }
+}
+
+void Player::CloseStrategyWindows(bool alsoMenus) {
+  CloseAllPictures();
+  WindowTable& table = TheWindowTable();
+  if (table.powerPanel.IsOpen()) table.powerPanel.Close(true);
+  if (table.secondDetail.IsOpen()) table.secondDetail.Close(true);
+  if (alsoMenus && table.commandMenu.IsOpen()) table.commandMenu.Close(true);
+  // The roster, war, status, hiring, help, tool, list, diplomacy, dungeon,
+  // politics and detail windows close with their owners.
+  flow_->CloseStrategyWindows(alsoMenus);
+}

@@ -1,0 +1,187 @@
+#pragma once
+
+// The human player's controller. It is battle side 1 and at the same time
+// the owner of everything interactive: the list of open windows and the
+// mouse routing into them, the frame's input, the view's scrolling and zoom,
+// and the service through which every subsystem shows dialogs, talk and
+// pictures. It acts every frame, also while the game is paused or locked.
+//
+// The game flow, the dialog window, the talk windows, the screen handlers and
+// the strategy windows are reached through the small interfaces of
+// PlayerLinks.h, which their owners hand over with Link.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "battle/sides/MouseKeys.h"
+#include "battle/sides/Person.h"
+#include "battle/sides/PlayerLinks.h"
+#include "core/Unset.h"
+#include "ui/Actionable.h"
+#include "ui/NoDeletedObject.h"
+#include "ui/frame/WindowList.h"
+
+class GameMngBase;
+class GameMouse;
+class GameWindow;
+
+struct PlayerLinks {
+  PlayerFlow* flow = nullptr;
+  DialogQueue* dialog = nullptr;
+  TalkWindows* talk = nullptr;
+  ScreenInput* screens = nullptr;
+  ReplyTargets* replies = nullptr;
+  KeyInput* keys = nullptr;  // null: the scene's input reader
+};
+
+class Player : public Enemy, public WindowList, public Actionable, public NoDeletedObject {
+ public:
+  static constexpr double kScrollEasing = 0.33;
+  static constexpr std::int32_t kEdgeScrollFramesMax = 160;
+  static constexpr std::int32_t kZoomStep = 10;
+
+  explicit Player(GameMngBase& root);
+  ~Player() override;
+
+  // Missing links fall back to interfaces that answer "nothing there".
+  void Link(const PlayerLinks& links);
+
+  // ---- Life cycle ----
+  // Every scene entry: all input and view state back to the start, the open
+  // window list emptied and the windows of the play mode attached.
+  void Reset() override;
+
+  // ---- Frame ----
+  void Act() override;
+  bool NeedsAct() override { return true; }
+  bool ActsWhilePaused() override { return true; }
+  bool ActsWhileLocked() override { return true; }
+  bool IsKeptAtExit() override { return false; }
+  // Offers the mouse to the windows; true when one took it.
+  bool RouteMouse();
+  // Carries out the waiting dialog answer under its reply key.
+  void OnDialogReply();
+
+  // ---- Turn on the strategy map ----
+  void BeginTurn();
+  void BeginPersonTurn();
+  TurnEndCounts EndTurn();
+  void PlayHeroBgm();
+
+  // ---- Messages and pictures ----
+  // speaker and shownName may be null.
+  void ShowTalk(const std::string* speaker, const std::string* shownName, const std::string& text);
+  void EndMessage(bool unhideAll);
+  // The picture window used, or -1 when every window is taken.
+  std::int32_t ShowPicture(const std::string& name, std::int32_t flags, std::int32_t x,
+                           std::int32_t y);
+  // With null, the pictures shown with placement flags 0.
+  void HidePicture(const std::string* name);
+  void CloseAllPictures();
+
+  // ---- Dialogs ----
+  void OpenDialog(const std::string& text, const std::string& face, const std::string& key,
+                  std::int32_t kind, std::int32_t value, const std::string& sound = {});
+  void OpenDialogEx(const std::string& text, const std::string& face, const std::string& key,
+                    std::int32_t kind, std::int32_t value, const std::string& sound,
+                    const std::string& cutins);
+  void ShowError(const std::string& text);
+  void OpenSelectDialog(const std::string& key, const std::string& text);
+
+  // ---- Input state and windows ----
+  void ResetInputState();
+  void CloseStrategyWindows(bool alsoMenus);
+  // At least half of the window stays on the screen.
+  void MoveWindowToFront(FrameWnd* window, std::int32_t x, std::int32_t y) override;
+  FrameWnd* FindWindowAt(std::int32_t x, std::int32_t y);
+  bool IsDialogWnd(const FrameWnd* window) const;
+
+  // ---- View scrolling and zoom ----
+  bool IsScrolling() const;
+  void ScrollTo(std::int32_t x, std::int32_t y);
+  void ScrollToCenter(std::int32_t x, std::int32_t y);
+  void JumpTo(std::int32_t x, std::int32_t y);
+  void JumpToCenter(std::int32_t x, std::int32_t y);
+  bool StepScroll();
+  bool EdgeScroll();
+  void ZoomBy(std::int32_t delta);
+  bool StepZoom();
+
+  // ---- Links ----
+  PlayerFlow& Flow() { return *flow_; }
+  DialogQueue& Dialog() { return *dialog_; }
+  TalkWindows& Talk() { return *talk_; }
+
+  // ---- Fields ----
+  GameMngBase& root;
+  GameWindow* gameWindow;
+  GameMouse* mouse = nullptr;
+  std::int32_t mouseScreenX = 0;
+  std::int32_t mouseScreenY = 0;
+  std::int32_t mouseMapX = 0;
+  std::int32_t mouseMapY = 0;
+  std::int32_t wheelDelta = 0;
+  bool pauseRequested = false;
+  FrameWnd* capturedWindow = nullptr;
+  FrameWnd* hoveredWindow = nullptr;
+  std::int32_t dragStartX = Unset;
+  std::int32_t dragStartY = Unset;
+  std::int32_t scrollTargetX = Unset;
+  std::int32_t scrollTargetY = Unset;
+  double scrollEasing = kScrollEasing;
+  bool selectPending = false;
+  std::int32_t panStartScreenX = Unset;
+  std::int32_t panStartScreenY = Unset;
+  std::int32_t panStartScrollX = Unset;
+  std::int32_t panStartScrollY = Unset;
+  bool mouseOverWindow = false;
+  bool orderDragging = false;
+  bool messageMode = false;
+  // The lock "message" is ours: taken by a talk in battle and released by
+  // the talk's end, whatever the battle did in between.
+  bool messageLockHeld = false;
+  std::int32_t edgeScrollFrames = 0;
+  bool edgeScrollArmed = true;
+  std::int32_t zoom = 0;
+  std::int32_t zoomTarget = 0;
+  std::int32_t formationMode = 1;
+  double formationAngle = static_cast<double>(3.1415927410125732f);
+  std::int32_t shownSpotInfoX = Unset;
+  std::int32_t shownSpotInfoY = Unset;
+  // On the strategy map the turn of the last automatic save.
+  std::int32_t lastMark = Unset;
+  bool heroBgmPlaying = false;
+  bool zoneColoursShown = false;
+  bool watchAllowed = false;
+  std::int32_t supportRequest = 0;
+  // Windows the help window, the unit status window and the mini-map:
+  // hovering them does not count as being over a window.
+  std::vector<const FrameWnd*> transparentWindows;
+  // The mini-map comes back with the message and picture windows when a
+  // talk ends.
+  const FrameWnd* miniMapWindow = nullptr;
+
+ private:
+  void AttachModeWindows(std::int32_t mode);
+  // Routing helpers.
+  bool TakesInput(FrameWnd* window, bool modalOnly) const;
+  bool HandlePressResult(FrameWnd* window, std::int32_t code);
+  void ConsumeButtons();
+  void LeaveHovered();
+  void ClickMessageWindow();
+  // Applies a view origin: the view, the screen rectangle, the mini-map dot.
+  void ApplyScroll(std::int32_t x, std::int32_t y);
+  IntRect ViewExtents() const;
+  void SetCameraForZoom(std::int32_t zoomStep);
+  bool AutoSaveOnce();
+  void PlaceTalkPicture(const std::string& speaker);
+
+  PlayerFlow* flow_;
+  DialogQueue* dialog_;
+  TalkWindows* talk_;
+  ScreenInput* screens_;
+  ReplyTargets* replies_;
+  MouseKeys mouseKeys_;
+  KeyInput* keys_;
+};

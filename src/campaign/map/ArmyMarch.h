@@ -1,0 +1,68 @@
+#pragma once
+
+// A marching army on the strategy map: each unit of the army leaves the
+// source territory as a small chip, one after another, and walks the route
+// to the destination; when the last chip has arrived all of them vanish and
+// the war flow goes on.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "core/Directions.h"
+#include "core/image/ChipUV.h"
+#include "core/view/Chara.h"
+#include "ui/Actionable.h"
+
+class GameWindow;
+class PowerData;
+class Spot;
+class UnitData;
+
+class ArmyChipBuilder : public Actionable {
+ public:
+  class ArmyChip : public Chara {
+   public:
+    ArmyChip(UnitData& unit, GameWindow* window, ArmyChipBuilder* builder,
+             const std::vector<IntPoint>& starts, const std::vector<IntPoint>& ends, bool last);
+    void Act() override;
+    bool NeedsAct() override { return true; }
+    bool ActsWhileLocked() override { return true; }
+    bool IsKeptAtExit() override { return true; }
+    CharaImage GetChip() override { return CharaImage::Chip(&chip); }
+
+    ArmyChipBuilder* builder;
+    ChipUV chip{};
+    std::vector<IntPoint> starts;
+    std::vector<IntPoint> ends;
+    bool last;
+  };
+
+  ~ArmyChipBuilder() override;
+  void Act() override;
+  bool NeedsAct() override { return true; }
+  bool ActsWhileLocked() override { return true; }
+  bool ActsWhilePaused() override { return false; }
+  bool IsKeptAtExit() override { return false; }
+
+  std::vector<UnitData*> units;
+  std::vector<ArmyChip*> chips;  // owned
+  Spot* source = nullptr;
+  Spot* destination = nullptr;
+  std::vector<IntPoint> starts;
+  std::vector<IntPoint> ends;
+  bool arrived = false;
+  // Set once the chips are gone and the war flow was told.
+  bool finished = false;
+  std::int32_t spawned = 0;
+  std::int32_t interval = 0;
+  std::int32_t timer = 0;
+};
+
+// Starts a march from the source into the destination through the powers'
+// territories (any territory when the list is empty). The builder goes on
+// the task list of the source's window, which deletes it when it ends;
+// without one the caller owns it. An empty route starts nothing and tells
+// the war flow at once, so that it never waits for a march that cannot run.
+ArmyChipBuilder* StartArmyMarch(Spot* destination, const std::vector<UnitData*>& units,
+                                Spot* source, const std::vector<PowerData*>& powers);

@@ -1,0 +1,64 @@
+#include "campaign/map/MapCommands.h"
+
+#include <memory>
+
+#include "campaign/map/Spot.h"
+#include "campaign/map/SpotPath.h"
+#include "script/GameData.h"
+#include "world/spot/SpotData.h"
+
+void ShowSpots(MapObjectMap& table, GameData& data, GameWindow* window,
+               const std::vector<std::string>& names) {
+  for (const std::string& name : names) {
+    SpotData* record = data.FindSpot(name);
+    if (record == nullptr) continue;
+    auto* icon = dynamic_cast<Spot*>(FindSpotIcon(table, name));
+    if (icon == nullptr) {
+      icon = static_cast<Spot*>(
+          FileMapObject(table, std::make_unique<Spot>(*record, window), record->id));
+    }
+    icon->Show(false);
+  }
+}
+
+void HideSpots(MapObjectMap& table, const std::vector<std::string>& names) {
+  for (const std::string& name : names) {
+    if (SpotElm* icon = FindSpotIcon(table, name)) icon->Hide();
+  }
+}
+
+SpotPath* LinkSpots(MapObjectMap& table, GameData& data, GameWindow* window,
+                    const std::string& first, const std::string& second, bool escape,
+                    const std::string& image, std::optional<std::int32_t> alpha) {
+  SpotElm* a = FindSpotIcon(table, first);
+  SpotElm* b = FindSpotIcon(table, second);
+  if (a == nullptr || b == nullptr) return nullptr;
+  const std::string name = RoadName(first, second, escape);
+  auto it = table.find(name);
+  SpotPath* road = nullptr;
+  if (it != table.end()) {
+    // A territory of that name keeps its place: the name is not a road's.
+    road = dynamic_cast<SpotPath*>(it->second.get());
+    if (road == nullptr) return nullptr;
+  } else {
+    SpotPath::Spec spec;
+    spec.window = window;
+    spec.firstEnd = a;
+    spec.name = name;
+    spec.image = !image.empty() ? image
+                 : escape       ? data.GetContextString("spot_escape_route", "route_esc")
+                                : data.GetContextString("spot_route", "route");
+    spec.alpha = alpha.value_or(255);
+    std::unique_ptr<SpotPath> made = escape ? std::make_unique<SpotEscapePath>(b, &data, spec)
+                                            : std::make_unique<SpotPath>(b, &data, spec);
+    road = static_cast<SpotPath*>(FileMapObject(table, std::move(made), name));
+  }
+  road->Show(false);
+  return road;
+}
+
+void HideLink(MapObjectMap& table, const std::string& first, const std::string& second,
+              bool escape) {
+  auto it = table.find(RoadName(first, second, escape));
+  if (it != table.end() && it->second->IsRoad()) it->second->Hide();
+}

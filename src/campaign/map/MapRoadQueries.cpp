@@ -1,0 +1,34 @@
+#include "campaign/map/MapRoadQueries.h"
+
+#include "campaign/map/RoadSearch.h"
+#include "campaign/map/Spot.h"
+#include "script/GameData.h"
+#include "world/spot/SpotData.h"
+
+std::vector<SpotData*> MapRoadQueries::SpotsWithinHops(const SpotData& start,
+                                                       const PowerData* power, std::int32_t mode,
+                                                       std::int32_t hops) const {
+  RoadSearch search(table_, data_);
+  std::vector<SpotData*> records;
+  for (Spot* icon : search.GetSpotsWithinHops(search.IconOf(&start), power, mode, hops)) {
+    if (icon->spot != nullptr) records.push_back(icon->spot);
+  }
+  return records;
+}
+
+std::int32_t MapRoadQueries::IsSpotConnected(const SpotData& from, const SpotData& to,
+                                             bool ownOnly) const {
+  RoadSearch search(table_, data_);
+  if (&from == &to) return -1;
+  return search.IsSpotConnected(search.IconOf(&from), search.IconOf(&to), ownOnly);
+}
+
+bool MapRoadQueries::IsFlagMoving() const {
+  return anyFlagMoving_ != nullptr && anyFlagMoving_();
+}
+
+std::vector<SpotData*> MapRoadQueries::ReachableSpots(const SpotData& start, bool employment,
+                                                      bool firstStepZone) const {
+  RoadSearch search(table_, data_);
+  return search.GetReachableSpots(search.IconOf(&start), employment, firstStepZone);
+}

@@ -1,0 +1,66 @@
+#include "campaign/map/SpotMarks.h"
+
+#include <algorithm>
+
+#include "campaign/map/RoadSearch.h"
+#include "campaign/map/Spot.h"
+#include "script/GameData.h"
+#include "world/power/PowerData.h"
+#include "world/spot/SpotData.h"
+
+namespace {
+
+template <typename Visit>
+void EachIcon(const MapObjectMap& table, Visit visit) {
+  for (const auto& [name, object] : table) {
+    if (auto* icon =
+            object && object->IsTerritory() ? dynamic_cast<Spot*>(object.get()) : nullptr) {
+      visit(*icon);
+    }
+  }
+}
+
+}  // namespace
+
+void MarkPowerSpots(const MapObjectMap& table, GameData& data, PowerData* power,
+                    std::int32_t kind) {
+  EachIcon(table, [&](Spot& icon) {
+    if (icon.mark.shown && icon.mark.kind >= 0 && icon.mark.kind < 3) return;
+    if (icon.IsShown()) icon.mark.Hide();
+    if (power == nullptr || power->id.empty() || !icon.IsShown() || icon.spot == nullptr ||
+        icon.spot->GetPower() != power) {
+      return;
+    }
+    icon.mark.SetKind(kind != Unset ? kind : (power == data.playerPower ? 5 : 6));
+  });
+}
+
+void ClearSpotMarks(const MapObjectMap& table) {
+  EachIcon(table, [](Spot& icon) {
+    if (icon.IsShown()) icon.mark.Hide();
+  });
+}
+
+void ClearSpotMarksOfKind(const MapObjectMap& table, std::int32_t kind) {
+  EachIcon(table, [&](Spot& icon) {
+    if (!icon.IsShown() || !icon.mark.shown) return;
+    const bool match = kind != Unset ? icon.mark.kind == kind : icon.mark.kind > 4;
+    if (match) icon.mark.Hide();
+  });
+}
+
+void MarkUnreachableSpots(const MapObjectMap& table, GameData& data, SpotData& spot, bool on) {
+  if (data.ZonesOff()) return;
+  PowerData* owner = spot.GetPower();
+  if (owner == nullptr) return;
+  RoadSearch search(table, data);
+  const std::vector<SpotData*> reachable =
+      search.GetReachableSpots(search.IconOf(&spot), false, false);
+  for (SpotData* own : owner->GetSpots()) {
+    Spot* icon = search.IconOf(own);
+    if (icon == nullptr || !icon->IsShown() || own == &spot) continue;
+    if (std::find(reachable.begin(), reachable.end(), own) != reachable.end()) continue;
+    icon->flag.suppressed = on;
+    if (!on) icon->flag.alpha = 255;
+  }
+}

@@ -1,0 +1,493 @@
+#include "campaign/windows/MenuWnd.h"
+
+#include <cmath>
+#include <optional>
+
+#include "campaign/windows/MenuTexts.h"
+#include "campaign/windows/StrategyCommands.h"
+#include "core/image/DibSurface.h"
+#include "core/image/FaceBitmaps.h"
+#include "core/image/FlagBitmaps.h"
+#include "core/loop/GameMngBase.h"
+#include "core/loop/GameWindow.h"
+#include "core/loop/Options.h"
+#include "event/services/TurnQueries.h"
+#include "platform/gdi/DrawContext.h"
+#include "script/GameData.h"
+#include "ui/font/ButtonFlashMark.h"
+#include "ui/font/UiFonts.h"
+#include "ui/text/TextLayout.h"
+#include "world/ContextSettings.h"
+#include "world/power/PowerData.h"
+#include "world/spot/SpotData.h"
+#include "world/unit/UnitData.h"
+
+namespace {
+
+constexpr IntRect kFlagRect{4, 4, 36, 36};
+constexpr IntRect kNameRect{40, 4, 230, 32};
+constexpr IntRect kFundsRect{8, 44, 120, 64};
+constexpr IntRect kIncomeRect{8, 64, 120, 84};
+constexpr IntRect kTerritoriesRect{8, 84, 120, 104};
+constexpr IntRect kUnitsRect{8, 104, 120, 124};
+constexpr IntRect kStatusArea{0, 150, 250, 250};
+constexpr IntRect kReportArea{0, 170, 250, 250};
+constexpr std::int32_t kFaceItem = 8;
+
+platform::Rect P(const IntRect& r) {
+  return {r.left, r.top, r.right, r.bottom};
+}
+
+bool Contains(const IntRect& r, std::int32_t x, std::int32_t y) {
+  return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+}
+
+bool IsEmpty(const IntRect& r) {
+  return r.right <= r.left || r.bottom <= r.top;
+}
+
+void DrawLine(platform::DrawContext& dc, const std::string& text, const IntRect& r,
+              platform::HAlign align) {
+  platform::TextFormat format;
+  format.horizontal = align;
+  format.vertical = platform::VAlign::Center;
+  format.singleLine = true;
+  dc.DrawText(text, P(r), format);
+}
+
+const std::array<const char*, MenuWnd::kItemCount - MenuWnd::kCommandCount> kItemHelps = {
+    nullptr, kHelpTrainingLimit, kHelpTrainingUp, kHelpUpkeep, kHelpFinance, kHelpLevel};
+const std::array<const char*, MenuWnd::kCommandCount> kCommandHelps = {
+    kHelp0, kHelp1, kHelp2, kHelp3, kHelp4, kHelp5, kHelp6, kHelp7};
+
+}  // namespace
+
+const std::array<IntRect, MenuWnd::kItemCount>& MenuWnd::DefaultItems() {
+  static const std::array<IntRect, kItemCount> items = {{
+      {4, 180, 64, 208},
+      {64, 180, 124, 208},
+      {124, 180, 184, 208},
+      {184, 180, 244, 208},
+      {184, 212, 244, 240},
+      {124, 212, 184, 240},
+      {64, 212, 124, 240},
+      {4, 212, 64, 240},
+      {144, 32, 240, 128},
+      {100, 130, 180, 150},
+      {100, 150, 180, 170},
+      {8, 130, 100, 150},
+      {8, 150, 100, 170},
+      {170, 150, 240, 170},
+  }};
+  return items;
+}
+
+const std::array<const char*, MenuWnd::kCommandCount>& MenuWnd::Captions() {
+  static const std::array<const char*, kCommandCount> captions = {
+      kCmdTurnEnd, kCmdDelegate, kCmdHire,    kCmdDiplomacy,
+      kCmdTools,   kCmdWatch,    kCmdExplore, kCmdPolitics};
+  return captions;
+}
+
+void MenuWnd::SetupAsCommandMenu() {
+  skinName = "menu";
+  FrameWnd::Setup(kTiled, 0, kSize, kSize, kSize, kSize, 0, 216, false, true);
+}
+
+void MenuWnd::SetupAsPowerPanel() {
+  skinName = "commenu";
+  FrameWnd::Setup(kWide, 0, kSize, kSize, kSize, kSize, 0, 192, false, true);
+}
+
+void MenuWnd::Attach(GameWindow* newOwner, WindowList* newPlayer, GameData* data,
+                     StrategyCommands* commandHooks, const TurnQueries* turn) {
+  FrameWnd::Attach(newOwner, newPlayer);
+  data_ = data;
+  commands_ = commandHooks;
+  turn_ = turn;
+  pressedCommand = Unset;
+  hoverItem = Unset;
+  portrait = nullptr;
+  if (contentSurface.HasDC()) {
+    contentSurface.dc->SetBackgroundMode(platform::BackgroundMode::Transparent);
+  }
+  PlaceCommands();
+}
+
+void MenuWnd::PlaceCommands() {
+  ScriptSet hidden;
+  if (data_ != nullptr) hidden = data_->GetPropertySet(data_->ScenarioName(), "offset", "scenario");
+  // Watching and exploring follow the hero: without one they are not
+  // offered at all.
+  const bool hero = data_ != nullptr && data_->GetHero() != nullptr;
+  for (std::size_t i = 0; i < kCommandCount; ++i) {
+    const bool needsHero = i == kWatchCommand || i == kExploreCommand;
+    const bool off = hidden.names.count(Captions()[i]) != 0 || (needsHero && !hero);
+    commands[i] = off ? IntRect{} : DefaultItems()[i];
+  }
+}
+
+PowerData* MenuWnd::TurnPower() const {
+  return turn_ != nullptr ? turn_->CurrentPower() : nullptr;
+}
+
+bool MenuWnd::IsPlayerTurnShown() const {
+  return data_ != nullptr && data_->playerPower != nullptr && power == data_->playerPower;
+}
+
+std::int32_t MenuWnd::ItemAt(std::int32_t x, std::int32_t y) const {
+  for (std::int32_t i = 0; i < kItemCount; ++i) {
+    const IntRect& r = i < kCommandCount ? commands[static_cast<std::size_t>(i)]
+                                         : DefaultItems()[static_cast<std::size_t>(i)];
+    if (!IsEmpty(r) && Contains(r, x, y)) return i;
+  }
+  return -1;
+}
+
+void MenuWnd::DrawStatusLine(const std::string& text, std::uint32_t colour) {
+  statusLine = text;
+  platform::DrawContext& dc = *contentSurface.dc;
+  dc.SelectFont(GetUiFont(UiFont::Normal14));
+  dc.SetTextColour(colour);
+  DrawLine(dc, text, kStatusArea, platform::HAlign::Center);
+  dc.SetTextColour(ColorWhite);
+}
+
+void MenuWnd::DrawCommand(std::int32_t index, bool pressed) {
+  const IntRect& r = commands[static_cast<std::size_t>(index)];
+  if (IsEmpty(r) || !contentSurface.HasDC()) return;
+  platform::DrawContext& dc = *contentSurface.dc;
+  dc.SelectFont(GetUiFont(UiFont::Normal12));
+  dc.SetTextColour(ColorWhite);
+  DrawButton(r, dc, Captions()[static_cast<std::size_t>(index)]);
+  if (pressed) dc.DrawEdge(P(r), platform::EdgeKind::Bump);
+}
+
+void MenuWnd::DrawBottom() {
+  PowerData* current = TurnPower();
+  PowerData* mine = data_->playerPower;
+  statusLine.clear();
+  const auto allianceSuffix = [&](PowerData* a, PowerData* b) -> std::string {
+    const std::int32_t left = data_->GetLeagueTurnsLeft(a, b);
+    if (left <= 0) return {};
+    if (left == 2147483647) return kEndless;
+    return std::string(kAllianceLeft) + std::to_string(left) + kTurnsClose;
+  };
+  UnitData* hero = data_->GetHero();
+  if (current != nullptr && current == mine && power == mine) {
+    for (std::int32_t i = 0; i < kCommandCount; ++i) DrawCommand(i, false);
+  } else if (current != nullptr && current == mine) {
+    DrawStatusLine(GetRelationName(data_->GetFriendship(mine, power)) + allianceSuffix(mine, power),
+                   ColorWhite);
+  } else if (mine == nullptr && hero != nullptr && hero->roamingSpot.empty() &&
+             current == nullptr) {
+    PowerData* heroPower = hero->GetPower();
+    if (power == heroPower) {
+      DrawStatusLine(hero->GetName() + kHerosPower, ColorWhite);
+    } else {
+      DrawStatusLine(GetRelationName(data_->GetFriendship(heroPower, power)) +
+                         allianceSuffix(power, heroPower),
+                     ColorWhite);
+    }
+  } else if (mine == nullptr && hero != nullptr && current == nullptr) {
+    // A roaming hero gets no line.
+  } else {
+    const bool paused = data_ != nullptr && owner && owner->owner && owner->owner->task.paused;
+    const bool cleared = turn_ != nullptr && turn_->IsGameClear();
+    const bool selecting = commands_ != nullptr && commands_->IsPowerSelection();
+    if (!paused && !cleared && !selecting) DrawStatusLine(kPlanning, ColorYellow);
+  }
+}
+
+void MenuWnd::DrawFigures() {
+  platform::DrawContext& dc = *contentSurface.dc;
+  // Name in the first font that fits.
+  const std::string name = power->GetName();
+  dc.SetTextColour(ColorWhite);
+  PickFittingFont(
+      dc, name, kNameRect.right - kNameRect.left,
+      {GetUiFont(UiFont::Normal16), GetUiFont(UiFont::Normal14), GetUiFont(UiFont::Normal12)});
+  DrawLine(dc, name, kNameRect, platform::HAlign::Left);
+
+  // Face, with the shared face when the master has none.
+  const IntRect& face = DefaultItems()[kFaceItem];
+  UnitData* master = power->GetMaster();
+  platform::BitmapPtr bitmap = master ? master->GetFace() : nullptr;
+  if (!bitmap) bitmap = GetFaceBitmap("Face");
+  if (bitmap) DrawFace(bitmap, dc, false, face.left, face.top, face.right, face.bottom);
+  dc.DrawEdge(P(face), platform::EdgeKind::Etched);
+
+  // Flag: the first half, colour-keyed.
+  if (!power->flag.empty()) {
+    if (std::optional<FlagBitmaps> flags = GetFlagBitmaps(power->flag); flags && flags->left) {
+      dc.TransparentBlt(kFlagRect.left, kFlagRect.top, kFlagSize, kFlagSize, flags->left.get(), 0,
+                        0, kFlagSize, kFlagSize, kWindowKeyColour);
+    }
+  }
+
+  dc.SelectFont(GetUiFont(UiFont::Normal14));
+  dc.SetTextColour(ColorCyan);
+  DrawLine(dc, kFunds, kFundsRect, platform::HAlign::Left);
+  DrawLine(dc, kIncome, kIncomeRect, platform::HAlign::Left);
+  DrawLine(dc, kTerritories, kTerritoriesRect, platform::HAlign::Left);
+  DrawLine(dc, kUnits, kUnitsRect, platform::HAlign::Left);
+  dc.SetTextColour(power->money < 0 ? ColorMagenta : ColorYellow);
+  DrawLine(dc, std::to_string(power->money), kFundsRect, platform::HAlign::Right);
+  dc.SetTextColour(ColorWhite);
+  DrawLine(dc, std::string(kPlus) + std::to_string(power->GetIncome()), kIncomeRect,
+           platform::HAlign::Right);
+  DrawLine(dc, std::to_string(power->GetSpots().size()), kTerritoriesRect, platform::HAlign::Right);
+  DrawLine(dc, std::to_string(power->CountSpotMembers()), kUnitsRect, platform::HAlign::Right);
+
+  PowerData* current = TurnPower();
+  const bool paused = owner && owner->owner && owner->owner->task.paused;
+  const bool selecting = commands_ != nullptr && commands_->IsPowerSelection();
+  if (!(current != nullptr && current == data_->playerPower) && !paused && !selecting) return;
+  const auto& items = DefaultItems();
+  dc.SelectFont(GetUiFont(UiFont::Normal12));
+  dc.SetTextColour(ColorOrange);
+  DrawLine(dc, kTrainingLimit + std::to_string(power->GetTrainingAverage()), items[9],
+           platform::HAlign::Left);
+  DrawLine(dc, kTrainingUp + std::to_string(power->GetTrainingUp()), items[10],
+           platform::HAlign::Left);
+  DrawLine(dc,
+           std::string(kSoldierLevel) + (power->baseLevel >= 0 ? "+" : "") +
+               std::to_string(power->baseLevel),
+           items[13], platform::HAlign::Right);
+  dc.SetTextColour(ColorYellow);
+  const auto& costs = power->SumUnitCosts();
+  DrawLine(dc, kUpkeep + std::to_string(costs.first), items[11], platform::HAlign::Left);
+  DrawLine(dc, kFinance + std::to_string(costs.second), items[12], platform::HAlign::Left);
+  dc.SetTextColour(ColorWhite);
+}
+
+void MenuWnd::Redraw(bool onlyIfOpen) {
+  if (onlyIfOpen && !IsOpen(true)) return;
+  if (!contentSurface.HasDC() || data_ == nullptr) return;
+  PlaceCommands();
+  FillRectColor(kWindowKeyColour, *contentSurface.dc, {0, 0, kSize, kSize});
+  contentSurface.dc->SetBackgroundMode(platform::BackgroundMode::Transparent);
+  contentSurface.dc->SetTextColour(ColorWhite);
+  if (power != nullptr) {
+    DrawBottom();
+    DrawFigures();
+  }
+  if (onlyIfOpen) FrameWnd::Redraw(0, false);
+}
+
+void MenuWnd::SetPower(PowerData* shown, bool withPortrait) {
+  const bool changed = shown != power;
+  power = shown;
+  if (shown == nullptr) {
+    if (portrait != nullptr) portrait->Close(true);
+    portrait = nullptr;
+    return;
+  }
+  Redraw(false);
+  const std::int32_t width = windowRect.right, height = windowRect.bottom;
+  if (commandMenu_) {
+    layer = 0;
+    rect = {ScreenWidth - width, ScreenHeight - height, ScreenWidth, ScreenHeight};
+    if (!IsOpen()) {
+      restingRect = rect;
+      const IntPoint from{rect.left + width / 2 - ScreenWidth / 2, rect.top + height / 2};
+      WndMotion m = InitMotion(*this, 0, true, from, std::nullopt, 10, 10);
+      Open(&m);
+    } else {
+      FrameWnd::Redraw(0, true);
+    }
+    return;
+  }
+  if (changed) {
+    if (IsOpen()) FadeWnd::Close(false);
+    if (portrait != nullptr) portrait->Close(true);
+    portrait = nullptr;
+  }
+  layer = -1;
+  rect = {0, ScreenHeight - height, width, ScreenHeight};
+  if (IsOpen()) {
+    FrameWnd::Redraw(0, true);
+  } else {
+    restingRect = rect;
+    PowerData* current = TurnPower();
+    const bool selecting = commands_ != nullptr && commands_->IsPowerSelection();
+    const bool paused = owner && owner->owner && owner->owner->task.paused;
+    const bool slow = selecting || (current == nullptr && data_ && data_->IsHeroOnly()) ||
+                      (current != nullptr && data_ && current == data_->playerPower) ||
+                      (data_ && data_->IsWatching() && paused);
+    const std::int32_t frames = slow ? 10 : 2;
+    const IntPoint from{rect.left + width / 2, rect.top + height / 2 - ScreenHeight / 8};
+    WndMotion m = InitMotion(*this, 0, true, from, std::nullopt, frames, frames);
+    Open(&m);
+  }
+  if (withPortrait) {
+    if (changed) {
+      ShowMasterPicture();
+    } else if (portrait != nullptr && !portrait->IsOpen()) {
+      portrait->Open(nullptr);
+    }
+  }
+}
+
+void MenuWnd::ShowMasterPicture() {
+  if (power == nullptr || commands_ == nullptr) return;
+  UnitData* master = power->GetMaster();
+  if (master == nullptr || master->id.empty()) return;
+  const ScriptData menu = master->GetValue("picture_menu");
+  if (menu.text.empty() && menu.number == 0) return;
+  if (menu.text == "off") return;
+  if (master->GetPicture("master").empty()) return;
+  const IntRect home = restingRect;
+  const std::int32_t x = home.left + (home.right - home.left) / 2;
+  const std::int32_t y =
+      home.bottom - static_cast<std::int32_t>((home.bottom - home.top) * menu.number / 100.0 + 0.5);
+  portrait = commands_->ShowPicture(*master, "master", x, y);
+  if (portrait != nullptr) portrait->layer = -100;
+}
+
+void MenuWnd::SetStatusText(const std::string& text) {
+  if (commandMenu_ || !IsOpen(true) || power == nullptr || IsPlayerTurnShown()) return;
+  if (!contentSurface.HasDC()) return;
+  platform::DrawContext& dc = *contentSurface.dc;
+  FillRectColor(kWindowKeyColour, dc, kReportArea);
+  PickFittingFont(
+      dc, text, kSize,
+      {GetUiFont(UiFont::Normal14), GetUiFont(UiFont::Normal12), GetUiFont(UiFont::Normal10)});
+  dc.SetTextColour(ColorYellow);
+  DrawLine(dc, text, kStatusArea, platform::HAlign::Center);
+  dc.SetTextColour(ColorWhite);
+  statusLine = text;
+  FrameWnd::Redraw(0, false);
+}
+
+std::int32_t MenuWnd::Close(bool animate) {
+  const std::int32_t result = FadeWnd::Close(animate);
+  if (portrait != nullptr) portrait->Close(true);
+  portrait = nullptr;
+  return result;
+}
+
+std::int32_t MenuWnd::OnPress(bool left, std::int32_t x, std::int32_t y) {
+  if (pressedCommand != Unset) return MouseResult::Handled;
+  if (!IsPlayerTurnShown()) return MouseResult::NotHandled;
+  if (!left) return MouseResult::Handled;
+  const IntPoint point = ScreenToContent(x, y);
+  const std::int32_t item = ItemAt(point.x, point.y);
+  if (item < 0) return MouseResult::NotHandled;
+  if (item >= kCommandCount) return MouseResult::Handled;
+  pressedCommand = item;
+  DrawCommand(item, true);
+  FrameWnd::Redraw(0, false);
+  return MouseResult::Capture;
+}
+
+std::int32_t MenuWnd::OnClick(std::int32_t x, std::int32_t y) {
+  if (pressedCommand == Unset) return MouseResult::NotHandled;
+  const std::int32_t command = pressedCommand;
+  pressedCommand = Unset;
+  DrawCommand(command, false);
+  FrameWnd::Redraw(0, false);
+  const IntPoint point = ScreenToContent(x, y);
+  if (Contains(commands[static_cast<std::size_t>(command)], point.x, point.y)) {
+    CarryOut(command, x, y);
+  }
+  return MouseResult::Handled;
+}
+
+void MenuWnd::CarryOut(std::int32_t command, std::int32_t x, std::int32_t y) {
+  if (commands_ == nullptr || data_ == nullptr) return;
+  StrategyCommands& hooks = *commands_;
+  UnitData* hero = data_->GetHero();
+  const bool warOpen = hooks.IsWarWindowOpen();
+  switch (command) {
+    case 0:
+      hooks.AskDecision(kAskTurnEnd, "turnend");
+      break;
+    case 1:
+      hooks.AskDecision(kAskDelegate, "commission");
+      break;
+    case 2:
+      if (!warOpen) hooks.OpenHiring(x, y);
+      break;
+    case 3:
+      if (power != nullptr && !power->IsDiplomacyOn()) {
+        hooks.ShowError(kNoDiplomacy);
+      } else if (!warOpen) {
+        hooks.OpenDiplomacy(x, y);
+      }
+      break;
+    case 4:
+      hooks.OpenTools(x, y);
+      break;
+    case 5: {
+      // Watching hands the game over to the hero's fate: there must be one.
+      if (hero == nullptr) break;
+      const std::string name = hero->GetName();
+      hooks.AskDecision(kWatchAsk1 + name + kWatchAsk2 + name + kWatchAsk3, "all_auto");
+      break;
+    }
+    case 6: {
+      if (hero == nullptr) break;
+      if (hero->actedTurn >= data_->CurrentTurn()) {
+        hooks.ShowError(kActed);
+        break;
+      }
+      SpotData* spot = hero->GetSpotData();
+      const std::string dungeon = spot ? spot->dungeon : std::string();
+      const std::string disable = "@dun_disable_" + dungeon;
+      if (dungeon.empty() || (data_->HasVar(disable) && data_->GetVar(disable).number != 0)) {
+        hooks.ShowNotice((spot ? spot->GetName() : std::string()) + kNoDungeon);
+      } else {
+        hooks.OpenDungeonList(*spot, dungeon);
+      }
+      break;
+    }
+    case 7:
+      if (data_->HasVar("@politics_hide") && data_->GetVar("@politics_hide").number != 0) {
+        hooks.ShowError(kNoPolitics);
+      } else if (!warOpen) {
+        hooks.OpenPolitics(x, y);
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+bool MenuWnd::OnHover(std::int32_t x, std::int32_t y) {
+  if (!IsPlayerTurnShown()) return false;
+  const IntPoint point = ScreenToContent(x, y);
+  const std::int32_t item = ItemAt(point.x, point.y);
+  if (item < 0) {
+    if (hoverItem == kElsewhere) return false;
+    hoverItem = kElsewhere;
+    if (commands_ != nullptr) commands_->ShowHelp(kHelpMap);
+    if (data_ != nullptr) data_->ShowZoneColours(false);
+    HideButtonFlash(owner);
+    return true;
+  }
+  if (item == hoverItem) return false;
+  hoverItem = item;
+  if (item == kFaceItem) {
+    if (commands_ != nullptr && power != nullptr) commands_->ShowHelp(power->GetStaffHelpText());
+    if (data_ != nullptr) data_->ShowZoneColours(true);
+  } else if (item > kFaceItem) {
+    if (commands_ != nullptr) {
+      commands_->ShowHelp(kItemHelps[static_cast<std::size_t>(item - kFaceItem)]);
+    }
+  } else {
+    if (commands_ != nullptr) commands_->ShowHelp(kCommandHelps[static_cast<std::size_t>(item)]);
+    FlashItem(commands[static_cast<std::size_t>(item)], true);
+  }
+  return true;
+}
+
+bool MenuWnd::OnLeave() {
+  if (hoverItem != Unset) {
+    hoverItem = Unset;
+    if (commands_ != nullptr) commands_->CloseHelp();
+    if (data_ != nullptr) data_->ShowZoneColours(false);
+    HideButtonFlash(owner);
+  }
+  return false;
+}

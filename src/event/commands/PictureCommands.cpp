@@ -1,0 +1,379 @@
+// The commands that put images on the screen or change its look: the scene
+// background, fades to and from black, a coloured darkness, a two-colour
+// gradient, shake, the fog, free images and faces, map sprites, the large
+// pictures beside the talk box, a skill fired for show and cut-ins.
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "core/Unset.h"
+#include "core/files/DataFile.h"
+#include "core/image/DibSurface.h"
+#include "core/image/FaceBitmaps.h"
+#include "core/image/ImageFile.h"
+#include "core/loop/GameMngBase.h"
+#include "core/loop/GameWindow.h"
+#include "core/loop/Options.h"
+#include "core/texture/TextureUpload.h"
+#include "core/view/GameView.h"
+#include "event/EventRunner.h"
+#include "event/ScriptArgs.h"
+#include "event/commands/CommandGroups.h"
+#include "event/commands/ImageSoftEdge.h"
+#include "event/services/ScreenServices.h"
+#include "event/services/StageServices.h"
+#include "script/GameData.h"
+#include "ui/picture/PictureWnd.h"
+#include "ui/sheet/FadeSheet.h"
+#include "ui/sheet/FrontViewAttach.h"
+#include "ui/sheet/SheetSkins.h"
+
+namespace {
+
+constexpr std::int32_t kImageFrames = 20;
+constexpr std::int32_t kFadeFrames = 20;
+constexpr std::int32_t kDarknessFrames = 16;
+constexpr std::int32_t kDarknessLayer = -1000;
+
+std::int32_t RoundHalfUp(double value) {
+  return static_cast<std::int32_t>(std::floor(value + 0.5));
+}
+
+// Script frame counts of 0 or less are read as 1: a fade-in task given a
+// negative count would fade the view out and delete it while the image map
+// still holds it.
+std::int32_t Frames(std::int32_t frames) {
+  return std::max(frames, 1);
+}
+
+// A three-digit colour number: each digit d gives the channel d × 28.
+std::uint32_t DigitColour(std::int32_t number) {
+  const auto channel = [number](std::int32_t divisor) {
+    return static_cast<std::uint32_t>(std::abs(number) / divisor % 10 * 28);
+  };
+  return (channel(100) << 16) | (channel(10) << 8) | channel(1);
+}
+
+class PictureCommands {
+ public:
+  PictureCommands(EventRunner& runner, const ScriptArgs& args) : runner_(runner), args_(args) {}
+
+  std::optional<bool> Run(std::int32_t code) {
+    switch (code) {
+      case 18:
+        runner_.Stage().SetBackground(FindDataFile("image/" + args_.Literal(0)));
+        return false;
+      case 20:
+        return FadeOut();
+      case 21:
+        return FadeIn();
+      case 22:
+        Darkness();
+        return false;
+      case 23:
+        Gradient();
+        return false;
+      case 25:
+        if (GameView* view = View())
+          view->Shake(args_.Count() > 0 ? args_.Number(0) : 50,
+                      args_.Count() > 1 ? args_.Number(1) : 8);
+        return false;
+      case 26:
+        runner_.Stage().SetBlindMode(Lower(args_.Name()) == "showblind" ? 2 : 0);
+        return false;
+      case 47:
+        if (args_.Count() < 3) {
+          HideImages(args_.Text(0), args_.Count() > 1 ? args_.Int(1) : kImageFrames);
+        } else {
+          ShowImage(FolderOf(args_.Name()), false, false);
+        }
+        return false;
+      case 48:
+        ShowImage("face", false, true);
+        return false;
+      case 49:
+        ShowImage(FolderOf(args_.Name()), true, false);
+        return false;
+      case 50:
+        HideImages(args_.Text(0), args_.Count() > 1 ? args_.Int(1) : kImageFrames);
+        return false;
+      case 51:
+        ShowChara();
+        return false;
+      case 52:
+        runner_.Stage().HideChara(args_.Text(0));
+        return false;
+      case 53:
+        runner_.Stage().ReverseChara(args_.Text(0));
+        return false;
+      case 54:
+        ShowPicture();
+        return false;
+      case 55:
+        runner_.Screen().HidePicture(args_.Text(0));
+        return false;
+      case 56:
+        FireSkill();
+        return false;
+      case 74:
+        Cutin();
+        return false;
+      default:
+        return std::nullopt;
+    }
+  }
+
+ private:
+  static std::string Lower(std::string_view name) {
+    std::string lower(name);
+    for (char& c : lower)
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return lower;
+  }
+
+  // "image", "face", "picture" by the command's name.
+  static std::string FolderOf(std::string_view name) {
+    const std::string lower = Lower(name);
+    if (lower.find("face") != std::string::npos) return "face";
+    if (lower.find("pict") != std::string::npos) return "picture";
+    return "image";
+  }
+
+  GameWindow* Window() const { return runner_.root != nullptr ? &runner_.root->window : nullptr; }
+  GameTask* Task() const { return runner_.root != nullptr ? &runner_.root->task : nullptr; }
+  GameView* View() const { return Window() != nullptr ? Window()->view : nullptr; }
+
+  bool FadeOut() {
+    GameMngBase* root = runner_.root;
+    if (root == nullptr) return true;
+    auto* sheet = new FadeOutSheet(kStayScene, *root);
+    sheet->Start(args_.Count() > 0 ? args_.Number(0) : kFadeFrames);
+    runner_.effects.lastFadeOut = sheet;
+    return true;
+  }
+
+  bool FadeIn() {
+    GameMngBase* root = runner_.root;
+    if (root == nullptr) return true;
+    if (Sheet* last = runner_.effects.lastFadeOut) {
+      // The sheet itself goes with the scene, as every finished fade does.
+      last->RemoveSkin();
+      runner_.effects.lastFadeOut = nullptr;
+    }
+    auto* sheet = new FadeInSheet(*root);
+    sheet->Start(args_.Count() > 0 ? args_.Number(0) : kFadeFrames);
+    return true;
+  }
+
+  void Darkness() {
+    GameWindow* window = Window();
+    ShownView& darkness = runner_.effects.darkness;
+    if (window == nullptr) return;
+    if (args_.Count() == 0) {
+      if (darkness.view != nullptr) {
+        StopFadeIn(darkness, Task());
+        auto* fade = new FrontViewAttach;
+        fade->Init(window, darkness.view, -kDarknessFrames);
+        darkness.view = nullptr;
+      }
+      return;
+    }
+    const bool replaced = darkness.view != nullptr;
+    if (replaced) {
+      StopFadeIn(darkness, Task());
+      window->RemoveFrontView(darkness.view);
+      delete darkness.view;
+      darkness.view = nullptr;
+    }
+    const auto byte = [this](std::size_t i) {
+      return args_.Count() > i ? static_cast<std::uint32_t>(args_.Number(i)) & 0xFF : 0u;
+    };
+    auto* view = new FadeSheetSkin(window, (byte(1) << 16) | (byte(2) << 8) | byte(3));
+    view->alpha = std::clamp(args_.Number(0), 0, 255);
+    view->layer = kDarknessLayer;
+    view->rect = {0, 0, ScreenWidth, ScreenHeight};
+    darkness.view = view;
+    const std::int32_t frames = args_.Count() > 4 ? args_.Number(4) : kDarknessFrames;
+    if (replaced || frames == 0) {
+      if (View() != nullptr) View()->AddFrontView(view);
+    } else {
+      darkness.fadeIn = new FrontViewAttach;
+      darkness.fadeIn->Init(window, view, Frames(frames));
+    }
+  }
+
+  void Gradient() {
+    GameWindow* window = Window();
+    FrontView*& gradient = runner_.effects.gradient;
+    if (window == nullptr) return;
+    if (gradient != nullptr) {
+      window->RemoveFrontView(gradient);
+      delete gradient;
+      gradient = nullptr;
+    }
+    // Reading stops at the first missing argument.
+    std::int32_t values[6] = {4, 0, 0, 0, 255, 100};
+    for (std::size_t i = 0; i < 6 && i < args_.Count(); ++i) values[i] = args_.Number(i);
+    auto* view = new DungeonSheetSkin(DigitColour(values[1]), values[3], values[4], window,
+                                      values[0], DigitColour(values[2]), values[5]);
+    view->rect = {0, 0, ScreenWidth, ScreenHeight};
+    gradient = view;
+    if (View() != nullptr) View()->AddFrontView(view);
+  }
+
+  // name, x, y [, layer [, frames [, w, h [, alpha]]]]: centred at (x, y)
+  // in percent of the screen, or with the top-left at (x, y) in pixels
+  // (negative: percent) for the "show" forms.
+  void ShowImage(const std::string& folder, bool topLeft, bool softEdge) {
+    const std::string key = args_.Text(0);
+    const std::string file = key.substr(0, key.find('@'));
+    const std::int32_t x = args_.Int(1), y = args_.Int(2);
+    const std::int32_t layer = args_.Count() > 3 ? args_.Int(3) : 0;
+    const std::int32_t frames = args_.Count() > 4 ? args_.Int(4) : kImageFrames;
+    GameWindow* window = Window();
+    if (window == nullptr) return;
+    DibSurface surface;
+    const std::string path = FindDataFile(folder + "/" + file);
+    if (!LoadImageFile(path, surface) || surface.bitmap.bits == nullptr) {
+      surface.Release();
+      return;
+    }
+    const std::int32_t imageWidth = surface.bitmap.width, imageHeight = surface.bitmap.height;
+    if (softEdge) ApplySoftEdge(surface, FaceColourKey());
+    std::int32_t width = imageWidth, height = imageHeight;
+    if (args_.Count() > 6) {
+      width = ScaledSide(args_.Int(5), imageWidth);
+      height = ScaledSide(args_.Int(6), imageHeight);
+    }
+    const std::int32_t alpha = args_.Count() > 7 ? std::clamp(args_.Int(7), 0, 255) : 255;
+
+    std::int32_t left = 0, top = 0;
+    if (topLeft) {
+      left = x < 0 ? RoundHalfUp(-x * ScreenWidth * 0.01) : x;
+      top = y < 0 ? RoundHalfUp(-y * ScreenHeight * 0.01) : y;
+    } else {
+      const std::int32_t cx = RoundHalfUp(x * ScreenWidth * 0.01);
+      const std::int32_t cy = RoundHalfUp(y * ScreenHeight * 0.01);
+      left = cx - width / 2;
+      top = cy - height / 2;
+      if (left + width > ScreenWidth) left = ScreenWidth - width;
+      if (top + height > ScreenHeight) top = ScreenHeight - height;
+      left = std::max(left, 0);
+      top = std::max(top, 0);
+    }
+    auto* view = new FrontView;
+    view->image = CreateTextureObject(imageWidth, imageHeight);
+    if (view->image != nullptr) UploadDibRaw({0, 0, imageWidth, imageHeight}, surface, view->image);
+    surface.Release();
+    view->rect = {left, top, left + width, top + height};
+    view->layer = layer;
+    view->alpha = alpha;
+    auto* fade = new FrontViewAttach;
+    fade->Init(window, view, Frames(frames));
+    runner_.effects.images.emplace(key, ShownView{view, fade});
+  }
+
+  // 0 keeps the image's size; a negative value is that percentage of it.
+  static std::int32_t ScaledSide(std::int32_t value, std::int32_t size) {
+    if (value == 0) return size;
+    if (value < 0)
+      return static_cast<std::int32_t>(std::abs(static_cast<double>(value)) * 0.01 * size + 0.5);
+    return value;
+  }
+
+  void HideImages(const std::string& key, std::int32_t frames) {
+    GameWindow* window = Window();
+    auto& images = runner_.effects.images;
+    const auto [first, last] = images.equal_range(key);
+    for (auto it = first; it != last; ++it) {
+      StopFadeIn(it->second, Task());
+      if (window == nullptr) {
+        delete it->second.view;
+        continue;
+      }
+      auto* fade = new FrontViewAttach;
+      fade->Init(window, it->second.view, -Frames(frames));
+    }
+    images.erase(first, last);
+  }
+
+  void ShowChara() {
+    const std::string key = args_.Text(0);
+    StageServices& stage = runner_.Stage();
+    const std::int32_t x = args_.Int(1), y = args_.Int(2);
+    if (stage.HasChara(key)) {
+      stage.ShowChara(key, x, y, 0, 0);
+      return;
+    }
+    if (args_.Count() == 3) {
+      stage.ShowChara(key, x, y, 0, 0);
+    } else if (args_.Count() >= 5) {
+      stage.ShowChara(key, x, y, args_.Int(3), args_.Int(4));
+    }
+  }
+
+  void ShowPicture() {
+    const std::string name = args_.Text(0);
+    const std::int32_t position = args_.Number(1);
+    std::int32_t side = 0;
+    if (args_.Count() > 2) {
+      const std::string& word = args_.Literal(2);
+      if (word == "center") side = 1;
+      if (word == "right") side = 2;
+    }
+    ScreenServices& screen = runner_.Screen();
+    const IntRect ref = screen.MessageRect();
+    const std::int32_t offset =
+        RoundHalfUp(std::abs(ref.right - ref.left) * static_cast<double>(position) / 100.0);
+    const std::int32_t x = side == 2 ? ref.right - offset : ref.left + offset;
+    std::int32_t y = ref.top;
+    GameData* data = runner_.data;
+    if (data != nullptr && data->GetContextList("picture_center").items.size() > 0) {
+      y = RoundHalfUp(data->GetContextInt("picture_center", 0) * ScreenHeight / 100.0);
+      PictureWnd::verticalShift = args_.Count() > 3 ? args_.Number(3) : 50;
+    } else {
+      const std::string floor =
+          data != nullptr ? data->GetContextString("picture_floor", "msg") : std::string("msg");
+      if (floor == "msg" || floor == "top") {
+        y = ref.top;
+      } else if (floor == "bottom") {
+        y = ref.bottom;
+      } else if (floor == "base") {
+        y = ScreenHeight;
+      } else {
+        y = ref.top + RoundHalfUp((ref.bottom - ref.top) * std::atoi(floor.c_str()) / 100.0);
+      }
+    }
+    screen.ShowPicture(y, name, side + 8, x);
+  }
+
+  void FireSkill() {
+    const std::string skill = args_.Text(0);
+    std::int32_t x = args_.Int(1), y = args_.Int(2);
+    const double angle = args_.Number(3) * 0.017453293;
+    StageServices& stage = runner_.Stage();
+    const bool mapPixels = args_.Count() > 4 && args_.Literal(4) != "on";
+    if (!mapPixels) {
+      x = RoundHalfUp(x * ScreenWidth * 0.01 + stage.ViewOriginX());
+      y = RoundHalfUp(y * ScreenHeight * 0.01 + stage.ViewOriginY());
+    }
+    stage.FireSkill(skill, x, y, angle);
+  }
+
+  void Cutin() {
+    const auto number = [this](std::size_t i) { return args_.Count() > i ? args_.Int(i) : Unset; };
+    runner_.Stage().ShowCutin(args_.Text(0), number(1), number(2), number(3));
+  }
+
+  EventRunner& runner_;
+  const ScriptArgs& args_;
+};
+
+}  // namespace
+
+std::optional<bool> RunPictureCommand(EventRunner& runner, std::int32_t code,
+                                      const ScriptArgs& args) {
+  return PictureCommands(runner, args).Run(code);
+}

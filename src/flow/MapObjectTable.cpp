@@ -1,0 +1,88 @@
+#include "flow/MapObjectTable.h"
+
+#include <array>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "flow/GameEvent.h"
+#include "script/LoadException.h"
+#include "script/SaveStream.h"
+
+namespace {
+
+constexpr std::array<std::string_view, 4> kMarkers = {"00000000", "11111111", "22222222",
+                                                      "33333333"};
+constexpr std::array<SpotElm::Kind, 3> kGroups = {SpotElm::Kind::Territory, SpotElm::Kind::Road,
+                                                  SpotElm::Kind::EscapeRoad};
+
+}  // namespace
+
+SpotElm* FindSpotIcon(const MapObjectMap& objects, const std::string& name) {
+  auto it = objects.find(name);
+  if (it == objects.end() || !it->second || !it->second->IsTerritory()) return nullptr;
+  return it->second.get();
+}
+
+SpotElm* FileMapObject(MapObjectMap& objects, std::unique_ptr<SpotElm> object,
+                       const std::string& name) {
+  std::unique_ptr<SpotElm>& slot = objects[name];
+  if (slot.get() == object.get()) {
+    object.release();  // already owned by the slot
+  } else {
+    slot = std::move(object);
+  }
+  return slot.get();
+}
+
+void SaveMapObjects(const MapObjectMap& objects, std::ostream& out) {
+  WriteSaveString(out, kMarkers[0]);
+  for (std::size_t group = 0; group < kGroups.size(); ++group) {
+    for (const auto& [name, object] : objects) {
+      if (!object || object->GetKind() != kGroups[group]) continue;
+      WriteSaveString(out, name);
+      object->Save(out);
+    }
+    WriteSaveString(out, kMarkers[group + 1]);
+  }
+}
+
+bool LoadMapObjects(MapObjectMap& objects, std::istream& in, bool checkOnly,
+                    MapObjectFactory& factory, GameWindow* window) {
+  std::string text;
+  try {
+    ReadSaveString(in, text);
+  } catch (const LoadException&) {
+    return false;
+  }
+  if (text != kMarkers[0]) return false;
+
+  if (checkOnly) {
+    // The placeholders live as long as the program, as the checking pass
+    // may run many times.
+    static std::array<std::unique_ptr<SpotElm>, 3> placeholders;
+    for (std::size_t group = 0; group < kGroups.size(); ++group) {
+      if (!placeholders[group]) placeholders[group] = factory.MakeEmpty(kGroups[group]);
+      for (ReadSaveString(in, text); text != kMarkers[group + 1]; ReadSaveString(in, text)) {
+        placeholders[group]->Load(in, window, true);
+      }
+    }
+    return true;
+  }
+
+  objects.clear();
+  for (std::size_t group = 0; group < kGroups.size(); ++group) {
+    for (ReadSaveString(in, text); text != kMarkers[group + 1]; ReadSaveString(in, text)) {
+      std::unique_ptr<SpotElm> object = factory.MakeEmpty(kGroups[group]);
+      const std::string name = text;
+      object->Load(in, window, false);
+      FileMapObject(objects, std::move(object), name);
+    }
+  }
+  return true;
+}
+
+void LoadMapObjects(GameEvent& flow, std::istream& in, bool checkOnly, MapObjectFactory& factory) {
+  const bool present = LoadMapObjects(flow.mapObjects, in, checkOnly, factory, flow.facade);
+  if (!checkOnly) flow.mapObjectsMissing = !present;
+}

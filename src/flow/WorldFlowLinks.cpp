@@ -1,0 +1,29 @@
+#include "flow/WorldFlowLinks.h"
+
+#include "flow/GameEvent.h"
+#include "flow/turn/GameCtrl.h"
+
+void WorldFlowLinks::ResetEventStack() {
+  flow_.ResetEventStack();
+}
+
+void WorldFlowLinks::ResetTurn() {
+  // The world is built at turn 0.
+  turns_.turn = 0;
+}
+
+void WorldFlowLinks::StartTurns() {
+  turns_.StartNewGame();
+}
+
+void WorldFlowLinks::SaveTurnSection(std::ostream& out, const GameData&) {
+  turns_.Save(out);
+}
+
+void WorldFlowLinks::LoadTurnSection(std::istream& in, bool skip) {
+  turns_.Load(in, skip);
+}
+
+void WorldFlowLinks::ResumeAfterLoad() {
+  turns_.ResumeAfterLoad();
+}

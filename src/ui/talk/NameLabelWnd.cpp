@@ -1,0 +1,90 @@
+#include "ui/talk/NameLabelWnd.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "platform/gdi/DrawContext.h"
+#include "script/GameData.h"
+#include "ui/talk/MessageWnd.h"
+#include "ui/talk/TalkHooks.h"
+#include "ui/talk/TalkWindowParts.h"
+#include "world/ContextColours.h"
+
+NameLabelWnd& TheNameLabelWnd() {
+  static NameLabelWnd window;
+  return window;
+}
+
+void NameLabelWnd::Setup() {
+  skinName = "name";
+  FrameWnd::Setup(kTiled, 4, kMaxWidth, kHeight, kMaxWidth, kHeight, 0, 255, false, false);
+}
+
+void NameLabelWnd::Attach(GameWindow* newOwner, WindowList* newPlayer) {
+  FrameWnd::Attach(newOwner, newPlayer);
+  layer = 30;
+  labelName.clear();
+  if (GameData* data = CurrentGameData()) {
+    nameColour = TextColourFromList(data->GetContextList("color_name"), nameColour);
+    helpColour = TextColourFromList(data->GetContextList("color_namehelp"), helpColour);
+  }
+  talk::SelectText(*this, UiFont::Bold16, nameColour);
+}
+
+void NameLabelWnd::DrawLabel(const std::string& name) {
+  std::string shown, help;
+  std::optional<UnitLabel> unit;
+  if (TheTalkHooks().unitLabel) unit = TheTalkHooks().unitLabel(name);
+  if (unit.has_value()) {
+    shown = unit->name;
+    help = unit->help;
+  } else if (GameData* data = CurrentGameData()) {
+    shown = data->GetProperty(name, "name", "unit").text;
+    help = data->GetProperty(name, "help", "unit").text;
+  }
+  if (shown.empty() && help.empty()) shown = name;
+
+  talk::SelectText(*this, UiFont::Bold16, nameColour);
+  if (!contentSurface.HasDC()) return;
+  const auto widthOf = [this](const std::string& t) {
+    return contentSurface.dc->MeasureText(t).width;
+  };
+  const std::int32_t width =
+      std::min(help.empty() ? widthOf(shown) + 64 : widthOf(shown) + widthOf(help) + 80, kMaxWidth);
+  Resize(width, width, kHeight, kHeight);
+  talk::ClearContent(*this);
+  talk::SelectText(*this, UiFont::Bold16, nameColour);
+  platform::DrawContext& dc = *contentSurface.dc;
+  const platform::Rect textRect{32, 0, width - 32, kHeight};
+  platform::TextFormat format;
+  format.vertical = platform::VAlign::Center;
+  format.singleLine = true;
+  if (help.empty()) {
+    format.horizontal = platform::HAlign::Center;
+    dc.DrawText(shown, textRect, format);
+  } else {
+    dc.SetTextColour(helpColour);
+    format.horizontal = platform::HAlign::Left;
+    dc.DrawText(help, textRect, format);
+    dc.SetTextColour(nameColour);
+    format.horizontal = platform::HAlign::Right;
+    dc.DrawText(shown, textRect, format);
+  }
+}
+
+void NameLabelWnd::ShowName(const std::string& name) {
+  const bool changed = name != labelName;
+  labelName = name;
+  DrawLabel(name);
+  const IntRect message = TheMessageWnd().GetHomeRect();
+  talk::PlaceWindow(*this, message.right - 12 - windowRect.right,
+                    message.top + 24 - windowRect.bottom);
+  if (!open || changed) {
+    if (open) Close(false);
+    WndMotion m = InitMotion(*this, 64, false, std::nullopt, IntPoint{16, 8}, 10, 10);
+    Open(&m);
+  } else {
+    restingRect = rect;
+    Redraw(0, true);
+  }
+}

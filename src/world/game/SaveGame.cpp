@@ -1,0 +1,85 @@
+// Writing the world into a save file: the header, the variables, the unit,
+// spot and power records, each section ended by "----------", then the
+// turn controller's and the strategy-map objects' sections; scrambled, and
+// written into a temporary file that replaces the old one only when the
+// whole file was written.
+
+#include <sstream>
+#include <string>
+
+#include "core/Sjis.h"
+#include "core/files/Scramble.h"
+#include "core/loop/Options.h"
+#include "platform/sys/Files.h"
+#include "script/GameData.h"
+#include "script/SaveException.h"
+#include "script/SaveStream.h"
+#include "world/game/GameFlowLinks.h"
+#include "world/game/SaveHeader.h"
+#include "world/power/PowerData.h"
+#include "world/spot/SpotData.h"
+#include "world/unit/UnitData.h"
+
+namespace {
+
+// A key equal to the section end would end the section early.
+template <class Table, class Write>
+void WriteSection(std::ostream& out, const Table& table, Write write) {
+  for (const auto& [key, record] : table) {
+    if (key == kSaveSectionEnd || key.empty() || !IsSaveableText(key)) continue;
+    WriteSaveString(out, key);
+    write(out, *record);
+  }
+  WriteSaveString(out, kSaveSectionEnd);
+}
+
+}  // namespace
+
+std::string GameData::SavePath(Text fileName) {
+  // Tools name files by their whole path.
+  if (!fileName.empty() && fileName.front() == '/') return std::string(fileName);
+  return ScenarioFolder + std::string(fileName);
+}
+
+std::string BuildSaveHeader(const GameData& data) {
+  std::string leader;
+  if (data.playerPower) {
+    leader = data.playerPower->id;
+  } else if (data.hero) {
+    leader = data.hero->id;
+  }
+  std::ostringstream header;
+  WriteSaveHeader(header, data.difficulty, data.ScenarioName(), leader, data.CurrentTurn(),
+                  LocalSaveTime());
+  return header.str();
+}
+
+void GameData::SaveGame(Text fileName, const std::string& header) {
+  std::ostringstream out;
+  out.write(std::string(ScrambleHeaderSize, '\0').data(), ScrambleHeaderSize);
+  out.write(header.data(), static_cast<std::streamsize>(header.size()));
+
+  for (const auto& [name, value] : variables_.Entries()) {
+    if (name == kSaveSectionEnd) continue;
+    WriteSaveString(out, name);
+    WriteSaveString(out, value->text);
+    WriteSaveInt(out, value->number);
+  }
+  WriteSaveString(out, kSaveSectionEnd);
+  WriteSection(out, units, UnitData::Save);
+  WriteSection(out, spots, SpotData::Save);
+  WriteSection(out, powers, PowerData::Save);
+  GameFlowLinks& links = FlowLinks();
+  links.SaveTurnSection(out, *this);
+  links.SaveMapObjects(out);
+
+  std::string bytes = out.str();
+  ScrambleData(reinterpret_cast<std::uint8_t*>(bytes.data()), bytes.size());
+  if (!platform::WriteFileReplacing(SavePath(fileName), bytes.data(), bytes.size())) {
+    throw SaveException(Sjis("セーブデータを書き込めませんでした: ") + std::string(fileName));
+  }
+}
+
+void GameData::AutoSave() {
+  SaveGame("auto.sav", BuildSaveHeader(*this));
+}

@@ -1,0 +1,158 @@
+// The human side's turn: the automatic save once per turn (again after a
+// scene reset, a failure reported), the hero's notices with their exact
+// texts, and the turn's end.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "PlayerFixture.h"
+
+namespace {
+
+using playertest::Log;
+using playertest::PlayerTest;
+using uitest::Cp;
+
+class PlayerTurnTest : public PlayerTest {
+ protected:
+  int Count(const std::string& line) const { return std::count(log.begin(), log.end(), line); }
+};
+
+TEST_F(PlayerTurnTest, AutoSaveOncePerTurnAndAgainAfterReset) {
+  P().BeginTurn();
+  EXPECT_EQ(Count("AutoSave"), 1);
+  EXPECT_EQ(P().lastMark, 1);
+  EXPECT_EQ(effects_, (std::vector<std::string>{"decide12"}));
+  P().BeginTurn();  // the same turn: no second save
+  EXPECT_EQ(Count("AutoSave"), 1);
+  flow.turn = 2;
+  P().BeginTurn();
+  EXPECT_EQ(Count("AutoSave"), 2);
+  P().Reset();  // entering the map again saves again
+  P().BeginTurn();
+  EXPECT_EQ(Count("AutoSave"), 3);
+}
+
+TEST_F(PlayerTurnTest, TurnAlreadyShownDoesNothing) {
+  flow.powerTurnShown = true;
+  P().BeginTurn();
+  EXPECT_TRUE(log.empty());
+  EXPECT_TRUE(effects_.empty());
+}
+
+TEST_F(PlayerTurnTest, NoPowerNoHeroDoesNothing) {
+  flow.hasPower = false;
+  P().BeginTurn();
+  EXPECT_TRUE(log.empty());
+}
+
+TEST_F(PlayerTurnTest, FailedAutoSaveIsReported) {
+  flow.saveError = "disk full";
+  P().BeginTurn();
+  ASSERT_EQ(dialog.requests.size(), 1u);
+  EXPECT_EQ(dialog.requests[0].text, "disk full");
+  EXPECT_EQ(dialog.requests[0].sound, "error1");
+  // The turn goes on.
+  EXPECT_EQ(Count("ShowPowerTurn"), 1);
+}
+
+TEST_F(PlayerTurnTest, HeroTurnNotices) {
+  struct Case {
+    const char* name;
+    HeroTurnFacts hero;
+    bool newTurn;
+    std::vector<std::pair<std::string, std::int32_t>> notices;  // text, value
+    const char* sound;                                          // of the first notice
+  } cases[] = {
+      {"roaming",
+       {true, false, "", false, false, false, 0},
+       true,
+       {{"現在放浪中です。\n右クリックした領地に移動できます。", 100}},
+       ""},
+      {"roaming mercenary lost",
+       {true, true, "", false, false, false, 0},
+       true,
+       {{"資金と兵士を失ったので\n傭兵隊長と見なされなくなりました。", 100}},
+       "decide3"},
+      {"roaming, same turn, outlook",
+       {true, false, "outlook", false, false, false, 0},
+       false,
+       {{"outlook", 50}},
+       ""},
+      {"governor, rank 1",
+       {false, false, "", true, true, false, 1},
+       true,
+       {{"この領地の太守になりました。\n独自に出陣できます。", 100},
+        {"「上士」なので\n領内移動と陪臣雇用が可能です。", 100}},
+       ""},
+      {"rank 2",
+       {false, false, "", true, false, false, 2},
+       true,
+       {{"「重臣」なので\n領内移動と陪臣雇用が可能です。\n所属勢力の部隊移動が可能です。", 100}},
+       ""},
+      {"rank 3",
+       {false, false, "", true, false, false, 3},
+       true,
+       {{"「宿将」なので\n領内移動と陪臣雇用が可能です。\n所属勢力の部隊移動が可能です。", 100}},
+       ""},
+      {"master of a power", {false, false, "", true, false, true, 3}, true, {}, ""},
+      {"rank 0", {false, false, "", true, false, false, 0}, true, {}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    log.clear();
+    dialog.requests.clear();
+    flow.hasPower = false;
+    flow.hasHero = true;
+    flow.hero = c.hero;
+    P().lastMark = c.newTurn ? Unset : flow.turn;
+    P().BeginTurn();
+    ASSERT_EQ(dialog.requests.size(), c.notices.size());
+    for (std::size_t i = 0; i < c.notices.size(); ++i) {
+      EXPECT_EQ(dialog.requests[i].text, Cp(c.notices[i].first));
+      EXPECT_EQ(dialog.requests[i].value, c.notices[i].second);
+      EXPECT_EQ(dialog.requests[i].kind, 1);
+      EXPECT_EQ(dialog.requests[i].replyKey, "");
+    }
+    if (!c.notices.empty()) {
+      EXPECT_EQ(dialog.requests[0].sound, c.sound);
+    }
+    EXPECT_EQ(Count("ShowHeroTurn"), 1);
+    EXPECT_EQ(Count("Governor on"), c.hero.topVassal && !c.hero.roaming ? 1 : 0);
+  }
+}
+
+TEST_F(PlayerTurnTest, HeroMenuOpenAlreadyDoesNothing) {
+  flow.hasPower = false;
+  flow.hasHero = true;
+  flow.heroTurnShown = true;
+  P().BeginTurn();
+  EXPECT_TRUE(log.empty());
+}
+
+TEST_F(PlayerTurnTest, EndTurnClosesAndAdvances) {
+  flow.hasPower = false;
+  flow.hasHero = true;
+  flow.counts = {1, 2, 3};
+  const TurnEndCounts counts = P().EndTurn();
+  EXPECT_EQ(counts.paidIn, 3);
+  EXPECT_EQ(log, (Log{"Governor off", "CloseStrategyWindows menus", "ClearSpotMarks",
+                      "ResetHeroFlags", "EndTurn"}));
+}
+
+TEST_F(PlayerTurnTest, HeroMusicWithoutFileLeavesTheFlagOff) {
+  flow.music = {true, "no_such_music", 0};
+  P().heroBgmPlaying = true;
+  P().PlayHeroBgm();  // already playing: nothing
+  EXPECT_TRUE(P().heroBgmPlaying);
+  P().heroBgmPlaying = false;
+  P().PlayHeroBgm();
+  EXPECT_FALSE(P().heroBgmPlaying);
+  flow.music = {true, "", 0};
+  P().heroBgmPlaying = true;
+  P().PlayHeroBgm();  // no music of its own
+  EXPECT_FALSE(P().heroBgmPlaying);
+}
+
+}  // namespace

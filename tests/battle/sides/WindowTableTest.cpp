@@ -1,0 +1,81 @@
+// The window table's set-up: the in-place set-ups with their frame kinds and
+// alphas under "wnd_alpha", the fall-back of a missing frame image, the
+// button image from "wnd_button", and the construction order.
+
+#include <gtest/gtest.h>
+
+#include "UiTestSupport.h"
+#include "battle/sides/WindowTable.h"
+
+namespace {
+
+class WindowTableTest : public uitest::UiTest {};
+
+struct AlphaCase {
+  const char* context;
+  bool skins;
+  std::int32_t commandKind, commandAlpha, panelKind, panelAlpha, detailAlpha;
+};
+
+TEST_F(WindowTableTest, InPlaceSetUpsTakeKindsAndAlphas) {
+  // The images stay loaded once read: the case without them comes first.
+  const AlphaCase cases[] = {
+      // Without frame images the command menu falls back to kind 1; the power
+      // panel keeps kind 3.
+      {"", false, FrameWnd::kShadowed, 216, FrameWnd::kWide, 192, 255},
+      // The default ratio keeps the alphas; frame image 0 loaded: kind 2.
+      {"", true, FrameWnd::kTiled, 216, FrameWnd::kWide, 192, 255},
+      // Half the ratio: 216 → 108, 192 → 96, 255 → 128 (rounded).
+      {"wnd_alpha = 50", true, FrameWnd::kTiled, 108, FrameWnd::kWide, 96, 128},
+  };
+  for (const AlphaCase& c : cases) {
+    SCOPED_TRACE(c.context);
+    ReadContext(c.context);
+    if (c.skins) LoadSkins();
+    WindowTable table;
+    table.InitAllWindows();
+    EXPECT_EQ(table.commandMenu.frameKind, c.commandKind);
+    EXPECT_EQ(table.commandMenu.baseAlpha, c.commandAlpha);
+    EXPECT_EQ(table.commandMenu.skinName, "menu");
+    EXPECT_TRUE(table.commandMenu.draggable);
+    EXPECT_FALSE(table.commandMenu.hasCloseBox);
+    EXPECT_EQ(table.powerPanel.frameKind, c.panelKind);
+    EXPECT_EQ(table.powerPanel.baseAlpha, c.panelAlpha);
+    EXPECT_EQ(table.powerPanel.skinName, "commenu");
+    EXPECT_EQ(table.secondDetail.baseAlpha, c.detailAlpha);
+    EXPECT_EQ(table.secondDetail.skinName, "detail2");
+    EXPECT_FALSE(table.secondDetail.draggable);
+    for (const FadeWnd& picture : table.pictures) {
+      EXPECT_EQ(picture.frameKind, FrameWnd::kContentOnly);
+      EXPECT_EQ(picture.baseAlpha, 255);  // kind 4 is never scaled
+      EXPECT_EQ(picture.windowRect.right, 1000);
+      EXPECT_TRUE(picture.skinName.empty());
+    }
+    for (FrameWnd* window : table.Instances()) EXPECT_FALSE(window->open);
+  }
+}
+
+TEST_F(WindowTableTest, ButtonImageOnlyInRange) {
+  const std::pair<const char*, std::int32_t> cases[] = {
+      {"", Unset}, {"wnd_button = 20", Unset}, {"wnd_button = 19", 19}, {"wnd_button = 0", 0}};
+  for (const auto& [context, image] : cases) {
+    SCOPED_TRACE(context);
+    ReadContext(context);
+    WindowTable table;
+    table.InitAllWindows();
+    for (FrameWnd* window : table.Instances()) EXPECT_EQ(window->buttonImage, image);
+  }
+}
+
+TEST_F(WindowTableTest, InstancesInConstructionOrder) {
+  WindowTable table;
+  const std::vector<FrameWnd*> order = table.Instances();
+  ASSERT_EQ(order.size(), 6u);
+  EXPECT_EQ(order[0], &table.commandMenu);
+  EXPECT_EQ(order[1], &table.powerPanel);
+  EXPECT_EQ(order[2], &table.pictures[0]);
+  EXPECT_EQ(order[4], &table.pictures[2]);
+  EXPECT_EQ(order[5], &table.secondDetail);
+}
+
+}  // namespace

@@ -1,0 +1,198 @@
+// The command menu and the power status panel: item rectangles, hidden
+// commands, the status line rules and the commands' refusals.
+
+#include <memory>
+
+#include "MapFixture.h"
+#include "campaign/windows/MenuTexts.h"
+#include "campaign/windows/MenuWnd.h"
+#include "campaign/windows/StrategyCommands.h"
+#include "event/services/TurnQueries.h"
+#include "platform/sys/TextCodec.h"
+#include "ui/font/UiFonts.h"
+#include "world/power/PowerData.h"
+#include "world/spot/SpotData.h"
+#include "world/unit/UnitData.h"
+
+namespace {
+
+using maptest::MapTest;
+
+class Hooks : public StrategyCommands {
+ public:
+  void AskDecision(const std::string& text, const std::string& key) override {
+    said.push_back("ask " + key + " " + text);
+  }
+  void ShowError(const std::string& text) override { said.push_back("error " + text); }
+  void ShowNotice(const std::string& text) override { said.push_back("notice " + text); }
+  void OpenDungeonList(SpotData& spot, const std::string& dungeon) override {
+    said.push_back("dungeon " + spot.id + " " + dungeon);
+  }
+  void OpenHiring(std::int32_t, std::int32_t) override { said.push_back("hiring"); }
+  std::vector<std::string> said;
+};
+
+class Turn : public TurnQueries {
+ public:
+  PowerData* CurrentPower() const override { return current; }
+  bool IsGameClear() const override { return cleared; }
+  PowerData* current = nullptr;
+  bool cleared = false;
+};
+
+class MenuWndTest : public MapTest {
+ protected:
+  void SetUp() override {
+    MapTest::SetUp();
+    CreateUiFonts();
+  }
+  void TearDown() override {
+    menu_.reset();
+    DeleteUiFonts();
+    MapTest::TearDown();
+  }
+  void Build(const std::string& scenarioExtra) {
+    Load(R"(
+scenario s {
+)" + scenarioExtra +
+         R"(
+}
+class soldier {
+}
+unit hero {
+  name = 勇者
+  class = soldier
+  talent = on
+}
+spot home {
+  name = 本拠
+  dungeon = cave
+}
+spot field {
+  name = 野原
+}
+)");
+    mine_ = data_.GetOrCreatePower("mine");
+    other_ = data_.GetOrCreatePower("other");
+    mine_->territories = {"home"};
+    other_->territories = {"field"};
+    data_.playerPower = mine_;
+    menu_ = std::make_unique<MenuWnd>(true);
+    menu_->SetupAsCommandMenu();
+    menu_->Attach(nullptr, nullptr, &data_, &hooks_, &turn_);
+  }
+  void MakeHero(bool acted) {
+    UnitData* hero = data_.CreateUnit("hero", nullptr, false);
+    data_.GetOrCreateSpot("home")->AddTroop(*hero);
+    data_.SetVarString("@hero", hero->id, true);
+    hero->actedTurn = acted ? data_.CurrentTurn() : -1;
+  }
+  // Press and release on a command's centre (content = screen here).
+  void Click(std::size_t command) {
+    const IntRect r = MenuWnd::DefaultItems()[command];
+    const IntPoint at = ContentToScreen((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    ASSERT_EQ(menu_->OnPress(true, at.x, at.y), MouseResult::Capture);
+    menu_->OnClick(at.x, at.y);
+  }
+  IntPoint ContentToScreen(std::int32_t x, std::int32_t y) {
+    return {menu_->rect.left + menu_->contentRect.left + x,
+            menu_->rect.top + menu_->contentRect.top + y};
+  }
+  std::string Utf8(const std::string& text) { return platform::Cp932ToUtf8(text); }
+
+  Hooks hooks_;
+  Turn turn_;
+  std::unique_ptr<MenuWnd> menu_;
+  PowerData* mine_ = nullptr;
+  PowerData* other_ = nullptr;
+};
+
+TEST_F(MenuWndTest, ItemRectanglesAndOffsetBlanking) {
+  Build("  offset = 静観, 探索\n");
+  MakeHero(false);
+  menu_->Attach(nullptr, nullptr, &data_, &hooks_, &turn_);
+  const auto& items = MenuWnd::DefaultItems();
+  EXPECT_EQ(items[0], (IntRect{4, 180, 64, 208}));
+  EXPECT_EQ(items[7], (IntRect{4, 212, 64, 240}));
+  EXPECT_EQ(items[13], (IntRect{170, 150, 240, 170}));
+  EXPECT_EQ(menu_->commands[4], items[4]);
+  EXPECT_EQ(menu_->commands[5], IntRect{});
+  EXPECT_EQ(menu_->commands[6], IntRect{});
+  EXPECT_EQ(menu_->ItemAt(150, 225), -1);  // the gap of 静観
+  EXPECT_EQ(menu_->ItemAt(90, 225), -1);   // the gap of 探索
+  EXPECT_EQ(menu_->ItemAt(30, 225), 7);
+  EXPECT_EQ(menu_->ItemAt(200, 100), 8);
+  EXPECT_EQ(menu_->ItemAt(0, 0), -1);
+}
+
+TEST_F(MenuWndTest, WatchAndExploreNeedAHero) {
+  Build("");
+  EXPECT_EQ(menu_->commands[5], IntRect{});
+  EXPECT_EQ(menu_->commands[6], IntRect{});
+  MakeHero(false);
+  turn_.current = mine_;
+  menu_->SetPower(mine_, false);
+  EXPECT_EQ(menu_->commands[5], MenuWnd::DefaultItems()[5]);
+  EXPECT_EQ(menu_->commands[6], MenuWnd::DefaultItems()[6]);
+}
+
+TEST_F(MenuWndTest, StatusLineRules) {
+  Build("");
+  // A computer power's turn: planning.
+  turn_.current = other_;
+  menu_->SetPower(other_, false);
+  EXPECT_EQ(Utf8(menu_->statusLine), "戦略中・・・・");
+  // Cleared or in power selection: nothing.
+  turn_.cleared = true;
+  menu_->Redraw(false);
+  EXPECT_EQ(menu_->statusLine, "");
+  turn_.cleared = false;
+  // The player's turn with the player's power: the buttons, no line.
+  turn_.current = mine_;
+  menu_->SetPower(mine_, false);
+  EXPECT_EQ(menu_->statusLine, "");
+  // The player's turn, another power shown: the relation line.
+  menu_->SetPower(other_, false);
+  EXPECT_FALSE(menu_->statusLine.empty());
+  EXPECT_NE(Utf8(menu_->statusLine), "戦略中・・・・");
+  data_.SetLeague(mine_, other_, -1);
+  menu_->Redraw(false);
+  EXPECT_NE(Utf8(menu_->statusLine).find("：同盟中（無期限）"), std::string::npos);
+}
+
+TEST_F(MenuWndTest, ExploreRefusalsAndReleaseOutside) {
+  Build("");
+  MakeHero(false);
+  turn_.current = mine_;
+  menu_->SetPower(mine_, false);
+  Click(6);
+  ASSERT_EQ(hooks_.said.size(), 1u);
+  EXPECT_EQ(hooks_.said[0], "dungeon home cave");
+  data_.SetVar("@dun_disable_cave", 1, true);
+  Click(6);
+  EXPECT_EQ(Utf8(hooks_.said[1]), "notice 本拠に探索舞台はありません");
+  data_.GetHero()->actedTurn = data_.CurrentTurn();
+  Click(6);
+  EXPECT_EQ(Utf8(hooks_.said[2]), "error すでに行動済みです");
+
+  // Released outside the pressed command: nothing happens.
+  const IntRect r = MenuWnd::DefaultItems()[0];
+  const IntPoint in = ContentToScreen(r.left + 5, r.top + 5);
+  const IntPoint out = ContentToScreen(r.left + 5, r.top - 30);
+  EXPECT_EQ(menu_->OnPress(true, in.x, in.y), MouseResult::Capture);
+  menu_->OnClick(out.x, out.y);
+  EXPECT_EQ(hooks_.said.size(), 3u);
+  EXPECT_EQ(menu_->pressedCommand, Unset);
+  Click(0);
+  EXPECT_EQ(Utf8(hooks_.said[3]), "ask turnend プレイヤーのターンを終了します");
+}
+
+TEST_F(MenuWndTest, OtherPowersTakeNoPress) {
+  Build("");
+  turn_.current = mine_;
+  menu_->SetPower(other_, false);
+  const IntPoint at = ContentToScreen(30, 190);
+  EXPECT_EQ(menu_->OnPress(true, at.x, at.y), MouseResult::NotHandled);
+}
+
+}  // namespace

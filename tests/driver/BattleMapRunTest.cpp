@@ -1,0 +1,74 @@
+// The driver's --battle-map option on a copy of the default scenario: the
+// map is drawn as a battle field in both views, and the option's values are
+// checked.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+
+#include "BattleMapOption.h"
+#include "DriverOptions.h"
+#include "platform/gdi/ImageDecoder.h"
+#include "support/Fixtures.h"
+#include "support/TempDir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+int RunDriverWith(const std::string& arguments, const fs::path& log) {
+  const std::string command = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '") +
+                              DRIVER_PATH + "' " + arguments + " >'" + log.string() + "' 2>&1";
+  const int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(BattleMapOptionTest, ValuesAreChecked) {
+  DriverOptions options;
+  std::string error;
+  const char* good[] = {"driver", "--root",        "r",      "--battle-map",
+                        "castle", "--battle-view", "quarter"};
+  ASSERT_TRUE(ParseDriverOptions(7, good, options, error)) << error;
+  EXPECT_EQ(options.battleMap.name, "castle");
+  EXPECT_EQ(options.battleMap.view, "quarter");
+  const char* bad[] = {"driver", "--root", "r", "--battle-view", "sideways"};
+  EXPECT_FALSE(ParseDriverOptions(5, bad, options, error));
+}
+
+TEST(BattleMapRunTest, EveryMapOfTheDefaultScenarioIsDrawnInBothViews) {
+  testsupport::TempDir root, out;
+  for (const char* folder : {"a_default", "a_system"}) {
+    testsupport::CopyTree(testsupport::SourceDir() / folder, root.Path() / folder);
+  }
+  for (const auto& entry : fs::directory_iterator(root.Path() / "a_default" / "stage")) {
+    if (entry.path().extension() != ".map") continue;
+    const std::string name = entry.path().stem().string();
+    for (const char* view : {"flat", "quarter"}) {
+      const fs::path shots = out.Path() / (name + "-" + view);
+      const fs::path log = out.Path() / "log.txt";
+      const int code =
+          RunDriverWith("--root '" + root.Path().string() + "' --frames 2 --out '" +
+                            shots.string() + "' --battle-map " + name + " --battle-view " + view,
+                        log);
+      ASSERT_EQ(code, 0) << testsupport::ReadBytes(log);
+      EXPECT_EQ(testsupport::ReadBytes(log).find("battle map"), std::string::npos)
+          << testsupport::ReadBytes(log);
+      const std::string png = testsupport::ReadBytes(shots / "frame_000002.png");
+      const platform::BitmapPtr bitmap =
+          platform::DecodeImage(reinterpret_cast<const std::uint8_t*>(png.data()), png.size());
+      ASSERT_NE(bitmap, nullptr) << name << " " << view;
+      // The field fills the screen with many colours, not one background.
+      std::set<std::uint32_t> colours;
+      for (std::int32_t y = 0; y < bitmap->Height(); y += 7) {
+        for (std::int32_t x = 0; x < bitmap->Width(); x += 7)
+          colours.insert(bitmap->At(x, y) & 0xFFFFFF);
+      }
+      EXPECT_GT(colours.size(), 50u) << name << " " << view;
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,197 @@
+// The picture and screen-effect commands on a real view: images kept under
+// their script names, frame counts of 0 or less, darkness and gradients,
+// fades to and from black, the face preparation of face2, and a choice of
+// more options than the menu holds.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "TalkTestSupport.h"
+#include "core/image/DibSurface.h"
+#include "core/loop/GameWindow.h"
+#include "core/view/GameView.h"
+#include "event/EventRunner.h"
+#include "event/commands/ImageSoftEdge.h"
+#include "event/expr/ConditionFunctions.h"
+#include "platform/sys/TextCodec.h"
+#include "script/ScriptFileReader.h"
+#include "ui/sheet/FadeSheet.h"
+#include "ui/sheet/FrontViewAttach.h"
+#include "ui/talk/ChoiceWnd.h"
+
+namespace {
+
+class ScreenEffectsTest : public talktest::TalkTest {
+ protected:
+  void SetUp() override {
+    TalkTest::SetUp();
+    runner.root = &manager_;
+    runner.data = data_.get();
+    runner.commands.Build();
+    BuildConditionFunctionTable();
+    runner.InstallExpressions();
+  }
+  void TearDown() override {
+    runner.effects.Clear(&manager_.window);
+    TalkTest::TearDown();
+  }
+  // Runs the statements as an event at once.
+  void Run(const std::string& statements) {
+    const std::string name = "e" + std::to_string(++events_);
+    ScriptFileReader reader(data_->Database());
+    reader.BeginPass(false);
+    const auto error =
+        reader.ParseText(uitest::Cp("event " + name + " {\n" + statements + "\n}\n"), "t.dat");
+    ASSERT_FALSE(error.has_value()) << platform::Cp932ToUtf8(*error);
+    runner.StartEvent(name, nullptr, nullptr, false);
+    for (int i = 0; i < 100 && !runner.stack.Empty(); ++i) runner.RunEventScript(true, false);
+  }
+  std::size_t Shown(const std::string& key) const { return runner.effects.images.count(key); }
+  const FrontView* First(const std::string& key) const {
+    auto it = runner.effects.images.find(key);
+    return it == runner.effects.images.end() ? nullptr : it->second.view;
+  }
+
+  EventRunner runner;
+  int events_ = 0;
+};
+
+TEST_F(ScreenEffectsTest, ImagesOfOneNameShowTogetherAndHideTogether) {
+  Run("picture(lisette, 50, 50)\npicture(lisette, 20, 50)\npicture(lisette@b, 80, 50)");
+  ASSERT_EQ(Shown("lisette"), 2u);
+  ASSERT_EQ(Shown("lisette@b"), 1u);
+  std::vector<const FrontView*> views;
+  for (const auto& [key, shown] : runner.effects.images) views.push_back(shown.view);
+  Step(25);
+  for (const FrontView* view : views) {
+    EXPECT_TRUE(InView(view));
+    EXPECT_EQ(view->alpha, 255);
+  }
+  EXPECT_EQ(First("lisette@b")->rect.right - First("lisette@b")->rect.left, 240);
+  Run("hideImage(lisette, 5)");
+  EXPECT_EQ(Shown("lisette"), 0u);
+  Step(6);
+  EXPECT_EQ(manager_.window.view->frontViews.size(), 1u);
+  EXPECT_TRUE(InView(First("lisette@b")));
+}
+
+TEST_F(ScreenEffectsTest, ImagesArePlacedInPercentAndKeptOnTheScreen) {
+  // 240 × 320 centred at (400, 300); twice the screen's size at the corner.
+  Run("picture(a, 50, 50)\npicture(lisette, 50, 50)\npicture(big@x, 90, 90, 0, 20, 1600, 1200)"
+      "\nshowPict(lisette@c, -10, 20)");
+  EXPECT_EQ(Shown("a"), 0u);  // no such file: nothing
+  EXPECT_EQ(First("lisette")->rect, (IntRect{280, 140, 520, 460}));
+  EXPECT_EQ(Shown("big@x"), 0u);
+  Run("picture(lisette@big, 90, 90, 0, 20, 1600, 1200)\npicture(lisette@half, 0, 0, 0, 1, -50, 0)");
+  EXPECT_EQ(First("lisette@big")->rect, (IntRect{0, 0, 1600, 1200}));
+  EXPECT_EQ(First("lisette@half")->rect, (IntRect{0, 0, 120, 320}));
+  EXPECT_EQ(First("lisette@c")->rect.left, 80);
+  EXPECT_EQ(First("lisette@c")->rect.top, 20);
+}
+
+TEST_F(ScreenEffectsTest, FrameCountsOfZeroOrLessAreOneFrame) {
+  Run("picture(lisette, 50, 50, 0, -5)\npicture(lisette@z, 50, 50, 0, 0)");
+  Step(10);
+  // A negative count never fades out and deletes a view the map still holds.
+  ASSERT_EQ(Shown("lisette"), 1u);
+  EXPECT_TRUE(InView(First("lisette")));
+  EXPECT_EQ(First("lisette")->alpha, 255);
+  EXPECT_TRUE(InView(First("lisette@z")));
+  Run("hideImage(lisette, -3)\nhideImage(lisette@z, 0)");
+  Step(3);
+  EXPECT_TRUE(manager_.window.view->frontViews.empty());
+}
+
+TEST_F(ScreenEffectsTest, HidingOrReplacingDuringTheFadeInStopsTheFadeIn) {
+  // The fade-in would otherwise go on writing to a view the fade-out or the
+  // replacement has deleted.
+  Run("picture(lisette, 50, 50, 0, 40)");
+  const Actionable* fadeIn = runner.effects.images.begin()->second.fadeIn;
+  Step(3);
+  ASSERT_TRUE(OnTaskList(fadeIn));
+  Run("hideImage(lisette, 2)");
+  EXPECT_FALSE(OnTaskList(fadeIn));
+  Step(5);
+  EXPECT_TRUE(manager_.window.view->frontViews.empty());
+
+  Run("darkness(100, 0, 0, 0, 40)");
+  fadeIn = runner.effects.darkness.fadeIn;
+  Step(3);
+  ASSERT_TRUE(OnTaskList(fadeIn));
+  Run("darkness(50)");
+  EXPECT_FALSE(OnTaskList(fadeIn));
+  Step(5);
+  EXPECT_EQ(runner.effects.darkness.view->alpha, 50);
+}
+
+TEST_F(ScreenEffectsTest, DarknessReplacesAtOnceAndFadesOutWithoutArguments) {
+  Run("darkness(128, 10, 20, 30, 4)");
+  FrontView* first = runner.effects.darkness.view;
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->layer, -1000);
+  EXPECT_EQ(first->alpha, 0);  // fading in
+  Step(5);
+  EXPECT_EQ(first->alpha, 128);
+  Run("darkness(200)");
+  FrontView* second = runner.effects.darkness.view;
+  EXPECT_EQ(second->alpha, 200);  // a replacement shows at once
+  EXPECT_TRUE(InView(second));
+  EXPECT_EQ(manager_.window.view->frontViews.size(), 1u);
+  Run("darkness()");
+  EXPECT_EQ(runner.effects.darkness.view, nullptr);
+  Step(17);
+  EXPECT_TRUE(manager_.window.view->frontViews.empty());
+}
+
+TEST_F(ScreenEffectsTest, GradientsReplaceEachOther) {
+  Run("shadow(2, 900, 9, 0, 255, 50)");
+  FrontView* first = runner.effects.gradient;
+  ASSERT_NE(first, nullptr);
+  EXPECT_TRUE(InView(first));
+  Run("shadow()");
+  EXPECT_NE(runner.effects.gradient, nullptr);
+  EXPECT_EQ(manager_.window.view->frontViews.size(), 1u);
+}
+
+TEST_F(ScreenEffectsTest, FadeInTakesAwayTheBlackOfTheLastFadeOut) {
+  Run("fadein(10)");
+  EXPECT_EQ(manager_.window.view->frontViews.size(), 1u);  // only the fade from black
+  Step(12);
+  EXPECT_TRUE(manager_.window.view->frontViews.empty());
+  Run("fadeout(10)");
+  Step(12);
+  ASSERT_EQ(manager_.window.view->frontViews.size(), 1u);
+  EXPECT_EQ(manager_.window.view->frontViews[0]->alpha, 255);
+  Run("fadein(10)");
+  Step(12);
+  EXPECT_TRUE(manager_.window.view->frontViews.empty());
+}
+
+TEST_F(ScreenEffectsTest, AChoiceOfMoreThanFiftyOptionsShowsFifty) {
+  std::string options;
+  for (int i = 0; i < 60; ++i) options += ", o" + std::to_string(i);
+  Run("choice(pick" + options + ")");
+  EXPECT_EQ(TheChoiceWnd().optionCount, ChoiceWnd::kMaxOptions);
+  EXPECT_EQ(TheChoiceWnd().optionTexts[49], "o49");
+  EXPECT_TRUE(TheChoiceWnd().scrollable);
+  EXPECT_TRUE(manager_.task.IsLocked("choice"));
+}
+
+TEST(SoftEdgeTest, FacesFadeTowardTheirEdgesAndLoseTheirColourKey) {
+  DibSurface face;
+  CreateDibDC(face, 100, 100);
+  FillRectColor(0x00FF00, *face.dc, {0, 0, 100, 100});
+  FillRectColor(0x0000FF, *face.dc, {45, 45, 55, 55});  // the key, red
+  ApplySoftEdge(face, 0x0000FFu);
+  const auto alpha = [&face](int x, int y) {
+    return face.bitmap.bits[y * (face.bitmap.widthBytes / 4) + x] >> 24;
+  };
+  EXPECT_EQ(alpha(50, 50), 0u);           // the key
+  EXPECT_EQ(alpha(30, 30), 255u);         // well inside
+  EXPECT_EQ(alpha(0, 50), 0u);            // the edge
+  EXPECT_NEAR(alpha(5, 50), 128.0, 1.0);  // f = 0.1: half way
+  face.Release();
+}
+
+}  // namespace

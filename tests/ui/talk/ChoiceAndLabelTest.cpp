@@ -1,0 +1,136 @@
+// The choice menu (option buttons, scrolling, the stored index, the lock,
+// the bound of 50 options) and the name label (its width, colours and the
+// fade only for a new name).
+
+#include <gtest/gtest.h>
+
+#include "TalkTestSupport.h"
+#include "ui/talk/ChoiceWnd.h"
+#include "ui/talk/MessageWnd.h"
+#include "ui/talk/NameLabelWnd.h"
+#include "ui/talk/TalkHooks.h"
+
+namespace {
+
+using talktest::TalkTest;
+using uitest::Cp;
+
+std::vector<std::string> Options(int count) {
+  std::vector<std::string> options;
+  for (int i = 0; i < count; ++i) options.push_back("option " + std::to_string(i));
+  return options;
+}
+
+class ChoiceWndTest : public TalkTest {
+ protected:
+  ChoiceWnd& choice = TheChoiceWnd();
+  void Pick(std::int32_t option) {
+    const IntPoint p = ContentToScreen(choice, choice.optionRects[option]);
+    Click(choice, p.x, p.y);
+  }
+};
+
+TEST_F(ChoiceWndTest, FourOptionsFitAndFiveScroll) {
+  choice.Open("pick", Options(4));
+  EXPECT_EQ(choice.ContentHeight(), 300);  // 4 × 56 + 32 = 256, shown in 300
+  EXPECT_FALSE(choice.scrollable);
+  EXPECT_EQ(choice.optionRects[3], (IntRect{16, 184, 384, 224}));
+  choice.Open("pick", Options(5));
+  EXPECT_EQ(choice.ContentHeight(), 312);
+  EXPECT_TRUE(choice.scrollable);
+}
+
+TEST_F(ChoiceWndTest, TheClickedOptionsIndexIsStoredAndTheLockReleased) {
+  for (std::int32_t option : {0, 1}) {
+    choice.Open("pick", Options(3));
+    EXPECT_TRUE(choice.IsOpen());
+    EXPECT_TRUE(manager_.task.IsLocked("choice"));
+    EXPECT_EQ(effects_.back(), "decide11");
+    Pick(option);
+    EXPECT_FALSE(choice.IsOpen());
+    EXPECT_EQ(data_->GetVar("pick").number, option);
+    EXPECT_EQ(manager_.task.QueuedReleases().count("choice"), 1u);
+    EXPECT_EQ(effects_.back(), "decide1");
+  }
+}
+
+TEST_F(ChoiceWndTest, ReleasingOutsideTheOptionStoresNothing) {
+  data_->SetVarString("pick", "kept", true);
+  data_->GetVar("pick").number = 7;
+  choice.Open("pick", Options(2));
+  const IntPoint p = ContentToScreen(choice, choice.optionRects[0]);
+  EXPECT_EQ(choice.OnPress(false, p.x, p.y), MouseResult::Capture);
+  choice.OnClick(p.x, p.y + 300);
+  EXPECT_TRUE(choice.IsOpen());
+  EXPECT_EQ(data_->GetVar("pick").number, 7);
+  Pick(1);
+  EXPECT_EQ(data_->GetVar("pick").number, 1);
+  EXPECT_EQ(data_->GetVar("pick").text, "kept");
+}
+
+TEST_F(ChoiceWndTest, OpeningAgainReplacesTheOptionsUnderTheSameLock) {
+  choice.Open("a", Options(2));
+  choice.Open("b", Options(6));
+  EXPECT_EQ(manager_.locked, 1);
+  EXPECT_EQ(choice.optionCount, 6);
+  EXPECT_EQ(choice.resultVariable, "b");
+}
+
+TEST_F(ChoiceWndTest, MoreThanFiftyOptionsAreCutAndScrollInsideTheSurface) {
+  choice.Open("pick", Options(80));
+  EXPECT_EQ(choice.optionCount, ChoiceWnd::kMaxOptions);
+  EXPECT_TRUE(choice.scrollable);
+  EXPECT_EQ(choice.ContentHeight(), 50 * 56 + 32);
+  EXPECT_GE(choice.contentSurface.bitmap.height, choice.ContentHeight());
+  EXPECT_LE(choice.windowRect.bottom, kH);
+  // The last option is reached by scrolling and clicked.
+  choice.ScrollBy(10000);
+  Pick(49);
+  EXPECT_EQ(data_->GetVar("pick").number, 49);
+}
+
+class NameLabelTest : public TalkTest {
+ protected:
+  NameLabelWnd& label = TheNameLabelWnd();
+  void ShowMessage() {
+    TheMessageWnd().SetMessage(std::string("x"), std::nullopt);
+    Step(10);
+  }
+};
+
+TEST_F(NameLabelTest, SitsAboveTheTalkBoxsRightCorner) {
+  ShowMessage();
+  label.ShowName("Bob");
+  const IntRect message = TheMessageWnd().GetHomeRect();
+  EXPECT_EQ(label.GetHomeRect().right, message.right - 12);
+  EXPECT_EQ(label.GetHomeRect().bottom, message.top + 24);
+}
+
+TEST_F(NameLabelTest, TheSameNameTwiceDoesNotFadeAgain) {
+  ShowMessage();
+  label.ShowName("Bob");
+  EXPECT_TRUE(label.IsFading());
+  Step(12);
+  EXPECT_FALSE(label.IsFading());
+  label.ShowName("Bob");
+  EXPECT_FALSE(label.IsFading());
+  label.ShowName("Ann");
+  EXPECT_TRUE(label.IsFading());
+}
+
+TEST_F(NameLabelTest, NamesComeFromUnitsThenDefinitionsThenAsGiven) {
+  Reattach("", "unit hero {\n name = " + Cp("勇者") + "\n help = " + Cp("旅の剣士") + "\n}\n");
+  ShowMessage();
+  label.ShowName("nobody");
+  const std::int32_t plain = label.contentSizeRect.right;
+  label.ShowName("hero");
+  EXPECT_GT(label.contentSizeRect.right, plain);
+  TheTalkHooks().unitLabel = [](std::string_view name) -> std::optional<UnitLabel> {
+    if (name == "u1") return UnitLabel{std::string(200, 'W'), std::string(200, 'H')};
+    return std::nullopt;
+  };
+  label.ShowName("u1");
+  EXPECT_EQ(label.contentSizeRect.right, NameLabelWnd::kMaxWidth);
+}
+
+}  // namespace

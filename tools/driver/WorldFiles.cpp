@@ -1,0 +1,75 @@
+#include "WorldFiles.h"
+
+#include "app/GameManager.h"
+#include "core/Sjis.h"
+#include "platform/sys/TextCodec.h"
+#include "script/LoadException.h"
+#include "script/SaveException.h"
+#include "world/game/SaveHeader.h"
+#include "world/power/PowerData.h"
+#include "world/unit/UnitData.h"
+
+namespace {
+
+GameData& Data() {
+  return TheGameManager().gameData;
+}
+
+// The root's scenario: the first scenario definition that is not switched
+// off.
+std::string FirstScenario() {
+  const ScriptTagMap* scenarios = Data().Database().FindKind("scenario");
+  if (!scenarios) return "";
+  for (const auto& entry : *scenarios) {
+    if (Data().GetProperty(entry.first, "enable", "scenario").text != "off") return entry.first;
+  }
+  return "";
+}
+
+std::string Utf8(const std::string& cp932) {
+  return platform::Cp932ToUtf8(cp932);
+}
+
+}  // namespace
+
+std::string StartDriverNewGame(const std::string& power) {
+  const std::string scenario = FirstScenario();
+  if (scenario.empty()) return "the scenario defines no scenario to start";
+  GameData& data = Data();
+  data.NewGame(scenario);
+  PowerData* chosen = nullptr;
+  if (!power.empty()) {
+    chosen = data.FindPower(power);
+    if (!chosen) return "no power " + power + " in " + scenario;
+  }
+  data.StartGame(nullptr, chosen);
+  return "";
+}
+
+std::string LoadDriverWorld(const std::string& path) {
+  try {
+    Data().LoadGame(path);
+  } catch (const LoadException& error) {
+    const std::string text = *error.what() ? error.what() : Sjis("このデータは不正です");
+    return "cannot load " + path + ": " + Utf8(text);
+  }
+  return "";
+}
+
+std::string SaveDriverWorld(const std::string& path) {
+  try {
+    Data().SaveGame(path, BuildSaveHeader(Data()));
+  } catch (const SaveException& error) {
+    return "cannot save " + path + ": " + Utf8(error.what());
+  }
+  return "";
+}
+
+std::string DescribeDriverWorld() {
+  const GameData& data = Data();
+  return "world: scenario " + data.ScenarioName() + ", " + std::to_string(data.powers.size()) +
+         " powers, " + std::to_string(data.spots.size()) + " spots, " +
+         std::to_string(data.units.size()) + " units, " + std::to_string(data.roamers.size()) +
+         " roamers; player " + (data.playerPower ? data.playerPower->id : "-") + ", hero " +
+         (data.hero ? data.hero->id : "-");
+}
