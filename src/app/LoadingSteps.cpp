@@ -10,6 +10,7 @@
 #include "core/image/SystemImages.h"
 #include "core/loop/Options.h"
 #include "flow/WorldFlowLinks.h"
+#include "flow/turn/FlowTurnScreens.h"
 #include "script/GameData.h"
 #include "ui/font/UiFonts.h"
 
@@ -56,6 +57,8 @@ void LoadSystemStep() {
   // The turn controller answers the event runtime's turn queries and gives
   // the game data its turn.
   manager.gameCtrl.Reset(&manager.gameEvent);
+  static FlowTurnScreens turnScreens(manager.gameEvent);
+  manager.gameCtrl.SetScreens(&turnScreens);
   manager.gameEvent.SetTurnQueries(&manager.gameCtrl);
   manager.gameData.SetTurnSource(&manager.gameCtrl);
   links.InitWindowLayouts();
