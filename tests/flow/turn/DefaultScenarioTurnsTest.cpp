@@ -25,16 +25,9 @@ class DefaultScenarioTurnsTest : public TurnTest {
     for (const std::string& file : ListScriptFiles(folder)) {
       ASSERT_FALSE(reader.ParseFile(file).has_value()) << file;
     }
-    data.SetScenarioName("frontier");
-    data.InitRecordTables();
-    for (const std::string& id :
-         ListTexts(data.GetScenarioPropertyList("scenario", "frontier", "spot"))) {
-      data.GetOrCreateSpot(id);
-    }
-    for (const std::string& id :
-         ListTexts(data.GetScenarioPropertyList("scenario", "frontier", "power"))) {
-      data.GetOrCreatePower(id);
-    }
+    // The world a new game builds.
+    data.Init();
+    data.NewGame("frontier");
     // The roads the scenario opens with (its linkSpot lines).
     std::ifstream file(folder + "main/scenario.dat", std::ios::binary);
     std::stringstream text;

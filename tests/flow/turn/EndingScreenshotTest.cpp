@@ -57,15 +57,6 @@ power kingdom {
     manager_.window.view->RemoveFrontView(backdrop_.get());
     TalkTest::TearDown();
   }
-  static int WhitePixels(const std::vector<std::uint32_t>& frame, const IntRect& r) {
-    int count = 0;
-    for (std::int32_t y = std::max(r.top, 0); y < std::min(r.bottom, kH); ++y)
-      for (std::int32_t x = std::max(r.left, 0); x < std::min(r.right, kW); ++x) {
-        const std::uint32_t p = frame[static_cast<std::size_t>(y) * kW + x];
-        count += ((p >> 16) & 0xFF) > 200 && ((p >> 8) & 0xFF) > 200 && (p & 0xFF) > 200;
-      }
-    return count;
-  }
   // Frames until the dialog window shows a request fully.
   bool StepUntilDialogShown() {
     DialogWnd& dialog = TheDialogWnd();
