@@ -12,6 +12,7 @@
 
 #include "core/loop/GameMngBase.h"
 #include "flow/GameEvent.h"
+#include "flow/turn/GameCtrl.h"
 #include "script/GameData.h"
 
 class NewGameStage;
@@ -64,6 +65,10 @@ class GameManager : public GameMngBase {
   // The game-flow object: play mode, scene code, the event runtime and the
   // world's objects. Set up by the system loading step.
   GameEvent gameEvent;
+
+  // The strategy turn controller: turn, phases, endings. Set up by the
+  // system loading step; the world scene puts it on the task list.
+  GameCtrl gameCtrl;
 
   // Back to the state before start-up (window parts deleted, task list and
   // sound guard emptied), so that the engine can be started again.
