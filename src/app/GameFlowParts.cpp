@@ -161,6 +161,10 @@ void GameFlowParts::LoadGame(const std::string& file) {
   manager_.gameData.LoadGame(file);
 }
 
+Actionable* GameFlowParts::TurnController() {
+  return &manager_.gameCtrl;
+}
+
 std::unique_ptr<SpotElm> GameFlowParts::MakeSpot(SpotData& spot) {
   return std::make_unique<Spot>(spot, &manager_.window);
 }

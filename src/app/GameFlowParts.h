@@ -70,6 +70,7 @@ class GameFlowParts : public FlowParts,
   void LoadGame(const std::string& file) override;
   void ShowLoadFailure(const std::string& message) override;
   std::unique_ptr<SpotElm> MakeSpot(SpotData& spot) override;
+  Actionable* TurnController() override;
   void QueueNotice(const std::string& text, std::int32_t value, const std::string& sound,
                    const std::string& face, const std::string& answerVariable) override;
 

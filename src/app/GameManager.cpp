@@ -159,6 +159,9 @@ void GameManager::Reset() {
   flow = &gameEvent;
   gameEvent.ResetEventStack();
   gameEvent.Reset();
+  gameEvent.SetTurnQueries(nullptr);
+  gameData.SetTurnSource(nullptr);
+  gameCtrl.Reset(&gameEvent);
   gameData.Reset();
   ResetContextSettings();
   lastPlayed_.clear();

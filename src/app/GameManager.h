@@ -12,6 +12,7 @@
 
 #include "core/loop/GameMngBase.h"
 #include "flow/GameEvent.h"
+#include "flow/turn/GameCtrl.h"
 #include "script/GameData.h"
 
 class FlowParts;
@@ -65,6 +66,10 @@ class GameManager : public GameMngBase {
   // The game-flow object: play mode, scene code, the event runtime and the
   // world's objects. Set up by the system loading step.
   GameEvent gameEvent;
+
+  // The strategy turn controller: turn, phases, endings. Set up by the
+  // system loading step; the world scene puts it on the task list.
+  GameCtrl gameCtrl;
 
   // The pieces of the game flow put together by the application (title
   // menu, discs, human side, scene set-ups); made by the system loading

@@ -1,8 +1,8 @@
 #pragma once
 
 // The loading steps and shutdown steps of subsystems that are not part of
-// the engine yet: every window's layout, the battle units' object pool and
-// the turn controller. Each subsystem overrides its steps and installs the links
+// the engine yet: every window's layout and the battle units' object pool.
+// Each subsystem overrides its steps and installs the links
 // before the engine starts (SetLoadingLinks); the stand-ins do nothing.
 
 class LoadingLinks {
@@ -11,7 +11,6 @@ class LoadingLinks {
 
   // ---- Loading ("システムの読み込み中です", in this order) ----
   // After the game flow's set-up.
-  virtual void ResetTurnController() {}
   virtual void InitWindowLayouts() {}
 
   // ---- Shutdown ----

@@ -13,6 +13,7 @@
 #include "core/image/SystemImages.h"
 #include "core/loop/Options.h"
 #include "flow/WorldFlowLinks.h"
+#include "flow/turn/FlowTurnScreens.h"
 #include "script/GameData.h"
 #include "ui/font/UiFonts.h"
 
@@ -58,13 +59,19 @@ void LoadSystemStep() {
   // The command and condition tables, and the expression rules of every
   // script node.
   manager.gameEvent.Init(&manager, &manager.window, &manager.gameData);
-  static WorldFlowLinks flowLinks(manager.gameEvent);
+  static WorldFlowLinks flowLinks(manager.gameEvent, manager.gameCtrl);
   SetGameFlowLinks(&flowLinks);
+  // The turn controller answers the event runtime's turn queries and gives
+  // the game data its turn.
+  manager.gameCtrl.Reset(&manager.gameEvent);
+  static FlowTurnScreens turnScreens(manager.gameEvent);
+  manager.gameCtrl.SetScreens(&turnScreens);
+  manager.gameEvent.SetTurnQueries(&manager.gameCtrl);
+  manager.gameData.SetTurnSource(&manager.gameCtrl);
   // The strategy map answers the road searches, the icon links and the
   // save files' map objects.
   static MapServices mapServices(manager.gameEvent, manager.gameData);
   mapServices.Install(&manager, &flowLinks);
-  links.ResetTurnController();
   TheWindowTable().InitAllWindows();
   links.InitWindowLayouts();
   flowParts.SetUpWindows();

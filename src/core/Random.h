@@ -5,6 +5,7 @@
 // repeats on every machine. The formulas of the rules depend on its range.
 
 #include <cstdint>
+#include <utility>
 
 void SeedRand(std::uint32_t seed);
 void SeedRandFromTime();  // reads the platform clock
@@ -19,3 +20,13 @@ double RandDouble(double a, double b);
 // reseeding from the time (scene resets, the loading phase) keeps the
 // current sequence instead, so that a seeded run repeats.
 void SetRandSeedFixed(bool fixed);
+
+// Puts the items in an order drawn from the engine's generator, every order
+// equally likely.
+template <class Sequence>
+void ShuffleWithRand(Sequence& items) {
+  for (auto i = items.size(); i > 1; --i) {
+    const auto j = static_cast<decltype(i)>(RandInt(0, static_cast<std::int32_t>(i)));
+    std::swap(items[i - 1], items[j]);
+  }
+}

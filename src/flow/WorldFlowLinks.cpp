@@ -2,6 +2,7 @@
 
 #include "flow/GameEvent.h"
 #include "flow/MapObjectTable.h"
+#include "flow/turn/GameCtrl.h"
 
 void WorldFlowLinks::ResetEventStack() {
   flow_.ResetEventStack();
@@ -17,4 +18,25 @@ void WorldFlowLinks::LoadMapObjects(std::istream& in, bool skip) {
     return;
   }
   ::LoadMapObjects(flow_, in, skip, *factory_);
+}
+
+void WorldFlowLinks::ResetTurn() {
+  // The world is built at turn 0.
+  turns_.turn = 0;
+}
+
+void WorldFlowLinks::StartTurns() {
+  turns_.StartNewGame();
+}
+
+void WorldFlowLinks::SaveTurnSection(std::ostream& out, const GameData&) {
+  turns_.Save(out);
+}
+
+void WorldFlowLinks::LoadTurnSection(std::istream& in, bool skip) {
+  turns_.Load(in, skip);
+}
+
+void WorldFlowLinks::ResumeAfterLoad() {
+  turns_.ResumeAfterLoad();
 }

@@ -207,6 +207,38 @@ TEST_F(DriverRunTest, LoadsASaveAndRefusesADamagedOneLeavingItAlone) {
   EXPECT_EQ(testsupport::ReadBytes(bad), whole.substr(0, whole.size() / 2));
 }
 
+// Nobody at the controls: twenty turns of the default scenario run, the
+// automatic save after the last one loads back at turn 20.
+TEST_F(DriverRunTest, WatchesTwentyTurnsAndTheAutomaticSaveLoadsBack) {
+  const fs::path log = out.Path() / "log.txt";
+  const std::string base =
+      "--root '" + root.Path().string() + "' --out '" + out.Path().string() + "' ";
+  ASSERT_EQ(RunDriver(base + "--frames 5000 --watch --turns 20", log), 0)
+      << testsupport::ReadBytes(log);
+  const std::string watched = testsupport::ReadBytes(log);
+  EXPECT_NE(watched.find("player -, hero -, turn 0"), std::string::npos) << watched;
+  EXPECT_NE(watched.find("watched 20 turns"), std::string::npos) << watched;
+  const fs::path autoSave = root.Path() / "a_default" / "auto.sav";
+  ASSERT_TRUE(fs::exists(autoSave));
+
+  EXPECT_EQ(RunDriver(base + "--frames 2 --load '" + autoSave.string() + "'", log), 0)
+      << testsupport::ReadBytes(log);
+  EXPECT_NE(testsupport::ReadBytes(log).find("player -, hero -, turn 20"), std::string::npos)
+      << testsupport::ReadBytes(log);
+}
+
+TEST_F(DriverRunTest, AWatchStopsAtItsFramesBeforeItsTurns) {
+  const fs::path log = out.Path() / "log.txt";
+  ASSERT_EQ(RunDriver("--root '" + root.Path().string() + "' --out '" + out.Path().string() +
+                          "' --frames 30 --watch --turns 20",
+                      log),
+            0)
+      << testsupport::ReadBytes(log);
+  const std::string text = testsupport::ReadBytes(log);
+  EXPECT_NE(text.find("in 30 frames"), std::string::npos) << text;
+  EXPECT_EQ(text.find("watched 20 turns"), std::string::npos) << text;
+}
+
 TEST_F(DriverRunTest, AScriptSyntaxErrorStopsTheStart) {
   std::ofstream(root.Path() / "a_default/script/main/zz_broken.dat") << "unit broken \n";
   const fs::path log = out.Path() / "log.txt";

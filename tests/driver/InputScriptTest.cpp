@@ -135,6 +135,34 @@ TEST(DriverOptionsTest, WorldOptions) {
   EXPECT_EQ(LoadingShotName(2, 50), "loading_02_050.png");
 }
 
+TEST(DriverOptionsTest, WatchOptions) {
+  struct Case {
+    std::vector<const char*> argv;
+    bool ok;
+    std::int32_t turns;
+  } cases[] = {
+      {{"driver", "--root", "/r", "--watch"}, true, 0},
+      {{"driver", "--watch", "--turns", "20", "--root", "/r"}, true, 20},
+      {{"driver", "--root", "/r", "--turns", "3"}, false, 0},
+      {{"driver", "--root", "/r", "--watch", "--turns", "0"}, false, 0},
+      {{"driver", "--root", "/r", "--watch", "--new-game"}, false, 0},
+      {{"driver", "--root", "/r", "--watch", "--load", "a.sav"}, false, 0},
+  };
+  for (const Case& c : cases) {
+    DriverOptions options;
+    std::string error;
+    EXPECT_EQ(ParseDriverOptions(static_cast<int>(c.argv.size()), c.argv.data(), options, error),
+              c.ok)
+        << c.argv.back();
+    if (!c.ok) {
+      EXPECT_FALSE(error.empty());
+      continue;
+    }
+    EXPECT_TRUE(options.watch);
+    EXPECT_EQ(options.turns, c.turns);
+  }
+}
+
 TEST(DriverOptionsTest, HelpNeedsNothingElse) {
   for (const auto& argv : std::vector<std::vector<const char*>>{
            {"driver", "--help"}, {"driver", "-h"}, {"driver", "--frames", "3", "--help"}}) {

@@ -165,9 +165,9 @@ TEST_P(ScenePathRunTest, TitleSelectionLoadingAndTheOpeningMap) {
   EXPECT_NE(Rgb(opening, 480, 360), Rgb(world, 760, 600));
 
   // Watching: the loading scene again, then the strategy map on the
-  // scenario's point with nothing in front of it.
+  // scenario's point (the turns' notices may stand in the middle).
   EXPECT_TRUE(LoadingShownBetween(root.Path(), out.Path(), 280, 330));
-  ExpectMapAt(Shot(out.Path(), 360), world, {{10, 10}, {480, 360}, {950, 700}});
+  ExpectMapAt(Shot(out.Path(), 360), world, {{10, 10}, {100, 600}, {950, 700}});
 }
 
 TEST(ScenePathRunTest, ALonePersonIsChosenFromTheRoamingList) {

@@ -1,5 +1,6 @@
 #include "UiTestSupport.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -119,6 +120,16 @@ std::vector<std::uint32_t> UiTest::Render() {
 void UiTest::SaveShot(const std::string& name) {
   if (const char* out = std::getenv("RENDER_TEST_PNG_DIR"))
     device_->SaveScreenshot(std::string(out) + "/" + name + ".png");
+}
+
+int UiTest::WhitePixels(const std::vector<std::uint32_t>& frame, const IntRect& r) {
+  int count = 0;
+  for (std::int32_t y = std::max(r.top, 0); y < std::min(r.bottom, kH); ++y)
+    for (std::int32_t x = std::max(r.left, 0); x < std::min(r.right, kW); ++x) {
+      const std::uint32_t p = frame[static_cast<std::size_t>(y) * kW + x];
+      count += ((p >> 16) & 0xFF) > 200 && ((p >> 8) & 0xFF) > 200 && (p & 0xFF) > 200;
+    }
+  return count;
 }
 
 }  // namespace uitest

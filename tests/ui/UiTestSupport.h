@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/IntRect.h"
 #include "core/loop/GameMngBase.h"
 #include "platform/gfx/GraphicsDevice.h"
 #include "script/GameData.h"
@@ -65,6 +66,9 @@ class UiTest : public testing::Test {
   std::vector<std::uint32_t> Render();
   // Writes the last rendered frame when RENDER_TEST_PNG_DIR is set.
   void SaveShot(const std::string& name);
+  // Pixels of a rendered frame inside the rect that are (nearly) white:
+  // text.
+  static int WhitePixels(const std::vector<std::uint32_t>& frame, const IntRect& r);
 
   testsupport::TempDir temp_;
   std::unique_ptr<testsupport::ScopedCurrentDir> cwd_;

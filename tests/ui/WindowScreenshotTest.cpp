@@ -60,16 +60,6 @@ class WindowScreenshotTest : public UiTest {
     w.rect = {x, y, x + w.windowRect.right, y + w.windowRect.bottom};
     w.Open(nullptr);
   }
-  // Pixels inside the rect that are (nearly) white: text.
-  static int WhitePixels(const std::vector<std::uint32_t>& frame, const IntRect& r) {
-    int count = 0;
-    for (std::int32_t y = std::max(r.top, 0); y < std::min(r.bottom, kH); ++y)
-      for (std::int32_t x = std::max(r.left, 0); x < std::min(r.right, kW); ++x) {
-        const std::uint32_t p = frame[static_cast<std::size_t>(y) * kW + x];
-        count += ((p >> 16) & 0xFF) > 200 && ((p >> 8) & 0xFF) > 200 && (p & 0xFF) > 200;
-      }
-    return count;
-  }
   static IntRect ContentOnScreen(const FrameWnd& w) {
     return {w.rect.left + w.contentRect.left, w.rect.top + w.contentRect.top,
             w.rect.left + w.contentRect.right, w.rect.top + w.contentRect.bottom};

@@ -34,6 +34,10 @@ bool ParseDriverOptions(int argc, const char* const* argv, DriverOptions& option
       ParseNewGame(argc, argv, i, options);
       continue;
     }
+    if (arg == "--watch") {
+      options.watch = true;
+      continue;
+    }
     if (i + 1 >= argc) {
       error = arg + " needs a value";
       return false;
@@ -57,6 +61,8 @@ bool ParseDriverOptions(int argc, const char* const* argv, DriverOptions& option
       options.save = value;
     } else if (arg == "--load") {
       options.load = value;
+    } else if (arg == "--turns") {
+      ok = ParseNumber(value, options.turns) && options.turns >= 1;
     } else {
       error = "unknown option " + arg;
       return false;
@@ -72,6 +78,14 @@ bool ParseDriverOptions(int argc, const char* const* argv, DriverOptions& option
   }
   if (options.newGame && !options.load.empty()) {
     error = "--new-game and --load exclude each other";
+    return false;
+  }
+  if (options.watch && (options.newGame || !options.load.empty())) {
+    error = "--watch starts its own game: no --new-game or --load with it";
+    return false;
+  }
+  if (options.turns > 0 && !options.watch) {
+    error = "--turns needs --watch";
     return false;
   }
   return true;
@@ -96,6 +110,10 @@ const char* DriverUsage() {
          "                    player leading POWER (watching without one)\n"
          "  --load FILE       after loading, the save FILE loaded instead\n"
          "  --save FILE       after the last frame, the world saved into FILE\n"
+         "  --watch           after loading, a new game of the root's scenario watched by\n"
+         "                    nobody: its turns run, nothing is answered (notices close\n"
+         "                    by themselves, messages advance), saved at every new turn\n"
+         "  --turns N         with --watch, stop after N new turns (at most --frames)\n"
          "  --help            this text\n"
          "\n"
          "Exit codes: 0 normal end; the program's own code when start-up or a frame\n"

@@ -3,7 +3,7 @@
 // The driver's command line (DriverUsage gives the whole text):
 //   driver --root DIR [--frames N] [--seed S] [--shot-every K] [--out DIR]
 //          [--input FILE] [--new-game [POWER]] [--load FILE] [--save FILE]
-//          [-- command-line words of the game]
+//          [--watch [--turns N]] [-- command-line words of the game]
 //   driver --help
 
 #include <cstdint>
@@ -25,6 +25,10 @@ struct DriverOptions {
   std::string load;
   // After the last frame: the world saved into this file.
   std::string save;
+  // After loading: a new game watched by nobody, whose turns run; with
+  // turns above 0 the run stops after that many new turns.
+  bool watch = false;
+  std::int32_t turns = 0;
   std::string commandLine;  // the words after "--", joined with spaces
   bool help = false;        // --help: print the usage and do nothing else
   BattleMapOptions battleMap;

@@ -12,5 +12,5 @@ std::string LoadDriverWorld(const std::string& path);
 std::string SaveDriverWorld(const std::string& path);
 
 // One line that tells the world: scenario, counts of powers, spots, units
-// and roamers, the player's power and hero.
+// and roamers, the player's power and hero, the turn.
 std::string DescribeDriverWorld();

@@ -12,6 +12,7 @@
 
 #include "DriverOptions.h"
 #include "InputScript.h"
+#include "WatchedWorld.h"
 #include "WorldFiles.h"
 #include "app/Shell.h"
 #include "core/Random.h"
@@ -30,7 +31,8 @@ std::string StartWorld(const DriverOptions& options) {
   std::string error;
   if (options.newGame) error = StartDriverNewGame(options.newGamePower);
   if (!options.load.empty()) error = LoadDriverWorld(options.load);
-  if (error.empty() && (options.newGame || !options.load.empty())) {
+  if (options.watch) error = StartDriverWatch();
+  if (error.empty() && (options.newGame || !options.load.empty() || options.watch)) {
     std::fprintf(stderr, "driver: %s\n", DescribeDriverWorld().c_str());
   }
   return error;
@@ -135,10 +137,15 @@ int main(int argc, char** argv) {
     worldError = StartWorld(options);
     if (!worldError.empty()) platform::InjectWindowClose();
   };
+  bool turnsDone = false;
+  std::int32_t turnsWatched = 0;
   start.afterFrame = [&](std::int32_t frame) {
-    if (frame > options.frames) return;
+    if (frame > options.frames || turnsDone) return;
     framesRun = frame;
-    const bool last = frame == options.frames;
+    // A watched game with a number of turns ends with the last of them.
+    if (options.watch && worldError.empty()) turnsWatched = DriverTurn();
+    turnsDone = options.turns > 0 && turnsWatched >= options.turns;
+    const bool last = frame == options.frames || turnsDone;
     if (last || (options.shotEvery > 0 && frame % options.shotEvery == 0)) shoot(frame);
     if (last) {
       if (worldError.empty()) worldError = SaveWorld(options);
@@ -152,6 +159,10 @@ int main(int argc, char** argv) {
   SetRandSeedFixed(false);
 
   if (result != ExitNormal) return result;
+  if (options.watch && worldError.empty()) {
+    std::fprintf(stderr, "driver: watched %d turns in %d frames\n", static_cast<int>(turnsWatched),
+                 static_cast<int>(framesRun));
+  }
   if (!worldError.empty()) {
     std::fprintf(stderr, "driver: %s\n", worldError.c_str());
     return 4;
@@ -165,7 +176,7 @@ int main(int argc, char** argv) {
   if (shotFailed) return 3;
   // A close from the input (the window's button, Escape) ends the program
   // normally before the last frame.
-  if (framesRun < options.frames) {
+  if (framesRun < options.frames && !turnsDone) {
     std::fprintf(stderr, "driver: the program ended after %d of %d frames\n",
                  static_cast<int>(framesRun), static_cast<int>(options.frames));
   }

@@ -186,11 +186,7 @@ class VariableCommands {
   // Every order equally likely, drawn from the engine's generator.
   void ShuffleLocal() {
     TextList* list = locals_.Find(args_.Local(0));
-    if (list == nullptr) return;
-    for (std::size_t i = list->size(); i > 1; --i) {
-      const auto j = static_cast<std::size_t>(RandInt(0, static_cast<std::int32_t>(i)));
-      std::swap((*list)[i - 1], (*list)[j]);
-    }
+    if (list != nullptr) ShuffleWithRand(*list);
   }
 
   void IndexLocal() {

@@ -156,6 +156,9 @@ class PowerData {
   std::map<std::string, std::int32_t> warTargetTurns;
   std::map<std::string, std::int32_t> peaceTurns;
   std::vector<std::string> recentSpots;
+  // Filled and read within one ranking of the powers by the computer.
+  std::int32_t workStrength = 0;
+  std::int32_t workScore = 0;
 
  private:
   GameData& Data() const { return *gameData; }

@@ -13,6 +13,7 @@
 #include "campaign/map/MapServices.h"
 #include "flow/GameEvent.h"
 #include "flow/WorldFlowLinks.h"
+#include "flow/turn/GameCtrl.h"
 #include "script/save/LoadException.h"
 #include "world/game/SaveHeader.h"
 #include "world/spot/SpotData.h"
@@ -72,7 +73,8 @@ class MapSaveTest : public MapTest {
   std::string Path(const char* name) const { return (folder / name).string(); }
 
   GameEvent flow;
-  WorldFlowLinks links{flow};
+  GameCtrl turns;
+  WorldFlowLinks links{flow, turns};
   MapServices services{flow, data_};
   std::filesystem::path folder;
 };

@@ -12,6 +12,7 @@
 #include "event/services/ScreenServices.h"
 #include "flow/GameEvent.h"
 #include "flow/WorldFlowLinks.h"
+#include "flow/turn/GameCtrl.h"
 #include "world/WorldLinks.h"
 #include "world/spot/SpotData.h"
 
@@ -66,7 +67,8 @@ class MapServicesTest : public MapTest {
   }
 
   GameEvent flow;
-  WorldFlowLinks saveLinks{flow};
+  GameCtrl turns;
+  WorldFlowLinks saveLinks{flow, turns};
   std::unique_ptr<MapServices> services = std::make_unique<MapServices>(flow, data_);
 };
 
