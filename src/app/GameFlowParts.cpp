@@ -72,6 +72,7 @@ void GameFlowParts::CreateSides() {
   wiring_ = std::make_unique<PlayerWiring>(*player_, manager_.gameEvent, manager_.gameData);
   wiring_->Install(this, this);
   selection_ = std::make_unique<SelectionInput>(*player_, manager_.gameData, this);
+  strategy_ = std::make_unique<StrategyInput>(*player_, manager_.gameData, this);
 }
 
 void GameFlowParts::LoadingStep() {
@@ -367,4 +368,8 @@ void GameFlowParts::HandleScenarioSelect() {
 
 void GameFlowParts::HandlePowerSelect() {
   if (selection_ != nullptr) selection_->HandlePowerSelect();
+}
+
+void GameFlowParts::HandleStrategyInput() {
+  if (strategy_ != nullptr) strategy_->HandleStrategyInput();
 }

@@ -16,6 +16,7 @@
 #include "battle/sides/PlayerWiring.h"
 #include "battle/sides/select/SelectionInput.h"
 #include "battle/sides/select/SelectionScreens.h"
+#include "battle/sides/select/StrategyInput.h"
 #include "campaign/select/ChoiceHooks.h"
 #include "campaign/select/Discus.h"
 #include "campaign/select/PersonSelectWnd.h"
@@ -127,6 +128,7 @@ class GameFlowParts : public FlowParts,
   void HandleTitleMenu() override;
   void HandleScenarioSelect() override;
   void HandlePowerSelect() override;
+  void HandleStrategyInput() override;
 
   Player* HumanSide() { return player_.get(); }
   MenuText& TitleEntry(std::int32_t index) { return entries_[index]; }
@@ -150,4 +152,5 @@ class GameFlowParts : public FlowParts,
   // After the Player: it goes first and hands the runtime's screen back.
   std::unique_ptr<PlayerWiring> wiring_;
   std::unique_ptr<SelectionInput> selection_;
+  std::unique_ptr<StrategyInput> strategy_;
 };

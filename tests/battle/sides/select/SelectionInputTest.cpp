@@ -6,6 +6,7 @@
 #include "../PlayerFixture.h"
 #include "battle/sides/select/SelectionInput.h"
 #include "battle/sides/select/SelectionScreens.h"
+#include "battle/sides/select/StrategyInput.h"
 #include "core/Sjis.h"
 #include "ui/sheet/FadeSheet.h"
 #include "world/power/PowerData.h"
@@ -315,6 +316,50 @@ TEST_F(PowerSelectTest, WhenNoPowerCanBeChosenThePersonListOpensAtOnce) {
   EXPECT_EQ(P().lastMark, 0);
   EXPECT_NE(std::find(screens_.log.begin(), screens_.log.end(), "persons roaming"),
             screens_.log.end());
+}
+
+}  // namespace
+
+namespace {
+
+class StrategyInputTest : public PowerSelectTest {
+ protected:
+  StrategyInput& Strategy() {
+    if (!strategy_) strategy_ = std::make_unique<StrategyInput>(P(), *data_, &screens_);
+    return *strategy_;
+  }
+  std::unique_ptr<StrategyInput> strategy_;
+};
+
+TEST_F(StrategyInputTest, AWatcherPausesWithSpaceAndTheMapAnswersOnlyWhilePaused) {
+  Build("spot keep {\n}\n");
+  screens_.spot = data_->GetOrCreateSpot("keep");
+  Point(50, 50);
+  Mouse().spacePressed = 1;
+  Strategy().HandleStrategyInput();
+  EXPECT_TRUE(P().pauseRequested);
+  EXPECT_EQ(Mouse().spacePressed, 0);
+  EXPECT_TRUE(screens_.log.empty());
+  manager_.task.paused = true;
+  Strategy().HandleStrategyInput();
+  EXPECT_EQ(screens_.log, (std::vector<std::string>{"hover keep on", "info keep", "detail keep"}));
+  EXPECT_EQ(effects_, (std::vector<std::string>{"cursor8"}));
+  manager_.task.paused = false;
+}
+
+TEST_F(StrategyInputTest, PointingAtATerritoryOnceLiftsItAndLeavingLetsItGo) {
+  Build("power a {\n}\nspot keep {\n}\n");
+  data_->playerPower = Power("a");
+  screens_.spot = data_->GetOrCreateSpot("keep");
+  Point(50, 50);
+  Strategy().HandleStrategyInput();
+  Strategy().HandleStrategyInput();
+  EXPECT_EQ(screens_.log, (std::vector<std::string>{"hover keep on", "info keep", "detail keep"}));
+  Point(500, 50);
+  Strategy().HandleStrategyInput();
+  EXPECT_EQ(screens_.log[3], "hover keep off");
+  EXPECT_EQ(Strategy().hoveredSpot, nullptr);
+  data_->playerPower = nullptr;
 }
 
 }  // namespace
