@@ -9,6 +9,7 @@
 #include "event/commands/CommandFrame.h"
 #include "event/expr/ExpresHelpers.h"
 #include "event/services/BattleQueries.h"
+#include "event/services/MapObjectServices.h"
 #include "event/services/MapQueries.h"
 #include "event/services/MusicOutput.h"
 #include "event/services/RecordQueries.h"
@@ -23,6 +24,7 @@ namespace {
 RecordQueries noRecords;
 TurnQueries noTurn;
 MapQueries noMap;
+MapObjectServices noMapObjects;
 BattleQueries noBattle;
 ScreenServices noScreen;
 StageServices noStage;
@@ -41,6 +43,7 @@ EventRunner::EventRunner()
     : records_(&noRecords),
       turn_(&noTurn),
       map_(&noMap),
+      mapObjects_(&noMapObjects),
       battle_(&noBattle),
       screen_(&noScreen),
       stage_(&noStage),
@@ -58,6 +61,10 @@ void EventRunner::SetTurnQueries(TurnQueries* queries) {
 
 void EventRunner::SetMapQueries(MapQueries* queries) {
   map_ = queries ? queries : &noMap;
+}
+
+void EventRunner::SetMapObjectServices(MapObjectServices* services) {
+  mapObjects_ = services ? services : &noMapObjects;
 }
 
 void EventRunner::SetBattleQueries(BattleQueries* queries) {

@@ -28,6 +28,7 @@ class ExpresElement;
 class ExpresString;
 class GameData;
 class GameMngBase;
+class MapObjectServices;
 class MapQueries;
 class MusicOutput;
 class PowerData;
@@ -53,6 +54,7 @@ class EventRunner {
   void SetRecordQueries(RecordQueries* queries);
   void SetTurnQueries(TurnQueries* queries);
   void SetMapQueries(MapQueries* queries);
+  void SetMapObjectServices(MapObjectServices* services);
   void SetBattleQueries(BattleQueries* queries);
   void SetScreenServices(ScreenServices* services);
   void SetStageServices(StageServices* services);
@@ -61,6 +63,7 @@ class EventRunner {
   RecordQueries& Records() const { return *records_; }
   TurnQueries& Turn() const { return *turn_; }
   MapQueries& Map() const { return *map_; }
+  MapObjectServices& MapObjects() const { return *mapObjects_; }
   BattleQueries& Battle() const { return *battle_; }
   ScreenServices& Screen() const { return *screen_; }
   StageServices& Stage() const { return *stage_; }
@@ -162,6 +165,7 @@ class EventRunner {
   RecordQueries* records_;
   TurnQueries* turn_;
   MapQueries* map_;
+  MapObjectServices* mapObjects_;
   BattleQueries* battle_;
   ScreenServices* screen_;
   StageServices* stage_;

@@ -2,6 +2,7 @@
 
 // The strategy map's answers, installed where the game flow sets up its
 // services: the road searches for the event runtime and the world rules,
+// the map objects the script commands make and change,
 // the world records' links with the territory icons, the map context the
 // icons, marches and flags read, and the factory that the save files'
 // map-object section is read back with. Install after GameEvent::Init,
@@ -12,6 +13,7 @@ class GameEvent;
 class GameMngBase;
 class WorldFlowLinks;
 
+#include "campaign/map/MapObjectCommands.h"
 #include "campaign/map/MapObjectMaker.h"
 #include "campaign/map/MapRoadQueries.h"
 #include "campaign/map/MapWorldLinks.h"
@@ -28,6 +30,7 @@ class MapServices {
   void Install(GameMngBase* root, WorldFlowLinks* saveLinks);
 
   MapRoadQueries roads;
+  MapObjectCommands objects;
   MapWorldLinks worldLinks;
   MapObjectMaker maker;
 

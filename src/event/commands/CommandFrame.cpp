@@ -16,13 +16,14 @@ namespace {
 
 using CodeRunner = std::optional<bool> (*)(EventRunner&, std::int32_t, const ScriptArgs&);
 
-// The first executor's commands live in three groups: flow, talk and music,
-// pictures and screen effects.
+// The first executor's commands live in four groups: flow, talk and music,
+// pictures and screen effects, the strategy map's icons and roads.
 std::optional<bool> RunFirstExecutorCommand(EventRunner& runner, std::int32_t code,
                                             const ScriptArgs& args) {
   if (auto result = RunFlowCommand(runner, code, args)) return result;
   if (auto result = RunTalkCommand(runner, code, args)) return result;
-  return RunPictureCommand(runner, code, args);
+  if (auto result = RunPictureCommand(runner, code, args)) return result;
+  return RunSpotCommand(runner, code, args);
 }
 
 std::optional<bool> NoCommands(EventRunner&, std::int32_t, const ScriptArgs&) {

@@ -17,5 +17,7 @@ std::optional<bool> RunTalkCommand(EventRunner& runner, std::int32_t code, const
 // and cut-ins.
 std::optional<bool> RunPictureCommand(EventRunner& runner, std::int32_t code,
                                       const ScriptArgs& args);
+// Territory icons and roads on the strategy map.
+std::optional<bool> RunSpotCommand(EventRunner& runner, std::int32_t code, const ScriptArgs& args);
 std::optional<bool> RunVariableCommand(EventRunner& runner, std::int32_t code,
                                        const ScriptArgs& args);

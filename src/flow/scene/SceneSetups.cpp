@@ -164,10 +164,14 @@ void SceneSetups::StartFadeOut(std::int32_t scene, std::int32_t frames) {
   (new FadeOutSheet(scene, Root()))->Start(frames);
 }
 
-void SceneSetups::RunScenarioBlock() {
-  GameData& data = *flow_.data;
+void RunScenarioBlock(GameEvent& flow) {
+  GameData& data = *flow.data;
   const ScriptBlock block = data.GetInheritedPropertyList(data.ScenarioName(), "scenario", "block");
-  if (!block.items.empty()) flow_.RunStatementsNow(block.items);
+  if (!block.items.empty()) flow.RunStatementsNow(block.items);
+}
+
+void SceneSetups::RunScenarioBlock() {
+  ::RunScenarioBlock(flow_);
 }
 
 // ---- Title ----

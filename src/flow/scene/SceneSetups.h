@@ -56,3 +56,7 @@ class SceneSetups {
   GameEvent& flow_;
   SceneParts* parts_;
 };
+
+// Runs the statements written in the current scenario's definition at once:
+// they build the strategy map's territories and roads.
+void RunScenarioBlock(GameEvent& flow);
