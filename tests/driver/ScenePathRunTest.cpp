@@ -2,9 +2,9 @@
 // default scenario with a second scenario beside it: the title, a click on
 // a difficulty, the scenario pointed at (its description shows) and clicked
 // as a disc or in the list, the loading screen, the opening map centred on
-// the scenario's point, and watching, which leads through the loading screen
-// to the strategy map. Each step is checked on its screenshot against the
-// scenario's own pictures.
+// the scenario's point, and the three ways on (watching, a lone person, a
+// power), which lead through the loading screen to the strategy map. Each step is checked on its
+// screenshot against the scenario's own pictures.
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
+#include <string>
 #include <utility>
 
 #include "platform/gdi/ImageDecoder.h"
@@ -170,18 +171,32 @@ TEST_P(ScenePathRunTest, TitleSelectionLoadingAndTheOpeningMap) {
   ExpectMapAt(Shot(out.Path(), 360), world, {{10, 10}, {100, 600}, {950, 700}});
 }
 
+// A left click: the mouse moved there on the frame, pressed two frames
+// later, released on the next.
+std::string Click(int frame, int x, int y) {
+  return std::to_string(frame) + " mousemove " + std::to_string(x) + " " + std::to_string(y) +
+         "\n" + std::to_string(frame + 2) + " mousedown left\n" + std::to_string(frame + 3) +
+         " mouseup left\n";
+}
+
+// With discs, from the title to the opening and on with the lines; the
+// scenario's map picture.
+platform::BitmapPtr RunFromOpening(const fs::path& root, const fs::path& out,
+                                   const std::string& lines, std::int32_t frames) {
+  PrepareRoot(root, true);
+  const fs::path input = out / "input.txt";
+  std::ofstream(input) << OpeningLines(true) << lines;
+  RunFrames(root, out, input, frames);
+  return Decode(root / "a_default" / "image" / "world.png");
+}
+
 TEST(ScenePathRunTest, ALonePersonIsChosenFromTheRoamingList) {
   testsupport::TempDir root, out;
-  PrepareRoot(root.Path(), true);
-  const fs::path input = out.Path() / "input.txt";
   // A click off the territories opens the roaming persons; the first row's
   // picture box is clicked and the question answered yes.
-  std::ofstream(input) << OpeningLines(true)
-                       << "230 mousemove 800 600\n232 mousedown left\n233 mouseup left\n"
-                          "270 mousemove 96 208\n272 mousedown left\n273 mouseup left\n"
-                          "300 mousemove 430 428\n302 mousedown left\n303 mouseup left\n";
-  RunFrames(root.Path(), out.Path(), input, 400);
-  const auto world = Decode(root.Path() / "a_default" / "image" / "world.png");
+  const auto world =
+      RunFromOpening(root.Path(), out.Path(),
+                     Click(230, 800, 600) + Click(270, 96, 208) + Click(300, 430, 428), 400);
   ASSERT_NE(world, nullptr);
   // The list stands left of the centre over the map.
   const auto list = Shot(out.Path(), 260);
@@ -190,6 +205,50 @@ TEST(ScenePathRunTest, ALonePersonIsChosenFromTheRoamingList) {
   EXPECT_EQ(Rgb(list, 900, 650), Rgb(world, 1180, 890));
   EXPECT_TRUE(LoadingShownBetween(root.Path(), out.Path(), 310, 360));
   ExpectMapAt(Shot(out.Path(), 400), world, {{10, 10}, {200, 450}, {950, 700}});
+}
+
+// Some pixel of the band is near white where the map has none: the title
+// card that the scenario's "world" event shows on entering the strategy map.
+bool TitleCardShown(const platform::BitmapPtr& shot, const platform::BitmapPtr& world) {
+  if (!shot || !world) return false;
+  auto white = [](std::uint32_t rgb) {
+    return (rgb & 0xFF) >= 0xE0 && ((rgb >> 8) & 0xFF) >= 0xE0 && ((rgb >> 16) & 0xFF) >= 0xE0;
+  };
+  for (std::int32_t y = 160; y < 205; ++y) {
+    for (std::int32_t x = 340; x < 620; ++x) {
+      if (white(Rgb(shot, x, y)) && !white(Rgb(world, x + 280, y + 240))) return true;
+    }
+  }
+  return false;
+}
+
+TEST(ScenePathRunTest, APowerIsChosenFromItsPanel) {
+  testsupport::TempDir root, out;
+  // A click on a territory (湖畔の町, of セレン公国) opens its power's panel
+  // beside the power's persons; "決定" asks the question, answered yes.
+  const auto world =
+      RunFromOpening(root.Path(), out.Path(),
+                     Click(230, 440, 425) + Click(280, 580, 540) + Click(305, 430, 428), 460);
+  ASSERT_NE(world, nullptr);
+
+  // The panel right of the persons' list, the map still at the edges.
+  const auto panel = Shot(out.Path(), 260);
+  ASSERT_NE(panel, nullptr);
+  EXPECT_NE(Rgb(panel, 650, 300), Rgb(world, 930, 540));
+  EXPECT_NE(Rgb(panel, 250, 450), Rgb(world, 530, 690));
+  ExpectMapAt(panel, world, {{10, 10}, {950, 700}});
+  // The question in the middle.
+  const auto question = Shot(out.Path(), 300);
+  ASSERT_NE(question, nullptr);
+  EXPECT_NE(Rgb(question, 480, 360), Rgb(world, 760, 600));
+
+  // The opening shows no title card; the loading scene leads to the
+  // strategy map, whose "world" event opens the scenario with its title.
+  EXPECT_FALSE(TitleCardShown(Shot(out.Path(), 200), world));
+  EXPECT_TRUE(LoadingShownBetween(root.Path(), out.Path(), 310, 360));
+  const auto strategy = Shot(out.Path(), 460);
+  ExpectMapAt(strategy, world, {{10, 10}, {200, 450}, {950, 700}});
+  EXPECT_TRUE(TitleCardShown(strategy, world));
 }
 
 INSTANTIATE_TEST_SUITE_P(Presentations, ScenePathRunTest, testing::Bool(),
