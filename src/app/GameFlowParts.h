@@ -131,6 +131,9 @@ class GameFlowParts : public FlowParts,
   void HandleStrategyInput() override;
 
   Player* HumanSide() { return player_.get(); }
+  // The turn controller's screens with the human side; null before the
+  // sides exist.
+  TurnScreens* HumanTurnScreens() { return wiring_ ? &wiring_->turnScreens : nullptr; }
   MenuText& TitleEntry(std::int32_t index) { return entries_[index]; }
 
  private:

@@ -64,14 +64,19 @@ void LoadSystemStep() {
   // The turn controller answers the event runtime's turn queries and gives
   // the game data its turn.
   manager.gameCtrl.Reset(&manager.gameEvent);
+  // The player's turn starts through the human side's screens when the
+  // sides exist.
   static FlowTurnScreens turnScreens(manager.gameEvent);
-  manager.gameCtrl.SetScreens(&turnScreens);
+  TurnScreens* humanScreens = flowParts.HumanTurnScreens();
+  manager.gameCtrl.SetScreens(humanScreens != nullptr ? humanScreens : &turnScreens);
   manager.gameEvent.SetTurnQueries(&manager.gameCtrl);
   manager.gameData.SetTurnSource(&manager.gameCtrl);
   // The strategy map answers the road searches, the icon links and the
   // save files' map objects.
   static MapServices mapServices(manager.gameEvent, manager.gameData);
   mapServices.Install(&manager, &flowLinks);
+  // The menus ask the turn controller whose turn is running.
+  TheWindowTable().menuLinks.turn = &manager.gameCtrl;
   TheWindowTable().InitAllWindows();
   links.InitWindowLayouts();
   flowParts.SetUpWindows();

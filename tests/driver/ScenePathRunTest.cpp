@@ -226,9 +226,12 @@ TEST(ScenePathRunTest, APowerIsChosenFromItsPanel) {
   testsupport::TempDir root, out;
   // A click on a territory (湖畔の町, of セレン公国) opens its power's panel
   // beside the power's persons; "決定" asks the question, answered yes.
-  const auto world =
-      RunFromOpening(root.Path(), out.Path(),
-                     Click(230, 440, 425) + Click(280, 580, 540) + Click(305, 430, 428), 460);
+  // Then the "world" event's talks on the strategy map are clicked through.
+  std::string talks;
+  for (int frame = 648; frame <= 1683; frame += 15) talks += Click(frame, 480, 390);
+  const auto world = RunFromOpening(
+      root.Path(), out.Path(),
+      Click(230, 440, 425) + Click(280, 580, 540) + Click(305, 430, 428) + talks, 1760);
   ASSERT_NE(world, nullptr);
 
   // The panel right of the persons' list, the map still at the edges.
@@ -249,6 +252,16 @@ TEST(ScenePathRunTest, APowerIsChosenFromItsPanel) {
   const auto strategy = Shot(out.Path(), 460);
   ExpectMapAt(strategy, world, {{10, 10}, {200, 450}, {950, 700}});
   EXPECT_TRUE(TitleCardShown(strategy, world));
+  // No command menu while the event runs.
+  ExpectMapAt(strategy, world, {{800, 520}, {900, 650}});
+
+  // The event over, the player's turn begins: the command menu in the
+  // bottom-right corner over the unmoved map, and the turn counter.
+  const auto turn = Shot(out.Path(), 1760);
+  ExpectMapAt(turn, world, {{10, 10}, {200, 450}, {600, 300}});
+  for (const auto& [x, y] : {std::pair{800, 520}, {900, 650}, {720, 690}}) {
+    EXPECT_NE(Rgb(turn, x, y), Rgb(world, x + 280, y + 240)) << x << "," << y;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Presentations, ScenePathRunTest, testing::Bool(),

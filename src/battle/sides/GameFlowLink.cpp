@@ -1,5 +1,6 @@
 #include "battle/sides/GameFlowLink.h"
 
+#include "battle/sides/WindowTable.h"
 #include "flow/GameEvent.h"
 #include "script/GameData.h"
 #include "world/WorldLinks.h"
@@ -43,6 +44,20 @@ bool GameFlowLink::HasHero() const {
 
 void GameFlowLink::ClearSpotMarks() {
   if (WorldLinks* links = GetWorldLinks()) links->ClearSpotMarks();
+}
+
+bool GameFlowLink::IsPowerTurnShown() const {
+  MenuWnd& menu = TheWindowTable().commandMenu;
+  return data_.playerPower != nullptr && menu.IsOpen(true) && menu.power == data_.playerPower;
+}
+
+void GameFlowLink::ShowPowerTurn() {
+  WindowTable& table = TheWindowTable();
+  // The panel shows the computer powers' turns; the player's own turn has
+  // the command menu instead.
+  table.powerPanel.Close(true);
+  table.turnCounter.Show(data_);
+  table.commandMenu.SetPower(data_.playerPower, false);
 }
 
 void GameFlowLink::ResetEventStack() {

@@ -26,6 +26,8 @@ class GameFlowLink : public PlayerFlow {
   bool HasPlayerPower() const override;
   bool HasHero() const override;
   void ClearSpotMarks() override;
+  bool IsPowerTurnShown() const override;
+  void ShowPowerTurn() override;
   void ResetEventStack() override;
   void ReloadScripts() override;
   void AutoSave() override;

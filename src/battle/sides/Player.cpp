@@ -90,6 +90,7 @@ void Player::AttachModeWindows(std::int32_t mode) {
       attachPictures();
       table.AttachMenu(table.commandMenu, gameWindow, this);
       table.AttachMenu(table.powerPanel, gameWindow, this);
+      table.turnCounter.Attach(gameWindow, this);
       talk_->Attach(gameWindow, this);
       table.secondDetail.Attach(gameWindow, this);
       table.choiceMenu.Attach(gameWindow, this);

@@ -5,7 +5,11 @@
 #include "flow/GameEvent.h"
 
 PlayerWiring::PlayerWiring(Player& player, GameEvent& flow, GameData& data)
-    : flowLink(flow, data), screen(flow, player), player_(player), flow_(flow) {}
+    : flowLink(flow, data),
+      screen(flow, player),
+      turnScreens(player, flow, data),
+      player_(player),
+      flow_(flow) {}
 
 PlayerWiring::~PlayerWiring() {
   if (&flow_.Screen() == &screen) flow_.SetScreenServices(&flow_.windowScreen);

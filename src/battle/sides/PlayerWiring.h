@@ -7,6 +7,7 @@
 
 #include "battle/sides/GameFlowLink.h"
 #include "battle/sides/PlayerScreenServices.h"
+#include "battle/sides/PlayerTurnScreens.h"
 #include "battle/sides/TalkWindowLinks.h"
 
 class Player;
@@ -31,6 +32,8 @@ class PlayerWiring {
   DialogWndQueue dialog;
   TalkWndLinks talk;
   PlayerScreenServices screen;
+  // For the turn controller (whoever owns it installs them).
+  PlayerTurnScreens turnScreens;
 
  private:
   Player& player_;

@@ -12,7 +12,7 @@
 //   (12), power panel (11, here), war window (13), two hiring windows (14,
 //   15), status window (16), second status window (17), save window (18),
 //   load window (19), simulation window (20), powers list (21), persons list
-//   (22), tool window (23), turn counter (24), diplomacy window (26), dungeon
+//   (22), tool window (23), turn counter (24, here), diplomacy window (26), dungeon
 //   list (27), choice menu (28, here), politics menu (29), politics unit
 //   grid (30), item shop (31), dialog (32, here), message window (33, here),
 //   name label (34, here), three picture windows (47 to 49, here), two
@@ -29,7 +29,9 @@ void WindowTable::InitAllWindows() {
   // Steps 1 to 9: the battle windows, the help and the time window.
   commandMenu.SetupAsCommandMenu();  // 10
   powerPanel.SetupAsPowerPanel();    // 11
-  // Steps 12 to 27: the strategy windows.
+  // Steps 12 to 23: the strategy windows.
+  turnCounter.Setup(CurrentGameData());  // 24
+  // Steps 25 to 27: the hero member list, diplomacy and the dungeon list.
   choiceMenu.Setup();  // 28
   // Steps 29 to 31: the politics windows and the item shop.
   dialog.Setup();     // 32
@@ -46,7 +48,7 @@ void WindowTable::InitAllWindows() {
 }
 
 std::vector<FrameWnd*> WindowTable::Instances() {
-  std::vector<FrameWnd*> list{&commandMenu, &powerPanel, &choiceMenu,
+  std::vector<FrameWnd*> list{&commandMenu, &powerPanel, &turnCounter, &choiceMenu,
                               &dialog,      &message,    &nameLabel};
   for (PictureWnd& picture : pictures) list.push_back(&picture);
   list.push_back(&secondDetail);

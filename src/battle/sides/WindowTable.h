@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "campaign/map/TurnWnd.h"
 #include "campaign/windows/MenuWnd.h"
 #include "ui/fade/FadeWnd.h"
 #include "ui/picture/PictureWnd.h"
@@ -62,6 +63,7 @@ class WindowTable {
   // power's turn: one menu class with two skins.
   MenuWnd commandMenu{true};
   MenuWnd powerPanel{false};
+  TurnWnd& turnCounter = TheTurnWnd();
   ChoiceWnd& choiceMenu = TheChoiceWnd();
   DialogWnd& dialog = TheDialogWnd();
   MessageWnd& message = TheMessageWnd();

@@ -1,0 +1,97 @@
+// The turn controller's screens with the human side: the player's turn
+// opens the command menu on the player's power, closes the power panel and
+// shows the turn counter, on the real windows of the window table.
+
+#include <gtest/gtest.h>
+
+#include "PlayerFakes.h"
+#include "TalkTestSupport.h"
+#include "battle/sides/Player.h"
+#include "battle/sides/PlayerWiring.h"
+#include "battle/sides/WindowTable.h"
+#include "core/view/GameMouse.h"
+#include "flow/GameEvent.h"
+#include "script/GameData.h"
+#include "ui/sheet/SheetFlow.h"
+#include "world/power/PowerData.h"
+
+namespace {
+
+class PlayerTurnScreensTest : public talktest::TalkTest {
+ protected:
+  void SetUp() override {
+    TalkTest::SetUp();
+    manager_.window.mouse = new GameMouse(kW, kH);
+    flow.root = &manager_;
+    flow.data = data_.get();
+    flow.playMode = 1;
+    SetSheetFlow(&flow);
+    TheWindowTable().menuLinks.data = data_.get();
+    TheWindowTable().InitAllWindows();
+    player = std::make_unique<Player>(manager_);
+    wiring = std::make_unique<PlayerWiring>(*player, flow, *data_);
+    wiring->Install(nullptr, nullptr);
+    player->Reset();
+  }
+  void TearDown() override {
+    WindowTable& table = TheWindowTable();
+    for (FrameWnd* window : table.Instances()) {
+      window->Close(false);
+      window->owner = nullptr;
+      window->player = nullptr;
+    }
+    table.commandMenu.power = nullptr;
+    table.powerPanel.power = nullptr;
+    table.menuLinks.data = nullptr;
+    SetSheetFlow(&flow_);
+    TalkTest::TearDown();
+    wiring.reset();
+    player.reset();
+    delete manager_.window.mouse;
+    manager_.window.mouse = nullptr;
+  }
+
+  GameEvent flow;
+  std::unique_ptr<Player> player;
+  std::unique_ptr<PlayerWiring> wiring;
+};
+
+TEST_F(PlayerTurnScreensTest, ThePlayersTurnOpensTheCommandMenuOnItsPower) {
+  PowerData* mine = data_->GetOrCreatePower("mine");
+  PowerData* other = data_->GetOrCreatePower("other");
+  data_->playerPower = mine;
+  WindowTable& table = TheWindowTable();
+  // A computer power's turn left its panel open.
+  table.powerPanel.SetPower(other, false);
+  ASSERT_TRUE(table.powerPanel.IsOpen(true));
+
+  TurnScreens& screens = wiring->turnScreens;
+  screens.BeginPlayerTurn();
+  EXPECT_TRUE(table.commandMenu.IsOpen(true));
+  EXPECT_EQ(table.commandMenu.power, mine);
+  EXPECT_FALSE(table.powerPanel.IsOpen(true));
+  EXPECT_TRUE(table.turnCounter.IsOpen(true));
+  EXPECT_EQ(table.turnCounter.turnLine, "turn " + std::to_string(data_->CurrentTurn() + 1));
+  EXPECT_TRUE(wiring->flowLink.IsPowerTurnShown());
+
+  // Begun once: a second call leaves the open menu as it is.
+  const std::int32_t mark = player->lastMark;
+  screens.BeginPlayerTurn();
+  EXPECT_TRUE(table.commandMenu.IsOpen(true));
+  EXPECT_EQ(player->lastMark, mark);
+}
+
+TEST_F(PlayerTurnScreensTest, WatchingOpensNoCommandMenu) {
+  data_->playerPower = nullptr;
+  wiring->turnScreens.BeginPlayerTurn();
+  EXPECT_FALSE(TheWindowTable().commandMenu.IsOpen());
+  EXPECT_FALSE(wiring->flowLink.IsPowerTurnShown());
+}
+
+TEST_F(PlayerTurnScreensTest, TheTurnCounterIsTheTablesWindow) {
+  wiring->turnScreens.ShowTurnCounter();
+  EXPECT_TRUE(TheWindowTable().turnCounter.IsOpen(true));
+  EXPECT_EQ(&TheWindowTable().turnCounter, &TheTurnWnd());
+}
+
+}  // namespace
