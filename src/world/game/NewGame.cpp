@@ -210,8 +210,8 @@ void PlaceRoamers(GameData& data) {
         data.DeleteUnit(unit);
         continue;
       }
-      const auto index = static_cast<std::size_t>(static_cast<double>(Rand()) / 32768.0 *
-                                                  static_cast<double>(candidates.size()));
+      const auto index =
+          static_cast<std::size_t>(RandInt(0, static_cast<std::int32_t>(candidates.size())));
       place = candidates[std::min(index, candidates.size() - 1)];
     }
     BuildRoamerTroop(data, *unit, name);

@@ -54,7 +54,7 @@ void ChooseActors(GameData& data) {
       --quota;
       continue;
     }
-    const auto roll = static_cast<std::int32_t>(static_cast<double>(Rand()) / 32768.0 * 100.0);
+    const std::int32_t roll = RandInt(0, 100);
     std::int32_t yabo = unit->GetPercentValue("yabo");
     if (unit->master) yabo *= 2;
     if (roll < yabo) {

@@ -3,7 +3,6 @@
 // at a new turn, and the move of a roamer whom a power turned away.
 
 #include <algorithm>
-#include <cmath>
 
 #include "core/Random.h"
 #include "script/GameData.h"
@@ -41,11 +40,6 @@ void DropTerritories(const PowerData& power, std::vector<std::string>& candidate
 const std::string& PickOne(const std::vector<std::string>& candidates) {
   return candidates[static_cast<std::size_t>(
       RandInt(0, static_cast<std::int32_t>(candidates.size())))];
-}
-
-// floor(r / 32768 × n).
-std::int32_t Draw(std::int32_t n) {
-  return static_cast<std::int32_t>(std::floor(Rand() / 32768.0 * n));
 }
 
 PowerData* Dominant() {
@@ -124,7 +118,7 @@ void GameData::MoveRoamerAway(const PowerData& power, UnitData& unit) {
   DropTerritories(power, candidates);
   if (candidates.empty()) return;
   PowerData* dominant = GetContextString("roam_avoid", "off") == "on" ? Dominant() : nullptr;
-  if (dominant && unit.GetPercentValue("yabo") > Draw(100)) {
+  if (dominant && unit.GetPercentValue("yabo") > RandInt(0, 100)) {
     DropTerritories(*dominant, candidates);
     if (candidates.empty()) return;
   }
@@ -155,7 +149,7 @@ void GameData::MoveRoamers() {
     candidates.push_back(unit->roamingSpot);  // a roamer may stay
     if (fix == "home") KeepHomes(*this, *unit, candidates);
 
-    if (dominant && (unit->IsFreeAgent() || unit->GetPercentValue("yabo") > Draw(200))) {
+    if (dominant && (unit->IsFreeAgent() || unit->GetPercentValue("yabo") > RandInt(0, 200))) {
       std::vector<std::string> avoiding = candidates;
       DropTerritories(*dominant, avoiding);
       if (!avoiding.empty()) candidates = std::move(avoiding);

@@ -375,8 +375,7 @@ class HelpWriter {
         if (s->nextOrder) {
           arrow = Sjis("↓↓先頭\n");
         } else {
-          index = static_cast<std::size_t>(
-              std::floor(Rand() / 32768.0 * static_cast<double>(s->next2.size())));
+          index = static_cast<std::size_t>(RandInt(0, static_cast<std::int32_t>(s->next2.size())));
           arrow = Sjis("↓↓ランダム\n");
         }
         nextName = s->next2[std::min(index, s->next2.size() - 1)];

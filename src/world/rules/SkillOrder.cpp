@@ -1,7 +1,6 @@
 #include "world/rules/SkillOrder.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "core/Random.h"
 #include "world/skill/SkillData.h"
@@ -116,7 +115,7 @@ void SkillData::SelectHealOrder() {
 }
 
 void SkillData::RollJitter() {
-  rankJitter = static_cast<std::int32_t>(std::floor(8 * (Rand() / 32768.0))) - 4;
+  rankJitter = RandInt(-4, 4);
 }
 
 UnitOrder UnitOrder::Make(const Unit* unit, std::int32_t side, std::int32_t kind,
@@ -126,7 +125,7 @@ UnitOrder UnitOrder::Make(const Unit* unit, std::int32_t side, std::int32_t kind
   order.side = side;
   order.kind = kind;
   order.name = std::move(name);
-  order.roll = static_cast<std::int32_t>(std::floor(100 * (Rand() / 32768.0)));
+  order.roll = RandInt(0, 100);
   return order;
 }
 

@@ -140,6 +140,6 @@ std::string UnitData::GetScreamSound() const {
 }
 
 std::string UnitData::PickRetreatMessage() const {
-  const std::int32_t digit = static_cast<std::int32_t>(std::trunc(Rand() / 32768.0 * 10));
+  const std::int32_t digit = RandInt(0, 10);
   return (sex == 2 ? "t_retmsgf" : "t_retmsg") + std::to_string(digit);
 }
