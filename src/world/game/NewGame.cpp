@@ -241,8 +241,7 @@ void SetUpPoliticsTerritories(GameData& data) {
   for (const auto& entry : *definitions) {
     const std::string& tag = entry.first;
     if (data.GetOwnProperty(tag, "politics", "spot").text != "on") continue;
-    SpotData* spot = data.FindSpot(tag);
-    if (!spot) spot = data.GetOrCreateSpot(tag);
+    SpotData* spot = data.GetOrCreateSpot(tag);
     std::vector<UnitData*> units;
     spot->GetUnits(units);
     for (UnitData* unit : units) unit->troopOrder = -100;
