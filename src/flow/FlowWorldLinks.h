@@ -5,8 +5,9 @@
 // map's road search, and the turn controller's halt flag. GameEvent::Init
 // installs it.
 //
-// The territory icon kind does not exist yet: until it does an icon has no
-// rectangle, and ring marks and zone colours go nowhere.
+// These links know no territory icons: here an icon has no rectangle, and
+// ring marks and zone colours go nowhere. The strategy map installs links
+// of its own over these that fill those in.
 
 #include "world/WorldLinks.h"
 

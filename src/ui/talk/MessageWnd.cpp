@@ -10,7 +10,7 @@
 #include "core/texture/TextureUpload.h"
 #include "core/view/GameView.h"
 #include "platform/gdi/Font.h"
-#include "platform/sys/TextCodec.h"
+#include "platform/gdi/TextChars.h"
 #include "script/GameData.h"
 #include "ui/sheet/SheetFlow.h"
 #include "ui/talk/TalkHooks.h"
@@ -19,10 +19,6 @@
 #include "world/ContextColours.h"
 
 namespace {
-
-bool IsLead(const std::string& text, std::size_t pos) {
-  return platform::IsCp932LeadByte(static_cast<unsigned char>(text[pos])) && pos + 1 < text.size();
-}
 
 // "。" in code page 932.
 constexpr char kFullStop[] = "\x81\x42";
@@ -116,7 +112,7 @@ void MessageWnd::SetMessage(const std::optional<std::string>& newText,
   text.reserve(raw.size());
   std::int32_t marks = 0;
   for (std::size_t i = 0; i < raw.size(); ++i) {
-    if (IsLead(raw, i)) {
+    if (platform::CharLength(raw, i) == 2) {
       text.append(raw, i, 2);
       ++i;
       continue;
@@ -199,7 +195,7 @@ void MessageWnd::DrawLines(const IntRect& textRect, std::int32_t end) {
     bool wrapped = false;
     while (pos < stop && text[pos] != '\0') {
       const char c = text[pos];
-      if (!IsLead(text, pos) && (c == '\n' || c == '@' || c == '$')) {
+      if (platform::CharLength(text, pos) == 1 && (c == '\n' || c == '@' || c == '$')) {
         lineEnd = pos++;
         break;
       }
@@ -208,7 +204,7 @@ void MessageWnd::DrawLines(const IntRect& textRect, std::int32_t end) {
         wrapped = true;
         break;
       }
-      pos += IsLead(text, pos) ? 2 : 1;
+      pos += platform::CharLength(text, pos);
       lineEnd = pos;
     }
     const std::string_view line = std::string_view(text).substr(begin, lineEnd - begin);
