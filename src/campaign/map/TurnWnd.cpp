@@ -1,5 +1,6 @@
 #include "campaign/map/TurnWnd.h"
 
+#include "core/Sjis.h"
 #include "core/loop/Options.h"
 #include "platform/gdi/DrawContext.h"
 #include "script/GameData.h"
@@ -8,9 +9,6 @@
 #include "world/unit/UnitData.h"
 
 namespace {
-
-// "を静観" in code page 932.
-constexpr const char* kWatching = "\x82\xf0\x90\xc3\x8a\xcf";
 
 // Centred on one line, with a black shadow 2 pixels right and down.
 void DrawShadowed(platform::DrawContext& dc, const std::string& text, const platform::Rect& box) {
@@ -45,7 +43,7 @@ void TurnWnd::Setup(GameData* data) {
 void TurnWnd::DrawContent(GameData& data) {
   turnLine = "turn " + std::to_string(data.CurrentTurn() + 1);
   heroLine.clear();
-  if (UnitData* hero = data.GetHero()) heroLine = hero->GetName() + kWatching;
+  if (UnitData* hero = data.GetHero()) heroLine = hero->GetName() + Sjis("を静観");
   if (!contentSurface.HasDC()) return;
   platform::DrawContext& dc = *contentSurface.dc;
   FillRectColor(kWindowKeyColour, dc, {0, 0, kWidth, kHeight});
