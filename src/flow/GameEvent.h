@@ -24,9 +24,9 @@
 #include "flow/FlowWorldLinks.h"
 #include "flow/SpotElm.h"
 #include "flow/WindowScreen.h"
-#include "ui/Actionable.h"
-#include "ui/FrontView.h"
-#include "ui/NoDeletedObject.h"
+#include "core/loop/Actionable.h"
+#include "core/view/FrontView.h"
+#include "core/loop/NoDeletedObject.h"
 #include "ui/sheet/SheetFlow.h"
 
 class Chara;

@@ -15,7 +15,7 @@
 #include "core/view/GameMouse.h"
 #include "core/view/GameView.h"
 #include "platform/sys/Clock.h"
-#include "ui/Actionable.h"
+#include "core/loop/Actionable.h"
 
 namespace {
 

@@ -18,8 +18,8 @@
 #include "battle/sides/Person.h"
 #include "battle/sides/PlayerLinks.h"
 #include "core/Unset.h"
-#include "ui/Actionable.h"
-#include "ui/NoDeletedObject.h"
+#include "core/loop/Actionable.h"
+#include "core/loop/NoDeletedObject.h"
 #include "ui/frame/WindowList.h"
 
 class GameMngBase;

@@ -12,7 +12,7 @@
 #include "core/Directions.h"
 #include "core/image/ChipUV.h"
 #include "core/view/Chara.h"
-#include "ui/Actionable.h"
+#include "core/loop/Actionable.h"
 
 class GameWindow;
 class PowerData;

@@ -12,7 +12,7 @@
 #include "core/Unset.h"
 #include "core/image/ChipUV.h"
 #include "core/view/Chara.h"
-#include "ui/NoDeletedObject.h"
+#include "core/loop/NoDeletedObject.h"
 
 class GameWindow;
 class Spot;

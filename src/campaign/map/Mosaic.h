@@ -11,7 +11,7 @@
 #include "core/IntRect.h"
 #include "core/view/A_Chara.h"
 #include "flow/MapObjectTable.h"
-#include "ui/NoDeletedObject.h"
+#include "core/loop/NoDeletedObject.h"
 
 class GameData;
 class SpotData;

@@ -11,7 +11,7 @@
 #include "core/Unset.h"
 #include "core/image/ChipUV.h"
 #include "flow/SpotElm.h"
-#include "ui/NoDeletedObject.h"
+#include "core/loop/NoDeletedObject.h"
 
 class GameData;
 class SpotData;

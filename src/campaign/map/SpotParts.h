@@ -10,7 +10,7 @@
 
 #include "core/image/ChipUV.h"
 #include "core/view/A_Chara.h"
-#include "ui/NoDeletedObject.h"
+#include "core/loop/NoDeletedObject.h"
 
 class GameData;
 class GameWindow;

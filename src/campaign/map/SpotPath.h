@@ -13,7 +13,7 @@
 #include "flow/MapObjectTable.h"
 #include "flow/SpotElm.h"
 #include "platform/gfx/CharaVertex.h"
-#include "ui/NoDeletedObject.h"
+#include "core/loop/NoDeletedObject.h"
 
 class GameData;
 

@@ -17,7 +17,7 @@
 #include "core/IntRect.h"
 #include "core/image/DibSurface.h"
 #include "core/view/A_Chara.h"
-#include "ui/NoDeletedObject.h"
+#include "core/loop/NoDeletedObject.h"
 
 class GameData;
 struct TextureObject;

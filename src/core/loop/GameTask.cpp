@@ -10,8 +10,8 @@
 #include "core/view/Chara.h"
 #include "core/view/GameView.h"
 #include "platform/sys/Clock.h"
-#include "ui/Actionable.h"
-#include "ui/NoDeletedObject.h"
+#include "core/loop/Actionable.h"
+#include "core/loop/NoDeletedObject.h"
 
 namespace {
 

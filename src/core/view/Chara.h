@@ -16,7 +16,7 @@
 
 #include "core/IntRect.h"
 #include "platform/gfx/CharaVertex.h"
-#include "ui/Actionable.h"
+#include "core/loop/Actionable.h"
 
 class GameModel;
 class GameWindow;

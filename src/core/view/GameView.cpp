@@ -10,7 +10,7 @@
 #include "core/loop/Options.h"
 #include "core/view/Chara.h"
 #include "core/view/EdgePanel.h"
-#include "ui/FrontView.h"
+#include "core/view/FrontView.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "platform/gfx/Drawing.h"
 #include "platform/gfx/GraphicsDevice.h"
 #include "platform/gfx/Texture.h"
-#include "ui/FrontView.h"
+#include "core/view/FrontView.h"
 
 namespace {
 

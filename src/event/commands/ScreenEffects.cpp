@@ -2,7 +2,7 @@
 
 #include "core/loop/GameTask.h"
 #include "core/loop/GameWindow.h"
-#include "ui/FrontView.h"
+#include "core/view/FrontView.h"
 #include "ui/sheet/FrontViewAttach.h"
 
 ScreenEffects::~ScreenEffects() {

@@ -23,8 +23,8 @@
 #include "event/services/TurnQueries.h"
 #include "flow/turn/TurnEndReport.h"
 #include "script/vars/TurnSource.h"
-#include "ui/Actionable.h"
-#include "ui/NoDeletedObject.h"
+#include "core/loop/Actionable.h"
+#include "core/loop/NoDeletedObject.h"
 
 class ComDecisions;
 class GameData;

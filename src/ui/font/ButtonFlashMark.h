@@ -6,9 +6,9 @@
 
 #include <cstdint>
 
-#include "ui/Actionable.h"
-#include "ui/FrontView.h"
-#include "ui/NoDeletedObject.h"
+#include "core/loop/Actionable.h"
+#include "core/view/FrontView.h"
+#include "core/loop/NoDeletedObject.h"
 
 class GameWindow;
 

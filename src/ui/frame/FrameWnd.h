@@ -23,9 +23,9 @@
 #include "core/IntRect.h"
 #include "core/Unset.h"
 #include "core/image/DibSurface.h"
-#include "ui/Actionable.h"
-#include "ui/FrontView.h"
-#include "ui/NoDeletedObject.h"
+#include "core/loop/Actionable.h"
+#include "core/view/FrontView.h"
+#include "core/loop/NoDeletedObject.h"
 
 class GameWindow;
 class WindowList;

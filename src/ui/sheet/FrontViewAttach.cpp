@@ -5,7 +5,7 @@
 #include "core/loop/GameMngBase.h"
 #include "core/loop/GameWindow.h"
 #include "core/view/GameView.h"
-#include "ui/FrontView.h"
+#include "core/view/FrontView.h"
 
 void FrontViewAttach::Init(GameWindow* window, FrontView* frontView, std::int32_t frames) {
   owner = window;

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "ui/Actionable.h"
+#include "core/loop/Actionable.h"
 
 class FrontView;
 class GameWindow;

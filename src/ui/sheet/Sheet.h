@@ -12,8 +12,8 @@
 #include <memory>
 
 #include "core/image/DibSurface.h"
-#include "ui/Actionable.h"
-#include "ui/FrontView.h"
+#include "core/loop/Actionable.h"
+#include "core/view/FrontView.h"
 
 class GameMngBase;
 class GameWindow;

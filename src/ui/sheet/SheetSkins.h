@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-#include "ui/FrontView.h"
+#include "core/view/FrontView.h"
 
 class GameWindow;
 

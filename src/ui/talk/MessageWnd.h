@@ -16,7 +16,7 @@
 #include <utility>
 
 #include "core/Unset.h"
-#include "ui/FrontView.h"
+#include "core/view/FrontView.h"
 #include "ui/MsgMark.h"
 #include "ui/fade/FadeWnd.h"
 

@@ -9,8 +9,8 @@
 #include "core/loop/Options.h"
 #include "core/view/Chara.h"
 #include "platform/sys/Clock.h"
-#include "ui/Actionable.h"
-#include "ui/NoDeletedObject.h"
+#include "core/loop/Actionable.h"
+#include "core/loop/NoDeletedObject.h"
 
 namespace {
 

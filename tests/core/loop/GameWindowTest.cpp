@@ -15,7 +15,7 @@
 #include "core/view/GameMouse.h"
 #include "core/view/GameView.h"
 #include "core/view/S_Chara.h"
-#include "ui/FrontView.h"
+#include "core/view/FrontView.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "core/view/Chara.h"
 #include "core/view/F_Chara.h"
-#include "ui/NoDeletedObject.h"
+#include "core/loop/NoDeletedObject.h"
 
 namespace {
 

@@ -27,7 +27,7 @@
 #include "core/view/GameStage.h"
 #include "platform/gfx/Drawing.h"
 #include "platform/gfx/GraphicsDevice.h"
-#include "ui/FrontView.h"
+#include "core/view/FrontView.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "platform/sys/TextCodec.h"
 #include "script/GameData.h"
 #include "script/reader/ScriptFileReader.h"
-#include "ui/Actionable.h"
+#include "core/loop/Actionable.h"
 #include "ui/sheet/FadeSheet.h"
 
 namespace {

@@ -12,7 +12,7 @@
 
 #include "core/view/A_Chara.h"
 #include "core/view/GameModel.h"
-#include "ui/NoDeletedObject.h"
+#include "core/loop/NoDeletedObject.h"
 
 class FieldUnit;
 

@@ -13,7 +13,7 @@
 
 #include "core/image/ChipUV.h"
 #include "core/view/S_Chara.h"
-#include "ui/NoDeletedObject.h"
+#include "core/loop/NoDeletedObject.h"
 
 class GameWindow;
 class NewGameStage;

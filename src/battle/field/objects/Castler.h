@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/view/A_Chara.h"
-#include "ui/NoDeletedObject.h"
+#include "core/loop/NoDeletedObject.h"
 
 class FieldSide;
 class FieldUnit;

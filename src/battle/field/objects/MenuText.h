@@ -9,7 +9,7 @@
 
 #include "core/Unset.h"
 #include "core/view/A_Chara.h"
-#include "ui/NoDeletedObject.h"
+#include "core/loop/NoDeletedObject.h"
 
 class MenuText : public A_Chara, public NoDeletedObject {
  public:

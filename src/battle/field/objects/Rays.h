@@ -9,7 +9,7 @@
 
 #include "core/Directions.h"
 #include "core/view/A_Chara.h"
-#include "ui/NoDeletedObject.h"
+#include "core/loop/NoDeletedObject.h"
 
 class FieldUnit;
 

@@ -1,4 +1,4 @@
-#include "ui/FrontView.h"
+#include "core/view/FrontView.h"
 
 #include <gtest/gtest.h>
 
