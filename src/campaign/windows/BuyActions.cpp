@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "campaign/select/WindowBits.h"
 #include "campaign/windows/BuyWnd.h"
 #include "campaign/windows/CampaignWindowLinks.h"
 #include "campaign/windows/HiringPrices.h"
@@ -14,10 +15,6 @@
 #include "world/unit/UnitData.h"
 
 namespace {
-
-bool Contains(const IntRect& r, const IntPoint& p) {
-  return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
-}
 
 void EraseAll(std::vector<std::string>& list, const std::string& name) {
   std::erase(list, name);

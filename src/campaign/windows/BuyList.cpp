@@ -6,8 +6,10 @@
 #include <map>
 #include <set>
 
+#include "campaign/select/WindowBits.h"
 #include "campaign/windows/BuyWnd.h"
 #include "campaign/windows/HiringPrices.h"
+#include "campaign/windows/TextLine.h"
 #include "core/Sjis.h"
 #include "platform/gdi/DrawContext.h"
 #include "script/GameData.h"
@@ -26,19 +28,6 @@ constexpr std::array<std::int32_t, 2> kNameLeft{0, 340};
 constexpr std::int32_t kNameWidth = 230;
 constexpr std::int32_t kPriceWidth = 70;
 constexpr std::int32_t kCountWidth = 40;
-
-platform::Rect P(const IntRect& r) {
-  return {r.left, r.top, r.right, r.bottom};
-}
-
-void DrawLine(platform::DrawContext& dc, const std::string& text, const IntRect& r,
-              platform::HAlign align) {
-  platform::TextFormat format;
-  format.horizontal = align;
-  format.vertical = platform::VAlign::Center;
-  format.singleLine = true;
-  dc.DrawText(text, P(r), format);
-}
 
 IntRect NameArea(std::int32_t index) {
   const std::int32_t line = index / 2;
@@ -160,24 +149,24 @@ void BuyWnd::DrawCell(std::int32_t index) {
     DrawButton(r, dc, {});
   } else {
     dc.SetTextColour(kDisabledColour);
-    dc.FrameRect(P(r), ColorWhite);
+    dc.FrameRect(ToRect(r), ColorWhite);
   }
   if (platform::BitmapPtr icon = data_->GetSkill(item)->GetIcon(unit)) {
     dc.BitBlt(r.left + 8, r.top + 8, std::min(24, icon->Width()), std::min(24, icon->Height()),
               icon.get(), 0, 0);
   }
   dc.SetTextColour(cell.enabled ? ColorWhite : kDisabledColour);
-  DrawLine(dc, data_->GetProperty(item, "name", "skill").text,
+  DrawTextLine(dc, data_->GetProperty(item, "name", "skill").text,
            {r.left + 40, r.top, r.right, r.bottom}, platform::HAlign::Left);
   if (cell.equipped) {
     dc.SetTextColour(ColorOrange);
-    DrawLine(dc, Sjis("(装備)"), {r.left, r.top, r.right - 8, r.bottom}, platform::HAlign::Right);
+    DrawTextLine(dc, Sjis("(装備)"), {r.left, r.top, r.right - 8, r.bottom}, platform::HAlign::Right);
   }
   const IntRect price{r.right, r.top, r.right + kPriceWidth, r.bottom};
   const IntRect count{price.right, r.top, price.right + kCountWidth, r.bottom};
   dc.SetTextColour(kPriceColour);
-  DrawLine(dc, std::to_string(cell.price), price, platform::HAlign::Center);
+  DrawTextLine(dc, std::to_string(cell.price), price, platform::HAlign::Center);
   dc.SetTextColour(kHeldColour);
-  DrawLine(dc, std::to_string(cell.held), count, platform::HAlign::Center);
+  DrawTextLine(dc, std::to_string(cell.held), count, platform::HAlign::Center);
   dc.SetTextColour(ColorWhite);
 }

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "campaign/select/WindowBits.h"
 #include "campaign/windows/CampaignWindowLinks.h"
+#include "campaign/windows/TextLine.h"
 #include "core/Sjis.h"
 #include "core/loop/GameMngBase.h"
 #include "core/loop/GameWindow.h"
@@ -18,22 +20,6 @@ namespace {
 constexpr std::uint32_t kSellTabColour = platform::MakeColour(200, 200, 255);
 constexpr std::uint32_t kTabColour = platform::MakeColour(0, 255, 255);
 constexpr std::uint32_t kHeadColour = platform::MakeColour(255, 200, 0);
-
-bool Contains(const IntRect& r, const IntPoint& p) {
-  return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
-}
-
-platform::Rect P(const IntRect& r) {
-  return {r.left, r.top, r.right, r.bottom};
-}
-
-void DrawCentred(platform::DrawContext& dc, const std::string& text, const IntRect& r) {
-  platform::TextFormat format;
-  format.horizontal = platform::HAlign::Center;
-  format.vertical = platform::VAlign::Center;
-  format.singleLine = true;
-  dc.DrawText(text, P(r), format);
-}
 
 }  // namespace
 
@@ -131,8 +117,8 @@ void BuyWnd::DrawHeader() {
     const IntRect& r = tabRects_[static_cast<std::size_t>(k)];
     if (k == currentTab) {
       dc.SetTextColour(ColorWhite);
-      dc.FrameRect(P(r), ColorWhite);
-      DrawCentred(dc, TabCaption(k), r);
+      dc.FrameRect(ToRect(r), ColorWhite);
+      DrawTextLine(dc, TabCaption(k), r);
     } else {
       dc.SetTextColour(k == kSellTab ? kSellTabColour : kTabColour);
       DrawButton(r, dc, TabCaption(k));
@@ -145,7 +131,7 @@ void BuyWnd::DrawHeader() {
   for (std::size_t column = 0; column < 2; ++column) {
     if (cellCount <= static_cast<std::int32_t>(column)) break;
     for (std::size_t i = 0; i < heads.size(); ++i)
-      DrawCentred(dc, heads[i], columnHeads_[column * 3 + i]);
+      DrawTextLine(dc, heads[i], columnHeads_[column * 3 + i]);
   }
   dc.SetTextColour(ColorWhite);
 }
@@ -180,7 +166,7 @@ std::int32_t BuyWnd::OnPress(bool left, std::int32_t x, std::int32_t y) {
     pressedCell = cell;
     pressedWithLeft = left;
     if (contentSurface.HasDC()) {
-      contentSurface.dc->DrawEdge(P(cells[static_cast<std::size_t>(cell)].nameArea),
+      contentSurface.dc->DrawEdge(ToRect(cells[static_cast<std::size_t>(cell)].nameArea),
                                   platform::EdgeKind::Bump);
     }
     FrameWnd::Redraw(0, false);

@@ -10,6 +10,7 @@
 #include "campaign/map/Spot.h"
 #include "campaign/windows/HiringPrices.h"
 #include "campaign/windows/MercenaryWnd.h"
+#include "campaign/windows/TextLine.h"
 #include "core/Sjis.h"
 #include "core/image/ChipBitmaps.h"
 #include "platform/gdi/DrawContext.h"
@@ -32,20 +33,8 @@ IntRect RowRect(const IntRect& first, std::int32_t row) {
   return {first.left, first.top + dy, first.right, first.bottom + dy};
 }
 
-platform::Rect P(const IntRect& r) {
-  return {r.left, r.top, r.right, r.bottom};
-}
-
 void Append(std::vector<std::string>& names, const std::vector<std::string>& more) {
   names.insert(names.end(), more.begin(), more.end());
-}
-
-void DrawCentred(platform::DrawContext& dc, const std::string& text, const IntRect& r) {
-  platform::TextFormat format;
-  format.horizontal = platform::HAlign::Center;
-  format.vertical = platform::VAlign::Center;
-  format.singleLine = true;
-  dc.DrawText(text, P(r), format);
 }
 
 std::uint32_t ColourOf(MercenaryWnd::RowClass rowClass) {
@@ -373,8 +362,8 @@ void MercenaryWnd::DrawRow(std::int32_t index, UnitData& candidate) {
     }
   }
   statusLines_.Set(static_cast<std::size_t>(index), status);
-  DrawCentred(dc, status, statusLine);
+  DrawTextLine(dc, status, statusLine);
   dc.SelectFont(GetUiFont(UiFont::Normal14));
-  DrawCentred(dc, candidate.GetName(), nameLine);
+  DrawTextLine(dc, candidate.GetName(), nameLine);
   dc.SetTextColour(ColorWhite);
 }

@@ -3,7 +3,9 @@
 #include "campaign/map/MapContext.h"
 #include "campaign/map/RoadSearch.h"
 #include "campaign/map/Spot.h"
+#include "campaign/select/WindowBits.h"
 #include "campaign/windows/CampaignWindowLinks.h"
+#include "campaign/windows/TextLine.h"
 #include "core/Sjis.h"
 #include "core/loop/GameMngBase.h"
 #include "core/loop/GameWindow.h"
@@ -21,10 +23,6 @@
 #include "world/spot/SpotData.h"
 
 namespace {
-
-bool Contains(const IntRect& r, const IntPoint& p) {
-  return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
-}
 
 std::int32_t Width(const IntRect& r) {
   return r.right - r.left;
@@ -238,13 +236,7 @@ void MercenaryWnd::DrawCaption() {
   PickFittingFont(
       dc, caption_, Width(captionRect_),
       {GetUiFont(UiFont::Normal16), GetUiFont(UiFont::Normal14), GetUiFont(UiFont::Normal12)});
-  platform::TextFormat format;
-  format.horizontal = platform::HAlign::Center;
-  format.vertical = platform::VAlign::Center;
-  format.singleLine = true;
-  dc.DrawText(caption_,
-              {captionRect_.left, captionRect_.top, captionRect_.right, captionRect_.bottom},
-              format);
+  DrawTextLine(dc, caption_, captionRect_);
 }
 
 // ---- Mouse ----
