@@ -157,10 +157,11 @@ void BuyWnd::DrawCell(std::int32_t index) {
   }
   dc.SetTextColour(cell.enabled ? ColorWhite : kDisabledColour);
   DrawTextLine(dc, data_->GetProperty(item, "name", "skill").text,
-           {r.left + 40, r.top, r.right, r.bottom}, platform::HAlign::Left);
+               {r.left + 40, r.top, r.right, r.bottom}, platform::HAlign::Left);
   if (cell.equipped) {
     dc.SetTextColour(ColorOrange);
-    DrawTextLine(dc, Sjis("(装備)"), {r.left, r.top, r.right - 8, r.bottom}, platform::HAlign::Right);
+    DrawTextLine(dc, Sjis("(装備)"), {r.left, r.top, r.right - 8, r.bottom},
+                 platform::HAlign::Right);
   }
   const IntRect price{r.right, r.top, r.right + kPriceWidth, r.bottom};
   const IntRect count{price.right, r.top, price.right + kCountWidth, r.bottom};

@@ -79,7 +79,7 @@ std::int32_t MercenaryWnd::RowAt(const IntPoint& content) const {
 
 void MercenaryWnd::Open(UnitData* unit, SpotData* where, std::optional<IntPoint> origin) {
   if (unitMode) {
-    if (partner_ != nullptr) partner_->Close(true);
+    if (partner_ != nullptr && partner_->IsOpen()) partner_->Close(true);
     employer = unit;
     spot = unit != nullptr ? unit->GetSpotData() : nullptr;
   } else {

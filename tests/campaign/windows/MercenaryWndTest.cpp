@@ -342,6 +342,17 @@ TEST_F(MercenaryWndTest, ChecksComeInOrder) {
   EXPECT_EQ(links_.said.back(), "error もう加入可能な枠がありません");
   EXPECT_EQ(data_.units.size(), units);
   EXPECT_EQ(power_->money, 1000);
+
+  // Room for a troop, but the power takes no generic soldier as a leader;
+  // a named roamer may lead one.
+  home_->capacity = 8;
+  ClickRow(unitWindow_, "soldier+tmp");
+  EXPECT_EQ(links_.said.back(), "error このユニットは、この勢力ではリーダーになれません");
+  EXPECT_EQ(data_.units.size(), units);
+  ClickRow(unitWindow_, roamer->id);
+  EXPECT_TRUE(roamer->troopLeader);
+  EXPECT_EQ(home_->CountTroops(), 2);
+  EXPECT_EQ(power_->money, 700);
 }
 
 TEST_F(MercenaryWndTest, TheRightButtonHiresUntilTheMoneyRunsOut) {
