@@ -2,6 +2,7 @@
 
 #include "app/GameManager.h"
 #include "battle/field/input/NewGameMouse.h"
+#include "battle/sides/WindowTable.h"
 #include "campaign/map/Spot.h"
 #include "campaign/select/DiscLayout.h"
 #include "campaign/select/ScenarioOrder.h"
@@ -326,6 +327,10 @@ void GameFlowParts::StartNewGame(std::int32_t choice) {
       break;
   }
   manager_.gameEvent.SetLoadTarget({}, Unset);
+}
+
+void GameFlowParts::TakeOffItem() {
+  TheWindowTable().itemShop.TakeOffItem();
 }
 
 void GameFlowParts::AskDecision(const std::string& text, const std::string& replyKey) {

@@ -109,6 +109,8 @@ class GameFlowParts : public FlowParts,
   // Play starts with the chosen power (0), person (1), story event as its
   // master (2) or watching (3); the loading scene then leads to the map.
   void StartNewGame(std::int32_t choice) override;
+  // The shop's selected item goes back to the stock.
+  void TakeOffItem() override;
 
   // ---- ChoiceHooks ----
   void AskDecision(const std::string& text, const std::string& replyKey) override;

@@ -78,6 +78,8 @@ void LoadSystemStep() {
   // The menus ask the turn controller whose turn is running.
   TheWindowTable().menuLinks.turn = &manager.gameCtrl;
   TheWindowTable().InitAllWindows();
+  // Items name their kind by the shop's tab captions.
+  manager.gameEvent.Rules().SetItemCategories(&BuyWnd::Categories());
   links.InitWindowLayouts();
   flowParts.SetUpWindows();
 }

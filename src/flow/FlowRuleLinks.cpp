@@ -50,6 +50,7 @@ std::vector<std::string> FlowRuleLinks::EmploymentReach(const std::string& spotI
   return IdsOf(flow_.Map().ReachableSpots(*spot, true, false));
 }
 
-std::string FlowRuleLinks::ItemCategoryName(std::int32_t /*category*/) const {
-  return {};
+std::string FlowRuleLinks::ItemCategoryName(std::int32_t category) const {
+  if (categories_ == nullptr) return {};
+  return ::ItemCategoryName(*categories_, category);
 }

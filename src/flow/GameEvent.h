@@ -103,6 +103,8 @@ class GameEvent : public Actionable,
 
   // Null for "nothing built yet".
   void SetFlowParts(FlowParts* parts);
+  // The world rules' links, which Init installs.
+  FlowRuleLinks& Rules() { return ruleLinks_; }
   FlowParts& Parts() const { return *parts_; }
 
   GameWindow* facade = nullptr;

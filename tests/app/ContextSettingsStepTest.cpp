@@ -12,6 +12,7 @@
 
 #include "app/GameManager.h"
 #include "app/LoadingSteps.h"
+#include "battle/sides/WindowTable.h"
 #include "core/ContextListHook.h"
 #include "core/loop/Options.h"
 #include "script/tree/ExpresElement.h"
@@ -113,6 +114,19 @@ TEST_F(ContextSettingsStepTest, TheGameFlowAnswersTheSceneLoopTheSheetsAndTheNam
 
   game.Reset();
   EXPECT_EQ(game.flow, &game.gameEvent);
+}
+
+// The world rules name an item's kind by the shop's tab, which the shop
+// reads from the scenario when it is attached.
+TEST_F(ContextSettingsStepTest, ItemKindsAreNamedByTheShopsTabs) {
+  dir_.Write("scen/script/main.dat", "scenario s {\n  item = Arms, Armour\n}\n");
+  LoadScriptsStep();
+  LoadSystemStep();
+  TheGameManager().gameData.SetScenarioName("s");
+  TheWindowTable().AttachHiringAndShop(nullptr, nullptr);
+  ASSERT_NE(GetRuleLinks(), nullptr);
+  EXPECT_EQ(GetRuleLinks()->ItemCategoryName(1), "Armour");
+  EXPECT_EQ(GetRuleLinks()->ItemCategoryName(2), "");
 }
 
 }  // namespace

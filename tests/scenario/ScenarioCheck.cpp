@@ -377,9 +377,12 @@ class Checker {
       for (const auto& s : Names(db_, kind, tag, key)) NeedSkill(s, where + " " + key);
     }
     for (const auto& s : Names(db_, kind, tag, "home")) Need({"spot"}, s, where);
-    for (const char* key : {"friend", "enemy"}) {
-      for (const auto& u : Names(db_, kind, tag, key)) Need({"unit"}, u, where + " " + key);
+    // A friend list names units, and classes and races whose members may
+    // join the troop.
+    for (const auto& u : Names(db_, kind, tag, "friend")) {
+      Need({"unit", "class", "race"}, u, where + " friend");
     }
+    for (const auto& u : Names(db_, kind, tag, "enemy")) Need({"unit"}, u, where + " enemy");
   }
 
   void CheckRace(const std::string& tag) {

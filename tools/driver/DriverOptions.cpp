@@ -61,6 +61,8 @@ bool ParseDriverOptions(int argc, const char* const* argv, DriverOptions& option
       options.save = value;
     } else if (arg == "--load") {
       options.load = value;
+    } else if (arg == "--open") {
+      ok = ParseOpenWindow(value, options.openWindows);
     } else if (arg == "--turns") {
       ok = ParseNumber(value, options.turns) && options.turns >= 1;
     } else {
@@ -114,6 +116,9 @@ const char* DriverUsage() {
          "                    nobody: its turns run, nothing is answered (notices close\n"
          "                    by themselves, messages advance), saved at every new turn\n"
          "  --turns N         with --watch, stop after N new turns (at most --frames)\n"
+         "  --open WINDOW:UNIT@FRAME  after frame FRAME, opens the window (hiring,\n"
+         "                    spot-hiring or shop) for the unit of that id; at the end\n"
+         "                    the unit's money, troop and skills are told\n"
          "  --help            this text\n"
          "\n"
          "Exit codes: 0 normal end; the program's own code when start-up or a frame\n"

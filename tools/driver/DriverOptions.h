@@ -3,13 +3,15 @@
 // The driver's command line (DriverUsage gives the whole text):
 //   driver --root DIR [--frames N] [--seed S] [--shot-every K] [--out DIR]
 //          [--input FILE] [--new-game [POWER]] [--load FILE] [--save FILE]
-//          [--watch [--turns N]] [-- command-line words of the game]
+//          [--watch [--turns N]] [--open WINDOW:UNIT@FRAME]
+//          [-- command-line words of the game]
 //   driver --help
 
 #include <cstdint>
 #include <string>
 
 #include "BattleMapOption.h"
+#include "OpenWindowOption.h"
 
 struct DriverOptions {
   std::string root;
@@ -32,6 +34,8 @@ struct DriverOptions {
   std::string commandLine;  // the words after "--", joined with spaces
   bool help = false;        // --help: print the usage and do nothing else
   BattleMapOptions battleMap;
+  // --open: windows opened for units after given frames.
+  std::vector<OpenWindowRequest> openWindows;
 };
 
 // False with the reason in error when the arguments do not form options.

@@ -146,6 +146,7 @@ int main(int argc, char** argv) {
     if (options.watch && worldError.empty()) turnsWatched = DriverTurn();
     turnsDone = options.turns > 0 && turnsWatched >= options.turns;
     const bool last = frame == options.frames || turnsDone;
+    OpenRequestedWindows(options.openWindows, frame);
     if (last || (options.shotEvery > 0 && frame % options.shotEvery == 0)) shoot(frame);
     if (last) {
       if (worldError.empty()) worldError = SaveWorld(options);
@@ -159,6 +160,7 @@ int main(int argc, char** argv) {
   SetRandSeedFixed(false);
 
   if (result != ExitNormal) return result;
+  DescribeRequestedUnits(options.openWindows);
   if (options.watch && worldError.empty()) {
     std::fprintf(stderr, "driver: watched %d turns in %d frames\n", static_cast<int>(turnsWatched),
                  static_cast<int>(framesRun));

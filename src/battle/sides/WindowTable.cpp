@@ -29,11 +29,15 @@ void WindowTable::InitAllWindows() {
   // Steps 1 to 9: the battle windows, the help and the time window.
   commandMenu.SetupAsCommandMenu();  // 10
   powerPanel.SetupAsPowerPanel();    // 11
-  // Steps 12 to 23: the strategy windows.
+  // Steps 12 and 13: the hero command menu and the war window.
+  unitHiring.Setup();  // 14
+  spotHiring.Setup();  // 15
+  // Steps 16 to 23: the status, save, load, simulation, list and tool windows.
   turnCounter.Setup(CurrentGameData());  // 24
   // Steps 25 to 27: the hero member list, diplomacy and the dungeon list.
   choiceMenu.Setup();  // 28
-  // Steps 29 to 31: the politics windows and the item shop.
+  // Steps 29 and 30: the politics windows.
+  itemShop.Setup();  // 31
   dialog.Setup();     // 32
   message.Setup();    // 33
   nameLabel.Setup();  // 34
@@ -48,8 +52,8 @@ void WindowTable::InitAllWindows() {
 }
 
 std::vector<FrameWnd*> WindowTable::Instances() {
-  std::vector<FrameWnd*> list{&commandMenu, &powerPanel, &turnCounter, &choiceMenu,
-                              &dialog,      &message,    &nameLabel};
+  std::vector<FrameWnd*> list{&commandMenu, &powerPanel, &unitHiring, &spotHiring, &turnCounter,
+                              &choiceMenu,  &itemShop,   &dialog,     &message,    &nameLabel};
   for (PictureWnd& picture : pictures) list.push_back(&picture);
   list.push_back(&secondDetail);
   return list;
@@ -58,6 +62,20 @@ std::vector<FrameWnd*> WindowTable::Instances() {
 void WindowTable::AttachMenu(MenuWnd& menu, GameWindow* owner, WindowList* player) {
   GameData* data = menuLinks.data != nullptr ? menuLinks.data : CurrentGameData();
   menu.Attach(owner, player, data, menuLinks.commands, menuLinks.turn);
+}
+
+void WindowTable::AttachHiringAndShop(GameWindow* owner, WindowList* player) {
+  GameData* data = CurrentGameData();
+  unitHiring.Attach(owner, player, data, campaignLinks, true, &spotHiring);
+  spotHiring.Attach(owner, player, data, campaignLinks, false, &unitHiring);
+  itemShop.Attach(owner, player, data, campaignLinks);
+}
+
+void WindowTable::CloseHiringAndShop(bool animate) {
+  for (FrameWnd* window : {static_cast<FrameWnd*>(&unitHiring), static_cast<FrameWnd*>(&spotHiring),
+                            static_cast<FrameWnd*>(&itemShop)}) {
+    if (window->IsOpen()) window->Close(animate);
+  }
 }
 
 WindowTable& TheWindowTable() {

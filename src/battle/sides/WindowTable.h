@@ -18,7 +18,9 @@
 #include <vector>
 
 #include "campaign/map/TurnWnd.h"
+#include "campaign/windows/BuyWnd.h"
 #include "campaign/windows/MenuWnd.h"
+#include "campaign/windows/MercenaryWnd.h"
 #include "ui/fade/FadeWnd.h"
 #include "ui/picture/PictureWnd.h"
 #include "ui/talk/ChoiceWnd.h"
@@ -26,6 +28,7 @@
 #include "ui/talk/MessageWnd.h"
 #include "ui/talk/NameLabelWnd.h"
 
+class CampaignWindowLinks;
 class GameData;
 class StrategyCommands;
 class TurnQueries;
@@ -58,13 +61,22 @@ class WindowTable {
     const TurnQueries* turn = nullptr;
   };
   void AttachMenu(MenuWnd& menu, GameWindow* owner, WindowList* player);
+  // The two hiring windows and the item shop, with campaignLinks.
+  void AttachHiringAndShop(GameWindow* owner, WindowList* player);
+  void CloseHiringAndShop(bool animate);
 
   // The human turn's command menu and the power panel shown during every
   // power's turn: one menu class with two skins.
   MenuWnd commandMenu{true};
   MenuWnd powerPanel{false};
+  // Hiring for a unit (opened by the status, politics and hero windows) and
+  // for a territory or the whole realm (the map, the command menu and the
+  // persons list).
+  MercenaryWnd unitHiring;
+  MercenaryWnd spotHiring;
   TurnWnd& turnCounter = TheTurnWnd();
   ChoiceWnd& choiceMenu = TheChoiceWnd();
+  BuyWnd itemShop;
   DialogWnd& dialog = TheDialogWnd();
   MessageWnd& message = TheMessageWnd();
   NameLabelWnd& nameLabel = TheNameLabelWnd();
@@ -72,6 +84,9 @@ class WindowTable {
   FadeWnd secondDetail;
 
   MenuLinks menuLinks;
+  // What the hiring windows and the shop reach beyond themselves, given by
+  // the player's wiring; null: nothing there.
+  CampaignWindowLinks* campaignLinks = nullptr;
 };
 
 // The table of the running game.

@@ -108,9 +108,10 @@ TEST_F(WindowTableTest, InstancesInConstructionOrder) {
   WindowTable& table = TheWindowTable();
   std::vector<FrameWnd*> order = table.Instances();
   const std::vector<FrameWnd*> expected = {
-      &table.commandMenu,   &TheTurnWnd(),      &TheChoiceWnd(),      &TheDialogWnd(),
-      &TheMessageWnd(),     &TheNameLabelWnd(), &ThePictureWnds()[0], &ThePictureWnds()[1],
-      &ThePictureWnds()[2], &table.secondDetail};
+      &table.commandMenu, &table.unitHiring,    &table.spotHiring,    &TheTurnWnd(),
+      &TheChoiceWnd(),    &table.itemShop,      &TheDialogWnd(),      &TheMessageWnd(),
+      &TheNameLabelWnd(), &ThePictureWnds()[0], &ThePictureWnds()[1], &ThePictureWnds()[2],
+      &table.secondDetail};
   ASSERT_EQ(order.size(), expected.size() + 1);
   EXPECT_EQ(order[1], &table.powerPanel);
   order.erase(order.begin() + 1);
