@@ -6,6 +6,7 @@
 // Player keeps one of these beside it for as long as it lives.
 
 #include "battle/sides/GameFlowLink.h"
+#include "battle/sides/PlayerInfoLinks.h"
 #include "battle/sides/PlayerScreenServices.h"
 #include "battle/sides/PlayerTurnScreens.h"
 #include "battle/sides/TalkWindowLinks.h"
@@ -34,6 +35,8 @@ class PlayerWiring {
   PlayerScreenServices screen;
   // For the turn controller (whoever owns it installs them).
   PlayerTurnScreens turnScreens;
+  // For the status windows and the lists of the window table.
+  PlayerInfoLinks infoLinks;
 
  private:
   Player& player_;

@@ -19,6 +19,9 @@
 
 #include "campaign/map/TurnWnd.h"
 #include "campaign/windows/MenuWnd.h"
+#include "campaign/windows/PersonsInfoWnd.h"
+#include "campaign/windows/PowersInfoWnd.h"
+#include "campaign/windows/StatusWnd.h"
 #include "ui/fade/FadeWnd.h"
 #include "ui/picture/PictureWnd.h"
 #include "ui/talk/ChoiceWnd.h"
@@ -59,10 +62,21 @@ class WindowTable {
   };
   void AttachMenu(MenuWnd& menu, GameWindow* owner, WindowList* player);
 
+  // The status windows and the persons and powers lists: the strategy
+  // map's four, or the power choice's hover status window and powers list.
+  // They reach the screens around them through infoLinks (null: nothing
+  // there), which the player's side installs.
+  void AttachInfoWindows(bool strategyMap, GameWindow* owner, WindowList* player);
+  void CloseInfoWindows();
+
   // The human turn's command menu and the power panel shown during every
   // power's turn: one menu class with two skins.
   MenuWnd commandMenu{true};
   MenuWnd powerPanel{false};
+  StatusWnd status;
+  TempStatusWnd tempStatus;
+  PowersInfoWnd powersList;
+  PersonsInfoWnd personsList;
   TurnWnd& turnCounter = TheTurnWnd();
   ChoiceWnd& choiceMenu = TheChoiceWnd();
   DialogWnd& dialog = TheDialogWnd();
@@ -72,6 +86,7 @@ class WindowTable {
   FadeWnd secondDetail;
 
   MenuLinks menuLinks;
+  InfoWindowLinks* infoLinks = nullptr;
 };
 
 // The table of the running game.

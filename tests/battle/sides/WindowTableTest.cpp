@@ -111,10 +111,34 @@ TEST_F(WindowTableTest, InstancesInConstructionOrder) {
       &table.commandMenu,   &TheTurnWnd(),      &TheChoiceWnd(),      &TheDialogWnd(),
       &TheMessageWnd(),     &TheNameLabelWnd(), &ThePictureWnds()[0], &ThePictureWnds()[1],
       &ThePictureWnds()[2], &table.secondDetail};
-  ASSERT_EQ(order.size(), expected.size() + 1);
+  ASSERT_EQ(order.size(), expected.size() + 5);
   EXPECT_EQ(order[1], &table.powerPanel);
-  order.erase(order.begin() + 1);
+  // The status windows and the lists follow the power panel.
+  const std::vector<FrameWnd*> info = {&table.status, &table.tempStatus, &table.powersList,
+                                       &table.personsList};
+  EXPECT_EQ(std::vector<FrameWnd*>(order.begin() + 2, order.begin() + 6), info);
+  order.erase(order.begin() + 1, order.begin() + 6);
   EXPECT_EQ(order, expected);
+}
+
+TEST_F(WindowTableTest, TheStatusWindowsAndListsAreSetUp) {
+  ReadContext("wnd_alpha = 50");
+  LoadSkins();
+  WindowTable& table = TheWindowTable();
+  table.InitAllWindows();
+  EXPECT_EQ(table.status.skinName, "status");
+  EXPECT_EQ(table.status.baseAlpha, 116);  // 232 at half the ratio
+  EXPECT_EQ(table.tempStatus.skinName, "status");
+  EXPECT_EQ(table.status.contentRect.right - table.status.contentRect.left, 380);
+  EXPECT_EQ(table.status.ContentVisibleHeight(), 420);
+  // The second status window keeps its own class: no input, no buttons.
+  EXPECT_FALSE(table.tempStatus.AcceptsInput());
+  EXPECT_TRUE(table.tempStatus.IsHoverWindow());
+  EXPECT_TRUE(table.status.AcceptsInput());
+  EXPECT_EQ(table.powersList.skinName, "powerinfo");
+  EXPECT_EQ(table.powersList.baseAlpha, 128);
+  EXPECT_EQ(table.personsList.skinName, "personinfo");
+  EXPECT_EQ(table.personsList.ContentVisibleHeight(), 400);
 }
 
 }  // namespace
