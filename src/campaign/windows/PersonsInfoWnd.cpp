@@ -377,7 +377,7 @@ std::int32_t PersonsInfoWnd::OnPress(bool left, std::int32_t x, std::int32_t y) 
     return MouseResult::Capture;
   }
   GameData* data = data_;
-  if (left && data != nullptr && data->playerPower == nullptr && data->GetHero() == nullptr) {
+  if (left && data != nullptr && data->playerPower == nullptr && data->hero == nullptr) {
     std::string replay = data->GetContextString("npm_play", "");
     if (replay.empty()) replay = data->GetContextString("watching_replay", "off");
     const std::int32_t row = replay == "on" ? RowAt(x, y) : Unset;

@@ -94,7 +94,7 @@ bool PowersInfoWnd::IsJointFrontChoice() {
 
 PowerData* PowersInfoWnd::ReferencePower() const {
   if (data_->playerPower != nullptr) return data_->playerPower;
-  if (UnitData* hero = data_->GetHero()) {
+  if (UnitData* hero = data_->hero) {
     PowerData* power = hero->GetPower();
     if (power != nullptr && !power->id.empty()) return power;
   }

@@ -6,6 +6,8 @@
 
 #include "core/Sjis.h"
 #include "script/GameData.h"
+#include "world/ContextSettings.h"
+#include "world/power/PowerData.h"
 #include "world/skill/SkillData.h"
 #include "world/unit/UnitData.h"
 
@@ -71,7 +73,50 @@ void ApplyPass(GameData& data, const std::vector<std::string>& names, Accept acc
   }
 }
 
+// The tag in square brackets before the experience line.
+std::string RankTag(const UnitData& unit, const PowerData* power) {
+  if (unit.IsFreeAgent()) return Sjis("[傭兵]");
+  if (!unit.roamingSpot.empty()) return Sjis("[浪人]");
+  if (unit.retainer) return Sjis("[陪臣]");
+  if (power != nullptr && power->IsLoyalVassal(unit)) return Sjis("[宿将]");
+  static const char* const tags[] = {"[一般]", "[上士]", "[重臣]", "[宿将]", "[ﾏｽﾀｰ]"};
+  const std::int32_t rank = unit.GetRank();
+  return rank >= 0 && rank <= 4 ? Sjis(tags[rank]) : std::string();
+}
+
 }  // namespace
+
+StatusFigures ComputeStatusFigures(GameData& data, const UnitData& unit) {
+  StatusFigures f;
+  PowerData* power = unit.GetPower();
+  if (power == nullptr) power = data.neutralPower.get();
+  if (unit.IsMasterOrTalent()) f.rankTag = {RankTag(unit, power), ColorOrange};
+  f.experience = {"EXP " + std::to_string(unit.exp) + "/" + std::to_string(unit.nextExp),
+                  ColorCyan};
+  f.money = {Sjis("所持金 ") + std::to_string(unit.money),
+             unit.money < 0 ? ColorMagenta : ColorYellow};
+  if (power != nullptr && !power->id.empty()) {
+    if (!unit.master) {
+      f.merit = {Sjis("戦功値 ") + std::to_string(unit.merits), ColorYellow};
+      if (unit.talent) {
+        const bool low = unit.loyalty < data.GetContextInt("loyal_border", 50);
+        f.loyalty = {Sjis("忠誠 ") + std::to_string(unit.loyalty),
+                     low ? ColorMagenta : ColorYellow};
+      }
+    } else {
+      f.loyalty = {Sjis("信用度 ") + std::to_string(unit.trust),
+                   unit.trust < 50 ? ColorMagenta : ColorYellow};
+    }
+  } else if (!unit.roamingSpot.empty()) {
+    f.loyalty = {Sjis("陪臣 ") + std::to_string(unit.members.size()) + Sjis("人"), ColorYellow};
+  }
+  if (!unit.master) {
+    const std::int64_t cost = unit.GetValue("cost").number;
+    if (cost > 0) f.upkeep = {Sjis("維持費 ") + std::to_string(cost), ColorCyan};
+    if (cost < 0) f.upkeep = {Sjis("財政力 ") + std::to_string(-cost), ColorYellow};
+  }
+  return f;
+}
 
 const std::array<const char*, kStatusParamCount>& StatusParamKeys() {
   static const std::array<const char*, kStatusParamCount> keys = {

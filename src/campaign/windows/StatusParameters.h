@@ -62,5 +62,21 @@ struct ResistanceLine {
 std::vector<ResistanceLine> LayOutResistances(GameData& data,
                                               const std::map<std::string, std::int32_t>& levels);
 
+// The lines of the sheet between the class line and the parameters, with
+// their colours (GDI colour values); an empty text is not drawn.
+struct StatusLine {
+  std::string text;
+  std::uint32_t colour = 0;
+};
+struct StatusFigures {
+  StatusLine rankTag;     // masters and talents only
+  StatusLine experience;  // "EXP " + experience + "/" + next
+  StatusLine money;       // "所持金 " + money
+  StatusLine merit;       // "戦功値 " + merit
+  StatusLine loyalty;     // loyalty, trust, or a roamer's retainers
+  StatusLine upkeep;      // "維持費 " or "財政力 "
+};
+StatusFigures ComputeStatusFigures(GameData& data, const UnitData& unit);
+
 // The suffix of a resistance level ("に致命" .. "に無敵"), empty outside 0..10.
 const std::string& ResistanceSuffix(std::int32_t level);

@@ -63,17 +63,6 @@ void DrawPair(platform::DrawContext& dc, const std::string& a, std::uint32_t col
   }
 }
 
-// The tag in square brackets before the experience line.
-std::string RankTag(const UnitData& unit, const PowerData* power) {
-  if (unit.IsFreeAgent()) return Sjis("[傭兵]");
-  if (!unit.roamingSpot.empty()) return Sjis("[浪人]");
-  if (unit.retainer) return Sjis("[陪臣]");
-  if (power != nullptr && power->IsLoyalVassal(unit)) return Sjis("[宿将]");
-  static const char* const tags[] = {"[一般]", "[上士]", "[重臣]", "[宿将]", "[ﾏｽﾀｰ]"};
-  const std::int32_t rank = unit.GetRank();
-  return rank >= 0 && rank <= 4 ? Sjis(tags[rank]) : std::string();
-}
-
 }  // namespace
 
 void StatusWnd::Setup() {
@@ -171,42 +160,16 @@ void StatusWnd::DrawHeader() {
 void StatusWnd::DrawRankAndFigures() {
   platform::DrawContext& dc = *contentSurface.dc;
   dc.SelectFont(GetUiFont(UiFont::Normal14));
-  PowerData* power = unit->GetPower();
-  if (power == nullptr) power = data_->neutralPower.get();
-  if (unit->IsMasterOrTalent()) {
-    DrawLine(dc, RankTag(*unit, power), kRankRect, platform::HAlign::Left, ColorOrange);
-  }
-  DrawLine(dc, "EXP " + std::to_string(unit->exp) + "/" + std::to_string(unit->nextExp), kExpRect,
-           platform::HAlign::Center, ColorCyan);
-  DrawLine(dc, Sjis("所持金 ") + std::to_string(unit->money), kMoneyRect, platform::HAlign::Center,
-           unit->money < 0 ? ColorMagenta : ColorYellow);
-  if (power != nullptr && !power->id.empty()) {
-    if (!unit->master) {
-      DrawLine(dc, Sjis("戦功値 ") + std::to_string(unit->merits), kMeritRect,
-               platform::HAlign::Left, ColorYellow);
-      if (unit->talent) {
-        const bool low = unit->loyalty < data_->GetContextInt("loyal_border", 50);
-        DrawLine(dc, Sjis("忠誠 ") + std::to_string(unit->loyalty), kLoyaltyRect,
-                 platform::HAlign::Left, low ? ColorMagenta : ColorYellow);
-      }
-    } else {
-      DrawLine(dc, Sjis("信用度 ") + std::to_string(unit->trust), kLoyaltyRect,
-               platform::HAlign::Left, unit->trust < 50 ? ColorMagenta : ColorYellow);
-    }
-  } else if (!unit->roamingSpot.empty()) {
-    DrawLine(dc, Sjis("陪臣 ") + std::to_string(unit->members.size()) + Sjis("人"), kLoyaltyRect,
-             platform::HAlign::Left, ColorYellow);
-  }
-  if (!unit->master) {
-    const std::int32_t cost = unit->GetValue("cost").number;
-    if (cost > 0) {
-      DrawLine(dc, Sjis("維持費 ") + std::to_string(cost), kUpkeepRect, platform::HAlign::Center,
-               ColorCyan);
-    } else if (cost < 0) {
-      DrawLine(dc, Sjis("財政力 ") + std::to_string(-static_cast<std::int64_t>(cost)), kUpkeepRect,
-               platform::HAlign::Center, ColorYellow);
-    }
-  }
+  const StatusFigures f = ComputeStatusFigures(*data_, *unit);
+  const auto draw = [&](const StatusLine& line, const IntRect& r, platform::HAlign align) {
+    if (!line.text.empty()) DrawLine(dc, line.text, r, align, line.colour);
+  };
+  draw(f.rankTag, kRankRect, platform::HAlign::Left);
+  draw(f.experience, kExpRect, platform::HAlign::Center);
+  draw(f.money, kMoneyRect, platform::HAlign::Center);
+  draw(f.merit, kMeritRect, platform::HAlign::Left);
+  draw(f.loyalty, kLoyaltyRect, platform::HAlign::Left);
+  draw(f.upkeep, kUpkeepRect, platform::HAlign::Center);
 }
 
 void StatusWnd::DrawParameters() {

@@ -69,7 +69,7 @@ void StatusWnd::DrawButtonFace(std::int32_t index, bool pressed) {
 
 void StatusWnd::DrawButtons() {
   GameData& data = *data_;
-  UnitData* hero = data.GetHero();
+  UnitData* hero = data.hero;
   PowerData* mine = data.playerPower;
   if (mine == nullptr && hero == nullptr) return;
   if (links_->IsGameCleared() || links_->IsWarWindowOpen()) return;
