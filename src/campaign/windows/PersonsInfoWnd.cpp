@@ -340,7 +340,7 @@ void PersonsInfoWnd::Open(bool employer) {
   employerMode = employer;
   BuildList(true, 0, true, nullptr, false);
   Place();
-  if (IsOpen()) {
+  if (IsOpen(true)) {
     Redraw(0, true);
   } else {
     const WndMotion grow = InitMotion(*this, 64, true, std::nullopt, IntPoint{32, 32}, 10, 10);
@@ -350,7 +350,7 @@ void PersonsInfoWnd::Open(bool employer) {
 }
 
 void PersonsInfoWnd::ShowEmployers(UnitData& unit) {
-  if (!IsOpen() || !employerMode) return;
+  if (!IsOpen(true) || !employerMode) return;
   BuildList(true, 0, true, &unit, false);
   Place();
   Redraw(0, true);

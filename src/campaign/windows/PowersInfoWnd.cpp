@@ -130,7 +130,7 @@ void PowersInfoWnd::Open(bool compactForm) {
   if (IsJointFrontChoice() && IsOpen()) Close(true);
   BuildList(0, false, false);
   Place();
-  if (IsOpen()) {
+  if (IsOpen(true)) {
     Redraw(0, true);
   } else {
     const WndMotion grow = InitMotion(*this, 64, true, std::nullopt, IntPoint{32, 32}, 10, 10);

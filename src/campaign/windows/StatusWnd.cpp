@@ -248,7 +248,7 @@ void StatusWnd::ShowUnit(UnitData& shown) {
   unit = &shown;
   DrawUnitPage(false);
   Place();
-  if (IsOpen()) {
+  if (IsOpen(true)) {
     Redraw(0, true);
   } else {
     const WndMotion grow = InitMotion(*this, 64, true, std::nullopt, IntPoint{32, 32}, 10, 10);
