@@ -36,7 +36,15 @@ class Links : public InfoWindowLinks {
   }
   void PlaySe(const std::string& name) override { said.push_back("se " + name); }
   void ClosePersonSelect() override { said.push_back("close persons"); }
+  void ShowError(const std::string& text) override { said.push_back("error " + Utf8(text)); }
   bool IsWatchAllowed() override { return watchAllowed; }
+  PowerData* DiplomacyPartner() override { return partner; }
+  void SetJointFrontTarget(PowerData* target) override { chosen = target; }
+  bool PowersAdjacent(const PowerData& a, const PowerData& b) override {
+    return a.id != "far" && b.id != "far";
+  }
+  PowerData* partner = nullptr;
+  PowerData* chosen = nullptr;
   std::int32_t PlayMode() override { return playMode; }
   std::vector<std::string> said;
   bool watchAllowed = true;
@@ -201,6 +209,13 @@ TEST_F(InfoListsTest, ManyPowersShowAtMost99Rows) {
   EXPECT_EQ(powers_->Listed().size(), 120u);
   EXPECT_EQ(powers_->rowCount, 99);
   EXPECT_EQ(powers_->ContentHeight(), 24 * 120 + 16);
+  // Taller than the 1500 px set up: the surface grows, the rows scroll.
+  EXPECT_GE(powers_->contentSurface.bitmap.height, 24 * 120 + 16);
+  EXPECT_TRUE(powers_->scrollable);
+  links_.playMode = 5;  // the compact form of the power choice
+  powers_->Open(true);
+  EXPECT_GE(powers_->contentSurface.bitmap.height, 32 * 120 + 16);
+  EXPECT_EQ(powers_->rowRects[98], (IntRect{0, 98 * 32, 200, 99 * 32}));
   EXPECT_NE(powers_->rowPowers[98], nullptr);
   EXPECT_EQ(powers_->rowPowers[99], nullptr);
   // Ascending by id key: descending bytes.
@@ -236,6 +251,46 @@ TEST_F(InfoListsTest, TheWatchButtonAsks) {
   powers_->Open(true);
   pressWatch();
   EXPECT_EQ(links_.said[links_.said.size() - 2], "notice 50 このシナリオは観戦できません。");
+}
+
+TEST_F(InfoListsTest, TheJointFrontChoiceSkipsWithoutGaps) {
+  std::string script;
+  for (const char* id : {"s0", "s1", "s2", "s3", "s4"})
+    script += std::string("spot ") + id + " {\n}\n";
+  Build(script);
+  const char* ids[] = {"mine", "ally", "far", "partner", "target"};
+  std::vector<PowerData*> powers;
+  for (int i = 0; i < 5; ++i) {
+    PowerData* power = data_.GetOrCreatePower(ids[i]);
+    power->territories = {"s" + std::to_string(i)};
+    map_.shown.insert("s" + std::to_string(i));
+    powers.push_back(power);
+  }
+  data_.SetPlayerPower(powers[0]);
+  data_.SetLeague(powers[0], powers[1], -1);
+  links_.partner = powers[3];
+  powers_->Open(true);
+  // Only the target: the player's power, the ally, the far one and the
+  // partner are skipped, and the target takes the first row.
+  ASSERT_EQ(powers_->rowCount, 1);
+  EXPECT_EQ(powers_->rowPowers[0], powers[4]);
+  EXPECT_EQ(powers_->rowRects[0], (IntRect{0, 0, 200, 32}));
+  const std::int32_t x = powers_->rect.left + powers_->contentRect.left + 100;
+  const std::int32_t y = powers_->rect.top + powers_->contentRect.top + 16;
+  const auto press = [&] {
+    EXPECT_EQ(powers_->OnPress(true, x, y), MouseResult::Capture);
+    powers_->OnClick(x, y);
+  };
+  data_.GetOrCreateSpot("s3")->gain = 155;
+  data_.gain_per = 100;
+  ASSERT_GT(powers[3]->GetDiplomacyCost(), 10);
+  powers[0]->money = 10;
+  press();
+  EXPECT_EQ(links_.said.back(), "error 資金が足りません");
+  powers[0]->money = 100000;
+  press();
+  EXPECT_EQ(links_.chosen, powers[4]);
+  EXPECT_EQ(links_.said.back().substr(0, 18), "ask diplo_common  ");
 }
 
 }  // namespace
