@@ -4,8 +4,10 @@
 #include <cstdlib>
 #include <limits>
 
+#include "campaign/select/WindowBits.h"
 #include "campaign/windows/SortKeys.h"
 #include "campaign/windows/StatusWnd.h"
+#include "campaign/windows/TextCells.h"
 #include "core/Sjis.h"
 #include "core/loop/Options.h"
 #include "platform/gdi/DrawContext.h"
@@ -27,24 +29,17 @@ constexpr std::int32_t kRowFlashRight = 580;
 const char* const kTitles[PersonsInfoWnd::kColumns] = {
     "人材名", "身分", "Lv", "種族", "クラス", "所属勢力", "所在地", "忠誠/上司", "戦闘力"};
 
-platform::Rect P(const IntRect& r) {
-  return {r.left, r.top, r.right, r.bottom};
-}
-
 bool Contains(const IntRect& r, std::int32_t x, std::int32_t y) {
-  return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+  return Contains(r, IntPoint{x, y});
 }
 
+// Text 8 px from the cell's left edge, or 12 px from its right edge.
 void DrawCell(platform::DrawContext& dc, const std::string& text, const IntRect& cell,
               platform::HAlign align) {
-  platform::TextFormat format;
-  format.horizontal = align;
-  format.vertical = platform::VAlign::Center;
-  format.singleLine = true;
   IntRect r = cell;
   if (align == platform::HAlign::Left) r.left += 8;
   if (align == platform::HAlign::Right) r.right -= 12;
-  dc.DrawText(text, P(r), format);
+  DrawCellText(dc, text, r, align);
 }
 
 std::int32_t Saturate(std::int64_t value) {
@@ -78,8 +73,7 @@ PersonsInfoWnd::ColumnSpans() {
 
 IntRect PersonsInfoWnd::HeaderRect(std::int32_t column) const {
   const auto& span = ColumnSpans()[static_cast<std::size_t>(column)];
-  return {innerRect.left + span[0], innerRect.top + 8, innerRect.left + span[1],
-          innerRect.top + 40};
+  return HeaderButtonRect(*this, span[0], span[1]);
 }
 
 IntRect PersonsInfoWnd::ResetRect() const {
@@ -253,8 +247,7 @@ void PersonsInfoWnd::DrawHeaderButton(std::int32_t index, bool pressed) {
   const std::string title = employerMode ? Sjis("リセット")
                             : index == 3 ? raceLabel_
                                          : Sjis(kTitles[index]);
-  DrawButton(r, dc, title);
-  if (pressed) dc.DrawEdge(P(r), platform::EdgeKind::Bump);
+  DrawHeldButton(*this, dc, r, title, pressed);
 }
 
 void PersonsInfoWnd::DrawHeader() {
@@ -266,12 +259,9 @@ void PersonsInfoWnd::DrawHeader() {
   DrawHeaderButton(0, false);
   platform::DrawContext& dc = *frameSurface.dc;
   dc.SetTextColour(ColorYellow);
-  platform::TextFormat format;
-  format.vertical = platform::VAlign::Center;
-  format.singleLine = true;
   const IntRect title{innerRect.left, innerRect.top + 24, innerRect.left + 150,
                       innerRect.top + kHeaderHeight};
-  dc.DrawText(title_, P(title), format);
+  DrawCellText(dc, title_, title, platform::HAlign::Left);
 }
 
 void PersonsInfoWnd::DrawRows() {
@@ -317,7 +307,7 @@ void PersonsInfoWnd::DrawRows() {
       DrawCell(dc, std::to_string(cache->value), cell(8), platform::HAlign::Right);
     }
     for (std::int32_t column = 0; column < columns; ++column) {
-      dc.FrameRect(P(cell(column)), kCellFrame);
+      dc.FrameRect(ToRect(cell(column)), kCellFrame);
     }
     rowRects[static_cast<std::size_t>(r - 1)] = cell(0);
     rowUnits[static_cast<std::size_t>(r - 1)] = &person;

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <numeric>
 
+#include "campaign/select/WindowBits.h"
 #include "campaign/windows/SortKeys.h"
+#include "campaign/windows/TextCells.h"
 #include "core/Sjis.h"
 #include "core/image/FlagBitmaps.h"
 #include "core/loop/Options.h"
@@ -26,21 +28,13 @@ constexpr std::int32_t kCompactCell = 200;
 const char* const kTitles[PowersInfoWnd::kColumns] = {"勢力名", "友好度", "総戦力",    "総収入",
                                                       "軍資金", "領地数", "ユニット数"};
 
-platform::Rect P(const IntRect& r) {
-  return {r.left, r.top, r.right, r.bottom};
-}
-
 bool Contains(const IntRect& r, std::int32_t x, std::int32_t y) {
-  return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+  return Contains(r, IntPoint{x, y});
 }
 
 void DrawCell(platform::DrawContext& dc, const std::string& text, const IntRect& r,
               platform::HAlign align) {
-  platform::TextFormat format;
-  format.horizontal = align;
-  format.vertical = platform::VAlign::Center;
-  format.singleLine = true;
-  dc.DrawText(text, P(r), format);
+  DrawCellText(dc, text, r, align);
 }
 
 }  // namespace
@@ -54,16 +48,15 @@ PowersInfoWnd::ColumnSpans() {
 
 IntRect PowersInfoWnd::HeaderRect(std::int32_t column) const {
   const auto& span = ColumnSpans()[static_cast<std::size_t>(column)];
-  return {innerRect.left + span[0], innerRect.top + 8, innerRect.left + span[1],
-          innerRect.top + 40};
+  return HeaderButtonRect(*this, span[0], span[1]);
 }
 
 IntRect PowersInfoWnd::WatchRect() const {
-  return {innerRect.left + 40, innerRect.top + 8, innerRect.left + 160, innerRect.top + 40};
+  return HeaderButtonRect(*this, 40, 160);
 }
 
 IntRect PowersInfoWnd::TitleRect() const {
-  return {innerRect.left, innerRect.top + 8, innerRect.left + kCompactCell, innerRect.top + 40};
+  return HeaderButtonRect(*this, 0, kCompactCell);
 }
 
 void PowersInfoWnd::Setup() {
@@ -194,8 +187,7 @@ void PowersInfoWnd::DrawHeaderButton(std::int32_t index, bool pressed) {
   const bool watch = index == kWatchButton;
   const IntRect r = watch ? WatchRect() : HeaderRect(index);
   dc.SetTextColour(watch ? ColorWhite : ColorBlue);
-  DrawButton(r, dc, watch ? Sjis("観戦する") : Sjis(kTitles[index]));
-  if (pressed) dc.DrawEdge(P(r), platform::EdgeKind::Bump);
+  DrawHeldButton(*this, dc, r, watch ? Sjis("観戦する") : Sjis(kTitles[index]), pressed);
 }
 
 void PowersInfoWnd::DrawHeader() {
@@ -224,8 +216,7 @@ void PowersInfoWnd::DrawTargetButton(std::int32_t row, bool pressed) {
   dc.SelectFont(GetUiFont(UiFont::Normal12));
   dc.SetTextColour(joined ? ColorYellow : ColorWhite);
   const IntRect& r = rowRects[static_cast<std::size_t>(row)];
-  DrawButton(r, dc, power->GetName());
-  if (pressed) dc.DrawEdge(P(r), platform::EdgeKind::Bump);
+  DrawHeldButton(*this, dc, r, power->GetName(), pressed);
 }
 
 void PowersInfoWnd::DrawRows(std::int32_t limit, PowerData* reference) {
@@ -293,9 +284,9 @@ void PowersInfoWnd::DrawRows(std::int32_t limit, PowerData* reference) {
       for (std::int32_t c = 2; c < kColumns; ++c) {
         DrawCell(dc, std::to_string(figures[c - 2]), cell(c), platform::HAlign::Center);
       }
-      for (std::int32_t c = 0; c < cells; ++c) dc.FrameRect(P(cell(c)), kCellFrame);
+      for (std::int32_t c = 0; c < cells; ++c) dc.FrameRect(ToRect(cell(c)), kCellFrame);
     } else {
-      dc.FrameRect(P(first), kCellFrame);
+      dc.FrameRect(ToRect(first), kCellFrame);
     }
   }
 }

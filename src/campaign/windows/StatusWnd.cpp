@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "campaign/select/WindowBits.h"
 #include "campaign/windows/InfoWindowLinks.h"
 #include "campaign/windows/StatusParameters.h"
+#include "campaign/windows/TextCells.h"
 #include "core/Sjis.h"
 #include "core/image/ChipBitmaps.h"
 #include "core/image/FaceBitmaps.h"
@@ -37,18 +39,10 @@ constexpr std::uint32_t kRaceColour = 0xC8FFC8;    // RGB 200, 255, 200
 constexpr std::uint32_t kFemaleColour = 0xC8C8FF;  // RGB 255, 200, 200
 constexpr std::uint32_t kMaleColour = 0xFFC8C8;    // RGB 200, 200, 255
 
-platform::Rect P(const IntRect& r) {
-  return {r.left, r.top, r.right, r.bottom};
-}
-
 void DrawLine(platform::DrawContext& dc, const std::string& text, const IntRect& r,
               platform::HAlign align, std::uint32_t colour) {
   dc.SetTextColour(colour);
-  platform::TextFormat format;
-  format.horizontal = align;
-  format.vertical = platform::VAlign::Center;
-  format.singleLine = true;
-  dc.DrawText(text, P(r), format);
+  DrawCellText(dc, text, r, align);
 }
 
 // Two texts side by side, centred together in the rect, each in its colour.
@@ -104,7 +98,7 @@ void StatusWnd::DrawUnitPage(bool redrawIfOpen) {
   platform::DrawContext& dc = *contentSurface.dc;
   FillRectColor(kWindowKeyColour, dc, {0, 0, kWidth, kHeight});
   dc.SetBackgroundMode(platform::BackgroundMode::Transparent);
-  dc.DrawEdge(P(kParameterBox), platform::EdgeKind::Etched);
+  dc.DrawEdge(ToRect(kParameterBox), platform::EdgeKind::Etched);
   if (unit != nullptr) {
     DrawHeader();
     DrawRankAndFigures();

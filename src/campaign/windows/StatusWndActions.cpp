@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <set>
 
+#include "campaign/select/WindowBits.h"
 #include "campaign/windows/InfoWindowLinks.h"
 #include "campaign/windows/StatusWnd.h"
+#include "campaign/windows/TextCells.h"
 #include "core/Sjis.h"
 #include "core/image/PictureCache.h"
 #include "core/loop/GameWindow.h"
@@ -21,10 +23,6 @@
 #include "world/unit/UnitData.h"
 
 namespace {
-
-bool Contains(const IntRect& r, const IntPoint& p) {
-  return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
-}
 
 bool IsOn(const UnitData& unit, const char* key) {
   return unit.GetValue(key).text == "on";
@@ -63,8 +61,7 @@ void StatusWnd::DrawButtonFace(std::int32_t index, bool pressed) {
   const std::string caption = index == kEmployButton && showsDirectVassal
                                   ? Sjis("召上げ")
                                   : Sjis(kCaptions[static_cast<std::size_t>(index)]);
-  DrawButton(r, dc, caption);
-  if (pressed) dc.DrawEdge({r.left, r.top, r.right, r.bottom}, platform::EdgeKind::Bump);
+  DrawHeldButton(*this, dc, r, caption, pressed);
 }
 
 void StatusWnd::DrawButtons() {
