@@ -152,6 +152,12 @@ TEST_F(InfoListsTest, SortsNestByTheColumnBefore) {
   persons_->BuildList(false, 5, true, nullptr, false);
   EXPECT_EQ(Order(), (std::vector<std::string>{q7->id, q3->id, p5->id, p1->id}));
   EXPECT_EQ(persons_->SortKey(*p1, 0), NameSortKey("A"));
+  // Status: rank × 10,000,000 + merit, saturated rather than wrapped.
+  p1->rank = 3;
+  p1->merits = 2000000000;
+  EXPECT_EQ(persons_->SortKey(*p1, 1), 2147483647);
+  p1->merits = 5;
+  EXPECT_EQ(persons_->SortKey(*p1, 1), 30000005);
 }
 
 TEST_F(InfoListsTest, WhoIsListed) {
