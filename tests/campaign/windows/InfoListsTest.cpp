@@ -154,7 +154,7 @@ TEST_F(InfoListsTest, SortsNestByTheColumnBefore) {
   EXPECT_EQ(persons_->SortKey(*p1, 0), NameSortKey("A"));
   // Status: rank × 10,000,000 + merit, saturated rather than wrapped.
   p1->rank = 3;
-  p1->merits = 2000000000;
+  p1->merits = 2147000000;
   EXPECT_EQ(persons_->SortKey(*p1, 1), 2147483647);
   p1->merits = 5;
   EXPECT_EQ(persons_->SortKey(*p1, 1), 30000005);
