@@ -347,8 +347,9 @@ void GameFlowParts::ShowPersonPreview(UnitData& unit, const IntRect& listRect) {
   if (FullbodyDetail || picture.empty() || player_ == nullptr) return;
   if (unit.GetValue("picture_detail").text == "on2") return;
   // Where the unit's help rests in the detail window; until that window
-  // exists, a band along the bottom of the screen right of the list.
-  const IntRect detail{listRect.right, ScreenHeight - 128, ScreenWidth, ScreenHeight};
+  // exists, the screen's bottom edge right of the list, so that the
+  // picture stands on the bottom of the screen.
+  const IntRect detail{listRect.right, ScreenHeight, ScreenWidth, ScreenHeight};
   GameData& data = manager_.gameData;
   const std::string& floor = data.GetContextString("picture_floor", "msg");
   const std::int32_t bottom = std::max(detail.bottom, ScreenHeight);
