@@ -42,6 +42,11 @@ void PlayerInfoLinks::CloseAllPictures() {
   player_.CloseAllPictures();
 }
 
+void PlayerInfoLinks::CloseDetails() {
+  FadeWnd& detail = TheWindowTable().secondDetail;
+  if (detail.IsOpen()) detail.Close(true);
+}
+
 void PlayerInfoLinks::RedrawCommandMenu() {
   TheWindowTable().commandMenu.Redraw(true);
 }

@@ -3,7 +3,7 @@
 // The answers the status windows and the persons and powers lists get on
 // the running game's screens: the player's dialogs, sounds and pictures,
 // the strategy map's marks and view, the command menu and the power panel
-// of the window table, the turn controller's phase. The help, detail,
+// of the window table, the turn controller's phase. The help, first detail,
 // roster, hiring, shop, war, hero troop and diplomacy windows are not there
 // yet: those questions keep their "nothing there" answers until their
 // windows join (InfoWindowLinks).
@@ -25,6 +25,8 @@ class PlayerInfoLinks : public InfoWindowLinks {
   void ShowError(const std::string& text) override;
   void PlaySe(const std::string& name) override;
   void CloseAllPictures() override;
+  // The second detail popup; the first one comes with its window.
+  void CloseDetails() override;
   void RedrawCommandMenu() override;
   void ShowPowerPanel(PowerData& power) override;
   void ClosePowerPanel() override;
