@@ -7,6 +7,7 @@
 #include "campaign/select/DiscLayout.h"
 #include "campaign/select/ScenarioOrder.h"
 #include "core/Unset.h"
+#include "core/image/PictureCache.h"
 #include "core/loop/Options.h"
 #include "core/loop/SceneFlow.h"
 #include "platform/window/MessageBox.h"
@@ -15,6 +16,7 @@
 #include "ui/sheet/FadeSheet.h"
 #include "world/power/PowerData.h"
 #include "world/spot/SpotData.h"
+#include "world/unit/UnitData.h"
 
 GameFlowParts::GameFlowParts(GameManager& manager)
     : manager_(manager), scenes_(manager.gameEvent, this) {}
@@ -72,6 +74,7 @@ void GameFlowParts::CreateSides() {
   player_ = std::make_unique<Player>(manager_);
   wiring_ = std::make_unique<PlayerWiring>(*player_, manager_.gameEvent, manager_.gameData);
   wiring_->Install(this, this);
+  wiring_->infoLinks.closePersonSelect = [this] { ClosePersonList(); };
   selection_ = std::make_unique<SelectionInput>(*player_, manager_.gameData, this);
   strategy_ = std::make_unique<StrategyInput>(*player_, manager_.gameData, this);
 }
@@ -307,6 +310,68 @@ bool GameFlowParts::IsPersonListSettled() const {
 
 void GameFlowParts::ClosePersonList() {
   if (personList_.IsOpen()) personList_.Close(true);
+}
+
+void GameFlowParts::OpenPowersList() {
+  PowersInfoWnd& list = TheWindowTable().powersList;
+  if (list.attached) list.Open(true);
+}
+
+bool GameFlowParts::IsPowersListSettled() const {
+  PowersInfoWnd& list = TheWindowTable().powersList;
+  return list.IsOpen() && !list.IsFading();
+}
+
+void GameFlowParts::ClosePowersList() {
+  PowersInfoWnd& list = TheWindowTable().powersList;
+  if (list.IsOpen()) list.Close(true);
+}
+
+void GameFlowParts::DismissUnit() {
+  TheWindowTable().status.DismissUnit();
+}
+
+void GameFlowParts::MakeDirectVassal() {
+  TheWindowTable().status.MakeDirectVassal();
+}
+
+void GameFlowParts::ReleasePlayer(bool keepHeroName) {
+  manager_.gameData.ReleasePlayer(keepHeroName);
+}
+
+void GameFlowParts::ShowPersonPreview(UnitData& unit, const IntRect& listRect) {
+  ClosePictures();
+  StatusWnd& status = TheWindowTable().tempStatus;
+  if (status.attached) status.OpenAt(Unset, listRect.right, listRect.top - 64, unit);
+  const std::string picture = unit.GetPicture("select");
+  if (FullbodyDetail || picture.empty() || player_ == nullptr) return;
+  if (unit.GetValue("picture_detail").text == "on2") return;
+  // Where the unit's help rests in the detail window; until that window
+  // exists, the screen's bottom edge right of the list, so that the
+  // picture stands on the bottom of the screen.
+  const IntRect detail{listRect.right, ScreenHeight, ScreenWidth, ScreenHeight};
+  GameData& data = manager_.gameData;
+  const std::string& floor = data.GetContextString("picture_floor", "msg");
+  const std::int32_t bottom = std::max(detail.bottom, ScreenHeight);
+  std::int32_t y = detail.top;
+  if (floor == "bottom") {
+    y = bottom;
+  } else if (floor == "base") {
+    y = ScreenHeight;
+  } else if (floor != "msg" && floor != "top") {
+    const std::int32_t percent = data.GetContextInt("picture_floor", 0);
+    y = detail.top + static_cast<std::int32_t>(percent * (bottom - detail.top) / 100.0 + 0.5);
+  }
+  player_->ShowPicture(picture, 0, detail.left + unit.GetValue("picture_shift").number, y);
+}
+
+void GameFlowParts::CloseHoverStatus() {
+  StatusWnd& status = TheWindowTable().tempStatus;
+  if (status.IsOpen()) status.Close(true);
+}
+
+void GameFlowParts::ClosePictures() {
+  if (player_ != nullptr) player_->CloseAllPictures();
 }
 
 void GameFlowParts::StartNewGame(std::int32_t choice) {

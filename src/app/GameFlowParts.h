@@ -104,6 +104,10 @@ class GameFlowParts : public FlowParts,
   void OpenPersonList(PowerData* power) override;
   bool IsPersonListSettled() const override;
   void ClosePersonList() override;
+  // The powers list, compact, at the top right of the power choice.
+  void OpenPowersList() override;
+  bool IsPowersListSettled() const override;
+  void ClosePowersList() override;
 
   // ---- ReplyTargets ----
   // Play starts with the chosen power (0), person (1), story event as its
@@ -111,10 +115,17 @@ class GameFlowParts : public FlowParts,
   void StartNewGame(std::int32_t choice) override;
   // The shop's selected item goes back to the stock.
   void TakeOffItem() override;
+  // The status window's confirmations.
+  void DismissUnit() override;
+  void MakeDirectVassal() override;
+  void ReleasePlayer(bool keepHeroName) override;
 
   // ---- ChoiceHooks ----
   void AskDecision(const std::string& text, const std::string& replyKey) override;
   std::optional<IntPoint> HomeIconCentre(PowerData& power) override;
+  void ShowPersonPreview(UnitData& unit, const IntRect& listRect) override;
+  void CloseHoverStatus() override;
+  void ClosePictures() override;
 
   // ---- DiscusHooks ----
   void ShowPrologue(const std::string& body, const std::string& caption) override;

@@ -71,13 +71,23 @@ TEST(InputScriptTest, AKeyLetGoInTheFrameOfItsPressIsLetGoAtTheNextFrame) {
   EXPECT_EQ(script.EventCount(), 7u);
 }
 
+TEST(InputScriptTest, WindowEventsGoToTheirHandler) {
+  InputScript script;
+  std::string error;
+  ASSERT_TRUE(script.Parse("5 window status hero\n5 window persons\n", error)) << error;
+  std::vector<std::vector<std::string>> opened;
+  script.onWindow = [&](const std::vector<std::string>& words) { opened.push_back(words); };
+  script.Push(5);
+  EXPECT_EQ(opened, (std::vector<std::vector<std::string>>{{"status", "hero"}, {"persons"}}));
+}
+
 TEST(InputScriptTest, RejectsBadLinesNamingThem) {
   const std::pair<std::string, std::string> cases[] = {
       {"x mousemove 1 2\n", "line 1"}, {"1 mousemove 1\n", "mousemove"},
       {"1\n2 close\n", "line 1"},      {"1 close\n2 mousedown top\n", "line 2"},
       {"1 keydown nokey\n", "nokey"},  {"1 wheel up\n", "wheel"},
       {"-1 close\n", "frame number"},  {"1 jump\n", "unknown event"},
-      {"1 close now\n", "close"},
+      {"1 close now\n", "close"},     {"1 window\n", "window"},
   };
   for (const auto& [text, expected] : cases) {
     InputScript script;

@@ -60,14 +60,16 @@ void PrepareRoot(const fs::path& root, bool discs) {
   SetDiscs(scripts / "main" / "context.dat", discs);
 }
 
-// Runs the driver over the input with a screenshot every second frame.
+// Runs the driver over the input with a screenshot every second frame (or
+// every `every` frames).
 void RunFrames(const fs::path& root, const fs::path& out, const fs::path& input,
-               std::int32_t frames) {
+               std::int32_t frames, std::int32_t every = 2) {
   const fs::path log = out / "log.txt";
-  const std::string command =
-      "env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" + std::string(DRIVER_PATH) +
-      "' --root '" + root.string() + "' --input '" + input.string() + "' --out '" + out.string() +
-      "' --frames " + std::to_string(frames) + " --shot-every 2 >'" + log.string() + "' 2>&1";
+  const std::string command = "env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" +
+                              std::string(DRIVER_PATH) + "' --root '" + root.string() +
+                              "' --input '" + input.string() + "' --out '" + out.string() +
+                              "' --frames " + std::to_string(frames) + " --shot-every " +
+                              std::to_string(every) + " >'" + log.string() + "' 2>&1";
   const int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << testsupport::ReadBytes(log);
 }
@@ -182,11 +184,12 @@ std::string Click(int frame, int x, int y) {
 // With discs, from the title to the opening and on with the lines; the
 // scenario's map picture.
 platform::BitmapPtr RunFromOpening(const fs::path& root, const fs::path& out,
-                                   const std::string& lines, std::int32_t frames) {
+                                   const std::string& lines, std::int32_t frames,
+                                   std::int32_t every = 2) {
   PrepareRoot(root, true);
   const fs::path input = out / "input.txt";
   std::ofstream(input) << OpeningLines(true) << lines;
-  RunFrames(root, out, input, frames);
+  RunFrames(root, out, input, frames, every);
   return Decode(root / "a_default" / "image" / "world.png");
 }
 
@@ -262,6 +265,58 @@ TEST(ScenePathRunTest, APowerIsChosenFromItsPanel) {
   for (const auto& [x, y] : {std::pair{800, 520}, {900, 650}, {720, 690}}) {
     EXPECT_NE(Rgb(turn, x, y), Rgb(world, x + 280, y + 240)) << x << "," << y;
   }
+}
+
+// Some point of the rectangle differs from the map picture under it: a
+// window stands there.
+bool WindowOver(const platform::BitmapPtr& shot, const platform::BitmapPtr& world, int left,
+                int top, int right, int bottom) {
+  if (!shot || !world) return false;
+  int differing = 0;
+  for (int y = top; y < bottom; y += 4) {
+    for (int x = left; x < right; x += 4) {
+      if (Rgb(shot, x, y) != Rgb(world, x + 280, y + 240)) ++differing;
+    }
+  }
+  return differing * 2 > ((right - left + 3) / 4) * ((bottom - top + 3) / 4);
+}
+
+TEST(ScenePathRunTest, InformationWindowsOnTheChoiceAndTheMap) {
+  testsupport::TempDir root, out;
+  // The power choice: the compact powers list at the top right, its first
+  // row pointed at; the roaming persons and the first one pointed at (the
+  // hover status window beside the list); the watch button and yes. On the
+  // watched map, paused: the persons list (window event), a row pointed at,
+  // a sort by "Lv"; the powers list; the status windows of two persons.
+  const std::string lines = "225 mousemove 860 70\n" + Click(240, 800, 600) +
+                            "265 mousemove 96 208\n" + Click(280, 836, 40) + Click(310, 430, 428) +
+                            "445 mousedown middle\n447 mouseup middle\n460 window persons\n" +
+                            Click(470, 480, 402) + "485 mousemove 180 195\n" +
+                            Click(500, 320, 160) + "530 window powers\n550 mousemove 300 300\n" +
+                            "580 window status lisette\n600 window status alnos\n";
+  const auto world = RunFromOpening(root.Path(), out.Path(), lines, 640, 10);
+  ASSERT_NE(world, nullptr);
+  EXPECT_EQ(testsupport::ReadBytes(out.Path() / "log.txt").find("driver: window"),
+            std::string::npos);
+  // The compact powers list; the map elsewhere.
+  const auto choice = Shot(out.Path(), 220);
+  EXPECT_TRUE(WindowOver(choice, world, 740, 20, 940, 380));
+  ExpectMapAt(choice, world, {{10, 10}, {600, 650}});
+  // The hover status window right of the person list.
+  EXPECT_TRUE(WindowOver(Shot(out.Path(), 270), world, 400, 80, 780, 500));
+  // The watch question in the middle, the lists closed.
+  const auto question = Shot(out.Path(), 300);
+  EXPECT_TRUE(WindowOver(question, world, 320, 270, 640, 450));
+  EXPECT_FALSE(WindowOver(question, world, 760, 240, 940, 380));
+  // The persons list, the hover status window at the top right.
+  const auto persons = Shot(out.Path(), 500);
+  EXPECT_TRUE(WindowOver(persons, world, 120, 150, 840, 580));
+  EXPECT_TRUE(WindowOver(persons, world, 870, 20, 950, 110));
+  // The powers list over it, and the status windows at the top left.
+  EXPECT_TRUE(WindowOver(Shot(out.Path(), 570), world, 210, 180, 750, 540));
+  const auto status = Shot(out.Path(), 640);
+  EXPECT_TRUE(WindowOver(status, world, 10, 10, 400, 440));
+  ExpectMapAt(status, world, {{950, 700}});
 }
 
 INSTANTIATE_TEST_SUITE_P(Presentations, ScenePathRunTest, testing::Bool(),

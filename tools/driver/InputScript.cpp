@@ -51,6 +51,10 @@ std::string ParseEvent(const std::vector<std::string>& words, InputEvent& event)
     const std::optional<platform::Key> key = platform::KeyFromName(words[2]);
     if (!key) return "unknown key " + words[2];
     event.key = *key;
+  } else if (what == "window") {
+    event.kind = InputEvent::Kind::Window;
+    if (args < 1) return "window needs a window's name";
+    event.words.assign(words.begin() + 2, words.end());
   } else if (what == "close") {
     event.kind = InputEvent::Kind::Close;
     if (args != 0) return "close takes no words";
@@ -153,6 +157,9 @@ void InputScript::Push(std::int32_t frame) {
         break;
       case InputEvent::Kind::Close:
         platform::InjectWindowClose();
+        break;
+      case InputEvent::Kind::Window:
+        if (onWindow) onWindow(event.words);
         break;
     }
   }

@@ -9,6 +9,9 @@
 //   30 keydown escape        (key names of the platform's input)
 //   30 keyup escape
 //   40 close                 (the user closes the window)
+//   50 window status hero    (a window of the window table opened as the
+//                             game's own windows will open it; see
+//                             WindowEvents.h)
 // Blank lines and lines starting with "#" are skipped. Events of frame 0 are
 // pushed when the window is shown (the scenario chooser reads them); events
 // of frame N >= 1 at the start of frame N. The game reads the keys' state once
@@ -17,6 +20,7 @@
 // start of the next frame instead, before that frame's own events.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -24,13 +28,14 @@
 #include "platform/input/Input.h"
 
 struct InputEvent {
-  enum class Kind { MouseMove, MouseDown, MouseUp, Wheel, KeyDown, KeyUp, Close };
+  enum class Kind { MouseMove, MouseDown, MouseUp, Wheel, KeyDown, KeyUp, Close, Window };
   Kind kind = Kind::MouseMove;
   std::int32_t x = 0, y = 0;  // MouseMove
   platform::MouseButton button = platform::MouseButton::Left;
   std::int32_t clicks = 1;   // MouseDown
   std::int32_t notches = 0;  // Wheel
   platform::Key key = platform::Key::None;
+  std::vector<std::string> words;  // Window: the window's name and arguments
 };
 
 class InputScript {
@@ -48,6 +53,9 @@ class InputScript {
   // Pushes the events of a frame through the platform's event queue. The
   // cursor position of the last mousemove is used for the buttons.
   void Push(std::int32_t frame);
+
+  // Carries out the "window" events when they are pushed.
+  std::function<void(const std::vector<std::string>&)> onWindow;
 
  private:
   void DeferKeyUpsOfTheSameFrame();

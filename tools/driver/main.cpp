@@ -13,6 +13,7 @@
 #include "DriverOptions.h"
 #include "InputScript.h"
 #include "WatchedWorld.h"
+#include "WindowEvents.h"
 #include "WorldFiles.h"
 #include "app/Shell.h"
 #include "core/Random.h"
@@ -88,6 +89,10 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  input.onWindow = [](const std::vector<std::string>& words) {
+    const std::string error = OpenDriverWindow(words);
+    if (!error.empty()) std::fprintf(stderr, "driver: %s\n", error.c_str());
+  };
   fs::create_directories(out, ec);
   fs::current_path(options.root, ec);
   if (ec) {

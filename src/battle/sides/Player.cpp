@@ -95,6 +95,7 @@ void Player::AttachModeWindows(std::int32_t mode) {
       table.secondDetail.Attach(gameWindow, this);
       table.choiceMenu.Attach(gameWindow, this);
       table.AttachHiringAndShop(gameWindow, this);
+      table.AttachInfoWindows(true, gameWindow, this);
       break;
     case 2:
       // The battle windows follow when a watched battle starts.
@@ -105,6 +106,7 @@ void Player::AttachModeWindows(std::int32_t mode) {
       attachPictures();
       table.secondDetail.Attach(gameWindow, this);
       table.AttachMenu(table.powerPanel, gameWindow, this);
+      table.AttachInfoWindows(false, gameWindow, this);
       break;
     default:
       // Title (0) and scenario selection (4) attach only windows whose
@@ -168,6 +170,7 @@ void Player::CloseStrategyWindows(bool alsoMenus) {
   if (table.secondDetail.IsOpen()) table.secondDetail.Close(true);
   if (alsoMenus && table.commandMenu.IsOpen()) table.commandMenu.Close(true);
   table.CloseHiringAndShop(true);
+  table.CloseInfoWindows();
   // The roster, war, status, hiring, help, tool, list, diplomacy, dungeon,
   // politics and detail windows close with their owners.
   flow_->CloseStrategyWindows(alsoMenus);

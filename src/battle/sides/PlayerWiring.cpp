@@ -10,6 +10,7 @@ PlayerWiring::PlayerWiring(Player& player, GameEvent& flow, GameData& data)
       screen(flow, player),
       turnScreens(player, flow, data),
       campaign(player, flow, data),
+      infoLinks(player, data),
       player_(player),
       flow_(flow) {}
 
@@ -17,6 +18,7 @@ PlayerWiring::~PlayerWiring() {
   if (&flow_.Screen() == &screen) flow_.SetScreenServices(&flow_.windowScreen);
   TheMapContext().scrollToCentre = nullptr;
   if (TheWindowTable().campaignLinks == &campaign) TheWindowTable().campaignLinks = nullptr;
+  if (TheWindowTable().infoLinks == &infoLinks) TheWindowTable().infoLinks = nullptr;
 }
 
 void PlayerWiring::Install(ScreenInput* screens, ReplyTargets* replies) {
@@ -29,6 +31,7 @@ void PlayerWiring::Install(ScreenInput* screens, ReplyTargets* replies) {
   player_.Link(links);
   flow_.SetScreenServices(&screen);
   TheWindowTable().campaignLinks = &campaign;
+  TheWindowTable().infoLinks = &infoLinks;
   // The strategy map's marches and flags centre the player's view.
   Player* player = &player_;
   TheMapContext().scrollToCentre = [player](std::int32_t x, std::int32_t y) {

@@ -7,6 +7,7 @@
 
 #include "battle/sides/GameFlowLink.h"
 #include "battle/sides/PlayerCampaignLinks.h"
+#include "battle/sides/PlayerInfoLinks.h"
 #include "battle/sides/PlayerScreenServices.h"
 #include "battle/sides/PlayerTurnScreens.h"
 #include "battle/sides/TalkWindowLinks.h"
@@ -37,6 +38,8 @@ class PlayerWiring {
   PlayerTurnScreens turnScreens;
   // The hiring windows' and the shop's links (the window table's).
   PlayerCampaignLinks campaign;
+  // For the status windows and the lists of the window table.
+  PlayerInfoLinks infoLinks;
 
  private:
   Player& player_;

@@ -10,9 +10,9 @@
 //   window (8), battle time window (9), four territory roster windows (43 to
 //   46), hero member list (25), command menu (10, here), hero command menu
 //   (12), power panel (11, here), war window (13), two hiring windows (14,
-//   15), status window (16), second status window (17), save window (18),
-//   load window (19), simulation window (20), powers list (21), persons list
-//   (22), tool window (23), turn counter (24, here), diplomacy window (26), dungeon
+//   15), status window (16, here), second status window (17, here), save
+//   window (18), load window (19), simulation window (20), powers list (21,
+//   here), persons list (22, here), tool window (23), turn counter (24, here), diplomacy window (26), dungeon
 //   list (27), choice menu (28, here), politics menu (29), politics unit
 //   grid (30), item shop (31), dialog (32, here), message window (33, here),
 //   name label (34, here), three picture windows (47 to 49, here), two
@@ -32,7 +32,12 @@ void WindowTable::InitAllWindows() {
   // Steps 12 and 13: the hero command menu and the war window.
   unitHiring.Setup();  // 14
   spotHiring.Setup();  // 15
-  // Steps 16 to 23: the status, save, load, simulation, list and tool windows.
+  status.Setup();      // 16
+  tempStatus.Setup();  // 17
+  // Steps 18 to 20: the save, load and simulation windows.
+  powersList.Setup();   // 21
+  personsList.Setup();  // 22
+  // Step 23: the tool window.
   turnCounter.Setup(CurrentGameData());  // 24
   // Steps 25 to 27: the hero member list, diplomacy and the dungeon list.
   choiceMenu.Setup();  // 28
@@ -52,8 +57,23 @@ void WindowTable::InitAllWindows() {
 }
 
 std::vector<FrameWnd*> WindowTable::Instances() {
-  std::vector<FrameWnd*> list{&commandMenu, &powerPanel, &unitHiring, &spotHiring, &turnCounter,
-                              &choiceMenu,  &itemShop,   &dialog,     &message,    &nameLabel};
+  // In the order of their set-up steps.
+  std::vector<FrameWnd*> list{
+      &commandMenu,  // 10
+      &powerPanel,   // 11
+      &unitHiring,   // 14
+      &spotHiring,   // 15
+      &status,       // 16
+      &tempStatus,   // 17
+      &powersList,   // 21
+      &personsList,  // 22
+      &turnCounter,  // 24
+      &choiceMenu,   // 28
+      &itemShop,     // 31
+      &dialog,       // 32
+      &message,      // 33
+      &nameLabel,    // 34
+  };
   for (PictureWnd& picture : pictures) list.push_back(&picture);
   list.push_back(&secondDetail);
   return list;
@@ -75,6 +95,26 @@ void WindowTable::CloseHiringAndShop(bool animate) {
   for (FrameWnd* window : {static_cast<FrameWnd*>(&unitHiring), static_cast<FrameWnd*>(&spotHiring),
                             static_cast<FrameWnd*>(&itemShop)}) {
     if (window->IsOpen()) window->Close(animate);
+  }
+}
+
+void WindowTable::AttachInfoWindows(bool strategyMap, GameWindow* owner, WindowList* player) {
+  GameData* data = menuLinks.data != nullptr ? menuLinks.data : CurrentGameData();
+  if (strategyMap) {
+    status.Attach(owner, player, data, infoLinks, &tempStatus);
+    tempStatus.Attach(owner, player, data, infoLinks, &status);
+    powersList.Attach(owner, player, data, infoLinks);
+    personsList.Attach(owner, player, data, infoLinks, &tempStatus);
+  } else {
+    tempStatus.Attach(owner, player, data, infoLinks, &status);
+    powersList.Attach(owner, player, data, infoLinks);
+  }
+}
+
+void WindowTable::CloseInfoWindows() {
+  for (FadeWnd* window : {static_cast<FadeWnd*>(&status), static_cast<FadeWnd*>(&powersList),
+                          static_cast<FadeWnd*>(&personsList)}) {
+    if (window->IsOpen()) window->Close(true);
   }
 }
 

@@ -21,6 +21,9 @@
 #include "campaign/windows/BuyWnd.h"
 #include "campaign/windows/MenuWnd.h"
 #include "campaign/windows/MercenaryWnd.h"
+#include "campaign/windows/PersonsInfoWnd.h"
+#include "campaign/windows/PowersInfoWnd.h"
+#include "campaign/windows/StatusWnd.h"
 #include "ui/fade/FadeWnd.h"
 #include "ui/picture/PictureWnd.h"
 #include "ui/talk/ChoiceWnd.h"
@@ -65,6 +68,13 @@ class WindowTable {
   void AttachHiringAndShop(GameWindow* owner, WindowList* player);
   void CloseHiringAndShop(bool animate);
 
+  // The status windows and the persons and powers lists: the strategy
+  // map's four, or the power choice's hover status window and powers list.
+  // They reach the screens around them through infoLinks (null: nothing
+  // there), which the player's side installs.
+  void AttachInfoWindows(bool strategyMap, GameWindow* owner, WindowList* player);
+  void CloseInfoWindows();
+
   // The human turn's command menu and the power panel shown during every
   // power's turn: one menu class with two skins.
   MenuWnd commandMenu{true};
@@ -74,6 +84,10 @@ class WindowTable {
   // persons list).
   MercenaryWnd unitHiring;
   MercenaryWnd spotHiring;
+  StatusWnd status;
+  TempStatusWnd tempStatus;
+  PowersInfoWnd powersList;
+  PersonsInfoWnd personsList;
   TurnWnd& turnCounter = TheTurnWnd();
   ChoiceWnd& choiceMenu = TheChoiceWnd();
   BuyWnd itemShop;
@@ -87,6 +101,7 @@ class WindowTable {
   // What the hiring windows and the shop reach beyond themselves, given by
   // the player's wiring; null: nothing there.
   CampaignWindowLinks* campaignLinks = nullptr;
+  InfoWindowLinks* infoLinks = nullptr;
 };
 
 // The table of the running game.

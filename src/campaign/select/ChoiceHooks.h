@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/Directions.h"
+#include "core/IntRect.h"
 
 class PowerData;
 class UnitData;
@@ -28,4 +29,9 @@ class ChoiceHooks {
   virtual std::optional<IntPoint> HomeIconCentre(PowerData& /*power*/) { return std::nullopt; }
   virtual void PlaySe(const std::string& /*name*/) {}
   virtual void ClosePowersList() {}
+  // The hovered person beside the list (its screen rectangle): the hover
+  // status window and, unless the details show it, the person's picture.
+  virtual void ShowPersonPreview(UnitData& /*unit*/, const IntRect& /*listRect*/) {}
+  virtual void CloseHoverStatus() {}
+  virtual void ClosePictures() {}
 };

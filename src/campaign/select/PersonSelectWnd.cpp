@@ -185,6 +185,7 @@ void PersonSelectWnd::Build() {
 
 std::int32_t PersonSelectWnd::Close(bool animate) {
   const std::int32_t result = FadeWnd::Close(animate);
+  if (result != 0 && !hidden && hooks_ != nullptr) hooks_->CloseHoverStatus();
   if (result != 0 && !hidden && panel_ != nullptr && panel_->IsOpen() &&
       panel_->dragAnchor.x == Unset) {
     const PowerData* shown =
@@ -241,6 +242,7 @@ bool PersonSelectWnd::OnHover(std::int32_t x, std::int32_t y) {
     if (hoverState != row && hooks_ != nullptr) {
       hooks_->ShowHelp(rowUnits[static_cast<std::size_t>(row)]->GetMemberHelpText());
       hooks_->ShowUnitDetails(*rowUnits[static_cast<std::size_t>(row)], x, y);
+      hooks_->ShowPersonPreview(*rowUnits[static_cast<std::size_t>(row)], rect);
       FlashItem(PersonFaceRect(row), true);
     }
     hoverState = row;
@@ -251,13 +253,19 @@ bool PersonSelectWnd::OnHover(std::int32_t x, std::int32_t y) {
     if (!Contains(zone, point)) continue;
     if (hoverState != 1000 + i && hooks_ != nullptr) {
       hooks_->CloseHelp();
+      hooks_->CloseHoverStatus();
+      hooks_->ClosePictures();
       hooks_->ShowUnitDetails(*rowUnits[static_cast<std::size_t>(i)], x, y);
       FlashItem(PersonNameRect(i), true);
     }
     hoverState = 1000 + i;
     return true;
   }
-  if (hooks_ != nullptr) hooks_->CloseDetails();
+  if (hooks_ != nullptr) {
+    hooks_->CloseHoverStatus();
+    hooks_->CloseDetails();
+    hooks_->ClosePictures();
+  }
   if (hoverState == 2000) return false;
   hoverState = 2000;
   HideButtonFlash(owner);
@@ -268,6 +276,10 @@ bool PersonSelectWnd::OnHover(std::int32_t x, std::int32_t y) {
 }
 
 bool PersonSelectWnd::OnLeave() {
+  if (hoverState != Unset && hooks_ != nullptr) {
+    hooks_->CloseHoverStatus();
+    hooks_->ClosePictures();
+  }
   EndChoiceHover(hoverState, hooks_, owner);
   return false;
 }

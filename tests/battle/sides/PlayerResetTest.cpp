@@ -54,6 +54,13 @@ TEST_F(PlayerResetTest, ResetPutsTheStateBack) {
   // The strategy map attaches the menus.
   EXPECT_EQ(TheWindowTable().commandMenu.player, &P());
   EXPECT_EQ(TheWindowTable().powerPanel.player, &P());
+  // And the status windows and the lists.
+  for (FrameWnd* window : {static_cast<FrameWnd*>(&TheWindowTable().status),
+                           static_cast<FrameWnd*>(&TheWindowTable().tempStatus),
+                           static_cast<FrameWnd*>(&TheWindowTable().personsList),
+                           static_cast<FrameWnd*>(&TheWindowTable().powersList)}) {
+    EXPECT_EQ(window->player, &P());
+  }
   open.Close(false);
 }
 

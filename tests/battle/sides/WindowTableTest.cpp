@@ -106,16 +106,33 @@ TEST_F(WindowTableTest, TheTalkWindowsAreSetUpInTheirPlaces) {
 
 TEST_F(WindowTableTest, InstancesInConstructionOrder) {
   WindowTable& table = TheWindowTable();
-  std::vector<FrameWnd*> order = table.Instances();
   const std::vector<FrameWnd*> expected = {
-      &table.commandMenu, &table.unitHiring,    &table.spotHiring,    &TheTurnWnd(),
-      &TheChoiceWnd(),    &table.itemShop,      &TheDialogWnd(),      &TheMessageWnd(),
-      &TheNameLabelWnd(), &ThePictureWnds()[0], &ThePictureWnds()[1], &ThePictureWnds()[2],
-      &table.secondDetail};
-  ASSERT_EQ(order.size(), expected.size() + 1);
-  EXPECT_EQ(order[1], &table.powerPanel);
-  order.erase(order.begin() + 1);
-  EXPECT_EQ(order, expected);
+      &table.commandMenu, &table.powerPanel,  &table.unitHiring,    &table.spotHiring,
+      &table.status,      &table.tempStatus,  &table.powersList,    &table.personsList,
+      &TheTurnWnd(),      &TheChoiceWnd(),    &table.itemShop,      &TheDialogWnd(),
+      &TheMessageWnd(),   &TheNameLabelWnd(), &ThePictureWnds()[0], &ThePictureWnds()[1],
+      &ThePictureWnds()[2], &table.secondDetail};
+  EXPECT_EQ(table.Instances(), expected);
+}
+
+TEST_F(WindowTableTest, TheStatusWindowsAndListsAreSetUp) {
+  ReadContext("wnd_alpha = 50");
+  LoadSkins();
+  WindowTable& table = TheWindowTable();
+  table.InitAllWindows();
+  EXPECT_EQ(table.status.skinName, "status");
+  EXPECT_EQ(table.status.baseAlpha, 116);  // 232 at half the ratio
+  EXPECT_EQ(table.tempStatus.skinName, "status");
+  EXPECT_EQ(table.status.contentRect.right - table.status.contentRect.left, 380);
+  EXPECT_EQ(table.status.ContentVisibleHeight(), 420);
+  // The second status window keeps its own class: no input, no buttons.
+  EXPECT_FALSE(table.tempStatus.AcceptsInput());
+  EXPECT_TRUE(table.tempStatus.IsHoverWindow());
+  EXPECT_TRUE(table.status.AcceptsInput());
+  EXPECT_EQ(table.powersList.skinName, "powerinfo");
+  EXPECT_EQ(table.powersList.baseAlpha, 128);
+  EXPECT_EQ(table.personsList.skinName, "personinfo");
+  EXPECT_EQ(table.personsList.ContentVisibleHeight(), 400);
 }
 
 }  // namespace

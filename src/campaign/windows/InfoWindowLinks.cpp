@@ -1,0 +1,6 @@
+#include "campaign/windows/InfoWindowLinks.h"
+
+InfoWindowLinks& NoInfoWindowLinks() {
+  static InfoWindowLinks none;
+  return none;
+}
