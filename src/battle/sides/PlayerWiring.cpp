@@ -7,12 +7,14 @@
 PlayerWiring::PlayerWiring(Player& player, GameEvent& flow, GameData& data)
     : flowLink(flow, data),
       screen(flow, player),
+      windows(data),
       turnScreens(player, flow, data),
       player_(player),
       flow_(flow) {}
 
 PlayerWiring::~PlayerWiring() {
   if (&flow_.Screen() == &screen) flow_.SetScreenServices(&flow_.windowScreen);
+  if (&flow_.Windows() == &windows) flow_.SetStrategyWindows(nullptr);
   TheMapContext().scrollToCentre = nullptr;
 }
 
@@ -25,6 +27,7 @@ void PlayerWiring::Install(ScreenInput* screens, ReplyTargets* replies) {
   links.replies = replies;
   player_.Link(links);
   flow_.SetScreenServices(&screen);
+  flow_.SetStrategyWindows(&windows);
   // The strategy map's marches and flags centre the player's view.
   Player* player = &player_;
   TheMapContext().scrollToCentre = [player](std::int32_t x, std::int32_t y) {
