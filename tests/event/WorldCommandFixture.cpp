@@ -1,5 +1,7 @@
 #include "WorldCommandFixture.h"
 
+#include <stdexcept>
+
 #include "event/GameException.h"
 #include "world/power/PowerData.h"
 #include "world/spot/SpotData.h"
@@ -135,19 +137,22 @@ std::string WorldCommandTest::Local(const std::string& name) const {
 
 PowerData& WorldCommandTest::Power(const std::string& id) {
   PowerData* power = data.FindPower(id);
-  EXPECT_NE(power, nullptr) << id;
+  // Thrown, so that the test fails here instead of reading through null.
+  if (power == nullptr) throw std::runtime_error("no record " + id);
   return *power;
 }
 
 UnitData& WorldCommandTest::Unit(const std::string& id) {
   UnitData* unit = data.FindUnit(id);
-  EXPECT_NE(unit, nullptr) << id;
+  // Thrown, so that the test fails here instead of reading through null.
+  if (unit == nullptr) throw std::runtime_error("no record " + id);
   return *unit;
 }
 
 SpotData& WorldCommandTest::Spot(const std::string& id) {
   SpotData* spot = data.FindSpot(id);
-  EXPECT_NE(spot, nullptr) << id;
+  // Thrown, so that the test fails here instead of reading through null.
+  if (spot == nullptr) throw std::runtime_error("no record " + id);
   return *spot;
 }
 
