@@ -110,6 +110,9 @@ class EventTest : public ::testing::Test {
   std::int32_t RunEvent(const std::string& name, std::int32_t limit = 1000);
   // Steps until the stack is empty; the number of calls.
   std::int32_t RunToEnd(std::int32_t limit = 1000);
+  // Runs the statements as the body of a fresh event until it ends; the
+  // text of the error it raised, empty for none.
+  std::string Run(const std::string& statements);
   // The local "trace" joined with spaces.
   std::string Trace() const;
   // The number of the script variable.
@@ -123,6 +126,9 @@ class EventTest : public ::testing::Test {
   GameData data;
   FakeScreen screen;
   TestRunner runner;
+
+ private:
+  int statementEvents_ = 0;
 };
 
 }  // namespace eventtest

@@ -2,7 +2,6 @@
 
 #include <stdexcept>
 
-#include "event/GameException.h"
 #include "world/power/PowerData.h"
 #include "world/spot/SpotData.h"
 #include "world/unit/UnitData.h"
@@ -113,18 +112,6 @@ void WorldCommandTest::BuildWorld(std::string_view extraScript) {
                                                    {"ruin", {284, 284, 316, 316}}};
   for (const auto& [spot, rect] : icons) map.icons[spot] = rect;
   links.shown = {"castle", "town", "fort"};
-}
-
-std::string WorldCommandTest::Run(const std::string& statements) {
-  const std::string name = "w" + std::to_string(++events_);
-  Load("event " + name + " {\n" + statements + "\n}\n");
-  try {
-    RunEvent(name);
-  } catch (const GameException& e) {
-    runner.ResetEventStack();
-    return e.what();
-  }
-  return {};
 }
 
 std::string WorldCommandTest::Local(const std::string& name) const {

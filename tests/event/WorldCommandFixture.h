@@ -88,9 +88,6 @@ class WorldCommandTest : public EventTest {
 
   // Builds the world above from its definitions (and the extra script).
   void BuildWorld(std::string_view extraScript = {});
-  // Runs the statements as the body of a fresh event; the error's text,
-  // empty when none.
-  std::string Run(const std::string& statements);
   // The event-local list joined with spaces.
   std::string Local(const std::string& name) const;
 
@@ -110,7 +107,6 @@ class WorldCommandTest : public EventTest {
 
  private:
   WorldLinks* formerLinks_ = nullptr;
-  int events_ = 0;
 };
 
 }  // namespace eventtest

@@ -140,13 +140,8 @@ class PowerCommands {
  private:
   bool Named(std::string_view name) const { return name_ == name; }
 
-  // The existing powers of a list, in list order.
   std::vector<PowerData*> Powers(const TextList& names) const {
-    std::vector<PowerData*> powers;
-    for (const std::string& name : names) {
-      if (PowerData* power = data_.FindPower(name)) powers.push_back(power);
-    }
-    return powers;
+    return worldedit::PowersNamed(data_, names);
   }
 
   // The powers of the list form (at most `listArgs` arguments) or of the

@@ -12,6 +12,7 @@
 #include "event/EventRunner.h"
 #include "event/ScriptArgs.h"
 #include "event/commands/CommandGroups.h"
+#include "event/commands/WorldEdits.h"
 #include "event/expr/ExpresHelpers.h"
 #include "event/services/BattleQueries.h"
 #include "event/services/MapObjectServices.h"
@@ -227,29 +228,27 @@ class StoreCommands {
     runner_.locals.Replace(args_.Local(localArg), std::move(list));
   }
 
-  // For each existing record of the list in the first argument, what the
-  // visit appends; the local is the second argument.
-  template <class Find, class Visit>
-  void ForEach(Find find, Visit visit) {
+  // What the visit appends for each record of the list in the first
+  // argument; the local is the second argument.
+  template <class Record, class Visit>
+  void ForEach(std::vector<Record*> (*named)(const GameData&, const TextList&), Visit visit) {
     const TextList names = args_.List(0);
     const std::string local = args_.Local(1);
     TextList found;
-    for (const std::string& name : names) {
-      if (auto* record = find(name)) visit(found, *record);
-    }
+    for (Record* record : named(data_, names)) visit(found, *record);
     runner_.locals.Replace(local, std::move(found));
   }
   template <class Visit>
   void ForEachUnit(Visit visit) {
-    ForEach([this](const std::string& n) { return data_.FindUnit(n); }, visit);
+    ForEach(worldedit::UnitsNamed, visit);
   }
   template <class Visit>
   void ForEachSpot(Visit visit) {
-    ForEach([this](const std::string& n) { return data_.FindSpot(n); }, visit);
+    ForEach(worldedit::SpotsNamed, visit);
   }
   template <class Visit>
   void ForEachPower(Visit visit) {
-    ForEach([this](const std::string& n) { return data_.FindPower(n); }, visit);
+    ForEach(worldedit::PowersNamed, visit);
   }
 
   // The powers with a shown territory in name order, one left out.

@@ -76,11 +76,7 @@ class UnitPlaceCommands {
 
  private:
   std::vector<UnitData*> Units(const TextList& names) const {
-    std::vector<UnitData*> units;
-    for (const std::string& name : names) {
-      if (UnitData* unit = data_.FindUnit(name)) units.push_back(unit);
-    }
-    return units;
+    return worldedit::UnitsNamed(data_, names);
   }
 
   void AddSpots() {

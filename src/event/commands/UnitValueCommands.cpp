@@ -151,19 +151,10 @@ class UnitValueCommands {
   bool Named(std::string_view name) const { return name_ == name; }
 
   std::vector<UnitData*> Units(const TextList& names) const {
-    std::vector<UnitData*> units;
-    for (const std::string& name : names) {
-      if (UnitData* unit = data_.FindUnit(name)) units.push_back(unit);
-    }
-    return units;
+    return worldedit::UnitsNamed(data_, names);
   }
-
   std::vector<SpotData*> Spots(const TextList& names) const {
-    std::vector<SpotData*> spots;
-    for (const std::string& name : names) {
-      if (SpotData* spot = data_.FindSpot(name)) spots.push_back(spot);
-    }
-    return spots;
+    return worldedit::SpotsNamed(data_, names);
   }
 
   template <class Change>

@@ -17,6 +17,31 @@
 
 namespace worldedit {
 
+namespace {
+
+template <class Record, class Find>
+std::vector<Record*> Named(const TextList& names, Find find) {
+  std::vector<Record*> records;
+  for (const std::string& name : names) {
+    if (Record* record = find(name)) records.push_back(record);
+  }
+  return records;
+}
+
+}  // namespace
+
+std::vector<UnitData*> UnitsNamed(const GameData& data, const TextList& names) {
+  return Named<UnitData>(names, [&data](const std::string& n) { return data.FindUnit(n); });
+}
+
+std::vector<PowerData*> PowersNamed(const GameData& data, const TextList& names) {
+  return Named<PowerData>(names, [&data](const std::string& n) { return data.FindPower(n); });
+}
+
+std::vector<SpotData*> SpotsNamed(const GameData& data, const TextList& names) {
+  return Named<SpotData>(names, [&data](const std::string& n) { return data.FindSpot(n); });
+}
+
 std::int32_t EndTurn(const GameData& data, std::int32_t turns) {
   if (turns == -1) return -1;
   return SaturateInt32(std::int64_t{data.CurrentTurn()} + turns);

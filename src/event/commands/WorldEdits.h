@@ -9,6 +9,9 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "event/LocalVariables.h"
 
 #include "world/unit/UnitData.h"
 
@@ -18,6 +21,11 @@ class PowerData;
 class SpotData;
 
 namespace worldedit {
+
+// The records of the names that exist, in list order.
+std::vector<UnitData*> UnitsNamed(const GameData& data, const TextList& names);
+std::vector<PowerData*> PowersNamed(const GameData& data, const TextList& names);
+std::vector<SpotData*> SpotsNamed(const GameData& data, const TextList& names);
 
 // The turn a relation of t turns ends: t turns after the current one; -1
 // (no end) stays -1.
