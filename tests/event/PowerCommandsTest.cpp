@@ -107,6 +107,11 @@ TEST_F(PowerCommandsTest, AddedPowersJoinTheTurnOrderAndTheirTerritoriesAreRefre
   ASSERT_EQ(turn.appended.size(), 1u);
   EXPECT_EQ(turn.appended[0], &Power("empire"));
   EXPECT_EQ(map.calls, (std::vector<std::string>{"flag fort"}));
+  // An event power enters the world and can take territories.
+  EXPECT_FALSE(Power("guild").alive);
+  Run("addPower(guild) addSpot(town, guild)");
+  EXPECT_TRUE(Power("guild").alive);
+  EXPECT_EQ(Power("guild").territories.count("town"), 1u);
   Run("addPower(newcomer)");
   ASSERT_NE(data.FindPower("newcomer"), nullptr);
   EXPECT_EQ(turn.appended.back(), data.FindPower("newcomer"));

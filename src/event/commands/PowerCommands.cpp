@@ -242,9 +242,12 @@ class PowerCommands {
     }
   }
 
+  // An event power, kept out of the world until an event brings it in,
+  // comes in here: it takes part in the world from now on.
   void AddPowers() {
     for (const std::string& name : args_.List(0)) {
       PowerData* power = data_.GetOrCreatePower(name);
+      power->alive = true;
       data_.AddPower(power);
       runner_.Turn().AppendPower(power);
       worldedit::RefreshTerritories(runner_, *power);
