@@ -15,6 +15,7 @@
 #include "event/services/RecordQueries.h"
 #include "event/services/ScreenServices.h"
 #include "event/services/StageServices.h"
+#include "event/services/StrategyWindows.h"
 #include "event/services/TurnQueries.h"
 #include "script/GameData.h"
 #include "world/unit/UnitData.h"
@@ -28,6 +29,7 @@ MapObjectServices noMapObjects;
 BattleQueries noBattle;
 ScreenServices noScreen;
 StageServices noStage;
+StrategyWindows noWindows;
 
 constexpr std::int32_t kFadeFrames = 10;
 
@@ -47,6 +49,7 @@ EventRunner::EventRunner()
       battle_(&noBattle),
       screen_(&noScreen),
       stage_(&noStage),
+      windows_(&noWindows),
       evaluator_(*this) {}
 
 EventRunner::~EventRunner() = default;
@@ -89,6 +92,10 @@ MusicOutput& EventRunner::Music() const {
 
 void EventRunner::SetStageServices(StageServices* services) {
   stage_ = services ? services : &noStage;
+}
+
+void EventRunner::SetStrategyWindows(StrategyWindows* windows) {
+  windows_ = windows ? windows : &noWindows;
 }
 
 void EventRunner::InstallExpressions() {

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "core/Directions.h"
+#include "core/IntRect.h"
 #include "core/Unset.h"
 #include "event/EventStack.h"
 #include "event/LocalVariables.h"
@@ -36,6 +38,7 @@ class RecordQueries;
 class ScreenServices;
 class ScriptFunc;
 class StageServices;
+class StrategyWindows;
 class TurnQueries;
 class UnitData;
 
@@ -58,6 +61,7 @@ class EventRunner {
   void SetBattleQueries(BattleQueries* queries);
   void SetScreenServices(ScreenServices* services);
   void SetStageServices(StageServices* services);
+  void SetStrategyWindows(StrategyWindows* windows);
   // Null: the game root's music player.
   void SetMusicOutput(MusicOutput* output);
   RecordQueries& Records() const { return *records_; }
@@ -67,6 +71,7 @@ class EventRunner {
   BattleQueries& Battle() const { return *battle_; }
   ScreenServices& Screen() const { return *screen_; }
   StageServices& Stage() const { return *stage_; }
+  StrategyWindows& Windows() const { return *windows_; }
   MusicOutput& Music() const;
 
   // Makes this runtime the one that evaluates every expression node.
@@ -84,6 +89,10 @@ class EventRunner {
   bool worldMusicStarted = false;
   std::int32_t waitCountdown = Unset;   // the running wait's countdown
   const Chara* followTarget = nullptr;  // the view follows it while events run
+  // The map area the view may show (the scene's, or the battle map's).
+  IntRect fieldRect{};
+  // The view origin the last "scroll" left, for "backScroll".
+  IntPoint savedViewOrigin{0, 0};
 
   // ---- The battle to set up ----
   std::string battleMapName;
@@ -110,6 +119,12 @@ class EventRunner {
   LocalVariables locals;
   CommandTables commands;
   ScreenEffects effects;
+
+  // ---- The fall of a power ----
+  // A power that no longer stands falls: its territories become neutral and
+  // the units there meet their fates. The war flow of the game flow does
+  // it; nothing here.
+  virtual void DestroyPower(PowerData& /*power*/) {}
 
   // ---- Music of the place ----
   // The strategy map's play list; the music of a battle. Chosen by the
@@ -169,6 +184,7 @@ class EventRunner {
   BattleQueries* battle_;
   ScreenServices* screen_;
   StageServices* stage_;
+  StrategyWindows* windows_;
   MusicOutput* music_ = nullptr;
   std::unique_ptr<MusicOutput> rootMusic_;
   ExpresEvaluator evaluator_;

@@ -47,6 +47,9 @@ void GameEvent::Init(GameMngBase* gameRoot, GameWindow* worldFacade, GameData* g
   Parts().InitBattleGraphics();
   sceneCode = 0;
   playMode = 0;
+  // The window screen serves until the human side, made next, puts its own
+  // screen in its place.
+  SetScreenServices(&windowScreen);
   Parts().CreateSides();
   commands.Build();
 
@@ -57,7 +60,6 @@ void GameEvent::Init(GameMngBase* gameRoot, GameWindow* worldFacade, GameData* g
   SetRuleLinks(&ruleLinks_);
   SetSheetFlow(this);
   InstallNameRefs();
-  SetScreenServices(&windowScreen);
 }
 
 void GameEvent::Reset() {

@@ -134,7 +134,6 @@ class GameEvent : public Actionable,
 
   // ---- Scene ----
   IntRect sceneArea{};
-  IntRect fieldRect{};
   bool mapObjectsMissing = false;
   std::int32_t worldWidth = 0;
   std::int32_t worldHeight = 0;

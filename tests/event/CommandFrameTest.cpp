@@ -36,8 +36,8 @@ class CommandFrameTest : public EventTest {
 TEST_F(CommandFrameTest, TheTablesHoldTheirNamesLowerCasedUnderTheirCodes) {
   const CommandTables& t = runner.commands;
   EXPECT_EQ(t.flow.size(), 85u);
-  EXPECT_EQ(t.world.size(), 67u);
-  EXPECT_EQ(t.variable.size(), 93u);  // storeud and storeUD are one name
+  EXPECT_EQ(t.world.size(), 69u);
+  EXPECT_EQ(t.variable.size(), 96u);  // storeud and storeUD are one name
   EXPECT_EQ(t.troop.size(), 27u);
   EXPECT_EQ(t.battleOpening.size(), 5u);
   std::set<std::int32_t> codes;

@@ -1,27 +1,26 @@
 // The default scenario's events run through the stepper without an error:
-// the "world" event over several turns and every event on its own. Commands
+// the "world" event over several turns, with what its world-editing and
+// query commands leave in the world, and every event on its own. Commands
 // of subsystems not built yet are looked up and passed over.
 
 #include <gtest/gtest.h>
 
 #include "EventFixture.h"
 #include "FakeWorld.h"
+#include "WorldCommandFixture.h"
 #include "event/services/WorldRecordQueries.h"
 #include "script/reader/ScriptFileReader.h"
 #include "script/reader/ScriptLoader.h"
 #include "script/tree/ScriptDatabase.h"
 #include "script/vars/TurnSource.h"
 #include "support/Fixtures.h"
+#include "world/WorldLinks.h"
 #include "world/power/PowerData.h"
+#include "world/spot/SpotData.h"
+#include "world/unit/UnitData.h"
 
 namespace eventtest {
 namespace {
-
-class SettableTurn : public TurnSource {
- public:
-  std::int32_t CurrentTurn() const override { return turn; }
-  std::int32_t turn = 0;
-};
 
 class DefaultScenarioTest : public EventTest {
  protected:
@@ -43,8 +42,13 @@ class DefaultScenarioTest : public EventTest {
     data.SetPlayerPower(data.FindPower("altea"));
     runner.SetRecordQueries(&records);
     runner.playMode = 1;
+    // Every territory is on the map, as the scenario's opening shows them.
+    formerLinks_ = GetWorldLinks();
+    for (const auto& [id, spot] : data.spots) links.shown.insert(id);
+    SetWorldLinks(&links);
   }
   void TearDown() override {
+    SetWorldLinks(formerLinks_);
     data.SetTurnSource(nullptr);
     runner.SetTurnQueries(nullptr);
     runner.SetRecordQueries(nullptr);
@@ -77,13 +81,17 @@ class DefaultScenarioTest : public EventTest {
     EXPECT_TRUE(runner.stack.Empty());
   }
 
-  SettableTurn turnSource;
+  TurnCounter turnSource;
   FakeTurn turn;
   WorldRecordQueries records;
+  FakeLinks links;
+  WorldLinks* formerLinks_ = nullptr;
 };
 
 TEST_F(DefaultScenarioTest, TheWorldEventRunsAtEveryTurn) {
   turn.newTurn = true;
+  const std::int32_t crossroadsGain = data.FindSpot("crossroads")->gain;
+  data.FindUnit("alnos")->loyalty = 80;
   for (std::int32_t t = 0; t < 12; ++t) {
     SCOPED_TRACE(t);
     turnSource.turn = t;
@@ -108,6 +116,26 @@ TEST_F(DefaultScenarioTest, TheWorldEventRunsAtEveryTurn) {
   EXPECT_EQ(Var("@evtend_merchant"), 1);
   EXPECT_EQ(data.GetVarList("@stockitem").size(), 1u);
   EXPECT_EQ(Var("gift_count"), 1);
+
+  // What the world-editing and query commands of the events left: the
+  // player's figures at the opening, the strongest power named at the
+  // second turn, the toll the merchant left, the undead raised at the
+  // tower with their leader's new skill and the alliance's common enemy,
+  // and the loyalty of the tenth turn.
+  EXPECT_EQ(Var("opening_lands"), 3);
+  EXPECT_EQ(Var("opening_money"), data.FindPower("altea")->money);
+  EXPECT_EQ(Var("power_count"), 5);
+  EXPECT_GE(Var("strongest_lands"), 1);
+  EXPECT_EQ(Var("crossroads_gain"), crossroadsGain + 2);
+  EXPECT_EQ(data.FindSpot("crossroads")->gain, crossroadsGain + 2);
+  EXPECT_GE(Var("skeleton_count"), 2);
+  const auto& skills = data.FindUnit("nephira")->skills;
+  EXPECT_NE(std::find(skills.begin(), skills.end(), "raise_dead"), skills.end());
+  EXPECT_EQ(data.FindVarValues("@com_altea", "mist").size(), 1u);
+  EXPECT_GT(Var("talent_count"), 0);
+  // Loyalty: 5 for the bridge battle (no bandit stands in this world) and 5
+  // for the tenth turn.
+  EXPECT_EQ(data.FindUnit("alnos")->loyalty, 90);
 }
 
 TEST_F(DefaultScenarioTest, EveryEventAndTheFightRunOnTheirOwn) {

@@ -1,6 +1,7 @@
 #include "EventFixture.h"
 
 #include "core/loop/Options.h"
+#include "event/GameException.h"
 #include "event/expr/ConditionFunctions.h"
 #include "platform/sys/TextCodec.h"
 #include "script/reader/ScriptFileReader.h"
@@ -52,6 +53,18 @@ std::int32_t EventTest::RunToEnd(std::int32_t limit) {
 std::int32_t EventTest::RunEvent(const std::string& name, std::int32_t limit) {
   runner.StartEvent(name, nullptr, nullptr, false);
   return RunToEnd(limit);
+}
+
+std::string EventTest::Run(const std::string& statements) {
+  const std::string name = "run" + std::to_string(++statementEvents_);
+  Load("event " + name + " {\n" + statements + "\n}\n");
+  try {
+    RunEvent(name);
+  } catch (const GameException& e) {
+    runner.ResetEventStack();
+    return e.what();
+  }
+  return {};
 }
 
 std::string EventTest::Trace() const {

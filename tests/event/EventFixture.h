@@ -33,6 +33,22 @@ class FakeScreen : public ScreenServices {
   void JumpTo(std::int32_t x, std::int32_t y) override {
     calls.push_back("jump " + std::to_string(x) + " " + std::to_string(y));
   }
+  void JumpToCentre(std::int32_t x, std::int32_t y) override {
+    calls.push_back("jump-centre " + std::to_string(x) + " " + std::to_string(y));
+  }
+  void ScrollTo(std::int32_t x, std::int32_t y) override {
+    calls.push_back("scroll " + std::to_string(x) + " " + std::to_string(y));
+  }
+  void ScrollToCentre(std::int32_t x, std::int32_t y) override {
+    calls.push_back("scroll-centre " + std::to_string(x) + " " + std::to_string(y));
+  }
+  IntPoint ViewOrigin() const override { return origin; }
+  void SetScrollEasing(double easing) override {
+    calls.push_back("easing " + std::to_string(static_cast<int>(easing)));
+  }
+  void SetZoomTarget(std::int32_t zoom) override {
+    calls.push_back("zoom " + std::to_string(zoom));
+  }
   bool IsScrolling() const override { return scrolling; }
   void StartFadeOut(std::int32_t scene, std::int32_t frames) override {
     calls.push_back("fade " + std::to_string(scene) + " " + std::to_string(frames));
@@ -68,10 +84,18 @@ class FakeScreen : public ScreenServices {
   void SetHeroMusicOn(bool on) override { heroMusic = on; }
   bool IsHeroMusicOn() const override { return heroMusic; }
   IntRect messageRect{0, 400, 800, 600};
+  IntPoint origin{0, 0};
   bool heroMusic = false;
   bool dialogPending = false;
   bool scrolling = false;
   std::vector<std::string> calls;
+};
+
+// The runtime with the game flow's fall of a power recorded.
+class TestRunner : public EventRunner {
+ public:
+  void DestroyPower(PowerData& power) override { destroyed.push_back(&power); }
+  std::vector<PowerData*> destroyed;
 };
 
 class EventTest : public ::testing::Test {
@@ -86,6 +110,9 @@ class EventTest : public ::testing::Test {
   std::int32_t RunEvent(const std::string& name, std::int32_t limit = 1000);
   // Steps until the stack is empty; the number of calls.
   std::int32_t RunToEnd(std::int32_t limit = 1000);
+  // Runs the statements as the body of a fresh event until it ends; the
+  // text of the error it raised, empty for none.
+  std::string Run(const std::string& statements);
   // The local "trace" joined with spaces.
   std::string Trace() const;
   // The number of the script variable.
@@ -98,7 +125,10 @@ class EventTest : public ::testing::Test {
 
   GameData data;
   FakeScreen screen;
-  EventRunner runner;
+  TestRunner runner;
+
+ private:
+  int statementEvents_ = 0;
 };
 
 }  // namespace eventtest

@@ -24,6 +24,8 @@ class FakeTurn : public TurnQueries {
   bool IsPlayerEnd() const override { return playerEnd; }
   bool IsComTurn() const override { return comTurn; }
   PowerData* CurrentPower() const override { return current; }
+  void AppendPower(PowerData* power) override { appended.push_back(power); }
+  std::vector<PowerData*> appended;
   bool gameClear = false, peace = false, newTurn = false, playerTurn = false, playerEnd = false,
        comTurn = false;
   PowerData* current = nullptr;
@@ -46,6 +48,11 @@ class FakeMap : public MapQueries {
     }
     return found;
   }
+  SpotData* NearestSpotWithRoom(const SpotData& start) const override {
+    auto it = nearest.find(&start);
+    return it == nearest.end() ? nullptr : it->second;
+  }
+  std::map<const SpotData*, SpotData*> nearest;
   std::int32_t IsSpotConnected(const SpotData& from, const SpotData& to, bool) const override {
     if (&from == &to) return -1;
     return roads.count({&from, &to}) || roads.count({&to, &from}) ? 1 : 0;
@@ -62,6 +69,27 @@ class FakeBattle : public BattleQueries {
   std::string warSpot, dungeon;
   std::int32_t floor = 0;
 
+  std::optional<BattleUnitInfo> FindUnit(const std::string& name) const override {
+    for (const BattleUnitInfo& unit : units) {
+      if (unit.name == name) return unit;
+    }
+    return std::nullopt;
+  }
+  void AddUnitSkill(const std::string& name, const std::string& skill, bool front) override {
+    calls.push_back("add " + name + " " + skill + (front ? " front" : " back"));
+  }
+  void RemoveUnitSkill(const std::string& name, const std::string& skill) override {
+    calls.push_back("remove " + name + " " + skill);
+  }
+  std::vector<std::string> UnitsInRect(const IntRect& rect, std::int32_t side) const override {
+    std::vector<std::string> found;
+    for (const BattleUnitInfo& unit : LivingUnits(side)) {
+      if (unit.x >= rect.left && unit.x < rect.right && unit.y >= rect.top && unit.y < rect.bottom)
+        found.push_back(unit.name);
+    }
+    return found;
+  }
+  std::vector<std::string> calls;
   std::optional<BattleUnitInfo> FindUnitByDefinition(const std::string& name) const override {
     std::optional<BattleUnitInfo> dead;
     for (const BattleUnitInfo& unit : units) {

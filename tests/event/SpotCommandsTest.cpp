@@ -48,19 +48,6 @@ class SpotCommandsTest : public EventTest {
     runner.SetMapObjectServices(nullptr);
     EventTest::TearDown();
   }
-  // Runs a one-event script of the statements; the error text, empty for none.
-  std::string Run(const std::string& statements) {
-    const std::string name = "e" + std::to_string(++events_);
-    Load("event " + name + " {\n" + statements + "\n}\n");
-    try {
-      RunEvent(name);
-    } catch (const GameException& e) {
-      runner.ResetEventStack();
-      return e.what();
-    }
-    return {};
-  }
-  int events_ = 0;
   FakeMapObjects map;
 };
 

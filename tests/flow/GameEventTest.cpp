@@ -1,6 +1,8 @@
 // The game-flow object: its first set-up, the per-frame step of each play
 // mode, and what the end of a scene clears and keeps.
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "core/loop/GameMngBase.h"
@@ -43,7 +45,11 @@ class RecordingParts : public FlowParts {
     return 3;
   }
   void InitBattleGraphics() override { calls.push_back("graphics"); }
-  void CreateSides() override { calls.push_back("sides"); }
+  void CreateSides() override {
+    calls.push_back("sides");
+    if (onCreateSides) onCreateSides();
+  }
+  std::function<void()> onCreateSides;
   void ReleaseUnits() override { calls.push_back("release"); }
   void ClearBattleParts() override { calls.push_back("clear"); }
   void LoadingStep() override { calls.push_back("loading"); }
@@ -176,6 +182,17 @@ context {
   EXPECT_EQ(flow.commands.flow.size(), 85u);
   EXPECT_EQ(flow.commands.battleOpening.size(), 5u);
   EXPECT_EQ(GetExpresRuntime(), &flow.Evaluator());
+}
+
+TEST_F(GameEventTest, TheHumanSidesScreenStaysTheRuntimesScreen) {
+  ScreenServices sideScreen;
+  parts.onCreateSides = [&] { flow.SetScreenServices(&sideScreen); };
+  flow.Init(&root, nullptr, &data);
+  EXPECT_EQ(&flow.Screen(), &sideScreen);
+  parts.onCreateSides = nullptr;
+  flow.SetScreenServices(nullptr);
+  flow.Init(&root, nullptr, &data);
+  EXPECT_EQ(&flow.Screen(), &flow.windowScreen);
 }
 
 TEST_F(GameEventTest, DiscsAreBuiltOnlyWhenTheSettingIsExactlyOn) {

@@ -22,6 +22,7 @@
 #include "ui/talk/DialogWnd.h"
 #include "ui/talk/MessageWnd.h"
 #include "ui/talk/NameLabelWnd.h"
+#include "world/power/PowerData.h"
 
 namespace {
 
@@ -46,9 +47,13 @@ class OpeningTalkTest : public talktest::TalkTest, public FrameHost {
     for (const std::string& file : ListScriptFiles(folder))
       ASSERT_FALSE(reader.ParseFile(file).has_value()) << file;
     data_->ReadContextSettings();
-    data_->powers.emplace(
-        "altea", RecordPtr<PowerData>(reinterpret_cast<PowerData*>(&altea_), [](PowerData*) {}));
-    data_->playerPower = data_->FindPower("altea");
+    // A blank record of the kingdom: the opening reads its money and
+    // territories.
+    auto* altea = new PowerData;
+    altea->id = "altea";
+    altea->gameData = data_.get();
+    data_->powers.emplace("altea", MakeRecordPtr(altea));
+    data_->playerPower = altea;
     SetUpWindows();
 
     flow.Init(&manager_, &manager_.window, data_.get());
@@ -112,7 +117,6 @@ class OpeningTalkTest : public talktest::TalkTest, public FrameHost {
   }
 
   GameEvent flow;
-  char altea_ = 0;
   int frames_ = 0, markFrames_ = 0, cardFrames_ = 0, talks_ = 0, cards_ = 0;
   std::vector<std::int32_t> choices_, dialogs_;
   std::set<std::string> speakers_, pictures_, saved_;

@@ -8,6 +8,7 @@
 #include "AssetFormats.h"
 #include "core/files/DataFile.h"
 #include "core/loop/Options.h"
+#include "event/commands/CommandTables.h"
 #include "platform/sys/Files.h"
 #include "platform/sys/TextCodec.h"
 #include "script/reader/ScriptLoader.h"
@@ -100,28 +101,16 @@ std::set<std::string> SplitWords(const std::string& words) {
   return out;
 }
 
-// Command names of the script library that the checks accept; a statement
-// whose name is not here is most likely a misspelling.
-const std::set<std::string> KnownCommands = SplitWords(
-    "event call routine return break continue win terminate save next wait battleevent msg msg2 "
-    "talk talk2 font fontc select choice erase dialog setbcg bg title title2 fadeout fadein "
-    "darkness shadow worldskin shake showblind hideblind zoom backscroll scrollspeed scroll "
-    "scroll2 locate focus playse playbgm play stopbgm stop volume loopbgm playworld playbattle "
-    "setworldmusic resetworldmusic showspot hidespot linkspot linkescape hidelink hideescape "
-    "spotmark showspotmark hidespotmark image face picture face2 showimage showface showpict "
-    "hideimage showchara hidechara reversechara showpicture hidepicture doskill reloadmenu "
-    "showpolitics showcamp resetzone dogameending setgameclear exit showdungeon cutin setleague "
-    "resetleague settruce resettruce adddiplo setdiplo setenemypower resetenemypower addpower "
-    "erasepower unionpower changepowername changepowerflag changepowerfix changemaster "
-    "changeplayer addmoney setmoney addspot removespot addunit eraseunit roamunit addloyal "
-    "addmerits addtrust levelup addlevel setlevel changeclass addskill eraseskill "
-    "changespotimage addgain setgain addcastle setcastle addcapa setcapa changemap "
-    "changedungeon setdungeon setdungeonfloor set add sub mul div mod per pushv pushturn "
-    "pushrand pushrand2 setud storeud setv addv subv clear shuffle index entryitem exititem "
-    "additem eraseitem pushitem equipitem pushmoney pushspot pushlevel storeallspot "
-    "storeallpower storeplayerpower storeunitofspot minimap resettime setlimit addtroop "
-    "removetroop movetroop formtroop freetroop stoptroop activetroop sleeptroop retreattroop "
-    "speedtroop skilltroop aimtroop opengoal closegoal");
+// The engine's own command tables: a statement whose name is in none of
+// them is most likely a misspelling.
+const CommandTables& KnownCommands() {
+  static const CommandTables tables = [] {
+    CommandTables built;
+    built.Build();
+    return built;
+  }();
+  return tables;
+}
 
 // The 80 condition function names, lower-cased.
 const std::set<std::string> KnownConditions = SplitWords(
@@ -178,9 +167,10 @@ class Checker {
     }
   }
 
+  // An "@" name is an event-local list, known only when the event runs.
   void Need(std::initializer_list<std::string_view> kinds, const std::string& name,
             const std::string& where) {
-    if (name.empty()) return;
+    if (name.empty() || name.front() == '@') return;
     for (auto kind : kinds) {
       if (Defines(db_, kind, name)) return;
     }
@@ -275,7 +265,7 @@ class Checker {
     for (const Command& c : block.commands) {
       const auto& a = c.args;
       auto arg = [&a](std::size_t i) { return i < a.size() ? a[i] : std::string(); };
-      if (!KnownCommands.count(c.name)) Report(where, "unknown command " + c.name);
+      if (!KnownCommands().Knows(c.name)) Report(where, "unknown command " + c.name);
       if (c.name == "event" || c.name == "call" || c.name == "routine") {
         Need({"event"}, arg(0), where);
       } else if ((c.name == "msg" || c.name == "talk" || c.name == "msg2" || c.name == "talk2") &&

@@ -1,6 +1,7 @@
 #include "battle/sides/PlayerScreenServices.h"
 
 #include "battle/sides/Player.h"
+#include "core/loop/GameWindow.h"
 
 bool PlayerScreenServices::IsDialogPending() const {
   return player_.Dialog().IsPending();
@@ -12,6 +13,31 @@ void PlayerScreenServices::EndMessage(bool closeAll) {
 
 void PlayerScreenServices::JumpTo(std::int32_t x, std::int32_t y) {
   player_.JumpTo(x, y);
+}
+
+void PlayerScreenServices::JumpToCentre(std::int32_t x, std::int32_t y) {
+  player_.JumpToCenter(x, y);
+}
+
+void PlayerScreenServices::ScrollTo(std::int32_t x, std::int32_t y) {
+  player_.ScrollTo(x, y);
+}
+
+void PlayerScreenServices::ScrollToCentre(std::int32_t x, std::int32_t y) {
+  player_.ScrollToCenter(x, y);
+}
+
+IntPoint PlayerScreenServices::ViewOrigin() const {
+  const IntRect& screen = player_.gameWindow->screen;
+  return {screen.left, screen.top};
+}
+
+void PlayerScreenServices::SetScrollEasing(double easing) {
+  player_.scrollEasing = easing;
+}
+
+void PlayerScreenServices::SetZoomTarget(std::int32_t zoom) {
+  player_.zoomTarget = zoom;
 }
 
 bool PlayerScreenServices::IsScrolling() const {

@@ -18,6 +18,12 @@ class PlayerScreenServices : public WindowScreen {
   bool IsDialogPending() const override;
   void EndMessage(bool closeAll) override;
   void JumpTo(std::int32_t x, std::int32_t y) override;
+  void JumpToCentre(std::int32_t x, std::int32_t y) override;
+  void ScrollTo(std::int32_t x, std::int32_t y) override;
+  void ScrollToCentre(std::int32_t x, std::int32_t y) override;
+  IntPoint ViewOrigin() const override;
+  void SetScrollEasing(double easing) override;
+  void SetZoomTarget(std::int32_t zoom) override;
   bool IsScrolling() const override;
   void OpenDialog(const std::string& text, const std::string& replyKey, std::int32_t kind,
                   std::int32_t value) override;

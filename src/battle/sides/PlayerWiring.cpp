@@ -8,6 +8,7 @@
 PlayerWiring::PlayerWiring(Player& player, GameEvent& flow, GameData& data)
     : flowLink(flow, data),
       screen(flow, player),
+      windows(data),
       turnScreens(player, flow, data),
       campaign(player, flow, data),
       infoLinks(player, data),
@@ -16,6 +17,7 @@ PlayerWiring::PlayerWiring(Player& player, GameEvent& flow, GameData& data)
 
 PlayerWiring::~PlayerWiring() {
   if (&flow_.Screen() == &screen) flow_.SetScreenServices(&flow_.windowScreen);
+  if (&flow_.Windows() == &windows) flow_.SetStrategyWindows(nullptr);
   TheMapContext().scrollToCentre = nullptr;
   if (TheWindowTable().campaignLinks == &campaign) TheWindowTable().campaignLinks = nullptr;
   if (TheWindowTable().infoLinks == &infoLinks) TheWindowTable().infoLinks = nullptr;
@@ -32,6 +34,7 @@ void PlayerWiring::Install(ScreenInput* screens, ReplyTargets* replies) {
   flow_.SetScreenServices(&screen);
   TheWindowTable().campaignLinks = &campaign;
   TheWindowTable().infoLinks = &infoLinks;
+  flow_.SetStrategyWindows(&windows);
   // The strategy map's marches and flags centre the player's view.
   Player* player = &player_;
   TheMapContext().scrollToCentre = [player](std::int32_t x, std::int32_t y) {

@@ -10,6 +10,7 @@
 #include "battle/sides/PlayerInfoLinks.h"
 #include "battle/sides/PlayerScreenServices.h"
 #include "battle/sides/PlayerTurnScreens.h"
+#include "battle/sides/StrategyWindowLinks.h"
 #include "battle/sides/TalkWindowLinks.h"
 
 class Player;
@@ -19,21 +20,22 @@ class ReplyTargets;
 class PlayerWiring {
  public:
   PlayerWiring(Player& player, GameEvent& flow, GameData& data);
-  // The runtime's screen goes back to the flow's own window screen; the map
-  // no longer centres the view.
+  // The runtime's screen goes back to the flow's own window screen, its
+  // strategy windows to none; the map no longer centres the view.
   ~PlayerWiring();
   PlayerWiring(const PlayerWiring&) = delete;
   PlayerWiring& operator=(const PlayerWiring&) = delete;
 
   // Links the Player (the screen handlers and reply targets may be null:
-  // nothing there), makes it the runtime's screen and lets the strategy
-  // map centre its view.
+  // nothing there), makes it the runtime's screen, gives the runtime the
+  // strategy windows and lets the strategy map centre its view.
   void Install(ScreenInput* screens, ReplyTargets* replies);
 
   GameFlowLink flowLink;
   DialogWndQueue dialog;
   TalkWndLinks talk;
   PlayerScreenServices screen;
+  StrategyWindowLinks windows;
   // For the turn controller (whoever owns it installs them).
   PlayerTurnScreens turnScreens;
   // The hiring windows' and the shop's links (the window table's).

@@ -32,3 +32,9 @@ std::vector<SpotData*> MapRoadQueries::ReachableSpots(const SpotData& start, boo
   RoadSearch search(table_, data_);
   return search.GetReachableSpots(search.IconOf(&start), employment, firstStepZone);
 }
+
+SpotData* MapRoadQueries::NearestSpotWithRoom(const SpotData& start) const {
+  RoadSearch search(table_, data_);
+  Spot* icon = search.IconOf(&start);
+  return icon != nullptr ? search.FindNearestSpotFrom(icon) : nullptr;
+}

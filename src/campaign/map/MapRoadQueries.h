@@ -25,6 +25,8 @@ class MapRoadQueries : public MapQueries {
   std::vector<SpotData*> ReachableSpots(const SpotData& start, bool employment,
                                         bool firstStepZone) const override;
 
+  SpotData* NearestSpotWithRoom(const SpotData& start) const override;
+
   // The leader flags to ask whether one walks; null for none.
   void SetFlagSource(bool (*anyFlagMoving)()) { anyFlagMoving_ = anyFlagMoving; }
 

@@ -16,14 +16,35 @@ namespace {
 
 using CodeRunner = std::optional<bool> (*)(EventRunner&, std::int32_t, const ScriptArgs&);
 
-// The first executor's commands live in four groups: flow, talk and music,
-// pictures and screen effects, the strategy map's icons and roads.
+// The first executor's commands live in six groups: flow, talk and music,
+// pictures and screen effects, the strategy map's icons, roads and marks,
+// the view, and the strategy windows.
 std::optional<bool> RunFirstExecutorCommand(EventRunner& runner, std::int32_t code,
                                             const ScriptArgs& args) {
-  if (auto result = RunFlowCommand(runner, code, args)) return result;
-  if (auto result = RunTalkCommand(runner, code, args)) return result;
-  if (auto result = RunPictureCommand(runner, code, args)) return result;
-  return RunSpotCommand(runner, code, args);
+  for (CodeRunner group : {RunFlowCommand, RunTalkCommand, RunPictureCommand, RunSpotCommand,
+                           RunCameraCommand, RunStrategyWindowCommand}) {
+    if (auto result = group(runner, code, args)) return result;
+  }
+  return std::nullopt;
+}
+
+// Relations and powers, the placing of units, and the values of units and
+// spots.
+std::optional<bool> RunWorldExecutorCommand(EventRunner& runner, std::int32_t code,
+                                            const ScriptArgs& args) {
+  for (CodeRunner group : {RunPowerCommand, RunUnitPlaceCommand, RunUnitValueCommand}) {
+    if (auto result = group(runner, code, args)) return result;
+  }
+  return std::nullopt;
+}
+
+// Variables, lists and items, then the queries.
+std::optional<bool> RunVariableExecutorCommand(EventRunner& runner, std::int32_t code,
+                                               const ScriptArgs& args) {
+  for (CodeRunner group : {RunVariableCommand, RunPushCommand, RunStoreCommand}) {
+    if (auto result = group(runner, code, args)) return result;
+  }
+  return std::nullopt;
 }
 
 std::optional<bool> NoCommands(EventRunner&, std::int32_t, const ScriptArgs&) {
@@ -31,10 +52,10 @@ std::optional<bool> NoCommands(EventRunner&, std::int32_t, const ScriptArgs&) {
 }
 
 // The executors in chain order: flow, world, variables, troops, battle
-// opening. The world, troop and opening commands come with later work; their
+// opening. The troop and opening commands come with the war flow; their
 // names are in the tables and pass on down the chain.
-constexpr CodeRunner kExecutors[5] = {RunFirstExecutorCommand, NoCommands, RunVariableCommand,
-                                      NoCommands, NoCommands};
+constexpr CodeRunner kExecutors[5] = {RunFirstExecutorCommand, RunWorldExecutorCommand,
+                                      RunVariableExecutorCommand, NoCommands, NoCommands};
 
 // Runs the command of a code; nothing when the code has none. With lenient
 // argument errors ("old" mode, first executor) a command given too few or
@@ -76,6 +97,12 @@ bool Dispatch(EventRunner& runner, const ScriptFunc& statement, std::size_t from
 }
 
 }  // namespace
+
+std::optional<bool> RunExecutorCommand(EventRunner& runner, std::size_t executor, std::int32_t code,
+                                       const ScriptArgs& args) {
+  if (executor >= 5) return std::nullopt;
+  return kExecutors[executor](runner, code, args);
+}
 
 bool ExecScriptCommand(EventRunner& runner, const ScriptFunc& statement) {
   return Dispatch(runner, statement, 0);

@@ -12,7 +12,12 @@
 // A failing command raises a GameException with its name and the frame's
 // texts.
 
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
 class EventRunner;
+class ScriptArgs;
 class ScriptFunc;
 
 bool ExecScriptCommand(EventRunner& runner, const ScriptFunc& statement);
@@ -20,3 +25,9 @@ bool ExecWorldCommand(EventRunner& runner, const ScriptFunc& statement);
 bool ExecVariableCommand(EventRunner& runner, const ScriptFunc& statement);
 bool ExecTroopCommand(EventRunner& runner, const ScriptFunc& statement);
 bool ExecBattleOpeningCommand(EventRunner& runner, const ScriptFunc& statement);
+
+// The command of the code in one executor (0 to 4, chain order), run
+// outside the dispatch's error handling; nothing when that executor has no
+// command for the code.
+std::optional<bool> RunExecutorCommand(EventRunner& runner, std::size_t executor, std::int32_t code,
+                                       const ScriptArgs& args);

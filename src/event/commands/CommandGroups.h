@@ -10,6 +10,7 @@ class EventRunner;
 class ScriptArgs;
 class ScriptFunc;
 
+// ---- First executor ----
 std::optional<bool> RunFlowCommand(EventRunner& runner, std::int32_t code, const ScriptArgs& args);
 // Talks, dialogs, choices, title cards, sound effects and music.
 std::optional<bool> RunTalkCommand(EventRunner& runner, std::int32_t code, const ScriptArgs& args);
@@ -17,7 +18,29 @@ std::optional<bool> RunTalkCommand(EventRunner& runner, std::int32_t code, const
 // and cut-ins.
 std::optional<bool> RunPictureCommand(EventRunner& runner, std::int32_t code,
                                       const ScriptArgs& args);
-// Territory icons and roads on the strategy map.
+// Territory icons, roads and ring marks on the strategy map.
 std::optional<bool> RunSpotCommand(EventRunner& runner, std::int32_t code, const ScriptArgs& args);
+// The view: zoom, scrolls, jumps and the unit it follows.
+std::optional<bool> RunCameraCommand(EventRunner& runner, std::int32_t code,
+                                     const ScriptArgs& args);
+// The light layer, the strategy windows, the menu's switches and zones.
+std::optional<bool> RunStrategyWindowCommand(EventRunner& runner, std::int32_t code,
+                                             const ScriptArgs& args);
+
+// ---- World executor ----
+// Relations and powers.
+std::optional<bool> RunPowerCommand(EventRunner& runner, std::int32_t code, const ScriptArgs& args);
+// Territories handed over; units placed, moved and deleted.
+std::optional<bool> RunUnitPlaceCommand(EventRunner& runner, std::int32_t code,
+                                        const ScriptArgs& args);
+// The numbers and lists of units and spots.
+std::optional<bool> RunUnitValueCommand(EventRunner& runner, std::int32_t code,
+                                        const ScriptArgs& args);
+
+// ---- Variable executor ----
 std::optional<bool> RunVariableCommand(EventRunner& runner, std::int32_t code,
                                        const ScriptArgs& args);
+// Queries that copy a number of the world into a script variable.
+std::optional<bool> RunPushCommand(EventRunner& runner, std::int32_t code, const ScriptArgs& args);
+// Queries that collect names of the world into an event-local list.
+std::optional<bool> RunStoreCommand(EventRunner& runner, std::int32_t code, const ScriptArgs& args);

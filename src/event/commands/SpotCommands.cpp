@@ -1,6 +1,7 @@
 // The strategy-map commands that show and hide territory icons and the roads
-// between them. The map's objects are reached through the runner's map
-// object services; every command here lets the stepper go on at once.
+// between them, and ring the icons with marks. The map's objects are reached
+// through the runner's map object services; every command here lets the
+// stepper go on at once.
 
 #include <optional>
 #include <string>
@@ -10,6 +11,11 @@
 #include "event/commands/CommandGroups.h"
 #include "event/expr/ExpresHelpers.h"
 #include "event/services/MapObjectServices.h"
+#include "script/GameData.h"
+#include "world/WorldLinks.h"
+#include "world/power/PowerData.h"
+#include "world/spot/SpotData.h"
+#include "world/unit/UnitData.h"
 
 namespace {
 
@@ -18,7 +24,11 @@ enum SpotCode : std::int32_t {
   kHideSpot = 43,
   kLinkSpot = 44,  // also linkEscape
   kHideLink = 45,  // also hideEscape
+  kSpotMark = 46,  // also showSpotMark, hideSpotMark
 };
+
+// The mark every ring command sets without a mark argument.
+constexpr std::int32_t kDefaultMark = 3;
 
 // The variant of a shared code is chosen by the name it was given.
 bool NamedEscape(const ScriptArgs& args) {
@@ -50,6 +60,50 @@ void LinkSpot(MapObjectServices& map, const ScriptArgs& args) {
   map.LinkSpots(first, second, NamedEscape(args), image, alpha);
 }
 
+// The icons a name marks: its territory's, a unit's territory's, or every
+// shown one of a power's territories.
+std::vector<std::string> MarkedIcons(EventRunner& runner, const std::string& name) {
+  const MapObjectServices& map = runner.MapObjects();
+  if (map.SpotIconRect(name)) return {name};
+  GameData& data = *runner.data;
+  if (const UnitData* unit = data.FindUnit(name)) {
+    const SpotData* spot = unit->GetSpotData();
+    if (spot != nullptr && map.SpotIconRect(spot->id)) return {spot->id};
+    return {};
+  }
+  std::vector<std::string> icons;
+  WorldLinks* links = GetWorldLinks();
+  if (const PowerData* power = data.FindPower(name); power != nullptr && links != nullptr) {
+    for (const std::string& id : power->territories) {
+      if (links->IsSpotShown(id)) icons.push_back(id);
+    }
+  }
+  return icons;
+}
+
+// Only on the strategy map. A mark of 0 or more rings the icons; -1 starts
+// their battle effect as attacked, any other negative mark as defending.
+void MarkSpots(EventRunner& runner, const ScriptArgs& args) {
+  MapObjectServices& map = runner.MapObjects();
+  const bool hide = ToLowerStatic(args.Name()) == "hidespotmark";
+  if (hide || args.Count() == 0) {
+    if (runner.playMode == 1) map.ClearSpotMarks();
+    return;
+  }
+  const TextList names = args.List(0);
+  const std::int32_t mark = args.Count() > 1 ? args.Number(1) : kDefaultMark;
+  if (runner.playMode != 1) return;
+  for (const std::string& name : names) {
+    for (const std::string& icon : MarkedIcons(runner, name)) {
+      if (mark >= 0) {
+        map.MarkSpot(icon, mark);
+      } else {
+        map.StartSpotBattle(icon, mark == -1);
+      }
+    }
+  }
+}
+
 }  // namespace
 
 std::optional<bool> RunSpotCommand(EventRunner& runner, std::int32_t code, const ScriptArgs& args) {
@@ -66,6 +120,9 @@ std::optional<bool> RunSpotCommand(EventRunner& runner, std::int32_t code, const
       return false;
     case kHideLink:
       map.HideLink(args.Text(0), args.Text(1), NamedEscape(args));
+      return false;
+    case kSpotMark:
+      MarkSpots(runner, args);
       return false;
     default:
       return std::nullopt;

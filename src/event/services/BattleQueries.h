@@ -1,17 +1,20 @@
 #pragma once
 
 // What the event runtime reads of a battle (its units, sides, clock and
-// missiles, the war's reinforcements and dungeon) and the battle steps it
-// starts. The battle subsystems implement it; until they do, the base
-// answers "nothing there": no battle unit exists, every side is defeated
-// with no unit left, the clock stands at 0 with no limit, nothing flies,
-// and the battle steps do nothing.
+// missiles, the war's reinforcements and dungeon), the battle steps it
+// starts and the skills it gives a battle unit. The battle subsystems
+// implement it; until they do, the base answers "nothing there": no battle
+// unit exists, every side is defeated with no unit left, the clock stands at
+// 0 with no limit, nothing flies, and the battle steps do nothing.
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "core/IntRect.h"
+
+class Chara;
 class PowerData;
 class ScriptBattle;
 
@@ -25,6 +28,8 @@ struct BattleUnitInfo {
   std::int32_t hp = 0;
   std::int32_t maxHp = 0;
   bool active = true;  // no troop, or the troop has been activated
+  // The unit as drawn: the view centres on its rectangle and can follow it.
+  const Chara* sprite = nullptr;
 };
 
 class BattleQueries {
@@ -32,6 +37,10 @@ class BattleQueries {
   virtual ~BattleQueries() = default;
 
   // ---- Battle units, found through the battle-unit registry ----
+  // The unit filed under the record name.
+  virtual std::optional<BattleUnitInfo> FindUnit(const std::string& /*name*/) const {
+    return std::nullopt;
+  }
   // The first living unit of the definition, else a dead one.
   virtual std::optional<BattleUnitInfo> FindUnitByDefinition(const std::string& /*name*/) const {
     return std::nullopt;
@@ -43,6 +52,19 @@ class BattleQueries {
   }
   // The living units of a side.
   virtual std::vector<BattleUnitInfo> LivingUnits(std::int32_t /*side*/) const { return {}; }
+  // The record names of the side's living units whose position lies in the
+  // stage rectangle (left and top included, right and bottom not), in the
+  // order the battle model finds them.
+  virtual std::vector<std::string> UnitsInRect(const IntRect& /*rect*/,
+                                               std::int32_t /*side*/) const {
+    return {};
+  }
+
+  // The unit filed under the record name gains the skill at the front or
+  // the back of its skills, or loses it.
+  virtual void AddUnitSkill(const std::string& /*name*/, const std::string& /*skill*/,
+                            bool /*front*/) {}
+  virtual void RemoveUnitSkill(const std::string& /*name*/, const std::string& /*skill*/) {}
 
   // ---- Sides ----
   // No unit of the side still counts.

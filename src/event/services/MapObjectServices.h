@@ -1,14 +1,17 @@
 #pragma once
 
 // The script commands' way to build and change the strategy map's objects:
-// territory icons and the roads between them. The campaign screens
+// territory icons, the roads between them, the icons' ring marks, flags and
+// battle effects, and the light layer over the map. The campaign screens
 // implement it over the game flow's map-object table; until they do, the
-// base does nothing.
+// base does nothing and knows no icon.
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "core/IntRect.h"
 
 class MapObjectServices {
  public:
@@ -28,4 +31,27 @@ class MapObjectServices {
   // Hides the road (escape road) between two territories when it exists.
   virtual void HideLink(const std::string& /*first*/, const std::string& /*second*/,
                         bool /*escape*/) {}
+
+  // ---- Territory icons ----
+  // The rectangle of the territory's icon in map pixels; none while the
+  // territory has no icon.
+  virtual std::optional<IntRect> SpotIconRect(const std::string& /*spot*/) const {
+    return std::nullopt;
+  }
+  // Rings a shown icon with a mark of the kind (0 and above).
+  virtual void MarkSpot(const std::string& /*spot*/, std::int32_t /*kind*/) {}
+  // Takes the ring marks off every icon.
+  virtual void ClearSpotMarks() {}
+  // Starts a shown icon's battle effect as the attacked (attacker) or the
+  // defending side.
+  virtual void StartSpotBattle(const std::string& /*spot*/, bool /*attacker*/) {}
+  // Redraws a shown icon's flag from its owner's flag images.
+  virtual void RefreshSpotFlag(const std::string& /*spot*/) {}
+  // The icon's picture, when the territory has an icon.
+  virtual void SetSpotImage(const std::string& /*spot*/, const std::string& /*image*/) {}
+
+  // ---- Light layer ----
+  // Builds the light layer again from the scenario's settings and colours
+  // it anew.
+  virtual void RebuildLightLayer() {}
 };

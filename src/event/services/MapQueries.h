@@ -34,6 +34,10 @@ class MapQueries {
                                        bool /*ownOnly*/) const {
     return 0;
   }
+  // The nearest territory of the start's owner, the start included, that
+  // has room for one more troop (a road search in shuffled order); null
+  // when none has room.
+  virtual SpotData* NearestSpotWithRoom(const SpotData& /*start*/) const { return nullptr; }
   // The hero flag or the first leader flag still moves along its route.
   virtual bool IsFlagMoving() const { return false; }
 };

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/Directions.h"
 #include "core/IntRect.h"
 
 class ScreenServices {
@@ -23,6 +24,19 @@ class ScreenServices {
   virtual void EndMessage(bool /*closeAll*/) {}
   // Sets the view origin at once.
   virtual void JumpTo(std::int32_t /*x*/, std::int32_t /*y*/) {}
+  // At once, so that the map point is in the middle of the screen.
+  virtual void JumpToCentre(std::int32_t /*x*/, std::int32_t /*y*/) {}
+  // A smooth scroll to the view origin (the map point at the top left), or
+  // one that centres the map point.
+  virtual void ScrollTo(std::int32_t /*x*/, std::int32_t /*y*/) {}
+  virtual void ScrollToCentre(std::int32_t /*x*/, std::int32_t /*y*/) {}
+  // The view origin now (the map point at the top left of the screen).
+  virtual IntPoint ViewOrigin() const { return {0, 0}; }
+  // The easing factor of the running smooth scroll (the next scroll starts
+  // from the default again).
+  virtual void SetScrollEasing(double /*easing*/) {}
+  // The zoom the view steps toward.
+  virtual void SetZoomTarget(std::int32_t /*zoom*/) {}
   // A smooth scroll or a zoom has not reached its target.
   virtual bool IsScrolling() const { return false; }
   // Starts a fade-out sheet that ends by switching to the scene.

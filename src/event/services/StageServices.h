@@ -2,11 +2,14 @@
 
 // What the picture and screen-effect commands need of the battle field, the
 // units and the battle screen windows: the scene background, map sprites,
-// the fog's display mode, a skill fired for show and cut-in pictures. Those
-// subsystems implement it; until they do, the base shows nothing.
+// the fog's display mode, a skill fired for show, the battle map's home
+// point and cut-in pictures. Those subsystems implement it; until they do,
+// the base shows nothing.
 
 #include <cstdint>
 #include <string>
+
+#include "core/Directions.h"
 
 class StageServices {
  public:
@@ -32,6 +35,9 @@ class StageServices {
   // The view origin (strategy map or battle scroll position).
   virtual std::int32_t ViewOriginX() const { return 0; }
   virtual std::int32_t ViewOriginY() const { return 0; }
+  // The first home point of the current battle map, converted by the stage
+  // for its view.
+  virtual IntPoint BattleHome() const { return {0, 0}; }
   // A sliding cut-in: the unit's picture when a unit has that name, else
   // the named picture; the three numbers are the cut-in's.
   virtual void ShowCutin(const std::string& /*name*/, std::int32_t /*first*/,

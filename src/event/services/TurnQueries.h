@@ -1,11 +1,12 @@
 #pragma once
 
 // What the event runtime asks of the strategy turn controller, the two
-// endings it starts, and the release of its halt flag. The turn number
-// itself comes through the game data's TurnSource. The turn controller
-// implements it; until it does, the base answers "nothing there": every
-// flag is clear, no power's turn runs (the phase counts as the powers'
-// turns), no power dominates, and the endings do nothing.
+// endings it starts, a power joining the turn order, and the release of its
+// halt flag. The turn number itself comes through the game data's
+// TurnSource. The turn controller implements it; until it does, the base
+// answers "nothing there": every flag is clear, no power's turn runs (the
+// phase counts as the powers' turns), no power dominates, and the endings
+// and the turn order do nothing.
 
 #include <cstdint>
 
@@ -29,6 +30,9 @@ class TurnQueries {
   virtual std::int32_t Phase() const { return 2; }
   // The power that dominates the map, or null.
   virtual PowerData* DominantPower() const { return nullptr; }
+
+  // A power added during play takes its turns after the others.
+  virtual void AppendPower(PowerData* /*power*/) {}
 
   // Halts the turns, sets the game-clear flag, closes the strategy windows
   // and clears the spot marks.

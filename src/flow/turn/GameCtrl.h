@@ -71,7 +71,7 @@ class GameCtrl : public Actionable, public NoDeletedObject, public TurnQueries, 
 
   // The power whose phase it is; null outside the power phases.
   PowerData* GetCurrentPower() const;
-  void AppendPower(PowerData* power);
+  void AppendPower(PowerData* power) override;
   // Ends the current phase and begins the next. The report belongs to the
   // controller and is refilled by the next call.
   const TurnEndReport* NextPhase();

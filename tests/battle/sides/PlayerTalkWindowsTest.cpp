@@ -16,6 +16,7 @@
 #include "campaign/map/MapContext.h"
 #include "core/loop/Options.h"
 #include "core/view/GameMouse.h"
+#include "event/services/StrategyWindows.h"
 #include "flow/GameEvent.h"
 #include "ui/picture/PictureWnd.h"
 #include "ui/sheet/SheetFlow.h"
@@ -85,6 +86,25 @@ TEST_F(PlayerTalkWindowsTest, TheWiringMakesThePlayerTheRuntimesScreen) {
   wiring.reset();
   EXPECT_EQ(&flow.Screen(), &flow.windowScreen);
   EXPECT_FALSE(TheMapContext().scrollToCentre);
+}
+
+TEST_F(PlayerTalkWindowsTest, TheScriptsViewAndWindowsGoThroughThePlayer) {
+  flow.fieldRect = {0, 0, 4000, 4000};
+  ScreenServices& screen = flow.Screen();
+  screen.JumpToCentre(1000, 900);
+  EXPECT_EQ(screen.ViewOrigin(), (IntPoint{1000 - kW / 2, 900 - kH / 2}));
+  screen.ScrollToCentre(2000, 2000);
+  EXPECT_EQ(player->scrollTargetX, 2000 - kW / 2);
+  screen.SetScrollEasing(8);
+  EXPECT_EQ(player->scrollEasing, 8.0);
+  screen.ScrollTo(0, 0);
+  EXPECT_EQ(player->scrollTargetX, 0);
+  screen.SetZoomTarget(150);
+  EXPECT_EQ(player->zoomTarget, 150);
+  const StrategyWindows* installed = &wiring->windows;
+  EXPECT_EQ(&flow.Windows(), installed);
+  wiring.reset();
+  EXPECT_NE(&flow.Windows(), installed);
 }
 
 TEST_F(PlayerTalkWindowsTest, ATalkWithAPictureShowsItAndEndsThroughThePlayer) {

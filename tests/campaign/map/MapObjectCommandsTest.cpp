@@ -161,6 +161,53 @@ TEST_F(MapObjectCommandsTest, HidingTakesIconsAndRoadsOffTheMap) {
   EXPECT_EQ(run->Count(SpotElm::Kind::Territory), 2u);
 }
 
+TEST_F(MapObjectCommandsTest, ScriptsMarkRepaintAndMeasureIconsThroughTheMap) {
+  run->RunScenarioBlock(data_);
+  run->flow.playMode = 1;
+  Load(R"(
+class soldier {
+  name = soldier
+}
+power p {
+  member = west, middle
+}
+event marks {
+  spotmark(p, 4)
+  changeSpotImage(east, tower)
+  pushSpotPos(west, x, y)
+  spotmark(east, -1)
+}
+event unmark { hideSpotMark() }
+event troops { addUnit(soldier, p) }
+)");
+  data_.GetOrCreatePower("p");
+  run->Run(data_, "marks");
+  Spot* west = dynamic_cast<Spot*>(FindSpotIcon(run->flow.mapObjects, "west"));
+  Spot* middle = dynamic_cast<Spot*>(FindSpotIcon(run->flow.mapObjects, "middle"));
+  Spot* east = dynamic_cast<Spot*>(FindSpotIcon(run->flow.mapObjects, "east"));
+  ASSERT_TRUE(west && middle && east);
+  EXPECT_TRUE(west->mark.shown);
+  EXPECT_EQ(west->mark.kind, 4);
+  EXPECT_TRUE(middle->mark.shown);
+  EXPECT_FALSE(east->mark.shown);
+  EXPECT_EQ(east->image, "tower");
+  EXPECT_EQ(data_.FindSpot("east")->image, "tower");
+  EXPECT_TRUE(east->fire.playing);
+  EXPECT_TRUE(east->fire.attacker);
+  EXPECT_EQ(data_.GetVar("x").number, 100);
+  EXPECT_EQ(data_.GetVar("y").number, 100);
+  run->Run(data_, "unmark");
+  EXPECT_FALSE(west->mark.shown);
+
+  // A unit sent to the power goes to its nearest territory with room: the
+  // home (its first territory) is full, the road leads on to west.
+  data_.FindSpot("middle")->capacity = 0;
+  data_.FindSpot("west")->capacity = 3;
+  run->Run(data_, "troops");
+  EXPECT_EQ(data_.FindSpot("west")->members.count("soldier+0"), 1u);
+  EXPECT_TRUE(data_.FindSpot("middle")->members.empty());
+}
+
 // The default scenario's opening statements, run through the runtime as the
 // opening map runs them, make its territories and roads.
 class DefaultScenarioMapTest : public ::testing::Test {

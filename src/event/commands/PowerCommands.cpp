@@ -1,0 +1,459 @@
+// The world commands of relations and powers: alliances, truces,
+// friendship and enemy targets; powers added, erased and merged; a power's
+// name, flag, master, personnel lists, training, level, home and money; the
+// player's hero; mercenaries hired. Every command reads all its arguments
+// before it changes anything, and none waits.
+
+#include <algorithm>
+#include <vector>
+
+#include "event/EventRunner.h"
+#include "event/ScriptArgs.h"
+#include "event/commands/CommandGroups.h"
+#include "event/commands/WorldEdits.h"
+#include "event/expr/ExpresHelpers.h"
+#include "event/services/StrategyWindows.h"
+#include "event/services/TurnQueries.h"
+#include "script/GameData.h"
+#include "script/vars/RelationKeys.h"
+#include "world/power/PowerData.h"
+#include "world/spot/SpotData.h"
+#include "world/unit/UnitData.h"
+
+namespace {
+
+enum PowerCode : std::int32_t {
+  kLeague = 0,  // setLeague, resetLeague
+  kTruce = 1,   // setTruce, resetTruce
+  kDiplo = 2,   // addDiplo, setDiplo
+  kSetEnemy = 3,
+  kResetEnemy = 4,
+  kArbeit = 5,
+  kAddPower = 6,
+  kErasePower = 7,
+  kUnion = 15,
+  kName = 16,
+  kFlag = 17,
+  kFix = 18,
+  kMaster = 19,
+  kPlayer = 20,
+  kEraseMerce = 21,
+  kEraseStaff = 22,
+  kAddMerce = 23,  // addPowerMerce, addPowerMerce2
+  kAddStaff = 24,  // addPowerStaff, addPowerStaff2
+  kTraining = 25,
+  kTrainingUp = 26,
+  kMoney = 27,
+  kBaseLevel = 50,
+  kHome = 51,
+};
+
+// The master's own entries in a mercenary list or a staff set.
+const char* const kMasterEntries = "@@";
+
+std::int32_t AddOrSet(bool set, std::int32_t value, std::int32_t v) {
+  return set ? v : SaturateInt32(std::int64_t{value} + v);
+}
+
+class PowerCommands {
+ public:
+  PowerCommands(EventRunner& runner, const ScriptArgs& args)
+      : runner_(runner), data_(*runner.data), args_(args), name_(ToLowerStatic(args.Name())) {}
+
+  std::optional<bool> Run(std::int32_t code) {
+    switch (code) {
+      case kLeague:
+        League();
+        break;
+      case kTruce:
+        Truce();
+        break;
+      case kDiplo:
+        Diplo();
+        break;
+      case kSetEnemy:
+        SetEnemy();
+        break;
+      case kResetEnemy:
+        ResetEnemy();
+        break;
+      case kArbeit:
+        Arbeit();
+        break;
+      case kAddPower:
+        AddPowers();
+        break;
+      case kErasePower:
+        ErasePowers();
+        break;
+      case kUnion:
+        Union();
+        break;
+      case kName:
+        ChangeName();
+        break;
+      case kFlag:
+        ChangeFlag();
+        break;
+      case kFix:
+        ChangeFix();
+        break;
+      case kMaster:
+        ChangeMaster();
+        break;
+      case kPlayer:
+        ChangePlayer();
+        break;
+      case kEraseMerce:
+        if (PowerData* power = data_.FindPower(args_.Text(0))) power->mercenaries.clear();
+        break;
+      case kEraseStaff:
+        if (PowerData* power = data_.FindPower(args_.Text(0))) power->staff.clear();
+        break;
+      case kAddMerce:
+        AddMerce();
+        break;
+      case kAddStaff:
+        AddStaff();
+        break;
+      case kTraining:
+        ChangeEach(&PowerData::trainingAverage, "settraining");
+        break;
+      case kTrainingUp:
+        ChangeEach(&PowerData::trainingStep, "settrainingup");
+        break;
+      case kBaseLevel:
+        ChangeEach(&PowerData::baseLevel, "setbaselevel");
+        break;
+      case kMoney:
+        Money();
+        break;
+      case kHome:
+        Home();
+        break;
+      default:
+        return std::nullopt;
+    }
+    return false;
+  }
+
+ private:
+  bool Named(std::string_view name) const { return name_ == name; }
+
+  std::vector<PowerData*> Powers(const TextList& names) const {
+    return worldedit::PowersNamed(data_, names);
+  }
+
+  // The powers of the list form (at most `listArgs` arguments) or of the
+  // pair form, and whether the list form was used.
+  std::vector<PowerData*> PairPowers(std::size_t listArgs, bool& listForm) const {
+    listForm = args_.Count() <= listArgs;
+    if (listForm) return Powers(args_.List(0));
+    PowerData* a = data_.FindPower(args_.Text(0));
+    PowerData* b = data_.FindPower(args_.Text(1));
+    if (a == nullptr || b == nullptr) return {};
+    return {a, b};
+  }
+
+  // Unordered pairs of the list form in list order (i before j), or the one
+  // pair of the pair form. A power paired with itself is passed over.
+  template <class Visit>
+  static void EachPair(const std::vector<PowerData*>& powers, bool ordered, Visit visit) {
+    for (std::size_t i = 0; i < powers.size(); ++i) {
+      for (std::size_t j = ordered ? 0 : i + 1; j < powers.size(); ++j) {
+        if (i == j || powers[i] == powers[j]) continue;
+        visit(*powers[i], *powers[j]);
+      }
+    }
+  }
+
+  void League() {
+    bool listForm = false;
+    if (Named("resetleague")) {
+      const auto powers = PairPowers(1, listForm);
+      const std::int32_t now = data_.CurrentTurn();
+      EachPair(powers, false, [&](PowerData& a, PowerData& b) { data_.SetLeague(&a, &b, now); });
+      return;
+    }
+    const auto powers = PairPowers(2, listForm);
+    const std::int32_t end = worldedit::EndTurn(data_, args_.Int(listForm ? 1 : 2));
+    EachPair(powers, false, [&](PowerData& a, PowerData& b) { data_.SetLeague(&a, &b, end); });
+  }
+
+  // The list form sets the truce of each power toward each other; the pair
+  // form only the first's toward the second.
+  void Truce() {
+    bool listForm = false;
+    const bool reset = Named("resettruce");
+    const auto powers = PairPowers(reset ? 1 : 2, listForm);
+    const std::int32_t end =
+        reset ? data_.CurrentTurn() : worldedit::EndTurn(data_, args_.Int(listForm ? 1 : 2));
+    if (!listForm) {
+      if (powers.size() == 2 && powers[0] != powers[1]) data_.SetTruce(powers[0], powers[1], end);
+      return;
+    }
+    EachPair(powers, true, [&](PowerData& a, PowerData& b) { data_.SetTruce(&a, &b, end); });
+  }
+
+  void Diplo() {
+    bool listForm = false;
+    const auto powers = PairPowers(2, listForm);
+    const std::int32_t v = args_.Int(listForm ? 1 : 2);
+    const bool set = Named("setdiplo");
+    EachPair(powers, false, [&](PowerData& a, PowerData& b) {
+      const std::int32_t old = set ? 0 : data_.GetFriendship(&a, &b);
+      data_.SetFriendship(&a, &b, std::clamp(AddOrSet(set, old, v), 0, 100));
+    });
+  }
+
+  void SetEnemy() {
+    const auto powers = Powers(args_.List(0));
+    PowerData* target = data_.FindPower(args_.Text(1));
+    const std::int32_t end = worldedit::EndTurn(data_, args_.Int(2));
+    if (target == nullptr) return;
+    for (PowerData* power : powers) data_.SetJointFront(power, target, power, end);
+  }
+
+  void ResetEnemy() {
+    const auto powers = Powers(args_.List(0));
+    const bool one = args_.Count() > 1;
+    const std::string only = one ? args_.Text(1) : std::string();
+    for (PowerData* power : powers) {
+      const std::vector<PowerData*> targets = data_.GetJointFrontPowers(power);
+      for (const PowerData* target : targets) {
+        if (one && target->id != only) continue;
+        data_.EraseVarValues("@com_" + power->id, target->id);
+        data_.EraseVarValues("@com2_" + power->id + "_" + target->id);
+      }
+    }
+  }
+
+  void Arbeit() {
+    PowerData* power = data_.FindPower(args_.Text(0));
+    const TextList units = args_.List(1);
+    const std::int32_t turns = args_.Int(2);
+    if (power == nullptr) return;
+    for (const std::string& name : units) {
+      UnitData* unit = data_.FindUnit(name);
+      if (unit == nullptr) continue;
+      if (unit->arbeit < 2) unit->arbeit = 1;
+      if (unit->money < 1) unit->money = 1;
+      data_.AddMercenaryContract(power, unit->id, turns);
+    }
+  }
+
+  // An event power, kept out of the world until an event brings it in,
+  // comes in here: it takes part in the world from now on.
+  void AddPowers() {
+    for (const std::string& name : args_.List(0)) {
+      PowerData* power = data_.GetOrCreatePower(name);
+      power->alive = true;
+      data_.AddPower(power);
+      runner_.Turn().AppendPower(power);
+      worldedit::RefreshTerritories(runner_, *power);
+    }
+  }
+
+  void ErasePowers() {
+    for (PowerData* power : Powers(args_.List(0))) {
+      if (power->HasVisibleSpot()) {
+        runner_.DestroyPower(*power);
+        continue;
+      }
+      data_.CancelMercenaryContracts(power);
+      worldedit::MarkPowerDead(data_, *power);
+      power->territories.clear();
+    }
+  }
+
+  // A absorbs B: territories, money, and B's units with their merits
+  // scaled; B's master steps down with the bonus merits.
+  void Union() {
+    PowerData* a = data_.FindPower(args_.Text(0));
+    PowerData* b = data_.FindPower(args_.Text(1));
+    const double factor = args_.Count() > 2 ? args_.Number(2) * 0.01 : 0.5;
+    if (a == nullptr || b == nullptr || a == b) return;
+    const std::vector<UnitData*> units = b->GetUnits();
+    a->territories.insert(b->territories.begin(), b->territories.end());
+    a->money = SaturateInt32(std::int64_t{a->money} + b->money);
+    std::int32_t best = 0;
+    for (UnitData* unit : units) {
+      unit->merits = RoundHalfUpClamped(unit->merits * factor);
+      best = std::max(best, unit->merits);
+    }
+    if (UnitData* master = b->master.empty() ? nullptr : data_.FindUnit(b->master)) {
+      master->master = false;
+      master->merits = SaturateInt32(std::int64_t{data_.GetContextInt("merits_bonus", 100)} + best);
+    }
+    b->territories.clear();
+    data_.CancelMercenaryContracts(b);
+    worldedit::MarkPowerDead(data_, *b);
+    worldedit::RedrawMenuFor(runner_, *a);
+    a->UpdateRanks();
+    worldedit::RefreshTerritories(runner_, *a);
+  }
+
+  void ChangeName() {
+    PowerData* power = data_.FindPower(args_.Text(0));
+    std::string name = args_.Text(1);
+    if (power == nullptr) return;
+    power->nameKey = std::move(name);
+    worldedit::RedrawMenuFor(runner_, *power);
+  }
+
+  void ChangeFlag() {
+    PowerData* power = data_.FindPower(args_.Text(0));
+    std::string flag = args_.Text(1);
+    if (power == nullptr) return;
+    power->flag = std::move(flag);
+    worldedit::RefreshTerritories(runner_, *power);
+  }
+
+  void ChangeFix() {
+    PowerData* power = data_.FindPower(args_.Text(0));
+    const std::string& kind = args_.Literal(1);
+    if (power == nullptr) return;
+    power->fixType = kind == "on"        ? FixType::On
+                     : kind == "home"    ? FixType::Home
+                     : kind == "hold"    ? FixType::Hold
+                     : kind == "warlike" ? FixType::Warlike
+                                         : FixType::None;
+  }
+
+  // The power P whose master changes and its old master O (a real unit or
+  // none), for the argument forms; null when the names allow no change.
+  PowerData* MasterChangeOf(UnitData*& oldMaster, UnitData*& newMaster) const {
+    auto real = [](const PowerData* p) { return p != nullptr && !p->id.empty(); };
+    auto realMaster = [this](const PowerData& p) {
+      return p.master.empty() ? nullptr : data_.FindUnit(p.master);
+    };
+    PowerData* power = nullptr;
+    if (args_.Count() == 1) {
+      newMaster = data_.FindUnit(args_.Text(0));
+      if (newMaster == nullptr) return nullptr;
+      power = newMaster->GetPower();
+      if (!real(power)) return nullptr;
+      oldMaster = realMaster(*power);
+      return power;
+    }
+    const std::string first = args_.Text(0);
+    newMaster = data_.FindUnit(args_.Text(1));
+    if (UnitData* unit = data_.FindUnit(first)) {
+      power = unit->master ? unit->GetPower() : nullptr;
+      oldMaster = unit;
+    } else {
+      power = data_.FindPower(first);
+      if (real(power)) oldMaster = realMaster(*power);
+    }
+    if (!real(power) || newMaster == nullptr || newMaster->GetPower() != power) return nullptr;
+    return power;
+  }
+
+  void ChangeMaster() {
+    UnitData* oldMaster = nullptr;
+    UnitData* newMaster = nullptr;
+    const bool takeFlag = args_.Count() > 2 && args_.Literal(2) == "flag";
+    PowerData* power = MasterChangeOf(oldMaster, newMaster);
+    if (power == nullptr) return;
+    if (!newMaster->troopLeader) {
+      if (UnitData* leader = newMaster->FindLeader(); leader != nullptr && leader != newMaster) {
+        std::erase(leader->members, newMaster->id);
+      }
+      if (SpotData* spot = newMaster->GetSpotData()) spot->AddTroop(*newMaster);
+      newMaster->troopLeader = true;
+      newMaster->retainer = false;
+    }
+    if (oldMaster != nullptr && oldMaster == data_.hero) data_.ClearPlayerPower();
+    if (newMaster == data_.hero) data_.SetPlayerPower(power);
+    power->master = newMaster->id;
+    if (oldMaster != nullptr) {
+      oldMaster->master = false;
+      oldMaster->loyalty = 100;
+    }
+    newMaster->master = true;
+    newMaster->loyalty = 100;
+    power->UpdateRanks();
+    if (takeFlag) {
+      const std::string flag = newMaster->GetUnitValue("flag").text;
+      if (!flag.empty()) power->flag = flag;
+    }
+    worldedit::RedrawMenuFor(runner_, *power);
+  }
+
+  void ChangePlayer() {
+    if (args_.Count() == 0) {
+      data_.ReleasePlayer(false);
+      return;
+    }
+    UnitData* unit = data_.FindUnit(args_.Text(0));
+    if (unit == nullptr) return;
+    const bool stored = data_.HasStoredHero();
+    if (data_.hero != nullptr && data_.hero->master) data_.ClearPlayerPower();
+    data_.SetHero(unit);
+    if (unit->master) data_.SetPlayerPower(unit->GetPower());
+    if (stored) data_.ReleasePlayer(true);
+  }
+
+  void AddMerce() {
+    PowerData* power = data_.FindPower(args_.Text(0));
+    const TextList names = args_.Texts(1);
+    if (power == nullptr) return;
+    auto& list = power->mercenaries;
+    list.insert(list.end(), names.begin(), names.end());
+    if (Named("addpowermerce2") &&
+        std::find(list.begin(), list.end(), kMasterEntries) == list.end())
+      list.push_back(kMasterEntries);
+  }
+
+  void AddStaff() {
+    PowerData* power = data_.FindPower(args_.Text(0));
+    const TextList names = args_.Texts(1);
+    if (power == nullptr) return;
+    power->staff.insert(names.begin(), names.end());
+    if (Named("addpowerstaff2")) power->staff.insert(kMasterEntries);
+  }
+
+  // The field of each power of the list gets v added, or set to v under the
+  // name that sets.
+  void ChangeEach(std::int32_t PowerData::*field, std::string_view setName) {
+    const auto powers = Powers(args_.List(0));
+    const std::int32_t v = args_.Int(1);
+    for (PowerData* power : powers) power->*field = AddOrSet(Named(setName), power->*field, v);
+  }
+
+  // A power of the name first, else a unit of the name.
+  void Money() {
+    const TextList names = args_.List(0);
+    const std::int32_t v = args_.Int(1);
+    const bool set = Named("setmoney");
+    for (const std::string& name : names) {
+      if (PowerData* power = data_.FindPower(name)) {
+        power->money = AddOrSet(set, power->money, v);
+      } else if (UnitData* unit = data_.FindUnit(name)) {
+        unit->money = AddOrSet(set, unit->money, v);
+      }
+    }
+    PowerData* current = runner_.Turn().CurrentPower();
+    if (current != nullptr && current == data_.playerPower) runner_.Windows().RedrawCommandMenu();
+  }
+
+  void Home() {
+    PowerData* power = data_.FindPower(args_.Text(0));
+    const TextList spots = args_.Count() > 1 ? args_.List(1) : TextList{};
+    if (power == nullptr) return;
+    power->homeSpots = spots;
+    if (spots.empty()) power->homeSpots = {std::string(kNoHomeMarker)};
+  }
+
+  EventRunner& runner_;
+  GameData& data_;
+  const ScriptArgs& args_;
+  const std::string name_;
+};
+
+}  // namespace
+
+std::optional<bool> RunPowerCommand(EventRunner& runner, std::int32_t code,
+                                    const ScriptArgs& args) {
+  return PowerCommands(runner, args).Run(code);
+}

@@ -1,0 +1,342 @@
+// The world commands that change the numbers and lists of units and spots:
+// loyalty, merits, trust, levels, class and race, stats, the acted mark,
+// skills and friends; a spot's picture, gain, castle, capacity, battle map
+// and dungeon. Every command reads all its arguments before it changes
+// anything (names that match no record are passed over), and none waits.
+
+#include <algorithm>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "event/EventRunner.h"
+#include "event/ScriptArgs.h"
+#include "event/commands/CommandGroups.h"
+#include "event/commands/WorldEdits.h"
+#include "event/expr/ExpresHelpers.h"
+#include "event/services/BattleQueries.h"
+#include "event/services/MapObjectServices.h"
+#include "script/GameData.h"
+#include "script/vars/RelationKeys.h"
+#include "world/spot/SpotData.h"
+#include "world/unit/UnitData.h"
+
+namespace {
+
+enum ValueCode : std::int32_t {
+  kLoyal = 28,
+  kMerits = 29,
+  kTrust = 30,
+  kLevelUp = 31,  // levelup, addLevel
+  kSetLevel = 32,
+  kClass = 33,
+  kRace = 34,
+  kAddSkill = 35,  // addSkill, addSkill2
+  kEraseSkill = 36,
+  kRemoveSkill = 37,
+  kStatus = 38,  // addStatus, setStatus
+  kDone = 39,
+  kSpotImage = 40,
+  kGain = 41,    // addGain, setGain
+  kCastle = 42,  // addCastle, setCastle
+  kCapa = 43,    // addCapa, setCapa
+  kMap = 44,
+  kCastleBattle = 45,
+  kDungeon = 46,
+  kDungeonSwitch = 47,
+  kDungeonFloor = 48,
+  kFriend = 49,  // addFriend, eraseFriend
+};
+
+std::int64_t Sum(std::int32_t a, std::int32_t b) {
+  return std::int64_t{a} + b;
+}
+
+class UnitValueCommands {
+ public:
+  UnitValueCommands(EventRunner& runner, const ScriptArgs& args)
+      : runner_(runner), data_(*runner.data), args_(args), name_(ToLowerStatic(args.Name())) {}
+
+  std::optional<bool> Run(std::int32_t code) {
+    switch (code) {
+      case kLoyal:
+        EachUnit([](UnitData& u, std::int32_t v) {
+          u.loyalty =
+              static_cast<std::int32_t>(std::clamp<std::int64_t>(Sum(u.loyalty, v), 0, 100));
+        });
+        break;
+      case kMerits:
+        EachUnit([](UnitData& u, std::int32_t v) {
+          u.merits = SaturateInt32(std::max<std::int64_t>(Sum(u.merits, v), 0));
+        });
+        break;
+      case kTrust:
+        EachUnit([](UnitData& u, std::int32_t v) {
+          u.trust = static_cast<std::int32_t>(std::clamp<std::int64_t>(Sum(u.trust, v), 0, 100));
+        });
+        break;
+      case kLevelUp:
+        EachUnit(LevelUp);
+        break;
+      case kSetLevel:
+        EachUnit([](UnitData& u, std::int32_t level) { UnitData::InitLevel(nullptr, u, level); });
+        break;
+      case kClass:
+        EachUnitText([](UnitData& u, const std::string& text) { u.unitClass = text; });
+        break;
+      case kRace:
+        EachUnitText([](UnitData& u, const std::string& text) { u.race = text; });
+        break;
+      case kAddSkill:
+        AddSkills();
+        break;
+      case kEraseSkill:
+        EraseSkills();
+        break;
+      case kRemoveSkill:
+        RemoveSkill();
+        break;
+      case kStatus:
+        ChangeStat();
+        break;
+      case kDone:
+        SetDone();
+        break;
+      case kSpotImage:
+        ChangeSpotImage();
+        break;
+      case kGain:
+        EachSpotInt("setgain", &SpotData::gain);
+        break;
+      case kCastle:
+        EachSpotInt("setcastle", &SpotData::castle);
+        break;
+      case kCapa:
+        EachSpotInt("setcapa", &SpotData::capacity);
+        break;
+      case kMap:
+        EachSpotText(&SpotData::map);
+        break;
+      case kCastleBattle: {
+        const auto spots = Spots(args_.List(0));
+        const std::int32_t v = args_.Number(1);
+        for (SpotData* spot : spots) spot->castleBattle = v;
+        break;
+      }
+      case kDungeon:
+        EachSpotText(&SpotData::dungeon);
+        break;
+      case kDungeonSwitch: {
+        // Keyed by the territory's id, as every reader keys it.
+        const auto spots = Spots(args_.List(0));
+        const bool off = args_.Literal(1) == "off";
+        for (SpotData* spot : spots) data_.SetVar("@dun_disable_" + spot->id, off ? 1 : 0, true);
+        break;
+      }
+      case kDungeonFloor: {
+        const std::string dungeon = args_.Literal(0);
+        data_.SetVar("@dun_" + dungeon, args_.Int(1), true);
+        break;
+      }
+      case kFriend:
+        Friends();
+        break;
+      default:
+        return std::nullopt;
+    }
+    return false;
+  }
+
+ private:
+  bool Named(std::string_view name) const { return name_ == name; }
+
+  std::vector<UnitData*> Units(const TextList& names) const {
+    return worldedit::UnitsNamed(data_, names);
+  }
+  std::vector<SpotData*> Spots(const TextList& names) const {
+    return worldedit::SpotsNamed(data_, names);
+  }
+
+  template <class Change>
+  void EachUnit(Change change) {
+    const auto units = Units(args_.List(0));
+    const std::int32_t v = args_.Int(1);
+    for (UnitData* unit : units) change(*unit, v);
+  }
+
+  // The text replaces a field, then the skills and resistances are built
+  // anew from it.
+  template <class Change>
+  void EachUnitText(Change change) {
+    const auto units = Units(args_.List(0));
+    const std::string text = args_.Text(1);
+    for (UnitData* unit : units) {
+      change(*unit, text);
+      unit->InitSkillsAndConsti(false);
+    }
+  }
+
+  // n level-ups; it stops early at the level limit.
+  static void LevelUp(UnitData& unit, std::int32_t n) {
+    for (std::int32_t i = 0; i < n; ++i) {
+      const std::int32_t before = unit.level;
+      unit.exp = unit.nextExp;
+      unit.LevelUp();
+      if (unit.level == before) break;
+    }
+  }
+
+  void ChangeStat() {
+    const auto units = Units(args_.List(0));
+    const std::string stat = args_.Text(1);
+    const std::int32_t v = args_.Int(2);
+    std::int32_t UnitData::*field = worldedit::StatNamed(stat);
+    if (field == nullptr) return;
+    const bool set = Named("setstatus");
+    for (UnitData* unit : units) unit->*field = set ? v : SaturateInt32(Sum(unit->*field, v));
+  }
+
+  void SetDone() {
+    const auto units = Units(args_.List(0));
+    const bool done = args_.Literal(1) == "on";
+    const std::int32_t turn = data_.CurrentTurn();
+    for (UnitData* unit : units) unit->actedTurn = done ? turn : WrapSub(turn, 1);
+  }
+
+  // The record a skill goes to, and in a battle the battle unit's name.
+  struct SkillTarget {
+    UnitData* record = nullptr;
+    std::string battleUnit;
+  };
+
+  // In a battle a name is first a battle unit (by record name, else by
+  // definition; with livingOnly the first living one); elsewhere, or when
+  // none is found, a unit record.
+  std::optional<BattleUnitInfo> BattleUnit(const std::string& name, bool livingOnly) const {
+    if (runner_.playMode != 2) return std::nullopt;
+    std::optional<BattleUnitInfo> found = runner_.Battle().FindUnit(name);
+    if (!found) found = runner_.Battle().FindUnitByDefinition(name);
+    if (found && livingOnly && found->dead) return std::nullopt;
+    return found;
+  }
+
+  void AddSkills() {
+    const TextList names = args_.List(0);
+    std::vector<TextList> lists;
+    for (std::size_t i = 1; i < args_.Count(); ++i) lists.push_back(args_.List(i));
+    const bool front = Named("addskill2");
+    for (const std::string& name : names) {
+      SkillTarget target;
+      if (auto unit = BattleUnit(name, false)) {
+        target.record = data_.FindUnit(unit->name);
+        if (target.record != nullptr) target.battleUnit = unit->name;
+      }
+      if (target.record == nullptr) target.record = data_.FindUnit(name);
+      if (target.record == nullptr) continue;
+      UnitData& unit = *target.record;
+      for (const TextList& list : lists) {
+        for (const std::string& skill : list) {
+          if (front) {
+            unit.frontItems.push_back(skill);
+            unit.skills.insert(unit.skills.begin(), skill);
+          } else {
+            unit.backItems.push_back(skill);
+            unit.skills.push_back(skill);
+          }
+          data_.NormalizeSkillList(unit.skills);
+          if (!target.battleUnit.empty())
+            runner_.Battle().AddUnitSkill(target.battleUnit, skill, front);
+        }
+      }
+    }
+  }
+
+  void EraseSkills() {
+    const auto units = Units(args_.List(0));
+    const TextList gone = args_.Lists(1);
+    const bool all = args_.Count() == 1;
+    auto strip = [&gone](std::vector<std::string>& list) {
+      std::erase_if(list, [&gone](const std::string& skill) {
+        return std::find(gone.begin(), gone.end(), skill) != gone.end();
+      });
+    };
+    for (UnitData* unit : units) {
+      if (all) {
+        unit->skills.clear();
+        continue;
+      }
+      strip(unit->skills);
+      strip(unit->backItems);
+      strip(unit->frontItems);
+      strip(unit->itemSkills);
+    }
+  }
+
+  void RemoveSkill() {
+    const TextList names = args_.List(0);
+    const std::string skill = args_.Text(1);
+    for (const std::string& name : names) {
+      if (auto unit = BattleUnit(name, true)) runner_.Battle().RemoveUnitSkill(unit->name, skill);
+    }
+  }
+
+  void Friends() {
+    const auto units = Units(args_.List(0));
+    const TextList names = args_.Lists(1);
+    const bool erase = Named("erasefriend");
+    const bool alone = args_.Count() == 1;
+    for (UnitData* unit : units) {
+      unit->friends = unit->GetFriends();
+      if (erase && alone) {
+        unit->friends.clear();
+        continue;
+      }
+      for (const std::string& name : names) {
+        if (erase) {
+          unit->friends.erase(name);
+        } else {
+          unit->friends.insert(name);
+        }
+      }
+    }
+  }
+
+  void ChangeSpotImage() {
+    const auto spots = Spots(args_.List(0));
+    const std::string image = args_.Text(1);
+    for (SpotData* spot : spots) {
+      spot->image = image;
+      runner_.MapObjects().SetSpotImage(spot->id, image);
+    }
+  }
+
+  // v added, or set under the name that sets; a capacity never goes above
+  // what a spot can hold.
+  void EachSpotInt(std::string_view setName, std::int32_t SpotData::*field) {
+    const auto spots = Spots(args_.List(0));
+    const std::int32_t v = args_.Int(1);
+    for (SpotData* spot : spots) {
+      std::int32_t& value = spot->*field;
+      value = Named(setName) ? v : SaturateInt32(Sum(value, v));
+      if (field == &SpotData::capacity) value = std::min(value, kSpotCapacityMax);
+    }
+  }
+
+  void EachSpotText(std::string SpotData::*field) {
+    const auto spots = Spots(args_.List(0));
+    const std::string text = args_.Text(1);
+    for (SpotData* spot : spots) spot->*field = text;
+  }
+
+  EventRunner& runner_;
+  GameData& data_;
+  const ScriptArgs& args_;
+  const std::string name_;
+};
+
+}  // namespace
+
+std::optional<bool> RunUnitValueCommand(EventRunner& runner, std::int32_t code,
+                                        const ScriptArgs& args) {
+  return UnitValueCommands(runner, args).Run(code);
+}

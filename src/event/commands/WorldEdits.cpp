@@ -1,0 +1,123 @@
+#include "event/commands/WorldEdits.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "event/EventRunner.h"
+#include "event/services/MapObjectServices.h"
+#include "event/services/StrategyWindows.h"
+#include "event/services/TurnQueries.h"
+#include "script/GameData.h"
+#include "script/vars/RelationKeys.h"
+#include "world/WorldLinks.h"
+#include "world/power/PowerData.h"
+#include "world/rules/UnitStats.h"
+#include "world/spot/SpotData.h"
+#include "world/unit/UnitData.h"
+
+namespace worldedit {
+
+namespace {
+
+template <class Record, class Find>
+std::vector<Record*> Named(const TextList& names, Find find) {
+  std::vector<Record*> records;
+  for (const std::string& name : names) {
+    if (Record* record = find(name)) records.push_back(record);
+  }
+  return records;
+}
+
+}  // namespace
+
+std::vector<UnitData*> UnitsNamed(const GameData& data, const TextList& names) {
+  return Named<UnitData>(names, [&data](const std::string& n) { return data.FindUnit(n); });
+}
+
+std::vector<PowerData*> PowersNamed(const GameData& data, const TextList& names) {
+  return Named<PowerData>(names, [&data](const std::string& n) { return data.FindPower(n); });
+}
+
+std::vector<SpotData*> SpotsNamed(const GameData& data, const TextList& names) {
+  return Named<SpotData>(names, [&data](const std::string& n) { return data.FindSpot(n); });
+}
+
+std::int32_t EndTurn(const GameData& data, std::int32_t turns) {
+  if (turns == -1) return -1;
+  return SaturateInt32(std::int64_t{data.CurrentTurn()} + turns);
+}
+
+void RefreshTerritories(EventRunner& runner, const PowerData& power) {
+  if (runner.playMode != 1) return;
+  WorldLinks* links = GetWorldLinks();
+  if (links == nullptr) return;
+  // Copied: a battle effect may end in a way that changes the set.
+  const std::vector<std::string> territories(power.territories.begin(), power.territories.end());
+  for (const std::string& id : territories) {
+    if (!links->IsSpotShown(id)) continue;
+    runner.MapObjects().RefreshSpotFlag(id);
+    const SpotData* spot = runner.data->FindSpot(id);
+    if (spot != nullptr && !spot->GetValue("image").text.empty()) {
+      runner.MapObjects().StartSpotBattle(id, false);
+    }
+  }
+}
+
+void RedrawMenuFor(EventRunner& runner, const PowerData& power) {
+  if (runner.Turn().CurrentPower() == &power && runner.data->playerPower == &power) {
+    runner.Windows().RedrawCommandMenu();
+  }
+}
+
+void MarkPowerDead(GameData& data, PowerData& power) {
+  if (data.playerPower == &power) data.ClearPlayerPower();
+  power.alive = false;
+}
+
+std::int32_t UnitData::*StatNamed(std::string_view name) {
+  for (const UnitStat& stat : kUnitStats) {
+    if (name == stat.base) return stat.field;
+  }
+  return nullptr;
+}
+
+void Detach(GameData& data, UnitData& unit) {
+  if (!unit.roamingSpot.empty()) {
+    data.RemoveRoamer(&unit);
+    return;
+  }
+  SpotData* spot = unit.GetSpotData();
+  if (unit.troopLeader) {
+    if (spot != nullptr) spot->RemoveTroop(unit, false);
+    return;
+  }
+  if (UnitData* leader = unit.FindLeader(); leader != nullptr && leader != &unit) {
+    std::erase(leader->members, unit.id);
+  }
+  if (spot != nullptr) spot->members.erase(unit.id);
+}
+
+void HandOverTroop(GameData& data, UnitData& leader) {
+  std::vector<std::string> members = std::move(leader.members);
+  leader.members.clear();
+  auto first = std::find_if(members.begin(), members.end(), [&data](const std::string& id) {
+    return data.FindUnit(id) != nullptr;
+  });
+  if (first == members.end()) return;
+  UnitData& heir = *data.FindUnit(*first);
+  heir.troopLeader = true;
+  heir.retainer = false;
+  heir.loyalty = 100;
+  for (auto it = std::next(first); it != members.end(); ++it) heir.members.push_back(*it);
+}
+
+void DeleteUnit(GameData& data, UnitData& unit) {
+  if (data.hero == &unit) {
+    unit.hero = false;
+    data.hero = nullptr;
+    data.SetPlayerPower(data.neutralPower.get());
+  }
+  data.DeleteUnit(&unit);
+}
+
+}  // namespace worldedit

@@ -1,0 +1,62 @@
+#pragma once
+
+// What the world-editing commands share: the end turn of a relation, the
+// strategy map and the command menu brought up to date after a power
+// changed, and the ways a unit leaves its place or the world. Units that
+// leave the world are retired by the game data, never freed while others
+// may still point to them.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "event/LocalVariables.h"
+
+#include "world/unit/UnitData.h"
+
+class EventRunner;
+class GameData;
+class PowerData;
+class SpotData;
+
+namespace worldedit {
+
+// The records of the names that exist, in list order.
+std::vector<UnitData*> UnitsNamed(const GameData& data, const TextList& names);
+std::vector<PowerData*> PowersNamed(const GameData& data, const TextList& names);
+std::vector<SpotData*> SpotsNamed(const GameData& data, const TextList& names);
+
+// The turn a relation of t turns ends: t turns after the current one; -1
+// (no end) stays -1.
+std::int32_t EndTurn(const GameData& data, std::int32_t turns);
+
+// On the world map, every shown territory of the power gets its flag drawn
+// anew, and one whose definition names an "image" plays the defender's
+// battle effect.
+void RefreshTerritories(EventRunner& runner, const PowerData& power);
+// The command menu is drawn anew when the power's turn runs and it is the
+// player's.
+void RedrawMenuFor(EventRunner& runner, const PowerData& power);
+
+// A power stops taking part in the world; when it was the player's, the
+// player goes on without a power.
+void MarkPowerDead(GameData& data, PowerData& power);
+
+// The stat field of one of the eleven lower-case stat names (hp, mp,
+// attack, defense, magic, magdef, speed, dext, move, hprec, mprec); null for
+// any other name.
+std::int32_t UnitData::*StatNamed(std::string_view name);
+
+// The unit leaves the roamers, its leader's member list, or its spot with
+// its whole troop; afterwards it is placed nowhere.
+void Detach(GameData& data, UnitData& unit);
+// The leader's first member takes the troop over: it leads, serves no more
+// as a retainer, has loyalty 100 and gets the leader's other members. The
+// leader keeps no members. Nothing without members.
+void HandOverTroop(GameData& data, UnitData& leader);
+// The unit leaves the world; the player who played it goes on without a
+// hero, under the built-in neutral power.
+void DeleteUnit(GameData& data, UnitData& unit);
+
+}  // namespace worldedit
