@@ -2,7 +2,11 @@
 
 #include "app/GameManager.h"
 #include "battle/field/input/NewGameMouse.h"
+#include "battle/sides/WindowTable.h"
+#include "campaign/map/MapContext.h"
 #include "campaign/map/Spot.h"
+#include "campaign/map/SpotAt.h"
+#include "campaign/map/SpotMarks.h"
 #include "campaign/select/DiscLayout.h"
 #include "campaign/select/ScenarioOrder.h"
 #include "core/Unset.h"
@@ -14,6 +18,7 @@
 #include "ui/sheet/FadeSheet.h"
 #include "world/power/PowerData.h"
 #include "world/spot/SpotData.h"
+#include "world/unit/UnitData.h"
 
 GameFlowParts::GameFlowParts(GameManager& manager)
     : manager_(manager), scenes_(manager.gameEvent, this) {}
@@ -71,8 +76,10 @@ void GameFlowParts::CreateSides() {
   player_ = std::make_unique<Player>(manager_);
   wiring_ = std::make_unique<PlayerWiring>(*player_, manager_.gameEvent, manager_.gameData);
   wiring_->Install(this, this);
+  wiring_->flowLink.turnController = &manager_.gameCtrl;
   selection_ = std::make_unique<SelectionInput>(*player_, manager_.gameData, this);
   strategy_ = std::make_unique<StrategyInput>(*player_, manager_.gameData, this);
+  strategy_->heroFlag = &wiring_->heroFlag;
 }
 
 void GameFlowParts::LoadingStep() {
@@ -85,6 +92,10 @@ void GameFlowParts::EnterScene(std::int32_t code) {
 
 bool GameFlowParts::IsPauseRequested() const {
   return player_ != nullptr && player_->pauseRequested;
+}
+
+void GameFlowParts::CloseStrategyWindows() {
+  if (player_ != nullptr) player_->CloseStrategyWindows(false);
 }
 
 // ---- SceneParts ----
@@ -164,6 +175,15 @@ void GameFlowParts::LoadGame(const std::string& file) {
 
 Actionable* GameFlowParts::TurnController() {
   return &manager_.gameCtrl;
+}
+
+void GameFlowParts::ResetHeroFlags() {
+  if (wiring_ == nullptr) return;
+  HeroFlagObj& flag = wiring_->heroFlag;
+  flag.Reset(&manager_.window);
+  GameData& data = manager_.gameData;
+  if (data.playerPower == nullptr && data.hero != nullptr && !data.IsPlayerPowerless())
+    flag.Attach(data.hero, 0, false);
 }
 
 std::unique_ptr<SpotElm> GameFlowParts::MakeSpot(SpotData& spot) {
@@ -259,13 +279,8 @@ Spot* GameFlowParts::FindIcon(const std::string& spotId) const {
 }
 
 SpotData* GameFlowParts::SpotAt(std::int32_t x, std::int32_t y) const {
-  for (const auto& [name, object] : manager_.gameEvent.mapObjects) {
-    const auto* icon = dynamic_cast<const Spot*>(object.get());
-    if (icon == nullptr || icon->spot == nullptr || !icon->IsShown()) continue;
-    const IntRect& r = icon->rect;
-    if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) return icon->spot;
-  }
-  return nullptr;
+  Spot* icon = FindSpotIconAt(manager_.gameEvent.mapObjects, x, y);
+  return icon != nullptr ? icon->spot : nullptr;
 }
 
 void GameFlowParts::HoverSpot(SpotData& spot, bool on) {
@@ -273,6 +288,12 @@ void GameFlowParts::HoverSpot(SpotData& spot, bool on) {
   if (icon == nullptr) return;
   icon->alpha = on ? 128 : 255;
   if (on) icon->bounce = 0;
+  // The hover's marks of the power's territories go with it.
+  if (!on) ClearSpotMarksOfKind(manager_.gameEvent.mapObjects, Unset);
+}
+
+void GameFlowParts::MarkPowerSpots(PowerData& power) {
+  ::MarkPowerSpots(manager_.gameEvent.mapObjects, manager_.gameData, &power);
 }
 
 void GameFlowParts::PulseSpot(SpotData& spot) {
@@ -326,6 +347,28 @@ void GameFlowParts::StartNewGame(std::int32_t choice) {
       break;
   }
   manager_.gameEvent.SetLoadTarget({}, Unset);
+}
+
+void GameFlowParts::OpenSortie() {
+  TheWarWnd().Open();
+}
+
+void GameFlowParts::SetupBattle() {
+  WarWnd& war = TheWarWnd();
+  if (war.target == nullptr) return;
+  // The registrations go with the window; the war flow takes a copy.
+  const std::vector<SortieArmy> armies = war.registeredTroops;
+  TheWarDeclaration().SetupBattle(*war.target, armies);
+  GameData& data = manager_.gameData;
+  if (data.IsHeroOnly()) {
+    data.hero->actedTurn = data.CurrentTurn();
+    wiring_->turnWindows.CloseHeroMenu();
+  }
+}
+
+void GameFlowParts::DelegateTurn(bool unitsStay) {
+  manager_.gameCtrl.commissioned = true;
+  manager_.gameCtrl.commissionNoMoves = unitsStay;
 }
 
 void GameFlowParts::AskDecision(const std::string& text, const std::string& replyKey) {

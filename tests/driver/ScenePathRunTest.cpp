@@ -91,12 +91,14 @@ bool LoadingShownBetween(const fs::path& root, const fs::path& out, int from, in
 }
 
 // The map picture at 1:1 at the screen points, the scenario's point
-// (760, 600) in the middle of the 960 x 720 screen.
+// (760, 600) in the middle of the 960 x 720 screen unless another view
+// origin is given.
 void ExpectMapAt(const platform::BitmapPtr& shot, const platform::BitmapPtr& world,
-                 std::initializer_list<std::pair<int, int>> points) {
+                 std::initializer_list<std::pair<int, int>> points,
+                 std::pair<int, int> origin = {280, 240}) {
   ASSERT_TRUE(shot && world);
   for (const auto& [x, y] : points) {
-    EXPECT_EQ(Rgb(shot, x, y), Rgb(world, x + 280, y + 240)) << x << "," << y;
+    EXPECT_EQ(Rgb(shot, x, y), Rgb(world, x + origin.first, y + origin.second)) << x << "," << y;
   }
 }
 
@@ -166,9 +168,10 @@ TEST_P(ScenePathRunTest, TitleSelectionLoadingAndTheOpeningMap) {
   EXPECT_NE(Rgb(opening, 480, 360), Rgb(world, 760, 600));
 
   // Watching: the loading scene again, then the strategy map on the
-  // scenario's point (the turns' notices may stand in the middle).
+  // scenario's point (the turns' notices may stand in the middle, the
+  // computer powers' panel in the bottom-left corner).
   EXPECT_TRUE(LoadingShownBetween(root.Path(), out.Path(), 280, 330));
-  ExpectMapAt(Shot(out.Path(), 360), world, {{10, 10}, {100, 600}, {950, 700}});
+  ExpectMapAt(Shot(out.Path(), 360), world, {{10, 10}, {600, 300}, {950, 700}});
 }
 
 // A left click: the mouse moved there on the frame, pressed two frames
@@ -255,12 +258,14 @@ TEST(ScenePathRunTest, APowerIsChosenFromItsPanel) {
   // No command menu while the event runs.
   ExpectMapAt(strategy, world, {{800, 520}, {900, 650}});
 
-  // The event over, the player's turn begins: the command menu in the
-  // bottom-right corner over the unmoved map, and the turn counter.
+  // The event over, the player's turn begins: the view on the power's home
+  // (セレン城 at (760, 960), centred as far as the map's bottom allows), the
+  // command menu in the bottom-right corner, and the turn counter.
   const auto turn = Shot(out.Path(), 1760);
-  ExpectMapAt(turn, world, {{10, 10}, {200, 450}, {600, 300}});
+  const std::pair<int, int> home{280, 480};
+  ExpectMapAt(turn, world, {{10, 10}, {200, 450}, {600, 300}}, home);
   for (const auto& [x, y] : {std::pair{800, 520}, {900, 650}, {720, 690}}) {
-    EXPECT_NE(Rgb(turn, x, y), Rgb(world, x + 280, y + 240)) << x << "," << y;
+    EXPECT_NE(Rgb(turn, x, y), Rgb(world, x + home.first, y + home.second)) << x << "," << y;
   }
 }
 

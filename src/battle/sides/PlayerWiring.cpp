@@ -1,6 +1,7 @@
 #include "battle/sides/PlayerWiring.h"
 
 #include "battle/sides/Player.h"
+#include "battle/sides/WindowTable.h"
 #include "campaign/map/MapContext.h"
 #include "flow/GameEvent.h"
 
@@ -8,12 +9,26 @@ PlayerWiring::PlayerWiring(Player& player, GameEvent& flow, GameData& data)
     : flowLink(flow, data),
       screen(flow, player),
       turnScreens(player, flow, data),
+      windows(player),
+      warStandIn(player, data),
       player_(player),
-      flow_(flow) {}
+      flow_(flow) {
+  flowLink.player = &player;
+  flowLink.heroFlag = &heroFlag;
+  flowLink.windows = &turnWindows;
+  turnScreens.heroFlag = &heroFlag;
+  turnScreens.windows = &turnWindows;
+}
 
 PlayerWiring::~PlayerWiring() {
   if (&flow_.Screen() == &screen) flow_.SetScreenServices(&flow_.windowScreen);
   TheMapContext().scrollToCentre = nullptr;
+  WindowTable& table = TheWindowTable();
+  if (table.menuLinks.commands == &windows) table.menuLinks.commands = nullptr;
+  if (table.rosterLinks == &windows) table.rosterLinks = nullptr;
+  if (&TheWarDeclaration() == &warStandIn) SetWarDeclaration(nullptr);
+  // The flag leaves the map before it goes.
+  if (heroFlag.owner != nullptr) heroFlag.Detach();
 }
 
 void PlayerWiring::Install(ScreenInput* screens, ReplyTargets* replies) {
@@ -30,4 +45,8 @@ void PlayerWiring::Install(ScreenInput* screens, ReplyTargets* replies) {
   TheMapContext().scrollToCentre = [player](std::int32_t x, std::int32_t y) {
     player->ScrollToCenter(x, y);
   };
+  WindowTable& table = TheWindowTable();
+  table.menuLinks.commands = &windows;
+  table.rosterLinks = &windows;
+  SetWarDeclaration(&warStandIn);
 }

@@ -8,7 +8,11 @@
 #include "battle/sides/GameFlowLink.h"
 #include "battle/sides/PlayerScreenServices.h"
 #include "battle/sides/PlayerTurnScreens.h"
+#include "battle/sides/StrategyWindowLinks.h"
 #include "battle/sides/TalkWindowLinks.h"
+#include "battle/sides/TurnWindows.h"
+#include "battle/sides/WarStandIn.h"
+#include "campaign/map/HeroFlagObj.h"
 
 class Player;
 class ScreenInput;
@@ -24,8 +28,9 @@ class PlayerWiring {
   PlayerWiring& operator=(const PlayerWiring&) = delete;
 
   // Links the Player (the screen handlers and reply targets may be null:
-  // nothing there), makes it the runtime's screen and lets the strategy
-  // map centre its view.
+  // nothing there), makes it the runtime's screen, lets the strategy
+  // map centre its view, gives the strategy windows their links and
+  // installs the war's stand-in.
   void Install(ScreenInput* screens, ReplyTargets* replies);
 
   GameFlowLink flowLink;
@@ -34,6 +39,13 @@ class PlayerWiring {
   PlayerScreenServices screen;
   // For the turn controller (whoever owns it installs them).
   PlayerTurnScreens turnScreens;
+  // The command menu's, rosters' and war window's links.
+  StrategyWindowLinks windows;
+  // The windows of later screens the turn opens (nothing there yet).
+  TurnWindows turnWindows;
+  // The flag of the player's hero on the strategy map.
+  HeroFlagObj heroFlag;
+  WarStandIn warStandIn;
 
  private:
   Player& player_;

@@ -29,7 +29,9 @@ void WindowTable::InitAllWindows() {
   // Steps 1 to 9: the battle windows, the help and the time window.
   commandMenu.SetupAsCommandMenu();  // 10
   powerPanel.SetupAsPowerPanel();    // 11
-  // Steps 12 to 23: the strategy windows.
+  // Step 12: the hero command menu.
+  war.Setup();  // 13
+  // Steps 14 to 23: the strategy windows.
   turnCounter.Setup(CurrentGameData());  // 24
   // Steps 25 to 27: the hero member list, diplomacy and the dungeon list.
   choiceMenu.Setup();  // 28
@@ -39,7 +41,9 @@ void WindowTable::InitAllWindows() {
   nameLabel.Setup();  // 34
   // Steps 35 to 41: the selection windows and the detail popup.
   SetupSecondDetail(secondDetail);  // 42
-  // Steps 43 to 46: the territory roster windows.
+  GameData* data = CurrentGameData();
+  for (std::int32_t i = 0; i < kRosterCount && data != nullptr; ++i)
+    rosters[i].Setup(*data);              // 43 to 46
   for (PictureWnd& picture : pictures) {  // 47 to 49
     picture.Setup();
     // Whatever the windows before left in the shared one-shot settings.
@@ -48,8 +52,10 @@ void WindowTable::InitAllWindows() {
 }
 
 std::vector<FrameWnd*> WindowTable::Instances() {
-  std::vector<FrameWnd*> list{&commandMenu, &powerPanel, &turnCounter, &choiceMenu,
-                              &dialog,      &message,    &nameLabel};
+  std::vector<FrameWnd*> list;
+  for (std::int32_t i = 0; i < kRosterCount; ++i) list.push_back(&rosters[i]);
+  list.insert(list.end(), {&commandMenu, &powerPanel, &war, &turnCounter, &choiceMenu, &dialog,
+                           &message, &nameLabel});
   for (PictureWnd& picture : pictures) list.push_back(&picture);
   list.push_back(&secondDetail);
   return list;
@@ -58,6 +64,13 @@ std::vector<FrameWnd*> WindowTable::Instances() {
 void WindowTable::AttachMenu(MenuWnd& menu, GameWindow* owner, WindowList* player) {
   GameData* data = menuLinks.data != nullptr ? menuLinks.data : CurrentGameData();
   menu.Attach(owner, player, data, menuLinks.commands, menuLinks.turn);
+}
+
+void WindowTable::AttachRosterWindows(GameWindow* owner, WindowList* player) {
+  GameData* data = menuLinks.data != nullptr ? menuLinks.data : CurrentGameData();
+  for (std::int32_t i = 0; i < kRosterCount; ++i)
+    rosters[i].Attach(owner, player, data, menuLinks.turn, rosterLinks);
+  war.Attach(owner, player, data, menuLinks.turn, rosterLinks);
 }
 
 WindowTable& TheWindowTable() {

@@ -18,7 +18,9 @@
 #include <vector>
 
 #include "campaign/map/TurnWnd.h"
+#include "campaign/windows/CharaWnd.h"
 #include "campaign/windows/MenuWnd.h"
+#include "campaign/windows/WarWnd.h"
 #include "ui/fade/FadeWnd.h"
 #include "ui/picture/PictureWnd.h"
 #include "ui/talk/ChoiceWnd.h"
@@ -27,6 +29,7 @@
 #include "ui/talk/NameLabelWnd.h"
 
 class GameData;
+class RosterLinks;
 class StrategyCommands;
 class TurnQueries;
 
@@ -72,6 +75,14 @@ class WindowTable {
   FadeWnd secondDetail;
 
   MenuLinks menuLinks;
+
+  // The four territory rosters and the war window, attached with what they
+  // reach beyond themselves (given by the player's controller; null:
+  // nothing there) and the menus' records and turn controller.
+  CharaWnd* rosters = TheCharaWnds();
+  WarWnd& war = TheWarWnd();
+  RosterLinks* rosterLinks = nullptr;
+  void AttachRosterWindows(GameWindow* owner, WindowList* player);
 };
 
 // The table of the running game.

@@ -14,6 +14,7 @@
 
 #include "core/IntRect.h"
 #include "core/Unset.h"
+#include "flow/WarDeclaration.h"
 #include "ui/fade/FadeWnd.h"
 
 class GameData;
@@ -24,11 +25,8 @@ class TurnQueries;
 class UnitData;
 
 // The troops registered from one territory, in the order they were
-// registered.
-struct SortieGroup {
-  SpotData* source = nullptr;
-  std::vector<UnitData*> leaders;
-};
+// registered: what the war flow receives.
+using SortieGroup = SortieArmy;
 
 class WarWnd : public FadeWnd {
  public:

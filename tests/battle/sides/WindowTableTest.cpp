@@ -108,12 +108,13 @@ TEST_F(WindowTableTest, InstancesInConstructionOrder) {
   WindowTable& table = TheWindowTable();
   std::vector<FrameWnd*> order = table.Instances();
   const std::vector<FrameWnd*> expected = {
-      &table.commandMenu,   &TheTurnWnd(),      &TheChoiceWnd(),      &TheDialogWnd(),
-      &TheMessageWnd(),     &TheNameLabelWnd(), &ThePictureWnds()[0], &ThePictureWnds()[1],
-      &ThePictureWnds()[2], &table.secondDetail};
+      &TheCharaWnds()[0],   &TheCharaWnds()[1],   &TheCharaWnds()[2], &TheCharaWnds()[3],
+      &table.commandMenu,   &TheWarWnd(),         &TheTurnWnd(),      &TheChoiceWnd(),
+      &TheDialogWnd(),      &TheMessageWnd(),     &TheNameLabelWnd(), &ThePictureWnds()[0],
+      &ThePictureWnds()[1], &ThePictureWnds()[2], &table.secondDetail};
   ASSERT_EQ(order.size(), expected.size() + 1);
-  EXPECT_EQ(order[1], &table.powerPanel);
-  order.erase(order.begin() + 1);
+  EXPECT_EQ(order[5], &table.powerPanel);
+  order.erase(order.begin() + 5);
   EXPECT_EQ(order, expected);
 }
 

@@ -263,17 +263,3 @@ void SelectionInput::HandlePowerSelect() {
     player_.root.PlaySe("cursor8", nullptr);
   }
 }
-
-// ---- Before a war ----
-
-void SelectionInput::WarnAttackOnFriend(const SpotData& spot) {
-  PowerData* own = data_.playerPower;
-  if (own == nullptr || !own->player) return;
-  PowerData* target = spot.GetPower();
-  if (target == nullptr || target->id.empty()) return;
-  const std::int32_t best = data_.GetContextInt("diplo_bestfriend", 80);
-  if (data_.GetFriendship(own, target) < best) return;
-  player_.OpenDialog(
-      target->GetName() + Sjis("は友好国です。\n友好国を攻撃すると信用度が低下します。"), {}, {}, 1,
-      100, "error1");
-}
