@@ -94,6 +94,11 @@ class Player : public Enemy, public WindowList, public Actionable, public NoDele
 
   // ---- Input state and windows ----
   void ResetInputState();
+  // The left (right) button held or pressed this frame.
+  bool LeftDown() const;
+  bool RightDown() const;
+  // Both buttons' held, pressed and double-click flags cleared.
+  void ConsumeButtons();
   void CloseStrategyWindows(bool alsoMenus);
   // The four territory rosters.
   void CloseSpotWindows();
@@ -178,7 +183,6 @@ class Player : public Enemy, public WindowList, public Actionable, public NoDele
   // Routing helpers.
   bool TakesInput(FrameWnd* window, bool modalOnly) const;
   bool HandlePressResult(FrameWnd* window, std::int32_t code);
-  void ConsumeButtons();
   void LeaveHovered();
   void ClickMessageWindow();
   // Applies a view origin: the view, the screen rectangle, the mini-map dot.

@@ -29,21 +29,15 @@ void SelectionInput::StartFadeOut(std::int32_t scene, std::int32_t frames) {
 }
 
 void SelectionInput::ClearButtons() {
-  GameMouse* mouse = player_.mouse;
-  if (mouse == nullptr) return;
-  mouse->leftHeld = mouse->leftPressed = 0;
-  mouse->rightHeld = mouse->rightPressed = 0;
-  mouse->leftDoubleClick = mouse->rightDoubleClick = 0;
+  player_.ConsumeButtons();
 }
 
 bool SelectionInput::LeftDown() const {
-  const GameMouse* mouse = player_.mouse;
-  return mouse != nullptr && (mouse->leftHeld != 0 || mouse->leftPressed != 0);
+  return player_.LeftDown();
 }
 
 bool SelectionInput::RightDown() const {
-  const GameMouse* mouse = player_.mouse;
-  return mouse != nullptr && (mouse->rightHeld != 0 || mouse->rightPressed != 0);
+  return player_.RightDown();
 }
 
 // ---- Title menu ----

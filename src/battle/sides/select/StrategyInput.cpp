@@ -54,21 +54,15 @@ StrategyInput::StrategyInput(Player& player, GameData& data, SelectionScreens* s
     : player_(player), data_(data), screens_(screens != nullptr ? screens : &noScreens) {}
 
 bool StrategyInput::LeftDown() const {
-  const GameMouse* mouse = player_.mouse;
-  return mouse != nullptr && (mouse->leftHeld != 0 || mouse->leftPressed != 0);
+  return player_.LeftDown();
 }
 
 bool StrategyInput::RightDown() const {
-  const GameMouse* mouse = player_.mouse;
-  return mouse != nullptr && (mouse->rightHeld != 0 || mouse->rightPressed != 0);
+  return player_.RightDown();
 }
 
 void StrategyInput::ClearButtons() {
-  GameMouse* mouse = player_.mouse;
-  if (mouse == nullptr) return;
-  mouse->leftHeld = mouse->leftPressed = 0;
-  mouse->rightHeld = mouse->rightPressed = 0;
-  mouse->leftDoubleClick = mouse->rightDoubleClick = 0;
+  player_.ConsumeButtons();
 }
 
 void StrategyInput::ReleaseHoveredSpot() {
