@@ -3,7 +3,10 @@
 #include "app/GameManager.h"
 #include "battle/field/input/NewGameMouse.h"
 #include "battle/sides/WindowTable.h"
+#include "campaign/map/MapContext.h"
 #include "campaign/map/Spot.h"
+#include "campaign/map/SpotAt.h"
+#include "campaign/map/SpotMarks.h"
 #include "campaign/select/DiscLayout.h"
 #include "campaign/select/ScenarioOrder.h"
 #include "core/Unset.h"
@@ -75,8 +78,10 @@ void GameFlowParts::CreateSides() {
   wiring_ = std::make_unique<PlayerWiring>(*player_, manager_.gameEvent, manager_.gameData);
   wiring_->Install(this, this);
   wiring_->infoLinks.closePersonSelect = [this] { ClosePersonList(); };
+  wiring_->flowLink.turnController = &manager_.gameCtrl;
   selection_ = std::make_unique<SelectionInput>(*player_, manager_.gameData, this);
   strategy_ = std::make_unique<StrategyInput>(*player_, manager_.gameData, this);
+  strategy_->heroFlag = &wiring_->heroFlag;
 }
 
 void GameFlowParts::LoadingStep() {
@@ -89,6 +94,10 @@ void GameFlowParts::EnterScene(std::int32_t code) {
 
 bool GameFlowParts::IsPauseRequested() const {
   return player_ != nullptr && player_->pauseRequested;
+}
+
+void GameFlowParts::CloseStrategyWindows() {
+  if (player_ != nullptr) player_->CloseStrategyWindows(false);
 }
 
 // ---- SceneParts ----
@@ -168,6 +177,15 @@ void GameFlowParts::LoadGame(const std::string& file) {
 
 Actionable* GameFlowParts::TurnController() {
   return &manager_.gameCtrl;
+}
+
+void GameFlowParts::ResetHeroFlags() {
+  if (wiring_ == nullptr) return;
+  HeroFlagObj& flag = wiring_->heroFlag;
+  flag.Reset(&manager_.window);
+  GameData& data = manager_.gameData;
+  if (data.playerPower == nullptr && data.hero != nullptr && !data.IsPlayerPowerless())
+    flag.Attach(data.hero, 0, false);
 }
 
 std::unique_ptr<SpotElm> GameFlowParts::MakeSpot(SpotData& spot) {
@@ -263,13 +281,8 @@ Spot* GameFlowParts::FindIcon(const std::string& spotId) const {
 }
 
 SpotData* GameFlowParts::SpotAt(std::int32_t x, std::int32_t y) const {
-  for (const auto& [name, object] : manager_.gameEvent.mapObjects) {
-    const auto* icon = dynamic_cast<const Spot*>(object.get());
-    if (icon == nullptr || icon->spot == nullptr || !icon->IsShown()) continue;
-    const IntRect& r = icon->rect;
-    if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) return icon->spot;
-  }
-  return nullptr;
+  Spot* icon = FindSpotIconAt(manager_.gameEvent.mapObjects, x, y);
+  return icon != nullptr ? icon->spot : nullptr;
 }
 
 void GameFlowParts::HoverSpot(SpotData& spot, bool on) {
@@ -277,6 +290,12 @@ void GameFlowParts::HoverSpot(SpotData& spot, bool on) {
   if (icon == nullptr) return;
   icon->alpha = on ? 128 : 255;
   if (on) icon->bounce = 0;
+  // The hover's marks of the power's territories go with it.
+  if (!on) ClearSpotMarksOfKind(manager_.gameEvent.mapObjects, Unset);
+}
+
+void GameFlowParts::MarkPowerSpots(PowerData& power) {
+  ::MarkPowerSpots(manager_.gameEvent.mapObjects, manager_.gameData, &power);
 }
 
 void GameFlowParts::PulseSpot(SpotData& spot) {
@@ -396,6 +415,28 @@ void GameFlowParts::StartNewGame(std::int32_t choice) {
 
 void GameFlowParts::TakeOffItem() {
   TheWindowTable().itemShop.TakeOffItem();
+}
+
+void GameFlowParts::OpenSortie() {
+  TheWarWnd().Open();
+}
+
+void GameFlowParts::SetupBattle() {
+  WarWnd& war = TheWarWnd();
+  if (war.target == nullptr) return;
+  // The registrations go with the window; the war flow takes a copy.
+  const std::vector<SortieArmy> armies = war.registeredTroops;
+  TheWarDeclaration().SetupBattle(*war.target, armies);
+  GameData& data = manager_.gameData;
+  if (data.IsHeroOnly()) {
+    data.hero->actedTurn = data.CurrentTurn();
+    wiring_->turnWindows.CloseHeroMenu();
+  }
+}
+
+void GameFlowParts::DelegateTurn(bool unitsStay) {
+  manager_.gameCtrl.commissioned = true;
+  manager_.gameCtrl.commissionNoMoves = unitsStay;
 }
 
 void GameFlowParts::AskDecision(const std::string& text, const std::string& replyKey) {

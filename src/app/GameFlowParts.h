@@ -55,6 +55,7 @@ class GameFlowParts : public FlowParts,
   void LoadingStep() override;
   void EnterScene(std::int32_t code) override;
   bool IsPauseRequested() const override;
+  void CloseStrategyWindows() override;
 
   // ---- SceneParts ----
   Actionable* ResetHumanSide() override;
@@ -72,6 +73,7 @@ class GameFlowParts : public FlowParts,
   void ShowLoadFailure(const std::string& message) override;
   std::unique_ptr<SpotElm> MakeSpot(SpotData& spot) override;
   Actionable* TurnController() override;
+  void ResetHeroFlags() override;
   void QueueNotice(const std::string& text, std::int32_t value, const std::string& sound,
                    const std::string& face, const std::string& answerVariable) override;
 
@@ -99,6 +101,7 @@ class GameFlowParts : public FlowParts,
   SpotData* SpotAt(std::int32_t x, std::int32_t y) const override;
   void HoverSpot(SpotData& spot, bool on) override;
   void PulseSpot(SpotData& spot) override;
+  void MarkPowerSpots(PowerData& power) override;
   bool IsPowerPanelSettled() const override;
   void ShowPowerPanel(PowerData& power) override;
   void OpenPersonList(PowerData* power) override;
@@ -119,6 +122,12 @@ class GameFlowParts : public FlowParts,
   void DismissUnit() override;
   void MakeDirectVassal() override;
   void ReleasePlayer(bool keepHeroName) override;
+  // The war window opens for choosing the sortie ("prewar").
+  void OpenSortie() override;
+  // The declared war goes to the war flow ("war").
+  void SetupBattle() override;
+  // The computer plays the rest of the player's turn ("commission2").
+  void DelegateTurn(bool unitsStay) override;
 
   // ---- ChoiceHooks ----
   void AskDecision(const std::string& text, const std::string& replyKey) override;
@@ -147,6 +156,8 @@ class GameFlowParts : public FlowParts,
   // The turn controller's screens with the human side; null before the
   // sides exist.
   TurnScreens* HumanTurnScreens() { return wiring_ ? &wiring_->turnScreens : nullptr; }
+  // The flag of the player's hero; null before the sides exist.
+  HeroFlagObj* HeroFlag() { return wiring_ ? &wiring_->heroFlag : nullptr; }
   MenuText& TitleEntry(std::int32_t index) { return entries_[index]; }
 
  private:

@@ -75,6 +75,12 @@ void LoadSystemStep() {
   // save files' map objects.
   static MapServices mapServices(manager.gameEvent, manager.gameData);
   mapServices.Install(&manager, &flowLinks);
+  // The hero's flag walking its route holds the events and the turns.
+  mapServices.roads.SetFlagSource([] {
+    auto* parts = dynamic_cast<GameFlowParts*>(TheGameManager().flowParts.get());
+    HeroFlagObj* flag = parts != nullptr ? parts->HeroFlag() : nullptr;
+    return flag != nullptr && flag->IsMoving();
+  });
   // The menus ask the turn controller whose turn is running.
   TheWindowTable().menuLinks.turn = &manager.gameCtrl;
   TheWindowTable().InitAllWindows();

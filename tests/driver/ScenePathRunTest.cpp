@@ -17,7 +17,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/gdi/ImageDecoder.h"
+#include "ScenePlay.h"
 #include "support/Fixtures.h"
 #include "support/TempDir.h"
 
@@ -25,60 +25,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-platform::BitmapPtr Decode(const fs::path& path) {
-  const std::string bytes = testsupport::ReadBytes(path);
-  return platform::DecodeImage(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
-}
-
-std::uint32_t Rgb(const platform::BitmapPtr& bitmap, std::int32_t x, std::int32_t y) {
-  return bitmap->At(x, y) & 0xFFFFFF;
-}
+using sceneplay::Decode;
+using sceneplay::PrepareRoot;
+using sceneplay::Rgb;
+using sceneplay::RunFrames;
+using sceneplay::Shot;
 
 class ScenePathRunTest : public testing::TestWithParam<bool> {};
-
-// A second scenario ordered after the default one.
-constexpr const char* kSecondScenario =
-    "scenario trial {\n  name = Trial\n  help = Second\n  text = A second way in.;\n"
-    "  sortkey = 5\n}\n";
-
-void SetDiscs(const fs::path& context, bool on) {
-  std::string bytes = testsupport::ReadBytes(context);
-  const std::string from = on ? "discus = off" : "discus = on";
-  const std::string to = on ? "discus = on" : "discus = off";
-  if (const auto at = bytes.find(from); at != std::string::npos) bytes.replace(at, from.size(), to);
-  std::ofstream(context, std::ios::binary) << bytes;
-}
-
-// The default scenario and the second one copied into the root, shown as
-// discs or lists.
-void PrepareRoot(const fs::path& root, bool discs) {
-  for (const char* folder : {"a_default", "a_system"}) {
-    testsupport::CopyTree(testsupport::SourceDir() / folder, root / folder);
-  }
-  const fs::path scripts = root / "a_default" / "script";
-  std::ofstream(scripts / "trial.dat", std::ios::binary) << kSecondScenario;
-  SetDiscs(scripts / "main" / "context.dat", discs);
-}
-
-// Runs the driver over the input with a screenshot every second frame (or
-// every `every` frames).
-void RunFrames(const fs::path& root, const fs::path& out, const fs::path& input,
-               std::int32_t frames, std::int32_t every = 2) {
-  const fs::path log = out / "log.txt";
-  const std::string command = "env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" +
-                              std::string(DRIVER_PATH) + "' --root '" + root.string() +
-                              "' --input '" + input.string() + "' --out '" + out.string() +
-                              "' --frames " + std::to_string(frames) + " --shot-every " +
-                              std::to_string(every) + " >'" + log.string() + "' 2>&1";
-  const int status = std::system(command.c_str());
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << testsupport::ReadBytes(log);
-}
-
-platform::BitmapPtr Shot(const fs::path& out, int frame) {
-  char name[32];
-  std::snprintf(name, sizeof name, "frame_%06d.png", frame);
-  return Decode(out / name);
-}
 
 // The system loading picture fully shown in one of the shots.
 bool LoadingShownBetween(const fs::path& root, const fs::path& out, int from, int to) {
@@ -93,12 +46,14 @@ bool LoadingShownBetween(const fs::path& root, const fs::path& out, int from, in
 }
 
 // The map picture at 1:1 at the screen points, the scenario's point
-// (760, 600) in the middle of the 960 x 720 screen.
+// (760, 600) in the middle of the 960 x 720 screen unless another view
+// origin is given.
 void ExpectMapAt(const platform::BitmapPtr& shot, const platform::BitmapPtr& world,
-                 std::initializer_list<std::pair<int, int>> points) {
+                 std::initializer_list<std::pair<int, int>> points,
+                 std::pair<int, int> origin = {280, 240}) {
   ASSERT_TRUE(shot && world);
   for (const auto& [x, y] : points) {
-    EXPECT_EQ(Rgb(shot, x, y), Rgb(world, x + 280, y + 240)) << x << "," << y;
+    EXPECT_EQ(Rgb(shot, x, y), Rgb(world, x + origin.first, y + origin.second)) << x << "," << y;
   }
 }
 
@@ -168,9 +123,10 @@ TEST_P(ScenePathRunTest, TitleSelectionLoadingAndTheOpeningMap) {
   EXPECT_NE(Rgb(opening, 480, 360), Rgb(world, 760, 600));
 
   // Watching: the loading scene again, then the strategy map on the
-  // scenario's point (the turns' notices may stand in the middle).
+  // scenario's point (the turns' notices may stand in the middle, the
+  // computer powers' panel in the bottom-left corner).
   EXPECT_TRUE(LoadingShownBetween(root.Path(), out.Path(), 280, 330));
-  ExpectMapAt(Shot(out.Path(), 360), world, {{10, 10}, {100, 600}, {950, 700}});
+  ExpectMapAt(Shot(out.Path(), 360), world, {{10, 10}, {600, 300}, {950, 700}});
 }
 
 // A left click: the mouse moved there on the frame, pressed two frames
@@ -258,12 +214,14 @@ TEST(ScenePathRunTest, APowerIsChosenFromItsPanel) {
   // No command menu while the event runs.
   ExpectMapAt(strategy, world, {{800, 520}, {900, 650}});
 
-  // The event over, the player's turn begins: the command menu in the
-  // bottom-right corner over the unmoved map, and the turn counter.
+  // The event over, the player's turn begins: the view on the power's home
+  // (セレン城 at (760, 960), centred as far as the map's bottom allows), the
+  // command menu in the bottom-right corner, and the turn counter.
   const auto turn = Shot(out.Path(), 1760);
-  ExpectMapAt(turn, world, {{10, 10}, {200, 450}, {600, 300}});
+  const std::pair<int, int> home{280, 480};
+  ExpectMapAt(turn, world, {{10, 10}, {200, 450}, {600, 300}}, home);
   for (const auto& [x, y] : {std::pair{800, 520}, {900, 650}, {720, 690}}) {
-    EXPECT_NE(Rgb(turn, x, y), Rgb(world, x + 280, y + 240)) << x << "," << y;
+    EXPECT_NE(Rgb(turn, x, y), Rgb(world, x + home.first, y + home.second)) << x << "," << y;
   }
 }
 

@@ -51,15 +51,6 @@ bool GameFlowLink::IsPowerTurnShown() const {
   return data_.playerPower != nullptr && menu.IsOpen(true) && menu.power == data_.playerPower;
 }
 
-void GameFlowLink::ShowPowerTurn() {
-  WindowTable& table = TheWindowTable();
-  // The panel shows the computer powers' turns; the player's own turn has
-  // the command menu instead.
-  table.powerPanel.Close(true);
-  table.turnCounter.Show(data_);
-  table.commandMenu.SetPower(data_.playerPower, false);
-}
-
 void GameFlowLink::ResetEventStack() {
   flow_.ResetEventStack();
 }

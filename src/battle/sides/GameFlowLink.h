@@ -4,13 +4,21 @@
 // the play mode, the battle and message flags and the event script's state
 // from the game-flow object, the turn, the player's power and hero and the
 // context settings, the speakers' talk pictures and the automatic save from
-// the game data. The turn start's windows and the turn's end join as their
-// owners arrive (the base answers for them until then).
+// the game data; the player's turn on the strategy map: its start for a
+// power or a lone hero (the command menu, the hero flag, the view on the
+// home territory, the ring marks, the master's picture and the windows of
+// later screens through TurnWindows) and its end through the turn
+// controller.
 
 #include "battle/sides/PlayerLinks.h"
 
+class GameCtrl;
 class GameData;
+class UnitData;
 class GameEvent;
+class HeroFlagObj;
+class Player;
+class TurnWindows;
 
 class GameFlowLink : public PlayerFlow {
  public:
@@ -35,7 +43,33 @@ class GameFlowLink : public PlayerFlow {
   std::string ContextString(const std::string& key, const std::string& fallback) const override;
   std::int32_t ContextInt(const std::string& key, std::int32_t fallback) const override;
 
+  // ---- The player's turn (GameFlowTurn.cpp) ----
+  bool IsGameCleared() const override;
+  void StartHeroTurn() override;
+  HeroTurnFacts HeroTurn() const override;
+  void SetGovernor(bool on) override;
+  void ShowHeroTurn() override;
+  TurnEndCounts EndTurn() override;
+  std::int32_t TrainingLevel() const override;
+  HeroMusic HeroBgm() const override;
+  void CloseStrategyWindows(bool alsoMenus) override;
+  bool IsOwnDefence(const PowerData* sidePower) const override;
+  bool IsTurnDelegated() const override;
+
+  // What the turn's start and end reach beyond the records; each may be
+  // null (nothing there).
+  Player* player = nullptr;
+  HeroFlagObj* heroFlag = nullptr;
+  GameCtrl* turnController = nullptr;
+  TurnWindows* windows = nullptr;
+
  private:
+  // The view scrolls to centre the territory's icon; its map rectangle, or
+  // an empty one when it has no icon.
+  IntRect CentreOnSpot(const std::string& spotId);
+  // The unit's picture "menu" beside a menu resting at home.
+  void ShowPictureBeside(UnitData& unit, const IntRect& home);
+
   GameEvent& flow_;
   GameData& data_;
 };

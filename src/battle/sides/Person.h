@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+class PowerData;
+
 class Person {
  public:
   explicit Person(std::int32_t sideNumber) : side(sideNumber) {}
@@ -19,6 +21,11 @@ class Person {
   void SetSide(std::int32_t sideNumber) { side = sideNumber; }
 
   std::int32_t side;
+  // The side attacks (else it defends); its power (null: none); its
+  // command mode (5: forced automatic control).
+  bool attacker = false;
+  PowerData* power = nullptr;
+  std::int32_t mode = 0;
 };
 
 // The computer commander's part of a side; the player derives from it so

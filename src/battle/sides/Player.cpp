@@ -87,6 +87,7 @@ void Player::AttachModeWindows(std::int32_t mode) {
     case 1:
       // The roster windows, the pictures, the menus, the strategy windows and
       // the talk windows; those whose classes are still missing join here.
+      table.AttachRosterWindows(gameWindow, this);
       attachPictures();
       table.AttachMenu(table.commandMenu, gameWindow, this);
       table.AttachMenu(table.powerPanel, gameWindow, this);
@@ -164,14 +165,16 @@ void Player::LeaveHovered() {
 }
 
 void Player::CloseStrategyWindows(bool alsoMenus) {
+  CloseSpotWindows();
   CloseAllPictures();
   WindowTable& table = TheWindowTable();
+  if (table.war.IsOpen()) table.war.Close(true);
   if (table.powerPanel.IsOpen()) table.powerPanel.Close(true);
   if (table.secondDetail.IsOpen()) table.secondDetail.Close(true);
   if (alsoMenus && table.commandMenu.IsOpen()) table.commandMenu.Close(true);
   table.CloseHiringAndShop(true);
   table.CloseInfoWindows();
-  // The roster, war, status, hiring, help, tool, list, diplomacy, dungeon,
-  // politics and detail windows close with their owners.
+  // The help, tool, diplomacy, dungeon, politics and detail windows close
+  // with their owners, and the zone colours go.
   flow_->CloseStrategyWindows(alsoMenus);
 }

@@ -22,6 +22,7 @@
 #include "core/loop/NoDeletedObject.h"
 #include "ui/frame/WindowList.h"
 
+class CharaWnd;
 class GameMngBase;
 class GameMouse;
 class GameWindow;
@@ -93,7 +94,20 @@ class Player : public Enemy, public WindowList, public Actionable, public NoDele
 
   // ---- Input state and windows ----
   void ResetInputState();
+  // The left (right) button held or pressed this frame.
+  bool LeftDown() const;
+  bool RightDown() const;
+  // Both buttons' held, pressed and double-click flags cleared.
+  void ConsumeButtons();
   void CloseStrategyWindows(bool alsoMenus);
+  // The four territory rosters.
+  void CloseSpotWindows();
+  // The roster showing the territory of that id; null when none.
+  CharaWnd* FindSpotWindow(const std::string& spotId);
+  // The battle clock fell below "btl_auto": a defending side of the
+  // player's (or of the lone hero fighting with it) goes to forced
+  // automatic control, and the player is told.
+  void ShowAutoBattleNotice();
   // At least half of the window stays on the screen.
   void MoveWindowToFront(FrameWnd* window, std::int32_t x, std::int32_t y) override;
   FrameWnd* FindWindowAt(std::int32_t x, std::int32_t y);
@@ -169,7 +183,6 @@ class Player : public Enemy, public WindowList, public Actionable, public NoDele
   // Routing helpers.
   bool TakesInput(FrameWnd* window, bool modalOnly) const;
   bool HandlePressResult(FrameWnd* window, std::int32_t code);
-  void ConsumeButtons();
   void LeaveHovered();
   void ClickMessageWindow();
   // Applies a view origin: the view, the screen rectangle, the mini-map dot.

@@ -112,9 +112,18 @@ bool Player::TakesInput(FrameWnd* window, bool modalOnly) const {
 }
 
 void Player::ConsumeButtons() {
+  if (mouse == nullptr) return;
   mouse->leftHeld = mouse->leftPressed = 0;
   mouse->rightHeld = mouse->rightPressed = 0;
   mouse->leftDoubleClick = mouse->rightDoubleClick = 0;
+}
+
+bool Player::LeftDown() const {
+  return mouse != nullptr && (mouse->leftHeld != 0 || mouse->leftPressed != 0);
+}
+
+bool Player::RightDown() const {
+  return mouse != nullptr && (mouse->rightHeld != 0 || mouse->rightPressed != 0);
 }
 
 bool Player::HandlePressResult(FrameWnd* window, std::int32_t code) {

@@ -17,6 +17,7 @@
 
 class FrameWnd;
 class GameWindow;
+class PowerData;
 class WindowList;
 
 // One request for the dialog window.
@@ -185,10 +186,15 @@ class PlayerFlow {
   virtual void ShowHeroTurn() {}
   // Advances the turn controller after the player's turn.
   virtual TurnEndCounts EndTurn() { return {}; }
+  // The rest of the turn was handed to the computer.
+  virtual bool IsTurnDelegated() const { return false; }
   // The training target level of the player's power.
   virtual std::int32_t TrainingLevel() const { return 0; }
   // Closes the strategy-map windows (Player::CloseStrategyWindows).
   virtual void CloseStrategyWindows(bool /*alsoMenus*/) {}
+  // A defending battle side of this power is the player's own: the
+  // player's power, or the side the lone hero commands with.
+  virtual bool IsOwnDefence(const PowerData* /*sidePower*/) const { return false; }
 };
 
 // The screen handlers of each play mode.

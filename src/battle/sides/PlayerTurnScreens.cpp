@@ -1,12 +1,54 @@
 #include "battle/sides/PlayerTurnScreens.h"
 
 #include "battle/sides/Player.h"
+#include "battle/sides/TurnWindows.h"
 #include "battle/sides/WindowTable.h"
+#include "campaign/map/HeroFlagObj.h"
+#include "campaign/map/MapContext.h"
+#include "campaign/map/SpotMarks.h"
 
 void PlayerTurnScreens::BeginPlayerTurn() {
   player_.BeginTurn();
 }
 
+void PlayerTurnScreens::ResetInputState() {
+  player_.ResetInputState();
+}
+
+void PlayerTurnScreens::ScrollTo(std::int32_t x, std::int32_t y) {
+  player_.ScrollTo(x, y);
+}
+
+bool PlayerTurnScreens::IsComPanelFlying() const {
+  // A panel that is not on a screen never lands; nothing waits for it.
+  const MenuWnd& panel = TheWindowTable().powerPanel;
+  return panel.owner != nullptr && panel.fadeInCounter != Unset;
+}
+
+void PlayerTurnScreens::CloseComPanel() {
+  MenuWnd& panel = TheWindowTable().powerPanel;
+  if (panel.IsOpen()) panel.Close(true);
+}
+
+void PlayerTurnScreens::ShowComPower(PowerData* power) {
+  MenuWnd& panel = TheWindowTable().powerPanel;
+  if (panel.owner != nullptr) panel.SetPower(power, true);
+}
+
 void PlayerTurnScreens::ShowTurnCounter() {
   TheWindowTable().turnCounter.Show(data_);
+}
+
+void PlayerTurnScreens::ShowHeroPanel(UnitData* unit) {
+  if (unit != nullptr && windows != nullptr) windows->OpenHeroMenu(*unit);
+}
+
+void PlayerTurnScreens::AttachHeroFlag(UnitData* unit) {
+  if (heroFlag != nullptr) heroFlag->Attach(unit, 0, false);
+}
+
+void PlayerTurnScreens::MarkPowerSpots(PowerData* power) {
+  const MapContext& context = TheMapContext();
+  if (context.table != nullptr && context.data != nullptr)
+    ::MarkPowerSpots(*context.table, *context.data, power);
 }

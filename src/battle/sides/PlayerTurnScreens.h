@@ -2,12 +2,16 @@
 
 // The turn controller's screens with the human side in them: the player's
 // turn starts through the Player (its command menu, the turn counter and
-// the automatic save), and the turn counter is the window table's.
+// the automatic save), the view scrolls through it and its input state is
+// reset; the computer powers' turns show in the power panel, with their
+// territories marked, the hero's flag and the hero's panel.
 
 #include "flow/turn/FlowTurnScreens.h"
 
 class GameData;
+class HeroFlagObj;
 class Player;
+class TurnWindows;
 
 class PlayerTurnScreens : public FlowTurnScreens {
  public:
@@ -15,7 +19,19 @@ class PlayerTurnScreens : public FlowTurnScreens {
       : FlowTurnScreens(flow), player_(player), data_(data) {}
 
   void BeginPlayerTurn() override;
+  void ResetInputState() override;
+  void ScrollTo(std::int32_t x, std::int32_t y) override;
+  bool IsComPanelFlying() const override;
+  void CloseComPanel() override;
+  void ShowComPower(PowerData* power) override;
   void ShowTurnCounter() override;
+  void ShowHeroPanel(UnitData* unit) override;
+  void AttachHeroFlag(UnitData* unit) override;
+  void MarkPowerSpots(PowerData* power) override;
+
+  // The hero's flag and the windows of later screens; null: nothing there.
+  HeroFlagObj* heroFlag = nullptr;
+  TurnWindows* windows = nullptr;
 
  private:
   Player& player_;

@@ -8,19 +8,33 @@
 PlayerWiring::PlayerWiring(Player& player, GameEvent& flow, GameData& data)
     : flowLink(flow, data),
       screen(flow, player),
-      windows(data),
+      scriptWindows(data),
       turnScreens(player, flow, data),
       campaign(player, flow, data),
       infoLinks(player, data),
+      windows(player),
+      warStandIn(player, data),
       player_(player),
-      flow_(flow) {}
+      flow_(flow) {
+  flowLink.player = &player;
+  flowLink.heroFlag = &heroFlag;
+  flowLink.windows = &turnWindows;
+  turnScreens.heroFlag = &heroFlag;
+  turnScreens.windows = &turnWindows;
+}
 
 PlayerWiring::~PlayerWiring() {
   if (&flow_.Screen() == &screen) flow_.SetScreenServices(&flow_.windowScreen);
-  if (&flow_.Windows() == &windows) flow_.SetStrategyWindows(nullptr);
+  if (&flow_.Windows() == &scriptWindows) flow_.SetStrategyWindows(nullptr);
   TheMapContext().scrollToCentre = nullptr;
   if (TheWindowTable().campaignLinks == &campaign) TheWindowTable().campaignLinks = nullptr;
   if (TheWindowTable().infoLinks == &infoLinks) TheWindowTable().infoLinks = nullptr;
+  WindowTable& table = TheWindowTable();
+  if (table.menuLinks.commands == &windows) table.menuLinks.commands = nullptr;
+  if (table.rosterLinks == &windows) table.rosterLinks = nullptr;
+  if (&TheWarDeclaration() == &warStandIn) SetWarDeclaration(nullptr);
+  // The flag leaves the map before it goes.
+  if (heroFlag.owner != nullptr) heroFlag.Detach();
 }
 
 void PlayerWiring::Install(ScreenInput* screens, ReplyTargets* replies) {
@@ -34,10 +48,14 @@ void PlayerWiring::Install(ScreenInput* screens, ReplyTargets* replies) {
   flow_.SetScreenServices(&screen);
   TheWindowTable().campaignLinks = &campaign;
   TheWindowTable().infoLinks = &infoLinks;
-  flow_.SetStrategyWindows(&windows);
+  flow_.SetStrategyWindows(&scriptWindows);
   // The strategy map's marches and flags centre the player's view.
   Player* player = &player_;
   TheMapContext().scrollToCentre = [player](std::int32_t x, std::int32_t y) {
     player->ScrollToCenter(x, y);
   };
+  WindowTable& table = TheWindowTable();
+  table.menuLinks.commands = &windows;
+  table.rosterLinks = &windows;
+  SetWarDeclaration(&warStandIn);
 }

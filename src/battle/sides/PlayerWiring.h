@@ -10,8 +10,12 @@
 #include "battle/sides/PlayerInfoLinks.h"
 #include "battle/sides/PlayerScreenServices.h"
 #include "battle/sides/PlayerTurnScreens.h"
+#include "battle/sides/ScriptWindowLinks.h"
 #include "battle/sides/StrategyWindowLinks.h"
 #include "battle/sides/TalkWindowLinks.h"
+#include "battle/sides/TurnWindows.h"
+#include "battle/sides/WarStandIn.h"
+#include "campaign/map/HeroFlagObj.h"
 
 class Player;
 class ScreenInput;
@@ -27,21 +31,30 @@ class PlayerWiring {
   PlayerWiring& operator=(const PlayerWiring&) = delete;
 
   // Links the Player (the screen handlers and reply targets may be null:
-  // nothing there), makes it the runtime's screen, gives the runtime the
-  // strategy windows and lets the strategy map centre its view.
+  // nothing there), makes it the runtime's screen, lets the strategy
+  // map centre its view, gives the strategy windows their links and
+  // installs the war's stand-in.
   void Install(ScreenInput* screens, ReplyTargets* replies);
 
   GameFlowLink flowLink;
   DialogWndQueue dialog;
   TalkWndLinks talk;
   PlayerScreenServices screen;
-  StrategyWindowLinks windows;
+  // The script commands' strategy windows.
+  ScriptWindowLinks scriptWindows;
   // For the turn controller (whoever owns it installs them).
   PlayerTurnScreens turnScreens;
   // The hiring windows' and the shop's links (the window table's).
   PlayerCampaignLinks campaign;
   // For the status windows and the lists of the window table.
   PlayerInfoLinks infoLinks;
+  // The command menu's, rosters' and war window's links.
+  StrategyWindowLinks windows;
+  // The windows of later screens the turn opens (nothing there yet).
+  TurnWindows turnWindows;
+  // The flag of the player's hero on the strategy map.
+  HeroFlagObj heroFlag;
+  WarStandIn warStandIn;
 
  private:
   Player& player_;

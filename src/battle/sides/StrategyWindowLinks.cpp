@@ -1,29 +1,67 @@
 #include "battle/sides/StrategyWindowLinks.h"
 
+#include "battle/sides/Player.h"
 #include "battle/sides/WindowTable.h"
-#include "campaign/windows/StrategyCommands.h"
-#include "script/GameData.h"
-#include "world/spot/SpotData.h"
+#include "campaign/map/MapContext.h"
+#include "campaign/map/SpotAt.h"
+#include "ui/picture/PictureWnd.h"
+#include "world/unit/UnitData.h"
 
-void StrategyWindowLinks::RedrawCommandMenu() {
-  MenuWnd& menu = TheWindowTable().commandMenu;
-  menu.Redraw(menu.IsOpen(true));
+void StrategyWindowLinks::ShowError(const std::string& text) {
+  player_.ShowError(text);
 }
 
-void StrategyWindowLinks::Refresh(bool /*more*/) {
-  WindowTable& table = TheWindowTable();
-  table.commandMenu.Redraw(true);
-  table.powerPanel.Redraw(true);
+void StrategyWindowLinks::OpenDialog(const std::string& text, const std::string& replyKey,
+                                     std::int32_t kind, std::int32_t value,
+                                     const std::string& sound) {
+  player_.OpenDialog(text, {}, replyKey, kind, value, sound);
 }
 
-void StrategyWindowLinks::ShowPoliticsAgain() {
-  MenuWnd& menu = TheWindowTable().commandMenu;
-  if (menu.hidden) menu.Unhide();
-  menu.Redraw(true);
+void StrategyWindowLinks::ResetInputState() {
+  player_.ResetInputState();
 }
 
-void StrategyWindowLinks::OpenDungeonList(const std::string& spot) {
-  StrategyCommands* commands = TheWindowTable().menuLinks.commands;
-  SpotData* record = data_.FindSpot(spot);
-  if (commands != nullptr && record != nullptr) commands->OpenDungeonList(*record, record->dungeon);
+FrameWnd* StrategyWindowLinks::FindWindowAt(std::int32_t x, std::int32_t y) {
+  return player_.FindWindowAt(x, y);
+}
+
+Spot* StrategyWindowLinks::GetSpotAtMouse() {
+  const MapObjectMap* table = TheMapContext().table;
+  return table != nullptr ? FindSpotIconAt(*table, player_.mouseMapX, player_.mouseMapY) : nullptr;
+}
+
+std::int32_t StrategyWindowLinks::SupportMode() const {
+  return player_.supportRequest;
+}
+
+void StrategyWindowLinks::CloseAllPictures() {
+  player_.CloseAllPictures();
+}
+
+bool StrategyWindowLinks::IsWarWindowOpen() const {
+  return TheWindowTable().war.IsUp();
+}
+
+void StrategyWindowLinks::AskDecision(const std::string& text, const std::string& replyKey) {
+  player_.OpenDialog(text, {}, replyKey, 2, 50);
+}
+
+void StrategyWindowLinks::ShowNotice(const std::string& text) {
+  player_.OpenDialog(text, {}, {}, 1, 200);
+}
+
+FrameWnd* StrategyWindowLinks::ShowPicture(UnitData& unit, const std::string& scene, std::int32_t x,
+                                           std::int32_t y) {
+  const std::string picture = unit.GetPicture(scene);
+  if (picture.empty()) return nullptr;
+  // The portrait fades in over 30 percent of the fade and stays on screen.
+  PictureWnd::fadeSpeed = 30;
+  PictureWnd::keepOnScreen = true;
+  const std::int32_t index = player_.ShowPicture(picture, PictureWnd::kCentredAt, x, y);
+  if (index < 0) return nullptr;
+  return &TheWindowTable().pictures[static_cast<std::size_t>(index)];
+}
+
+bool StrategyWindowLinks::IsPowerSelection() const {
+  return player_.Flow().PlayMode() == 5;
 }

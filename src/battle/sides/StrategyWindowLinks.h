@@ -1,25 +1,42 @@
 #pragma once
 
-// The script commands' strategy windows, served by the windows of the
-// window table: the command menu and the power panel redrawn, and a
-// territory's dungeon list opened through the menu's strategy commands.
-// The hero panel, the politics list and grid, the hiring and shop lists,
-// the troop-member window and the unit status page join the redraws as
-// their windows arrive; until then no politics grid shows a territory.
+// What the strategy windows reach through the player's controller: the
+// command menu's commands (StrategyCommands) and the territory rosters' and
+// war window's needs (RosterLinks). Notices, decisions, pictures, the
+// window and the territory under the mouse and the support-request mode
+// are the Player's; the windows of later screens (help, unit status,
+// hiring, tools, diplomacy, politics, the dungeon list, the hero's troop)
+// and the drag pictures' builders take their places here as they arrive,
+// each in its own operation; until then they answer "nothing there".
 
-#include "event/services/StrategyWindows.h"
+#include "campaign/windows/RosterLinks.h"
+#include "campaign/windows/StrategyCommands.h"
 
 class GameData;
+class Player;
 
-class StrategyWindowLinks : public StrategyWindows {
+class StrategyWindowLinks : public RosterLinks, public StrategyCommands {
  public:
-  explicit StrategyWindowLinks(GameData& data) : data_(data) {}
+  explicit StrategyWindowLinks(Player& player) : player_(player) {}
 
-  void RedrawCommandMenu() override;
-  void Refresh(bool more) override;
-  void ShowPoliticsAgain() override;
-  void OpenDungeonList(const std::string& spot) override;
+  // ---- The player's controller ----
+  void ShowError(const std::string& text) override;
+  void OpenDialog(const std::string& text, const std::string& replyKey, std::int32_t kind,
+                  std::int32_t value, const std::string& sound) override;
+  void ResetInputState() override;
+  FrameWnd* FindWindowAt(std::int32_t x, std::int32_t y) override;
+  Spot* GetSpotAtMouse() override;
+  std::int32_t SupportMode() const override;
+  void CloseAllPictures() override;
+
+  // ---- The command menu ----
+  bool IsWarWindowOpen() const override;
+  void AskDecision(const std::string& text, const std::string& replyKey) override;
+  void ShowNotice(const std::string& text) override;
+  FrameWnd* ShowPicture(UnitData& unit, const std::string& scene, std::int32_t x,
+                        std::int32_t y) override;
+  bool IsPowerSelection() const override;
 
  private:
-  GameData& data_;
+  Player& player_;
 };

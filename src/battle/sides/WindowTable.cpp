@@ -12,13 +12,12 @@
 //   (12), power panel (11, here), war window (13), two hiring windows (14,
 //   15), status window (16, here), second status window (17, here), save
 //   window (18), load window (19), simulation window (20), powers list (21,
-//   here), persons list (22, here), tool window (23), turn counter (24, here), diplomacy window (26), dungeon
-//   list (27), choice menu (28, here), politics menu (29), politics unit
-//   grid (30), item shop (31), dialog (32, here), message window (33, here),
-//   name label (34, here), three picture windows (47 to 49, here), two
-//   scenario lists (35, 36), prologue window (37), second prologue window
-//   (38), power detail panel (39), person selection list (40), detail popup
-//   (41), second detail popup (42, here).
+//   here), persons list (22, here), tool window (23), turn counter (24, here), diplomacy window
+//   (26), dungeon list (27), choice menu (28, here), politics menu (29), politics unit grid (30),
+//   item shop (31), dialog (32, here), message window (33, here), name label (34, here), three
+//   picture windows (47 to 49, here), two scenario lists (35, 36), prologue window (37), second
+//   prologue window (38), power detail panel (39), person selection list (40), detail popup (41),
+//   second detail popup (42, here).
 
 void WindowTable::SetupSecondDetail(FrameWnd& window) {
   window.skinName = "detail2";
@@ -29,7 +28,8 @@ void WindowTable::InitAllWindows() {
   // Steps 1 to 9: the battle windows, the help and the time window.
   commandMenu.SetupAsCommandMenu();  // 10
   powerPanel.SetupAsPowerPanel();    // 11
-  // Steps 12 and 13: the hero command menu and the war window.
+  // Step 12: the hero command menu.
+  war.Setup();         // 13
   unitHiring.Setup();  // 14
   spotHiring.Setup();  // 15
   status.Setup();      // 16
@@ -42,13 +42,15 @@ void WindowTable::InitAllWindows() {
   // Steps 25 to 27: the hero member list, diplomacy and the dungeon list.
   choiceMenu.Setup();  // 28
   // Steps 29 and 30: the politics windows.
-  itemShop.Setup();  // 31
+  itemShop.Setup();   // 31
   dialog.Setup();     // 32
   message.Setup();    // 33
   nameLabel.Setup();  // 34
   // Steps 35 to 41: the selection windows and the detail popup.
   SetupSecondDetail(secondDetail);  // 42
-  // Steps 43 to 46: the territory roster windows.
+  GameData* data = CurrentGameData();
+  for (std::int32_t i = 0; i < kRosterCount && data != nullptr; ++i)
+    rosters[i].Setup(*data);              // 43 to 46
   for (PictureWnd& picture : pictures) {  // 47 to 49
     picture.Setup();
     // Whatever the windows before left in the shared one-shot settings.
@@ -61,6 +63,7 @@ std::vector<FrameWnd*> WindowTable::Instances() {
   std::vector<FrameWnd*> list{
       &commandMenu,  // 10
       &powerPanel,   // 11
+      &war,          // 13
       &unitHiring,   // 14
       &spotHiring,   // 15
       &status,       // 16
@@ -74,8 +77,9 @@ std::vector<FrameWnd*> WindowTable::Instances() {
       &message,      // 33
       &nameLabel,    // 34
   };
-  for (PictureWnd& picture : pictures) list.push_back(&picture);
-  list.push_back(&secondDetail);
+  list.push_back(&secondDetail);                                                // 42
+  for (std::int32_t i = 0; i < kRosterCount; ++i) list.push_back(&rosters[i]);  // 43 to 46
+  for (PictureWnd& picture : pictures) list.push_back(&picture);                // 47 to 49
   return list;
 }
 
@@ -93,7 +97,7 @@ void WindowTable::AttachHiringAndShop(GameWindow* owner, WindowList* player) {
 
 void WindowTable::CloseHiringAndShop(bool animate) {
   for (FrameWnd* window : {static_cast<FrameWnd*>(&unitHiring), static_cast<FrameWnd*>(&spotHiring),
-                            static_cast<FrameWnd*>(&itemShop)}) {
+                           static_cast<FrameWnd*>(&itemShop)}) {
     if (window->IsOpen()) window->Close(animate);
   }
 }
@@ -116,6 +120,13 @@ void WindowTable::CloseInfoWindows() {
                           static_cast<FadeWnd*>(&personsList)}) {
     if (window->IsOpen()) window->Close(true);
   }
+}
+
+void WindowTable::AttachRosterWindows(GameWindow* owner, WindowList* player) {
+  GameData* data = menuLinks.data != nullptr ? menuLinks.data : CurrentGameData();
+  for (std::int32_t i = 0; i < kRosterCount; ++i)
+    rosters[i].Attach(owner, player, data, menuLinks.turn, rosterLinks);
+  war.Attach(owner, player, data, menuLinks.turn, rosterLinks);
 }
 
 WindowTable& TheWindowTable() {

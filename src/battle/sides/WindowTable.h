@@ -19,11 +19,13 @@
 
 #include "campaign/map/TurnWnd.h"
 #include "campaign/windows/BuyWnd.h"
+#include "campaign/windows/CharaWnd.h"
 #include "campaign/windows/MenuWnd.h"
 #include "campaign/windows/MercenaryWnd.h"
 #include "campaign/windows/PersonsInfoWnd.h"
 #include "campaign/windows/PowersInfoWnd.h"
 #include "campaign/windows/StatusWnd.h"
+#include "campaign/windows/WarWnd.h"
 #include "ui/fade/FadeWnd.h"
 #include "ui/picture/PictureWnd.h"
 #include "ui/talk/ChoiceWnd.h"
@@ -33,6 +35,7 @@
 
 class CampaignWindowLinks;
 class GameData;
+class RosterLinks;
 class StrategyCommands;
 class TurnQueries;
 
@@ -102,6 +105,14 @@ class WindowTable {
   // the player's wiring; null: nothing there.
   CampaignWindowLinks* campaignLinks = nullptr;
   InfoWindowLinks* infoLinks = nullptr;
+
+  // The four territory rosters and the war window, attached with what they
+  // reach beyond themselves (given by the player's controller; null:
+  // nothing there) and the menus' records and turn controller.
+  CharaWnd* rosters = TheCharaWnds();
+  WarWnd& war = TheWarWnd();
+  RosterLinks* rosterLinks = nullptr;
+  void AttachRosterWindows(GameWindow* owner, WindowList* player);
 };
 
 // The table of the running game.

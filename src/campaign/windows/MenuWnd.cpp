@@ -360,6 +360,21 @@ void MenuWnd::SetStatusText(const std::string& text) {
   FrameWnd::Redraw(0, false);
 }
 
+void MenuWnd::MoveAwayFromSpot(const IntRect& iconRect, IntPoint viewOrigin) {
+  if (!commandMenu_ || !IsOpen()) return;
+  const IntRect icon{iconRect.left - viewOrigin.x - 32, iconRect.top - viewOrigin.y - 32,
+                     iconRect.right - viewOrigin.x + 32, iconRect.bottom - viewOrigin.y + 32};
+  const IntRect menu = restingRect;
+  const bool overlaps = menu.left < icon.right && icon.left < menu.right &&
+                        menu.top < icon.bottom && icon.top < menu.bottom;
+  const std::int32_t width = menu.right - menu.left, height = menu.bottom - menu.top;
+  std::int32_t left = menu.left;
+  if (overlaps) left = (menu.left + width / 2 < ScreenWidth / 2) ? ScreenWidth - width : 0;
+  restingRect = {left, ScreenHeight - height, left + width, ScreenHeight};
+  // A menu still flying in lands at its new place.
+  if (!IsFading()) rect = restingRect;
+}
+
 std::int32_t MenuWnd::Close(bool animate) {
   const std::int32_t result = FadeWnd::Close(animate);
   if (portrait != nullptr) portrait->Close(true);

@@ -42,6 +42,11 @@ class MenuWnd : public FadeWnd {
   void SetPower(PowerData* power, bool withPortrait);
   void Redraw(bool onlyIfOpen);
   void SetStatusText(const std::string& text);
+  // Only for an open command menu: when the menu covers the icon's screen
+  // rectangle (its map rectangle less the view's origin, grown by 32), it
+  // moves to the other side of the screen; its bottom goes on the screen's
+  // bottom.
+  void MoveAwayFromSpot(const IntRect& iconRect, IntPoint viewOrigin);
   void ShowMasterPicture();
 
   std::int32_t Close(bool animate) override;

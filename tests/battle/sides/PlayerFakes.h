@@ -61,6 +61,8 @@ class FakeFlow : public PlayerFlow {
     return counts;
   }
   std::int32_t TrainingLevel() const override { return trainingLevel; }
+  bool IsTurnDelegated() const override { return delegated; }
+  bool IsOwnDefence(const PowerData* side) const override { return side == ownPower; }
   void CloseStrategyWindows(bool alsoMenus) override {
     log_.push_back(alsoMenus ? "CloseStrategyWindows menus" : "CloseStrategyWindows");
   }
@@ -84,6 +86,8 @@ class FakeFlow : public PlayerFlow {
   HeroTurnFacts hero;
   TurnEndCounts counts;
   std::int32_t trainingLevel = 0;
+  bool delegated = false;
+  const PowerData* ownPower = nullptr;
 
  private:
   Log& log_;

@@ -101,7 +101,7 @@ TEST_F(PlayerTalkWindowsTest, TheScriptsViewAndWindowsGoThroughThePlayer) {
   EXPECT_EQ(player->scrollTargetX, 0);
   screen.SetZoomTarget(150);
   EXPECT_EQ(player->zoomTarget, 150);
-  const StrategyWindows* installed = &wiring->windows;
+  const StrategyWindows* installed = &wiring->scriptWindows;
   EXPECT_EQ(&flow.Windows(), installed);
   wiring.reset();
   EXPECT_NE(&flow.Windows(), installed);

@@ -11,6 +11,7 @@
 #include "battle/sides/WindowTable.h"
 #include "core/view/GameMouse.h"
 #include "flow/GameEvent.h"
+#include "flow/turn/GameCtrl.h"
 #include "script/GameData.h"
 #include "ui/sheet/SheetFlow.h"
 #include "world/power/PowerData.h"
@@ -92,6 +93,44 @@ TEST_F(PlayerTurnScreensTest, TheTurnCounterIsTheTablesWindow) {
   wiring->turnScreens.ShowTurnCounter();
   EXPECT_TRUE(TheWindowTable().turnCounter.IsOpen(true));
   EXPECT_EQ(&TheWindowTable().turnCounter, &TheTurnWnd());
+}
+
+TEST_F(PlayerTurnScreensTest, TheComputerPowersTurnsShowInThePowerPanel) {
+  PowerData* other = data_->GetOrCreatePower("other");
+  TurnScreens& screens = wiring->turnScreens;
+  WindowTable& table = TheWindowTable();
+  screens.ShowComPower(other);
+  EXPECT_TRUE(table.powerPanel.IsOpen(true));
+  EXPECT_EQ(table.powerPanel.power, other);
+  // The turn controller waits while the panel flies in.
+  EXPECT_TRUE(screens.IsComPanelFlying());
+  for (int frame = 0; frame < 12; ++frame) table.powerPanel.Act();
+  EXPECT_FALSE(screens.IsComPanelFlying());
+  screens.CloseComPanel();
+  EXPECT_FALSE(table.powerPanel.IsOpen(true));
+  // A panel that is on no screen never holds the turns up.
+  table.powerPanel.owner = nullptr;
+  screens.ShowComPower(other);
+  EXPECT_FALSE(screens.IsComPanelFlying());
+}
+
+TEST_F(PlayerTurnScreensTest, TheTurnsEndMovesTheTurnControllerOn) {
+  PowerData* mine = data_->GetOrCreatePower("mine");
+  PowerData* other = data_->GetOrCreatePower("other");
+  mine->alive = other->alive = true;
+  data_->playerPower = mine;
+  GameCtrl ctrl;
+  ctrl.Reset(&flow);
+  ctrl.turnOrder = {mine, other};
+  ctrl.phase = 2;
+  wiring->flowLink.turnController = &ctrl;
+  ctrl.commissioned = true;
+  EXPECT_TRUE(wiring->flowLink.IsTurnDelegated());
+  wiring->flowLink.EndTurn();
+  EXPECT_EQ(ctrl.phase, 3);
+  EXPECT_EQ(ctrl.GetCurrentPower(), other);
+  EXPECT_FALSE(wiring->flowLink.IsTurnDelegated());
+  wiring->flowLink.turnController = nullptr;
 }
 
 }  // namespace

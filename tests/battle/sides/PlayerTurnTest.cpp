@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "PlayerFixture.h"
+#include "world/power/PowerData.h"
 
 namespace {
 
@@ -153,6 +154,33 @@ TEST_F(PlayerTurnTest, HeroMusicWithoutFileLeavesTheFlagOff) {
   P().heroBgmPlaying = true;
   P().PlayHeroBgm();  // no music of its own
   EXPECT_FALSE(P().heroBgmPlaying);
+}
+
+TEST_F(PlayerTurnTest, TheClockRunningLowForcesAnOwnDefenceIntoAutomaticControl) {
+  PowerData ownRecord, strangerRecord;
+  PowerData* own = &ownRecord;
+  PowerData* stranger = &strangerRecord;
+  flow.ownPower = own;
+  flow.ints["btl_auto"] = 60;
+  // An attacking side, or a defence of another power, goes on as it is.
+  P().attacker = true;
+  P().power = own;
+  P().ShowAutoBattleNotice();
+  P().attacker = false;
+  P().power = stranger;
+  P().ShowAutoBattleNotice();
+  EXPECT_EQ(P().mode, 0);
+  EXPECT_TRUE(dialog.requests.empty());
+  P().power = own;
+  P().ShowAutoBattleNotice();
+  EXPECT_EQ(P().mode, 5);
+  ASSERT_EQ(dialog.requests.size(), 1u);
+  EXPECT_EQ(dialog.requests[0].text,
+            Cp("残り時間が60を切りましたので強制自動操作モードになります\n"
+               "ユニットの移動指定は出来ません\n（スキル選択と退却は出来る）"));
+  EXPECT_EQ(dialog.requests[0].value, 200);
+  EXPECT_TRUE(dialog.requests[0].replyKey.empty());
+  P().power = nullptr;
 }
 
 }  // namespace

@@ -107,11 +107,12 @@ TEST_F(WindowTableTest, TheTalkWindowsAreSetUpInTheirPlaces) {
 TEST_F(WindowTableTest, InstancesInConstructionOrder) {
   WindowTable& table = TheWindowTable();
   const std::vector<FrameWnd*> expected = {
-      &table.commandMenu, &table.powerPanel,  &table.unitHiring,    &table.spotHiring,
-      &table.status,      &table.tempStatus,  &table.powersList,    &table.personsList,
-      &TheTurnWnd(),      &TheChoiceWnd(),    &table.itemShop,      &TheDialogWnd(),
-      &TheMessageWnd(),   &TheNameLabelWnd(), &ThePictureWnds()[0], &ThePictureWnds()[1],
-      &ThePictureWnds()[2], &table.secondDetail};
+      &table.commandMenu, &table.powerPanel,  &TheWarWnd(),         &table.unitHiring,
+      &table.spotHiring,  &table.status,      &table.tempStatus,    &table.powersList,
+      &table.personsList, &TheTurnWnd(),      &TheChoiceWnd(),      &table.itemShop,
+      &TheDialogWnd(),    &TheMessageWnd(),   &TheNameLabelWnd(),   &table.secondDetail,
+      &TheCharaWnds()[0], &TheCharaWnds()[1], &TheCharaWnds()[2],   &TheCharaWnds()[3],
+      &ThePictureWnds()[0], &ThePictureWnds()[1], &ThePictureWnds()[2]};
   EXPECT_EQ(table.Instances(), expected);
 }
 

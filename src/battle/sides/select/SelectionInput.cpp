@@ -29,21 +29,15 @@ void SelectionInput::StartFadeOut(std::int32_t scene, std::int32_t frames) {
 }
 
 void SelectionInput::ClearButtons() {
-  GameMouse* mouse = player_.mouse;
-  if (mouse == nullptr) return;
-  mouse->leftHeld = mouse->leftPressed = 0;
-  mouse->rightHeld = mouse->rightPressed = 0;
-  mouse->leftDoubleClick = mouse->rightDoubleClick = 0;
+  player_.ConsumeButtons();
 }
 
 bool SelectionInput::LeftDown() const {
-  const GameMouse* mouse = player_.mouse;
-  return mouse != nullptr && (mouse->leftHeld != 0 || mouse->leftPressed != 0);
+  return player_.LeftDown();
 }
 
 bool SelectionInput::RightDown() const {
-  const GameMouse* mouse = player_.mouse;
-  return mouse != nullptr && (mouse->rightHeld != 0 || mouse->rightPressed != 0);
+  return player_.RightDown();
 }
 
 // ---- Title menu ----
@@ -262,18 +256,4 @@ void SelectionInput::HandlePowerSelect() {
     screens_->OpenSpotDetail(*spot, x, y);
     player_.root.PlaySe("cursor8", nullptr);
   }
-}
-
-// ---- Before a war ----
-
-void SelectionInput::WarnAttackOnFriend(const SpotData& spot) {
-  PowerData* own = data_.playerPower;
-  if (own == nullptr || !own->player) return;
-  PowerData* target = spot.GetPower();
-  if (target == nullptr || target->id.empty()) return;
-  const std::int32_t best = data_.GetContextInt("diplo_bestfriend", 80);
-  if (data_.GetFriendship(own, target) < best) return;
-  player_.OpenDialog(
-      target->GetName() + Sjis("は友好国です。\n友好国を攻撃すると信用度が低下します。"), {}, {}, 1,
-      100, "error1");
 }

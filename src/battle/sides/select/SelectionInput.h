@@ -21,9 +21,6 @@ class SelectionInput {
   void HandleScenarioSelect();
   void HandlePowerSelect();
 
-  // The friendly-power warning before a war on the spot.
-  void WarnAttackOnFriend(const SpotData& spot);
-
   // The hovered territory of the opening map; null for none.
   SpotData* hoveredSpot = nullptr;
 

@@ -73,4 +73,8 @@ class SelectionScreens {
   virtual void OpenPowersList() {}
   virtual bool IsPowersListSettled() const { return false; }
   virtual void ClosePowersList() {}
+
+  // ---- The strategy map ----
+  // The second hiring window for the territory.
+  virtual void OpenSpotHiring(SpotData& /*spot*/) {}
 };

@@ -1,15 +1,21 @@
 #pragma once
 
-// The player's input on the strategy map that needs no strategy window:
-// a watcher's pause (Space or the middle button), the zone colours while
-// the left button is held off the territories, and pointing at a territory
-// (it is lifted and bounces, its summary goes to the help window). Clicks
-// that open territory, hiring and war windows or give a hero's orders come
-// with those windows.
+// The player's input on the strategy map when no window took the mouse: a
+// watcher's pause (Space or the middle button), the zone colours while the
+// left button is held off the territories, a territory's flag showing its
+// power in the power panel, pointing at a territory (it is lifted, its
+// power's territories marked and its summary shown), a left click opening
+// or closing its roster (four at most), a right click declaring war on
+// another power's territory or opening the hiring window of an own one, and
+// a lone hero's orders (moving, attacking). Once the game is cleared, or for
+// a watcher while paused, the map works in free mode; while the turn is
+// handed to the computer it takes nothing.
 
 class GameData;
+class HeroFlagObj;
 class Player;
 class SelectionScreens;
+class Spot;
 class SpotData;
 
 class StrategyInput {
@@ -19,10 +25,30 @@ class StrategyInput {
   void HandleStrategyInput();
   // The hovered territory is let go and the summary forgotten.
   void ReleaseHoveredSpot();
+  // The friendly-power warning before a war on the spot.
+  void WarnAttackOnFriend(const SpotData& spot);
 
   SpotData* hoveredSpot = nullptr;
+  // The icon whose flag shows its power in the power panel; null for none.
+  Spot* powerPanelItem = nullptr;
+  // The player's hero's flag on the map; null: none.
+  HeroFlagObj* heroFlag = nullptr;
 
  private:
+  bool LeftDown() const;
+  bool RightDown() const;
+  void ClearButtons();
+  void HandleOffSpots(bool freeMode);
+  void HandleFlags();
+  void ReleaseHoveredFlag();
+  void ToggleRoster(SpotData& spot, bool heroMode, bool freeMode);
+  void OpenHiring(SpotData& spot);
+  void DeclareWar(SpotData& spot, bool hero);
+  void HeroOrders(SpotData& spot);
+  // The hero's flag walks to the territory; the windows close behind it.
+  void MoveHero(SpotData& spot, bool ownOnly);
+  void HoverStep(SpotData& spot);
+
   Player& player_;
   GameData& data_;
   SelectionScreens* screens_;

@@ -7,7 +7,9 @@
 #include "battle/sides/select/SelectionInput.h"
 #include "battle/sides/select/SelectionScreens.h"
 #include "battle/sides/select/StrategyInput.h"
+#include "campaign/windows/CharaWnd.h"
 #include "core/Sjis.h"
+#include "platform/sys/TextCodec.h"
 #include "ui/sheet/FadeSheet.h"
 #include "world/power/PowerData.h"
 #include "world/spot/SpotData.h"
@@ -359,6 +361,45 @@ TEST_F(StrategyInputTest, PointingAtATerritoryOnceLiftsItAndLeavingLetsItGo) {
   Strategy().HandleStrategyInput();
   EXPECT_EQ(screens_.log[3], "hover keep off");
   EXPECT_EQ(Strategy().hoveredSpot, nullptr);
+  data_->playerPower = nullptr;
+}
+
+TEST_F(StrategyInputTest, AFifthRosterIsRefusedAndAShownTerritoryClosesItsRoster) {
+  Build("power a {\n}\nspot keep {\n}\n");
+  data_->playerPower = Power("a");
+  screens_.spot = data_->GetOrCreateSpot("keep");
+  CharaWnd* rosters = TheCharaWnds();
+  std::vector<SpotData*> shown;
+  for (std::int32_t i = 0; i < kRosterCount; ++i) {
+    shown.push_back(data_->GetOrCreateSpot("other" + std::to_string(i)));
+    rosters[i].spot = shown.back();
+  }
+  Point(50, 50, true);
+  Strategy().HandleStrategyInput();
+  ASSERT_FALSE(dialog.requests.empty());
+  EXPECT_EQ(platform::Cp932ToUtf8(dialog.requests.back().text),
+            "領地ウィンドウは四個以上開けません");
+  EXPECT_EQ(dialog.requests.back().sound, "error1");
+  EXPECT_EQ(Mouse().leftPressed, 0);
+  // A click on a territory that a roster shows closes that roster.
+  rosters[2].spot = screens_.spot;
+  Point(50, 50, true);
+  Strategy().HandleStrategyInput();
+  EXPECT_EQ(rosters[2].spot, nullptr);
+  EXPECT_EQ(effects_.back(), "close");
+  for (std::int32_t i = 0; i < kRosterCount; ++i) rosters[i].spot = nullptr;
+  data_->playerPower = nullptr;
+}
+
+TEST_F(StrategyInputTest, ADelegatedTurnTakesNoInput) {
+  Build("power a {\n}\nspot keep {\n}\n");
+  data_->playerPower = Power("a");
+  screens_.spot = data_->GetOrCreateSpot("keep");
+  flow.delegated = true;
+  Point(50, 50, true);
+  Strategy().HandleStrategyInput();
+  EXPECT_TRUE(screens_.log.empty());
+  EXPECT_EQ(Mouse().leftPressed, 1);
   data_->playerPower = nullptr;
 }
 

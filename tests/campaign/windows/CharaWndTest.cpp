@@ -1,0 +1,148 @@
+// The territory roster: its cells and level labels, the summary line, which
+// rosters may be edited and renumber their troops, and a layout far larger
+// than the usual one.
+
+#include <gtest/gtest.h>
+
+#include "RosterFixture.h"
+#include "platform/sys/TextCodec.h"
+#include "world/spot/SpotData.h"
+#include "world/unit/UnitData.h"
+
+namespace {
+
+using rostertest::RosterTest;
+
+constexpr const char* kWorld = R"(
+context {
+  member = 8
+}
+class soldier {
+}
+spot home {
+  name = 本拠
+  gain = 300
+  castle = 30
+  capacity = 3
+}
+spot field {
+  name = 野原
+  capacity = 10
+}
+)";
+
+TEST(CharaWndLayoutTest, CellWidthAndLevelLabels) {
+  struct Case {
+    std::int32_t member, width;
+  };
+  for (const Case c : {Case{1, 40}, Case{8, 40}, Case{12, 40}, Case{16, 30}, Case{20, 24},
+                       Case{24, 20}, Case{41, 20}, Case{60, 20}}) {
+    EXPECT_EQ(CharaWnd::CellWidthFor(c.member), c.width) << c.member;
+  }
+  EXPECT_EQ(CharaWnd::LevelText(7, 40), "lv7");
+  EXPECT_EQ(CharaWnd::LevelText(7, 30), "lv7");
+  EXPECT_EQ(CharaWnd::LevelText(7, 29), "7");
+  EXPECT_EQ(CharaWnd::LevelText(7, 24), "7");
+}
+
+TEST_F(RosterTest, TheSummaryLineAndTheRowsOfAnOwnTerritory) {
+  Build(kWorld);
+  Power("mine", {"home"});
+  UnitData* first = Troop("home", {"soldier", "soldier", "soldier"}, 7);
+  UnitData* second = Troop("home", {"soldier"}, 3);
+  CharaWnd& roster = Open(0, "home");
+  EXPECT_TRUE(roster.editable);
+  const std::string summary = platform::Cp932ToUtf8(roster.summaryLine);
+  EXPECT_EQ(summary.substr(0, summary.find("戦力")), "経済 300    城壁 30    ");
+  EXPECT_EQ(summary.substr(summary.find("    部隊数")), "    部隊数 2/3");
+  // Rows in troop order, renumbered from 0; three rows of eight cells; a
+  // capacity of three does not scroll the 420-pixel list.
+  EXPECT_EQ(second->troopOrder, 0);
+  EXPECT_EQ(first->troopOrder, 1);
+  EXPECT_EQ(roster.cellCount, 24);
+  EXPECT_EQ(roster.cellUnits[0], second);
+  EXPECT_EQ(roster.cellUnits[8], first);
+  EXPECT_NE(roster.cellUnits[10], nullptr);
+  EXPECT_EQ(roster.cellUnits[11], nullptr);
+  EXPECT_FALSE(roster.scrollable);
+  EXPECT_EQ(roster.ContentVisibleHeight(), CharaWnd::kListHeight);
+}
+
+// Looking at another power's territory must not change that power: only
+// the player's own rosters renumber their troops.
+TEST_F(RosterTest, ViewingAReadOnlyRosterKeepsThatPowersTroopOrders) {
+  Build(kWorld);
+  Power("mine", {"home"});
+  Power("other", {"field"});
+  UnitData* low = Troop("field", {"soldier"}, 5);
+  UnitData* high = Troop("field", {"soldier"}, 9);
+  high->rank = 2;  // listed first by rank
+  CharaWnd& roster = Open(0, "field");
+  EXPECT_FALSE(roster.editable);
+  EXPECT_EQ(roster.cellUnits[0], high);
+  EXPECT_EQ(roster.cellUnits[8], low);
+  EXPECT_EQ(low->troopOrder, 5);
+  EXPECT_EQ(high->troopOrder, 9);
+  // The capacity of ten scrolls the list.
+  EXPECT_TRUE(roster.scrollable);
+}
+
+TEST_F(RosterTest, TroopsBeyondTheCapacityAreNeitherShownNorRenumbered) {
+  Build(kWorld);
+  Power("mine", {"home"});
+  std::vector<UnitData*> leaders;
+  for (std::int32_t i = 0; i < 4; ++i) leaders.push_back(Troop("home", {"soldier"}, 10 + i));
+  CharaWnd& roster = Open(0, "home");
+  for (std::int32_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(leaders[static_cast<std::size_t>(i)]->troopOrder, i);
+    EXPECT_EQ(roster.cellUnits[static_cast<std::size_t>(8 * i)],
+              leaders[static_cast<std::size_t>(i)]);
+  }
+  EXPECT_EQ(leaders[3]->troopOrder, 13);
+}
+
+// Sixty units a troop and twenty-four rows (1,440 cells) fit: the surface
+// grows to the cells, so nothing is drawn outside it.
+TEST_F(RosterTest, AHugeTroopSizeAndCapacityGrowTheSurface) {
+  Build(R"(
+context {
+  member = 60
+}
+class soldier {
+}
+spot big {
+  capacity = 30
+}
+)");
+  Power("mine", {"big"});
+  for (std::int32_t row = 0; row < 24; ++row) Troop("big", std::vector<std::string>(60, "soldier"));
+  CharaWnd& roster = Open(0, "big");
+  ASSERT_EQ(data_.FindSpot("big")->capacity, 24);
+  EXPECT_EQ(roster.cellCount, 24 * 60);
+  const IntRect last = roster.CellRect(roster.cellCount - 1);
+  EXPECT_EQ(last.right, 24 + 20 * 60);
+  EXPECT_LE(last.right, roster.contentSurface.bitmap.width);
+  EXPECT_LE(last.bottom, roster.contentSurface.bitmap.height);
+  EXPECT_NE(roster.cellUnits.back(), nullptr);
+}
+
+TEST_F(RosterTest, ALeftClickSelectsAUnitAndAClickOnAnotherMovesTheMark) {
+  Build(kWorld);
+  Power("mine", {"home"});
+  UnitData* leader = Troop("home", {"soldier", "soldier"});
+  CharaWnd& roster = Open(0, "home");
+  const IntPoint first = CellPoint(roster, 0), second = CellPoint(roster, 1);
+  // The chip area is the top 40 pixels of the 52-pixel cell.
+  EXPECT_EQ(roster.OnPress(true, first.x, first.y - 10), MouseResult::Handled);
+  EXPECT_EQ(roster.selectedCell, 0);
+  EXPECT_EQ(links_.status, leader);
+  // Held: the repeated press changes nothing.
+  EXPECT_EQ(roster.OnPress(true, first.x, first.y - 10), MouseResult::Handled);
+  roster.OnClick(first.x, first.y - 10);
+  roster.OnPress(true, second.x, second.y - 10);
+  EXPECT_EQ(roster.selectedCell, 1);
+  EXPECT_EQ(links_.said,
+            (std::vector<std::string>{"status " + leader->id, "status " + leader->members[0]}));
+}
+
+}  // namespace
