@@ -64,6 +64,9 @@ void Person::ReleaseUnits() {
   ownStatic.swap(staticUnits);
   ownTroops.swap(troops);
   fieldUnits_.clear();
+  // Units and troops go together: none looks at another while it goes.
+  for (Troop* troop : ownTroops) troop->members.clear();
+  for (Unit* unit : ownUnits) unit->troop = nullptr;
   for (Unit* unit : ownUnits) delete unit;
   for (Unit* unit : ownStatic) delete unit;
   for (Troop* troop : ownTroops) delete troop;

@@ -45,6 +45,10 @@ Troop::Troop(UnitSide* ownSide) : Troop() {
   }
 }
 
+Troop::~Troop() {
+  if (gameManager != nullptr) gameManager->task.RemoveTask(this, false);
+}
+
 void Troop::Reset(UnitSide* ownSide) {
   gameManager = TheUnitWorld().root;
   side = ownSide;

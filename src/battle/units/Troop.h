@@ -46,7 +46,8 @@ class Troop : public Actionable, public FieldTroop, public NoDeletedObject {
   explicit Troop(UnitSide* ownSide);
   // An empty selection troop (Reset makes it one).
   Troop();
-  ~Troop() override = default;
+  // Leaves the task list.
+  ~Troop() override;
   Troop(const Troop&) = delete;
   Troop& operator=(const Troop&) = delete;
 

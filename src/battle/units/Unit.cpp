@@ -7,7 +7,9 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "battle/field/model/NewGameModel.h"
 #include "battle/field/stage/NewGameStage.h"
+#include "core/loop/GameWindow.h"
 #include "battle/units/Troop.h"
 #include "battle/units/UnitLinks.h"
 #include "battle/units/UnitSide.h"
@@ -119,7 +121,15 @@ Unit::Unit(GameWindow* window, UnitData* record, PowerData* ownPower, UnitSide* 
   Register();
 }
 
-Unit::~Unit() = default;
+Unit::~Unit() {
+  // A unit released while it is still in the world takes itself and its
+  // marks out first, so that nothing refers to it any more.
+  if (owner != nullptr) {
+    if (corpse.shown) owner->RemoveChara(&corpse, false);
+    owner->RemoveChara(this, false);
+  }
+  if (model != nullptr && !dead) model->RemoveUnit(this);
+}
 
 void Unit::TakeWorld() {
   const UnitWorld& world = TheUnitWorld();
