@@ -49,6 +49,7 @@ void Corpse::Start(Unit& owner, const ChipUV* image, std::uint16_t cornerOrder,
 }
 
 void Corpse::Act() {
+  if (!shown) return;
   ++frame;
   if (frame < duration) {
     if (lostCorpse == 0) {

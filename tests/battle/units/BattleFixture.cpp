@@ -67,6 +67,7 @@ class fighter {
   skill = cut
   movetype = walk
   exp = 100
+  exp_mul = 110
   level_max = 50
 }
 class archer : fighter {
