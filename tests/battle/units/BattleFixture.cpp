@@ -25,6 +25,7 @@ scenario test {
 }
 context {
   unit_summon_min = 1
+  btl_wingmax = 60
 }
 race human {
   brave = 50
