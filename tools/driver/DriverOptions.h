@@ -3,7 +3,8 @@
 // The driver's command line (DriverUsage gives the whole text):
 //   driver --root DIR [--frames N] [--seed S] [--shot-every K] [--out DIR]
 //          [--input FILE] [--new-game [POWER]] [--load FILE] [--save FILE]
-//          [--watch [--turns N]] [-- command-line words of the game]
+//          [--watch [--turns N]] [--battle-map NAME [--battle-view V]
+//          [--battle-troops A,D]] [-- command-line words of the game]
 //   driver --help
 
 #include <cstdint>

@@ -49,8 +49,7 @@ std::shared_ptr<const WeaponFrames> Build(const std::string& first, const std::s
   frames->kind = KindOf(first);
   frames->frameCount = frames->kind == WeaponKind::Gun ? 40 : 30;
   const ChipUV firstChip = GetChipUV(first);
-  ChipUV secondChip = GetChipUV(second);
-  if (IsChipEmpty(secondChip)) secondChip = firstChip;
+  const ChipUV secondChip = GetChipUV(second);
   const double px = units::RoundHalf(w * pivot / 100.0);
   const double py = units::RoundHalf(h * pivot / 100.0);
   for (std::int32_t d = 0; d < 8; ++d) {
