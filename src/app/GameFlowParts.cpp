@@ -76,8 +76,7 @@ void GameFlowParts::CreateSides() {
   strategy_ = std::make_unique<StrategyInput>(*player_, manager_.gameData, this);
   enemySide_ = std::make_unique<Enemy>(&manager_, 2);
   alliedSide_ = std::make_unique<Enemy>(&manager_, 4);
-  unitLinks_ =
-      std::make_unique<BattleUnitLinks>(*player_, manager_.gameEvent, manager_.gameData);
+  unitLinks_ = std::make_unique<BattleUnitLinks>(*player_, manager_.gameEvent, manager_.gameData);
   SetUnitLinks(unitLinks_.get());
 }
 

@@ -36,16 +36,16 @@ TEST(BattleMapOptionTest, ValuesAreChecked) {
   EXPECT_EQ(options.battleMap.view, "quarter");
   const char* bad[] = {"driver", "--root", "r", "--battle-view", "sideways"};
   EXPECT_FALSE(ParseDriverOptions(5, bad, options, error));
-  const char* troops[] = {"driver", "--root", "r", "--battle-map", "plain", "--battle-troops",
-                          "gald,altea"};
+  const char* troops[] = {"driver", "--root",          "r",         "--battle-map",
+                          "plain",  "--battle-troops", "gald,altea"};
   ASSERT_TRUE(ParseDriverOptions(7, troops, options, error)) << error;
   EXPECT_EQ(options.battleMap.attacker, "gald");
   EXPECT_EQ(options.battleMap.defender, "altea");
-  const char* oneSide[] = {"driver", "--root", "r", "--battle-map", "plain", "--battle-troops",
-                           "gald"};
+  const char* oneSide[] = {"driver", "--root",          "r",   "--battle-map",
+                           "plain",  "--battle-troops", "gald"};
   EXPECT_FALSE(ParseDriverOptions(7, oneSide, options, error));
-  const char* ownGame[] = {"driver",       "--root", "r",      "--battle-map", "plain",
-                           "--new-game",   "--battle-troops", "gald,altea"};
+  const char* ownGame[] = {"driver",     "--root",          "r",         "--battle-map", "plain",
+                           "--new-game", "--battle-troops", "gald,altea"};
   EXPECT_FALSE(ParseDriverOptions(8, ownGame, options, error));
 }
 

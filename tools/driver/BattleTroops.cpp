@@ -9,8 +9,8 @@
 #include "battle/units/Troop.h"
 #include "battle/units/Unit.h"
 #include "battle/units/UnitCombat.h"
-#include "world/skill/SkillData.h"
 #include "world/power/PowerData.h"
+#include "world/skill/SkillData.h"
 #include "world/spot/SpotData.h"
 
 namespace {
@@ -27,8 +27,7 @@ class Skirmish : public UnitCombat {
     const SkillData& skill = *unit.skills.front();
     const double dx = unit.chaseTarget->footX - unit.footX;
     const double dy = unit.chaseTarget->footY - unit.footY;
-    const double reach =
-        static_cast<double>(skill.range) + unit.radius + unit.chaseTarget->radius;
+    const double reach = static_cast<double>(skill.range) + unit.radius + unit.chaseTarget->radius;
     if (dx * dx + dy * dy > reach * reach) return;
     unit.SwingWeapon(skill);
     unit.chaseTarget->UpdateLifeBar(true);

@@ -84,9 +84,8 @@ bool ParseDriverOptions(int argc, const char* const* argv, DriverOptions& option
     error = "--watch starts its own game: no --new-game or --load with it";
     return false;
   }
-  if (!options.battleMap.attacker.empty() &&
-      (options.battleMap.name.empty() || options.newGame || !options.load.empty() ||
-       options.watch)) {
+  if (!options.battleMap.attacker.empty() && (options.battleMap.name.empty() || options.newGame ||
+                                              !options.load.empty() || options.watch)) {
     error = "--battle-troops needs --battle-map and starts its own game";
     return false;
   }

@@ -41,8 +41,7 @@ void Corpse::Start(Unit& owner, const ChipUV* image, std::uint16_t cornerOrder,
   if (owner.owner != nullptr) {
     owner.owner->AddChara(this);
     shown = true;
-    if (owner.owner->owner != nullptr && owner.data != nullptr &&
-        owner.data->gameData != nullptr) {
+    if (owner.owner->owner != nullptr && owner.data != nullptr && owner.data->gameData != nullptr) {
       owner.owner->owner->PlaySe(owner.data->GetScreamSound(), &owner.rect);
     }
   }
@@ -83,9 +82,9 @@ void Corpse::End() {
         const std::int32_t penalty = record.gameData->GetContextInt("dead_penalty", 50);
         const std::int64_t cost =
             static_cast<std::int64_t>(record.GetValue("medical").number) * record.level;
-        links.OpenDialog(name + Sjis("は戦場から離脱しました\n経験値が") +
-                             std::to_string(penalty) + Sjis("％に減らされ\n") +
-                             std::to_string(cost) + Sjis("の治療費がマイナスされます"),
+        links.OpenDialog(name + Sjis("は戦場から離脱しました\n経験値が") + std::to_string(penalty) +
+                             Sjis("％に減らされ\n") + std::to_string(cost) +
+                             Sjis("の治療費がマイナスされます"),
                          "");
       }
     } else if (record.IsMasterOrTalent() && record.dead) {

@@ -31,8 +31,7 @@ class Corpse : public Chara, public NoDeletedObject {
 
   // The number of frames the animation takes for a lost_corpse value and
   // a rect of that size.
-  static std::int32_t DurationFor(std::int32_t lostCorpse, std::int32_t width,
-                                  std::int32_t height);
+  static std::int32_t DurationFor(std::int32_t lostCorpse, std::int32_t width, std::int32_t height);
 
   Unit* unit = nullptr;
   std::int32_t lostCorpse = 0;

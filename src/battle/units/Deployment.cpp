@@ -55,8 +55,8 @@ IntPoint SpotPoint(const SpotData& spot) {
 UnitData* NamedRecord(GameData& data, GameEvent* flow, const std::string& name, PowerData* power,
                       std::int32_t baseLevel, bool& ownMembers) {
   UnitData* existing = data.FindUnit(name);
-  if (existing != nullptr && (existing->talent || existing->master ||
-                              name.find('+') != std::string::npos)) {
+  if (existing != nullptr &&
+      (existing->talent || existing->master || name.find('+') != std::string::npos)) {
     ownMembers = true;
     return existing;
   }
@@ -74,10 +74,9 @@ UnitData* NamedRecord(GameData& data, GameEvent* flow, const std::string& name, 
 // The names of a new record's members: its unit definition's "member"
 // list, else its class definition's.
 std::vector<std::string> DefinitionMembers(GameData& data, const UnitData& record) {
-  const ScriptBlock list =
-      data.HasScenarioProperty("unit", "member", record.definition)
-          ? data.GetScenarioPropertyList("unit", record.definition, "member")
-          : data.GetScenarioPropertyList("class", record.unitClass, "member");
+  const ScriptBlock list = data.HasScenarioProperty("unit", "member", record.definition)
+                               ? data.GetScenarioPropertyList("unit", record.definition, "member")
+                               : data.GetScenarioPropertyList("class", record.unitClass, "member");
   return ListTexts(list);
 }
 
@@ -122,8 +121,7 @@ const std::vector<Unit*>& PlaceNamedPointUnits(NewGameStage& stage, UnitSide& si
     }
     for (const std::string& name : names) {
       bool ownMembers = false;
-      UnitData* leader =
-          NamedRecord(data, world.flow, name, sideA.Power(), baseLevel, ownMembers);
+      UnitData* leader = NamedRecord(data, world.flow, name, sideA.Power(), baseLevel, ownMembers);
       if (leader == nullptr) continue;
       const ScriptData red = leader->GetValue("red");
       UnitSide& side = units::On(red) ? sideB : sideA;
@@ -197,13 +195,14 @@ void PlaceTroopsInLine(NewGameStage& stage, std::vector<Troop*> troops, std::int
   const UnitWorld& world = TheUnitWorld();
   const std::int32_t wingMax =
       world.data != nullptr ? world.data->GetContextInt("btl_wingmax", 300) : 300;
-  const bool marked = std::any_of(troops.begin(), troops.end(),
-                                  [](const Troop* troop) { return troop->IsLeaderPlayerControlled(); });
+  const bool marked = std::any_of(troops.begin(), troops.end(), [](const Troop* troop) {
+    return troop->IsLeaderPlayerControlled();
+  });
   const bool leadsOrWatches =
       world.data != nullptr && (world.data->playerPower != nullptr || world.data->hero == nullptr);
-  std::stable_sort(troops.begin(), troops.end(),
-                   marked && leadsOrWatches ? CompareTroopDeployOrder
-                                            : CompareTroopDeployOrderCavalryLast);
+  std::stable_sort(
+      troops.begin(), troops.end(),
+      marked && leadsOrWatches ? CompareTroopDeployOrder : CompareTroopDeployOrderCavalryLast);
   const std::int32_t n = static_cast<std::int32_t>(troops.size());
   std::int32_t offset = 0;
   std::int32_t depth = 0;

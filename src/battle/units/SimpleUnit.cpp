@@ -25,8 +25,8 @@ constexpr std::int32_t kSideTables[2][6] = {{-1, 1, -2, 2, -3, 3}, {1, -1, 2, -2
 
 }  // namespace
 
-SimpleUnit::SimpleUnit(::Troop* ownTroop, GameWindow* window, UnitData* record,
-                       PowerData* ownPower, UnitSide* ownSide) {
+SimpleUnit::SimpleUnit(::Troop* ownTroop, GameWindow* window, UnitData* record, PowerData* ownPower,
+                       UnitSide* ownSide) {
   owner = window;
   isSimple = true;
   isStatic = false;
@@ -47,8 +47,8 @@ SimpleUnit::SimpleUnit(::Troop* ownTroop, GameWindow* window, UnitData* record,
   const bool attackerSide = side != nullptr && side->IsAttacker();
   isTemporary = (power == nullptr || power->id.empty()) && !attackerSide &&
                 (leaderData == nullptr || !leaderData->IsFreeAgent());
-  noEscape = data != nullptr && data->gameData != nullptr &&
-             data->GetValue("no_escape").text == "on";
+  noEscape =
+      data != nullptr && data->gameData != nullptr && data->GetValue("no_escape").text == "on";
   commandMode = 0;
   if (BattleFast) {
     hp /= 2;
@@ -252,8 +252,7 @@ void SimpleUnit::Act() {
     contactEnemy = nullptr;
   } else {
     Unit* before = contactEnemy;
-    contactEnemy =
-        model != nullptr ? static_cast<Unit*>(model->FindContactEnemy(this)) : nullptr;
+    contactEnemy = model != nullptr ? static_cast<Unit*>(model->FindContactEnemy(this)) : nullptr;
     const bool newly = before == nullptr && contactEnemy != nullptr;
     if (runUp >= 1 && newly) {
       melee = attackStyle == 0 || (hasSword && RandInt(0, 100) < bravery);

@@ -25,9 +25,7 @@ StaticUnit::StaticUnit(GameWindow* window, std::int32_t x, std::int32_t y,
   objectChip = GetChipUV(record.definition.image);
   lifeBar.Attach(*this);
   if (gameData != nullptr) {
-    auto value = [&](const char* key) {
-      return gameData->GetProperty(objectName, key, "object");
-    };
+    auto value = [&](const char* key) { return gameData->GetProperty(objectName, key, "object"); };
     breakFire = value("breakfire").text;
     onGround = value("ground").text == "on";
     brokenChip = GetChipUV(value("image2").text);
@@ -158,8 +156,7 @@ void StaticUnit::Vanish() {
     const IntRect broken{centreX - brokenWidth / 2, bottom - brokenHeight,
                          centreX - brokenWidth / 2 + brokenWidth, bottom};
     if (owner != nullptr && owner->model != nullptr) {
-      owner->model->MoveObject(this, broken.left + brokenWidth / 2,
-                               broken.top + brokenHeight / 2);
+      owner->model->MoveObject(this, broken.left + brokenWidth / 2, broken.top + brokenHeight / 2);
     }
     rect = broken;
     alpha = brokenAlpha;
@@ -178,8 +175,7 @@ SimpleStaticUnit::SimpleStaticUnit(GameWindow* window, std::int32_t x, std::int3
                                    const MapObjectRecord& record)
     : StaticUnit(Simple{}, window, x, y, record) {}
 
-bool SimpleStaticUnit::TakeDamage(std::int32_t damage, Unit* attacker, SkillData* skill,
-                                  Missile*) {
+bool SimpleStaticUnit::TakeDamage(std::int32_t damage, Unit* attacker, SkillData* skill, Missile*) {
   if (dead) return true;
   hp -= damage;
   if (hp > 0) {

@@ -100,8 +100,8 @@ class Troop : public Actionable, public FieldTroop, public NoDeletedObject {
   std::int32_t RowLength(std::int32_t n) const;
   // The slots of the living members sorted by troop_sort; the list is kept
   // by the troop and valid until the next call.
-  const std::vector<IntPoint>& ComputeFormationSlots(std::int32_t x, std::int32_t y,
-                                                     bool sameSpot, double newFacing);
+  const std::vector<IntPoint>& ComputeFormationSlots(std::int32_t x, std::int32_t y, bool sameSpot,
+                                                     double newFacing);
   // Deployment: every member placed at once in formation at the point.
   void ArrangeFormation(std::int32_t x, std::int32_t y, double newFacing);
   // Places the unit at the nearest free point found from (x, y) (the

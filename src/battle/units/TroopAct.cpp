@@ -123,8 +123,8 @@ bool Troop::CheckActivation() {
       std::vector<FieldUnit*> found;
       world.model->CollectUnitsInRect(activationStageRect, enemy->SideNumber(), &found);
       for (FieldUnit* unit : found) {
-        const IntPoint screen =
-            world.stage != nullptr ? world.stage->ToScreen(unit->modelPosition) : unit->modelPosition;
+        const IntPoint screen = world.stage != nullptr ? world.stage->ToScreen(unit->modelPosition)
+                                                       : unit->modelPosition;
         const IntRect& r = activationRect;
         if (screen.x >= r.left && screen.x < r.right && screen.y >= r.top && screen.y < r.bottom)
           return true;

@@ -68,7 +68,8 @@ IntPoint Turned(std::int32_t x, std::int32_t y0, double angle) {
 
 std::int32_t Troop::RowLength(std::int32_t n) const {
   if (n <= 0) return 1;
-  const std::int32_t square = static_cast<std::int32_t>(std::ceil(std::sqrt(static_cast<double>(n))));
+  const std::int32_t square =
+      static_cast<std::int32_t>(std::ceil(std::sqrt(static_cast<double>(n))));
   switch (formationMode) {
     case 1:
       return std::clamp(n, 1, std::max(breastWidth, 1));

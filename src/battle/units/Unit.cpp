@@ -9,7 +9,6 @@
 
 #include "battle/field/model/NewGameModel.h"
 #include "battle/field/stage/NewGameStage.h"
-#include "core/loop/GameWindow.h"
 #include "battle/units/Troop.h"
 #include "battle/units/UnitLinks.h"
 #include "battle/units/UnitSide.h"
@@ -17,6 +16,7 @@
 #include "battle/units/UnitWorld.h"
 #include "core/image/AtlasChips.h"
 #include "core/image/ImageAtlas.h"
+#include "core/loop/GameWindow.h"
 #include "flow/GameEvent.h"
 #include "flow/UnitRegistry.h"
 #include "script/GameData.h"
@@ -50,9 +50,8 @@ StoneImage& Stone() {
 constexpr const char* kSheetLetters[8] = {"N", "W", "W", "W", "S", "W", "W", "W"};
 constexpr const char* kSheetSteps[4] = {"0", "1", "0", "2"};
 
-constexpr const char* kAbilityNames[11] = {"hp",    "mp",    "attack", "defense",
-                                           "magic", "magdef", "speed", "dext",
-                                           "move",  "hprec", "mprec"};
+constexpr const char* kAbilityNames[11] = {"hp",    "mp",   "attack", "defense", "magic", "magdef",
+                                           "speed", "dext", "move",   "hprec",   "mprec"};
 
 }  // namespace
 
@@ -97,9 +96,9 @@ Unit::Unit(GameWindow* window, UnitData* record, PowerData* ownPower, UnitSide* 
   TakeLeader();
 
   const bool sideOne = side != nullptr && side->SideNumber() == 1;
-  if (!sideOne && (troop == nullptr || !troop->namedPoint ||
-                   (gameEvent != nullptr &&
-                    (gameEvent->dungeonFloor || gameEvent->attackingLeaders == 0)))) {
+  if (!sideOne &&
+      (troop == nullptr || !troop->namedPoint ||
+       (gameEvent != nullptr && (gameEvent->dungeonFloor || gameEvent->attackingLeaders == 0)))) {
     viewFilter = 1;
   }
   ResetRecordForBattle();
@@ -178,10 +177,9 @@ void Unit::ReadWeapons() {
   Weapon* weapons[2] = {&weapon, &weapon2};
   const char* keys[2] = {"weapon", "weapon2"};
   for (int i = 0; i < 2; ++i) {
-    const ScriptBlock list =
-        game.HasScenarioProperty("unit", keys[i], data->definition)
-            ? game.GetScenarioPropertyList("unit", data->definition, keys[i])
-            : game.GetScenarioPropertyList("class", data->unitClass, keys[i]);
+    const ScriptBlock list = game.HasScenarioProperty("unit", keys[i], data->definition)
+                                 ? game.GetScenarioPropertyList("unit", data->definition, keys[i])
+                                 : game.GetScenarioPropertyList("class", data->unitClass, keys[i]);
     std::vector<std::string> names;
     std::vector<std::int32_t> numbers;
     for (std::size_t k = 0; k < list.items.size(); ++k) {
@@ -393,8 +391,7 @@ void Unit::ReadRetreatTendency() {
   if (power != nullptr && !power->id.empty()) {
     const UnitData* master = power->GetMaster();
     const std::int32_t trust = master != nullptr ? master->trust : 100;
-    tendency +=
-        record.gameData->GetContextInt("trust_morale", 100) / 100.0 * (100 - trust) / 100.0;
+    tendency += record.gameData->GetContextInt("trust_morale", 100) / 100.0 * (100 - trust) / 100.0;
   }
   if (isAllyPower) tendency = std::max(tendency * 2, 0.5);
   retreatTendency = std::min(tendency, 0.9);
@@ -469,10 +466,10 @@ void Unit::InitAbilities() {
   const UnitData& record = *data;
   std::int32_t* own[11] = {&hp,    &mp,   &attack, &defense, &magic, &magdef,
                            &speed, &dext, &move,   &hprec,   &mprec};
-  const std::int32_t UnitData::*from[11] = {
-      &UnitData::hp,    &UnitData::mp,   &UnitData::attack, &UnitData::defense,
-      &UnitData::magic, &UnitData::magdef, &UnitData::speed, &UnitData::dext,
-      &UnitData::move,  &UnitData::hprec, &UnitData::mprec};
+  const std::int32_t UnitData::*from[11] = {&UnitData::hp,      &UnitData::mp,    &UnitData::attack,
+                                            &UnitData::defense, &UnitData::magic, &UnitData::magdef,
+                                            &UnitData::speed,   &UnitData::dext,  &UnitData::move,
+                                            &UnitData::hprec,   &UnitData::mprec};
   for (int i = 0; i < 11; ++i) *own[i] = record.*from[i];
 
   GameData* game = record.gameData;

@@ -225,8 +225,8 @@ class Unit : public ChildOwner, public FieldUnit, public NoDeletedObject {
   bool isGate = false;
 
   // Abilities.
-  std::int32_t hp = 0, mp = 0, attack = 0, defense = 0, magic = 0, magdef = 0, speed = 0,
-               dext = 0, move = 0, hprec = 0, mprec = 0;
+  std::int32_t hp = 0, mp = 0, attack = 0, defense = 0, magic = 0, magdef = 0, speed = 0, dext = 0,
+               move = 0, hprec = 0, mprec = 0;
   std::array<std::int32_t, Status::Count> statusGauge{};
   std::int32_t healCap = 0;
   std::int32_t maxHp = 0;

@@ -109,8 +109,7 @@ void Unit::Act() {
     contactEnemy = nullptr;
   } else {
     Unit* before = contactEnemy;
-    contactEnemy =
-        model != nullptr ? static_cast<Unit*>(model->FindContactEnemy(this)) : nullptr;
+    contactEnemy = model != nullptr ? static_cast<Unit*>(model->FindContactEnemy(this)) : nullptr;
     const bool newly = before == nullptr && contactEnemy != nullptr;
     if (runUp >= 1 && newly) {
       if (IsPlayerControlled()) {
@@ -243,8 +242,8 @@ bool Unit::HasFreeChase() const {
 bool Unit::IsCloseFighter() const {
   const SkillData* skill = nullptr;
   const bool concrete = chosenSkill != nullptr && skillSet.count(chosenSkill) != 0;
-  if (IsPlayerControlled() && !(chosenSkill != nullptr && !concrete &&
-                                chosenSkill->name == "special")) {
+  if (IsPlayerControlled() &&
+      !(chosenSkill != nullptr && !concrete && chosenSkill->name == "special")) {
     if (concrete) {
       skill = chosenSkill;
     } else {
@@ -357,8 +356,8 @@ void Unit::ChaseTarget(bool freeChase, bool onTile) {
   }
   if (freeMove != 0 && nearestDistance > attackRange) {
     if (RandInt(0, 10) >= freeMove % 10) {
-      const IntPoint wander = units::StepAlong(MapPoint(), RandDouble(0, 2 * kPi),
-                                               RandInt(freeMove / 2, freeMove));
+      const IntPoint wander =
+          units::StepAlong(MapPoint(), RandDouble(0, 2 * kPi), RandInt(freeMove / 2, freeMove));
       MoveTo(wander.x, wander.y, true, false);
     }
     return;
@@ -447,9 +446,9 @@ void Unit::CavalryHitAndRun() {
   const bool swordFirst = !skills.empty() && IsSwordOrForward(skills.front());
   const bool loose = side != nullptr && side->IsLooseFormation();
   const bool softTarget =
-      targetUnit != nullptr &&
-      (targetUnit->attackStyle == 2 ||
-       (targetUnit->attackStyle == 1 && targetUnit->data != nullptr && !targetUnit->data->frontLine));
+      targetUnit != nullptr && (targetUnit->attackStyle == 2 ||
+                                (targetUnit->attackStyle == 1 && targetUnit->data != nullptr &&
+                                 !targetUnit->data->frontLine));
   if (loose || contactEnemy != nullptr || softTarget) {
     if (swordFirst) evadeX = evadeY = Unset;
     return;
@@ -513,7 +512,7 @@ void Unit::SpeakQueuedVoice() {
   if (data == nullptr || gameData == nullptr || voiceKey.empty()) return;
   const ScriptBlock lines = gameData->SelectVoiceList(*data, voiceKey);
   if (lines.items.empty()) return;
-  const ScriptData line =
-      ListItem(lines, static_cast<std::size_t>(RandInt(0, static_cast<std::int32_t>(lines.items.size()))));
+  const ScriptData line = ListItem(
+      lines, static_cast<std::size_t>(RandInt(0, static_cast<std::int32_t>(lines.items.size()))));
   if (!line.text.empty()) TheUnitLinks().ShowUnitMessage(*this, line.text, true);
 }

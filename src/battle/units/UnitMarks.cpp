@@ -19,10 +19,10 @@ struct RingMode {
   std::int32_t timer;
 };
 
-constexpr RingMode kRingModes[10] = {
-    {0x00FF00, 128, 0},   {0xFFFF00, 128, 0}, {0x00FFFF, 128, 0}, {0xFF8000, 128, 0},
-    {0x0000FF, 112, 0},   {0xFF0000, 112, 0}, {0xFF00FF, 104, 100}, {0x80FF80, 72, 0},
-    {0xFFF000, 72, 0},    {0x80FFFF, 72, 0}};
+constexpr RingMode kRingModes[10] = {{0x00FF00, 128, 0},   {0xFFFF00, 128, 0}, {0x00FFFF, 128, 0},
+                                     {0xFF8000, 128, 0},   {0x0000FF, 112, 0}, {0xFF0000, 112, 0},
+                                     {0xFF00FF, 104, 100}, {0x80FF80, 72, 0},  {0xFFF000, 72, 0},
+                                     {0x80FFFF, 72, 0}};
 
 constexpr std::uint32_t kBlinkColour = 0xFF00FF;
 

@@ -325,14 +325,16 @@ bool Unit::BeginMove(IntPoint from, IntPoint to) {
   }
   std::int64_t steps = static_cast<std::int64_t>(std::trunc(std::min(distance / v + 0.5, 1e9)));
   steps = std::max<std::int64_t>(steps, climbSteps);
-  const std::int32_t n = static_cast<std::int32_t>(std::clamp<std::int64_t>(steps, 1, kWalkPlanMax));
+  const std::int32_t n =
+      static_cast<std::int32_t>(std::clamp<std::int64_t>(steps, 1, kWalkPlanMax));
   if (planPoints.size() < static_cast<std::size_t>(n)) {
     planPoints.resize(n);
     planAltitudes.resize(n);
   }
   for (std::int32_t i = 0; i < n; ++i) {
     const double t = static_cast<double>(i + 1) / n;
-    planPoints[i] = {from.x + RoundHalf((to.x - from.x) * t), from.y + RoundHalf((to.y - from.y) * t)};
+    planPoints[i] = {from.x + RoundHalf((to.x - from.x) * t),
+                     from.y + RoundHalf((to.y - from.y) * t)};
     planAltitudes[i] = altitude + RoundHalf(climb * t);
   }
   planPoints[n - 1] = to;

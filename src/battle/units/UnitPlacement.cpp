@@ -159,9 +159,9 @@ void Unit::UpdateLifeBar(bool show) {
   std::int32_t level = hp > 0 ? 20 : 0;
   if (maxHp > 0) level = static_cast<std::int32_t>(static_cast<double>(hp) / maxHp / 0.05);
   lifeBar.SetSegments(std::clamp(level, 0, 20));
-  const bool attached =
-      std::any_of(links.begin(), links.end(),
-                  [this](const ChildLink* link) { return link->child == &lifeBar; });
+  const bool attached = std::any_of(links.begin(), links.end(), [this](const ChildLink* link) {
+    return link->child == &lifeBar;
+  });
   if (!attached) AttachChild(&lifeBar, (Width() - lifeBar.Width()) / 2, Height());
   lifeBarTimer = kLifeBarFrames;
 }

@@ -1,9 +1,9 @@
 // The installed links, combat and world of the battle units.
 
+#include "battle/units/Unit.h"
 #include "battle/units/UnitCombat.h"
 #include "battle/units/UnitLinks.h"
 #include "battle/units/UnitWorld.h"
-#include "battle/units/Unit.h"
 
 namespace {
 

@@ -57,8 +57,8 @@ class Weapon : public S_Chara, public NoDeletedObject {
                      const std::vector<std::int32_t>& numbers);
   // Kind from the first name; the frames of the definition. A first image
   // missing from the atlas leaves the weapon empty.
-  void Setup(Unit& owner, const std::string& first, const std::string& second,
-             std::int32_t pivot, std::int32_t width, std::int32_t height,
+  void Setup(Unit& owner, const std::string& first, const std::string& second, std::int32_t pivot,
+             std::int32_t width, std::int32_t height,
              const std::array<IntPoint, kOffsetGroups>& offsets);
   // Starts a swing (or restarts it) and attaches the weapon to the unit.
   void Fire();

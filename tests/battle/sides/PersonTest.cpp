@@ -107,8 +107,8 @@ TEST_F(PersonTest, TheAttributeTallyMarksWhatEveryUnitResists) {
 TEST_F(PersonTest, StrengthCountsTheLivingAndThoseInTroops) {
   Unit* a = Place(*red_, redPower_, "fighter", 100, 100);
   Unit* b = Place(*red_, redPower_, "fighter", 200, 100);
-  auto* loner = new Unit(&manager_.window, Record("fighter", redPower_), redPower_, red_.get(),
-                         nullptr);
+  auto* loner =
+      new Unit(&manager_.window, Record("fighter", redPower_), redPower_, red_.get(), nullptr);
   loner->PlaceAt(300, 100, 4, 0);
   a->data->valueCache = 10;
   b->data->valueCache = 20;

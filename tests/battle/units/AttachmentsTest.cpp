@@ -3,12 +3,12 @@
 
 #include <algorithm>
 
-#include "BattleFixture.h"
 #include <cmath>
+#include "BattleFixture.h"
 
 #include "battle/units/Weapon.h"
-#include "core/image/ImageAtlas.h"
 #include "core/Sjis.h"
+#include "core/image/ImageAtlas.h"
 #include "core/view/ChildLink.h"
 
 namespace battletest {
@@ -18,8 +18,8 @@ class AttachmentsTest : public BattleTest {
  protected:
   void SetUp() override {
     BattleTest::SetUp();
-    for (const char* name : {"t_poison", "t_paralysis", "t_fear", "sword", "gun", "bow",
-                             "walkerW0", "walkerN0", "walkerS0"})
+    for (const char* name : {"t_poison", "t_paralysis", "t_fear", "sword", "gun", "bow", "walkerW0",
+                             "walkerN0", "walkerS0"})
       AddChip(name, 16, 24);
     LoadMap(20, 20);
   }
@@ -128,8 +128,8 @@ TEST_F(AttachmentsTest, WeaponsSwingForTheirKindsTimeAndShareTheirFrames) {
   // Only a name: pivot 90, the image's size, offsets of half the unit.
   EXPECT_EQ(swordsman->weapon.width, 16);
   EXPECT_EQ(swordsman->weapon.height, 24);
-  EXPECT_EQ(swordsman->weapon.offsets[2], (IntPoint{swordsman->Width() / 2,
-                                                    swordsman->Height() / 2}));
+  EXPECT_EQ(swordsman->weapon.offsets[2],
+            (IntPoint{swordsman->Width() / 2, swordsman->Height() / 2}));
   EXPECT_EQ(gunner->weapon2.width, 20);
   EXPECT_EQ(gunner->weapon2.height, 10);
   EXPECT_EQ(gunner->weapon2.kind, WeaponKind::Gun);

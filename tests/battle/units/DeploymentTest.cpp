@@ -47,8 +47,7 @@ class DeploymentTest : public BattleTest {
 };
 
 TEST_F(DeploymentTest, DefendersAreDealtToTheCastlesAndTheLastTakesTheRest) {
-  LoadMap(40, 40, {},
-          {{20, 35, 2, "@"}, {10, 10, 2, "@0"}, {20, 10, 2, "@1"}, {30, 10, 2, "@2"}});
+  LoadMap(40, 40, {}, {{20, 35, 2, "@"}, {10, 10, 2, "@0"}, {20, 10, 2, "@1"}, {30, 10, 2, "@2"}});
   ASSERT_EQ(stage_.castles.size(), 4u);  // the loader adds castle -1 at the home point
   SpotData* fort = Fort(5);
   DeployBattle(stage_, *blue_, *red_, *fort, {}, {});

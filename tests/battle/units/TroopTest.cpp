@@ -208,9 +208,8 @@ TEST_F(TroopTest, ADefendersRetreatFailsWithoutAFriendlyTerritory) {
   Troop* troop = MakeTroop(*blue_, bluePower_, {"blueking", "fighter"});
   troop->ArrangeFormation(300, 300, 0);
   const std::string message = troop->Retreat();
-  EXPECT_EQ(message,
-            troop->members[0]->data->GetName() +
-                Sjis("の部隊は退却に失敗しました\n退却出来る領地がありません"));
+  EXPECT_EQ(message, troop->members[0]->data->GetName() +
+                         Sjis("の部隊は退却に失敗しました\n退却出来る領地がありません"));
   // The attackers always retreat: the order goes to the combat code.
   Troop* attackers = Soldiers(2);
   attackers->ArrangeFormation(600, 300, 0);

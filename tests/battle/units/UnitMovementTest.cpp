@@ -16,8 +16,7 @@ class UnitMovementTest : public BattleTest {
   void SetUp() override {
     BattleTest::SetUp();
     // Grass with a strip of mud, road and swamp at row 5 and a hill.
-    LoadMap(20, 20,
-            {{2, 5, "m"}, {4, 5, "r"}, {6, 5, "s"}, {8, 5, "h"}});
+    LoadMap(20, 20, {{2, 5, "m"}, {4, 5, "r"}, {6, 5, "s"}, {8, 5, "h"}});
   }
 
   Unit* Fighter(std::int32_t x, std::int32_t y) { return Place(*red_, redPower_, "fighter", x, y); }
