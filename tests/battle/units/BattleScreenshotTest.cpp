@@ -9,13 +9,13 @@
 
 #include "BattleFixture.h"
 #include "battle/field/objects/Block.h"
+#include "battle/units/UnitGeometry.h"
 #include "core/image/AtlasChips.h"
 #include "core/image/ImageAtlas.h"
 #include "core/loop/Options.h"
 #include "core/texture/TextureTable.h"
 #include "core/view/Device.h"
 #include "core/view/GameView.h"
-#include "battle/units/UnitGeometry.h"
 #include "platform/gfx/GraphicsDevice.h"
 #include "support/Fixtures.h"
 #include "support/TempDir.h"
@@ -136,8 +136,8 @@ TEST_P(BattleScreenshotTest, TwoTroopsWalkTowardEachOther) {
   EXPECT_GT(red0, 200);
   EXPECT_GT(blue0, 200);
 
-  const double before = units::DistanceBetween(reds->members[0]->MapPoint(),
-                                               blues->members[0]->MapPoint());
+  const double before =
+      units::DistanceBetween(reds->members[0]->MapPoint(), blues->members[0]->MapPoint());
   RunFrames(120);
   reds->members[0]->SwingWeapon(*data_.GetSkill("cut"));
   blues->members[3]->SwingWeapon(*data_.GetSkill("shoot"));
