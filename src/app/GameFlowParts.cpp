@@ -21,6 +21,8 @@ GameFlowParts::GameFlowParts(GameManager& manager)
 GameFlowParts::~GameFlowParts() {
   manager_.gameEvent.SetFlowParts(nullptr);
   if (unitLinks_ != nullptr && &TheUnitLinks() == unitLinks_.get()) SetUnitLinks(nullptr);
+  if (sideQueries_ != nullptr && &manager_.gameEvent.Battle() == sideQueries_.get())
+    manager_.gameEvent.SetBattleQueries(nullptr);
 }
 
 // ---- FlowParts ----
@@ -78,6 +80,9 @@ void GameFlowParts::CreateSides() {
   alliedSide_ = std::make_unique<Enemy>(&manager_, 4);
   unitLinks_ = std::make_unique<BattleUnitLinks>(*player_, manager_.gameEvent, manager_.gameData);
   SetUnitLinks(unitLinks_.get());
+  sideQueries_ = std::make_unique<SideQueries>(manager_.gameEvent, player_.get(),
+                                               enemySide_.get(), alliedSide_.get());
+  manager_.gameEvent.SetBattleQueries(sideQueries_.get());
 }
 
 void GameFlowParts::ReleaseUnits() {

@@ -15,6 +15,7 @@
 #include "battle/sides/BattleUnitLinks.h"
 #include "battle/sides/Person.h"
 #include "battle/sides/Player.h"
+#include "battle/sides/SideQueries.h"
 #include "battle/sides/PlayerWiring.h"
 #include "battle/sides/select/SelectionInput.h"
 #include "battle/sides/select/SelectionScreens.h"
@@ -137,6 +138,9 @@ class GameFlowParts : public FlowParts,
   // The side controller of a side number (1, 2 or 4); null for another
   // number or before the sides exist.
   Person* Side(std::int32_t number);
+  // What the battle world model reads of the running battle; null before
+  // the sides exist. The battle's start gives it to the model.
+  FieldFlow* BattleFieldFlow() { return sideQueries_.get(); }
   // The turn controller's screens with the human side; null before the
   // sides exist.
   TurnScreens* HumanTurnScreens() { return wiring_ ? &wiring_->turnScreens : nullptr; }
@@ -165,6 +169,8 @@ class GameFlowParts : public FlowParts,
   std::unique_ptr<Enemy> alliedSide_;
   // What the battle units reach through the human side and the game flow.
   std::unique_ptr<BattleUnitLinks> unitLinks_;
+  // What the event runtime and the battle field read of the sides.
+  std::unique_ptr<SideQueries> sideQueries_;
   std::unique_ptr<SelectionInput> selection_;
   std::unique_ptr<StrategyInput> strategy_;
 };

@@ -3,6 +3,7 @@
 #include "WorldFiles.h"
 #include "app/GameFlowParts.h"
 #include "app/GameManager.h"
+#include "battle/field/model/NewGameModel.h"
 #include "battle/field/stage/NewGameStage.h"
 #include "battle/sides/Person.h"
 #include "battle/units/Deployment.h"
@@ -112,6 +113,9 @@ IntPoint DeployBattleSides(BattleSides& sides, NewGameStage& stage) {
     for (Unit* unit : side->units) unit->UpdateLifeBar(true);
   }
   flow.battleRunning = true;
+  if (auto* parts = dynamic_cast<GameFlowParts*>(TheGameManager().flowParts.get())) {
+    if (stage.model != nullptr) stage.model->flow = parts->BattleFieldFlow();
+  }
   const IntPoint a = CentreOf(*sides.attacker, stage.home1.stage);
   const IntPoint b = CentreOf(*sides.defender, stage.home1.stage);
   return {(a.x + b.x) / 2, (a.y + b.y) / 2};

@@ -73,6 +73,20 @@ TEST_F(AttachmentsTest, AFallenNamedCharacterIsToldWhenItsRemainsAreGone) {
   EXPECT_EQ(links_.dialogs[0].sound, "decide3");
   EXPECT_EQ(flow_.corpseCount, 0);
   EXPECT_FALSE(king->corpse.shown);
+  // The player's hero: fallen for good, or carried off the field.
+  for (const bool dies : {true, false}) {
+    Unit* hero = Place(*red_, redPower_, "fighter", 300, 200);
+    hero->data->hero = true;
+    hero->data->dead = dies;
+    hero->corpse.Start(*hero, nullptr, 0, 0, false);
+    for (std::int32_t i = 0; i < hero->corpse.duration + 1; ++i) hero->corpse.Act();
+  }
+  ASSERT_EQ(links_.dialogs.size(), 3u);
+  EXPECT_EQ(links_.dialogs[1].sound, "decide3");
+  EXPECT_EQ(links_.dialogs[2].text.find(Sjis("は戦場から離脱しました\n経験値が50％に減らされ\n")),
+            links_.dialogs[2].text.find(Sjis("は")));
+  EXPECT_EQ(links_.dialogs[2].sound, "");
+  links_.dialogs.resize(1);
   // A plain soldier goes without a word.
   Unit* soldier = Place(*red_, redPower_, "fighter", 200, 300);
   soldier->data->dead = true;
