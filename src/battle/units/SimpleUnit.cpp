@@ -35,18 +35,11 @@ SimpleUnit::SimpleUnit(::Troop* ownTroop, GameWindow* window, UnitData* record, 
   colour = 0xFFFFFF;
   viewFilter = 0;
   radius = 16;
-  data = record;
-  power = ownPower;
-  side = ownSide;
-  troop = ownTroop;
-  TakeWorld();
-  TakeLeader();
+  Belong(record, ownPower, ownSide, ownTroop);
   ResetRecordForBattle();
   ReadBattleSettings();
   // The named-point rule of wild units does not make these temporary.
-  const bool attackerSide = side != nullptr && side->IsAttacker();
-  isTemporary = (power == nullptr || power->id.empty()) && !attackerSide &&
-                (leaderData == nullptr || !leaderData->IsFreeAgent());
+  isTemporary = CountsForNothing();
   noEscape =
       data != nullptr && data->gameData != nullptr && data->GetValue("no_escape").text == "on";
   commandMode = 0;
@@ -72,14 +65,7 @@ void SimpleUnit::Vanish() {
   dead = true;
   if (data != nullptr) data->fell = true;
   hp = 0;
-  for (Unit* summon : summoned) {
-    if (summon == nullptr || summon->dead) continue;
-    if (summon->data != nullptr && summon->data->gameData != nullptr &&
-        summon->data->GetValue("element_lost").text == "off") {
-      continue;
-    }
-    summon->Vanish();
-  }
+  VanishSummoned(false);
   if (side != nullptr) side->OnUnitLeftField();
   if (model != nullptr) model->RemoveUnit(this);
 }
@@ -176,11 +162,8 @@ void SimpleUnit::BeginSlide(IntPoint from, IntPoint to, double strength, SkillDa
   slideTargetY = to.y;
   slideStamp = skill->slideStamp;
   slideAimAtTarget = skill->homing != 0;
-  const bool sword = skill->func == SkillKind::Sword;
-  const bool charge = skill->func == SkillKind::Charge;
   const double reach = DistanceBetween(from, to) * strength;
-  double v = sword ? reach * UnitSwordSlide : charge ? reach * UnitChargeSlide : UnitMissileSlide;
-  if (skill->slideSpeed != 0) v = sword || charge ? reach * skill->slideSpeed : skill->slideSpeed;
+  const double v = SlideSpeed(*skill, reach);
   const double steps = v > 0 ? std::ceil(std::min(reach / v, 1e6)) : 1;
   planLength = 2 * static_cast<std::int32_t>(std::clamp(steps, 1.0, double{kSlideHalfStepsMax}));
   planStep = 0;
@@ -273,16 +256,7 @@ void SimpleUnit::Act() {
 
 void SimpleUnit::SimpleDecisionTick() {
   UnitCombat& combat = TheUnitCombat();
-  RestartDecisionMeter();
-  if (skillWait > 0) --skillWait;
-  for (auto& [group, wait] : gunDelays) {
-    if (wait > 0) --wait;
-  }
-  if (slowTimer > 0) {
-    --slowTimer;
-  } else {
-    speedFactor = 1.0;
-  }
+  TickDecisionTimers();
   FindTargets();
   if (combat.CheckMorale(*this)) return;
   if (retreating || HasStatus(Status::Fear)) {
@@ -291,7 +265,6 @@ void SimpleUnit::SimpleDecisionTick() {
     combat.RecoveryTick(*this);
     return;
   }
-  const bool closeFighter = IsCloseFighter();
   const std::int32_t mode = side != nullptr ? side->GetMode() : 100;
   const bool freeChase = HasStatus(Status::Confusion) || mode != 0;
   const bool onTile = IsOnOccupiedTile();
@@ -299,14 +272,7 @@ void SimpleUnit::SimpleDecisionTick() {
     ClearTarget();
     PopWaypoint(true);
   }
-  if (freeChase) {
-    ChaseTarget(true, onTile);
-    if (!closeFighter && (attackStyle != 0 || contactEnemy == nullptr)) KeepDistance();
-  } else if (closeFighter) {
-    ChaseTarget(false, onTile);
-  } else {
-    KeepDistance();
-  }
+  ChaseOrKeepAway(freeChase, IsCloseFighter(), onTile);
   const bool full = actionMeter >= UnitActionBdr;
   combat.UseSkills(*this);
   if (!IsPlanRunning()) {

@@ -88,12 +88,7 @@ Unit::Unit(GameWindow* window, UnitData* record, PowerData* ownPower, UnitSide* 
            ::Troop* ownTroop) {
   Setup(window, 0, 0, 32, 32);
   battleFlags[BattleFlag::Unit] = 1;
-  data = record;
-  power = ownPower;
-  side = ownSide;
-  troop = ownTroop;
-  TakeWorld();
-  TakeLeader();
+  Belong(record, ownPower, ownSide, ownTroop);
 
   const bool sideOne = side != nullptr && side->SideNumber() == 1;
   if (!sideOne &&
@@ -128,6 +123,21 @@ Unit::~Unit() {
     owner->RemoveChara(this, false);
   }
   if (model != nullptr && !dead) model->RemoveUnit(this);
+}
+
+void Unit::Belong(UnitData* record, PowerData* ownPower, UnitSide* ownSide, ::Troop* ownTroop) {
+  data = record;
+  power = ownPower;
+  side = ownSide;
+  troop = ownTroop;
+  TakeWorld();
+  TakeLeader();
+}
+
+bool Unit::CountsForNothing() const {
+  const bool attackerSide = side != nullptr && side->IsAttacker();
+  return (power == nullptr || power->id.empty()) && !attackerSide &&
+         (leaderData == nullptr || !leaderData->IsFreeAgent());
 }
 
 void Unit::TakeWorld() {
@@ -239,10 +249,7 @@ void Unit::ReadBattleSettings() {
   pressRadius = std::clamp(RoundHalf(press * 0.01 * radius), kRadiusMin, kRadiusMax);
   hitRadius = radius < std::max(std::abs(width), std::abs(height)) / 2.0 ? radius : 0;
 
-  // Whether its battle counts for the world.
-  const bool attackerSide = side != nullptr && side->IsAttacker();
-  isTemporary = (power == nullptr || power->id.empty()) && !attackerSide &&
-                (leaderData == nullptr || !leaderData->IsFreeAgent());
+  isTemporary = CountsForNothing();
 
   noEscape = On(record.GetValue("no_escape"));
   const ScriptData noKnock = record.GetValue("no_knock");
@@ -265,7 +272,7 @@ void Unit::ReadBattleSettings() {
   isPlayerUnit = isAuto = isUncontrollable = false;
   isAllyPower = side != nullptr && power != side->Power();
   isGarrison = false;
-  inDungeonDefence = gameEvent != nullptr && gameEvent->dungeonFloor && !attackerSide;
+  inDungeonDefence = gameEvent != nullptr && gameEvent->dungeonFloor && !IsAttacking();
   ReadControl();
 
   summonMax = record.GetValue("summon_max").number;

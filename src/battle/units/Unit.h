@@ -405,13 +405,31 @@ class Unit : public ChildOwner, public FieldUnit, public NoDeletedObject {
   void ResetRecordForBattle();
   // Registers with the game flow and the side.
   void Register();
-  // The troop's leader record, or the own record for a troop's first
-  // unit; null without a troop.
-  void TakeLeader();
+  // The record, power, side and troop of the unit, the world objects of
+  // UnitWorld, and the leader record: the troop's first unit's, or the own
+  // record for a troop's first unit; null without a troop.
+  void Belong(UnitData* record, PowerData* ownPower, UnitSide* ownSide, ::Troop* ownTroop);
   // The world objects of UnitWorld.
   void TakeWorld();
+  // Its battle does not count in the world: no power, not attacking, and
+  // no leader who is a free agent.
+  bool CountsForNothing() const;
+  // Each living summoned unit whose element_lost is not "off" vanishes
+  // (with the effect "MissileFlash" in the watched battle).
+  void VanishSummoned(bool withEffect);
+  // The decision tick's timers: the meter restarts, skill waits, gun
+  // delays, the slow-down and the order hold count down.
+  void TickDecisionTimers();
+  // Chase or keep away as the free chase and the unit's fighting style ask.
+  void ChaseOrKeepAway(bool freeChase, bool closeFighter, bool onTile);
+  // While an enemy is farther than the wake range the unit stands still:
+  // true then; the first enemy within it wakes the unit for good.
+  bool StaysAsleep();
+  // The speed of a lunge of that reach with the skill.
+  static double SlideSpeed(const SkillData& skill, double reach);
 
  private:
+  void TakeLeader();
   void ReadImage();
   void ReadWeapons();
   void AttachMarks();

@@ -159,8 +159,7 @@ void Unit::WalkUnlessPlan() {
   if (!IsPlanRunning()) StepAlongRoute();
 }
 
-void Unit::DecisionTick() {
-  UnitCombat& combat = TheUnitCombat();
+void Unit::TickDecisionTimers() {
   RestartDecisionMeter();
   if (skillWait > 0) --skillWait;
   for (auto& [group, wait] : gunDelays) {
@@ -172,6 +171,24 @@ void Unit::DecisionTick() {
     speedFactor = 1.0;
   }
   if (orderHold > 0) --orderHold;
+}
+
+void Unit::ChaseOrKeepAway(bool freeChase, bool closeFighter, bool onTile) {
+  if (freeChase) {
+    ChaseTarget(true, onTile);
+    if (!closeFighter && (attackStyle != 0 || contactEnemy == nullptr)) KeepDistance();
+  } else if (orderHold <= 0) {
+    if (closeFighter) {
+      ChaseTarget(false, onTile);
+    } else {
+      KeepDistance();
+    }
+  }
+}
+
+void Unit::DecisionTick() {
+  UnitCombat& combat = TheUnitCombat();
+  TickDecisionTimers();
 
   FindTargets();
   if (combat.CheckMorale(*this)) return;
@@ -205,16 +222,7 @@ void Unit::DecisionTick() {
     ClearTarget();
     PopWaypoint(true);
   }
-  if (freeChase) {
-    ChaseTarget(true, onTile);
-    if (!closeFighter && (attackStyle != 0 || contactEnemy == nullptr)) KeepDistance();
-  } else if (orderHold <= 0) {
-    if (closeFighter) {
-      ChaseTarget(false, onTile);
-    } else {
-      KeepDistance();
-    }
-  }
+  ChaseOrKeepAway(freeChase, closeFighter, onTile);
   const bool full = actionMeter >= UnitActionBdr;
   combat.UseSkills(*this);
   if (!IsPlanRunning()) {
@@ -335,13 +343,7 @@ void Unit::ChaseTarget(bool freeChase, bool onTile) {
       }
     }
   }
-  if (wakeRange != 0) {
-    if (nearestDistance > wakeRange) {
-      StopMoving();
-      return;
-    }
-    wakeRange = 0;
-  }
+  if (StaysAsleep()) return;
   if (HasSatelliteCentre()) {
     const IntPoint centre = satelliteCentre->MapPoint();
     const double gap = DistanceBetween(MapPoint(), centre) - satelliteDistance;
@@ -401,13 +403,7 @@ void Unit::KeepDistance() {
     evadeX = evadeY = Unset;
     return;
   }
-  if (wakeRange != 0) {
-    if (nearestDistance > wakeRange) {
-      StopMoving();
-      return;
-    }
-    wakeRange = 0;
-  }
+  if (StaysAsleep()) return;
   if ((isSimple || !IsPlayerControlled()) && HasSatelliteCentre()) return;
   const IntPoint here = MapPoint();
   const double away = AngleToward(chaseTarget->MapPoint(), here);
@@ -475,6 +471,16 @@ void Unit::CavalryStop() {
   if (gameEvent != nullptr && gameEvent->IsCastleBattle()) return;
   if (side != nullptr && side->IsLooseFormation()) return;
   if (DistanceBetween(MapPoint(), chaseTarget->MapPoint()) <= cavalryRange + 100) PopWaypoint(true);
+}
+
+bool Unit::StaysAsleep() {
+  if (wakeRange == 0) return false;
+  if (nearestDistance > wakeRange) {
+    StopMoving();
+    return true;
+  }
+  wakeRange = 0;
+  return false;
 }
 
 bool Unit::HasSatelliteCentre() const {

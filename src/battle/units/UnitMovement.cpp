@@ -362,8 +362,7 @@ void Unit::BeginSlide(IntPoint from, IntPoint to, double strength, SkillData* sk
     reach = std::min(reach, static_cast<double>(sword ? radius + radius / 2 : 2 * radius));
     if (strength > 1) reach *= strength;
   }
-  double v = sword ? reach * UnitSwordSlide : charge ? reach * UnitChargeSlide : UnitMissileSlide;
-  if (skill->slideSpeed != 0) v = sword || charge ? reach * skill->slideSpeed : skill->slideSpeed;
+  const double v = SlideSpeed(*skill, reach);
   const std::int32_t delay = std::max(skill->slideDelay, 0);
   // A lunge of no reach (or no speed) takes no steps beyond its delay.
   const double travel = v > 0 ? std::ceil(reach / v) : 0;
@@ -389,6 +388,15 @@ void Unit::BeginSlide(IntPoint from, IntPoint to, double strength, SkillData* sk
     }
   }
   for (std::int32_t i = 0; i < half; ++i) planPoints[planLength - 1 - i] = planPoints[i];
+}
+
+double Unit::SlideSpeed(const SkillData& skill, double reach) {
+  const bool sword = skill.func == SkillKind::Sword;
+  const bool charge = skill.func == SkillKind::Charge;
+  if (skill.slideSpeed != 0) return sword || charge ? reach * skill.slideSpeed : skill.slideSpeed;
+  if (sword) return reach * UnitSwordSlide;
+  if (charge) return reach * UnitChargeSlide;
+  return UnitMissileSlide;
 }
 
 bool Unit::AdvancePlan() {

@@ -54,26 +54,30 @@ void Unit::Vanish() {
   dead = true;
   if (data != nullptr) data->fell = true;
   hp = 0;
-  for (Unit* summon : summoned) {
-    if (summon == nullptr || summon->dead) continue;
-    if (summon->data != nullptr && summon->data->gameData != nullptr &&
-        summon->data->GetValue("element_lost").text == "off") {
-      continue;
-    }
-    if (gameData != nullptr) {
-      if (SkillData* flash = gameData->GetSkill("MissileFlash")) {
-        const IntPoint foot = summon->FootPoint();
-        ShowSkillFlash(owner, *flash, foot.x, foot.y);
-      }
-    }
-    summon->Vanish();
-  }
+  VanishSummoned(true);
   if (side != nullptr) side->OnUnitLeftField();
   if (model != nullptr) model->RemoveUnit(this);
   if (owner != nullptr) {
     owner->RemoveChara(this, false);
   } else {
     OnRemove();
+  }
+}
+
+void Unit::VanishSummoned(bool withEffect) {
+  for (Unit* summon : summoned) {
+    if (summon == nullptr || summon->dead) continue;
+    if (summon->data != nullptr && summon->data->gameData != nullptr &&
+        summon->data->GetValue("element_lost").text == "off") {
+      continue;
+    }
+    if (withEffect && gameData != nullptr) {
+      if (SkillData* flash = gameData->GetSkill("MissileFlash")) {
+        const IntPoint foot = summon->FootPoint();
+        ShowSkillFlash(owner, *flash, foot.x, foot.y);
+      }
+    }
+    summon->Vanish();
   }
 }
 
