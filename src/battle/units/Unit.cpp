@@ -601,7 +601,7 @@ std::int32_t Unit::GetAllyRadius() const {
   const std::int32_t crammed = contactEnemy == nullptr ? pressRadius : radius;
   if (UnitBattleCram) return crammed;
   const bool castleBattle = gameEvent != nullptr && gameEvent->IsCastleBattle();
-  if ((isPlayerUnit && !isSimple && !castleBattle) || (castleBattle && UnitCastleCram)) {
+  if ((isPlayerUnit && !isSimple) || (castleBattle && UnitCastleCram)) {
     return squeezeFrames > 0 ? crammed : radius;
   }
   return radius;

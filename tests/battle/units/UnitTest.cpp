@@ -161,6 +161,30 @@ TEST_F(UnitTest, TheRingIsColouredBySideAndByThePlayersOrders) {
   EXPECT_EQ(own->circleMark.Width(), static_cast<std::int32_t>(1.2 * 2 * own->radius + 0.5));
 }
 
+TEST_F(UnitTest, TheRadiusKeptFromAlliesShrinksInACrowd) {
+  Unit* unit = UnitOf("crowd", "radius = 20\n radius_press = 50");
+  struct Case {
+    std::int32_t facing;
+    bool player, castle, squeezed;
+    std::int32_t radius;
+  } cases[] = {
+      {8, false, false, false, 10},  // no facing: pressed
+      {0, false, false, true, 20},   // the computer's units keep their radius
+      {0, true, false, false, 20},   // the player's, unless squeezed
+      {0, true, false, true, 10},   {0, false, true, true, 10},  // anyone in a castle battle
+  };
+  for (const Case& c : cases) {
+    unit->facing = c.facing;
+    unit->isPlayerUnit = c.player;
+    flow_.castleFlags[0] = c.castle;
+    unit->squeezeFrames = c.squeezed ? 8 : 0;
+    EXPECT_EQ(unit->GetAllyRadius(), c.radius) << c.facing << c.player << c.castle << c.squeezed;
+  }
+  // Against an enemy in contact the full radius.
+  unit->contactEnemy = unit;
+  EXPECT_EQ(unit->GetAllyRadius(), 20);
+}
+
 // The u coordinates of the quad's left and right edges.
 std::pair<float, float> DrawnU(Unit& unit) {
   platform::CharaVertex v[6];
