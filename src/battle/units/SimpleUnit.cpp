@@ -86,13 +86,8 @@ void SimpleUnit::MoveToPoint(IntPoint point) {
 }
 
 IntPoint SimpleUnit::StepToward(std::int32_t x, std::int32_t y) {
-  if (waitSteps > 0) {
-    --waitSteps;
-    return {};
-  }
-  if (squeezeFrames > 0) --squeezeFrames;
-  const std::int32_t stuck = stuckCount > 16 ? 16 : stuckCount + 1;
-  stuckCount = 0;
+  std::int32_t stuck = 0;
+  if (!StartSteering(stuck)) return {};
   const bool evading = evadeX != Unset;
   const IntPoint here = MapPoint();
   const std::int32_t desired = units::DirectionToward(here, {x, y}, facing & 7);
@@ -256,15 +251,7 @@ void SimpleUnit::Act() {
 
 void SimpleUnit::SimpleDecisionTick() {
   UnitCombat& combat = TheUnitCombat();
-  TickDecisionTimers();
-  FindTargets();
-  if (combat.CheckMorale(*this)) return;
-  if (retreating || HasStatus(Status::Fear)) {
-    if (combat.Flee(*this, false)) return;
-    StepAlongRoute();
-    combat.RecoveryTick(*this);
-    return;
-  }
+  if (StartDecisionTick()) return;
   const std::int32_t mode = side != nullptr ? side->GetMode() : 100;
   const bool freeChase = HasStatus(Status::Confusion) || mode != 0;
   const bool onTile = IsOnOccupiedTile();

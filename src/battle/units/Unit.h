@@ -54,15 +54,10 @@ class SkillData;
 class Troop;
 class UnitSide;
 
-// The indices of the bad-status gauges.
+// The indices of the bad-status gauges: the order of the heal rules'
+// statuses (poison, paralysis, silence, confusion, illusion, stone, fear).
 namespace Status {
-inline constexpr std::size_t Poison = 0;
-inline constexpr std::size_t Paralysis = 1;
-inline constexpr std::size_t Silence = 2;
-inline constexpr std::size_t Confusion = 3;
-inline constexpr std::size_t Illusion = 4;
-inline constexpr std::size_t Stone = 5;
-inline constexpr std::size_t Fear = 6;
+using namespace HealStatus;
 inline constexpr std::size_t Count = 7;
 }  // namespace Status
 
@@ -417,9 +412,14 @@ class Unit : public ChildOwner, public FieldUnit, public NoDeletedObject {
   // Each living summoned unit whose element_lost is not "off" vanishes
   // (with the effect "MissileFlash" in the watched battle).
   void VanishSummoned(bool withEffect);
-  // The decision tick's timers: the meter restarts, skill waits, gun
-  // delays, the slow-down and the order hold count down.
-  void TickDecisionTimers();
+  // The decision tick's start: the meter restarts, skill waits, gun
+  // delays, the slow-down and the order hold count down, the targets are
+  // searched, morale is tested and a retreating or afraid unit flees.
+  // True when that was the whole tick.
+  bool StartDecisionTick();
+  // The steering step's start: false while the unit waits; else the stuck
+  // count it keeps when the step fails.
+  bool StartSteering(std::int32_t& stuck);
   // Chase or keep away as the free chase and the unit's fighting style ask.
   void ChaseOrKeepAway(bool freeChase, bool closeFighter, bool onTile);
   // While an enemy is farther than the wake range the unit stands still:

@@ -159,7 +159,8 @@ void Unit::WalkUnlessPlan() {
   if (!IsPlanRunning()) StepAlongRoute();
 }
 
-void Unit::TickDecisionTimers() {
+bool Unit::StartDecisionTick() {
+  UnitCombat& combat = TheUnitCombat();
   RestartDecisionMeter();
   if (skillWait > 0) --skillWait;
   for (auto& [group, wait] : gunDelays) {
@@ -171,6 +172,14 @@ void Unit::TickDecisionTimers() {
     speedFactor = 1.0;
   }
   if (orderHold > 0) --orderHold;
+  FindTargets();
+  if (combat.CheckMorale(*this)) return true;
+  if (!retreating && !HasStatus(Status::Fear)) return false;
+  if (!combat.Flee(*this, false)) {
+    StepAlongRoute();
+    combat.RecoveryTick(*this);
+  }
+  return true;
 }
 
 void Unit::ChaseOrKeepAway(bool freeChase, bool closeFighter, bool onTile) {
@@ -188,16 +197,7 @@ void Unit::ChaseOrKeepAway(bool freeChase, bool closeFighter, bool onTile) {
 
 void Unit::DecisionTick() {
   UnitCombat& combat = TheUnitCombat();
-  TickDecisionTimers();
-
-  FindTargets();
-  if (combat.CheckMorale(*this)) return;
-  if (retreating || HasStatus(Status::Fear)) {
-    if (combat.Flee(*this, false)) return;
-    StepAlongRoute();
-    combat.RecoveryTick(*this);
-    return;
-  }
+  if (StartDecisionTick()) return;
   if (castleTarget != nullptr && combat.UpdateCastleFallBack(*this)) {
     const bool full = actionMeter >= UnitActionBdr;
     combat.UseSkills(*this);

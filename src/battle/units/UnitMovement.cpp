@@ -224,14 +224,20 @@ bool Unit::Probe(double angle, std::int32_t length, std::int32_t limit, std::int
   return true;
 }
 
-IntPoint Unit::StepToward(std::int32_t x, std::int32_t y) {
+bool Unit::StartSteering(std::int32_t& stuck) {
   if (waitSteps > 0) {
     --waitSteps;
-    return {};
+    return false;
   }
   if (squeezeFrames > 0) --squeezeFrames;
-  const std::int32_t stuck = stuckCount > 16 ? 16 : stuckCount + 1;
+  stuck = stuckCount > 16 ? 16 : stuckCount + 1;
   stuckCount = 0;
+  return true;
+}
+
+IntPoint Unit::StepToward(std::int32_t x, std::int32_t y) {
+  std::int32_t stuck = 0;
+  if (!StartSteering(stuck)) return {};
   const bool playerControlled = IsPlayerControlled();
   const bool strict = playerControlled && (commandMode != 2 || orderHold > 0);
   const bool loose = !playerControlled && evadeX == Unset;
