@@ -86,6 +86,11 @@ bool ParseDriverOptions(int argc, const char* const* argv, DriverOptions& option
     error = "--watch starts its own game: no --new-game or --load with it";
     return false;
   }
+  if (!options.battleMap.attacker.empty() && (options.battleMap.name.empty() || options.newGame ||
+                                              !options.load.empty() || options.watch)) {
+    error = "--battle-troops needs --battle-map and starts its own game";
+    return false;
+  }
   if (options.turns > 0 && !options.watch) {
     error = "--turns needs --watch";
     return false;
@@ -108,6 +113,8 @@ const char* DriverUsage() {
          "  --input FILE      input events to replay, one a line (see README.md)\n"
          "  --battle-map NAME show stage/NAME.map of the root's scenario as a battle field\n"
          "  --battle-view V   that map's view: flat or quarter (default: the scenario's)\n"
+         "  --battle-troops A,D  a new game, and the troops of powers A (attacking) and D\n"
+         "                    (defending) deployed on that map, charging at each other\n"
          "  --new-game [POWER] after loading, a new game of the root's scenario, the\n"
          "                    player leading POWER (watching without one)\n"
          "  --load FILE       after loading, the save FILE loaded instead\n"

@@ -4,6 +4,7 @@
 //   driver --root DIR [--frames N] [--seed S] [--shot-every K] [--out DIR]
 //          [--input FILE] [--new-game [POWER]] [--load FILE] [--save FILE]
 //          [--watch [--turns N]] [--open WINDOW:UNIT@FRAME]
+//          [--battle-map NAME [--battle-view V] [--battle-troops A,D]]
 //          [-- command-line words of the game]
 //   driver --help
 

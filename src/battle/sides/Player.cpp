@@ -21,7 +21,7 @@ ReplyTargets noReplies;
 }  // namespace
 
 Player::Player(GameMngBase& gameRoot)
-    : Enemy(1),
+    : Enemy(&gameRoot, 1),
       root(gameRoot),
       gameWindow(&gameRoot.window),
       flow_(&noFlow),
