@@ -9,42 +9,10 @@
 #include "battle/units/Deployment.h"
 #include "battle/units/Troop.h"
 #include "battle/units/Unit.h"
-#include "battle/units/UnitCombat.h"
 #include "world/power/PowerData.h"
-#include "world/skill/SkillData.h"
 #include "world/spot/SpotData.h"
 
 namespace {
-
-// Fighting comes with the combat code; until then the driver's battle only
-// shows it: a unit that runs into an enemy, or has one within its first
-// skill's range on its skill tick, swings its weapon and the enemy's life
-// bar shows. Nobody is hurt.
-class Skirmish : public UnitCombat {
- public:
-  void UseSkills(Unit& unit) override {
-    unit.actionMeter = 0;
-    if (unit.skills.empty() || unit.chaseTarget == nullptr) return;
-    const SkillData& skill = *unit.skills.front();
-    const double dx = unit.chaseTarget->footX - unit.footX;
-    const double dy = unit.chaseTarget->footY - unit.footY;
-    const double reach = static_cast<double>(skill.range) + unit.radius + unit.chaseTarget->radius;
-    if (dx * dx + dy * dy > reach * reach) return;
-    unit.SwingWeapon(skill);
-    unit.chaseTarget->UpdateLifeBar(true);
-  }
-  bool HitOnContact(Unit& unit) override {
-    if (unit.skills.empty() || unit.contactEnemy == nullptr) return false;
-    unit.SwingWeapon(*unit.skills.front());
-    unit.contactEnemy->UpdateLifeBar(true);
-    return true;
-  }
-};
-
-Skirmish& TheSkirmish() {
-  static Skirmish skirmish;
-  return skirmish;
-}
 
 // The middle of the living units of the side.
 IntPoint CentreOf(const Person& side, IntPoint fallback) {
@@ -93,7 +61,6 @@ bool PrepareBattleSides(const BattleMapOptions& options, BattleSides& sides, std
   GameEvent& flow = manager.gameEvent;
   flow.playMode = 2;
   flow.battleSpot = sides.spot;
-  SetUnitCombat(&TheSkirmish());
   return true;
 }
 
