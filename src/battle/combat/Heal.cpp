@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "battle/combat/CombatPools.h"
 #include "battle/combat/Damage.h"
 #include "battle/combat/SkillLaunch.h"
 #include "battle/units/Unit.h"
@@ -10,15 +11,9 @@
 #include "core/Random.h"
 #include "core/image/ChipUV.h"
 #include "core/loop/GameWindow.h"
-#include "core/view/SpritePool.h"
 #include "world/skill/SkillData.h"
 
 namespace {
-
-SpritePool<Heal>& Pool() {
-  static SpritePool<Heal> pool(Heal::kPoolReserve, Heal::kPoolCap);
-  return pool;
-}
 
 IntPoint CentreOf(const Unit& unit) {
   return {unit.rect.left + unit.Width() / 2, unit.rect.top + unit.Height() / 2};
@@ -46,22 +41,10 @@ std::int32_t NextAnimCount(const SkillData& skill, std::int32_t animCount) {
   return animCount >= skill.anime * std::max(skill.animeInterval, 1) ? 0 : animCount;
 }
 
-std::size_t HealPoolSize() {
-  return Pool().Size();
-}
-
-void FreeHealPool() {
-  Pool().FreeAll();
-}
-
-void ClearHealPool() {
-  Pool().Clear();
-}
-
 void LaunchHeal(Unit& target, Unit& user, SkillData& skill) {
   Unit& start = skill.drop ? target : user;
   const IntPoint centre = CentreOf(start);
-  Heal* heal = Pool().Acquire(
+  Heal* heal = CombatPool<Heal>().Acquire(
       user.owner, {centre.x - skill.w / 2, centre.y - skill.h / 2, centre.x - skill.w / 2 + skill.w,
                    centre.y - skill.h / 2 + skill.h});
   if (heal == nullptr) return;

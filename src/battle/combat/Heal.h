@@ -41,9 +41,6 @@ class Heal : public F_Chara, public Damager {
 
 // Starts the effect of the skill from the user on the target.
 void LaunchHeal(Unit& target, Unit& user, SkillData& skill);
-std::size_t HealPoolSize();
-void FreeHealPool();
-void ClearHealPool();
 
 // The animation frame of an effect sprite of the skill.
 CharaImage SkillFrame(const SkillData& skill, std::int32_t animCount);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "battle/combat/CombatPools.h"
 #include "battle/combat/Damage.h"
 #include "battle/combat/Heal.h"
 #include "battle/combat/RushMissile.h"
@@ -19,17 +20,11 @@
 #include "core/Random.h"
 #include "core/loop/GameWindow.h"
 #include "core/view/GameView.h"
-#include "core/view/SpritePool.h"
 #include "script/GameData.h"
 #include "world/ContextSettings.h"
 #include "world/skill/SkillData.h"
 
 namespace {
-
-SpritePool<Missile>& Pool() {
-  static SpritePool<Missile> pool(Missile::kPoolReserve, Missile::kPoolCap);
-  return pool;
-}
 
 bool Contains(const IntRect& rect, IntPoint point) {
   return point.x >= rect.left && point.x < rect.right && point.y >= rect.top &&
@@ -39,22 +34,6 @@ bool Contains(const IntRect& rect, IntPoint point) {
 const std::string kEmpty;
 
 }  // namespace
-
-Missile* AcquireMissile(GameWindow* owner, const IntRect& rect) {
-  return Pool().Acquire(owner, rect);
-}
-
-std::size_t MissilePoolSize() {
-  return Pool().Size();
-}
-
-void FreeMissilePool() {
-  Pool().FreeAll();
-}
-
-void ClearMissilePool() {
-  Pool().Clear();
-}
 
 // ---- The frame ----
 

@@ -176,9 +176,3 @@ class Missile : public F_Chara, public FieldMissile, public Damager {
   // The side holding the missile among its interceptable ones.
   class UnitSide* OwnSide() const;
 };
-
-// The pool of watched-battle missiles.
-Missile* AcquireMissile(GameWindow* owner, const IntRect& rect);
-std::size_t MissilePoolSize();
-void FreeMissilePool();
-void ClearMissilePool();

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "battle/combat/CombatPools.h"
 #include "battle/combat/Missile.h"
 #include "battle/combat/Summon.h"
 #include "battle/units/Unit.h"
@@ -17,11 +18,6 @@
 
 namespace {
 
-std::vector<std::unique_ptr<RushMissile>>& Pool() {
-  static std::vector<std::unique_ptr<RushMissile>> pool;
-  return pool;
-}
-
 IntPoint CentreOf(const IntRect& r) {
   return {r.left + (r.right - r.left) / 2, r.top + (r.bottom - r.top) / 2};
 }
@@ -30,32 +26,13 @@ IntPoint CentreOf(const IntRect& r) {
 
 RushMissile* StartRushMissile(const RushRequest& request) {
   if (request.skill == nullptr) return nullptr;
-  auto& pool = Pool();
-  RushMissile* free = nullptr;
-  for (const auto& rush : pool) {
-    if (!rush->inUse) {
-      free = rush.get();
-      break;
-    }
-  }
-  if (free == nullptr) {
-    if (pool.size() >= RushMissile::kPoolCap) return nullptr;
-    pool.push_back(std::make_unique<RushMissile>());
-    free = pool.back().get();
-  }
+  RushMissile* free = AcquireRushMissile();
+  if (free == nullptr) return nullptr;
   GameMngBase* root = request.source.owner != nullptr ? request.source.owner->owner : nullptr;
   if (root == nullptr) root = TheUnitWorld().root;
   free->Setup(request, root);
   if (root != nullptr) root->task.AddTask(free);
   return free;
-}
-
-void ResetRushMissilePool() {
-  for (const auto& rush : Pool()) rush->inUse = false;
-}
-
-std::size_t RushMissilePoolSize() {
-  return Pool().size();
 }
 
 void RushMissile::Setup(const RushRequest& request, GameMngBase* root) {

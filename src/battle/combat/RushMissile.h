@@ -65,4 +65,3 @@ class RushMissile : public Actionable, public NoDeletedObject {
 RushMissile* StartRushMissile(const RushRequest& request);
 // Every volley free (the end of a scene or of a battle).
 void ResetRushMissilePool();
-std::size_t RushMissilePoolSize();

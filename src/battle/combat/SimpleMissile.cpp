@@ -10,39 +10,17 @@
 #include "battle/units/UnitLinks.h"
 #include "battle/units/UnitSide.h"
 #include "core/Random.h"
-#include "core/view/SpritePool.h"
 #include "script/GameData.h"
 #include "world/ContextSettings.h"
 #include "world/skill/SkillData.h"
 
 namespace {
 
-SpritePool<SimpleMissile>& Pool() {
-  static SpritePool<SimpleMissile> pool(SimpleMissile::kPoolReserve, SimpleMissile::kPoolCap);
-  return pool;
-}
-
 bool Intersects(const IntRect& a, const IntRect& b) {
   return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
 }  // namespace
-
-SimpleMissile* AcquireSimpleMissile(GameWindow* owner, const IntRect& rect) {
-  return Pool().Acquire(owner, rect);
-}
-
-std::size_t SimpleMissilePoolSize() {
-  return Pool().Size();
-}
-
-void FreeSimpleMissilePool() {
-  Pool().FreeAll();
-}
-
-void ClearSimpleMissilePool() {
-  Pool().Clear();
-}
 
 void SimpleMissile::End() {
   if (inUse == 0) return;

@@ -22,8 +22,3 @@ class SimpleMissile : public Missile {
   bool SimpleMovingStep(Frame& frame);
   void SimpleMove();
 };
-
-SimpleMissile* AcquireSimpleMissile(GameWindow* owner, const IntRect& rect);
-std::size_t SimpleMissilePoolSize();
-void FreeSimpleMissilePool();
-void ClearSimpleMissilePool();

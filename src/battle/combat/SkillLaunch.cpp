@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "battle/combat/CombatPools.h"
 #include "battle/combat/Missile.h"
 #include "battle/combat/RushMissile.h"
 #include "battle/combat/SimpleMissile.h"
@@ -309,8 +310,8 @@ Missile* Launch(const LaunchRequest& request, bool simulated) {
     const std::int32_t top = a.centred ? a.sourceCentre.y - s.h / 2 : a.sourceFoot.y - s.h;
     start = {a.sourceCentre.x - s.w / 2, top, a.sourceCentre.x - s.w / 2 + s.w, top + s.h};
   }
-  Missile* m =
-      simulated ? AcquireSimpleMissile(source.owner, start) : AcquireMissile(source.owner, start);
+  Missile* m = simulated ? CombatPool<SimpleMissile>().Acquire(source.owner, start)
+                         : CombatPool<Missile>().Acquire(source.owner, start);
   if (m == nullptr) return nullptr;
   static std::uint32_t launches = 0;
   m->launchNumber = ++launches;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "battle/combat/CombatPools.h"
 #include "battle/combat/Heal.h"
 #include "battle/combat/Missile.h"
 #include "battle/combat/SkillLaunch.h"
@@ -19,7 +20,6 @@
 #include "core/Random.h"
 #include "core/image/ChipUV.h"
 #include "core/loop/GameWindow.h"
-#include "core/view/SpritePool.h"
 #include "script/GameData.h"
 #include "world/ContextSettings.h"
 #include "world/skill/SkillData.h"
@@ -28,11 +28,6 @@ namespace {
 
 // Frames after which a flash still on its way is put at its place.
 constexpr std::int32_t kLongestTravel = 1000;
-
-SpritePool<SummonFlash>& Pool() {
-  static SpritePool<SummonFlash> pool(SummonFlash::kPoolReserve, SummonFlash::kPoolCap);
-  return pool;
-}
 
 std::int32_t Yorozu(const SkillData& skill, const char* key, std::int32_t fallback) {
   const auto found = skill.yorozu.find(key);
@@ -88,18 +83,6 @@ std::optional<IntPoint> FreePlace(Unit& unit, const SkillData& skill, IntPoint p
 
 }  // namespace
 
-std::size_t SummonFlashPoolSize() {
-  return Pool().Size();
-}
-
-void FreeSummonFlashPool() {
-  Pool().FreeAll();
-}
-
-void ClearSummonFlashPool() {
-  Pool().Clear();
-}
-
 void SummonUnits(const SummonRequest& request) {
   if (request.skill == nullptr || request.summoner == nullptr) return;
   SkillData& skill = *request.skill;
@@ -131,7 +114,7 @@ void SummonUnits(const SummonRequest& request) {
   const bool pictured = !IsChipEmpty(skill.frames[0]);
   const std::int32_t fw = pictured ? w : 0;
   const std::int32_t fh = pictured ? h : 0;
-  SummonFlash* flash = Pool().Acquire(
+  SummonFlash* flash = CombatPool<SummonFlash>().Acquire(
       summoner.owner,
       {point.x - fw / 2, point.y - fh / 2, point.x - fw / 2 + fw, point.y - fh / 2 + fh});
   if (flash == nullptr) return;

@@ -51,6 +51,3 @@ void SimpleSummonUnits(Missile& missile, SkillData& skill);
 // The simulated battle's summon of a unit at a point: max(rush, 1) units;
 // the number summoned.
 std::int32_t SimpleSummonAt(Unit& summoner, SkillData& skill, IntPoint point);
-std::size_t SummonFlashPoolSize();
-void FreeSummonFlashPool();
-void ClearSummonFlashPool();

@@ -64,6 +64,7 @@ class SpritePool {
     made_ = false;
   }
   std::size_t Cap() const { return cap_; }
+  void SetCap(std::size_t cap) { cap_ = cap; }
 
  private:
   std::vector<std::unique_ptr<T>> objects_;
