@@ -57,7 +57,9 @@ void Missile::ComputeQuadCorners() {
 }
 
 std::int32_t Missile::BuildVertices(platform::CharaVertex* out) {
-  if (skill == nullptr || waitCount < skill->waitTime) return 0;
+  // A waiting missile shows from the frame it first moves: the frame whose
+  // act ends the wait only plays the sound.
+  if (skill == nullptr || (skill->waitTime > 0 && frameCount == 0)) return 0;
   if (rayLayer != nullptr && rayOn) {
     const IntPoint end = rayAnchorX == Unset ? Centre() : IntPoint{rayAnchorX, rayAnchorY};
     rayLayer->AddRay({rayOriginX, rayOriginY}, end, static_cast<std::uint32_t>(skill->ray));

@@ -7,6 +7,7 @@
 // handed out), so that a run of effects that feed themselves cannot take
 // all the memory. Main thread only.
 
+#include <algorithm>
 #include <cstddef>
 #include <limits>
 #include <memory>
@@ -28,8 +29,9 @@ class SpritePool {
   T* Acquire(GameWindow* owner, const IntRect& rect) {
     if (!made_) {
       made_ = true;
-      objects_.reserve(reserve_);
-      for (std::size_t i = 0; i < reserve_; ++i) objects_.push_back(std::make_unique<T>());
+      const std::size_t first = std::min(reserve_, cap_);
+      objects_.reserve(first);
+      for (std::size_t i = 0; i < first; ++i) objects_.push_back(std::make_unique<T>());
     }
     T* found = nullptr;
     for (const auto& object : objects_) {
