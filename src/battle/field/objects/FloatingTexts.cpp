@@ -72,6 +72,10 @@ std::size_t NumberTextPoolSize() {
   return PoolOf<NumberText>().Size();
 }
 
+std::size_t NumberTextsShown() {
+  return PoolOf<NumberText>().InUse();
+}
+
 std::size_t FlashObjPoolSize() {
   return PoolOf<FlashObj>().Size();
 }
