@@ -1,5 +1,7 @@
 #include "BattleTroops.h"
 
+#include <cstdio>
+
 #include "WorldFiles.h"
 #include "app/GameFlowParts.h"
 #include "app/GameManager.h"
@@ -13,6 +15,12 @@
 #include "world/spot/SpotData.h"
 
 namespace {
+
+// The sides of the battle shown, for the report after the last frame.
+BattleSides& Deployed() {
+  static BattleSides sides;
+  return sides;
+}
 
 // The middle of the living units of the side.
 IntPoint CentreOf(const Person& side, IntPoint fallback) {
@@ -80,10 +88,28 @@ IntPoint DeployBattleSides(BattleSides& sides, NewGameStage& stage) {
     for (Unit* unit : side->units) unit->UpdateLifeBar(true);
   }
   flow.battleRunning = true;
+  Deployed() = sides;
   if (auto* parts = dynamic_cast<GameFlowParts*>(TheGameManager().flowParts.get())) {
     if (stage.model != nullptr) stage.model->flow = parts->BattleFieldFlow();
   }
   const IntPoint a = CentreOf(*sides.attacker, stage.home1.stage);
   const IntPoint b = CentreOf(*sides.defender, stage.home1.stage);
   return {(a.x + b.x) / 2, (a.y + b.y) / 2};
+}
+
+void DescribeBattleSides() {
+  const BattleSides& sides = Deployed();
+  if (sides.attacker == nullptr || sides.defender == nullptr) return;
+  auto count = [](const Person& side, bool standing) {
+    std::int32_t n = 0;
+    for (const Unit* unit : side.units) {
+      if (!unit->isStatic && unit->dead != standing) ++n;
+    }
+    return static_cast<int>(n);
+  };
+  std::fprintf(stderr,
+               "driver: the battle: attackers %d standing, %d fallen; defenders %d standing, "
+               "%d fallen\n",
+               count(*sides.attacker, true), count(*sides.attacker, false),
+               count(*sides.defender, true), count(*sides.defender, false));
 }

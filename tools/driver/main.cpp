@@ -10,6 +10,7 @@
 #include <system_error>
 #include <vector>
 
+#include "BattleTroops.h"
 #include "DriverOptions.h"
 #include "InputScript.h"
 #include "WatchedWorld.h"
@@ -154,6 +155,7 @@ int main(int argc, char** argv) {
     OpenRequestedWindows(options.openWindows, frame);
     if (last || (options.shotEvery > 0 && frame % options.shotEvery == 0)) shoot(frame);
     if (last) {
+      if (!options.battleMap.attacker.empty()) DescribeBattleSides();
       if (worldError.empty()) worldError = SaveWorld(options);
       platform::InjectWindowClose();
     } else {
