@@ -60,6 +60,11 @@ class SpritePool {
     for (const auto& object : objects_) n += object->inUse != 0 ? 1 : 0;
     return n;
   }
+  // Calls f on every object, in use or free, in the pool's order.
+  template <class F>
+  void ForEach(F f) {
+    for (const auto& object : objects_) f(*object);
+  }
   // Destroys every object (the objects must be out of the world).
   void Clear() {
     objects_.clear();
