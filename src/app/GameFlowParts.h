@@ -129,6 +129,8 @@ class GameFlowParts : public FlowParts,
   void HandleScenarioSelect() override;
   void HandlePowerSelect() override;
   void HandleStrategyInput() override;
+  void ForgetSpots() override;
+  void ReleaseSpots() override;
 
   Player* HumanSide() { return player_.get(); }
   // The turn controller's screens with the human side; null before the

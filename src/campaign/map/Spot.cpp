@@ -173,8 +173,8 @@ void Spot::Load(std::istream& in, GameWindow* window, bool skip) {
   std::int32_t flagField = 0;
   ReadSaveString(in, name);
   ReadSaveInt(in, flagField);
-  if (skip) return;
   id = name;
+  if (skip) return;
   shown = (flagField & 0xFF) != 0;
   spot = data ? data->FindSpot(id) : nullptr;
   if (spot == nullptr) throw LoadException("unknown territory " + id);

@@ -221,6 +221,8 @@ scenario s1 {
   roam = wanderer;
   base_level = 4
 }
+scenario s2 : s1 {
+}
 spot a {
   member = red_lord, soldier
 }
@@ -373,6 +375,15 @@ TEST_F(SaveFileTest, LoadingRestoresWhatTheFileDoesNotHold) {
   EXPECT_EQ(data_.FindPower("blue")->baseLevel, 4);
   EXPECT_EQ(data_.FindUnit("blue_lord")->roamingSpot, "nowhere");
   EXPECT_EQ(data_.roamers.size(), 1u);
+}
+
+TEST_F(SaveFileTest, ALoadedPowerWithoutBaseLevelTakesTheScenariosThroughItsParent) {
+  // The saved scenario inherits its base level.
+  data_.FindPower("blue")->baseLevel = Unset;
+  data_.SetVarString("@scenario", "s2", true);
+  data_.SaveGame("save3.sav", Header());
+  data_.LoadGame("save3.sav");
+  EXPECT_EQ(data_.FindPower("blue")->baseLevel, 4);
 }
 
 TEST_F(SaveFileTest, DamagedFilesAreRefusedAndTheWorldStays) {

@@ -24,6 +24,12 @@ class SelectionInput {
   // The friendly-power warning before a war on the spot.
   void WarnAttackOnFriend(const SpotData& spot);
 
+  // The hovered and summarised territories are forgotten without touching
+  // them (the player's reset: the world may be gone) or let go, the
+  // hovered one drawn opaque again (the input reset).
+  void ForgetSpots();
+  void ReleaseSpots();
+
   // The hovered territory of the opening map; null for none.
   SpotData* hoveredSpot = nullptr;
 

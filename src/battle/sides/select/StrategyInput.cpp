@@ -24,6 +24,11 @@ void StrategyInput::ReleaseHoveredSpot() {
   summarisedSpot_ = nullptr;
 }
 
+void StrategyInput::ForgetSpots() {
+  hoveredSpot = nullptr;
+  summarisedSpot_ = nullptr;
+}
+
 void StrategyInput::HandleStrategyInput() {
   if (player_.Flow().IsEventBusy()) return;
   GameMouse* mouse = player_.mouse;

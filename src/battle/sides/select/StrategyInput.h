@@ -19,6 +19,9 @@ class StrategyInput {
   void HandleStrategyInput();
   // The hovered territory is let go and the summary forgotten.
   void ReleaseHoveredSpot();
+  // Both are forgotten without touching them (the player's reset: the
+  // world may be gone).
+  void ForgetSpots();
 
   SpotData* hoveredSpot = nullptr;
 
