@@ -62,6 +62,8 @@ void GameTask::ReserveLists(std::size_t active, std::size_t others) {
 void GameTask::ClearTasks() {
   std::vector<Actionable*> active;
   active.swap(active_);
+  // The tasks added in this frame belong to the list as much as the others.
+  active.insert(active.end(), pending_.begin(), pending_.end());
   // A destructor may touch the task list again; it finds it empty.
   deferDelete_.clear();
   removed_.clear();
