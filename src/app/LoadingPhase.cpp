@@ -208,11 +208,12 @@ std::int32_t RunGame(const std::function<void()>& beforeMainLoop,
 
   std::int32_t result = 1;
   if (exitCode != 0) {
-    if (beforeMainLoop) beforeMainLoop();
     GameManager& manager = TheGameManager();
     // The main loop would run under a 1 ms timer period; the platform's
-    // sleeps are that precise already.
+    // sleeps are that precise already. What runs before it (the driver's
+    // world set-up) fails as the loop would.
     try {
+      if (beforeMainLoop) beforeMainLoop();
       result = manager.Run();
     } catch (const GameException& error) {
       manager.ClearScene();

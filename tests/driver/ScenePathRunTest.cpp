@@ -60,14 +60,16 @@ void PrepareRoot(const fs::path& root, bool discs) {
   SetDiscs(scripts / "main" / "context.dat", discs);
 }
 
-// Runs the driver over the input with a screenshot every second frame.
+// Runs the driver over the input with screenshots of the listed frames
+// (only those are drawn).
 void RunFrames(const fs::path& root, const fs::path& out, const fs::path& input,
-               std::int32_t frames) {
+               std::int32_t frames, const std::string& shots) {
   const fs::path log = out / "log.txt";
-  const std::string command =
-      "env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" + std::string(DRIVER_PATH) +
-      "' --root '" + root.string() + "' --input '" + input.string() + "' --out '" + out.string() +
-      "' --frames " + std::to_string(frames) + " --shot-every 2 >'" + log.string() + "' 2>&1";
+  const std::string command = "env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" +
+                              std::string(DRIVER_PATH) + "' --root '" + root.string() +
+                              "' --input '" + input.string() + "' --out '" + out.string() +
+                              "' --frames " + std::to_string(frames) + " --shot-at " + shots +
+                              " >'" + log.string() + "' 2>&1";
   const int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << testsupport::ReadBytes(log);
 }
@@ -122,7 +124,7 @@ TEST_P(ScenePathRunTest, TitleSelectionLoadingAndTheOpeningMap) {
                        << "230 mousemove 800 600\n232 mousedown left\n233 mouseup left\n"
                           "234 mousedown left 2\n235 mouseup left\n"
                           "270 mousemove 430 428\n272 mousedown left\n273 mouseup left\n";
-  RunFrames(root.Path(), out.Path(), input, 360);
+  RunFrames(root.Path(), out.Path(), input, 360, "40,90,120,140-170/2,200,280-330/2");
 
   const fs::path images = root.Path() / "a_default" / "image";
   const auto title = Decode(images / "title.png");
@@ -182,11 +184,12 @@ std::string Click(int frame, int x, int y) {
 // With discs, from the title to the opening and on with the lines; the
 // scenario's map picture.
 platform::BitmapPtr RunFromOpening(const fs::path& root, const fs::path& out,
-                                   const std::string& lines, std::int32_t frames) {
+                                   const std::string& lines, std::int32_t frames,
+                                   const std::string& shots) {
   PrepareRoot(root, true);
   const fs::path input = out / "input.txt";
   std::ofstream(input) << OpeningLines(true) << lines;
-  RunFrames(root, out, input, frames);
+  RunFrames(root, out, input, frames, shots);
   return Decode(root / "a_default" / "image" / "world.png");
 }
 
@@ -194,9 +197,9 @@ TEST(ScenePathRunTest, ALonePersonIsChosenFromTheRoamingList) {
   testsupport::TempDir root, out;
   // A click off the territories opens the roaming persons; the first row's
   // picture box is clicked and the question answered yes.
-  const auto world =
-      RunFromOpening(root.Path(), out.Path(),
-                     Click(230, 800, 600) + Click(270, 96, 208) + Click(300, 430, 428), 400);
+  const auto world = RunFromOpening(
+      root.Path(), out.Path(), Click(230, 800, 600) + Click(270, 96, 208) + Click(300, 430, 428),
+      400, "260,310-360/2");
   ASSERT_NE(world, nullptr);
   // The list stands left of the centre over the map.
   const auto list = Shot(out.Path(), 260);
@@ -229,9 +232,10 @@ TEST(ScenePathRunTest, APowerIsChosenFromItsPanel) {
   // Then the "world" event's talks on the strategy map are clicked through.
   std::string talks;
   for (int frame = 648; frame <= 1683; frame += 15) talks += Click(frame, 480, 390);
-  const auto world = RunFromOpening(
-      root.Path(), out.Path(),
-      Click(230, 440, 425) + Click(280, 580, 540) + Click(305, 430, 428) + talks, 1760);
+  const auto world =
+      RunFromOpening(root.Path(), out.Path(),
+                     Click(230, 440, 425) + Click(280, 580, 540) + Click(305, 430, 428) + talks,
+                     1760, "200,260,300,310-360/2,460");
   ASSERT_NE(world, nullptr);
 
   // The panel right of the persons' list, the map still at the edges.

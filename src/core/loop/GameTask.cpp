@@ -156,7 +156,7 @@ void GameTask::PaceFrame() {
 void GameTask::Draw() {
   const bool draw = frameRate_ != 100 || presentToggle_;
   if (frameRate_ == 100) presentToggle_ = !presentToggle_;
-  if (!draw) return;
+  if (!draw || !host_->WantsDrawing()) return;
   if (owner_->window.view != nullptr) {
     owner_->window.view->Render();
   } else {
