@@ -60,6 +60,26 @@ void GameFlowLink::ShowPowerTurn() {
   table.commandMenu.SetPower(data_.playerPower, false);
 }
 
+bool GameFlowLink::IsHeroTurnShown() const {
+  // Until the hero menu exists, the turn counter that the hero turn's start
+  // opened stands for it: it closes with the scene, as the menu would, and
+  // the turn's end closes the menus.
+  return heroTurnStarted_ && data_.playerPower == nullptr &&
+         TheWindowTable().turnCounter.IsOpen(true);
+}
+
+void GameFlowLink::StartHeroTurn() {
+  WindowTable& table = TheWindowTable();
+  if (table.commandMenu.IsOpen()) table.commandMenu.Close(true);
+  if (table.powerPanel.IsOpen()) table.powerPanel.Close(true);
+  table.turnCounter.Show(data_);
+  heroTurnStarted_ = true;
+}
+
+void GameFlowLink::CloseStrategyWindows(bool alsoMenus) {
+  if (alsoMenus) heroTurnStarted_ = false;
+}
+
 void GameFlowLink::ResetEventStack() {
   flow_.ResetEventStack();
 }

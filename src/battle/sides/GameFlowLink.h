@@ -28,6 +28,9 @@ class GameFlowLink : public PlayerFlow {
   void ClearSpotMarks() override;
   bool IsPowerTurnShown() const override;
   void ShowPowerTurn() override;
+  bool IsHeroTurnShown() const override;
+  void StartHeroTurn() override;
+  void CloseStrategyWindows(bool alsoMenus) override;
   void ResetEventStack() override;
   void ReloadScripts() override;
   void AutoSave() override;
@@ -38,4 +41,6 @@ class GameFlowLink : public PlayerFlow {
  private:
   GameEvent& flow_;
   GameData& data_;
+  // A lone hero's turn was started and the menus were not closed since.
+  bool heroTurnStarted_ = false;
 };

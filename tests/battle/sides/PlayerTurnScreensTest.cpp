@@ -88,6 +88,26 @@ TEST_F(PlayerTurnScreensTest, WatchingOpensNoCommandMenu) {
   EXPECT_FALSE(wiring->flowLink.IsPowerTurnShown());
 }
 
+TEST_F(PlayerTurnScreensTest, ALoneHerosTurnStartsOnceUntilItEnds) {
+  // The turn controller asks for the player's turn every frame of it.
+  data_->playerPower = nullptr;
+  data_->hero = data_->CreateUnit("ann", nullptr, false);
+  TurnScreens& screens = wiring->turnScreens;
+  for (int frame = 0; frame < 5; ++frame) screens.BeginPlayerTurn();
+  EXPECT_EQ(std::count(effects_.begin(), effects_.end(), "decide12"), 1);
+  EXPECT_TRUE(wiring->flowLink.IsHeroTurnShown());
+  EXPECT_TRUE(TheWindowTable().turnCounter.IsOpen(true));
+  // The turn's end closes the menus: the next turn starts again.
+  player->CloseStrategyWindows(true);
+  screens.BeginPlayerTurn();
+  EXPECT_EQ(std::count(effects_.begin(), effects_.end(), "decide12"), 2);
+  // So does a new scene, whose reset closes the windows.
+  player->Reset();
+  screens.BeginPlayerTurn();
+  EXPECT_EQ(std::count(effects_.begin(), effects_.end(), "decide12"), 3);
+  data_->hero = nullptr;
+}
+
 TEST_F(PlayerTurnScreensTest, TheTurnCounterIsTheTablesWindow) {
   wiring->turnScreens.ShowTurnCounter();
   EXPECT_TRUE(TheWindowTable().turnCounter.IsOpen(true));
