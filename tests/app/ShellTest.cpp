@@ -83,6 +83,27 @@ TEST_F(ShellTest, LoadingPublishesEachStepAndEndsBeforeTheFirstFrame) {
   EXPECT_FALSE(loadingDuringFrames);
 }
 
+TEST_F(ShellTest, ClosingTheWindowWhileLoadingEndsTheProgramAtTheNextStep) {
+  dir.Write("x/script/a.dat", kScript);
+  bool started = false;
+  std::int32_t lastPercent = 0;
+  start.beforeMainLoop = [&] { started = true; };
+  start.afterProgressDrawn = [&](std::int32_t percent) {
+    lastPercent = percent;
+    if (percent == 25) platform::InjectWindowClose();
+  };
+  EXPECT_EQ(Run(), ExitNormal);
+  EXPECT_FALSE(started);
+  EXPECT_EQ(frames, 0);
+  // Stopped after the step it was in: the sound step never began.
+  EXPECT_LT(lastPercent, 60);
+  // The next run loads as usual.
+  start.afterProgressDrawn = nullptr;
+  start.beforeMainLoop = nullptr;
+  EXPECT_EQ(Run(), ExitNormal);
+  EXPECT_EQ(frames, 3);
+}
+
 TEST_F(ShellTest, EscapeClosesTheProgram) {
   dir.Write("x/script/a.dat", kScript);
   start.afterFrame = [this](std::int32_t frame) {
