@@ -92,13 +92,15 @@ bool LoadingShownBetween(const fs::path& root, const fs::path& out, int from, in
   return false;
 }
 
-// The map picture at 1:1 at the screen points, the scenario's point
-// (760, 600) in the middle of the 960 x 720 screen.
+// The map picture at 1:1 at the screen points, the view's top left at the
+// map point origin: by default the scenario's point (760, 600) in the middle
+// of the 960 x 720 screen.
 void ExpectMapAt(const platform::BitmapPtr& shot, const platform::BitmapPtr& world,
-                 std::initializer_list<std::pair<int, int>> points) {
+                 std::initializer_list<std::pair<int, int>> points,
+                 std::pair<int, int> origin = {280, 240}) {
   ASSERT_TRUE(shot && world);
   for (const auto& [x, y] : points) {
-    EXPECT_EQ(Rgb(shot, x, y), Rgb(world, x + 280, y + 240)) << x << "," << y;
+    EXPECT_EQ(Rgb(shot, x, y), Rgb(world, x + origin.first, y + origin.second)) << x << "," << y;
   }
 }
 
@@ -259,12 +261,15 @@ TEST(ScenePathRunTest, APowerIsChosenFromItsPanel) {
   // No command menu while the event runs.
   ExpectMapAt(strategy, world, {{800, 520}, {900, 650}});
 
-  // The event over, the player's turn begins: the command menu in the
-  // bottom-right corner over the unmoved map, and the turn counter.
+  // The event over, the player's turn begins: the view centres the home
+  // territory (セレン城 at (760, 960), as far as the 1600 x 1200 map allows:
+  // the view's top left at (280, 480)), the command menu in the
+  // bottom-right corner, and the turn counter.
   const auto turn = Shot(out.Path(), 1760);
-  ExpectMapAt(turn, world, {{10, 10}, {200, 450}, {600, 300}});
+  const std::pair home{280, 480};
+  ExpectMapAt(turn, world, {{10, 100}, {200, 450}, {600, 300}}, home);
   for (const auto& [x, y] : {std::pair{800, 520}, {900, 650}, {720, 690}}) {
-    EXPECT_NE(Rgb(turn, x, y), Rgb(world, x + 280, y + 240)) << x << "," << y;
+    EXPECT_NE(Rgb(turn, x, y), Rgb(world, x + home.first, y + home.second)) << x << "," << y;
   }
 }
 

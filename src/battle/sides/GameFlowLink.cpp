@@ -1,9 +1,13 @@
 #include "battle/sides/GameFlowLink.h"
 
 #include "battle/sides/WindowTable.h"
+#include "campaign/map/MapContext.h"
 #include "flow/GameEvent.h"
+#include "flow/MapObjectTable.h"
 #include "script/GameData.h"
 #include "world/WorldLinks.h"
+#include "world/power/PowerData.h"
+#include "world/spot/SpotData.h"
 #include "world/unit/UnitData.h"
 
 std::int32_t GameFlowLink::PlayMode() const {
@@ -58,6 +62,13 @@ void GameFlowLink::ShowPowerTurn() {
   table.powerPanel.Close(true);
   table.turnCounter.Show(data_);
   table.commandMenu.SetPower(data_.playerPower, false);
+  // The view centres the power's home territory.
+  const SpotData* home = data_.playerPower->GetHomeSpot();
+  const SpotElm* icon = home != nullptr ? FindSpotIcon(flow_.mapObjects, home->id) : nullptr;
+  if (icon != nullptr && TheMapContext().scrollToCentre) {
+    TheMapContext().scrollToCentre((icon->rect.left + icon->rect.right) / 2,
+                                   (icon->rect.top + icon->rect.bottom) / 2);
+  }
 }
 
 bool GameFlowLink::IsHeroTurnShown() const {

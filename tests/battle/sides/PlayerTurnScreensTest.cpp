@@ -9,13 +9,25 @@
 #include "battle/sides/Player.h"
 #include "battle/sides/PlayerWiring.h"
 #include "battle/sides/WindowTable.h"
+#include "core/loop/Options.h"
 #include "core/view/GameMouse.h"
 #include "flow/GameEvent.h"
+#include "flow/SpotElm.h"
 #include "script/GameData.h"
 #include "ui/sheet/SheetFlow.h"
 #include "world/power/PowerData.h"
 
 namespace {
+
+class Icon : public SpotElm {
+ public:
+  explicit Icon(std::string name) { id = std::move(name); }
+  Kind GetKind() const override { return Kind::Territory; }
+  void Show(bool) override { shown = true; }
+  void Hide() override { shown = false; }
+  void Load(std::istream&, GameWindow*, bool) override {}
+  void Save(std::ostream&) const override {}
+};
 
 class PlayerTurnScreensTest : public talktest::TalkTest {
  protected:
@@ -79,6 +91,22 @@ TEST_F(PlayerTurnScreensTest, ThePlayersTurnOpensTheCommandMenuOnItsPower) {
   screens.BeginPlayerTurn();
   EXPECT_TRUE(table.commandMenu.IsOpen(true));
   EXPECT_EQ(player->lastMark, mark);
+}
+
+TEST_F(PlayerTurnScreensTest, ThePlayersTurnCentresTheHomeTerritory) {
+  PowerData* mine = data_->GetOrCreatePower("mine");
+  data_->GetOrCreateSpot("home");
+  mine->territories = {"home"};
+  data_->playerPower = mine;
+  flow.fieldRect = {0, 0, 4000, 4000};
+  auto icon = std::make_unique<Icon>("home");
+  icon->rect = {1984, 1484, 2016, 1516};
+  flow.mapObjects["home"] = std::move(icon);
+  wiring->turnScreens.BeginPlayerTurn();
+  ASSERT_TRUE(player->IsScrolling());
+  EXPECT_EQ(player->scrollTargetX, 2000 - ScreenWidth / 2);
+  EXPECT_EQ(player->scrollTargetY, 1500 - ScreenHeight / 2);
+  flow.mapObjects.clear();
 }
 
 TEST_F(PlayerTurnScreensTest, WatchingOpensNoCommandMenu) {
