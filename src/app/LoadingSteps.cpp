@@ -10,7 +10,6 @@
 #include "core/ContextListHook.h"
 #include "core/Random.h"
 #include "core/image/ImageAtlas.h"
-#include "core/image/SystemImages.h"
 #include "core/loop/Options.h"
 #include "flow/WorldFlowLinks.h"
 #include "flow/turn/FlowTurnScreens.h"
@@ -36,7 +35,6 @@ void LoadImagesStep() {
   const std::vector<std::string> bloom = ReadContextList("bloom");
   LoadImageData("", bloom);
   LoadImageData("2", bloom);
-  LoadSystemImages();
 }
 
 void LoadSystemStep() {
