@@ -4,14 +4,14 @@
 #include <unordered_set>
 
 #include "core/Random.h"
+#include "core/loop/Actionable.h"
 #include "core/loop/FrameHost.h"
 #include "core/loop/GameMngBase.h"
+#include "core/loop/NoDeletedObject.h"
 #include "core/loop/Options.h"
 #include "core/view/Chara.h"
 #include "core/view/GameView.h"
 #include "platform/sys/Clock.h"
-#include "core/loop/Actionable.h"
-#include "core/loop/NoDeletedObject.h"
 
 namespace {
 
@@ -28,6 +28,10 @@ bool IsOwnedElsewhere(Actionable* obj) {
 GameTask::GameTask() = default;
 
 GameTask::~GameTask() {
+  // The program ends its last scene through ClearTasks. What a list still
+  // holds when it goes (in tests) may have been added by objects that are
+  // gone already: the tasks added since the last frame are only forgotten.
+  pending_.clear();
   ClearTasks();
 }
 

@@ -55,6 +55,8 @@ TEST_F(PlayerResetTest, ResetPutsTheStateBack) {
   EXPECT_EQ(TheWindowTable().commandMenu.player, &P());
   EXPECT_EQ(TheWindowTable().powerPanel.player, &P());
   open.Close(false);
+  // The dialog window lives on this test's stack.
+  manager_.task.RemoveTask(&box, false);
 }
 
 TEST_F(PlayerResetTest, ResetInputStateReleasesCaptureAndHover) {

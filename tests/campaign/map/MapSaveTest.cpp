@@ -23,7 +23,9 @@
 
 namespace {
 
+using maptest::Int;
 using maptest::MapTest;
+using maptest::Str;
 
 constexpr const char* kScript = R"(
 scenario s {
@@ -106,18 +108,6 @@ TEST_F(MapSaveTest, TheMapObjectsComeBackWithTheSave) {
   data_.SaveGame(Path("two.sav"), BuildSaveHeader(data_));
   data_.LoadGame(Path("two.sav"));
   EXPECT_EQ(Section(), saved);
-}
-
-std::string Str(std::string_view text) {
-  std::ostringstream out;
-  WriteSaveString(out, text);
-  return out.str();
-}
-
-std::string Int(std::int32_t value) {
-  std::ostringstream out;
-  WriteSaveInt(out, value);
-  return out.str();
 }
 
 TEST_F(MapSaveTest, AMapSectionNamingWhatTheFilesRecordsLackLeavesTheWorldAsItWas) {

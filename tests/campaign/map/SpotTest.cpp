@@ -21,7 +21,9 @@
 
 namespace {
 
+using maptest::Int;
 using maptest::MapTest;
+using maptest::Str;
 
 constexpr const char* kScript = R"(
 scenario s {
@@ -77,8 +79,11 @@ TEST_F(SpotTest, IconSizeAndPlaceFromTheDefinition) {
     IntRect rect;
   };
   const Case cases[] = {
-      {"plain", {84, 84, 116, 116}}, {"big", {176, 76, 224, 124}}, {"wide", {290, 76, 310, 124}},
-      {"zero", {84, 84, 116, 116}},  {"odd", {84, 284, 117, 316}},
+      {"plain", {84, 84, 116, 116}},
+      {"big", {176, 76, 224, 124}},
+      {"wide", {290, 76, 310, 124}},
+      {"zero", {84, 84, 116, 116}},
+      {"odd", {84, 284, 117, 316}},
       // Saturated numbers are kept where the drawing's arithmetic holds.
       {"edge", {500'000, -1'500'000, 1'500'000, -500'000}},
   };
@@ -312,18 +317,6 @@ TEST_F(SpotTest, FlagsOfThePlayersEmptyTerritoriesAreDimmedAndStill) {
 }
 
 // ---- The map-object section ----
-
-std::string Str(std::string_view text) {
-  std::ostringstream out;
-  WriteSaveString(out, text);
-  return out.str();
-}
-
-std::string Int(std::int32_t value) {
-  std::ostringstream out;
-  WriteSaveInt(out, value);
-  return out.str();
-}
 
 TEST_F(SpotTest, SectionIsWrittenByteForByte) {
   for (const char* id : {"plain", "big", "far"}) Icon(id);
