@@ -16,6 +16,7 @@ if [ "${1:-}" = "--sanitize" ]; then
   timeout=1500
   export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+  export LSAN_OPTIONS="suppressions=$PWD/scripts/sanitize/lsan.supp:print_suppressions=0"
 fi
 engine_install_deps "$build_dir"
 engine_build "$build_dir" "${cmake_args[@]}"
