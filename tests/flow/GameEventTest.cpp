@@ -134,6 +134,8 @@ class GameEventTest : public ::testing::Test {
     flow.SetFlowParts(&parts);
   }
   void TearDown() override {
+    // What the flow started (an event battle's fade) ends with the scene.
+    root.task.ClearTasks();
     flow.SetFlowParts(nullptr);
     flow.SetBattleQueries(nullptr);
     flow.SetMapQueries(nullptr);
