@@ -520,3 +520,13 @@ void GameFlowParts::HandlePowerSelect() {
 void GameFlowParts::HandleStrategyInput() {
   if (strategy_ != nullptr) strategy_->HandleStrategyInput();
 }
+
+void GameFlowParts::ForgetSpots() {
+  if (selection_ != nullptr) selection_->ForgetSpots();
+  if (strategy_ != nullptr) strategy_->ForgetSpots();
+}
+
+void GameFlowParts::ReleaseSpots() {
+  if (selection_ != nullptr) selection_->ReleaseSpots();
+  if (strategy_ != nullptr) strategy_->ReleaseHoveredSpot();
+}

@@ -157,6 +157,8 @@ class GameFlowParts : public FlowParts,
   void HandleScenarioSelect() override;
   void HandlePowerSelect() override;
   void HandleStrategyInput() override;
+  void ForgetSpots() override;
+  void ReleaseSpots() override;
 
   Player* HumanSide() { return player_.get(); }
   // The side controller of a side number (1, 2 or 4); null for another

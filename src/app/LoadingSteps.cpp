@@ -14,7 +14,6 @@
 #include "core/ContextListHook.h"
 #include "core/Random.h"
 #include "core/image/ImageAtlas.h"
-#include "core/image/SystemImages.h"
 #include "core/loop/Options.h"
 #include "flow/WorldFlowLinks.h"
 #include "flow/turn/FlowTurnScreens.h"
@@ -40,7 +39,6 @@ void LoadImagesStep() {
   const std::vector<std::string> bloom = ReadContextList("bloom");
   LoadImageData("", bloom);
   LoadImageData("2", bloom);
-  LoadSystemImages();
 }
 
 void LoadSystemStep() {
