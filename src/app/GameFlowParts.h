@@ -23,6 +23,7 @@
 #include "campaign/select/PowerSelectWnd.h"
 #include "campaign/select/ScenarioSelectWnd.h"
 #include "campaign/select/ScenarioTextWnd.h"
+#include "campaign/windows/StrategyCommands.h"
 #include "flow/FlowParts.h"
 #include "flow/scene/SceneParts.h"
 #include "flow/scene/SceneSetups.h"
@@ -37,7 +38,8 @@ class GameFlowParts : public FlowParts,
                       public ScenarioListHooks,
                       public ChoiceHooks,
                       public ReplyTargets,
-                      public ScreenInput {
+                      public ScreenInput,
+                      public StrategyCommands {
  public:
   static constexpr std::int32_t kMaxDiscs = 100;
 
@@ -53,6 +55,10 @@ class GameFlowParts : public FlowParts,
   void SetUpWindows();
   void CreateSides() override;
   void LoadingStep() override;
+  // A loaded world: the hero's music may start again, the map picture of
+  // the loaded scenario replaces the one shown before, and the light layer
+  // is built afresh.
+  void AfterLoad() override;
   void EnterScene(std::int32_t code) override;
   bool IsPauseRequested() const override;
 
@@ -81,12 +87,13 @@ class GameFlowParts : public FlowParts,
   std::string TitleEntryHelp(std::int32_t index) const override;
   void ClickTitleEntry(std::int32_t index) override;
   void SetGameMode(std::int32_t difficulty) override;
+  // x and y are the mouse's point on the title, which is the screen's.
+  void OpenLoadWindow(std::int32_t x, std::int32_t y) override;
+  void OpenToolWindow(std::int32_t x, std::int32_t y, bool centred) override;
   void HideFlash() override;
-  // Until the help window exists its text goes nowhere; whether it is
-  // "open" is remembered so that the screens do not ask again every frame.
-  bool IsHelpOpen() const override { return helpOpen_; }
-  void ShowHelp(const std::string& /*text*/) override { helpOpen_ = true; }
-  void CloseHelp() override { helpOpen_ = false; }
+  bool IsHelpOpen() const override;
+  void ShowHelp(const std::string& text) override;
+  void CloseHelp() override;
   std::int32_t DiscCount() const override;
   bool HitDisc(std::int32_t index, std::int32_t x, std::int32_t y) const override;
   void SetDiscHover(std::int32_t index, bool on) override;
@@ -99,6 +106,10 @@ class GameFlowParts : public FlowParts,
   SpotData* SpotAt(std::int32_t x, std::int32_t y) const override;
   void HoverSpot(SpotData& spot, bool on) override;
   void PulseSpot(SpotData& spot) override;
+  void ShowSpotInfo(SpotData& spot) override;
+  // At the mouse's screen point.
+  void OpenSpotDetail(SpotData& spot, std::int32_t x, std::int32_t y) override;
+  void CloseDetails() override;
   bool IsPowerPanelSettled() const override;
   void ShowPowerPanel(PowerData& power) override;
   void OpenPersonList(PowerData* power) override;
@@ -112,6 +123,9 @@ class GameFlowParts : public FlowParts,
 
   // ---- ChoiceHooks ----
   void AskDecision(const std::string& text, const std::string& replyKey) override;
+  void ShowPowerDetails(PowerData& power, std::int32_t x, std::int32_t y) override;
+  void ShowUnitDetails(UnitData& unit, std::int32_t x, std::int32_t y) override;
+  void ShowUnitHelp(UnitData& unit) override;
   std::optional<IntPoint> HomeIconCentre(PowerData& power) override;
 
   // ---- DiscusHooks ----
@@ -123,6 +137,12 @@ class GameFlowParts : public FlowParts,
   // ---- ScenarioListHooks ----
   void HelpClosed() override { CloseHelp(); }
   void StartScenario(const std::string& scenario) override;
+
+  // ---- StrategyCommands: what the command menu reaches so far ----
+  // The tool window centred, flying in from the click (screen point); the
+  // help texts go to the help window (ShowHelp, CloseHelp above).
+  void OpenTools(std::int32_t x, std::int32_t y) override;
+  bool IsPowerSelection() const override;
 
   // ---- ScreenInput ----
   void HandleTitleMenu() override;
@@ -141,7 +161,6 @@ class GameFlowParts : public FlowParts,
   Spot* FindIcon(const std::string& spotId) const;
 
   GameManager& manager_;
-  bool helpOpen_ = false;
   std::array<MenuText, 6> entries_;
   std::vector<std::unique_ptr<Discus>> discs_;
   ScenarioText2Wnd prologueBand_;

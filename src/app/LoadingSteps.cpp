@@ -77,6 +77,8 @@ void LoadSystemStep() {
   mapServices.Install(&manager, &flowLinks);
   // The menus ask the turn controller whose turn is running.
   TheWindowTable().menuLinks.turn = &manager.gameCtrl;
+  // The commands that exist so far: the tool window and the help texts.
+  TheWindowTable().menuLinks.commands = &flowParts;
   TheWindowTable().InitAllWindows();
   links.InitWindowLayouts();
   flowParts.SetUpWindows();

@@ -8,12 +8,14 @@ PlayerWiring::PlayerWiring(Player& player, GameEvent& flow, GameData& data)
     : flowLink(flow, data),
       screen(flow, player),
       turnScreens(player, flow, data),
+      systemWindows(player, flow),
       player_(player),
       flow_(flow) {}
 
 PlayerWiring::~PlayerWiring() {
   if (&flow_.Screen() == &screen) flow_.SetScreenServices(&flow_.windowScreen);
   TheMapContext().scrollToCentre = nullptr;
+  if (&SystemLinks() == &systemWindows) SetSystemWindowLinks(nullptr);
 }
 
 void PlayerWiring::Install(ScreenInput* screens, ReplyTargets* replies) {
@@ -25,6 +27,7 @@ void PlayerWiring::Install(ScreenInput* screens, ReplyTargets* replies) {
   links.replies = replies;
   player_.Link(links);
   flow_.SetScreenServices(&screen);
+  SetSystemWindowLinks(&systemWindows);
   // The strategy map's marches and flags centre the player's view.
   Player* player = &player_;
   TheMapContext().scrollToCentre = [player](std::int32_t x, std::int32_t y) {

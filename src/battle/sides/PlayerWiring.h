@@ -7,6 +7,7 @@
 
 #include "battle/sides/GameFlowLink.h"
 #include "battle/sides/PlayerScreenServices.h"
+#include "battle/sides/PlayerSystemLinks.h"
 #include "battle/sides/PlayerTurnScreens.h"
 #include "battle/sides/TalkWindowLinks.h"
 
@@ -18,14 +19,14 @@ class PlayerWiring {
  public:
   PlayerWiring(Player& player, GameEvent& flow, GameData& data);
   // The runtime's screen goes back to the flow's own window screen; the map
-  // no longer centres the view.
+  // no longer centres the view; the system windows reach nothing above.
   ~PlayerWiring();
   PlayerWiring(const PlayerWiring&) = delete;
   PlayerWiring& operator=(const PlayerWiring&) = delete;
 
   // Links the Player (the screen handlers and reply targets may be null:
-  // nothing there), makes it the runtime's screen and lets the strategy
-  // map centre its view.
+  // nothing there), makes it the runtime's screen, lets the strategy map
+  // centre its view and installs the system windows' links.
   void Install(ScreenInput* screens, ReplyTargets* replies);
 
   GameFlowLink flowLink;
@@ -34,6 +35,8 @@ class PlayerWiring {
   PlayerScreenServices screen;
   // For the turn controller (whoever owns it installs them).
   PlayerTurnScreens turnScreens;
+  // What the help, detail, save, load and tool windows reach above them.
+  PlayerSystemLinks systemWindows;
 
  private:
   Player& player_;

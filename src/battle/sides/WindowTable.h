@@ -19,8 +19,14 @@
 
 #include "campaign/map/TurnWnd.h"
 #include "campaign/windows/MenuWnd.h"
+#include "ui/detail/Detail2Wnd.h"
+#include "ui/detail/DetailWnd.h"
 #include "ui/fade/FadeWnd.h"
 #include "ui/picture/PictureWnd.h"
+#include "ui/slots/LoadWnd.h"
+#include "ui/slots/SaveWnd.h"
+#include "ui/system/HelpWnd.h"
+#include "ui/system/ToolWnd.h"
 #include "ui/talk/ChoiceWnd.h"
 #include "ui/talk/DialogWnd.h"
 #include "ui/talk/MessageWnd.h"
@@ -43,9 +49,6 @@ class WindowTable {
   // the game flow are ready and before the sound.
   void InitAllWindows();
 
-  // The set-up done in place with the generic window set-up.
-  static void SetupSecondDetail(FrameWnd& window);
-
   // The instances in construction order.
   std::vector<FrameWnd*> Instances();
 
@@ -59,17 +62,25 @@ class WindowTable {
   };
   void AttachMenu(MenuWnd& menu, GameWindow* owner, WindowList* player);
 
+  // The window framework's own windows (help, save, load, tool, details)
+  // are globals of their subsystem like the talk windows; the table names
+  // them in their places.
+  HelpWnd& help = TheHelpWnd();
   // The human turn's command menu and the power panel shown during every
   // power's turn: one menu class with two skins.
   MenuWnd commandMenu{true};
   MenuWnd powerPanel{false};
+  SaveWnd& save = TheSaveWnd();
+  LoadWnd& load = TheLoadWnd();
+  ToolWnd& tool = TheToolWnd();
   TurnWnd& turnCounter = TheTurnWnd();
   ChoiceWnd& choiceMenu = TheChoiceWnd();
   DialogWnd& dialog = TheDialogWnd();
   MessageWnd& message = TheMessageWnd();
   NameLabelWnd& nameLabel = TheNameLabelWnd();
   std::array<PictureWnd, kPictureCount>& pictures = ThePictureWnds();
-  FadeWnd secondDetail;
+  DetailWnd& detail = TheDetailWnd();
+  Detail2Wnd& secondDetail = TheDetail2Wnd();
 
   MenuLinks menuLinks;
 };

@@ -108,12 +108,10 @@ TEST_F(WindowTableTest, InstancesInConstructionOrder) {
   WindowTable& table = TheWindowTable();
   std::vector<FrameWnd*> order = table.Instances();
   const std::vector<FrameWnd*> expected = {
-      &table.commandMenu,   &TheTurnWnd(),      &TheChoiceWnd(),      &TheDialogWnd(),
-      &TheMessageWnd(),     &TheNameLabelWnd(), &ThePictureWnds()[0], &ThePictureWnds()[1],
-      &ThePictureWnds()[2], &table.secondDetail};
-  ASSERT_EQ(order.size(), expected.size() + 1);
-  EXPECT_EQ(order[1], &table.powerPanel);
-  order.erase(order.begin() + 1);
+      &TheHelpWnd(),        &table.commandMenu,   &table.powerPanel,  &TheSaveWnd(),
+      &TheLoadWnd(),        &TheToolWnd(),        &TheTurnWnd(),      &TheChoiceWnd(),
+      &TheDialogWnd(),      &TheMessageWnd(),     &TheNameLabelWnd(), &ThePictureWnds()[0],
+      &ThePictureWnds()[1], &ThePictureWnds()[2], &TheDetailWnd(),    &TheDetail2Wnd()};
   EXPECT_EQ(order, expected);
 }
 

@@ -2,6 +2,7 @@
 
 #include "battle/sides/Player.h"
 #include "battle/sides/select/SelectionScreens.h"
+#include "core/Unset.h"
 #include "core/loop/GameMngBase.h"
 #include "core/view/GameMouse.h"
 #include "script/GameData.h"
@@ -51,6 +52,17 @@ void StrategyInput::HandleStrategyInput() {
       }
     }
     if (player_.supportRequest != 0) screens_->CloseDetails();
+    // Free mode (a cleared game, or a paused watcher): a right press off
+    // the territories opens the tool window in the bottom-right corner.
+    const bool free = player_.Flow().IsGameCleared() || data_.IsWatching();
+    if (player_.supportRequest == 0 && free &&
+        (mouse->rightHeld != 0 || mouse->rightPressed != 0)) {
+      screens_->OpenToolWindow(Unset, Unset, false);
+      mouse->leftHeld = mouse->leftPressed = mouse->rightHeld = mouse->rightPressed = 0;
+      mouse->leftDoubleClick = mouse->rightDoubleClick = 0;
+      screens_->CloseDetails();
+      return;
+    }
     ReleaseHoveredSpot();
     if (!player_.mouseOverWindow) screens_->CloseDetails();
     return;

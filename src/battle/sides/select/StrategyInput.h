@@ -3,7 +3,8 @@
 // The player's input on the strategy map that needs no strategy window:
 // a watcher's pause (Space or the middle button), the zone colours while
 // the left button is held off the territories, and pointing at a territory
-// (it is lifted and bounces, its summary goes to the help window). Clicks
+// (it is lifted and bounces, its summary goes to the help window), and in
+// free mode the tool window on a right press off the territories. Clicks
 // that open territory, hiring and war windows or give a hero's orders come
 // with those windows.
 
