@@ -140,6 +140,13 @@ TEST_F(DetailWndTest, TheFullBodyViewNeedsBothSettingsExactlyOn) {
     Detail().OpenUnitPicture(unit, 100, 100);
     EXPECT_EQ(TheDetail2Wnd().IsOpen(), c.fullBody) << c.context << " " << c.value;
     EXPECT_EQ(Detail().IsOpen(), !c.fullBody) << c.context << " " << c.value;
+    Step(12);
+    const auto frame = Render();
+    SaveShot(std::string("detail_") + (c.fullBody ? "full" : "face") + "_" + c.value);
+    // The window stands in the middle of the screen (full body) or at the
+    // bottom right (the mouse at the top left).
+    const IntPoint inside = c.fullBody ? IntPoint{400, 300} : IntPoint{700, 560};
+    EXPECT_NE(frame[static_cast<std::size_t>(inside.y) * kW + inside.x] & 0xFFFFFF, 0u);
     Detail().Close(false);
     TheDetail2Wnd().Close(false);
   }

@@ -109,6 +109,15 @@ TEST_F(HelpWndTest, TheRelationShowsOnlyForAPlayerSide) {
   EXPECT_GT(relationPixels(), 0);
 }
 
+TEST_F(HelpWndTest, ASkillsHelpIsItsBuiltTextOnTheTopLayer) {
+  Build("", "skill cure {\n  name = 回復\n  help = 傷を癒す\n  func = heal\n}\n");
+  HelpWnd& help = TheHelpWnd();
+  help.ShowSkillHelp("cure", data_->FindUnit("lisette"));
+  EXPECT_TRUE(help.IsOpen());
+  EXPECT_EQ(help.layer, 20);
+  EXPECT_GT(DrawnPixels(help, {8, 8, 100, 26}), 0);
+}
+
 TEST_F(HelpWndTest, ItTurnsAlmostTransparentUnderTheMouse) {
   HelpWnd& help = TheHelpWnd();
   help.ShowText("text");

@@ -115,6 +115,9 @@ TEST_F(ToolWndTest, ThePortraitSliderOnlyWithFullBodyDetails) {
   Tool().portraitLabel = {4, 260, 120, 276};
   Tool().portraitTrack = {120, 266, 284, 270};
   OpenSettled();
+  Render();
+  SaveShot("tool_window_portraits");
+  EXPECT_GT(DrawnPixels(Tool(), Tool().portraitLabel), 0);
   EXPECT_EQ(Tool().items[ToolWnd::kPortraitKnob].left, 120 - 16);
   const IntPoint knob = ItemPoint(ToolWnd::kPortraitKnob);
   EXPECT_TRUE(Tool().OnHover(knob.x, knob.y));
