@@ -13,6 +13,7 @@
 #include "ui/font/UiFonts.h"
 #include "ui/picture/PictureWnd.h"
 #include "ui/system/SystemWindowLinks.h"
+#include "ui/talk/TalkWindowParts.h"
 #include "ui/text/TextLayout.h"
 #include "world/unit/UnitData.h"
 
@@ -20,20 +21,6 @@ namespace {
 
 constexpr std::int32_t kFadeFrames = 10;
 constexpr std::size_t kPictureSlot = 2;
-
-platform::Rect ToRect(const IntRect& r) {
-  return {r.left, r.top, r.right, r.bottom};
-}
-
-void DrawLine(platform::DrawContext& dc, const std::string& text, const IntRect& r,
-              std::uint32_t colour) {
-  dc.SetTextColour(colour);
-  platform::TextFormat format;
-  format.horizontal = platform::HAlign::Right;
-  format.vertical = platform::VAlign::Center;
-  format.singleLine = true;
-  dc.DrawText(text, ToRect(r), format);
-}
 
 }  // namespace
 
@@ -105,7 +92,7 @@ void Detail2Wnd::DrawUnit(UnitData& unit) {
 
   if (contentSurface.dc == nullptr) return;
   platform::DrawContext& dc = *contentSurface.dc;
-  dc.FillRect({0, 0, contentSurface.bitmap.width, contentSurface.bitmap.height}, kWindowKeyColour);
+  talk::ClearContent(*this);
   const std::int32_t w = contentRect.right - contentRect.left;
   const std::int32_t h = contentRect.bottom - contentRect.top;
   const IntRect help{w / 2, 32, w - 176, 64};
@@ -116,13 +103,13 @@ void Detail2Wnd::DrawUnit(UnitData& unit) {
   platform::BitmapPtr faceBitmap = unit.GetFace();
   if (faceBitmap == nullptr) faceBitmap = GetFaceBitmap("Face");
   DrawFace(faceBitmap, dc, false, face.left, face.top, face.right, face.bottom);
-  dc.DrawEdge(ToRect(face), platform::EdgeKind::Etched);
+  dc.DrawEdge(ToPlatformRect(face), platform::EdgeKind::Etched);
   dc.SelectFont(GetUiFont(UiFont::Message26));
-  DrawLine(dc, text.name, name, look.nameColour);
+  DrawTextLine(dc, text.name, name, look.nameColour, platform::HAlign::Right);
   PickFittingFont(
       dc, text.help, help.right - help.left,
       {GetUiFont(UiFont::Normal16), GetUiFont(UiFont::Normal14), GetUiFont(UiFont::Normal12)});
-  DrawLine(dc, text.help, help, look.helpColour);
+  DrawTextLine(dc, text.help, help, look.helpColour, platform::HAlign::Right);
   dc.SelectFont(look.Font());
   dc.SetTextColour(look.textColour);
   DrawWrappedText(description, textRect, 32, false, false);

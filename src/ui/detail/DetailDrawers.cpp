@@ -13,6 +13,7 @@
 #include "script/GameData.h"
 #include "ui/detail/DetailWnd.h"
 #include "ui/font/UiFonts.h"
+#include "ui/talk/TalkWindowParts.h"
 #include "ui/text/TextLayout.h"
 #include "world/power/PowerData.h"
 #include "world/spot/SpotData.h"
@@ -37,20 +38,6 @@ constexpr IntRect kNarrowText{10, 70, 430, 800};
 constexpr IntRect kNarrowName{10, 0, 450, 50};
 constexpr std::int32_t kImageRight = 440;
 
-platform::Rect ToRect(const IntRect& r) {
-  return {r.left, r.top, r.right, r.bottom};
-}
-
-void DrawLine(platform::DrawContext& dc, const std::string& text, const IntRect& r,
-              std::uint32_t colour, platform::HAlign align) {
-  dc.SetTextColour(colour);
-  platform::TextFormat format;
-  format.horizontal = align;
-  format.vertical = platform::VAlign::Center;
-  format.singleLine = true;
-  dc.DrawText(text, ToRect(r), format);
-}
-
 void DrawFaceOrDefault(platform::DrawContext& dc, const UnitData* unit, const IntRect& r) {
   platform::BitmapPtr face = unit != nullptr ? unit->GetFace() : nullptr;
   if (face == nullptr) face = GetFaceBitmap("Face");
@@ -74,10 +61,8 @@ UnitDetailText UnitDetailTexts(const GameData& data, const UnitData& unit, bool 
 }
 
 platform::DrawContext* DetailWnd::BeginContent() {
-  if (contentSurface.dc == nullptr) return nullptr;
-  platform::DrawContext& dc = *contentSurface.dc;
-  dc.FillRect({0, 0, contentSurface.bitmap.width, contentSurface.bitmap.height}, kWindowKeyColour);
-  return &dc;
+  talk::ClearContent(*this);
+  return contentSurface.dc.get();
 }
 
 void DetailWnd::SizeFor(const std::string& text, const std::shared_ptr<platform::Font>& font,
@@ -109,12 +94,12 @@ void DetailWnd::DrawUnitHelp(UnitData& unit) {
   if (dc == nullptr) return;
   PickFittingFont(*dc, text.name + text.help, 378,
                   {Ui(UiFont::Normal16), Ui(UiFont::Normal14), Ui(UiFont::Normal12)});
-  DrawLine(*dc, text.name, kHelpNameLine, look.nameColour, platform::HAlign::Right);
+  DrawTextLine(*dc, text.name, kHelpNameLine, look.nameColour, platform::HAlign::Right);
   const std::int32_t nameWidth = dc->MeasureText(text.name).width;
-  DrawLine(*dc, text.help,
-           {kHelpNameLine.left, kHelpNameLine.top, kHelpNameLine.right - nameWidth - 32,
-            kHelpNameLine.bottom},
-           look.helpColour, platform::HAlign::Right);
+  DrawTextLine(*dc, text.help,
+               {kHelpNameLine.left, kHelpNameLine.top, kHelpNameLine.right - nameWidth - 32,
+                kHelpNameLine.bottom},
+               look.helpColour, platform::HAlign::Right);
   DrawDescription(description, Ui(UiFont::Normal14), kHelpText, 28);
 }
 
@@ -128,9 +113,9 @@ void DetailWnd::DrawUnitPicture(UnitData& unit) {
   if (dc == nullptr) return;
   DrawFaceOrDefault(*dc, &unit, kFace);
   dc->SelectFont(Ui(UiFont::Message26));
-  DrawLine(*dc, text.name, kFaceName, look.nameColour, platform::HAlign::Left);
+  DrawTextLine(*dc, text.name, kFaceName, look.nameColour, platform::HAlign::Left);
   dc->SelectFont(Ui(UiFont::Normal16));
-  DrawLine(*dc, text.help, kFaceHelp, look.helpColour, platform::HAlign::Left);
+  DrawTextLine(*dc, text.help, kFaceHelp, look.helpColour, platform::HAlign::Left);
   DrawDescription(description, look.Font(), kWideText, 32);
 }
 
@@ -155,19 +140,19 @@ void DetailWnd::DrawPowerDetail(PowerData& power) {
                        kFlagSize, kFlagSize, AtlasColourKey(AtlasSet::Unit));
   }
   dc->SelectFont(Ui(UiFont::Message26));
-  DrawLine(*dc, name, kFaceName, look.nameColour, platform::HAlign::Left);
+  DrawTextLine(*dc, name, kFaceName, look.nameColour, platform::HAlign::Left);
   PickFittingFont(*dc, help, kPowerHelp.right - kPowerHelp.left,
                   {Ui(UiFont::Normal16), Ui(UiFont::Normal14), Ui(UiFont::Normal12)});
-  DrawLine(*dc, help, kPowerHelp, look.helpColour, platform::HAlign::Left);
+  DrawTextLine(*dc, help, kPowerHelp, look.helpColour, platform::HAlign::Left);
   dc->SelectFont(Ui(UiFont::Normal14));
   if (!head2.empty()) {
-    DrawLine(*dc, head, kHeading1, look.helpColour, platform::HAlign::Right);
-    DrawLine(*dc, head2, kHeading2, look.helpColour, platform::HAlign::Right);
+    DrawTextLine(*dc, head, kHeading1, look.helpColour, platform::HAlign::Right);
+    DrawTextLine(*dc, head2, kHeading2, look.helpColour, platform::HAlign::Right);
   } else {
-    DrawLine(*dc, head, kHeading2, look.helpColour, platform::HAlign::Right);
+    DrawTextLine(*dc, head, kHeading2, look.helpColour, platform::HAlign::Right);
   }
   dc->SelectFont(Ui(UiFont::Normal16));
-  DrawLine(*dc, masterName, kMaster, look.nameColour, platform::HAlign::Right);
+  DrawTextLine(*dc, masterName, kMaster, look.nameColour, platform::HAlign::Right);
   DrawDescription(description, look.Font(), kWideText, 32);
 }
 
@@ -191,7 +176,7 @@ bool DetailWnd::DrawSpotDetail(SpotData& spot) {
                        AtlasColourKey(AtlasSet::Unit));
   }
   dc->SelectFont(Ui(UiFont::Bold16));
-  DrawLine(*dc, spot.GetName(), kNarrowName, look.nameColour, platform::HAlign::Left);
+  DrawTextLine(*dc, spot.GetName(), kNarrowName, look.nameColour, platform::HAlign::Left);
   DrawDescription(description, look.Font(), kNarrowText, 32);
   return true;
 }
@@ -219,6 +204,6 @@ void DetailWnd::DrawUnitDetail(UnitData& unit) {
                        0, chip->Width(), chip->Height(), AtlasColourKey(AtlasSet::Unit));
   }
   dc->SelectFont(Ui(UiFont::Bold16));
-  DrawLine(*dc, name, kNarrowName, look.nameColour, platform::HAlign::Left);
+  DrawTextLine(*dc, name, kNarrowName, look.nameColour, platform::HAlign::Left);
   DrawDescription(description, look.Font(), kNarrowText, 32);
 }

@@ -98,14 +98,18 @@ void DetailWnd::OpenUnitPicture(UnitData& unit, std::int32_t x, std::int32_t y) 
   }
 }
 
-void DetailWnd::OpenPowerDetail(PowerData& power, std::int32_t x, std::int32_t y) {
-  CloseBoth();
-  DrawPowerDetail(power);
+void DetailWnd::PresentOpposite(std::int32_t x, std::int32_t y) {
   const std::int32_t width = Width(), height = Height();
   const std::int32_t left = x >= ScreenWidth / 2 ? 0 : ScreenWidth - width;
   const std::int32_t top = y >= ScreenHeight / 2 ? 0 : ScreenHeight - height;
   const std::int32_t shift = y >= ScreenHeight / 2 ? 100 : -100;
   Present(left, top, 10, {left + width / 2, top + height / 2 + shift});
+}
+
+void DetailWnd::OpenPowerDetail(PowerData& power, std::int32_t x, std::int32_t y) {
+  CloseBoth();
+  DrawPowerDetail(power);
+  PresentOpposite(x, y);
 }
 
 void DetailWnd::OpenSpotDetail(SpotData& spot, std::int32_t x, std::int32_t) {
@@ -120,9 +124,5 @@ void DetailWnd::OpenSpotDetail(SpotData& spot, std::int32_t x, std::int32_t) {
 void DetailWnd::OpenUnitDetail(UnitData& unit, std::int32_t x, std::int32_t y) {
   CloseBoth();
   DrawUnitDetail(unit);
-  const std::int32_t width = Width(), height = Height();
-  const std::int32_t left = x >= ScreenWidth / 2 ? 0 : ScreenWidth - width;
-  const std::int32_t top = y >= ScreenHeight / 2 ? 0 : ScreenHeight - height;
-  const std::int32_t shift = y >= ScreenHeight / 2 ? 100 : -100;
-  Present(left, top, 10, {left + width / 2, top + height / 2 + shift});
+  PresentOpposite(x, y);
 }

@@ -53,6 +53,9 @@ class DetailWnd : public FadeWnd {
   // The window at (left, top) on the layer, flying in from the start point
   // (screen coordinates), or raised when it is open.
   void Present(std::int32_t left, std::int32_t top, std::int32_t layerValue, IntPoint start);
+  // On layer 10 in the screen's quarter opposite the point, flying in from
+  // above or below its middle.
+  void PresentOpposite(std::int32_t x, std::int32_t y);
   // Lays the window out for a description measured in the font: the width,
   // and the measured height plus the text's top within min..max.
   void SizeFor(const std::string& text, const std::shared_ptr<platform::Font>& font,

@@ -12,6 +12,7 @@
 #include "ui/slots/SlotSummary.h"
 #include "ui/system/HelpWnd.h"
 #include "ui/system/SystemWindowLinks.h"
+#include "ui/talk/TalkWindowParts.h"
 #include "world/ContextSettings.h"
 
 LoadWnd& TheLoadWnd() {
@@ -76,10 +77,10 @@ void LoadWnd::ActOnRow(std::int32_t row) {
     DrawRowCaption(row, Sjis("このデータは不正です"), ColorBlue);
     Redraw(0, false);
     loadable[static_cast<std::size_t>(row)] = false;
-    PlayEffect("error1");
+    talk::PlayEffect(*this, "error1");
     return;
   }
-  PlayEffect("decide1");
+  talk::PlayEffect(*this, "decide1");
   links.SetLoadTarget(file, kLoadMarker);
   if (owner != nullptr && owner->owner != nullptr) {
     (new FadeOutSheet(6, *owner->owner))->Start(kFadeFrames);

@@ -9,6 +9,7 @@
 #include "ui/slots/SlotSummary.h"
 #include "ui/system/HelpWnd.h"
 #include "ui/system/SystemWindowLinks.h"
+#include "ui/talk/TalkWindowParts.h"
 #include "world/ContextSettings.h"
 #include "world/game/SaveHeader.h"
 
@@ -67,7 +68,7 @@ void SaveWnd::ActOnRow(std::int32_t row) {
     return;
   }
   RefreshRows(true);
-  PlayEffect("decide1");
+  talk::PlayEffect(*this, "decide1");
 }
 
 bool SaveWnd::OnHover(std::int32_t x, std::int32_t y) {

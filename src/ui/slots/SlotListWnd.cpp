@@ -7,27 +7,10 @@
 #include "ui/font/ButtonFlashMark.h"
 #include "ui/font/UiFonts.h"
 #include "ui/slots/SlotSummary.h"
+#include "ui/system/FlyInOpen.h"
+#include "ui/talk/TalkWindowParts.h"
+#include "ui/text/TextLayout.h"
 #include "world/ContextSettings.h"
-
-namespace {
-
-platform::Rect ToRect(const IntRect& r) {
-  return {r.left, r.top, r.right, r.bottom};
-}
-
-bool Contains(const IntRect& r, IntPoint p) {
-  return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
-}
-
-platform::TextFormat OneLine(platform::HAlign align) {
-  platform::TextFormat format;
-  format.horizontal = align;
-  format.vertical = platform::VAlign::Center;
-  format.singleLine = true;
-  return format;
-}
-
-}  // namespace
 
 IntRect SlotListWnd::RowRect(std::int32_t row) {
   return {8, 4 + 36 * row, 392, 30 + 36 * row};
@@ -53,8 +36,8 @@ void SlotListWnd::AttachSlots(GameWindow* newOwner, WindowList* newPlayer,
     dc.SelectFont(GetUiFont(UiFont::Bold16));
     dc.SetTextColour(ColorBlue);
     dc.SetBackgroundMode(platform::BackgroundMode::Transparent);
-    dc.DrawText(title, {innerRect.left, innerRect.top, innerRect.right, innerRect.top + 30},
-                OneLine(platform::HAlign::Center));
+    DrawTextLine(dc, title, {innerRect.left, innerRect.top, innerRect.right, innerRect.top + 30},
+                 ColorBlue, platform::HAlign::Center);
   }
   if (contentSurface.dc != nullptr) {
     contentSurface.dc->SelectFont(GetUiFont(UiFont::Normal12));
@@ -62,41 +45,23 @@ void SlotListWnd::AttachSlots(GameWindow* newOwner, WindowList* newPlayer,
   }
 }
 
-void SlotListWnd::PlayEffect(const std::string& name) {
-  if (owner != nullptr && owner->owner != nullptr) owner->owner->PlaySe(name, nullptr);
-}
-
 void SlotListWnd::Open(IntPoint point) {
   SlotListWnd& other = Other();
   if (other.attached) other.Close(true);
   RefreshRows();
-  // The full size: a window closed during its flight keeps a smaller rect.
-  const std::int32_t width = windowRect.right;
-  const std::int32_t height = windowRect.bottom;
-  const std::int32_t left = (ScreenWidth - width) / 2;
-  const std::int32_t top = (ScreenHeight - height) / 2;
-  rect = {left, top, left + width, top + height};
-  if (IsOpen(true)) {
-    Redraw(0, true);
-  } else {
-    const WndMotion flight = InitMotion(*this, 64, true, point, IntPoint{32, 32}, 10, 10);
-    FadeWnd::Open(&flight);
-  }
-  PlayEffect("open");
+  OpenFlyingIn(*this, (ScreenWidth - windowRect.right) / 2, (ScreenHeight - windowRect.bottom) / 2,
+               point);
 }
 
 std::int32_t SlotListWnd::RowAt(IntPoint point, std::int32_t first, std::int32_t last) const {
   for (std::int32_t i = first; i <= last; ++i) {
-    if (Contains(rowRects[static_cast<std::size_t>(i)], point)) return i;
+    if (PtInRectXY(rowRects[static_cast<std::size_t>(i)], point.x, point.y)) return i;
   }
   return Unset;
 }
 
 bool SlotListWnd::HoverRow(std::int32_t row) {
-  if (row == hoveredRow) return false;
-  hoveredRow = row;
-  FlashItem(rowRects[static_cast<std::size_t>(row)], true);
-  return true;
+  return talk::HoverItem(*this, hoveredRow, row, rowRects[static_cast<std::size_t>(row)]);
 }
 
 std::int32_t SlotListWnd::OnPress(bool left, std::int32_t x, std::int32_t y) {
@@ -104,13 +69,15 @@ std::int32_t SlotListWnd::OnPress(bool left, std::int32_t x, std::int32_t y) {
   const IntPoint point = ScreenToContent(x, y);
   std::int32_t row = Unset;
   for (std::int32_t i = 0; i < kRows && row == Unset; ++i) {
-    if (AcceptsPress(i) && Contains(rowRects[static_cast<std::size_t>(i)], point)) row = i;
+    if (AcceptsPress(i) && PtInRectXY(rowRects[static_cast<std::size_t>(i)], point.x, point.y)) {
+      row = i;
+    }
   }
   if (row == Unset) return MouseResult::NotHandled;
   if (!left) return MouseResult::Handled;
   pressedRow = row;
   if (contentSurface.dc != nullptr) {
-    contentSurface.dc->DrawEdge(ToRect(rowRects[static_cast<std::size_t>(row)]),
+    contentSurface.dc->DrawEdge(ToPlatformRect(rowRects[static_cast<std::size_t>(row)]),
                                 platform::EdgeKind::Bump);
   }
   Redraw(0, false);
@@ -123,34 +90,32 @@ std::int32_t SlotListWnd::OnClick(std::int32_t x, std::int32_t y) {
   pressedRow = Unset;
   const IntRect& r = rowRects[static_cast<std::size_t>(row)];
   if (contentSurface.dc != nullptr)
-    contentSurface.dc->DrawEdge(ToRect(r), platform::EdgeKind::Raised);
+    contentSurface.dc->DrawEdge(ToPlatformRect(r), platform::EdgeKind::Raised);
   Redraw(0, false);
-  if (Contains(r, ScreenToContent(x, y))) ActOnRow(row);
+  const IntPoint release = ScreenToContent(x, y);
+  if (PtInRectXY(r, release.x, release.y)) ActOnRow(row);
   return MouseResult::Handled;
 }
 
 bool SlotListWnd::OnLeave() {
-  if (hoveredRow != Unset) {
-    HideButtonFlash(owner);
-    hoveredRow = Unset;
-  }
+  talk::LeaveItem(*this, hoveredRow);
   return false;
 }
 
 void SlotListWnd::ClearRows() {
-  if (contentSurface.dc == nullptr) return;
-  contentSurface.dc->FillRect({0, 0, contentSurface.bitmap.width, contentSurface.bitmap.height},
-                              kWindowKeyColour);
+  talk::ClearContent(*this);
 }
 
 void SlotListWnd::ClearRow(std::int32_t row) {
   if (contentSurface.dc == nullptr) return;
-  contentSurface.dc->FillRect(ToRect(rowRects[static_cast<std::size_t>(row)]), kWindowKeyColour);
+  contentSurface.dc->FillRect(ToPlatformRect(rowRects[static_cast<std::size_t>(row)]),
+                              kWindowKeyColour);
 }
 
 void SlotListWnd::FrameRow(std::int32_t row) {
   if (contentSurface.dc == nullptr) return;
-  contentSurface.dc->FrameRect(ToRect(rowRects[static_cast<std::size_t>(row)]), kLabelFrame);
+  contentSurface.dc->FrameRect(ToPlatformRect(rowRects[static_cast<std::size_t>(row)]),
+                               kLabelFrame);
 }
 
 void SlotListWnd::DrawPresentRow(std::int32_t row, const SlotRowText& text) {
@@ -160,16 +125,16 @@ void SlotListWnd::DrawPresentRow(std::int32_t row, const SlotRowText& text) {
   DrawButton(r, dc, {});
   const IntRect inner{r.left + 8, r.top, r.right - 8, r.bottom};
   const std::int32_t dateWidth = dc.MeasureText(text.date).width;
-  dc.DrawText(text.date, ToRect(inner), OneLine(platform::HAlign::Right));
-  dc.DrawText(text.summary, {inner.left, inner.top, inner.right - dateWidth - 10, inner.bottom},
-              OneLine(platform::HAlign::Left));
+  DrawTextLine(dc, text.date, inner, dc.TextColour(), platform::HAlign::Right);
+  DrawTextLine(dc, text.summary,
+               {inner.left, inner.top, inner.right - dateWidth - 10, inner.bottom}, dc.TextColour(),
+               platform::HAlign::Left);
 }
 
 void SlotListWnd::DrawRowCaption(std::int32_t row, const std::string& text, std::uint32_t colour) {
   if (contentSurface.dc == nullptr) return;
   platform::DrawContext& dc = *contentSurface.dc;
-  const std::uint32_t before = dc.SetTextColour(colour);
-  dc.DrawText(text, ToRect(rowRects[static_cast<std::size_t>(row)]),
-              OneLine(platform::HAlign::Center));
+  const std::uint32_t before = dc.TextColour();
+  DrawTextLine(dc, text, rowRects[static_cast<std::size_t>(row)], colour, platform::HAlign::Center);
   dc.SetTextColour(before);
 }

@@ -76,5 +76,4 @@ class SlotListWnd : public FadeWnd {
   void DrawPresentRow(std::int32_t row, const SlotRowText& text);
   // A text centred on one line in the row, in the colour given.
   void DrawRowCaption(std::int32_t row, const std::string& text, std::uint32_t colour);
-  void PlayEffect(const std::string& name);
 };

@@ -12,6 +12,7 @@
 #include "ui/drag/ChipCell.h"
 #include "ui/font/UiFonts.h"
 #include "ui/system/HelpWnd.h"
+#include "ui/talk/TalkWindowParts.h"
 #include "ui/text/TextLayout.h"
 #include "world/ContextSettings.h"
 #include "world/power/PowerData.h"
@@ -20,20 +21,6 @@
 #include "world/unit/UnitData.h"
 
 namespace {
-
-platform::Rect ToRect(const IntRect& r) {
-  return {r.left, r.top, r.right, r.bottom};
-}
-
-void DrawLine(platform::DrawContext& dc, const std::string& text, const IntRect& r,
-              std::uint32_t colour, platform::HAlign align) {
-  dc.SetTextColour(colour);
-  platform::TextFormat format;
-  format.horizontal = align;
-  format.vertical = platform::VAlign::Center;
-  format.singleLine = true;
-  dc.DrawText(text, ToRect(r), format);
-}
 
 // The power the player plays for: its own, else its hero's.
 PowerData* PlayerSide(const GameData& data) {
@@ -52,8 +39,7 @@ void HelpWnd::DrawSpotInfo(SpotData& spot) {
       std::min(static_cast<std::int32_t>(leaders.size()) * rowHeight + kGarrisonTop, kMaxHeight);
   Resize(kSpotWidth, kSpotWidth, height, height);
   if (contentSurface.dc == nullptr) return;
-  platform::DrawContext& dc = *contentSurface.dc;
-  dc.FillRect({0, 0, contentSurface.bitmap.width, contentSurface.bitmap.height}, kWindowKeyColour);
+  talk::ClearContent(*this);
   if (data == nullptr) return;
   DrawSpotTitle(spot, *data);
   DrawGarrison(spot, *data, rowHeight);
@@ -64,7 +50,7 @@ void HelpWnd::DrawSpotTitle(SpotData& spot, GameData& data) {
   PowerData* owner = spot.GetPower();
   const std::string ownerName = owner != nullptr ? owner->GetName() : std::string();
   dc.SelectFont(GetUiFont(UiFont::Normal14));
-  DrawLine(dc, ownerName, kSpotLine1, ColorWhite, platform::HAlign::Left);
+  DrawTextLine(dc, ownerName, kSpotLine1, ColorWhite, platform::HAlign::Left);
 
   PowerData* side = PlayerSide(data);
   if (side != nullptr && owner != nullptr && !side->id.empty() && !owner->id.empty()) {
@@ -72,16 +58,16 @@ void HelpWnd::DrawSpotTitle(SpotData& spot, GameData& data) {
     const bool allied = data.GetLeagueTurnsLeft(side, owner) > 0;
     if (allied) relation += Sjis("（同盟中）");
     const std::int32_t left = kSpotLine1.left + dc.MeasureText(ownerName).width + 16;
-    DrawLine(dc, relation, {left, kSpotLine1.top, kSpotLine1.right, kSpotLine1.bottom},
-             allied ? 0x80FF80 : 0xFFFF00, platform::HAlign::Left);
+    DrawTextLine(dc, relation, {left, kSpotLine1.top, kSpotLine1.right, kSpotLine1.bottom},
+                 allied ? 0x80FF80 : 0xFFFF00, platform::HAlign::Left);
   }
 
   std::vector<UnitData*> roamers;
   data.CollectRoamers(roamers, spot.id, 2, true);
   if (!roamers.empty()) {
     dc.SelectFont(GetUiFont(UiFont::Normal12));
-    DrawLine(dc, std::to_string(roamers.size()) + Sjis("人が放浪中  "), kSpotLine1, ColorOrange,
-             platform::HAlign::Right);
+    DrawTextLine(dc, std::to_string(roamers.size()) + Sjis("人が放浪中  "), kSpotLine1, ColorOrange,
+                 platform::HAlign::Right);
   }
 
   const std::string figures =
@@ -89,7 +75,7 @@ void HelpWnd::DrawSpotTitle(SpotData& spot, GameData& data) {
       std::to_string(spot.castle) + Sjis("  駐留") + std::to_string(spot.CountTroops()) + "/" +
       std::to_string(spot.capacity) + Sjis("  戦力") + std::to_string(spot.GetStrength());
   PickFittingFont(dc, figures, 292, {GetUiFont(UiFont::Normal14), GetUiFont(UiFont::Normal12)});
-  DrawLine(dc, figures, kSpotLine2, ColorYellow, platform::HAlign::Left);
+  DrawTextLine(dc, figures, kSpotLine2, ColorYellow, platform::HAlign::Left);
 }
 
 void HelpWnd::DrawGarrison(SpotData& spot, GameData& data, std::int32_t rowHeight) {

@@ -8,6 +8,7 @@
 #include "ui/font/UiFonts.h"
 #include "ui/frame/WindowList.h"
 #include "ui/system/SystemWindowLinks.h"
+#include "ui/talk/TalkWindowParts.h"
 #include "world/ContextSettings.h"
 #include "world/skill/SkillData.h"
 
@@ -53,8 +54,7 @@ void HelpWnd::LayoutText(const std::string& text) {
   const std::int32_t width = extent.right + 16;
   const std::int32_t height = std::min(extent.bottom + 16, kMaxHeight);
   Resize(width, width, height, height);
-  platform::DrawContext& dc = *contentSurface.dc;
-  dc.FillRect({0, 0, contentSurface.bitmap.width, contentSurface.bitmap.height}, kWindowKeyColour);
+  talk::ClearContent(*this);
   DrawWrappedText(text, {8, 8, 8 + kTextWidth, height}, kLinePitch, false, false);
 }
 

@@ -13,8 +13,11 @@
 #include "ui/font/UiFonts.h"
 #include "ui/slots/LoadWnd.h"
 #include "ui/slots/SaveWnd.h"
+#include "ui/system/FlyInOpen.h"
 #include "ui/system/HelpWnd.h"
 #include "ui/system/SystemWindowLinks.h"
+#include "ui/talk/TalkWindowParts.h"
+#include "ui/text/TextLayout.h"
 #include "world/ContextSettings.h"
 
 namespace {
@@ -37,30 +40,12 @@ const char* const kPortraitHelp =
     "1    ：雇用時をカットします。\n"
     "0    ：立ち絵演出を全部カットします。";
 
-platform::Rect ToRect(const IntRect& r) {
-  return {r.left, r.top, r.right, r.bottom};
-}
-
-bool Contains(const IntRect& r, IntPoint p) {
-  return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
-}
-
 std::int32_t Width(const IntRect& r) {
   return r.right - r.left;
 }
 
 bool IsKnob(std::int32_t item) {
   return item >= ToolWnd::kMusicKnob && item <= ToolWnd::kPortraitKnob;
-}
-
-void DrawOneLine(platform::DrawContext& dc, const std::string& text, const IntRect& r,
-                 std::uint32_t colour, platform::HAlign align) {
-  dc.SetTextColour(colour);
-  platform::TextFormat format;
-  format.horizontal = align;
-  format.vertical = platform::VAlign::Center;
-  format.singleLine = true;
-  dc.DrawText(text, ToRect(r), format);
 }
 
 // The knob keeps its width, top and bottom and moves to the left edge.
@@ -101,31 +86,19 @@ void ToolWnd::Attach(GameWindow* newOwner, WindowList* newPlayer) {
     platform::DrawContext& dc = *frameSurface.dc;
     dc.SelectFont(GetUiFont(UiFont::Normal12));
     dc.SetBackgroundMode(platform::BackgroundMode::Transparent);
-    DrawOneLine(dc, Sjis("機能ウィンドウ"),
-                {innerRect.left, innerRect.top, innerRect.right, contentRect.top}, ColorBlue,
-                platform::HAlign::Center);
+    DrawTextLine(dc, Sjis("機能ウィンドウ"),
+                 {innerRect.left, innerRect.top, innerRect.right, contentRect.top}, ColorBlue,
+                 platform::HAlign::Center);
   }
-}
-
-void ToolWnd::PlayEffect(const char* name) {
-  if (owner != nullptr && owner->owner != nullptr) owner->owner->PlaySe(name, nullptr);
 }
 
 void ToolWnd::Open(bool centred, std::optional<IntPoint> point) {
   Refresh(false);
-  // The full size: a window closed during its flight keeps a smaller rect.
   const std::int32_t width = windowRect.right;
   const std::int32_t height = windowRect.bottom;
   const std::int32_t left = centred ? (ScreenWidth - width) / 2 : ScreenWidth - width;
   const std::int32_t top = centred ? (ScreenHeight - height) / 2 : ScreenHeight - height;
-  rect = {left, top, left + width, top + height};
-  if (IsOpen(true)) {
-    Redraw(0, true);
-  } else {
-    const WndMotion flight = InitMotion(*this, 64, true, point, IntPoint{32, 32}, 10, 10);
-    FadeWnd::Open(&flight);
-  }
-  PlayEffect("open");
+  OpenFlyingIn(*this, left, top, point);
 }
 
 std::int32_t ToolWnd::Close(bool animate) {
@@ -143,8 +116,8 @@ void ToolWnd::DrawToggle(std::int32_t item, bool chosen) {
     dc.SetTextColour(ColorWhite);
     DrawButton(r, dc, text);
   } else {
-    DrawOneLine(dc, text, r, ColorRed, platform::HAlign::Center);
-    dc.FrameRect(ToRect(r), kFrameColour);
+    DrawTextLine(dc, text, r, ColorRed, platform::HAlign::Center);
+    dc.FrameRect(ToPlatformRect(r), kFrameColour);
   }
 }
 
@@ -156,16 +129,16 @@ void ToolWnd::DrawCommand(std::int32_t item, bool active) {
     dc.SetTextColour(ColorWhite);
     DrawButton(r, dc, text);
   } else {
-    DrawOneLine(dc, text, r, ColorBlue, platform::HAlign::Center);
-    dc.FrameRect(ToRect(r), kFrameColour);
+    DrawTextLine(dc, text, r, ColorBlue, platform::HAlign::Center);
+    dc.FrameRect(ToPlatformRect(r), kFrameColour);
   }
 }
 
 void ToolWnd::DrawVolumeSlider(const char* label, const IntRect& labelRect, const IntRect& track,
                                std::int32_t knob, std::int32_t dragX, double level) {
   platform::DrawContext& dc = *contentSurface.dc;
-  DrawOneLine(dc, Sjis(label), labelRect, ColorBlue, platform::HAlign::Left);
-  dc.DrawEdge(ToRect(track), platform::EdgeKind::Etched);
+  DrawTextLine(dc, Sjis(label), labelRect, ColorBlue, platform::HAlign::Left);
+  dc.DrawEdge(ToPlatformRect(track), platform::EdgeKind::Etched);
   const std::int32_t width = Width(track);
   double v = dragX != Unset ? static_cast<double>(dragX - track.left) / width : level;
   v = std::max(v, 0.0);
@@ -178,8 +151,8 @@ void ToolWnd::DrawVolumeSlider(const char* label, const IntRect& labelRect, cons
 void ToolWnd::DrawPortraitSlider() {
   platform::DrawContext& dc = *contentSurface.dc;
   const IntRect& track = portraitTrack;
-  DrawOneLine(dc, Sjis("立ち絵の演出量"), portraitLabel, ColorBlue, platform::HAlign::Left);
-  dc.DrawEdge(ToRect(track), platform::EdgeKind::Etched);
+  DrawTextLine(dc, Sjis("立ち絵の演出量"), portraitLabel, ColorBlue, platform::HAlign::Left);
+  dc.DrawEdge(ToPlatformRect(track), platform::EdgeKind::Etched);
   const std::int32_t width = Width(track);
   double v = portraitDragX != Unset ? static_cast<double>(portraitDragX - track.left) / width
                                     : PortraitEffectCut * 0.1;
@@ -197,8 +170,7 @@ void ToolWnd::DrawPortraitSlider() {
 void ToolWnd::Refresh(bool redraw) {
   if (redraw && !IsOpen(true)) return;
   if (contentSurface.dc == nullptr) return;
-  platform::DrawContext& dc = *contentSurface.dc;
-  dc.FillRect({0, 0, contentSurface.bitmap.width, contentSurface.bitmap.height}, kWindowKeyColour);
+  talk::ClearContent(*this);
   DrawToggle(kWatchOwn, watchOwnBattles);
   DrawToggle(kAskOwn, !watchOwnBattles);
   DrawToggle(kAskOther, askOtherBattles);
@@ -216,7 +188,7 @@ void ToolWnd::Refresh(bool redraw) {
 
 std::int32_t ToolWnd::ItemAt(IntPoint point) const {
   for (std::int32_t i = 0; i < kItemCount; ++i) {
-    if (Contains(items[static_cast<std::size_t>(i)], point)) return i;
+    if (PtInRectXY(items[static_cast<std::size_t>(i)], point.x, point.y)) return i;
   }
   return Unset;
 }
@@ -237,13 +209,13 @@ std::int32_t ToolWnd::OnPress(bool left, std::int32_t x, std::int32_t y) {
     case kAskOwn:
       watchOwnBattles = item == kWatchOwn;
       Refresh(true);
-      PlayEffect("change");
+      talk::PlayEffect(*this, "change");
       return MouseResult::Swallowed;
     case kAskOther:
     case kSkipOther:
       askOtherBattles = item == kAskOther;
       Refresh(true);
-      PlayEffect("change");
+      talk::PlayEffect(*this, "change");
       return MouseResult::Swallowed;
     case kMusicKnob:
     case kSoundKnob:
@@ -257,7 +229,7 @@ std::int32_t ToolWnd::OnPress(bool left, std::int32_t x, std::int32_t y) {
       if (SystemLinks().PlayMode() != 1) return MouseResult::Handled;
       pressedItem = item;
       if (contentSurface.dc != nullptr) {
-        contentSurface.dc->DrawEdge(ToRect(items[static_cast<std::size_t>(item)]),
+        contentSurface.dc->DrawEdge(ToPlatformRect(items[static_cast<std::size_t>(item)]),
                                     platform::EdgeKind::Bump);
       }
       Redraw(0, false);
@@ -295,9 +267,10 @@ std::int32_t ToolWnd::OnClick(std::int32_t x, std::int32_t y) {
   pressedItem = Unset;
   const IntRect r = items[static_cast<std::size_t>(item)];
   if (contentSurface.dc != nullptr)
-    contentSurface.dc->DrawEdge(ToRect(r), platform::EdgeKind::Raised);
+    contentSurface.dc->DrawEdge(ToPlatformRect(r), platform::EdgeKind::Raised);
   Redraw(0, false);
-  if (!IsKnob(item) && !Contains(r, ScreenToContent(x, y))) return MouseResult::Handled;
+  const IntPoint release = ScreenToContent(x, y);
+  if (!IsKnob(item) && !PtInRectXY(r, release.x, release.y)) return MouseResult::Handled;
   SystemWindowLinks& links = SystemLinks();
   switch (item) {
     case kSave:
@@ -345,22 +318,14 @@ std::int32_t ToolWnd::OnClick(std::int32_t x, std::int32_t y) {
 
 bool ToolWnd::OnHover(std::int32_t x, std::int32_t y) {
   const std::int32_t item = ItemAt(ScreenToContent(x, y));
-  if (item == Unset) {
-    OnLeave();
-    return false;
-  }
+  if (item == Unset) return OnLeave();
   if (item == hoveredItem) return false;
-  hoveredItem = item;
   if (item == kPortraitKnob) TheHelpWnd().ShowText(Sjis(kPortraitHelp));
-  FlashItem(items[static_cast<std::size_t>(item)], true);
-  return true;
+  return talk::HoverItem(*this, hoveredItem, item, items[static_cast<std::size_t>(item)]);
 }
 
 bool ToolWnd::OnLeave() {
-  if (hoveredItem != Unset) {
-    HideButtonFlash(owner);
-    hoveredItem = Unset;
-    TheHelpWnd().Close(false);
-  }
+  if (hoveredItem != Unset) TheHelpWnd().Close(false);
+  talk::LeaveItem(*this, hoveredItem);
   return false;
 }

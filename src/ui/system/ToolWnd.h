@@ -88,7 +88,6 @@ class ToolWnd : public FadeWnd {
   void DrawVolumeSlider(const char* label, const IntRect& labelRect, const IntRect& track,
                         std::int32_t knob, std::int32_t dragX, double level);
   void DrawPortraitSlider();
-  void PlayEffect(const char* name);
   void HandleDrag(IntPoint point);
 };
 
