@@ -13,6 +13,8 @@
 #include "core/image/PictureCache.h"
 #include "core/loop/Options.h"
 #include "core/loop/SceneFlow.h"
+#include "core/texture/TextureGrid.h"
+#include "core/view/GameView.h"
 #include "platform/window/MessageBox.h"
 #include "platform/window/Window.h"
 #include "ui/font/ButtonFlashMark.h"
@@ -86,6 +88,14 @@ void GameFlowParts::CreateSides() {
 
 void GameFlowParts::LoadingStep() {
   scenes_.RunLoadingStep();
+}
+
+void GameFlowParts::AfterLoad() {
+  if (player_ != nullptr) player_->heroBgmPlaying = false;
+  // The world scene shows the map grid it finds; the loaded scenario's
+  // picture comes with the next loading step.
+  if (GameView* view = manager_.window.view) ReleaseTextureGrid(view->mapGrid);
+  InvalidateLightLayer();
 }
 
 void GameFlowParts::EnterScene(std::int32_t code) {
@@ -224,8 +234,30 @@ void GameFlowParts::SetGameMode(std::int32_t difficulty) {
   manager_.gameData.difficulty = difficulty;
 }
 
+void GameFlowParts::OpenLoadWindow(std::int32_t x, std::int32_t y) {
+  TheWindowTable().load.Open({x, y});
+}
+
+void GameFlowParts::OpenToolWindow(std::int32_t x, std::int32_t y, bool centred) {
+  const std::optional<IntPoint> from =
+      x == Unset || y == Unset ? std::nullopt : std::optional<IntPoint>(IntPoint{x, y});
+  TheWindowTable().tool.Open(centred, from);
+}
+
 void GameFlowParts::HideFlash() {
   HideButtonFlash(&manager_.window);
+}
+
+bool GameFlowParts::IsHelpOpen() const {
+  return TheWindowTable().help.IsOpen();
+}
+
+void GameFlowParts::ShowHelp(const std::string& text) {
+  TheWindowTable().help.ShowText(text);
+}
+
+void GameFlowParts::CloseHelp() {
+  TheWindowTable().help.Close(true);
 }
 
 std::int32_t GameFlowParts::DiscCount() const {
@@ -307,6 +339,23 @@ std::optional<IntPoint> GameFlowParts::HomeIconCentre(PowerData& power) {
   const Spot* icon = home != nullptr ? FindIcon(home->id) : nullptr;
   if (icon == nullptr) return std::nullopt;
   return IntPoint{icon->CentreX(), icon->CentreY()};
+}
+
+void GameFlowParts::ShowSpotInfo(SpotData& spot) {
+  TheWindowTable().help.ShowSpotInfo(spot);
+}
+
+void GameFlowParts::OpenSpotDetail(SpotData& spot, std::int32_t, std::int32_t) {
+  // The screens pass the mouse's map point; the window is placed by where
+  // the mouse stands on the screen.
+  if (player_ == nullptr) return;
+  TheWindowTable().detail.OpenSpotDetail(spot, player_->mouseScreenX, player_->mouseScreenY);
+}
+
+void GameFlowParts::CloseDetails() {
+  WindowTable& table = TheWindowTable();
+  table.detail.Close(true);
+  table.secondDetail.Close(true);
 }
 
 bool GameFlowParts::IsPowerPanelSettled() const {
@@ -441,6 +490,18 @@ void GameFlowParts::DelegateTurn(bool unitsStay) {
 
 void GameFlowParts::AskDecision(const std::string& text, const std::string& replyKey) {
   manager_.gameEvent.Screen().OpenDialog(text, replyKey, 2, 50);
+}
+
+void GameFlowParts::ShowPowerDetails(PowerData& power, std::int32_t x, std::int32_t y) {
+  TheWindowTable().detail.OpenPowerDetail(power, x, y);
+}
+
+void GameFlowParts::ShowUnitDetails(UnitData& unit, std::int32_t x, std::int32_t y) {
+  TheWindowTable().detail.OpenUnitPicture(unit, x, y);
+}
+
+void GameFlowParts::ShowUnitHelp(UnitData& unit) {
+  TheWindowTable().detail.OpenUnitHelp(unit);
 }
 
 // ---- DiscusHooks ----

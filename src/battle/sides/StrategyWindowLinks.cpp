@@ -38,8 +38,20 @@ void StrategyWindowLinks::CloseAllPictures() {
   player_.CloseAllPictures();
 }
 
+void StrategyWindowLinks::ShowHelp(const std::string& text) {
+  TheWindowTable().help.ShowText(text);
+}
+
+void StrategyWindowLinks::CloseHelp() {
+  TheWindowTable().help.Close(true);
+}
+
 bool StrategyWindowLinks::IsWarWindowOpen() const {
   return TheWindowTable().war.IsUp();
+}
+
+void StrategyWindowLinks::OpenTools(std::int32_t x, std::int32_t y) {
+  TheWindowTable().tool.Open(true, IntPoint{x, y});
 }
 
 void StrategyWindowLinks::AskDecision(const std::string& text, const std::string& replyKey) {

@@ -29,8 +29,14 @@ class StrategyWindowLinks : public RosterLinks, public StrategyCommands {
   std::int32_t SupportMode() const override;
   void CloseAllPictures() override;
 
+  // ---- The help window (the menu's hints, the rosters' and war window's) ----
+  void ShowHelp(const std::string& text) override;
+  void CloseHelp() override;
+
   // ---- The command menu ----
   bool IsWarWindowOpen() const override;
+  // The tool window centred, flying in from the click (screen point).
+  void OpenTools(std::int32_t x, std::int32_t y) override;
   void AskDecision(const std::string& text, const std::string& replyKey) override;
   void ShowNotice(const std::string& text) override;
   FrameWnd* ShowPicture(UnitData& unit, const std::string& scene, std::int32_t x,

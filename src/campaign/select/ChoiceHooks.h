@@ -23,7 +23,10 @@ class ChoiceHooks {
   virtual void CloseHelp() {}
   virtual void CloseDetails() {}
   virtual void ShowPowerDetails(PowerData& /*power*/, std::int32_t /*x*/, std::int32_t /*y*/) {}
+  // The unit with its face and description beside the pointer.
   virtual void ShowUnitDetails(UnitData& /*unit*/, std::int32_t /*x*/, std::int32_t /*y*/) {}
+  // The unit's help line and description below the status windows.
+  virtual void ShowUnitHelp(UnitData& /*unit*/) {}
   // The centre of the power's home territory icon (map point); none when it
   // has no home territory on the map.
   virtual std::optional<IntPoint> HomeIconCentre(PowerData& /*power*/) { return std::nullopt; }
