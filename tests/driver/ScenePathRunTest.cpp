@@ -256,20 +256,25 @@ TEST(ScenePathRunTest, InformationWindowsOnTheChoiceAndTheMap) {
   // hover status window beside the list); the watch button and yes. On the
   // watched map, paused: the persons list (window event), a row pointed at,
   // a sort by "Lv"; the powers list; the status windows of two persons.
+  // The middle button is held as long as a person's click: the map takes no
+  // input while the "world" event of a power's phase runs (two frames of
+  // every few), and the pause notice takes no click in its first 24 frames.
   const std::string lines = "225 mousemove 860 70\n" + Click(240, 800, 600) +
                             "265 mousemove 96 208\n" + Click(280, 836, 40) + Click(310, 430, 428) +
-                            "445 mousedown middle\n447 mouseup middle\n460 window persons\n" +
-                            Click(470, 480, 402) + "485 mousemove 180 195\n" +
+                            "445 mousedown middle\n455 mouseup middle\n460 window persons\n" +
+                            Click(476, 480, 402) + "487 mousemove 180 195\n" +
                             Click(500, 320, 160) + "530 window powers\n550 mousemove 300 300\n" +
                             "580 window status lisette\n600 window status alnos\n";
   const auto world = RunFromOpening(root.Path(), out.Path(), lines, 640, 10);
   ASSERT_NE(world, nullptr);
   EXPECT_EQ(testsupport::ReadBytes(out.Path() / "log.txt").find("driver: window"),
             std::string::npos);
-  // The compact powers list; the map elsewhere.
+  // The compact powers list, the screen's help at the top left; the map
+  // elsewhere.
   const auto choice = Shot(out.Path(), 220);
   EXPECT_TRUE(WindowOver(choice, world, 740, 20, 940, 380));
-  ExpectMapAt(choice, world, {{10, 10}, {600, 650}});
+  EXPECT_TRUE(WindowOver(choice, world, 10, 10, 400, 90));
+  ExpectMapAt(choice, world, {{10, 200}, {600, 650}});
   // The hover status window right of the person list.
   EXPECT_TRUE(WindowOver(Shot(out.Path(), 270), world, 400, 80, 780, 500));
   // The watch question in the middle, the lists closed.
@@ -327,14 +332,16 @@ TEST(ScenePathRunTest, AGameIsSavedFromTheToolWindowAndLoadedFromTheTitle) {
                      PowerChoiceLines() + saveInto1 + toTitle + load1 + saveInto2, 2180, 10);
   ASSERT_NE(world, nullptr);
   const fs::path folder = root.Path() / "a_default";
+  // The player's turn shows the map from the power's home.
+  const std::pair<int, int> home{280, 480};
 
   // The tool window and the save window stand in the middle of the map;
   // the question covers the middle.
   for (int frame : {1790, 1850, 1900}) {
     const auto shot = Shot(out.Path(), frame);
     ASSERT_NE(shot, nullptr) << frame;
-    EXPECT_NE(Rgb(shot, 480, 300), Rgb(world, 760, 540)) << frame;
-    ExpectMapAt(shot, world, {{10, 700}, {150, 600}});
+    EXPECT_NE(Rgb(shot, 480, 300), Rgb(world, 480 + home.first, 300 + home.second)) << frame;
+    ExpectMapAt(shot, world, {{10, 700}, {150, 600}}, home);
   }
   // The title, then the load window over its middle.
   const auto title = Shot(out.Path(), 1970);
@@ -350,12 +357,12 @@ TEST(ScenePathRunTest, AGameIsSavedFromTheToolWindowAndLoadedFromTheTitle) {
   for (int frame = 2020; frame <= 2070 && !loading; frame += 10) {
     const auto shot = Shot(out.Path(), frame);
     loading = shot != nullptr && Rgb(shot, 5, 5) == 0 && Rgb(shot, 480, 150) != 0 &&
-              Rgb(shot, 480, 150) != Rgb(world, 760, 390);
+              Rgb(shot, 480, 150) != Rgb(world, 480 + home.first, 150 + home.second);
   }
   EXPECT_TRUE(loading);
   const auto loaded = Shot(out.Path(), 2090);
-  ExpectMapAt(loaded, world, {{10, 10}, {200, 450}, {600, 300}});
-  EXPECT_NE(Rgb(loaded, 900, 650), Rgb(world, 1180, 890));
+  ExpectMapAt(loaded, world, {{10, 10}, {200, 450}, {600, 300}}, home);
+  EXPECT_NE(Rgb(loaded, 900, 650), Rgb(world, 900 + home.first, 650 + home.second));
 
   // Both slots hold the same game: the same header but its time, the same
   // world.
