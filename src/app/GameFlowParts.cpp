@@ -353,9 +353,7 @@ void GameFlowParts::OpenSpotDetail(SpotData& spot, std::int32_t, std::int32_t) {
 }
 
 void GameFlowParts::CloseDetails() {
-  WindowTable& table = TheWindowTable();
-  table.detail.Close(true);
-  table.secondDetail.Close(true);
+  TheWindowTable().CloseDetails();
 }
 
 bool GameFlowParts::IsPowerPanelSettled() const {
@@ -395,6 +393,10 @@ void GameFlowParts::ClosePowersList() {
   if (list.IsOpen()) list.Close(true);
 }
 
+void GameFlowParts::OpenSpotHiring(SpotData& spot) {
+  TheWindowTable().spotHiring.Open(nullptr, &spot, std::nullopt);
+}
+
 void GameFlowParts::DismissUnit() {
   TheWindowTable().status.DismissUnit();
 }
@@ -409,15 +411,16 @@ void GameFlowParts::ReleasePlayer(bool keepHeroName) {
 
 void GameFlowParts::ShowPersonPreview(UnitData& unit, const IntRect& listRect) {
   ClosePictures();
-  StatusWnd& status = TheWindowTable().tempStatus;
-  if (status.attached) status.OpenAt(Unset, listRect.right, listRect.top - 64, unit);
+  WindowTable& table = TheWindowTable();
+  if (table.tempStatus.attached)
+    table.tempStatus.OpenAt(Unset, listRect.right, listRect.top - 64, unit);
+  // Below the hover status window.
+  table.detail.OpenUnitHelp(unit);
   const std::string picture = unit.GetPicture("select");
   if (FullbodyDetail || picture.empty() || player_ == nullptr) return;
   if (unit.GetValue("picture_detail").text == "on2") return;
-  // Where the unit's help rests in the detail window; until that window
-  // exists, the screen's bottom edge right of the list, so that the
-  // picture stands on the bottom of the screen.
-  const IntRect detail{listRect.right, ScreenHeight, ScreenWidth, ScreenHeight};
+  // The picture stands on the detail window where it comes to rest.
+  const IntRect detail = table.detail.GetHomeRect();
   GameData& data = manager_.gameData;
   const std::string& floor = data.GetContextString("picture_floor", "msg");
   const std::int32_t bottom = std::max(detail.bottom, ScreenHeight);
@@ -434,8 +437,7 @@ void GameFlowParts::ShowPersonPreview(UnitData& unit, const IntRect& listRect) {
 }
 
 void GameFlowParts::CloseHoverStatus() {
-  StatusWnd& status = TheWindowTable().tempStatus;
-  if (status.IsOpen()) status.Close(true);
+  TheWindowTable().CloseHoverStatus();
 }
 
 void GameFlowParts::ClosePictures() {
@@ -498,10 +500,6 @@ void GameFlowParts::ShowPowerDetails(PowerData& power, std::int32_t x, std::int3
 
 void GameFlowParts::ShowUnitDetails(UnitData& unit, std::int32_t x, std::int32_t y) {
   TheWindowTable().detail.OpenUnitPicture(unit, x, y);
-}
-
-void GameFlowParts::ShowUnitHelp(UnitData& unit) {
-  TheWindowTable().detail.OpenUnitHelp(unit);
 }
 
 // ---- DiscusHooks ----

@@ -120,6 +120,8 @@ class GameFlowParts : public FlowParts,
   void OpenPowersList() override;
   bool IsPowersListSettled() const override;
   void ClosePowersList() override;
+  // The territory's hiring window, flying in from its icon.
+  void OpenSpotHiring(SpotData& spot) override;
 
   // ---- ReplyTargets ----
   // Play starts with the chosen power (0), person (1), story event as its
@@ -142,7 +144,6 @@ class GameFlowParts : public FlowParts,
   void AskDecision(const std::string& text, const std::string& replyKey) override;
   void ShowPowerDetails(PowerData& power, std::int32_t x, std::int32_t y) override;
   void ShowUnitDetails(UnitData& unit, std::int32_t x, std::int32_t y) override;
-  void ShowUnitHelp(UnitData& unit) override;
   std::optional<IntPoint> HomeIconCentre(PowerData& power) override;
   void ShowPersonPreview(UnitData& unit, const IntRect& listRect) override;
   void CloseHoverStatus() override;

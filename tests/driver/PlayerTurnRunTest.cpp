@@ -5,8 +5,11 @@
 // computer powers' phases pass, war is declared on a neighbour and a troop
 // sorties from the war window (the war's stand-in marches it), the turn ends
 // again, and each new turn begins with its automatic save (the second with
-// the scenario's event, whose message is clicked away). Each step is checked
-// on its screenshot. The help window stands in the top-left corner, behind
+// the scenario's event, whose message is clicked away). On the third turn
+// the strategy windows are reached from the command menu and the rosters:
+// the hiring windows with the employer list, the status window with its
+// hiring and shop buttons, the tool window and its persons list. Each step
+// is checked on its screenshot. The help window stands in the top-left corner, behind
 // a roster moved there: the checks of what stays look elsewhere.
 
 #include <gtest/gtest.h>
@@ -53,7 +56,7 @@ TEST(PlayerTurnRunTest, APlayersGameByInput) {
   sceneplay::PrepareRoot(root.Path(), true);
   ASSERT_NO_FATAL_FAILURE(sceneplay::RunFrames(
       root.Path(), out.Path(),
-      testsupport::SourceDir() / "tests" / "driver" / "inputs" / "player_turn.txt", 2250, 10));
+      testsupport::SourceDir() / "tests" / "driver" / "inputs" / "player_turn.txt", 2760, 10));
   const auto world = Decode(root.Path() / "a_default" / "image" / "world.png");
   const auto at = [&out](int frame) { return Shot(out.Path(), frame); };
   {
@@ -118,6 +121,36 @@ TEST(PlayerTurnRunTest, APlayersGameByInput) {
               std::string::npos)
         << testsupport::ReadBytes(log);
     EXPECT_GT(Differing(at(2250), world, {700, 460, 940, 700}, kOriginX, kOriginY), 20000);
+  }
+  // The map under two places: the lake right of the capital's road, and the
+  // plain left of it.
+  const Box lake{480, 250, 640, 420}, plain{140, 280, 300, 420};
+  {
+    SCOPED_TRACE("the command menu opens the realm's hiring window and the employer list");
+    // The hiring window in the middle, the employer list left of it; a right
+    // click inside the hiring window closes both (and the turn's rings).
+    EXPECT_GT(Differing(at(2330), world, lake, kOriginX, kOriginY), 20000);
+    EXPECT_GT(Differing(at(2330), world, plain, kOriginX, kOriginY), 20000);
+    EXPECT_EQ(Differing(at(2360), world, lake, kOriginX, kOriginY), 0);
+    EXPECT_EQ(Differing(at(2360), world, plain, kOriginX, kOriginY), 0);
+  }
+  {
+    SCOPED_TRACE("a right click on an own territory opens its hiring window");
+    EXPECT_GT(Differing(at(2400), world, lake, kOriginX, kOriginY), 20000);
+    EXPECT_EQ(Differing(at(2440), world, lake, kOriginX, kOriginY), 0);
+  }
+  {
+    SCOPED_TRACE("a roster's unit opens the status window, its buttons hiring and the shop");
+    // The status window at the top left, opposite the roster; the unit's
+    // hiring window right of it; the shop over both.
+    EXPECT_GT(Differing(at(2550), at(2510), {10, 120, 400, 440}), 50000);
+    EXPECT_GT(Differing(at(2590), at(2550), {420, 10, 740, 470}), 50000);
+    EXPECT_GT(Differing(at(2670), at(2630), {130, 60, 830, 660}), 100000);
+  }
+  {
+    SCOPED_TRACE("the tool window opens the persons list");
+    EXPECT_GT(Differing(at(2720), at(2680), {320, 195, 640, 525}), 50000);
+    EXPECT_GT(Differing(at(2760), at(2720), {110, 130, 850, 590}), 100000);
   }
 }
 

@@ -185,17 +185,12 @@ void Player::LeaveHovered() {
 }
 
 void Player::CloseStrategyWindows(bool alsoMenus) {
-  CloseSpotWindows();
-  CloseAllPictures();
   WindowTable& table = TheWindowTable();
-  if (table.war.IsOpen()) table.war.Close(true);
-  if (table.help.IsOpen()) table.help.Close(true);
+  table.CloseMapWindows();
+  CloseAllPictures();
   if (table.tool.IsOpen()) table.tool.Close(true);
-  if (table.powerPanel.IsOpen()) table.powerPanel.Close(true);
-  if (table.detail.IsOpen()) table.detail.Close(true);
-  if (table.secondDetail.IsOpen()) table.secondDetail.Close(true);
+  table.CloseDetails();
   if (alsoMenus && table.commandMenu.IsOpen()) table.commandMenu.Close(true);
-  table.CloseHiringAndShop(true);
   table.CloseInfoWindows();
   // The diplomacy, dungeon and politics windows close with their owners,
   // and the zone colours go.

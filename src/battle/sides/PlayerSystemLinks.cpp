@@ -9,11 +9,7 @@ std::int32_t PlayerSystemLinks::PlayMode() const {
 }
 
 void PlayerSystemLinks::CloseWindowsBeforeLoad() {
-  // The territory, war, status and hiring windows join these when they
-  // exist.
-  WindowTable& table = TheWindowTable();
-  if (table.help.IsOpen()) table.help.Close(true);
-  if (table.powerPanel.IsOpen()) table.powerPanel.Close(true);
+  TheWindowTable().CloseMapWindows();
 }
 
 void PlayerSystemLinks::SetLoadTarget(const std::string& file, std::int32_t marker) {
@@ -31,4 +27,23 @@ void PlayerSystemLinks::ShowError(const std::string& text) {
 
 void PlayerSystemLinks::CloseAllPictures() {
   player_.CloseAllPictures();
+}
+
+void PlayerSystemLinks::OpenPowersList() {
+  TheWindowTable().powersList.Open(false);
+}
+
+void PlayerSystemLinks::OpenPersonsList() {
+  TheWindowTable().personsList.Open(false);
+}
+
+std::optional<IntRect> PlayerSystemLinks::UnitHelpAnchor() const {
+  WindowTable& table = TheWindowTable();
+  // Where they rest: a window still flying in is anchored at its place.
+  for (FadeWnd* window :
+       {static_cast<FadeWnd*>(&table.tempStatus), static_cast<FadeWnd*>(&table.status),
+        static_cast<FadeWnd*>(&table.unitHiring)}) {
+    if (window->IsOpen()) return window->GetHomeRect();
+  }
+  return std::nullopt;
 }

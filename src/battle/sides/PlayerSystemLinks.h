@@ -2,10 +2,9 @@
 
 // The help, detail, save, load and tool windows joined to the running
 // game: the play mode and dialogs through the Player, the loading scene's
-// pending file through the game flow, the strategy windows of the window
-// table. The windows of later screens (territory windows, war, status and
-// hiring windows, the powers and persons lists) answer nothing until they
-// exist.
+// pending file through the game flow, the strategy windows (rosters, war,
+// status and hiring windows, the powers and persons lists) of the window
+// table.
 
 #include "ui/system/SystemWindowLinks.h"
 
@@ -22,7 +21,10 @@ class PlayerSystemLinks : public SystemWindowLinks {
   void OpenDialog(const std::string& text, const std::string& replyKey, std::int32_t kind,
                   std::int32_t value) override;
   void ShowError(const std::string& text) override;
+  void OpenPowersList() override;
+  void OpenPersonsList() override;
   void CloseAllPictures() override;
+  std::optional<IntRect> UnitHelpAnchor() const override;
 
  private:
   Player& player_;

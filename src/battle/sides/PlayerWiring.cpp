@@ -10,7 +10,7 @@ PlayerWiring::PlayerWiring(Player& player, GameEvent& flow, GameData& data)
       screen(flow, player),
       scriptWindows(data),
       turnScreens(player, flow, data),
-      campaign(player, flow, data),
+      campaign(player, flow),
       infoLinks(player, data),
       windows(player),
       warStandIn(player, data),

@@ -126,6 +126,25 @@ void WindowTable::CloseInfoWindows() {
   }
 }
 
+void WindowTable::CloseHoverStatus() {
+  if (tempStatus.IsOpen()) tempStatus.Close(true);
+  tempStatus.unit = nullptr;
+}
+
+void WindowTable::CloseDetails() {
+  if (detail.IsOpen()) detail.Close(true);
+  if (secondDetail.IsOpen()) secondDetail.Close(true);
+}
+
+void WindowTable::CloseMapWindows() {
+  CloseSpotWindows();
+  if (war.IsOpen()) war.Close(true);
+  if (status.IsOpen()) status.Close(true);
+  CloseHiringAndShop(true);
+  if (help.IsOpen()) help.Close(true);
+  if (powerPanel.IsOpen()) powerPanel.Close(true);
+}
+
 void WindowTable::AttachRosterWindows(GameWindow* owner, WindowList* player) {
   GameData* data = menuLinks.data != nullptr ? menuLinks.data : CurrentGameData();
   for (std::int32_t i = 0; i < kRosterCount; ++i)

@@ -80,6 +80,15 @@ class WindowTable {
   // there), which the player's side installs.
   void AttachInfoWindows(bool strategyMap, GameWindow* owner, WindowList* player);
   void CloseInfoWindows();
+  // The hover status window closed (animated); it forgets its unit.
+  void CloseHoverStatus();
+  // Both detail windows closed (animated).
+  void CloseDetails();
+  // What a load closes before it reads the file, and every closing of the
+  // strategy windows with it: the four rosters, the war window, the status
+  // window, both hiring windows and the shop, the help window and the power
+  // panel with its portrait.
+  void CloseMapWindows();
 
   // The window framework's own windows (help, save, load, tool, details)
   // are globals of their subsystem like the talk windows; the table names

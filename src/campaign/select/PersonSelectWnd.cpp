@@ -241,7 +241,6 @@ bool PersonSelectWnd::OnHover(std::int32_t x, std::int32_t y) {
   if (row != Unset) {
     if (hoverState != row && hooks_ != nullptr) {
       hooks_->ShowHelp(rowUnits[static_cast<std::size_t>(row)]->GetMemberHelpText());
-      hooks_->ShowUnitHelp(*rowUnits[static_cast<std::size_t>(row)]);
       hooks_->ShowPersonPreview(*rowUnits[static_cast<std::size_t>(row)], rect);
       FlashItem(PersonFaceRect(row), true);
     }

@@ -42,6 +42,8 @@ class HelpWnd : public FrameWnd {
   // Keeping its size, to the screen's bottom-right corner on layer 20 (out
   // of the way of a full-body detail).
   void MoveToBottomRight();
+  // Puts the window on the layer and sorts the lists it is in.
+  void MoveToLayer(std::int32_t value);
 
   bool OnHover(std::int32_t x, std::int32_t y) override;
   bool OnLeave() override;
@@ -56,8 +58,6 @@ class HelpWnd : public FrameWnd {
   void DrawGarrison(SpotData& spot, GameData& data, std::int32_t rowHeight);
   // Shows the window where it stands, or raises it when it is open.
   void Show();
-  // Puts the window on the layer and sorts the lists it is in.
-  void MoveToLayer(std::int32_t value);
 };
 
 HelpWnd& TheHelpWnd();
