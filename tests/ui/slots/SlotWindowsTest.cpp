@@ -4,6 +4,9 @@
 // that fails, and the two windows closing each other.
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include <algorithm>
 #include <filesystem>
@@ -171,11 +174,18 @@ TEST_F(SlotWindowsTest, ASlotIsWrittenAtOnceWithTheLeadersTag) {
 TEST_F(SlotWindowsTest, AFailedWriteIsShownAndTheOldFileStays) {
   SaveWorld("save2.sav");
   const std::string before = testsupport::ReadBytes(SlotPath("save2.sav"));
-  // A text the save format cannot hold refuses the save.
-  data_->SetVarString("long", std::string(300, 'x'), true);
+  // A file-size limit far below a save's size makes the writing fail (it
+  // binds the superuser too, unlike permissions).
+  rlimit limit{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+  const rlimit small{64, limit.rlim_max};
+  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
   SaveWnd& save = TheSaveWnd();
   OpenSettled(save);
   ClickRow(save, 2);
+  setrlimit(RLIMIT_FSIZE, &limit);
+  std::signal(SIGXFSZ, oldHandler);
   EXPECT_EQ(links_.errors.size(), 1u);
   EXPECT_EQ(testsupport::ReadBytes(SlotPath("save2.sav")), before);
   EXPECT_NE(effects_.back(), "decide1");
