@@ -31,6 +31,9 @@ GameFlowParts::~GameFlowParts() {
   if (unitLinks_ != nullptr && &TheUnitLinks() == unitLinks_.get()) SetUnitLinks(nullptr);
   if (sideQueries_ != nullptr && &manager_.gameEvent.Battle() == sideQueries_.get())
     manager_.gameEvent.SetBattleQueries(nullptr);
+  if (combat_ != nullptr && &TheUnitCombat() == combat_.get()) SetUnitCombat(nullptr);
+  if (stageServices_ != nullptr && &manager_.gameEvent.Stage() == stageServices_.get())
+    manager_.gameEvent.SetStageServices(nullptr);
 }
 
 // ---- FlowParts ----
@@ -94,6 +97,10 @@ void GameFlowParts::CreateSides() {
   sideQueries_ = std::make_unique<SideQueries>(manager_.gameEvent, player_.get(),
                                                enemySide_.get(), alliedSide_.get());
   manager_.gameEvent.SetBattleQueries(sideQueries_.get());
+  combat_ = std::make_unique<BattleCombat>();
+  SetUnitCombat(combat_.get());
+  stageServices_ = std::make_unique<BattleStageServices>(manager_);
+  manager_.gameEvent.SetStageServices(stageServices_.get());
 }
 
 void GameFlowParts::ReleaseUnits() {

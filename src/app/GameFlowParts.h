@@ -11,7 +11,9 @@
 #include <memory>
 #include <vector>
 
+#include "battle/combat/BattleCombat.h"
 #include "battle/field/objects/MenuText.h"
+#include "battle/sides/BattleStageServices.h"
 #include "battle/sides/BattleUnitLinks.h"
 #include "battle/sides/Person.h"
 #include "battle/sides/Player.h"
@@ -209,6 +211,9 @@ class GameFlowParts : public FlowParts,
   std::unique_ptr<BattleUnitLinks> unitLinks_;
   // What the event runtime and the battle field read of the sides.
   std::unique_ptr<SideQueries> sideQueries_;
+  // The units' fighting, and the skills the event runtime fires for show.
+  std::unique_ptr<BattleCombat> combat_;
+  std::unique_ptr<BattleStageServices> stageServices_;
   std::unique_ptr<SelectionInput> selection_;
   std::unique_ptr<StrategyInput> strategy_;
 };

@@ -3,6 +3,7 @@
 #include <new>
 #include <stdexcept>
 
+#include "battle/combat/CombatPools.h"
 #include "battle/field/input/NewGameMouse.h"
 #include "battle/field/model/NewGameModel.h"
 #include "battle/field/objects/Block.h"
@@ -60,6 +61,8 @@ void GameManager::ClearScene() {
   if (window.view != nullptr) window.view->Clear();
   if (flow != nullptr) flow->ResetSceneState();
   ResetChildLinkPool();
+  // Missiles, healing effects, summon flashes and volleys of the scene.
+  FreeCombatPools();
 }
 
 void GameManager::PollInput() {
@@ -157,6 +160,7 @@ void GameManager::Reset() {
   ResetUnitWorld();
   DestroyBlockPool();
   window.DestroyParts();
+  ClearCombatPools();
   ResetBase();
   flow = &gameEvent;
   gameEvent.ResetEventStack();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -106,15 +107,17 @@ TEST(BattleMapRunTest, TheTroopsOfTwoPowersWalkTowardEachOtherInBothViews) {
   for (const char* view : {"flat", "quarter"}) {
     const fs::path shots = out.Path() / view;
     const fs::path log = out.Path() / "log.txt";
-    const int code = RunDriverWith("--root '" + root.Path().string() +
-                                       "' --frames 300 --shot-every 150 --out '" + shots.string() +
-                                       "' --battle-map plain --battle-view " + view +
-                                       " --battle-troops gald,altea",
-                                   log);
+    const int code =
+        RunDriverWith("--root '" + root.Path().string() + "' --frames 300 --shot-every 50 --out '" +
+                          shots.string() + "' --battle-map plain --battle-view " + view +
+                          " --battle-troops gald,altea",
+                      log);
     ASSERT_EQ(code, 0) << testsupport::ReadBytes(log);
     EXPECT_EQ(testsupport::ReadBytes(log).find("battle troops"), std::string::npos)
         << testsupport::ReadBytes(log);
-    for (const char* frame : {"frame_000150.png", "frame_000300.png"}) {
+    // The armies meet within a few seconds and then fight: rings are
+    // counted before many have fallen.
+    for (const char* frame : {"frame_000050.png", "frame_000100.png"}) {
       const std::string png = testsupport::ReadBytes(shots / frame);
       const platform::BitmapPtr bitmap =
           platform::DecodeImage(reinterpret_cast<const std::uint8_t*>(png.data()), png.size());
@@ -125,8 +128,21 @@ TEST(BattleMapRunTest, TheTroopsOfTwoPowersWalkTowardEachOtherInBothViews) {
       EXPECT_GT(blue, 0.002) << view << " " << frame;
     }
     // They walk: the two frames differ.
-    EXPECT_NE(testsupport::ReadBytes(shots / "frame_000150.png"),
-              testsupport::ReadBytes(shots / "frame_000300.png"));
+    EXPECT_NE(testsupport::ReadBytes(shots / "frame_000050.png"),
+              testsupport::ReadBytes(shots / "frame_000100.png"));
+    // They fight: units fall, and the report after the last frame says so.
+    const std::string text = testsupport::ReadBytes(log);
+    int aStanding = 0, aFallen = 0, dStanding = 0, dFallen = 0;
+    const std::size_t at = text.find("driver: the battle: ");
+    ASSERT_NE(at, std::string::npos) << text;
+    ASSERT_EQ(std::sscanf(text.c_str() + at,
+                          "driver: the battle: attackers %d standing, %d fallen; defenders %d "
+                          "standing, %d fallen",
+                          &aStanding, &aFallen, &dStanding, &dFallen),
+              4)
+        << text;
+    EXPECT_GT(aFallen + dFallen, 0) << text;
+    EXPECT_GT(aStanding + dStanding, 0) << text;
   }
 }
 

@@ -1,5 +1,7 @@
 #include "BattleTroops.h"
 
+#include <cstdio>
+
 #include "WorldFiles.h"
 #include "app/GameFlowParts.h"
 #include "app/GameManager.h"
@@ -9,41 +11,15 @@
 #include "battle/units/Deployment.h"
 #include "battle/units/Troop.h"
 #include "battle/units/Unit.h"
-#include "battle/units/UnitCombat.h"
 #include "world/power/PowerData.h"
-#include "world/skill/SkillData.h"
 #include "world/spot/SpotData.h"
 
 namespace {
 
-// Fighting comes with the combat code; until then the driver's battle only
-// shows it: a unit that runs into an enemy, or has one within its first
-// skill's range on its skill tick, swings its weapon and the enemy's life
-// bar shows. Nobody is hurt.
-class Skirmish : public UnitCombat {
- public:
-  void UseSkills(Unit& unit) override {
-    unit.actionMeter = 0;
-    if (unit.skills.empty() || unit.chaseTarget == nullptr) return;
-    const SkillData& skill = *unit.skills.front();
-    const double dx = unit.chaseTarget->footX - unit.footX;
-    const double dy = unit.chaseTarget->footY - unit.footY;
-    const double reach = static_cast<double>(skill.range) + unit.radius + unit.chaseTarget->radius;
-    if (dx * dx + dy * dy > reach * reach) return;
-    unit.SwingWeapon(skill);
-    unit.chaseTarget->UpdateLifeBar(true);
-  }
-  bool HitOnContact(Unit& unit) override {
-    if (unit.skills.empty() || unit.contactEnemy == nullptr) return false;
-    unit.SwingWeapon(*unit.skills.front());
-    unit.contactEnemy->UpdateLifeBar(true);
-    return true;
-  }
-};
-
-Skirmish& TheSkirmish() {
-  static Skirmish skirmish;
-  return skirmish;
+// The sides of the battle shown, for the report after the last frame.
+BattleSides& Deployed() {
+  static BattleSides sides;
+  return sides;
 }
 
 // The middle of the living units of the side.
@@ -93,7 +69,6 @@ bool PrepareBattleSides(const BattleMapOptions& options, BattleSides& sides, std
   GameEvent& flow = manager.gameEvent;
   flow.playMode = 2;
   flow.battleSpot = sides.spot;
-  SetUnitCombat(&TheSkirmish());
   return true;
 }
 
@@ -113,10 +88,28 @@ IntPoint DeployBattleSides(BattleSides& sides, NewGameStage& stage) {
     for (Unit* unit : side->units) unit->UpdateLifeBar(true);
   }
   flow.battleRunning = true;
+  Deployed() = sides;
   if (auto* parts = dynamic_cast<GameFlowParts*>(TheGameManager().flowParts.get())) {
     if (stage.model != nullptr) stage.model->flow = parts->BattleFieldFlow();
   }
   const IntPoint a = CentreOf(*sides.attacker, stage.home1.stage);
   const IntPoint b = CentreOf(*sides.defender, stage.home1.stage);
   return {(a.x + b.x) / 2, (a.y + b.y) / 2};
+}
+
+void DescribeBattleSides() {
+  const BattleSides& sides = Deployed();
+  if (sides.attacker == nullptr || sides.defender == nullptr) return;
+  auto count = [](const Person& side, bool standing) {
+    std::int32_t n = 0;
+    for (const Unit* unit : side.units) {
+      if (!unit->isStatic && unit->dead != standing) ++n;
+    }
+    return static_cast<int>(n);
+  };
+  std::fprintf(stderr,
+               "driver: the battle: attackers %d standing, %d fallen; defenders %d standing, "
+               "%d fallen\n",
+               count(*sides.attacker, true), count(*sides.attacker, false),
+               count(*sides.defender, true), count(*sides.defender, false));
 }

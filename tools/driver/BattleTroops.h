@@ -35,3 +35,6 @@ bool PrepareBattleSides(const BattleMapOptions& options, BattleSides& sides, std
 // After the map is shown: the troops of both sides on it and the battle
 // running. Returns the point between the two sides.
 IntPoint DeployBattleSides(BattleSides& sides, NewGameStage& stage);
+// After the last frame: how many units of each side of the deployed
+// battle stand and how many fell, on standard error.
+void DescribeBattleSides();

@@ -10,6 +10,7 @@
 #include <system_error>
 #include <vector>
 
+#include "BattleTroops.h"
 #include "DriverOptions.h"
 #include "InputScript.h"
 #include "WatchedWorld.h"
@@ -187,6 +188,7 @@ int main(int argc, char** argv) {
       shoot(frame);
     }
     if (last) {
+      if (!options.battleMap.attacker.empty()) DescribeBattleSides();
       if (worldError.empty()) worldError = SaveWorld(options);
       platform::InjectWindowClose();
     } else {

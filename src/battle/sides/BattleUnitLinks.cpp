@@ -1,6 +1,7 @@
 #include "battle/sides/BattleUnitLinks.h"
 
 #include "battle/sides/Player.h"
+#include "battle/units/Unit.h"
 #include "campaign/map/RoadSearch.h"
 #include "campaign/map/Spot.h"
 #include "flow/GameEvent.h"
@@ -9,6 +10,12 @@
 void BattleUnitLinks::OpenDialog(const std::string& text, const std::string& sound) {
   // "@" is the sound name that plays nothing.
   player_.OpenDialog(text, {}, {}, 1, 0, sound.empty() ? std::string("@") : sound);
+}
+
+void BattleUnitLinks::ShowPlayerTalk(Unit& unit, const std::string& text) {
+  const std::string* speaker = unit.data != nullptr ? &unit.data->id : nullptr;
+  player_.ShowTalk(speaker, nullptr, text);
+  player_.ScrollToCenter(unit.rect.left + unit.Width() / 2, unit.rect.top + unit.Height() / 2);
 }
 
 double BattleUnitLinks::SelectionFacing() const {

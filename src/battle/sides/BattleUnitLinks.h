@@ -19,6 +19,8 @@ class BattleUnitLinks : public UnitLinks {
 
   // An empty sound plays none.
   void OpenDialog(const std::string& text, const std::string& sound) override;
+  // The player's talk with the unit's name, and the view turns to it.
+  void ShowPlayerTalk(Unit& unit, const std::string& text) override;
   double SelectionFacing() const override;
   double FormationAngle() const override;
   bool IsHeroInBattle(bool attacking) const override;

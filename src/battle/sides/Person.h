@@ -67,11 +67,11 @@ class Person : public UnitSide {
   void AddPowerStrength(std::vector<std::int32_t>& tally) const;
   void TallyMemberAttributes();
   // The side's live missiles that an enemy skill may cancel.
-  void AddOffsetMissile(FieldMissile* missile);
-  void RemoveMissile(FieldMissile* missile);
+  void AddOffsetMissile(FieldMissile* missile) override;
+  void RemoveMissile(FieldMissile* missile) override;
   // The first of this side's offset missiles that the enemy's missile
   // meets, when its skill cancels missiles at all; null otherwise.
-  FieldMissile* FindCollidingMissile(const FieldMissile& missile);
+  FieldMissile* FindCollidingMissile(const FieldMissile& missile) override;
   bool IsAnyUnitBusy() const;
   static bool IsUnitIdle(const Unit& unit);
   // By the troop order of the troops' first members.

@@ -9,6 +9,7 @@
 
 #include "battle/field/model/NewGameModel.h"
 #include "battle/field/stage/NewGameStage.h"
+#include "battle/units/SkillModes.h"
 #include "battle/units/Troop.h"
 #include "battle/units/UnitLinks.h"
 #include "battle/units/UnitSide.h"
@@ -465,7 +466,9 @@ void Unit::ReadSkills() {
     }
   }
   skillOrder.assign(skills.begin(), skills.end());
-  chosenSkill = currentSkill = game.GetSkill("");
+  currentSkill = game.GetSkill("");
+  chosenSkill = SkillModes().selectors[0];
+  previousSkill = nullptr;
 }
 
 void Unit::InitAbilities() {

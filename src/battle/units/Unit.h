@@ -19,17 +19,24 @@
 //   UnitMovement.cpp    routes, steering, motion plans, knock-back
 //   UnitBehaviour.cpp   the per-frame step and its decisions
 //   UnitLevelUp.cpp     level-ups at the battle's end
+//   UnitSkills.cpp      the skill list, skill modes, summon records and the
+//                       bookkeeping after a skill fires
+// Using skills, missiles, damage, statuses and retreat are the combat
+// code's (UnitCombat); the operations below that name them forward to it.
 
 #include <array>
 #include <cstdint>
 #include <list>
 #include <map>
+#include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "battle/field/FieldActors.h"
 #include "battle/units/Corpse.h"
+#include "battle/units/Damager.h"
 #include "battle/units/StatusMarks.h"
 #include "battle/units/UnitFlash.h"
 #include "battle/units/UnitMarks.h"
@@ -64,7 +71,7 @@ inline constexpr std::size_t Count = 7;
 // The damage value that kills outright and shows no number.
 inline constexpr std::int32_t kKillOutright = 1000001;
 
-class Unit : public ChildOwner, public FieldUnit, public NoDeletedObject {
+class Unit : public ChildOwner, public FieldUnit, public NoDeletedObject, public Damager {
  public:
   static constexpr std::int32_t kRadiusMin = 4;
   static constexpr std::int32_t kRadiusMax = 60;
@@ -143,6 +150,46 @@ class Unit : public ChildOwner, public FieldUnit, public NoDeletedObject {
   // After a skill fired: a walking-sheet unit swings its first weapon for
   // sword and charge skills, its second for the others.
   void SwingWeapon(const SkillData& skill);
+
+  // ---- Skill choice (UnitSkills.cpp) ----
+  // The skill's rank for the unit's side is set (the computer's choices
+  // skip unranked skills).
+  bool IsRanked(const SkillData& skill) const;
+  // A limited special skill (special 1..99) has been used up this battle.
+  bool IsSpecialSpent(const SkillData& skill) const;
+  // The troop panel's choice for a player unit: a mode record or a skill.
+  bool SelectSkillMode(SkillData* record);
+  // Keeps one kind (and sub-kind) in the skill list.
+  void FilterSkillsByKind(std::int32_t kind, std::int32_t sub);
+  // The skill list back to every skill; the default selector.
+  void ResetSkillList();
+  bool CanUseSkill(const SkillData* skill) const;
+  bool ToggleSkillDisabled(SkillData* skill);
+  // The skills the troop panel offers, in list order.
+  std::vector<SkillData*> GetUsableSkills() const;
+  // The computer commander's preference: kind 8 lets the unit choose.
+  void PreferSkills(std::int32_t kind, const std::string& attr);
+  std::optional<IntPoint> GetFirePoint() const;
+  // The computer's gate for special skills.
+  bool CanUseSpecialNow(const SkillData& skill);
+  // The bookkeeping after a skill fired: slow-down, delays, use count,
+  // weapon, ring flash, speech and cut-in.
+  void AfterSkillFired(SkillData& skill);
+  UnitData* FindSummonRecord(const std::string& name);
+  // Stores a copy under its definition name; returns the stored copy.
+  UnitData* StoreSummonRecord(const UnitData& record);
+  void AddSummoned(Unit* unit);
+  bool HasRoomToSummon() const {
+    return static_cast<std::int32_t>(summoned.size()) < summonMax;
+  }
+
+  // ---- Combat (forwarded to the combat code) ----
+  bool CheckMorale();
+  bool Flee(bool replan);
+  void FallBackToCastle(Castler* castle);
+  bool UpdateCastleFallBack();
+  void EndCastleFallBack();
+  void RecoveryTick();
 
   // ---- Marks ----
   // Attaches and colours the ground ring; Unset chooses the colour.
@@ -323,6 +370,13 @@ class Unit : public ChildOwner, public FieldUnit, public NoDeletedObject {
   std::map<std::string, std::int32_t> gunDelays;
   SkillData* repeatSkill = nullptr;
   std::int32_t repeatCount = 0;
+  // The skill mode to return to after a chosen special skill.
+  SkillData* previousSkill = nullptr;
+  // One entry per use of a limited special skill this battle.
+  std::multiset<const SkillData*> specialUses;
+  // The records of the units it summons, by definition name: every summon
+  // of one name shares its record (and its experience).
+  std::map<std::string, std::unique_ptr<UnitData>> summonRecords;
   // The skill launcher's allied-unit-ahead test of this frame: 0 not yet
   // made.
   std::int32_t allyAheadState = 0;

@@ -8,6 +8,7 @@
 
 #include "battle/field/model/NewGameModel.h"
 #include "battle/field/stage/NewGameStage.h"
+#include "battle/units/SkillModes.h"
 #include "battle/units/Troop.h"
 #include "battle/units/Unit.h"
 #include "battle/units/UnitCombat.h"
@@ -115,7 +116,7 @@ void Unit::Act() {
       if (IsPlayerControlled()) {
         melee = (!skills.empty() && skills.front()->func == SkillKind::Sword) ||
                 (chosenSkill != nullptr && chosenSkill->func == SkillKind::Sword);
-        if (combat.IsStopSkills(chosenSkill)) melee = false;
+        if (IsStopSkills(chosenSkill)) melee = false;
       } else if (attackStyle == 0) {
         melee = true;
       } else {

@@ -15,6 +15,7 @@
 
 #include "core/Directions.h"
 
+class Castler;
 class Missile;
 class SkillData;
 class Unit;
@@ -45,8 +46,6 @@ class UnitCombat {
   virtual bool UseChosenSpecial(Unit& /*unit*/) { return false; }
   // A contact strike with the skill; true when it was struck.
   virtual bool FireSkill(Unit& /*unit*/, SkillData* /*skill*/) { return false; }
-  // The record is the troop panel's stop-skills mode.
-  virtual bool IsStopSkills(const SkillData* /*record*/) const { return false; }
   // The contact shot of a simulated unit; true when it ends the frame.
   virtual bool SimulatedContactShot(Unit& /*unit*/) { return false; }
 
@@ -69,8 +68,11 @@ class UnitCombat {
   // One flight step of a retreating or afraid unit; true when it left the
   // field.
   virtual bool Flee(Unit& /*unit*/, bool /*replan*/) { return false; }
+  // The game flow sends the unit back to a castle.
+  virtual void FallBackToCastle(Unit& /*unit*/, Castler& /*castle*/) {}
   // The fall-back toward a castle; true while it moves the unit.
   virtual bool UpdateCastleFallBack(Unit& /*unit*/) { return false; }
+  virtual void EndCastleFallBack(Unit& /*unit*/) {}
   // Regeneration and status recovery of an action tick.
   virtual void RecoveryTick(Unit& /*unit*/) {}
 };

@@ -17,7 +17,10 @@
 
 #include "core/Directions.h"
 
+class AttackRays;
+class Missile;
 class PowerData;
+class SkillData;
 class SpotData;
 class Troop;
 class Unit;
@@ -39,6 +42,21 @@ class UnitLinks {
   virtual void OpenDialog(const std::string& /*text*/, const std::string& /*sound*/) {}
   // The unit speaks on a speech board (withVoice for the queued voice lines).
   virtual void ShowUnitMessage(Unit& /*unit*/, const std::string& /*text*/, bool /*withVoice*/) {}
+  // The player's hero speaks its last words as the player's talk, and the
+  // view turns to it.
+  virtual void ShowPlayerTalk(Unit& /*unit*/, const std::string& /*text*/) {}
+  // The cut-in of a skill the unit fired.
+  virtual void ShowSkillCutin(Unit& /*unit*/, SkillData& /*skill*/) {}
+  // The troop panel shows the selection's skill modes again.
+  virtual void RefreshTroopPanel() {}
+  // A troop of the player was summoned: the corps bar, when shown, is
+  // rebuilt with its selection frames.
+  virtual void RebuildCorpsBar() {}
+  // The layer that draws the trails of missiles; none without one.
+  virtual AttackRays* RayLayer() { return nullptr; }
+  // The player's lock-on marker is placed (player units shoot at their
+  // fire point only then).
+  virtual bool IsLockOnPlaced() const { return false; }
 
   // ---- The player's selection and formation ----
   // The facing angle of the player's selection, for selected units.
@@ -65,6 +83,14 @@ class UnitLinks {
   virtual void FreeTilesAround(Unit& /*unit*/) {}
   // The simulated battle runs in a maze.
   virtual bool IsMazeBattle() const { return false; }
+  // The simulated battle's missiles and summoned units join it after the
+  // step that made them; a finished missile leaves it.
+  virtual void AddSimulatedMissile(Missile& /*missile*/) {}
+  virtual void RemoveSimulatedMissile(Missile& /*missile*/) {}
+  virtual void AddSimulatedUnit(Unit& /*unit*/) {}
+  // A unit of the simulated battle with a break skill fell: the battle
+  // holds for that many steps.
+  virtual void HoldSimulation(std::int32_t /*steps*/) {}
   // The nearest territory of the power that can take retreating troops,
   // searched over the roads from the territory; null when none.
   virtual SpotData* FindNearestFriendlySpot(SpotData* /*from*/, PowerData* /*power*/) {

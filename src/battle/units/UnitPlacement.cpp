@@ -231,3 +231,27 @@ bool Unit::TakeDamage(std::int32_t damage, Unit* attacker, SkillData* skill, Mis
 bool Unit::FireSkill(SkillData* skill) {
   return TheUnitCombat().FireSkill(*this, skill);
 }
+
+bool Unit::CheckMorale() {
+  return TheUnitCombat().CheckMorale(*this);
+}
+
+bool Unit::Flee(bool replan) {
+  return TheUnitCombat().Flee(*this, replan);
+}
+
+void Unit::FallBackToCastle(Castler* castle) {
+  if (castle != nullptr) TheUnitCombat().FallBackToCastle(*this, *castle);
+}
+
+bool Unit::UpdateCastleFallBack() {
+  return TheUnitCombat().UpdateCastleFallBack(*this);
+}
+
+void Unit::EndCastleFallBack() {
+  TheUnitCombat().EndCastleFallBack(*this);
+}
+
+void Unit::RecoveryTick() {
+  TheUnitCombat().RecoveryTick(*this);
+}

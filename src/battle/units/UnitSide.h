@@ -9,6 +9,7 @@
 
 #include "battle/field/FieldActors.h"
 
+class FieldMissile;
 class PowerData;
 class Troop;
 class Unit;
@@ -53,4 +54,10 @@ class UnitSide : public FieldSide {
   // The side's living units (those in a troop unless element healing is on)
   // with their distances from the unit; the query's own list.
   virtual const std::vector<UnitDistance>& ListUnitsByDistance(const Unit& from) = 0;
+
+  // ---- Missiles an enemy skill may cancel ----
+  virtual void AddOffsetMissile(FieldMissile* missile) = 0;
+  virtual void RemoveMissile(FieldMissile* missile) = 0;
+  // The first of the side's offset missiles that the enemy's missile meets.
+  virtual FieldMissile* FindCollidingMissile(const FieldMissile& missile) = 0;
 };

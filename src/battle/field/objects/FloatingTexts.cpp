@@ -12,39 +12,13 @@
 #include "core/loop/GameMngBase.h"
 #include "core/loop/GameWindow.h"
 #include "core/view/GameView.h"
+#include "core/view/SpritePool.h"
 
 namespace {
 
 template <class T>
-struct Pool {
-  std::vector<std::unique_ptr<T>> objects;
-  bool made = false;
-
-  T* Acquire(GameWindow* owner, const IntRect& rect) {
-    if (!made) {
-      made = true;
-      for (std::size_t i = 0; i < T::kPoolReserve; ++i) objects.push_back(std::make_unique<T>());
-    }
-    T* found = nullptr;
-    for (const auto& object : objects) {
-      if (object->inUse == 0) {
-        found = object.get();
-        break;
-      }
-    }
-    if (found == nullptr) {
-      objects.push_back(std::make_unique<T>());
-      found = objects.back().get();
-    }
-    found->Setup(owner, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
-    found->inUse = 1;
-    return found;
-  }
-};
-
-template <class T>
-Pool<T>& PoolOf() {
-  static Pool<T> pool;
+SpritePool<T>& PoolOf() {
+  static SpritePool<T> pool(T::kPoolReserve);
   return pool;
 }
 
@@ -91,21 +65,25 @@ FlashObj* AcquireFlashObj(GameWindow* owner, const IntRect& rect) {
 }
 
 std::size_t FlyTextPoolSize() {
-  return PoolOf<FlyText>().objects.size();
+  return PoolOf<FlyText>().Size();
 }
 
 std::size_t NumberTextPoolSize() {
-  return PoolOf<NumberText>().objects.size();
+  return PoolOf<NumberText>().Size();
+}
+
+std::size_t NumberTextsShown() {
+  return PoolOf<NumberText>().InUse();
 }
 
 std::size_t FlashObjPoolSize() {
-  return PoolOf<FlashObj>().objects.size();
+  return PoolOf<FlashObj>().Size();
 }
 
 void ClearFloatingTextPools() {
-  PoolOf<FlyText>() = {};
-  PoolOf<NumberText>() = {};
-  PoolOf<FlashObj>() = {};
+  PoolOf<FlyText>().Clear();
+  PoolOf<NumberText>().Clear();
+  PoolOf<FlashObj>().Clear();
 }
 
 FlyText* SpawnFlyText(Chara& chara, const std::string& image, bool actsWhilePaused,

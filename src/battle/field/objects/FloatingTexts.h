@@ -98,5 +98,7 @@ FlashObj* AcquireFlashObj(GameWindow* owner, const IntRect& rect);
 // world).
 std::size_t FlyTextPoolSize();
 std::size_t NumberTextPoolSize();
+// The floating numbers now shown.
+std::size_t NumberTextsShown();
 std::size_t FlashObjPoolSize();
 void ClearFloatingTextPools();

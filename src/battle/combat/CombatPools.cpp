@@ -1,0 +1,90 @@
+#include "battle/combat/CombatPools.h"
+
+#include <memory>
+#include <vector>
+
+#include "battle/combat/Heal.h"
+#include "battle/combat/Missile.h"
+#include "battle/combat/RushMissile.h"
+#include "battle/combat/SimpleMissile.h"
+#include "battle/combat/Summon.h"
+
+namespace {
+
+struct RushPool {
+  std::vector<std::unique_ptr<RushMissile>> volleys;
+  std::size_t cap = RushMissile::kPoolCap;
+};
+
+RushPool& Volleys() {
+  static RushPool pool;
+  return pool;
+}
+
+}  // namespace
+
+template <>
+SpritePool<Missile>& CombatPool<Missile>() {
+  static SpritePool<Missile> pool(Missile::kPoolReserve, Missile::kPoolCap);
+  return pool;
+}
+
+template <>
+SpritePool<SimpleMissile>& CombatPool<SimpleMissile>() {
+  static SpritePool<SimpleMissile> pool(SimpleMissile::kPoolReserve, SimpleMissile::kPoolCap);
+  return pool;
+}
+
+template <>
+SpritePool<Heal>& CombatPool<Heal>() {
+  static SpritePool<Heal> pool(Heal::kPoolReserve, Heal::kPoolCap);
+  return pool;
+}
+
+template <>
+SpritePool<SummonFlash>& CombatPool<SummonFlash>() {
+  static SpritePool<SummonFlash> pool(SummonFlash::kPoolReserve, SummonFlash::kPoolCap);
+  return pool;
+}
+
+RushMissile* AcquireRushMissile() {
+  RushPool& pool = Volleys();
+  for (const auto& rush : pool.volleys) {
+    if (!rush->inUse) return rush.get();
+  }
+  if (pool.volleys.size() >= pool.cap) return nullptr;
+  pool.volleys.push_back(std::make_unique<RushMissile>());
+  return pool.volleys.back().get();
+}
+
+std::size_t RushMissilePoolSize() {
+  return Volleys().volleys.size();
+}
+
+void ResetRushMissilePool() {
+  for (const auto& rush : Volleys().volleys) rush->inUse = false;
+}
+
+void FreeCombatPools() {
+  CombatPool<Missile>().FreeAll();
+  CombatPool<SimpleMissile>().FreeAll();
+  CombatPool<Heal>().FreeAll();
+  CombatPool<SummonFlash>().FreeAll();
+  ResetRushMissilePool();
+}
+
+void ClearCombatPools() {
+  CombatPool<Missile>().Clear();
+  CombatPool<SimpleMissile>().Clear();
+  CombatPool<Heal>().Clear();
+  CombatPool<SummonFlash>().Clear();
+  Volleys().volleys.clear();
+}
+
+void SetCombatPoolCap(std::size_t cap) {
+  CombatPool<Missile>().SetCap(cap != 0 ? cap : Missile::kPoolCap);
+  CombatPool<SimpleMissile>().SetCap(cap != 0 ? cap : SimpleMissile::kPoolCap);
+  CombatPool<Heal>().SetCap(cap != 0 ? cap : Heal::kPoolCap);
+  CombatPool<SummonFlash>().SetCap(cap != 0 ? cap : SummonFlash::kPoolCap);
+  Volleys().cap = cap != 0 ? cap : RushMissile::kPoolCap;
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+// Summon skills: new units built from a unit definition at a level taken
+// from the summoner, put into a troop, with a flash that travels to the new
+// unit's place and makes it appear. The simulated battle summons without
+// flashes.
+
+#include <cstdint>
+#include <optional>
+
+#include "core/Directions.h"
+#include "core/view/F_Chara.h"
+
+class Missile;
+class SkillData;
+class Unit;
+
+struct SummonRequest {
+  SkillData* skill = nullptr;
+  Unit* summoner = nullptr;
+  std::optional<IntPoint> aim;
+  std::int32_t shot = 0;  // within a volley
+  IntPoint from;          // the launching sprite's centre x and bottom
+};
+
+class SummonFlash : public F_Chara {
+ public:
+  static constexpr std::size_t kPoolReserve = 100;
+  static constexpr std::size_t kPoolCap = 5000;
+
+  void Act() override;
+  bool NeedsAct() override { return true; }
+  bool IsKeptAtExit() override { return true; }
+  CharaImage GetChip() override;
+  std::int32_t GetLayer() override;
+
+  SkillData* summonSkill = nullptr;
+  Unit* summoner = nullptr;
+  Unit* summoned = nullptr;
+  std::int32_t destX = 0, destY = 0;
+  std::int32_t phase = -1;
+  std::int32_t animCount = 0;
+  // Frames on the way; a flash that cannot reach its place is put there.
+  std::int32_t travelled = 0;
+};
+
+// One summon of the watched battle.
+void SummonUnits(const SummonRequest& request);
+// The simulated battle's summon started by a missile (once per repetition).
+void SimpleSummonUnits(Missile& missile, SkillData& skill);
+// The simulated battle's summon of a unit at a point: max(rush, 1) units;
+// the number summoned.
+std::int32_t SimpleSummonAt(Unit& summoner, SkillData& skill, IntPoint point);

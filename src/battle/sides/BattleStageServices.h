@@ -1,0 +1,35 @@
+#pragma once
+
+// What the picture and screen-effect commands ask of the battle field and
+// the units (StageServices) that the units can answer: a skill fired for
+// show ("doskill") by an invisible shooter of a hidden computer side, made
+// on first use and kept for the whole run. The other services keep the
+// base's answers until the battle screen fills them.
+
+#include <memory>
+
+#include "event/services/StageServices.h"
+
+class Enemy;
+class GameMngBase;
+class Unit;
+class UnitData;
+
+class BattleStageServices : public StageServices {
+ public:
+  explicit BattleStageServices(GameMngBase& root);
+  ~BattleStageServices() override;
+
+  // The shooter, sized 8 x 8 and centred on the point, fires the skill
+  // toward the angle: as a volley when the skill has a rush count.
+  void FireSkill(const std::string& skill, std::int32_t x, std::int32_t y, double angle) override;
+
+  // The invisible shooter; null before the first skill.
+  Unit* Shooter() const { return shooter_.get(); }
+
+ private:
+  GameMngBase& root_;
+  std::unique_ptr<Enemy> side_;
+  std::unique_ptr<UnitData> record_;
+  std::unique_ptr<Unit> shooter_;
+};

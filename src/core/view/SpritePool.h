@@ -1,0 +1,81 @@
+#pragma once
+
+// The pool of one class of pooled sprites (F_Chara): objects are made in a
+// first-use reserve and handed out while free; an object removed from the
+// world with deletion only becomes free again. The pool grows one object
+// at a time when all are in use, up to its cap (beyond which nothing is
+// handed out), so that a run of effects that feed themselves cannot take
+// all the memory. Main thread only.
+
+#include <algorithm>
+#include <cstddef>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include "core/IntRect.h"
+
+class GameWindow;
+
+template <class T>
+class SpritePool {
+ public:
+  explicit SpritePool(std::size_t reserve,
+                      std::size_t cap = std::numeric_limits<std::size_t>::max())
+      : reserve_(reserve), cap_(cap) {}
+
+  // The first free object, set up with the owner and the rect and marked
+  // in use; null when every object is in use and the pool is at its cap.
+  T* Acquire(GameWindow* owner, const IntRect& rect) {
+    if (!made_) {
+      made_ = true;
+      const std::size_t first = std::min(reserve_, cap_);
+      objects_.reserve(first);
+      for (std::size_t i = 0; i < first; ++i) objects_.push_back(std::make_unique<T>());
+    }
+    T* found = nullptr;
+    for (const auto& object : objects_) {
+      if (object->inUse == 0) {
+        found = object.get();
+        break;
+      }
+    }
+    if (found == nullptr) {
+      if (objects_.size() >= cap_) return nullptr;
+      objects_.push_back(std::make_unique<T>());
+      found = objects_.back().get();
+    }
+    found->Setup(owner, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+    found->inUse = 1;
+    return found;
+  }
+
+  // Every object free (the end of a scene).
+  void FreeAll() {
+    for (const auto& object : objects_) object->inUse = 0;
+  }
+  std::size_t Size() const { return objects_.size(); }
+  std::size_t InUse() const {
+    std::size_t n = 0;
+    for (const auto& object : objects_) n += object->inUse != 0 ? 1 : 0;
+    return n;
+  }
+  // Calls f on every object, in use or free, in the pool's order.
+  template <class F>
+  void ForEach(F f) {
+    for (const auto& object : objects_) f(*object);
+  }
+  // Destroys every object (the objects must be out of the world).
+  void Clear() {
+    objects_.clear();
+    made_ = false;
+  }
+  std::size_t Cap() const { return cap_; }
+  void SetCap(std::size_t cap) { cap_ = cap; }
+
+ private:
+  std::vector<std::unique_ptr<T>> objects_;
+  std::size_t reserve_;
+  std::size_t cap_;
+  bool made_ = false;
+};
