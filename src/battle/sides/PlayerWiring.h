@@ -12,7 +12,7 @@
 #include "battle/sides/PlayerSystemLinks.h"
 #include "battle/sides/PlayerTurnScreens.h"
 #include "battle/sides/ScriptWindowLinks.h"
-#include "battle/sides/StrategyWindowLinks.h"
+#include "battle/sides/PlayerStrategyLinks.h"
 #include "battle/sides/TalkWindowLinks.h"
 #include "battle/sides/TurnWindows.h"
 #include "battle/sides/WarStandIn.h"
@@ -51,7 +51,7 @@ class PlayerWiring {
   // For the status windows and the lists of the window table.
   PlayerInfoLinks infoLinks;
   // The command menu's, rosters' and war window's links.
-  StrategyWindowLinks windows;
+  PlayerStrategyLinks windows;
   // The windows of later screens the turn opens (nothing there yet).
   TurnWindows turnWindows;
   // The flag of the player's hero on the strategy map.

@@ -1,4 +1,4 @@
-#include "battle/sides/StrategyWindowLinks.h"
+#include "battle/sides/PlayerStrategyLinks.h"
 
 #include "battle/sides/Player.h"
 #include "battle/sides/WindowTable.h"
@@ -7,100 +7,100 @@
 #include "ui/picture/PictureWnd.h"
 #include "world/unit/UnitData.h"
 
-void StrategyWindowLinks::ShowError(const std::string& text) {
+void PlayerStrategyLinks::ShowError(const std::string& text) {
   player_.ShowError(text);
 }
 
-void StrategyWindowLinks::OpenDialog(const std::string& text, const std::string& replyKey,
+void PlayerStrategyLinks::OpenDialog(const std::string& text, const std::string& replyKey,
                                      std::int32_t kind, std::int32_t value,
                                      const std::string& sound) {
   player_.OpenDialog(text, {}, replyKey, kind, value, sound);
 }
 
-void StrategyWindowLinks::ResetInputState() {
+void PlayerStrategyLinks::ResetInputState() {
   player_.ResetInputState();
 }
 
-FrameWnd* StrategyWindowLinks::FindWindowAt(std::int32_t x, std::int32_t y) {
+FrameWnd* PlayerStrategyLinks::FindWindowAt(std::int32_t x, std::int32_t y) {
   return player_.FindWindowAt(x, y);
 }
 
-Spot* StrategyWindowLinks::GetSpotAtMouse() {
+Spot* PlayerStrategyLinks::GetSpotAtMouse() {
   const MapObjectMap* table = TheMapContext().table;
   return table != nullptr ? FindSpotIconAt(*table, player_.mouseMapX, player_.mouseMapY) : nullptr;
 }
 
-std::int32_t StrategyWindowLinks::SupportMode() const {
+std::int32_t PlayerStrategyLinks::SupportMode() const {
   return player_.supportRequest;
 }
 
-void StrategyWindowLinks::CloseAllPictures() {
+void PlayerStrategyLinks::CloseAllPictures() {
   player_.CloseAllPictures();
 }
 
-void StrategyWindowLinks::ShowHelp(const std::string& text) {
+void PlayerStrategyLinks::ShowHelp(const std::string& text) {
   TheWindowTable().help.ShowText(text);
 }
 
-void StrategyWindowLinks::CloseHelp() {
+void PlayerStrategyLinks::CloseHelp() {
   TheWindowTable().help.Close(true);
 }
 
-void StrategyWindowLinks::ShowSpotInfo(SpotData& spot) {
+void PlayerStrategyLinks::ShowSpotInfo(SpotData& spot) {
   TheWindowTable().help.ShowSpotInfo(spot);
 }
 
-void StrategyWindowLinks::ShowUnitStatus(UnitData& unit) {
+void PlayerStrategyLinks::ShowUnitStatus(UnitData& unit) {
   TheWindowTable().status.ShowUnit(unit);
 }
 
-UnitData* StrategyWindowLinks::StatusUnit() {
+UnitData* PlayerStrategyLinks::StatusUnit() {
   return TheWindowTable().status.unit;
 }
 
-void StrategyWindowLinks::CloseStatus() {
+void PlayerStrategyLinks::CloseStatus() {
   StatusWnd& status = TheWindowTable().status;
   if (status.IsOpen()) status.Close(true);
 }
 
-void StrategyWindowLinks::OpenHoverStatus(UnitData& unit, std::int32_t right, std::int32_t top) {
+void PlayerStrategyLinks::OpenHoverStatus(UnitData& unit, std::int32_t right, std::int32_t top) {
   TempStatusWnd& status = TheWindowTable().tempStatus;
   const std::int32_t width = status.windowRect.right - status.windowRect.left;
   status.OpenAt(Unset, right - width, top, unit);
 }
 
-void StrategyWindowLinks::CloseHoverStatus() {
+void PlayerStrategyLinks::CloseHoverStatus() {
   TheWindowTable().CloseHoverStatus();
 }
 
-void StrategyWindowLinks::CloseSecondHiring() {
+void PlayerStrategyLinks::CloseSecondHiring() {
   MercenaryWnd& hiring = TheWindowTable().spotHiring;
   if (hiring.IsOpen()) hiring.Close(true);
 }
 
-bool StrategyWindowLinks::IsWarWindowOpen() const {
+bool PlayerStrategyLinks::IsWarWindowOpen() const {
   return TheWindowTable().war.IsUp();
 }
 
-void StrategyWindowLinks::OpenHiring(std::int32_t x, std::int32_t y) {
+void PlayerStrategyLinks::OpenHiring(std::int32_t x, std::int32_t y) {
   WindowTable& table = TheWindowTable();
   table.spotHiring.Open(nullptr, nullptr, IntPoint{x, y});
   table.personsList.Open(true);
 }
 
-void StrategyWindowLinks::OpenTools(std::int32_t x, std::int32_t y) {
+void PlayerStrategyLinks::OpenTools(std::int32_t x, std::int32_t y) {
   TheWindowTable().tool.Open(true, IntPoint{x, y});
 }
 
-void StrategyWindowLinks::AskDecision(const std::string& text, const std::string& replyKey) {
+void PlayerStrategyLinks::AskDecision(const std::string& text, const std::string& replyKey) {
   player_.OpenDialog(text, {}, replyKey, 2, 50);
 }
 
-void StrategyWindowLinks::ShowNotice(const std::string& text) {
+void PlayerStrategyLinks::ShowNotice(const std::string& text) {
   player_.OpenDialog(text, {}, {}, 1, 200);
 }
 
-FrameWnd* StrategyWindowLinks::ShowPicture(UnitData& unit, const std::string& scene, std::int32_t x,
+FrameWnd* PlayerStrategyLinks::ShowPicture(UnitData& unit, const std::string& scene, std::int32_t x,
                                            std::int32_t y) {
   const std::string picture = unit.GetPicture(scene);
   if (picture.empty()) return nullptr;
@@ -112,6 +112,6 @@ FrameWnd* StrategyWindowLinks::ShowPicture(UnitData& unit, const std::string& sc
   return &TheWindowTable().pictures[static_cast<std::size_t>(index)];
 }
 
-bool StrategyWindowLinks::IsPowerSelection() const {
+bool PlayerStrategyLinks::IsPowerSelection() const {
   return player_.Flow().PlayMode() == 5;
 }

@@ -15,9 +15,9 @@
 class GameData;
 class Player;
 
-class StrategyWindowLinks : public RosterLinks, public StrategyCommands {
+class PlayerStrategyLinks : public RosterLinks, public StrategyCommands {
  public:
-  explicit StrategyWindowLinks(Player& player) : player_(player) {}
+  explicit PlayerStrategyLinks(Player& player) : player_(player) {}
 
   // ---- The player's controller ----
   void ShowError(const std::string& text) override;
