@@ -16,7 +16,9 @@
 #include "world/spot/SpotData.h"
 
 GameFlowParts::GameFlowParts(GameManager& manager)
-    : manager_(manager), scenes_(manager.gameEvent, this) {}
+    : manager_(manager), scenes_(manager.gameEvent, this), dungeon_(manager) {
+  dungeon_.Install();
+}
 
 GameFlowParts::~GameFlowParts() {
   manager_.gameEvent.SetFlowParts(nullptr);
@@ -73,6 +75,7 @@ void GameFlowParts::CreateSides() {
   wiring_->Install(this, this);
   selection_ = std::make_unique<SelectionInput>(*player_, manager_.gameData, this);
   strategy_ = std::make_unique<StrategyInput>(*player_, manager_.gameData, this);
+  dungeon_.SetPlayer(player_.get());
 }
 
 void GameFlowParts::LoadingStep() {
@@ -178,6 +181,10 @@ void GameFlowParts::QueueNotice(const std::string& text, std::int32_t value,
                                 const std::string& sound, const std::string& face,
                                 const std::string& answerVariable) {
   manager_.gameEvent.Screen().OpenDialogEx(text, {}, 1, face, value, sound, answerVariable);
+}
+
+void GameFlowParts::EnterBattleScene() {
+  if (manager_.gameEvent.dungeon.floorMapSet) dungeon_.EnterFloorScene();
 }
 
 // ---- SelectionScreens ----

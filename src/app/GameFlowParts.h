@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/DungeonParts.h"
 #include "battle/field/objects/MenuText.h"
 #include "battle/sides/Player.h"
 #include "battle/sides/PlayerWiring.h"
@@ -74,6 +75,8 @@ class GameFlowParts : public FlowParts,
   Actionable* TurnController() override;
   void QueueNotice(const std::string& text, std::int32_t value, const std::string& sound,
                    const std::string& face, const std::string& answerVariable) override;
+  // A dungeon floor's field (until the battle scene sets floors up).
+  void EnterBattleScene() override;
 
   // ---- SelectionScreens ----
   bool HitTitleEntry(std::int32_t index, std::int32_t x, std::int32_t y) const override;
@@ -156,4 +159,5 @@ class GameFlowParts : public FlowParts,
   std::unique_ptr<PlayerWiring> wiring_;
   std::unique_ptr<SelectionInput> selection_;
   std::unique_ptr<StrategyInput> strategy_;
+  DungeonParts dungeon_;
 };

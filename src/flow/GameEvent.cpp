@@ -53,6 +53,8 @@ void GameEvent::Init(GameMngBase* gameRoot, GameWindow* worldFacade, GameData* g
   BuildConditionFunctionTable();
   InstallExpressions();
   SetRecordQueries(&worldRecords_);
+  // The battle subsystems install the whole battle's answers over these.
+  SetBattleQueries(&dungeonQueries_);
   SetWorldLinks(&worldLinks_);
   SetRuleLinks(&ruleLinks_);
   SetSheetFlow(this);
@@ -94,6 +96,7 @@ void GameEvent::ClearBattle() {
 }
 
 void GameEvent::ClearLastBattle() {
+  dungeon.End();
   fieldObjects.clear();
   staticUnits.clear();
   occupiedTiles.clear();
@@ -107,7 +110,12 @@ void GameEvent::Act() {
       break;
     case 2:
       if (battleRunning) {
-        Battle().UpdateBattle();
+        // A dungeon floor has its own end test.
+        if (dungeon.floorMapSet) {
+          UpdateDungeonBattle();
+        } else {
+          Battle().UpdateBattle();
+        }
         if (battleRunning) break;
       }
       RunEventScript(false, false);
