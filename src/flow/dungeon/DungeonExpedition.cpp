@@ -78,8 +78,8 @@ void GameEvent::UpdateDungeonBattle() {
     RunDungeonFloor(false);
   } else if (dungeon.goalReached) {
     Screen().OpenDialog(
-        GetDungeonFloorName(*data, dungeon.name, dungeon.floorIndex) + Sjis("をクリアしました"),
-        "", kNotice, 100);
+        GetDungeonFloorName(*data, dungeon.name, dungeon.floorIndex) + Sjis("をクリアしました"), "",
+        kNotice, 100);
     RunDungeonFloor(true);
   }
 }
@@ -118,8 +118,8 @@ void GameEvent::RunDungeonFloor(bool success) {
   const std::string shown = data->GetProperty(dungeon.name, "name", "dungeon").text;
   const std::string face = leader != nullptr ? leader->definition : std::string();
   if (!success) {
-    Screen().OpenDialogEx(Sjis("探索に失敗しました$") + shown + Sjis("から脱出します"), "",
-                          kNotice, "", 500, "army", "");
+    Screen().OpenDialogEx(Sjis("探索に失敗しました$") + shown + Sjis("から脱出します"), "", kNotice,
+                          "", 500, "army", "");
     dungeon.End();
     return;
   }
