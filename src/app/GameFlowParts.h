@@ -112,6 +112,15 @@ class GameFlowParts : public FlowParts,
   // Play starts with the chosen power (0), person (1), story event as its
   // master (2) or watching (3); the loading scene then leads to the map.
   void StartNewGame(std::int32_t choice) override;
+  // The answers of the diplomacy, hero, politics and dungeon windows
+  // (StrategyWindowReplies.cpp).
+  void Propose(std::int32_t kind) override;
+  std::int32_t HeroArbeit() const override;
+  void SetHeroArbeit(std::int32_t mode) override;
+  void Roam() override;
+  void RaiseFlag() override;
+  void EnterDungeon() override;
+  void EraseSelectedPolitics() override;
 
   // ---- ChoiceHooks ----
   void AskDecision(const std::string& text, const std::string& replyKey) override;

@@ -4,6 +4,7 @@
 #include "flow/GameEvent.h"
 #include "script/GameData.h"
 #include "world/WorldLinks.h"
+#include "world/spot/SpotData.h"
 #include "world/unit/UnitData.h"
 
 std::int32_t GameFlowLink::PlayMode() const {
@@ -58,6 +59,28 @@ void GameFlowLink::ShowPowerTurn() {
   table.powerPanel.Close(true);
   table.turnCounter.Show(data_);
   table.commandMenu.SetPower(data_.playerPower, false);
+  OpenTurnPolitics("@politics_hide", "politics");
+}
+
+bool GameFlowLink::IsHeroTurnShown() const {
+  HeroMenuWnd& menu = TheWindowTable().heroMenu;
+  return data_.hero != nullptr && menu.IsOpen(true) && menu.hero == data_.hero;
+}
+
+void GameFlowLink::ShowHeroTurn() {
+  HeroMenuWnd& menu = TheWindowTable().heroMenu;
+  menu.hero = data_.hero;
+  menu.Open();
+  if (data_.hero != nullptr) {
+    if (const SpotData* spot = data_.hero->GetSpotData()) menu.MoveAwayFromSpot(*spot);
+  }
+  OpenTurnPolitics("@camp_hide", "camp");
+}
+
+void GameFlowLink::OpenTurnPolitics(const char* hideVariable, const char* list) {
+  const bool hidden = data_.HasVar(hideVariable) && data_.GetVar(hideVariable).number != 0;
+  if (hidden || data_.GetContextList(list).items.empty()) return;
+  TheWindowTable().politics.Open(nullptr);
 }
 
 void GameFlowLink::ResetEventStack() {

@@ -28,6 +28,8 @@ class GameFlowLink : public PlayerFlow {
   void ClearSpotMarks() override;
   bool IsPowerTurnShown() const override;
   void ShowPowerTurn() override;
+  bool IsHeroTurnShown() const override;
+  void ShowHeroTurn() override;
   void ResetEventStack() override;
   void ReloadScripts() override;
   void AutoSave() override;
@@ -36,6 +38,10 @@ class GameFlowLink : public PlayerFlow {
   std::int32_t ContextInt(const std::string& key, std::int32_t fallback) const override;
 
  private:
+  // The politics (or camp) window of the turn's start, unless the variable
+  // hides it or the context list is empty.
+  void OpenTurnPolitics(const char* hideVariable, const char* list);
+
   GameEvent& flow_;
   GameData& data_;
 };

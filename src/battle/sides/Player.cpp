@@ -90,6 +90,7 @@ void Player::AttachModeWindows(std::int32_t mode) {
       attachPictures();
       table.AttachMenu(table.commandMenu, gameWindow, this);
       table.AttachMenu(table.powerPanel, gameWindow, this);
+      table.AttachStrategyWindows(gameWindow, this);
       table.turnCounter.Attach(gameWindow, this);
       talk_->Attach(gameWindow, this);
       table.secondDetail.Attach(gameWindow, this);
@@ -166,7 +167,8 @@ void Player::CloseStrategyWindows(bool alsoMenus) {
   if (table.powerPanel.IsOpen()) table.powerPanel.Close(true);
   if (table.secondDetail.IsOpen()) table.secondDetail.Close(true);
   if (alsoMenus && table.commandMenu.IsOpen()) table.commandMenu.Close(true);
-  // The roster, war, status, hiring, help, tool, list, diplomacy, dungeon,
-  // politics and detail windows close with their owners.
+  table.CloseStrategyWindows(alsoMenus);
+  // The roster, war, status, hiring, help, tool, list and detail windows
+  // close with their owners.
   flow_->CloseStrategyWindows(alsoMenus);
 }

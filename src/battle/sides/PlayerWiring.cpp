@@ -1,6 +1,7 @@
 #include "battle/sides/PlayerWiring.h"
 
 #include "battle/sides/Player.h"
+#include "battle/sides/WindowTable.h"
 #include "campaign/map/MapContext.h"
 #include "flow/GameEvent.h"
 
@@ -8,11 +9,13 @@ PlayerWiring::PlayerWiring(Player& player, GameEvent& flow, GameData& data)
     : flowLink(flow, data),
       screen(flow, player),
       turnScreens(player, flow, data),
+      strategyWindows(player),
       player_(player),
       flow_(flow) {}
 
 PlayerWiring::~PlayerWiring() {
   if (&flow_.Screen() == &screen) flow_.SetScreenServices(&flow_.windowScreen);
+  if (TheWindowTable().strategyLinks == &strategyWindows) TheWindowTable().strategyLinks = nullptr;
   TheMapContext().scrollToCentre = nullptr;
 }
 
@@ -25,6 +28,7 @@ void PlayerWiring::Install(ScreenInput* screens, ReplyTargets* replies) {
   links.replies = replies;
   player_.Link(links);
   flow_.SetScreenServices(&screen);
+  TheWindowTable().strategyLinks = &strategyWindows;
   // The strategy map's marches and flags centre the player's view.
   Player* player = &player_;
   TheMapContext().scrollToCentre = [player](std::int32_t x, std::int32_t y) {

@@ -8,6 +8,7 @@
 #include "battle/sides/GameFlowLink.h"
 #include "battle/sides/PlayerScreenServices.h"
 #include "battle/sides/PlayerTurnScreens.h"
+#include "battle/sides/StrategyWindowServices.h"
 #include "battle/sides/TalkWindowLinks.h"
 
 class Player;
@@ -34,6 +35,9 @@ class PlayerWiring {
   PlayerScreenServices screen;
   // For the turn controller (whoever owns it installs them).
   PlayerTurnScreens turnScreens;
+  // For the hero's, diplomacy, politics and dungeon windows (the window
+  // table's strategy links, set by Install).
+  StrategyWindowServices strategyWindows;
 
  private:
   Player& player_;

@@ -18,7 +18,13 @@
 #include <vector>
 
 #include "campaign/map/TurnWnd.h"
+#include "campaign/windows/DiploWnd.h"
+#include "campaign/windows/DungeonWnd.h"
+#include "campaign/windows/HeroMemberWnd.h"
+#include "campaign/windows/HeroMenuWnd.h"
 #include "campaign/windows/MenuWnd.h"
+#include "campaign/windows/PoliWnd.h"
+#include "campaign/windows/PoliticsWnd.h"
 #include "ui/fade/FadeWnd.h"
 #include "ui/picture/PictureWnd.h"
 #include "ui/talk/ChoiceWnd.h"
@@ -28,6 +34,7 @@
 
 class GameData;
 class StrategyCommands;
+class StrategyWindowLinks;
 class TurnQueries;
 
 class WindowTable {
@@ -58,13 +65,25 @@ class WindowTable {
     const TurnQueries* turn = nullptr;
   };
   void AttachMenu(MenuWnd& menu, GameWindow* owner, WindowList* player);
+  // The hero's, diplomacy, politics and dungeon windows attached with
+  // strategyLinks, which their owner must fill.
+  void AttachStrategyWindows(GameWindow* owner, WindowList* player);
+  // Closes them (the dungeon list lets its lock go); with alsoMenus the
+  // hero menu too.
+  void CloseStrategyWindows(bool alsoMenus);
 
+  HeroMemberWnd heroMembers;
   // The human turn's command menu and the power panel shown during every
   // power's turn: one menu class with two skins.
   MenuWnd commandMenu{true};
+  HeroMenuWnd heroMenu;
   MenuWnd powerPanel{false};
   TurnWnd& turnCounter = TheTurnWnd();
+  DiploWnd diplomacy;
+  DungeonWnd dungeonList;
   ChoiceWnd& choiceMenu = TheChoiceWnd();
+  PoliticsWnd politics;
+  PoliWnd politicsGrid;
   DialogWnd& dialog = TheDialogWnd();
   MessageWnd& message = TheMessageWnd();
   NameLabelWnd& nameLabel = TheNameLabelWnd();
@@ -72,6 +91,7 @@ class WindowTable {
   FadeWnd secondDetail;
 
   MenuLinks menuLinks;
+  StrategyWindowLinks* strategyLinks = nullptr;
 };
 
 // The table of the running game.

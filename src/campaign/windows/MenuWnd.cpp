@@ -434,7 +434,8 @@ void MenuWnd::CarryOut(std::int32_t command, std::int32_t x, std::int32_t y) {
       }
       SpotData* spot = hero->GetSpotData();
       const std::string dungeon = spot ? spot->dungeon : std::string();
-      const std::string disable = "@dun_disable_" + dungeon;
+      // Switched off by the territory's id, as the script command writes it.
+      const std::string disable = "@dun_disable_" + (spot ? spot->id : std::string());
       if (dungeon.empty() || (data_->HasVar(disable) && data_->GetVar(disable).number != 0)) {
         hooks.ShowNotice((spot ? spot->GetName() : std::string()) + kNoDungeon);
       } else {

@@ -106,15 +106,13 @@ TEST_F(WindowTableTest, TheTalkWindowsAreSetUpInTheirPlaces) {
 
 TEST_F(WindowTableTest, InstancesInConstructionOrder) {
   WindowTable& table = TheWindowTable();
-  std::vector<FrameWnd*> order = table.Instances();
   const std::vector<FrameWnd*> expected = {
-      &table.commandMenu,   &TheTurnWnd(),      &TheChoiceWnd(),      &TheDialogWnd(),
-      &TheMessageWnd(),     &TheNameLabelWnd(), &ThePictureWnds()[0], &ThePictureWnds()[1],
-      &ThePictureWnds()[2], &table.secondDetail};
-  ASSERT_EQ(order.size(), expected.size() + 1);
-  EXPECT_EQ(order[1], &table.powerPanel);
-  order.erase(order.begin() + 1);
-  EXPECT_EQ(order, expected);
+      &table.heroMembers, &table.commandMenu,   &table.heroMenu,      &table.powerPanel,
+      &TheTurnWnd(),      &table.diplomacy,     &table.dungeonList,   &TheChoiceWnd(),
+      &table.politics,    &table.politicsGrid,  &TheDialogWnd(),      &TheMessageWnd(),
+      &TheNameLabelWnd(), &ThePictureWnds()[0], &ThePictureWnds()[1], &ThePictureWnds()[2],
+      &table.secondDetail};
+  EXPECT_EQ(table.Instances(), expected);
 }
 
 }  // namespace

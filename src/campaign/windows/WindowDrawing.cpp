@@ -1,0 +1,43 @@
+#include "campaign/windows/WindowDrawing.h"
+
+#include <algorithm>
+
+#include "core/image/AtlasChips.h"
+#include "core/image/ChipBitmaps.h"
+#include "core/image/FlagBitmaps.h"
+#include "ui/frame/FrameWnd.h"
+
+void DrawTextInRect(platform::DrawContext& dc, const std::string& text, const IntRect& rect,
+                    platform::HAlign align) {
+  platform::TextFormat format;
+  format.horizontal = align;
+  format.vertical = platform::VAlign::Center;
+  format.singleLine = true;
+  dc.DrawText(text, ToRect(rect), format);
+}
+
+void DrawChipInArea(platform::DrawContext& dc, const std::string& chip, const IntRect& area,
+                    std::int32_t maxHeight) {
+  const platform::BitmapPtr bitmap = GetChipBitmap(chip);
+  if (!bitmap) return;
+  const std::int32_t width = std::min(bitmap->Width(), area.right - area.left);
+  const std::int32_t height = std::min({bitmap->Height(), area.bottom - area.top, maxHeight});
+  if (width <= 0 || height <= 0) return;
+  dc.TransparentBlt(area.left + (area.right - area.left - width) / 2, area.top, width, height,
+                    bitmap.get(), (bitmap->Width() - width) / 2, 0, width, height,
+                    AtlasColourKey(AtlasSet::Unit));
+}
+
+void DrawFlagHalf(platform::DrawContext& dc, const std::string& flag, std::int32_t x,
+                  std::int32_t y) {
+  if (flag.empty()) return;
+  const std::optional<FlagBitmaps> flags = GetFlagBitmaps(flag);
+  if (!flags || !flags->left) return;
+  dc.TransparentBlt(x, y, kFlagSize, kFlagSize, flags->left.get(), 0, 0, kFlagSize, kFlagSize,
+                    kWindowKeyColour);
+}
+
+IntPoint ContentToScreen(const FrameWnd& window, IntPoint content) {
+  return {window.rect.left + window.contentRect.left + content.x,
+          window.rect.top + window.contentRect.top + content.y - window.ScrollOffset()};
+}
