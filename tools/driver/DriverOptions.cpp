@@ -38,6 +38,10 @@ bool ParseDriverOptions(int argc, const char* const* argv, DriverOptions& option
       options.watch = true;
       continue;
     }
+    if (arg == "--dungeon-party") {
+      options.dungeonParty = true;
+      continue;
+    }
     if (i + 1 >= argc) {
       error = arg + " needs a value";
       return false;
@@ -114,6 +118,8 @@ const char* DriverUsage() {
          "                    nobody: its turns run, nothing is answered (notices close\n"
          "                    by themselves, messages advance), saved at every new turn\n"
          "  --turns N         with --watch, stop after N new turns (at most --frames)\n"
+         "  --dungeon-party   on dungeon floors a stand-in of the hero's party walks\n"
+         "                    through the treasure boxes to the exit\n"
          "  --help            this text\n"
          "\n"
          "Exit codes: 0 normal end; the program's own code when start-up or a frame\n"

@@ -3,7 +3,7 @@
 // The driver's command line (DriverUsage gives the whole text):
 //   driver --root DIR [--frames N] [--seed S] [--shot-every K] [--out DIR]
 //          [--input FILE] [--new-game [POWER]] [--load FILE] [--save FILE]
-//          [--watch [--turns N]] [-- command-line words of the game]
+//          [--watch [--turns N]] [--dungeon-party] [-- command-line words of the game]
 //   driver --help
 
 #include <cstdint>
@@ -29,6 +29,8 @@ struct DriverOptions {
   // turns above 0 the run stops after that many new turns.
   bool watch = false;
   std::int32_t turns = 0;
+  // A stand-in of the hero's party walks the dungeon floors.
+  bool dungeonParty = false;
   std::string commandLine;  // the words after "--", joined with spaces
   bool help = false;        // --help: print the usage and do nothing else
   BattleMapOptions battleMap;

@@ -70,7 +70,7 @@ void HeroMemberWnd::Attach(GameWindow* newOwner, WindowList* newPlayer, GameData
 }
 
 UnitData* HeroMemberWnd::Hero() const {
-  return data_ != nullptr ? data_->GetHero() : nullptr;
+  return data_ != nullptr ? data_->hero : nullptr;
 }
 
 void HeroMemberWnd::PlaySe(const char* name) {

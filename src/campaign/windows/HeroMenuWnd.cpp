@@ -109,8 +109,10 @@ void HeroMenuWnd::PlaceCommands() {
 }
 
 UnitData* HeroMenuWnd::Hero() const {
-  if (hero != nullptr) return hero;
-  return data_ != nullptr ? data_->GetHero() : nullptr;
+  if (hero != nullptr || data_ == nullptr) return hero;
+  if (data_->hero != nullptr) return data_->hero;
+  // Faded: the hero the player only remembers.
+  return IsFaded() ? data_->GetHero() : nullptr;
 }
 
 bool HeroMenuWnd::IsFaded() const {
@@ -155,9 +157,11 @@ void HeroMenuWnd::Open() {
 
 void HeroMenuWnd::MoveAwayFromSpot(const SpotData& spot) {
   if (!IsOpen()) return;
-  const std::int32_t width = rect.right - rect.left;
-  const std::int32_t height = rect.bottom - rect.top;
-  std::int32_t left = rect.left;
+  // A menu still flying in is moved where it comes to rest.
+  const IntRect place = IsFading() ? restingRect : rect;
+  const std::int32_t width = place.right - place.left;
+  const std::int32_t height = place.bottom - place.top;
+  std::int32_t left = place.left;
   const Spot* icon = TheMapContext().table != nullptr
                          ? dynamic_cast<Spot*>(FindSpotIcon(*TheMapContext().table, spot.id))
                          : nullptr;
@@ -167,12 +171,12 @@ void HeroMenuWnd::MoveAwayFromSpot(const SpotData& spot) {
       origin = {owner->view->scrollX, owner->view->scrollY};
     const IntRect around{icon->rect.left - origin.x - 32, icon->rect.top - origin.y - 32,
                          icon->rect.right - origin.x + 32, icon->rect.bottom - origin.y + 32};
-    const bool overlap = around.left < rect.right && rect.left < around.right &&
-                         around.top < rect.bottom && rect.top < around.bottom;
-    if (overlap) left = rect.left + width / 2 < ScreenWidth / 2 ? ScreenWidth - width : 0;
+    const bool overlap = around.left < place.right && place.left < around.right &&
+                         around.top < place.bottom && place.top < around.bottom;
+    if (overlap) left = place.left + width / 2 < ScreenWidth / 2 ? ScreenWidth - width : 0;
   }
-  rect = {left, ScreenHeight - height, left + width, ScreenHeight};
-  restingRect = rect;
+  restingRect = {left, ScreenHeight - height, left + width, ScreenHeight};
+  if (!IsFading()) rect = restingRect;
 }
 
 void HeroMenuWnd::Refresh(bool onlyIfOpen) {

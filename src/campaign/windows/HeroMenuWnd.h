@@ -58,7 +58,8 @@ class HeroMenuWnd : public FadeWnd {
   bool OnHover(std::int32_t x, std::int32_t y) override;
   bool OnLeave() override;
 
-  // The hero shown: the one given, else the game data's.
+  // The hero shown: the one given, else the player's hero, else (faded) the
+  // one "@hero" names.
   UnitData* Hero() const;
   bool IsFaded() const;
   bool IsRoaming() const;

@@ -68,7 +68,10 @@ void PoliticsWnd::Open(const IntPoint* from) {
   const std::int32_t height = rect.bottom - rect.top;
   FrameWnd* menu = IsCampMode() ? heroMenu_ : commandMenu_;
   IntRect anchor{ScreenWidth - width, 0, ScreenWidth, height};
-  if (menu != nullptr) anchor = from != nullptr ? menu->restingRect : menu->rect;
+  // Without a point, beside where the menu stands now (a menu still flying
+  // in stands where it will come to rest).
+  if (menu != nullptr)
+    anchor = from != nullptr || menu->IsFading() ? menu->restingRect : menu->rect;
   const std::int32_t left = anchor.left >= ScreenWidth / 2 ? anchor.left - width : anchor.right;
   rect = {left, anchor.top, left + width, anchor.top + height};
   restingRect = rect;

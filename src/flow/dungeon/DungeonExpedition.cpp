@@ -41,7 +41,7 @@ void DungeonExpedition::End() {
 }
 
 void GameEvent::EnterDungeonFloor(const std::string& name, std::int32_t floor) {
-  UnitData* hero = data != nullptr ? data->GetHero() : nullptr;
+  UnitData* hero = data != nullptr ? data->hero : nullptr;
   if (hero != nullptr && !DebugMode) hero->SetActedTurn();
   if (root != nullptr) root->PlaySe("army", nullptr);
   battleMapName.clear();

@@ -109,7 +109,7 @@ unit hero {
 }
 )");
     hero_ = data_.CreateUnit("hero", nullptr, false);
-    data_.SetVarString("@hero", hero_->id, true);
+    data_.hero = hero_;
   }
   // The floor's battle runs for steps frames.
   void Run(std::int32_t steps) {

@@ -56,10 +56,14 @@ Chara* DungeonObjectStore::Make(NewGameStage& stage, const ObjectChipDef& def, I
 }
 
 void DungeonObjectStore::RemoveFloorObjects(NewGameStage& stage) {
-  if (stage.window != nullptr) {
-    for (Chara* object : stage.mapObjects) stage.window->RemoveChara(object, false);
+  const auto owned = [this](const Chara* object) {
+    return std::any_of(objects_.begin(), objects_.end(),
+                       [object](const auto& own) { return own.get() == object; });
+  };
+  for (Chara* object : stage.mapObjects) {
+    if (owned(object) && stage.window != nullptr) stage.window->RemoveChara(object, false);
   }
-  stage.mapObjects.clear();
+  std::erase_if(stage.mapObjects, owned);
   stage.dungeonGoal = nullptr;
   stage.dungeonStart = nullptr;
   stage.treasureBoxes.clear();

@@ -28,8 +28,9 @@ class DungeonObjectStore {
   void Install(NewGameStage& stage);
   // The object for the chip at the stage point; null for another type.
   Chara* Make(NewGameStage& stage, const ObjectChipDef& definition, IntPoint point);
-  // Every object of the stage's map leaves the window (task list, view,
-  // model); the store's own are deleted, and the stage forgets them all.
+  // The exit, the entrance and the boxes leave the window (task list, view,
+  // model) and the stage's lists, and are deleted; the map's other objects
+  // stay with the scene.
   void RemoveFloorObjects(NewGameStage& stage);
   // Deletes the store's objects; only once no window holds them (the scene
   // that showed them has been cleared).

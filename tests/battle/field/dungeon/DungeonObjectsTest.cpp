@@ -12,6 +12,7 @@
 #include "battle/field/dungeon/DungeonLinks.h"
 #include "battle/field/dungeon/DungeonObjectStore.h"
 #include "battle/field/dungeon/DungeonObjects.h"
+#include "battle/field/objects/Block.h"
 #include "battle/field/stage/NewGameStage.h"
 #include "platform/sys/TextCodec.h"
 #include "world/power/PowerData.h"
@@ -186,11 +187,13 @@ TEST_F(DungeonObjectsTest, TheStoreNumbersOrdinaryBoxesAndShowsCountedOnesOpen) 
     chip.width = chip.height = 32;
     stage.objectChips[name] = chip;
   }
+  ObjectChipDef decoration = ObjectChipDef::Invisible(ObjectType::None);
+  decoration.name = decoration.image = "exit";
+  stage.objectChips["exit"] = decoration;
   TheDungeonObjects().Install(stage);
-  const auto bytes =
-      fieldtest::MapBytes(4, 1,
-                          {std::string("\x01") + "chest\xFF", std::string("\x01") + "golden\xFF",
-                           std::string("\x01") + "chest\xFF", std::string("\x01") + "chest\xFF"});
+  const std::string chest = std::string("\x01") + "chest\xFF";
+  const auto bytes = fieldtest::MapBytes(
+      5, 1, {chest, std::string("\x01") + "golden\xFF", chest, chest, "\x01" "exit\xFF"});
   MapLoadRequest request;
   request.memory = &bytes;
   stage.LoadMap(request);
@@ -202,10 +205,14 @@ TEST_F(DungeonObjectsTest, TheStoreNumbersOrdinaryBoxesAndShowsCountedOnesOpen) 
   EXPECT_EQ(numbers, (std::vector<std::int32_t>{0, 1, -1, 2}));
   EXPECT_TRUE(dynamic_cast<DItem&>(*stage.treasureBoxes[2]).open);
   EXPECT_EQ(TheDungeonObjects().Count(), 4u);
+  ASSERT_EQ(stage.mapObjects.size(), 5u);
+  Chara* still = stage.mapObjects[4];
+  // The floor's own objects go; the map's others stay with the scene.
   TheDungeonObjects().RemoveFloorObjects(stage);
   EXPECT_EQ(TheDungeonObjects().Count(), 0u);
   EXPECT_TRUE(stage.treasureBoxes.empty());
-  EXPECT_TRUE(stage.mapObjects.empty());
+  EXPECT_EQ(stage.mapObjects, std::vector<Chara*>{still});
+  ResetBlockPool();
 }
 
 TEST_F(DungeonObjectsTest, TheExitOpensOnceTheMonstersAreBeatenAndEndsTheFloor) {
