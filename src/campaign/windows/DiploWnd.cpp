@@ -69,12 +69,7 @@ void DiploWnd::Attach(GameWindow* newOwner, WindowList* newPlayer, GameData* dat
   sortColumn = 0;
   sortDescending = false;
   rowCount = 0;
-  for (DibSurface* surface : {&frameSurface, &contentSurface}) {
-    if (surface->dc == nullptr) continue;
-    surface->dc->SelectFont(GetUiFont(UiFont::Normal12));
-    surface->dc->SetTextColour(ColorBlue);
-    surface->dc->SetBackgroundMode(platform::BackgroundMode::Transparent);
-  }
+  SetWindowText(*this, UiFont::Normal12, ColorBlue);
 }
 
 void DiploWnd::PlaySe(const char* name) {
@@ -84,19 +79,7 @@ void DiploWnd::PlaySe(const char* name) {
 void DiploWnd::Open(std::int32_t x, std::int32_t y) {
   links_->ClosePowersList();
   Refresh(false);
-  const std::int32_t width = rect.right - rect.left;
-  const std::int32_t height = rect.bottom - rect.top;
-  const std::int32_t left = (ScreenWidth - width) / 2;
-  const std::int32_t top = (ScreenHeight - height) / 2;
-  rect = {left, top, left + width, top + height};
-  restingRect = rect;
-  if (IsOpen()) {
-    Redraw(0, true);
-  } else {
-    Redraw();
-    const WndMotion flight = InitMotion(*this, 64, true, IntPoint{x, y}, IntPoint{32, 32}, 10, 10);
-    FadeWnd::Open(&flight);
-  }
+  OpenCentred(*this, IntPoint{x, y}, true, {32, 32});
   PlaySe("open");
 }
 

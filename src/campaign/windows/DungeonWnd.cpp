@@ -47,10 +47,7 @@ void DungeonWnd::Attach(GameWindow* newOwner, WindowList* newPlayer, GameData* d
   holdsLock = false;
   floorCount = 0;
   floorRects.clear();
-  for (DibSurface* surface : {&frameSurface, &contentSurface}) {
-    if (surface->dc != nullptr)
-      surface->dc->SetBackgroundMode(platform::BackgroundMode::Transparent);
-  }
+  SetWindowText(*this);
 }
 
 std::string DungeonWnd::FloorName(std::int32_t index) const {
@@ -66,27 +63,16 @@ void DungeonWnd::Open(SpotData* spot, const std::string& dungeon) {
   dungeonName = dungeon;
   holdsLock = false;
   BuildList();
-  const std::int32_t width = rect.right - rect.left;
-  const std::int32_t height = rect.bottom - rect.top;
-  const std::int32_t left = (ScreenWidth - width) / 2;
-  const std::int32_t top = (ScreenHeight - height) / 2;
-  rect = {left, top, left + width, top + height};
-  restingRect = rect;
   Spot* icon = nullptr;
   if (spot != nullptr && TheMapContext().table != nullptr)
     icon = dynamic_cast<Spot*>(FindSpotIcon(*TheMapContext().table, spot->id));
-  if (IsOpen()) {
-    Redraw(0, true);
-  } else {
-    std::optional<IntPoint> from;
-    if (icon != nullptr) {
-      from = IntPoint{(icon->rect.left + icon->rect.right) / 2,
-                      (icon->rect.top + icon->rect.bottom) / 2};
-    }
-    Redraw();
-    const WndMotion flight = InitMotion(*this, 64, false, from, IntPoint{32, 32}, 10, 10);
-    FadeWnd::Open(&flight);
+  std::optional<IntPoint> from;
+  if (icon != nullptr) {
+    from = IntPoint{(icon->rect.left + icon->rect.right) / 2,
+                    (icon->rect.top + icon->rect.bottom) / 2};
   }
+  // From the territory's icon on the map.
+  OpenCentred(*this, from, false, {32, 32});
   if (spot != nullptr) {
     if (icon != nullptr && icon->IsShown()) icon->pulse = 0;
   } else {

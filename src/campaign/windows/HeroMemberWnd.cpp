@@ -96,19 +96,7 @@ std::int32_t HeroMemberWnd::OccupiedCount() const {
 void HeroMemberWnd::Open(std::int32_t x, std::int32_t y) {
   links_->CloseSpotWindows();
   Refresh(false);
-  const std::int32_t width = rect.right - rect.left;
-  const std::int32_t height = rect.bottom - rect.top;
-  const std::int32_t left = (ScreenWidth - width) / 2;
-  const std::int32_t top = (ScreenHeight - height) / 2;
-  rect = {left, top, left + width, top + height};
-  restingRect = rect;
-  if (IsOpen()) {
-    Redraw(0, true);
-  } else {
-    Redraw();
-    const WndMotion flight = InitMotion(*this, 64, true, IntPoint{x, y}, IntPoint{32, 16}, 10, 10);
-    FadeWnd::Open(&flight);
-  }
+  OpenCentred(*this, IntPoint{x, y}, true, {32, 16});
   PlaySe("open");
 }
 

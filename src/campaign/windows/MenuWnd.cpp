@@ -5,6 +5,7 @@
 
 #include "campaign/windows/MenuTexts.h"
 #include "campaign/windows/StrategyCommands.h"
+#include "campaign/windows/WindowDrawing.h"
 #include "core/image/DibSurface.h"
 #include "core/image/FaceBitmaps.h"
 #include "core/image/FlagBitmaps.h"
@@ -48,11 +49,7 @@ bool IsEmpty(const IntRect& r) {
 
 void DrawLine(platform::DrawContext& dc, const std::string& text, const IntRect& r,
               platform::HAlign align) {
-  platform::TextFormat format;
-  format.horizontal = align;
-  format.vertical = platform::VAlign::Center;
-  format.singleLine = true;
-  dc.DrawText(text, P(r), format);
+  DrawTextInRect(dc, text, r, align);
 }
 
 const std::array<const char*, MenuWnd::kItemCount - MenuWnd::kCommandCount> kItemHelps = {

@@ -48,31 +48,14 @@ void PoliWnd::Attach(GameWindow* newOwner, WindowList* newPlayer, GameData* data
     const std::int32_t x = kCell * (i % kRow), y = kCell * (i / kRow);
     cellRects[static_cast<std::size_t>(i)] = {x, y, x + kCell, y + kCell};
   }
-  for (DibSurface* surface : {&frameSurface, &contentSurface}) {
-    if (surface->dc == nullptr) continue;
-    surface->dc->SelectFont(GetUiFont(UiFont::Normal16));
-    surface->dc->SetTextColour(ColorWhite);
-    surface->dc->SetBackgroundMode(platform::BackgroundMode::Transparent);
-  }
+  SetWindowText(*this, UiFont::Normal16, ColorWhite);
 }
 
 void PoliWnd::Open(SpotData& shown) {
   links_->CloseHiring(true, false, true);
   spot = &shown;
   Refresh(false);
-  const std::int32_t width = rect.right - rect.left;
-  const std::int32_t height = rect.bottom - rect.top;
-  const std::int32_t left = (ScreenWidth - width) / 2;
-  const std::int32_t top = (ScreenHeight - height) / 2;
-  rect = {left, top, left + width, top + height};
-  restingRect = rect;
-  if (IsOpen()) {
-    Redraw(0, true);
-  } else {
-    Redraw();
-    const WndMotion flight = InitMotion(*this, 64, true, std::nullopt, IntPoint{32, 32}, 10, 10);
-    FadeWnd::Open(&flight);
-  }
+  OpenCentred(*this, std::nullopt, true, {32, 32});
   if (owner != nullptr && owner->owner != nullptr) owner->owner->PlaySe("open", nullptr);
 }
 

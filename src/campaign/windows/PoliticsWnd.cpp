@@ -39,10 +39,7 @@ void PoliticsWnd::Attach(GameWindow* newOwner, WindowList* newPlayer, GameData* 
   data_ = data;
   links_ = links != nullptr ? links : &noLinks;
   pressedEntry = hoverEntry = Unset;
-  for (DibSurface* surface : {&frameSurface, &contentSurface}) {
-    if (surface->dc != nullptr)
-      surface->dc->SetBackgroundMode(platform::BackgroundMode::Transparent);
-  }
+  SetWindowText(*this);
 }
 
 void PoliticsWnd::SetPartners(FrameWnd* commandMenu, FrameWnd* heroMenu, PoliWnd* grid) {

@@ -5,7 +5,8 @@
 #include "core/image/AtlasChips.h"
 #include "core/image/ChipBitmaps.h"
 #include "core/image/FlagBitmaps.h"
-#include "ui/frame/FrameWnd.h"
+#include "core/loop/Options.h"
+#include "ui/fade/FadeWnd.h"
 
 void DrawTextInRect(platform::DrawContext& dc, const std::string& text, const IntRect& rect,
                     platform::HAlign align) {
@@ -40,4 +41,32 @@ void DrawFlagHalf(platform::DrawContext& dc, const std::string& flag, std::int32
 IntPoint ContentToScreen(const FrameWnd& window, IntPoint content) {
   return {window.rect.left + window.contentRect.left + content.x,
           window.rect.top + window.contentRect.top + content.y - window.ScrollOffset()};
+}
+
+void SetWindowText(FrameWnd& window, std::optional<UiFont> font,
+                   std::optional<std::uint32_t> colour) {
+  for (DibSurface* surface : {&window.frameSurface, &window.contentSurface}) {
+    if (surface->dc == nullptr) continue;
+    if (font) surface->dc->SelectFont(GetUiFont(*font));
+    if (colour) surface->dc->SetTextColour(*colour);
+    surface->dc->SetBackgroundMode(platform::BackgroundMode::Transparent);
+  }
+}
+
+void OpenCentred(FadeWnd& window, std::optional<IntPoint> from, bool screenAim,
+                 IntPoint startSize) {
+  IntRect& r = window.rect;
+  const std::int32_t width = r.right - r.left;
+  const std::int32_t height = r.bottom - r.top;
+  const std::int32_t left = (ScreenWidth - width) / 2;
+  const std::int32_t top = (ScreenHeight - height) / 2;
+  r = {left, top, left + width, top + height};
+  window.restingRect = r;
+  if (window.IsOpen()) {
+    window.Redraw(0, true);
+    return;
+  }
+  window.Redraw();
+  const WndMotion flight = FadeWnd::InitMotion(window, 64, screenAim, from, startSize, 10, 10);
+  window.Open(&flight);
 }

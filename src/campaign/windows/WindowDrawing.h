@@ -4,10 +4,15 @@
 // a unit's chip centred in a cell, and the rectangle tests of their items.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "campaign/select/WindowBits.h"
 #include "platform/gdi/DrawContext.h"
+#include "ui/font/UiFonts.h"
+
+class FadeWnd;
+class FrameWnd;
 
 // One line, vertically centred in the rect.
 void DrawTextInRect(platform::DrawContext& dc, const std::string& text, const IntRect& rect,
@@ -28,4 +33,15 @@ inline bool IsEmptyRect(const IntRect& r) {
 }
 
 // Content coordinates of a window to the screen.
-IntPoint ContentToScreen(const class FrameWnd& window, IntPoint content);
+IntPoint ContentToScreen(const FrameWnd& window, IntPoint content);
+
+// Both surfaces of the window draw text on a transparent background, in
+// the font and the colour when given.
+void SetWindowText(FrameWnd& window, std::optional<UiFont> font = std::nullopt,
+                   std::optional<std::uint32_t> colour = std::nullopt);
+
+// The window rests in the middle of the screen: an open one is redrawn and
+// raised, a closed one flies in from the point (a screen point, or a map
+// point without screenAim; none: in place) growing from the start size
+// with its alpha rising from 64, 10 frames in and 10 out.
+void OpenCentred(FadeWnd& window, std::optional<IntPoint> from, bool screenAim, IntPoint startSize);
