@@ -182,6 +182,17 @@ TEST_F(DiploWndTest, HeadersSortByTheirColumn) {
   EXPECT_EQ(diplo_.rowPowers[0], east_);
 }
 
+TEST_F(DiploWndTest, SeventyRowsGrowTheSurface) {
+  for (int i = 0; i < 68; ++i) {
+    const std::string id = "p" + std::to_string(i);
+    Power(id, "s" + std::to_string(i), i);
+  }
+  diplo_.Refresh(false);
+  EXPECT_EQ(diplo_.rowCount, 70);
+  EXPECT_EQ(diplo_.ContentHeight(), 32 * 70 + 16);
+  EXPECT_GE(diplo_.contentSurface.bitmap.height, 32 * 70 + 16);
+}
+
 TEST(PowerSortKeysTest, TextKeysOrderNamesByTheirFirstBytes) {
   EXPECT_EQ(TextSortKey("AB"), 1052639231);
   EXPECT_EQ(TextSortKey("B"), 1040187391);

@@ -180,4 +180,16 @@ TEST_F(PoliticsWndTest, ErasingAndHiringPoliticsUnits) {
   EXPECT_EQ(links_.said, std::vector<std::string>{"hiring " + keeper->id});
 }
 
+TEST_F(PoliticsWndTest, FiftyEntriesAtMostAndTheSurfaceGrowsToHoldThem) {
+  std::string list;
+  for (int i = 0; i < 55; ++i)
+    list += (i > 0 ? ", " : "") + std::string("v, @n") + std::to_string(i) + ", h";
+  Build(list);
+  politics_.BuildList(false, false);
+  EXPECT_EQ(politics_.entryCount, PoliticsWnd::kMaxEntries);
+  EXPECT_EQ(politics_.entryTargets.At(49), "@n49");
+  EXPECT_EQ(politics_.ContentHeight(), 36 * 50 + 4);
+  EXPECT_GE(politics_.contentSurface.bitmap.height, 36 * 50 + 4);
+}
+
 }  // namespace
