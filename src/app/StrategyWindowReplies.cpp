@@ -31,6 +31,7 @@ void GameFlowParts::RaiseFlag() {
 
 void GameFlowParts::EnterDungeon() {
   const DungeonWnd& list = TheWindowTable().dungeonList;
+  if (list.chosenFloor == Unset) return;
   manager_.gameEvent.EnterDungeonFloor(list.dungeonName, list.chosenFloor);
 }
 
