@@ -24,7 +24,9 @@
 #include "world/unit/UnitData.h"
 
 GameFlowParts::GameFlowParts(GameManager& manager)
-    : manager_(manager), scenes_(manager.gameEvent, this) {}
+    : manager_(manager), scenes_(manager.gameEvent, this), dungeon_(manager) {
+  dungeon_.Install();
+}
 
 GameFlowParts::~GameFlowParts() {
   manager_.gameEvent.SetFlowParts(nullptr);
@@ -94,6 +96,7 @@ void GameFlowParts::CreateSides() {
   sideQueries_ = std::make_unique<SideQueries>(manager_.gameEvent, player_.get(),
                                                enemySide_.get(), alliedSide_.get());
   manager_.gameEvent.SetBattleQueries(sideQueries_.get());
+  dungeon_.SetPlayer(player_.get());
 }
 
 void GameFlowParts::ReleaseUnits() {
@@ -239,6 +242,10 @@ void GameFlowParts::QueueNotice(const std::string& text, std::int32_t value,
                                 const std::string& sound, const std::string& face,
                                 const std::string& answerVariable) {
   manager_.gameEvent.Screen().OpenDialogEx(text, {}, 1, face, value, sound, answerVariable);
+}
+
+void GameFlowParts::EnterBattleScene() {
+  if (manager_.gameEvent.dungeon.floorMapSet) dungeon_.EnterFloorScene();
 }
 
 // ---- SelectionScreens ----

@@ -7,6 +7,14 @@
 #include "ui/picture/PictureWnd.h"
 #include "world/unit/UnitData.h"
 
+namespace {
+
+void CloseIfOpen(FrameWnd& window) {
+  if (window.IsOpen()) window.Close(true);
+}
+
+}  // namespace
+
 void PlayerStrategyLinks::ShowError(const std::string& text) {
   player_.ShowError(text);
 }
@@ -64,9 +72,7 @@ void PlayerStrategyLinks::CloseStatus() {
 }
 
 void PlayerStrategyLinks::OpenHoverStatus(UnitData& unit, std::int32_t right, std::int32_t top) {
-  TempStatusWnd& status = TheWindowTable().tempStatus;
-  const std::int32_t width = status.windowRect.right - status.windowRect.left;
-  status.OpenAt(Unset, right - width, top, unit);
+  TheWindowTable().OpenHoverStatusLeftOf(unit, right, top);
 }
 
 void PlayerStrategyLinks::CloseHoverStatus() {
@@ -90,6 +96,35 @@ void PlayerStrategyLinks::OpenHiring(std::int32_t x, std::int32_t y) {
 
 void PlayerStrategyLinks::OpenTools(std::int32_t x, std::int32_t y) {
   TheWindowTable().tool.Open(true, IntPoint{x, y});
+}
+
+void PlayerStrategyLinks::OpenDiplomacy(std::int32_t x, std::int32_t y) {
+  TheWindowTable().diplomacy.Open(x, y);
+}
+
+void PlayerStrategyLinks::OpenPolitics(std::int32_t x, std::int32_t y) {
+  const IntPoint from{x, y};
+  TheWindowTable().politics.Open(&from);
+}
+
+void PlayerStrategyLinks::OpenDungeonList(SpotData& spot, const std::string& dungeon) {
+  TheWindowTable().dungeonList.Open(&spot, dungeon);
+}
+
+void PlayerStrategyLinks::CloseHeroMembers() {
+  CloseIfOpen(TheWindowTable().heroMembers);
+}
+
+void PlayerStrategyLinks::CloseDiplomacy() {
+  CloseIfOpen(TheWindowTable().diplomacy);
+}
+
+void PlayerStrategyLinks::CloseDungeonList() {
+  CloseIfOpen(TheWindowTable().dungeonList);
+}
+
+void PlayerStrategyLinks::ClosePolitics() {
+  CloseIfOpen(TheWindowTable().politics);
 }
 
 void PlayerStrategyLinks::AskDecision(const std::string& text, const std::string& replyKey) {
