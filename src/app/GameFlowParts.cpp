@@ -24,7 +24,9 @@
 #include "world/unit/UnitData.h"
 
 GameFlowParts::GameFlowParts(GameManager& manager)
-    : manager_(manager), scenes_(manager.gameEvent, this) {}
+    : manager_(manager), scenes_(manager.gameEvent, this), dungeon_(manager) {
+  dungeon_.Install();
+}
 
 GameFlowParts::~GameFlowParts() {
   manager_.gameEvent.SetFlowParts(nullptr);
@@ -101,6 +103,7 @@ void GameFlowParts::CreateSides() {
   SetUnitCombat(combat_.get());
   stageServices_ = std::make_unique<BattleStageServices>(manager_);
   manager_.gameEvent.SetStageServices(stageServices_.get());
+  dungeon_.SetPlayer(player_.get());
 }
 
 void GameFlowParts::ReleaseUnits() {
@@ -246,6 +249,10 @@ void GameFlowParts::QueueNotice(const std::string& text, std::int32_t value,
                                 const std::string& sound, const std::string& face,
                                 const std::string& answerVariable) {
   manager_.gameEvent.Screen().OpenDialogEx(text, {}, 1, face, value, sound, answerVariable);
+}
+
+void GameFlowParts::EnterBattleScene() {
+  if (manager_.gameEvent.dungeon.floorMapSet) dungeon_.EnterFloorScene();
 }
 
 // ---- SelectionScreens ----

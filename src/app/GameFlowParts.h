@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "battle/combat/BattleCombat.h"
+#include "app/DungeonParts.h"
 #include "battle/field/objects/MenuText.h"
 #include "battle/sides/BattleStageServices.h"
 #include "battle/sides/BattleUnitLinks.h"
@@ -86,6 +87,8 @@ class GameFlowParts : public FlowParts,
   void ResetHeroFlags() override;
   void QueueNotice(const std::string& text, std::int32_t value, const std::string& sound,
                    const std::string& face, const std::string& answerVariable) override;
+  // A dungeon floor's field (until the battle scene sets floors up).
+  void EnterBattleScene() override;
 
   // ---- SelectionScreens ----
   bool HitTitleEntry(std::int32_t index, std::int32_t x, std::int32_t y) const override;
@@ -145,6 +148,15 @@ class GameFlowParts : public FlowParts,
   void SetupBattle() override;
   // The computer plays the rest of the player's turn ("commission2").
   void DelegateTurn(bool unitsStay) override;
+  // The answers of the diplomacy, hero, politics and dungeon windows
+  // (StrategyWindowReplies.cpp).
+  void Propose(std::int32_t kind) override;
+  std::int32_t HeroArbeit() const override;
+  void SetHeroArbeit(std::int32_t mode) override;
+  void Roam() override;
+  void RaiseFlag() override;
+  void EnterDungeon() override;
+  void EraseSelectedPolitics() override;
 
   // ---- ChoiceHooks ----
   void AskDecision(const std::string& text, const std::string& replyKey) override;
@@ -216,4 +228,5 @@ class GameFlowParts : public FlowParts,
   std::unique_ptr<BattleStageServices> stageServices_;
   std::unique_ptr<SelectionInput> selection_;
   std::unique_ptr<StrategyInput> strategy_;
+  DungeonParts dungeon_;
 };

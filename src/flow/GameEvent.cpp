@@ -56,6 +56,8 @@ void GameEvent::Init(GameMngBase* gameRoot, GameWindow* worldFacade, GameData* g
   BuildConditionFunctionTable();
   InstallExpressions();
   SetRecordQueries(&worldRecords_);
+  // The battle subsystems install the whole battle's answers over these.
+  SetBattleQueries(&dungeonQueries_);
   SetWorldLinks(&worldLinks_);
   SetRuleLinks(&ruleLinks_);
   SetSheetFlow(this);
@@ -115,6 +117,7 @@ bool GameEvent::IsTileOccupied(std::int32_t x, std::int32_t y) const {
 }
 
 void GameEvent::ClearLastBattle() {
+  dungeon.End();
   fieldObjects.clear();
   staticUnits.clear();
   occupiedTiles.clear();
@@ -128,7 +131,12 @@ void GameEvent::Act() {
       break;
     case 2:
       if (battleRunning) {
-        Battle().UpdateBattle();
+        // A dungeon floor has its own end test.
+        if (dungeon.floorMapSet) {
+          UpdateDungeonBattle();
+        } else {
+          Battle().UpdateBattle();
+        }
         if (battleRunning) break;
       }
       RunEventScript(false, false);

@@ -24,6 +24,8 @@
 #include "flow/FlowWorldLinks.h"
 #include "flow/SpotElm.h"
 #include "flow/WindowScreen.h"
+#include "flow/dungeon/DungeonBattleQueries.h"
+#include "flow/dungeon/DungeonExpedition.h"
 #include "core/loop/Actionable.h"
 #include "core/view/FrontView.h"
 #include "core/loop/NoDeletedObject.h"
@@ -102,6 +104,15 @@ class GameEvent : public Actionable,
   void SelectWorldBgm() override;
   void SelectBgm() override;
 
+  // ---- Dungeon expedition (flow/dungeon) ----
+  // Starts a floor of the dungeon for the hero's party: its map is built
+  // and the battle scene fades in.
+  void EnterDungeonFloor(const std::string& name, std::int32_t floor);
+  // The end test of a running floor, every frame of its battle.
+  void UpdateDungeonBattle();
+  // Ends the floor: the next one, or the expedition's end.
+  void RunDungeonFloor(bool success);
+
   // Null for "nothing built yet".
   void SetFlowParts(FlowParts* parts);
   // The world rules' links, which Init installs.
@@ -171,6 +182,8 @@ class GameEvent : public Actionable,
   std::vector<std::string> capturedSpots;
   std::vector<std::string> defendedSpots;
 
+  DungeonExpedition dungeon;
+
   // ---- Loading ----
   std::string pendingFile;
   std::int32_t pendingLoad = Unset;
@@ -202,6 +215,7 @@ class GameEvent : public Actionable,
   void ForgetNameRefs();
 
   WorldRecordQueries worldRecords_;
+  DungeonBattleQueries dungeonQueries_{dungeon};
   FlowWorldLinks worldLinks_;
   FlowRuleLinks ruleLinks_;
 };

@@ -18,8 +18,12 @@
 #include "campaign/map/Spot.h"
 #include "campaign/map/SpotParts.h"
 #include "campaign/map/TurnWnd.h"
+#include "campaign/windows/DiploWnd.h"
 #include "campaign/windows/MenuWnd.h"
+#include "campaign/windows/PoliWnd.h"
+#include "campaign/windows/PoliticsWnd.h"
 #include "campaign/windows/StrategyCommands.h"
+#include "campaign/windows/StrategyWindowLinks.h"
 #include "core/Random.h"
 #include "core/image/AtlasChips.h"
 #include "core/image/DibSurface.h"
@@ -344,6 +348,73 @@ TEST_F(StrategyMapScreenshotTest, DefaultScenarioMapAtTwoZoomLevels) {
   SaveShot("strategy_map_far");
   EXPECT_NE(near, far);
   EXPECT_NE(near, close);
+}
+
+TEST_F(StrategyMapScreenshotTest, DiplomacyAndPoliticsWindowsOnTheDefaultScenario) {
+  BuildWorld();
+  RunMapCommands();
+  SetWorldLinks(&zoneLinks_);
+  data_.gain_per = 100;
+  // The guild of politics with its staff, as a new game sets it up.
+  SpotData* guild = data_.GetOrCreateSpot("guild_hall");
+  std::vector<UnitData*> staff;
+  guild->GetUnits(staff);
+  for (UnitData* unit : staff) unit->troopOrder = -100;
+  PowerData* player = powers_[0];
+  data_.playerPower = player;
+  turn_.current = player;
+  for (PowerData* power : powers_) power->alive = true;
+
+  StrategyWindowLinks links;
+  menu_.SetupAsCommandMenu();
+  menu_.Attach(&manager_.window, &player_, &data_, &commands_, &turn_);
+  panel_.SetupAsPowerPanel();
+  panel_.Attach(&manager_.window, &player_, &data_, &commands_, &turn_);
+  menu_.SetPower(player, false);
+  DiploWnd diplomacy;
+  PoliticsWnd politics;
+  PoliWnd grid;
+  diplomacy.Setup();
+  politics.Setup();
+  grid.Setup();
+  diplomacy.Attach(&manager_.window, &player_, &data_, &links);
+  politics.Attach(&manager_.window, &player_, &data_, &links);
+  grid.Attach(&manager_.window, &player_, &data_, &links);
+  politics.SetPartners(&menu_, nullptr, &grid);
+  diplomacy.SetPowerPanel(&panel_);
+  // One power was offered something this turn.
+  PowerData* offered = powers_[1];
+  player->SetTurnMark(offered->id);
+  diplomacy.Open(kW / 2, kH / 2);
+  politics.Open(nullptr);
+  for (int frame = 0; frame < 30; ++frame) manager_.task.RunTasks();
+
+  // Every other power has a row; the one offered to shows no live buttons.
+  EXPECT_EQ(diplomacy.rowCount, static_cast<std::int32_t>(powers_.size()) - 1);
+  for (std::int32_t i = 0; i < diplomacy.rowCount; ++i) {
+    const bool marked = diplomacy.rowPowers[static_cast<std::size_t>(i)] == offered;
+    EXPECT_EQ(diplomacy.friendshipRects[static_cast<std::size_t>(i)] == IntRect{}, marked) << i;
+  }
+  // The guild and the ruins' depth beside the command menu.
+  EXPECT_EQ(politics.entryCount, 2);
+  EXPECT_EQ(politics.restingRect.right, menu_.restingRect.left);
+  std::vector<std::uint32_t> frame = Render();
+  SaveShot("diplomacy_and_politics");
+  EXPECT_GT(BrightPixels(frame, diplomacy.rect), 500);
+  EXPECT_GT(BrightPixels(frame, politics.rect), 100);
+
+  // The guild's staff in the politics-unit grid, framed as the first rows.
+  grid.Open(*guild);
+  for (int frame2 = 0; frame2 < 30; ++frame2) manager_.task.RunTasks();
+  EXPECT_EQ(grid.cellCount, static_cast<std::int32_t>(staff.size()));
+  Render();
+  SaveShot("politics_grid");
+
+  for (FrameWnd* window : std::initializer_list<FrameWnd*>{&diplomacy, &politics, &grid})
+    window->Close(false);
+  manager_.task.ClearTasks();
+  manager_.window.view->frontViews.clear();
+  SetWorldLinks(nullptr);
 }
 
 }  // namespace

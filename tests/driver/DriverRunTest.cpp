@@ -160,7 +160,8 @@ TEST_F(DriverRunTest, ShootsTheLoadingScreenAndStartsANewGame) {
                 log);
   const std::string text = testsupport::ReadBytes(log);
   EXPECT_EQ(code, 0) << text;
-  EXPECT_NE(text.find("world: scenario frontier, 5 powers, 13 spots"), std::string::npos) << text;
+  // Thirteen territories on the map and the guild of politics and camps.
+  EXPECT_NE(text.find("world: scenario frontier, 5 powers, 14 spots"), std::string::npos) << text;
   EXPECT_NE(text.find("player altea, hero lisette"), std::string::npos) << text;
   EXPECT_TRUE(fs::exists(save));
 

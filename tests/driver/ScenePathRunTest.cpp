@@ -146,11 +146,11 @@ std::string Click(int frame, int x, int y) {
 // scenario's map picture.
 platform::BitmapPtr RunFromOpening(const fs::path& root, const fs::path& out,
                                    const std::string& lines, std::int32_t frames,
-                                   const std::string& shots) {
+                                   const std::string& shots, const std::string& options = {}) {
   PrepareRoot(root, true);
   const fs::path input = out / "input.txt";
   std::ofstream(input) << OpeningLines(true) << lines;
-  RunFrames(root, out, input, frames, shots);
+  RunFrames(root, out, input, frames, shots, options);
   return Decode(root / "a_default" / "image" / "world.png");
 }
 
@@ -391,6 +391,62 @@ TEST(ScenePathRunTest, AGameIsSavedFromTheToolWindowAndLoadedFromTheTitle) {
   EXPECT_EQ(second.turn, first.turn);
   EXPECT_GT(first.world.size(), 1000u);
   EXPECT_TRUE(first.world == second.world);
+}
+
+// The mean brightness (0..255) of the shot's pixels on a coarse grid.
+double MeanBrightness(const platform::BitmapPtr& shot) {
+  double sum = 0;
+  int count = 0;
+  for (std::int32_t y = 4; y < 720; y += 16) {
+    for (std::int32_t x = 4; x < 960; x += 16) {
+      const std::uint32_t rgb = Rgb(shot, x, y);
+      sum += ((rgb >> 16) & 0xFF) + ((rgb >> 8) & 0xFF) + (rgb & 0xFF);
+      ++count;
+    }
+  }
+  return sum / (3.0 * count);
+}
+
+TEST(ScenePathRunTest, ALoneHeroExploresTheRuinsFloorByFloor) {
+  testsupport::TempDir root, out;
+  // エリク, the first of the roaming persons, camps at the ruins. After the
+  // "world" event's talks his menu opens in the bottom-right corner:
+  // "探索" opens the ruins' floors, the first is chosen and confirmed. On
+  // the floors a stand-in of his party walks through the boxes to the
+  // exit (--dungeon-party); clicks close the talks and notices.
+  std::string lines = Click(230, 800, 600) + Click(270, 96, 208) + Click(300, 430, 428);
+  for (int frame = 648; frame <= 1700; frame += 15) lines += Click(frame, 480, 390);
+  lines += Click(1960, 787, 685) + Click(2010, 480, 204) + Click(2050, 430, 395);
+  for (int frame = 2100; frame <= 3880; frame += 20) lines += Click(frame, 480, 416);
+  const auto world =
+      RunFromOpening(root.Path(), out.Path(), lines, 3950, "1950,2000,2150,2900,3950",
+                     " --dungeon-party");
+  ASSERT_NE(world, nullptr);
+
+  // The hero's menu in the corner over the map, the ruins' floor list in
+  // the middle.
+  const auto menu = Shot(out.Path(), 1950);
+  ASSERT_NE(menu, nullptr);
+  EXPECT_NE(Rgb(menu, 900, 650), Rgb(world, 1180, 890));
+  ExpectMapAt(menu, world, {{10, 10}, {200, 300}});
+  const auto list = Shot(out.Path(), 2000);
+  ASSERT_NE(list, nullptr);
+  EXPECT_NE(Rgb(list, 480, 300), Rgb(world, 760, 540));
+
+  // Two floors, each a dark field of its own (the first the ruins' map, the
+  // second a maze), and the strategy map again once the expedition ends.
+  const auto first = Shot(out.Path(), 2150);
+  const auto second = Shot(out.Path(), 2900);
+  ASSERT_TRUE(first && second);
+  EXPECT_LT(MeanBrightness(first), 90.0);
+  EXPECT_LT(MeanBrightness(second), 90.0);
+  EXPECT_GT(MeanBrightness(world), 100.0);
+  int differ = 0;
+  for (std::int32_t y = 4; y < 720; y += 16) {
+    for (std::int32_t x = 4; x < 960; x += 16) differ += Rgb(first, x, y) != Rgb(second, x, y);
+  }
+  EXPECT_GT(differ, 500);
+  ExpectMapAt(Shot(out.Path(), 3950), world, {{10, 10}, {200, 300}});
 }
 
 INSTANTIATE_TEST_SUITE_P(Presentations, ScenePathRunTest, testing::Bool(),

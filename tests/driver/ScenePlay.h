@@ -26,9 +26,11 @@ void PrepareRoot(const std::filesystem::path& root, bool discs);
 void RunFrames(const std::filesystem::path& root, const std::filesystem::path& out,
                const std::filesystem::path& input, std::int32_t frames, std::int32_t shotEvery = 2);
 // The same with screenshots of the listed frames only ("40,90,120-170/2"):
-// only those are drawn, which keeps a long run cheap.
+// only those are drawn, which keeps a long run cheap. Further driver
+// options may follow (" --dungeon-party").
 void RunFrames(const std::filesystem::path& root, const std::filesystem::path& out,
-               const std::filesystem::path& input, std::int32_t frames, const std::string& shots);
+               const std::filesystem::path& input, std::int32_t frames, const std::string& shots,
+               const std::string& options = {});
 // The screenshot of the frame; null when there is none.
 platform::BitmapPtr Shot(const std::filesystem::path& out, int frame);
 

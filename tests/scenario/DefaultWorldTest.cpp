@@ -49,8 +49,10 @@ TEST(DefaultWorldTest, NewGameSaveAndLoad) {
   data->NewGame("frontier");
   data->StartGame(nullptr, data->FindPower("altea"));
   EXPECT_EQ(data->powers.size(), 5u);
-  EXPECT_EQ(data->spots.size(), 13u);
-  EXPECT_EQ(data->roamers.size(), 3u);
+  // Thirteen territories on the map and the guild of politics and camps;
+  // the roaming persons ロウ, シオン, エリン and エリク.
+  EXPECT_EQ(data->spots.size(), 14u);
+  EXPECT_EQ(data->roamers.size(), 4u);
   ASSERT_NE(data->hero, nullptr);
   EXPECT_EQ(data->hero->id, "lisette");
   EXPECT_EQ(data->spot_capacity, 8);
@@ -64,7 +66,7 @@ TEST(DefaultWorldTest, NewGameSaveAndLoad) {
   data->NewGame("frontier");
   data->LoadGame(first.string());
   EXPECT_EQ(data->playerPower, data->FindPower("altea"));
-  EXPECT_EQ(data->roamers.size(), 3u);
+  EXPECT_EQ(data->roamers.size(), 4u);
   data->SaveGame(second.string(), header.str());
   const std::string a = Payload(first), b = Payload(second);
   std::size_t at = 0;

@@ -59,6 +59,8 @@ CAST = {
     # Roamers and others
     "rou": ("person", Look(hair=BLACK, cloth=rgb(0x806850), trim=rgb(0xC0A070), hair_style="tied",
                            weapon="sword", cape=rgb(0x5A4A3A)), 40),
+    "erik": ("person", Look(hair=rgb(0xB8A070), cloth=rgb(0x3A6A5A), armor=P.STEEL,
+                           trim=rgb(0xD0B060), weapon="sword", shield=True, cape=rgb(0x2A4A40)), 40),
     "shion": ("person", Look(hair=rgb(0x40A0A0), cloth=rgb(0x306878), trim=rgb(0xE0E0A0), robe=True,
                              weapon="staff", ears="elf", hair_style="long"), 40),
     "bandit_chief": ("person", Look(hair=GINGER, cloth=rgb(0x7A5A3A), trim=rgb(0x3A2A1A),

@@ -69,6 +69,10 @@ bool ParseDriverOptions(int argc, const char* const* argv, DriverOptions& option
       options.watch = true;
       continue;
     }
+    if (arg == "--dungeon-party") {
+      options.dungeonParty = true;
+      continue;
+    }
     if (i + 1 >= argc) {
       error = arg + " needs a value";
       return false;
@@ -162,6 +166,8 @@ const char* DriverUsage() {
          "  --open WINDOW:UNIT@FRAME  after frame FRAME, opens the window (hiring,\n"
          "                    spot-hiring or shop) for the unit of that id; at the end\n"
          "                    the unit's money, troop and skills are told\n"
+         "  --dungeon-party   on dungeon floors a stand-in of the hero's party walks\n"
+         "                    through the treasure boxes to the exit\n"
          "  --help            this text\n"
          "\n"
          "Exit codes: 0 normal end; the program's own code when start-up or a frame\n"

@@ -12,6 +12,7 @@
 
 #include "BattleTroops.h"
 #include "DriverOptions.h"
+#include "DungeonParty.h"
 #include "InputScript.h"
 #include "WatchedWorld.h"
 #include "WindowEvents.h"
@@ -169,6 +170,7 @@ int main(int argc, char** argv) {
   }
   start.beforeMainLoop = [&] {
     ShowBattleMap(options.battleMap);
+    if (options.dungeonParty) InstallDungeonParty();
     input.Push(1);
     worldError = StartWorld(options);
     if (!worldError.empty()) platform::InjectWindowClose();
@@ -178,6 +180,7 @@ int main(int argc, char** argv) {
   start.afterFrame = [&](std::int32_t frame) {
     if (frame > options.frames || turnsDone) return;
     framesRun = frame;
+    if (options.dungeonParty) StepDungeonParty();
     // A watched game with a number of turns ends with the last of them.
     if (options.watch && worldError.empty()) turnsWatched = DriverTurn();
     turnsDone = options.turns > 0 && turnsWatched >= options.turns;

@@ -56,11 +56,11 @@ bool GameFlowLink::IsPowerTurnShown() const {
 }
 
 bool GameFlowLink::IsHeroTurnShown() const {
-  // Until the hero menu exists, the turn counter that the hero turn's start
-  // opened stands for it: it closes with the scene, as the menu would, and
-  // the turn's end closes the menus.
-  return heroTurnStarted_ && data_.playerPower == nullptr &&
-         TheWindowTable().turnCounter.IsOpen(true);
+  // The hero's menu on the hero: it closes with the scene, and the turn's
+  // end closes the menus.
+  HeroMenuWnd& menu = TheWindowTable().heroMenu;
+  return heroTurnStarted_ && data_.hero != nullptr && data_.playerPower == nullptr &&
+         menu.IsOpen(true) && menu.hero == data_.hero;
 }
 
 void GameFlowLink::ResetEventStack() {

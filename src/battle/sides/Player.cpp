@@ -99,6 +99,7 @@ void Player::AttachModeWindows(std::int32_t mode) {
       table.help.Attach(gameWindow, this);
       table.save.Attach(gameWindow, this);
       table.load.Attach(gameWindow, this);
+      table.AttachStrategyWindows(gameWindow, this);
       talk_->Attach(gameWindow, this);
       table.tool.Attach(gameWindow, this);
       table.turnCounter.Attach(gameWindow, this);
@@ -194,7 +195,7 @@ void Player::CloseStrategyWindows(bool alsoMenus) {
   table.CloseDetails();
   if (alsoMenus && table.commandMenu.IsOpen()) table.commandMenu.Close(true);
   table.CloseInfoWindows();
-  // The diplomacy, dungeon and politics windows close with their owners,
-  // and the zone colours go.
+  table.CloseStrategyWindows(alsoMenus);
+  // The zone colours go.
   flow_->CloseStrategyWindows(alsoMenus);
 }

@@ -109,3 +109,24 @@ void PlayerCampaignLinks::ShowWorldTalk(UnitData& unit, const std::string& text)
 void PlayerCampaignLinks::CallPoliticsEvent() {
   flow_.CallEventBlock("politics", 1, true, 0);
 }
+
+bool PlayerCampaignLinks::IsPoliticsOpen(bool excludeClosing) {
+  return TheWindowTable().politicsGrid.IsOpen(excludeClosing);
+}
+
+IntRect PlayerCampaignLinks::PoliticsRect() {
+  return TheWindowTable().politicsGrid.GetHomeRect();
+}
+
+SpotData* PlayerCampaignLinks::PoliticsSpot() {
+  PoliWnd& grid = TheWindowTable().politicsGrid;
+  return grid.IsOpen(true) ? grid.spot : nullptr;
+}
+
+void PlayerCampaignLinks::RefreshHeroMenu() {
+  TheWindowTable().heroMenu.Refresh(true);
+}
+
+void PlayerCampaignLinks::RefreshHeroTroop() {
+  TheWindowTable().heroMembers.Refresh(true);
+}

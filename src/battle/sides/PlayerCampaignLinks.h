@@ -4,8 +4,9 @@
 // controller and the game flow: dialogs and notices through the Player; the
 // help, detail, status, persons-list, roster and command-menu windows from
 // the window table; world talks and the politics event through the event
-// runtime. The politics and hero windows and the leader flags do not exist
-// yet; their links keep the base's "nothing there".
+// runtime; the politics-unit grid, the hero menu and the hero's troop of
+// the window table. The leader flags do not exist yet; their links keep
+// the base's "nothing there".
 
 #include "campaign/windows/CampaignWindowLinks.h"
 
@@ -41,11 +42,18 @@ class PlayerCampaignLinks : public CampaignWindowLinks {
   void ListEmployersOf(UnitData& unit) override;
   void ClosePersonsCompanion() override;
 
+  // The politics-unit grid.
+  bool IsPoliticsOpen(bool excludeClosing) override;
+  IntRect PoliticsRect() override;
+  SpotData* PoliticsSpot() override;
+
   void RefreshRoster(SpotData& spot, UnitData* scrollTo) override;
   void ClearRosterSelectionMark(SpotData& spot) override;
   void ClearRosterDropMark(SpotData& spot) override;
 
   void RedrawCommandMenu() override;
+  void RefreshHeroMenu() override;
+  void RefreshHeroTroop() override;
   void ShowWorldTalk(UnitData& unit, const std::string& text) override;
   void CallPoliticsEvent() override;
 

@@ -92,6 +92,20 @@ void PlayerInfoLinks::RefreshRoster(const SpotData& spot) {
   if (CharaWnd* roster = FindSpotWindow(spot.id)) roster->Refresh(true);
 }
 
+std::optional<IntRect> PlayerInfoLinks::HeroTroopRect() {
+  HeroMemberWnd& troop = TheWindowTable().heroMembers;
+  if (!troop.IsOpen(true)) return std::nullopt;
+  return troop.rect;
+}
+
+void PlayerInfoLinks::ClearHeroTroopStatusMark() {
+  TheWindowTable().heroMembers.ClearStatusMark();
+}
+
+void PlayerInfoLinks::RefreshHeroTroop() {
+  TheWindowTable().heroMembers.Refresh(true);
+}
+
 bool PlayerInfoLinks::IsHiringOpen() {
   return TheWindowTable().unitHiring.IsOpen(true);
 }

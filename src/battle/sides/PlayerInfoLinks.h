@@ -4,9 +4,9 @@
 // the running game's screens: the player's dialogs, sounds and pictures,
 // the strategy map's marks and view, the turn controller's phase, and the
 // help, detail, roster, war, hiring and shop windows, the command menu and
-// the power panel of the window table. The hero troop and diplomacy
-// windows are not there yet: those questions keep their "nothing there"
-// answers until their windows join (InfoWindowLinks).
+// the power panel and the hero's troop of the window table. The diplomacy
+// window's questions (the joint front) keep their "nothing there" answers
+// until it joins them (InfoWindowLinks).
 
 #include <functional>
 
@@ -42,6 +42,9 @@ class PlayerInfoLinks : public InfoWindowLinks {
   std::optional<IntRect> RosterRect(const SpotData& spot) override;
   void ClearRosterSelection(const SpotData& spot) override;
   void RefreshRoster(const SpotData& spot) override;
+  std::optional<IntRect> HeroTroopRect() override;
+  void ClearHeroTroopStatusMark() override;
+  void RefreshHeroTroop() override;
   // The unit's hiring window (the first) and the territory's (the second).
   bool IsHiringOpen() override;
   void OpenHiring(UnitData& unit, std::int32_t x, std::int32_t y) override;

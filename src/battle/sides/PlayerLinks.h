@@ -264,7 +264,8 @@ class ReplyTargets {
   virtual void SetHeroArbeit(std::int32_t /*mode*/) {}
   virtual void Roam() {}
   virtual void RaiseFlag() {}
-  virtual void LeaveDungeon() {}
+  // The dungeon list's chosen floor: the expedition begins.
+  virtual void EnterDungeon() {}
   virtual void ReleasePlayer(bool /*keepHeroName*/) {}
   // Starts a new game: 0 the chosen power, 1 the chosen person, 2 the
   // master of the chosen power as hero, 3 watching. Also asks for the

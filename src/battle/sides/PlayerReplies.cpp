@@ -170,7 +170,7 @@ const Reply kReplies[] = {
        t.Roam();
      }},
     {"raise_hero", Acts::Yes, [](Player&, ReplyTargets& t, std::int32_t) { t.RaiseFlag(); }},
-    {"dungeon", Acts::Yes, [](Player&, ReplyTargets& t, std::int32_t) { t.LeaveDungeon(); }},
+    {"dungeon", Acts::Yes, [](Player&, ReplyTargets& t, std::int32_t) { t.EnterDungeon(); }},
     {"gameover", Acts::Yes,
      [](Player& p, ReplyTargets&, std::int32_t) {
        CloseAndClearMarks(p);

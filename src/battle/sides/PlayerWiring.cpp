@@ -15,6 +15,7 @@ PlayerWiring::PlayerWiring(Player& player, GameEvent& flow, GameData& data)
       windows(player),
       warStandIn(player, data),
       systemWindows(player, flow),
+      strategyWindows(player),
       player_(player),
       flow_(flow) {
   flowLink.player = &player;
@@ -27,6 +28,7 @@ PlayerWiring::PlayerWiring(Player& player, GameEvent& flow, GameData& data)
 PlayerWiring::~PlayerWiring() {
   if (&flow_.Screen() == &screen) flow_.SetScreenServices(&flow_.windowScreen);
   if (&flow_.Windows() == &scriptWindows) flow_.SetStrategyWindows(nullptr);
+  if (TheWindowTable().strategyLinks == &strategyWindows) TheWindowTable().strategyLinks = nullptr;
   TheMapContext().scrollToCentre = nullptr;
   if (TheWindowTable().campaignLinks == &campaign) TheWindowTable().campaignLinks = nullptr;
   if (TheWindowTable().infoLinks == &infoLinks) TheWindowTable().infoLinks = nullptr;
@@ -52,6 +54,7 @@ void PlayerWiring::Install(ScreenInput* screens, ReplyTargets* replies) {
   TheWindowTable().infoLinks = &infoLinks;
   flow_.SetStrategyWindows(&scriptWindows);
   SetSystemWindowLinks(&systemWindows);
+  TheWindowTable().strategyLinks = &strategyWindows;
   // The strategy map's marches and flags centre the player's view.
   Player* player = &player_;
   TheMapContext().scrollToCentre = [player](std::int32_t x, std::int32_t y) {

@@ -9,12 +9,13 @@
 #include "battle/sides/PlayerCampaignLinks.h"
 #include "battle/sides/PlayerInfoLinks.h"
 #include "battle/sides/PlayerScreenServices.h"
+#include "battle/sides/PlayerStrategyLinks.h"
 #include "battle/sides/PlayerSystemLinks.h"
 #include "battle/sides/PlayerTurnScreens.h"
+#include "battle/sides/PlayerTurnWindows.h"
 #include "battle/sides/ScriptWindowLinks.h"
-#include "battle/sides/StrategyWindowLinks.h"
+#include "battle/sides/StrategyWindowServices.h"
 #include "battle/sides/TalkWindowLinks.h"
-#include "battle/sides/TurnWindows.h"
 #include "battle/sides/WarStandIn.h"
 #include "campaign/map/HeroFlagObj.h"
 
@@ -51,14 +52,17 @@ class PlayerWiring {
   // For the status windows and the lists of the window table.
   PlayerInfoLinks infoLinks;
   // The command menu's, rosters' and war window's links.
-  StrategyWindowLinks windows;
-  // The windows of later screens the turn opens (nothing there yet).
-  TurnWindows turnWindows;
+  PlayerStrategyLinks windows;
+  // The politics window and the hero's menu that the turn opens.
+  PlayerTurnWindows turnWindows;
   // The flag of the player's hero on the strategy map.
   HeroFlagObj heroFlag;
   WarStandIn warStandIn;
   // What the help, detail, save, load and tool windows reach above them.
   PlayerSystemLinks systemWindows;
+  // For the hero's, diplomacy, politics and dungeon windows (the window
+  // table's strategy links, set by Install).
+  StrategyWindowServices strategyWindows;
 
  private:
   Player& player_;

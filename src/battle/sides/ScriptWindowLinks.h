@@ -1,11 +1,10 @@
 #pragma once
 
 // The script commands' strategy windows, served by the windows of the
-// window table: the command menu, the power panel, the hiring and shop
-// lists and the unit status page redrawn, and a territory's dungeon list
-// opened through the menu's strategy commands. The hero panel, the
-// politics list and grid and the troop-member window join the redraws as
-// their windows arrive; until then no politics grid shows a territory.
+// window table: the command menu, the power panel, the hero menu, the
+// politics list and grid, the hiring and shop lists, the troop-member
+// window and the unit status page redrawn, and a territory's dungeon list
+// opened through the menu's strategy commands.
 
 #include "event/services/StrategyWindows.h"
 
@@ -17,6 +16,8 @@ class ScriptWindowLinks : public StrategyWindows {
 
   void RedrawCommandMenu() override;
   void Refresh(bool more) override;
+  // The territory of the politics-unit grid while it is open.
+  std::string PoliticsGridSpot() const override;
   void ShowPoliticsAgain() override;
   void OpenDungeonList(const std::string& spot) override;
 

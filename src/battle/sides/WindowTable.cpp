@@ -1,5 +1,8 @@
 #include "battle/sides/WindowTable.h"
 
+#include <initializer_list>
+
+#include "core/Unset.h"
 #include "script/GameData.h"
 
 // Construction order of the whole table, with the set-up step of each
@@ -8,23 +11,23 @@
 //   mini-map (1), corps list (2), troop command window (3), unit status
 //   window (4), life list (5), pause window (6), group window (7), help
 //   window (8, here), battle time window (9), four territory roster windows (43 to
-//   46), hero member list (25), command menu (10, here), hero command menu
-//   (12), power panel (11, here), war window (13), two hiring windows (14,
+//   46), hero member list (25, here), command menu (10, here), hero command menu
+//   (12, here), power panel (11, here), war window (13), two hiring windows (14,
 //   15), status window (16, here), second status window (17, here), save
 //   window (18, here), load window (19, here), simulation window (20), powers list (21,
 //   here), persons list (22, here), tool window (23, here), turn counter (24, here), diplomacy window
-//   (26), dungeon list (27), choice menu (28, here), politics menu (29), politics unit grid (30),
-//   item shop (31), dialog (32, here), message window (33, here), name label (34, here), three
-//   picture windows (47 to 49, here), two scenario lists (35, 36), prologue window (37), second
-//   prologue window (38), power detail panel (39), person selection list (40), detail popup (41,
-//   here), second detail popup (42, here).
+//   (26, here), dungeon list (27, here), choice menu (28, here), politics menu (29, here), politics
+//   unit grid (30, here), item shop (31), dialog (32, here), message window (33, here), name label
+//   (34, here), three picture windows (47 to 49, here), two scenario lists (35, 36), prologue window
+//   (37), second prologue window (38), power detail panel (39), person selection list (40), detail
+//   popup (41, here), second detail popup (42, here).
 
 void WindowTable::InitAllWindows() {
   // Steps 1 to 7 and 9: the battle windows and the time window.
   help.Setup();                      // 8
   commandMenu.SetupAsCommandMenu();  // 10
   powerPanel.SetupAsPowerPanel();    // 11
-  // Step 12: the hero command menu.
+  heroMenu.Setup();                  // 12
   war.Setup();         // 13
   unitHiring.Setup();  // 14
   spotHiring.Setup();  // 15
@@ -37,10 +40,16 @@ void WindowTable::InitAllWindows() {
   personsList.Setup();  // 22
   tool.Setup();         // 23
   turnCounter.Setup(CurrentGameData());  // 24
-  // Steps 25 to 27: the hero member list, diplomacy and the dungeon list.
-  choiceMenu.Setup();  // 28
-  // Steps 29 and 30: the politics windows.
+  heroMembers.Setup();                   // 25
+  diplomacy.Setup();                     // 26
+  dungeonList.Setup();                   // 27
+  choiceMenu.Setup();                    // 28
+  politics.Setup();                      // 29
+  politicsGrid.Setup();                  // 30
   itemShop.Setup();   // 31
+  heroMenu.SetPartners(&heroMembers, &dungeonList, &politics);
+  politics.SetPartners(&commandMenu, &heroMenu, &politicsGrid);
+  diplomacy.SetPowerPanel(&powerPanel);
   dialog.Setup();     // 32
   message.Setup();    // 33
   nameLabel.Setup();  // 34
@@ -63,6 +72,7 @@ std::vector<FrameWnd*> WindowTable::Instances() {
       &help,         // 8
       &commandMenu,  // 10
       &powerPanel,   // 11
+      &heroMenu,     // 12
       &war,          // 13
       &unitHiring,   // 14
       &spotHiring,   // 15
@@ -74,7 +84,12 @@ std::vector<FrameWnd*> WindowTable::Instances() {
       &personsList,  // 22
       &tool,         // 23
       &turnCounter,  // 24
+      &heroMembers,  // 25
+      &diplomacy,    // 26
+      &dungeonList,  // 27
       &choiceMenu,   // 28
+      &politics,     // 29
+      &politicsGrid, // 30
       &itemShop,     // 31
       &dialog,       // 32
       &message,      // 33
@@ -126,6 +141,11 @@ void WindowTable::CloseInfoWindows() {
   }
 }
 
+void WindowTable::OpenHoverStatusLeftOf(UnitData& unit, std::int32_t right, std::int32_t top) {
+  const std::int32_t width = tempStatus.windowRect.right - tempStatus.windowRect.left;
+  tempStatus.OpenAt(Unset, right - width, top, unit);
+}
+
 void WindowTable::CloseHoverStatus() {
   if (tempStatus.IsOpen()) tempStatus.Close(true);
   tempStatus.unit = nullptr;
@@ -150,6 +170,24 @@ void WindowTable::AttachRosterWindows(GameWindow* owner, WindowList* player) {
   for (std::int32_t i = 0; i < kRosterCount; ++i)
     rosters[i].Attach(owner, player, data, menuLinks.turn, rosterLinks);
   war.Attach(owner, player, data, menuLinks.turn, rosterLinks);
+}
+
+void WindowTable::AttachStrategyWindows(GameWindow* owner, WindowList* player) {
+  GameData* data = menuLinks.data != nullptr ? menuLinks.data : CurrentGameData();
+  heroMembers.Attach(owner, player, data, strategyLinks);
+  heroMenu.Attach(owner, player, data, strategyLinks);
+  diplomacy.Attach(owner, player, data, strategyLinks);
+  dungeonList.Attach(owner, player, data, strategyLinks);
+  politics.Attach(owner, player, data, strategyLinks);
+  politicsGrid.Attach(owner, player, data, strategyLinks);
+}
+
+void WindowTable::CloseStrategyWindows(bool alsoMenus) {
+  for (FrameWnd* window : std::initializer_list<FrameWnd*>{&diplomacy, &dungeonList, &politics,
+                                                           &politicsGrid, &heroMembers}) {
+    if (window->IsOpen()) window->Close(true);
+  }
+  if (alsoMenus && heroMenu.IsOpen()) heroMenu.Close(true);
 }
 
 WindowTable& TheWindowTable() {

@@ -20,9 +20,15 @@
 #include "campaign/map/TurnWnd.h"
 #include "campaign/windows/BuyWnd.h"
 #include "campaign/windows/CharaWnd.h"
+#include "campaign/windows/DiploWnd.h"
+#include "campaign/windows/DungeonWnd.h"
+#include "campaign/windows/HeroMemberWnd.h"
+#include "campaign/windows/HeroMenuWnd.h"
 #include "campaign/windows/MenuWnd.h"
 #include "campaign/windows/MercenaryWnd.h"
 #include "campaign/windows/PersonsInfoWnd.h"
+#include "campaign/windows/PoliWnd.h"
+#include "campaign/windows/PoliticsWnd.h"
 #include "campaign/windows/PowersInfoWnd.h"
 #include "campaign/windows/StatusWnd.h"
 #include "campaign/windows/WarWnd.h"
@@ -43,7 +49,9 @@ class CampaignWindowLinks;
 class GameData;
 class RosterLinks;
 class StrategyCommands;
+class StrategyWindowLinks;
 class TurnQueries;
+class UnitData;
 
 class WindowTable {
  public:
@@ -80,6 +88,8 @@ class WindowTable {
   // there), which the player's side installs.
   void AttachInfoWindows(bool strategyMap, GameWindow* owner, WindowList* player);
   void CloseInfoWindows();
+  // The hover status window on the unit, its top-right corner at the point.
+  void OpenHoverStatusLeftOf(UnitData& unit, std::int32_t right, std::int32_t top);
   // The hover status window closed (animated); it forgets its unit.
   void CloseHoverStatus();
   // Both detail windows closed (animated).
@@ -90,13 +100,22 @@ class WindowTable {
   // panel with its portrait.
   void CloseMapWindows();
 
+  // The hero's, diplomacy, politics and dungeon windows attached with
+  // strategyLinks, which their owner must fill.
+  void AttachStrategyWindows(GameWindow* owner, WindowList* player);
+  // Closes them (the dungeon list lets its lock go); with alsoMenus the
+  // hero menu too.
+  void CloseStrategyWindows(bool alsoMenus);
+
   // The window framework's own windows (help, save, load, tool, details)
   // are globals of their subsystem like the talk windows; the table names
   // them in their places.
   HelpWnd& help = TheHelpWnd();
+  HeroMemberWnd heroMembers;
   // The human turn's command menu and the power panel shown during every
   // power's turn: one menu class with two skins.
   MenuWnd commandMenu{true};
+  HeroMenuWnd heroMenu;
   MenuWnd powerPanel{false};
   // Hiring for a unit (opened by the status, politics and hero windows) and
   // for a territory or the whole realm (the map, the command menu and the
@@ -111,7 +130,11 @@ class WindowTable {
   PersonsInfoWnd personsList;
   ToolWnd& tool = TheToolWnd();
   TurnWnd& turnCounter = TheTurnWnd();
+  DiploWnd diplomacy;
+  DungeonWnd dungeonList;
   ChoiceWnd& choiceMenu = TheChoiceWnd();
+  PoliticsWnd politics;
+  PoliWnd politicsGrid;
   BuyWnd itemShop;
   DialogWnd& dialog = TheDialogWnd();
   MessageWnd& message = TheMessageWnd();
@@ -133,6 +156,9 @@ class WindowTable {
   WarWnd& war = TheWarWnd();
   RosterLinks* rosterLinks = nullptr;
   void AttachRosterWindows(GameWindow* owner, WindowList* player);
+  // What the hero's, diplomacy, politics and dungeon windows reach beyond
+  // themselves; null: nothing there.
+  StrategyWindowLinks* strategyLinks = nullptr;
 };
 
 // The table of the running game.

@@ -5,6 +5,7 @@
 
 #include "campaign/windows/MenuTexts.h"
 #include "campaign/windows/StrategyCommands.h"
+#include "campaign/windows/WindowDrawing.h"
 #include "core/image/DibSurface.h"
 #include "core/image/FaceBitmaps.h"
 #include "core/image/FlagBitmaps.h"
@@ -48,11 +49,7 @@ bool IsEmpty(const IntRect& r) {
 
 void DrawLine(platform::DrawContext& dc, const std::string& text, const IntRect& r,
               platform::HAlign align) {
-  platform::TextFormat format;
-  format.horizontal = align;
-  format.vertical = platform::VAlign::Center;
-  format.singleLine = true;
-  dc.DrawText(text, P(r), format);
+  DrawTextInRect(dc, text, r, align);
 }
 
 const std::array<const char*, MenuWnd::kItemCount - MenuWnd::kCommandCount> kItemHelps = {
@@ -449,7 +446,8 @@ void MenuWnd::CarryOut(std::int32_t command, std::int32_t x, std::int32_t y) {
       }
       SpotData* spot = hero->GetSpotData();
       const std::string dungeon = spot ? spot->dungeon : std::string();
-      const std::string disable = "@dun_disable_" + dungeon;
+      // Switched off by the territory's id, as the script command writes it.
+      const std::string disable = "@dun_disable_" + (spot ? spot->id : std::string());
       if (dungeon.empty() || (data_->HasVar(disable) && data_->GetVar(disable).number != 0)) {
         hooks.ShowNotice((spot ? spot->GetName() : std::string()) + kNoDungeon);
       } else {

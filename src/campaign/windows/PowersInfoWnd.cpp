@@ -4,7 +4,7 @@
 #include <numeric>
 
 #include "campaign/select/WindowBits.h"
-#include "campaign/windows/SortKeys.h"
+#include "campaign/windows/PowerSortKeys.h"
 #include "campaign/windows/TextCells.h"
 #include "core/Sjis.h"
 #include "core/image/FlagBitmaps.h"
@@ -96,22 +96,7 @@ PowerData* PowersInfoWnd::ReferencePower() const {
 
 std::int32_t PowersInfoWnd::SortKey(PowerData& power, std::int32_t column,
                                     PowerData* reference) const {
-  switch (column) {
-    case 0:
-      return TextSortKey(power.id);
-    case 1:
-      return &power == reference ? 200 : data_->GetFriendship(reference, &power);
-    case 2:
-      return power.SumSpotStrength();
-    case 3:
-      return power.GetIncome();
-    case 4:
-      return power.money;
-    case 5:
-      return static_cast<std::int32_t>(power.GetSpots().size());
-    default:
-      return power.CountSpotMembers();
-  }
+  return PowerSortKey(power, *data_, reference, column);
 }
 
 // ---- Opening and building ----

@@ -48,14 +48,6 @@ std::int32_t Frames(std::int32_t frames) {
   return std::max(frames, 1);
 }
 
-// A three-digit colour number: each digit d gives the channel d × 28.
-std::uint32_t DigitColour(std::int32_t number) {
-  const auto channel = [number](std::int32_t divisor) {
-    return static_cast<std::uint32_t>(std::abs(number) / divisor % 10 * 28);
-  };
-  return (channel(100) << 16) | (channel(10) << 8) | channel(1);
-}
-
 class PictureCommands {
  public:
   PictureCommands(EventRunner& runner, const ScriptArgs& args) : runner_(runner), args_(args) {}

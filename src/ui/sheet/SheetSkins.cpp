@@ -1,6 +1,7 @@
 #include "ui/sheet/SheetSkins.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "core/loop/GameWindow.h"
 #include "core/loop/Options.h"
@@ -105,4 +106,11 @@ void DungeonSheetSkin::DrawCustom(platform::GraphicsDevice& device,
                                   std::vector<platform::CharaVertex>& buffer,
                                   std::int32_t firstVertex) {
   DrawScreenQuad(device, buffer, firstVertex, corners, platform::ColourOperation::Add);
+}
+
+std::uint32_t DigitColour(std::int32_t number) {
+  const auto channel = [number](std::int32_t divisor) {
+    return static_cast<std::uint32_t>(std::abs(number) / divisor % 10 * 28);
+  };
+  return (channel(100) << 16) | (channel(10) << 8) | channel(1);
 }

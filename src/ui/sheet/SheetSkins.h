@@ -47,3 +47,7 @@ class DungeonSheetSkin : public FrontView {
   // 0xAARRGGBB: top-left, top-right, bottom-left, bottom-right.
   std::array<std::uint32_t, 4> corners{};
 };
+
+// A colour written as three decimal digits red, green, blue (0..9 each,
+// scaled by 28): 0x00RRGGBB.
+std::uint32_t DigitColour(std::int32_t number);

@@ -1,6 +1,7 @@
 // A power's diplomatic temper and marks, betrayal of friends, joint fronts
 // and the power information text.
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/Random.h"
@@ -29,8 +30,11 @@ bool PowerData::IsSupportable() const {
 }
 
 std::int32_t PowerData::GetDiplomacyCost() const {
-  float d = static_cast<float>(Data().GetContextInt("diplo_cost_per", 10) * 0.01f);
-  return static_cast<std::int32_t>(std::trunc(GetIncome() * d + 0.5f));
+  // Exactly income × per / 100, rounded half up: in single precision 0.1
+  // falls short and a half (155 × 10 % = 15.5) would round down.
+  const double cost =
+      static_cast<double>(GetIncome()) * Data().GetContextInt("diplo_cost_per", 10) / 100.0 + 0.5;
+  return static_cast<std::int32_t>(std::clamp(std::trunc(cost), -2147483648.0, 2147483647.0));
 }
 
 void PowerData::SetTurnMark(const std::string& key) {

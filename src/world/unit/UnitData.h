@@ -146,6 +146,8 @@ class UnitData {
   bool actor = false;
   bool master = false;
   bool troopLeader = false;
+  // Governs its territory as its first troop leader and goes to war on its
+  // own (the lone hero's turn sets it).
   bool heroInWar = false;
   bool retainer = false;
   std::int32_t arbeit = 0;  // 0 none, 1 "on", 2 "power", 3 "fix"

@@ -50,7 +50,7 @@ class ReplyLog : public ReplyTargets {
   }
   void Roam() override { log_.push_back("Roam"); }
   void RaiseFlag() override { log_.push_back("RaiseFlag"); }
-  void LeaveDungeon() override { log_.push_back("LeaveDungeon"); }
+  void EnterDungeon() override { log_.push_back("EnterDungeon"); }
   void ReleasePlayer(bool keep) override {
     log_.push_back(keep ? "ReleasePlayer keep" : "ReleasePlayer");
   }

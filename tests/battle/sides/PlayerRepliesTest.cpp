@@ -66,7 +66,7 @@ TEST_F(PlayerRepliesTest, KeysAndTheirEffects) {
       {"roam_hero2", 1, {"Arbeit 0", "Roam"}},
       {"roam_hero2", 2, {"Arbeit 1", "Roam"}},
       {"raise_hero", 1, {"RaiseFlag"}},
-      {"dungeon", 1, {"LeaveDungeon"}},
+      {"dungeon", 1, {"EnterDungeon"}},
       {"gameover", 1, {"CloseStrategyWindows", "ClearSpotMarks", "ResetEventStack"}},
       {"npm_replay", 1, {"CloseStrategyWindows", "ClearSpotMarks"}},
       {"npm_replay", 2, {"ReleasePlayer"}},

@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr const char* kContext = "item_window = on\nmember = 8";
+constexpr const char* kContext = "item_window = on\nmember = 8\npolitics = Home, home, home_help";
 
 constexpr const char* kWorld = R"(
 class soldier {
@@ -119,6 +119,43 @@ TEST_F(WindowLinksTest, TheCommandMenuOpensHiringWithTheEmployerListAndTheToolWi
   EXPECT_FALSE(table.tool.IsOpen(true));
   ClickItem(menu, menu.commands[4]);
   EXPECT_TRUE(table.tool.IsOpen(true));
+}
+
+TEST_F(WindowLinksTest, TheCommandMenuOpensDiplomacyAndPolitics) {
+  WindowTable& table = TheWindowTable();
+  MenuWnd& menu = table.commandMenu;
+  menu.SetPower(mine, false);
+  // "外交" and "内政": each window flies in from the click.
+  for (const auto& [command, window] :
+       {std::pair<std::int32_t, FrameWnd*>{3, &table.diplomacy}, {7, &table.politics}}) {
+    const IntRect& item = menu.commands[static_cast<std::size_t>(command)];
+    ASSERT_GT(item.right, item.left) << command;
+    EXPECT_FALSE(window->IsOpen(true)) << command;
+    ClickItem(menu, item);
+    EXPECT_TRUE(window->IsOpen(true)) << command;
+  }
+  // The strategy windows close with the others.
+  player->CloseStrategyWindows(false);
+  EXPECT_FALSE(table.diplomacy.IsOpen(true));
+  EXPECT_FALSE(table.politics.IsOpen(true));
+}
+
+TEST_F(WindowLinksTest, ALoneHerosTurnIsShownWhileHisMenuShowsHim) {
+  WindowTable& table = TheWindowTable();
+  data_->playerPower = nullptr;
+  data_->hero = lord;
+  GameFlowLink& flowLink = wiring->flowLink;
+  // The turn counter alone does not show the hero's turn.
+  flowLink.StartHeroTurn();
+  EXPECT_FALSE(flowLink.IsHeroTurnShown());
+  wiring->turnWindows.OpenHeroMenu(*lord);
+  EXPECT_TRUE(table.heroMenu.IsOpen(true));
+  EXPECT_EQ(table.heroMenu.hero, lord);
+  EXPECT_TRUE(flowLink.IsHeroTurnShown());
+  EXPECT_EQ(wiring->turnWindows.HeroMenuHomeRect(), table.heroMenu.GetHomeRect());
+  // The turn's end closes the menus.
+  player->CloseStrategyWindows(true);
+  EXPECT_FALSE(flowLink.IsHeroTurnShown());
 }
 
 TEST_F(WindowLinksTest, ARostersUnitOpensTheStatusWindowWhoseButtonsOpenHiringAndTheShop) {

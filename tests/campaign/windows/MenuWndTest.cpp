@@ -222,7 +222,14 @@ TEST_F(MenuWndTest, ExploreRefusalsAndReleaseOutside) {
   Click(6);
   ASSERT_EQ(hooks_.said.size(), 1u);
   EXPECT_EQ(hooks_.said[0], "dungeon home cave");
+  // Switched off by the territory's id, as "setDungeon" writes it; the
+  // dungeon's name is no key.
   data_.SetVar("@dun_disable_cave", 1, true);
+  Click(6);
+  ASSERT_EQ(hooks_.said.size(), 2u);
+  EXPECT_EQ(hooks_.said[1], "dungeon home cave");
+  hooks_.said.pop_back();
+  data_.SetVar("@dun_disable_home", 1, true);
   Click(6);
   EXPECT_EQ(Utf8(hooks_.said[1]), "notice 本拠に探索舞台はありません");
   data_.hero->actedTurn = data_.CurrentTurn();

@@ -242,6 +242,12 @@ TEST_F(PowerDataTest, TerritoryWalks) {
   EXPECT_EQ(red->GetDiplomacyCost(), 16);  // 78 * 0.2 = 15.6
 }
 
+TEST_F(PowerDataTest, ADiplomacyCostOfAHalfRoundsUp) {
+  PowerData* red = data_.GetOrCreatePower("red");
+  ASSERT_EQ(red->GetIncome(), 155);
+  EXPECT_EQ(red->GetDiplomacyCost(), 16);  // 155 × 10 % = 15.5
+}
+
 TEST_F(PowerDataTest, HomeSpots) {
   PowerData* red = data_.GetOrCreatePower("red");
   EXPECT_EQ(red->GetHomeSpots(), (std::set<std::string>{"a", "c"}));

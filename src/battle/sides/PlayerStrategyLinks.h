@@ -15,9 +15,9 @@
 class GameData;
 class Player;
 
-class StrategyWindowLinks : public RosterLinks, public StrategyCommands {
+class PlayerStrategyLinks : public RosterLinks, public StrategyCommands {
  public:
-  explicit StrategyWindowLinks(Player& player) : player_(player) {}
+  explicit PlayerStrategyLinks(Player& player) : player_(player) {}
 
   // ---- The player's controller ----
   void ShowError(const std::string& text) override;
@@ -41,6 +41,11 @@ class StrategyWindowLinks : public RosterLinks, public StrategyCommands {
   void OpenHoverStatus(UnitData& unit, std::int32_t right, std::int32_t top) override;
   void CloseHoverStatus() override;
   void CloseSecondHiring() override;
+  // The hero's troop, diplomacy, dungeon-list and politics windows.
+  void CloseHeroMembers() override;
+  void CloseDiplomacy() override;
+  void CloseDungeonList() override;
+  void ClosePolitics() override;
 
   // ---- The command menu ----
   bool IsWarWindowOpen() const override;
@@ -49,6 +54,11 @@ class StrategyWindowLinks : public RosterLinks, public StrategyCommands {
   void OpenHiring(std::int32_t x, std::int32_t y) override;
   // The tool window centred, flying in from the click (screen point).
   void OpenTools(std::int32_t x, std::int32_t y) override;
+  // Diplomacy and politics fly in from the click (screen point); the
+  // dungeon list opens on the territory's dungeon.
+  void OpenDiplomacy(std::int32_t x, std::int32_t y) override;
+  void OpenPolitics(std::int32_t x, std::int32_t y) override;
+  void OpenDungeonList(SpotData& spot, const std::string& dungeon) override;
   void AskDecision(const std::string& text, const std::string& replyKey) override;
   void ShowNotice(const std::string& text) override;
   FrameWnd* ShowPicture(UnitData& unit, const std::string& scene, std::int32_t x,

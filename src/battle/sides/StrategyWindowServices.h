@@ -1,0 +1,40 @@
+#pragma once
+
+// What the hero's, diplomacy, politics and dungeon windows reach through the
+// player's controller (its dialogs, notices and strategy-window closing)
+// and the window table (the help, roster, war, hiring, tool, detail and
+// status windows). The powers list's joint-front choice, the drag picture,
+// the computer powers' answers to offers, the hero's battle and its flag
+// answer "nothing there" here until their owners extend this class.
+
+#include "campaign/windows/StrategyWindowLinks.h"
+
+class Player;
+
+class StrategyWindowServices : public StrategyWindowLinks {
+ public:
+  explicit StrategyWindowServices(Player& player) : player_(player) {}
+
+  void AskDecision(const std::string& text, const std::string& replyKey) override;
+  void ShowError(const std::string& text) override;
+  void ShowNotice(const std::string& text, std::int32_t value, const std::string& sound) override;
+  void CloseStrategyWindows() override;
+  void ShowHelp(const std::string& text) override;
+  void CloseHelp() override;
+  void CloseSpotWindows() override;
+  bool IsWarWindowOpen() const override;
+  void OpenHiring(UnitData& unit, SpotData* spot, std::int32_t x, std::int32_t y) override;
+  void CloseHiring(bool first, bool second, bool animate) override;
+  void OpenTools(std::int32_t x, std::int32_t y) override;
+  void OpenUnitDetail(UnitData& unit, std::int32_t x, std::int32_t y) override;
+  void CloseUnitDetails() override;
+  void ShowStatus(UnitData& unit) override;
+  void CloseStatus() override;
+  const UnitData* StatusUnit() const override;
+  // The point is the window's top-right corner.
+  void OpenHoverStatus(UnitData& unit, std::int32_t x, std::int32_t y) override;
+  void CloseHoverStatus() override;
+
+ private:
+  Player& player_;
+};
