@@ -2,7 +2,8 @@
 // from the input file tests/driver/inputs/player_turn.txt: セレン公国 is
 // chosen, a territory's roster opens, a troop is dragged into another
 // territory's roster, war on the first turn is refused, the turn ends and the
-// computer powers' phases pass, war is declared on a neighbour and a troop
+// computer powers' phases pass (a friendship they propose is declined, their
+// notices confirmed), war is declared on a neighbour and a troop
 // sorties from the war window (the war's stand-in marches it), the turn ends
 // again, and each new turn begins with its automatic save. Each step is
 // checked on its screenshot.
@@ -51,7 +52,7 @@ TEST(PlayerTurnRunTest, APlayersGameByInput) {
   sceneplay::PrepareRoot(root.Path(), true);
   ASSERT_NO_FATAL_FAILURE(sceneplay::RunFrames(
       root.Path(), out.Path(),
-      testsupport::SourceDir() / "tests" / "driver" / "inputs" / "player_turn.txt", 2150, 10));
+      testsupport::SourceDir() / "tests" / "driver" / "inputs" / "player_turn.txt", 2180, 10));
   const auto world = Decode(root.Path() / "a_default" / "image" / "world.png");
   const auto at = [&out](int frame) { return Shot(out.Path(), frame); };
   {
@@ -89,13 +90,15 @@ TEST(PlayerTurnRunTest, APlayersGameByInput) {
     SCOPED_TRACE("a troop sorties from the war window");
     // The war window, moved to the right: its list is empty before the
     // drop and holds the troop's row after it.
-    EXPECT_GT(Differing(at(1570), at(1600), {620, 170, 900, 225}), 1000);
+    EXPECT_GT(Differing(at(1600), at(1630), {620, 170, 900, 225}), 1000);
     // The sortie confirmed, the war's stand-in closes the windows and its
-    // notice stands alone in the middle.
-    const auto notice = at(1690), turnStart = at(1390);
+    // notice stands alone in the middle: where the rosters stood, the map
+    // is back as at the turn's start, but for the computer powers' armies
+    // that marched across it (a window would cover the whole box).
+    const auto notice = at(1720), turnStart = at(1420);
     EXPECT_GT(Differing(notice, world, {330, 320, 630, 400}, kOriginX, kOriginY), 10000);
-    EXPECT_EQ(Differing(notice, turnStart, {20, 70, 300, 120}), 0);
-    EXPECT_EQ(Differing(notice, turnStart, {620, 250, 680, 300}), 0);
+    EXPECT_LT(Differing(notice, turnStart, {20, 70, 300, 120}), 280 * 50 / 5);
+    EXPECT_LT(Differing(notice, turnStart, {620, 250, 680, 300}), 60 * 50 / 5);
   }
   {
     SCOPED_TRACE("each new turn begins with its automatic save");
@@ -113,7 +116,7 @@ TEST(PlayerTurnRunTest, APlayersGameByInput) {
     EXPECT_NE(testsupport::ReadBytes(log).find("player selen, hero orlen, turn 2"),
               std::string::npos)
         << testsupport::ReadBytes(log);
-    EXPECT_GT(Differing(at(2150), world, {700, 460, 940, 700}, kOriginX, kOriginY), 20000);
+    EXPECT_GT(Differing(at(2180), world, {700, 460, 940, 700}, kOriginX, kOriginY), 20000);
   }
 }
 

@@ -26,6 +26,7 @@ namespace fs = std::filesystem;
 namespace {
 
 using sceneplay::Decode;
+using sceneplay::MapOrigin;
 using sceneplay::PrepareRoot;
 using sceneplay::Rgb;
 using sceneplay::RunFrames;
@@ -122,11 +123,11 @@ TEST_P(ScenePathRunTest, TitleSelectionLoadingAndTheOpeningMap) {
   ASSERT_NE(opening, nullptr);
   EXPECT_NE(Rgb(opening, 480, 360), Rgb(world, 760, 600));
 
-  // Watching: the loading scene again, then the strategy map on the
-  // scenario's point (the turns' notices may stand in the middle, the
-  // computer powers' panel in the bottom-left corner).
+  // Watching: the loading scene again, then the strategy map (the turns'
+  // notices may stand in the middle, the computer powers' panel in the
+  // bottom-left corner, and the view goes where their diplomacy is told).
   EXPECT_TRUE(LoadingShownBetween(root.Path(), out.Path(), 280, 330));
-  ExpectMapAt(Shot(out.Path(), 360), world, {{10, 10}, {600, 300}, {950, 700}});
+  EXPECT_TRUE(MapOrigin(Shot(out.Path(), 360), world).has_value());
 }
 
 // A left click: the mouse moved there on the frame, pressed two frames
@@ -185,9 +186,13 @@ TEST(ScenePathRunTest, APowerIsChosenFromItsPanel) {
   testsupport::TempDir root, out;
   // A click on a territory (湖畔の町, of セレン公国) opens its power's panel
   // beside the power's persons; "決定" asks the question, answered yes.
-  // Then the "world" event's talks on the strategy map are clicked through.
+  // Then the "world" event's talks on the strategy map are clicked through,
+  // every second click on a question's cancel button: the friendship that
+  // a computer power proposes on the way is declined.
   std::string talks;
-  for (int frame = 648; frame <= 1683; frame += 15) talks += Click(frame, 480, 390);
+  for (int frame = 648; frame <= 1683; frame += 15) {
+    talks += (frame - 648) % 30 == 0 ? Click(frame, 480, 390) : Click(frame, 530, 395);
+  }
   const auto world = RunFromOpening(
       root.Path(), out.Path(),
       Click(230, 440, 425) + Click(280, 580, 540) + Click(305, 430, 428) + talks, 1760);
@@ -244,11 +249,12 @@ TEST(ScenePathRunTest, InformationWindowsOnTheChoiceAndTheMap) {
   // The power choice: the compact powers list at the top right, its first
   // row pointed at; the roaming persons and the first one pointed at (the
   // hover status window beside the list); the watch button and yes. On the
-  // watched map, paused: the persons list (window event), a row pointed at,
+  // watched map, paused as soon as it shows (before the computer powers'
+  // first news holds the input): the persons list (window event), a row pointed at,
   // a sort by "Lv"; the powers list; the status windows of two persons.
   const std::string lines = "225 mousemove 860 70\n" + Click(240, 800, 600) +
                             "265 mousemove 96 208\n" + Click(280, 836, 40) + Click(310, 430, 428) +
-                            "445 mousedown middle\n447 mouseup middle\n460 window persons\n" +
+                            "360 mousedown middle\n362 mouseup middle\n460 window persons\n" +
                             Click(470, 480, 402) + "485 mousemove 180 195\n" +
                             Click(500, 320, 160) + "530 window powers\n550 mousemove 300 300\n" +
                             "580 window status lisette\n600 window status alnos\n";
