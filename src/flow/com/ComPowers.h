@@ -74,8 +74,14 @@ class ComPowers : public ComDecisions {
   void Defect(SpotData& target, UnitData& unit);
   // The loyalty at and above which the power's units are loyal.
   std::int32_t LoyaltyBorder(const PowerData* power);
-  // Targets.
+  // Targets: their route weights (targets farthest from home first; without
+  // a home the plain gain and castle value), and the lift of those that
+  // join separated parts of the power's land.
+  void WeighRoutes(std::vector<SpotData*>& targets, bool homeSet);
   std::set<SpotData*> BoostBridgeTargets(std::vector<SpotData*>& targets);
+  // Placement: the player's hero, when it stands below the first quarter of
+  // the leaders, changes places with one drawn from before that quarter.
+  static void PutHeroForward(std::vector<UnitData*>& leaders, const UnitData* hero);
   // Diplomacy.
   std::int32_t DiplomacyBudget(PowerData& power);
   bool ProposeFriendship(PowerData& addressee, PowerData& proposer);

@@ -72,6 +72,14 @@ void Erase(std::vector<SpotData*>& list, const SpotData* spot) {
 
 }  // namespace
 
+void ComPowers::PutHeroForward(std::vector<UnitData*>& leaders, const UnitData* hero) {
+  const auto quarter = static_cast<std::int32_t>(static_cast<double>(leaders.size()) * 0.25);
+  auto at = std::find(leaders.begin(), leaders.end(), hero);
+  if (quarter > 0 && at != leaders.end() && at - leaders.begin() > quarter) {
+    std::swap(*at, leaders[static_cast<std::size_t>(RandInt(0, quarter))]);
+  }
+}
+
 void ComPowers::RunNoZoneStep(GameCtrl& ctrl) {
   Bind(ctrl);
   GameData& data = Data();
@@ -90,13 +98,7 @@ void ComPowers::RunNoZoneStep(GameCtrl& ctrl) {
       return a->planningValue > b->planningValue;
     });
   }
-  if (holdsPlayer) {
-    const auto quarter = static_cast<std::int32_t>(static_cast<double>(leaders.size()) * 0.25);
-    auto hero = std::find(leaders.begin(), leaders.end(), data.hero);
-    if (quarter > 0 && hero != leaders.end() && hero - leaders.begin() > quarter) {
-      std::swap(*hero, leaders[static_cast<std::size_t>(RandInt(0, quarter))]);
-    }
-  }
+  if (holdsPlayer) PutHeroForward(leaders, data.hero);
   std::vector<UnitData*> frontLine, backLine, queue;
   for (UnitData* leader : leaders) (leader->frontLine ? frontLine : backLine).push_back(leader);
   for (std::size_t i = 0; i < std::max(frontLine.size(), backLine.size()); ++i) {

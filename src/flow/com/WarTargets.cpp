@@ -78,6 +78,16 @@ void ComPowers::MeasureHomeDistance(std::vector<SpotData*>& targets, std::int32_
   }
 }
 
+void ComPowers::WeighRoutes(std::vector<SpotData*>& targets, bool homeSet) {
+  // From home, the farther target (the earlier in the list) weighs less.
+  const double way = Data().GetContextInt("target_way_coe", 50) * 0.01;
+  for (std::size_t i = 0; i < targets.size(); ++i) {
+    SpotData& target = *targets[i];
+    const std::int32_t value = std::max<std::int32_t>(10, target.gain + target.castle / 2);
+    Score(target) = homeSet ? RoundHalfUp((static_cast<double>(i) * way + 1) * value) : value;
+  }
+}
+
 void ComPowers::ChooseWarTarget(GameCtrl& ctrl) {
   Bind(ctrl);
   GameData& data = Data();
@@ -112,13 +122,7 @@ void ComPowers::ChooseWarTarget(GameCtrl& ctrl) {
   MeasureHomeDistance(targets, homeX, homeY);
   SortByScore(targets);
 
-  // The farther from home, the more the route weighs.
-  const double way = data.GetContextInt("target_way_coe", 50) * 0.01;
-  for (std::size_t i = 0; i < targets.size(); ++i) {
-    SpotData& target = *targets[i];
-    const std::int32_t value = std::max<std::int32_t>(10, target.gain + target.castle / 2);
-    Score(target) = homeSet ? RoundHalfUp((static_cast<double>(i) * way + 1) * value) : value;
-  }
+  WeighRoutes(targets, homeSet);
   SortByScore(targets);
 
   const double playerBonus =
