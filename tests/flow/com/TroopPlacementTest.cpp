@@ -125,3 +125,19 @@ TEST_F(TroopPlacementTest, AnExposedMasterLeavesHome) {
 }
 
 }  // namespace
+
+namespace {
+
+// Nobody stands in the enemy territories beside home: the master stays,
+// however weak its home.
+TEST_F(TroopPlacementTest, AMasterWithNoEnemyInSightStays) {
+  UnitData* master = Unit("redlord");
+  Spot("a")->members = {master->id};
+  Spot("c")->members.clear();
+  Spot("b")->capacity = 8;
+  decisions.RelocateMaster(ctrl);
+  EXPECT_EQ(master->GetSpotData(), Spot("a"));
+  EXPECT_NE(master->actedTurn, 1);
+}
+
+}  // namespace
