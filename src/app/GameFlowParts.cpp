@@ -27,6 +27,9 @@ GameFlowParts::GameFlowParts(GameManager& manager)
 
 GameFlowParts::~GameFlowParts() {
   manager_.gameEvent.SetFlowParts(nullptr);
+  if (unitLinks_ != nullptr && &TheUnitLinks() == unitLinks_.get()) SetUnitLinks(nullptr);
+  if (sideQueries_ != nullptr && &manager_.gameEvent.Battle() == sideQueries_.get())
+    manager_.gameEvent.SetBattleQueries(nullptr);
 }
 
 // ---- FlowParts ----
@@ -83,6 +86,32 @@ void GameFlowParts::CreateSides() {
   selection_ = std::make_unique<SelectionInput>(*player_, manager_.gameData, this);
   strategy_ = std::make_unique<StrategyInput>(*player_, manager_.gameData, this);
   strategy_->heroFlag = &wiring_->heroFlag;
+  enemySide_ = std::make_unique<Enemy>(&manager_, 2);
+  alliedSide_ = std::make_unique<Enemy>(&manager_, 4);
+  unitLinks_ = std::make_unique<BattleUnitLinks>(*player_, manager_.gameEvent, manager_.gameData);
+  SetUnitLinks(unitLinks_.get());
+  sideQueries_ = std::make_unique<SideQueries>(manager_.gameEvent, player_.get(),
+                                               enemySide_.get(), alliedSide_.get());
+  manager_.gameEvent.SetBattleQueries(sideQueries_.get());
+}
+
+void GameFlowParts::ReleaseUnits() {
+  for (std::int32_t number : {1, 2, 4}) {
+    if (Person* side = Side(number)) side->ReleaseUnits();
+  }
+}
+
+Person* GameFlowParts::Side(std::int32_t number) {
+  switch (number) {
+    case 1:
+      return player_.get();
+    case 2:
+      return enemySide_.get();
+    case 4:
+      return alliedSide_.get();
+    default:
+      return nullptr;
+  }
 }
 
 void GameFlowParts::LoadingStep() {
@@ -517,4 +546,14 @@ void GameFlowParts::HandlePowerSelect() {
 
 void GameFlowParts::HandleStrategyInput() {
   if (strategy_ != nullptr) strategy_->HandleStrategyInput();
+}
+
+void GameFlowParts::ForgetSpots() {
+  if (selection_ != nullptr) selection_->ForgetSpots();
+  if (strategy_ != nullptr) strategy_->ForgetSpots();
+}
+
+void GameFlowParts::ReleaseSpots() {
+  if (selection_ != nullptr) selection_->ReleaseSpots();
+  if (strategy_ != nullptr) strategy_->ReleaseHoveredSpot();
 }
