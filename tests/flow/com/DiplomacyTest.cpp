@@ -147,3 +147,25 @@ TEST_F(DiplomacyTest, AJointFrontNeedsAnAllianceWithTheAddressee) {
 }
 
 }  // namespace
+
+namespace {
+
+// Neither side has any strength: the strength part counts 0 (against an
+// addressee strength of 1) instead of 0 / 0, and friendship and affinity
+// decide: (10 x 100 + 10 x 50) x 1.5 = 2250 beats every roll below 2000.
+TEST_F(DiplomacyTest, PowersWithoutStrengthDoNotDivide) {
+  World();
+  for (const char* id : {"a", "b", "c"}) {
+    Spot(id)->members.clear();
+    Spot(id)->value = 0;
+  }
+  ASSERT_EQ(blue->SumSpotStrength(), 0);
+  ASSERT_EQ(red->SumSpotStrength(), 0);
+  Unit("redlord")->trust = 100;
+  blue->stance = 3;
+  data.SetFriendship(red, blue, 50);
+  EXPECT_TRUE(decisions.ProposeFriendship(*blue, *red));
+  EXPECT_EQ(data.GetFriendship(red, blue), 70);
+}
+
+}  // namespace
