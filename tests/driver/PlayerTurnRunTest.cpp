@@ -5,8 +5,14 @@
 // computer powers' phases pass (a friendship they propose is declined, their
 // notices confirmed), war is declared on a neighbour and a troop
 // sorties from the war window (the war's stand-in marches it), the turn ends
-// again, and each new turn begins with its automatic save. Each step is
-// checked on its screenshot.
+// again, and each new turn begins with its automatic save (the second and
+// the third after the scenario's events, whose messages are advanced with
+// Enter among the computer powers' notices). On the third turn
+// the strategy windows are reached from the command menu and the rosters:
+// the hiring windows with the employer list, the status window with its
+// hiring and shop buttons, the tool window and its persons list. Each step
+// is checked on its screenshot. The help window stands in the top-left corner, behind
+// a roster moved there: the checks of what stays look elsewhere.
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -52,7 +58,7 @@ TEST(PlayerTurnRunTest, APlayersGameByInput) {
   sceneplay::PrepareRoot(root.Path(), true);
   ASSERT_NO_FATAL_FAILURE(sceneplay::RunFrames(
       root.Path(), out.Path(),
-      testsupport::SourceDir() / "tests" / "driver" / "inputs" / "player_turn.txt", 2180, 10));
+      testsupport::SourceDir() / "tests" / "driver" / "inputs" / "player_turn.txt", 2590, 10));
   const auto world = Decode(root.Path() / "a_default" / "image" / "world.png");
   const auto at = [&out](int frame) { return Shot(out.Path(), frame); };
   {
@@ -61,20 +67,24 @@ TEST(PlayerTurnRunTest, APlayersGameByInput) {
     // over the map's corner.
     EXPECT_GT(Differing(at(940), world, {20, 70, 300, 120}, kOriginX, kOriginY), 2000);
     // Before the drag the second row is empty; after it セラ's troop
-    // stands there, and セレン城's roster has lost its second row; the
-    // first rows stay.
+    // stands there, and セレン城's roster has lost its second row; its
+    // first row stays.
     const auto before = at(990), after = at(1030);
     EXPECT_GT(Differing(before, after, {40, 125, 240, 175}), 1000);
     EXPECT_GT(Differing(before, after, {520, 350, 760, 395}), 1000);
-    EXPECT_EQ(Differing(before, after, {40, 75, 240, 100}), 0);
+    EXPECT_EQ(Differing(before, after, {520, 300, 760, 345}), 0);
   }
   {
     SCOPED_TRACE("war on the first turn is refused");
     // The notice in the middle of the screen, the rosters gone with the
-    // refusal.
-    const auto refused = at(1100);
+    // refusal (the pointed territory's summary in the help window above
+    // where the first one stood). The map before the first roster opened,
+    // the power panel settled in its corner (the declined friendship and
+    // its notice hold the turn's start back a little).
+    const auto refused = at(1100), beforeRosters = at(880);
     EXPECT_GT(Differing(refused, world, {330, 320, 630, 400}, kOriginX, kOriginY), 10000);
-    EXPECT_EQ(Differing(refused, at(870), {20, 70, 300, 120}), 0);
+    EXPECT_EQ(Differing(refused, beforeRosters, {20, 200, 300, 450}), 0);
+    EXPECT_EQ(Differing(refused, beforeRosters, {670, 240, 860, 300}), 0);
   }
   {
     SCOPED_TRACE("the computer powers' phases show in the panel");
@@ -116,7 +126,37 @@ TEST(PlayerTurnRunTest, APlayersGameByInput) {
     EXPECT_NE(testsupport::ReadBytes(log).find("player selen, hero orlen, turn 2"),
               std::string::npos)
         << testsupport::ReadBytes(log);
-    EXPECT_GT(Differing(at(2180), world, {700, 460, 940, 700}, kOriginX, kOriginY), 20000);
+    EXPECT_GT(Differing(at(2080), world, {700, 460, 940, 700}, kOriginX, kOriginY), 20000);
+  }
+  // The map under two places: the lake right of the capital's road, and the
+  // plain left of it.
+  const Box lake{480, 250, 640, 420}, plain{140, 280, 300, 420};
+  {
+    SCOPED_TRACE("the command menu opens the realm's hiring window and the employer list");
+    // The hiring window in the middle, the employer list left of it; a right
+    // click inside the hiring window closes both (and the turn's rings).
+    EXPECT_GT(Differing(at(2160), world, lake, kOriginX, kOriginY), 20000);
+    EXPECT_GT(Differing(at(2160), world, plain, kOriginX, kOriginY), 20000);
+    EXPECT_EQ(Differing(at(2190), world, lake, kOriginX, kOriginY), 0);
+    EXPECT_EQ(Differing(at(2190), world, plain, kOriginX, kOriginY), 0);
+  }
+  {
+    SCOPED_TRACE("a right click on an own territory opens its hiring window");
+    EXPECT_GT(Differing(at(2230), world, lake, kOriginX, kOriginY), 20000);
+    EXPECT_EQ(Differing(at(2270), world, lake, kOriginX, kOriginY), 0);
+  }
+  {
+    SCOPED_TRACE("a roster's unit opens the status window, its buttons hiring and the shop");
+    // The status window at the top left, opposite the roster; the unit's
+    // hiring window right of it; the shop over both.
+    EXPECT_GT(Differing(at(2380), at(2340), {10, 120, 400, 440}), 50000);
+    EXPECT_GT(Differing(at(2420), at(2380), {420, 10, 740, 470}), 50000);
+    EXPECT_GT(Differing(at(2500), at(2460), {130, 60, 830, 660}), 100000);
+  }
+  {
+    SCOPED_TRACE("the tool window opens the persons list");
+    EXPECT_GT(Differing(at(2550), at(2510), {320, 195, 640, 525}), 50000);
+    EXPECT_GT(Differing(at(2590), at(2550), {110, 130, 850, 590}), 100000);
   }
 }
 
