@@ -1,13 +1,17 @@
-// Watched turns (nobody at the controls, computer phases without decisions)
-// through the turn controller and the game-flow object's event stepper,
-// frame by frame: on the default scenario (roads from its linkSpot lines)
-// and on a generated world of 300 powers and 2,000 territories on a grid of
-// roads. Reports turns per second. Run from the repository root, or set
-// ENGINE_SOURCE_DIR.
+// Watched turns (nobody at the controls) through the turn controller and the
+// game-flow object's event stepper, frame by frame: on the default scenario
+// (roads from its linkSpot lines) and on a generated world of 300 powers and
+// 2,000 territories on a grid of roads, with computer phases that decide
+// nothing; and with the computer powers deciding, on the default scenario
+// and on a generated world of 30 powers and 300 territories (reported as
+// the time of one power's phase). Wars go to a declaration that only stamps
+// the sortied troops, as the war flow's raising of the armies does. Reports
+// turns per second. Run from the repository root, or set ENGINE_SOURCE_DIR.
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -21,6 +25,8 @@
 #include "core/loop/GameMngBase.h"
 #include "event/services/MapQueries.h"
 #include "flow/GameEvent.h"
+#include "flow/WarDeclaration.h"
+#include "flow/com/ComPowers.h"
 #include "flow/turn/GameCtrl.h"
 #include "platform/sys/TextCodec.h"
 #include "script/GameData.h"
@@ -29,6 +35,7 @@
 #include "world/WorldLinks.h"
 #include "world/power/PowerData.h"
 #include "world/spot/SpotData.h"
+#include "world/unit/UnitData.h"
 
 namespace {
 
@@ -60,6 +67,48 @@ class Roads : public MapQueries, public WorldLinks {
     }
     return result;
   }
+  // Breadth-first through the owner's territories (any owner when null);
+  // the goal may always be entered. Steps to every spot reached.
+  std::map<const SpotData*, std::int32_t> Walk(const SpotData& start, const PowerData* owner,
+                                               const SpotData* goal) const {
+    std::map<const SpotData*, std::int32_t> steps{{&start, 0}};
+    std::deque<const SpotData*> queue{&start};
+    while (!queue.empty()) {
+      const SpotData* spot = queue.front();
+      queue.pop_front();
+      auto it = near_.find(spot);
+      if (it == near_.end()) continue;
+      for (SpotData* next : it->second) {
+        if (steps.count(next) != 0) continue;
+        if (owner != nullptr && next != goal && next->GetPower() != owner) continue;
+        steps[next] = steps[spot] + 1;
+        queue.push_back(next);
+      }
+    }
+    return steps;
+  }
+  std::vector<SpotData*> ReachableSpots(const SpotData& start, bool, bool) const override {
+    std::vector<SpotData*> result;
+    for (const auto& [spot, steps] : Walk(start, start.GetPower(), nullptr)) {
+      if (spot != &start) result.push_back(const_cast<SpotData*>(spot));
+    }
+    return result;
+  }
+  std::int32_t IsSpotConnected(const SpotData& from, const SpotData& to,
+                               bool ownOnly) const override {
+    if (&from == &to) return -1;
+    return Walk(from, ownOnly ? from.GetPower() : nullptr, &to).count(&to) != 0 ? 1 : 0;
+  }
+  std::vector<SpotData*> SortieSpots(const SpotData& target, PowerData* power, PowerData*,
+                                     std::int32_t hops) const override {
+    std::vector<SpotData*> result;
+    for (const auto& [spot, steps] : Walk(target, power, nullptr)) {
+      if (spot != &target && steps <= hops && spot->CountTroops() > 0) {
+        result.push_back(const_cast<SpotData*>(spot));
+      }
+    }
+    return result;
+  }
   std::int32_t PlayMode() const override { return 1; }
   bool IsSpotShown(const std::string&) const override { return true; }
   IntRect SpotIconRect(const std::string&) const override { return {}; }
@@ -80,11 +129,24 @@ class Roads : public MapQueries, public WorldLinks {
   std::map<const SpotData*, std::vector<SpotData*>> near_;
 };
 
+// A war whose sortied troops are stamped as having acted and go nowhere.
+class StampedWars : public WarDeclaration {
+ public:
+  void SetupBattle(SpotData&, const std::vector<SortieArmy>& armies) override {
+    ++count;
+    for (const SortieArmy& army : armies) {
+      for (UnitData* leader : army.leaders) leader->SetActedTurn();
+    }
+  }
+  std::int64_t count = 0;
+};
+
 // A watched game of the world the loader builds.
 class WatchedGame {
  public:
   WatchedGame() : roads_(data_) {}
   ~WatchedGame() {
+    SetWarDeclaration(nullptr);
     SetWorldLinks(nullptr);
     data_.SetTurnSource(nullptr);
     SetCurrentGameData(nullptr);
@@ -107,11 +169,25 @@ class WatchedGame {
     }
     return true;
   }
+  // The computer powers decide from the start of the game on.
+  void SetDeciding(bool on) { deciding_ = on; }
+  void Decide() {
+    ctrl_.SetDecisions(&decisions_);
+    SetWarDeclaration(&wars_);
+  }
+  std::int64_t Wars() const { return wars_.count; }
   // Spots, then powers, of the scenario's lists; the flow and controller.
   void Start(const std::string& scenario) {
     SetCurrentGameData(&data_);
     data_.SetScenarioName(scenario);
     data_.gain_per = 100;
+    if (deciding_) {
+      // The world's numbers at the defaults a new game reads.
+      data_.spot_capacity = 8;
+      data_.war_capacity = 12;
+      data_.max_unit = 1000;
+      data_.support_range = data_.my_range = data_.myhelp_range = 1;
+    }
     data_.InitRecordTables();
     for (const std::string& id :
          ListTexts(data_.GetScenarioPropertyList("scenario", scenario, "spot"))) {
@@ -126,6 +202,7 @@ class WatchedGame {
     flow_.SetMapQueries(&roads_);
     SetWorldLinks(&roads_);
     ctrl_.Reset(&flow_);
+    if (deciding_) Decide();
     flow_.SetTurnQueries(&ctrl_);
     data_.SetTurnSource(&ctrl_);
     ctrl_.StartNewGame();
@@ -142,11 +219,14 @@ class WatchedGame {
   }
 
  private:
+  bool deciding_ = false;
   BenchRoot root_;
   GameData data_;
   GameEvent flow_;
   GameCtrl ctrl_;
   Roads roads_;
+  ComPowers decisions_;
+  StampedWars wars_;
 };
 
 std::string SourceDir() {
@@ -154,9 +234,10 @@ std::string SourceDir() {
   return dir != nullptr ? dir : ".";
 }
 
-void BM_DefaultScenarioTurns(benchmark::State& state) {
+void DefaultScenarioTurns(benchmark::State& state, bool deciding) {
   SeedRand(1);
   WatchedGame game;
+  game.SetDeciding(deciding);
   const std::string scripts = SourceDir() + "/a_default/script/";
   if (!game.ParseFolder(scripts)) {
     state.SkipWithError("the default scenario does not load (run from the repository root)");
@@ -179,15 +260,27 @@ void BM_DefaultScenarioTurns(benchmark::State& state) {
     }
   }
   state.SetItemsProcessed(state.iterations());
+  if (deciding) state.counters["wars"] = static_cast<double>(game.Wars());
+}
+
+void BM_DefaultScenarioTurns(benchmark::State& state) {
+  DefaultScenarioTurns(state, false);
 }
 BENCHMARK(BM_DefaultScenarioTurns)->Unit(benchmark::kMicrosecond);
 
-// 300 powers of 6 or 7 territories each on a 50 x 40 grid, a master and a
-// soldier troop in every territory, neighbours at friendship 100.
-void BM_GeneratedWorldTurns(benchmark::State& state) {
-  constexpr int kPowers = 300, kSpots = 2000, kColumns = 50;
+void BM_DefaultScenarioComTurns(benchmark::State& state) {
+  DefaultScenarioTurns(state, true);
+}
+BENCHMARK(BM_DefaultScenarioComTurns)->Unit(benchmark::kMicrosecond);
+
+// Powers of equal shares of the territories on a grid of the given width,
+// a master and a soldier troop in every territory, neighbours at friendship
+// 100 (or at the default when the powers decide, so that they fight).
+void GeneratedWorldTurns(benchmark::State& state, int kPowers, int kSpots, int kColumns,
+                         bool deciding) {
   SeedRand(1);
   WatchedGame game;
+  game.SetDeciding(deciding);
   std::string text = "class soldier {\n  cost = 1\n}\nscenario big {\n  spot = ";
   // Long lists continue on the next line after a comma and end with ";".
   auto list = [&text](char prefix, int count) {
@@ -237,7 +330,7 @@ void BM_GeneratedWorldTurns(benchmark::State& state) {
     for (int t : {s + 1, s + kColumns}) {
       if (t >= kSpots) continue;
       PowerData* b = data.FindSpot("s" + std::to_string(t))->GetPower();
-      if (a != b) data.SetFriendship(a, b, 100);
+      if (a != b && !deciding) data.SetFriendship(a, b, 100);
     }
   }
   for (auto _ : state) {
@@ -247,8 +340,25 @@ void BM_GeneratedWorldTurns(benchmark::State& state) {
     }
   }
   state.SetItemsProcessed(state.iterations());
+  if (deciding) {
+    // The time of one power's phase (the actor phase shared among them).
+    state.counters["phase"] = benchmark::Counter(
+        kPowers, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["wars"] = static_cast<double>(game.Wars());
+  }
+}
+
+// 300 powers of 6 or 7 territories each on a 50 x 40 grid.
+void BM_GeneratedWorldTurns(benchmark::State& state) {
+  GeneratedWorldTurns(state, 300, 2000, 50, false);
 }
 BENCHMARK(BM_GeneratedWorldTurns)->Unit(benchmark::kMillisecond);
+
+// 30 powers of 10 territories each on a 20 x 15 grid, deciding.
+void BM_GeneratedWorldComPhases(benchmark::State& state) {
+  GeneratedWorldTurns(state, 30, 300, 20, true);
+}
+BENCHMARK(BM_GeneratedWorldComPhases)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

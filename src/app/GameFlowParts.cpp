@@ -15,6 +15,7 @@
 #include "core/loop/SceneFlow.h"
 #include "core/texture/TextureGrid.h"
 #include "core/view/GameView.h"
+#include "flow/turn/ComDecisions.h"
 #include "platform/window/MessageBox.h"
 #include "platform/window/Window.h"
 #include "ui/font/ButtonFlashMark.h"
@@ -531,6 +532,39 @@ void GameFlowParts::SetupBattle() {
 void GameFlowParts::DelegateTurn(bool unitsStay) {
   manager_.gameCtrl.commissioned = true;
   manager_.gameCtrl.commissionNoMoves = unitsStay;
+}
+
+void GameFlowParts::AnswerProposal(std::int32_t kind, bool accepted) {
+  GameCtrl& ctrl = manager_.gameCtrl;
+  switch (kind) {
+    case 0:
+      ctrl.Decisions().AnswerFriendship(ctrl, accepted);
+      break;
+    case 1:
+      ctrl.Decisions().AnswerAlliance(ctrl, accepted);
+      break;
+    default:
+      ctrl.Decisions().AnswerJointFront(ctrl, accepted);
+      break;
+  }
+}
+
+void GameFlowParts::AcceptEmployOffer() {
+  manager_.gameCtrl.Decisions().AcceptEmployOffer(manager_.gameCtrl);
+}
+
+std::string GameFlowParts::HeroName() const {
+  const UnitData* hero = manager_.gameData.hero;
+  return hero != nullptr ? hero->GetName() : std::string();
+}
+
+bool GameFlowParts::HeroIsFreeAgent() const {
+  const UnitData* hero = manager_.gameData.hero;
+  return hero != nullptr && hero->IsFreeAgent();
+}
+
+void GameFlowParts::PenalizeBrokenSupport() {
+  manager_.gameCtrl.Decisions().PenalizeBrokenSupport(manager_.gameCtrl);
 }
 
 void GameFlowParts::AskDecision(const std::string& text, const std::string& replyKey) {

@@ -157,6 +157,13 @@ class GameFlowParts : public FlowParts,
   void RaiseFlag() override;
   void EnterDungeon() override;
   void EraseSelectedPolitics() override;
+  // The answers to the computer powers' proposals, offers and support
+  // requests.
+  void AnswerProposal(std::int32_t kind, bool accepted) override;
+  void AcceptEmployOffer() override;
+  std::string HeroName() const override;
+  bool HeroIsFreeAgent() const override;
+  void PenalizeBrokenSupport() override;
 
   // ---- ChoiceHooks ----
   void AskDecision(const std::string& text, const std::string& replyKey) override;

@@ -16,6 +16,7 @@
 #include "core/image/ImageAtlas.h"
 #include "core/loop/Options.h"
 #include "flow/WorldFlowLinks.h"
+#include "flow/com/ComPowers.h"
 #include "flow/turn/FlowTurnScreens.h"
 #include "script/GameData.h"
 #include "ui/font/UiFonts.h"
@@ -80,6 +81,9 @@ void LoadSystemStep() {
   static FlowTurnScreens turnScreens(manager.gameEvent);
   TurnScreens* humanScreens = flowParts.HumanTurnScreens();
   manager.gameCtrl.SetScreens(humanScreens != nullptr ? humanScreens : &turnScreens);
+  // The computer powers decide through their own rules.
+  static ComPowers comPowers;
+  manager.gameCtrl.SetDecisions(&comPowers);
   manager.gameEvent.SetTurnQueries(&manager.gameCtrl);
   manager.gameData.SetTurnSource(&manager.gameCtrl);
   // The strategy map answers the road searches, the icon links and the

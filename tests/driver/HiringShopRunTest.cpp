@@ -1,6 +1,7 @@
 // Hiring and equipping by input on the default scenario, played by the
 // headless driver: a power is chosen (セレン公国) and its opening story
-// clicked through; then its master's hiring window is opened (the windows
+// clicked through (the friendship that a computer power proposes on the way
+// is declined); then its master's hiring window is opened (the windows
 // that open it in the game come with the status window), a generic soldier
 // row is right-clicked (two join the master's troop, which is then full)
 // and the roaming エリン is hired (her joining words and the notice are
@@ -45,13 +46,17 @@ TEST(HiringShopRunTest, AMasterHiresAndIsEquipped) {
   std::ofstream(context, std::ios::binary) << bytes;
 
   // The title's first entry, the scenario's disc, the opening's notice;
-  // the lake town's power chosen and confirmed; its story clicked through.
+  // the lake town's power chosen and confirmed; its story clicked through,
+  // every second click on a question's cancel button (a computer power's
+  // proposal, declined: the treasury stays as it was).
   std::string input =
       "50 mousemove 480 335\n56 mousedown left\n57 mouseup left\n95 mousemove 150 175\n"
       "130 mousedown left\n131 mouseup left\n210 mousemove 480 380\n212 mousedown left\n"
       "213 mouseup left\n";
   input += Press(230, 440, 425) + Press(280, 580, 540) + Press(305, 430, 428);
-  for (int frame = 648; frame <= 1683; frame += 15) input += Press(frame, 480, 390);
+  for (int frame = 648; frame <= 1683; frame += 15) {
+    input += (frame - 648) % 30 == 0 ? Press(frame, 480, 390) : Press(frame, 530, 395);
+  }
   // The hiring window (open from frame 1770): エリン's row, then the
   // soldiers' row; the right button on the soldiers, the left on her.
   input += Press(1805, 357, 256, "right") + Press(1835, 357, 200);

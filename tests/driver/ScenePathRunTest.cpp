@@ -31,6 +31,7 @@ namespace fs = std::filesystem;
 namespace {
 
 using sceneplay::Decode;
+using sceneplay::MapOrigin;
 using sceneplay::PrepareRoot;
 using sceneplay::Rgb;
 using sceneplay::RunFrames;
@@ -127,11 +128,11 @@ TEST_P(ScenePathRunTest, TitleSelectionLoadingAndTheOpeningMap) {
   ASSERT_NE(opening, nullptr);
   EXPECT_NE(Rgb(opening, 480, 360), Rgb(world, 760, 600));
 
-  // Watching: the loading scene again, then the strategy map on the
-  // scenario's point (the turns' notices may stand in the middle, the
-  // computer powers' panel in the bottom-left corner).
+  // Watching: the loading scene again, then the strategy map (the turns'
+  // notices may stand in the middle, the computer powers' panel in the
+  // bottom-left corner, and the view goes where their diplomacy is told).
   EXPECT_TRUE(LoadingShownBetween(root.Path(), out.Path(), 280, 330));
-  ExpectMapAt(Shot(out.Path(), 360), world, {{10, 10}, {600, 300}, {950, 700}});
+  EXPECT_TRUE(MapOrigin(Shot(out.Path(), 360), world).has_value());
 }
 
 // A left click: the mouse moved there on the frame, pressed two frames
@@ -198,11 +199,15 @@ bool TitleCardShown(const platform::BitmapPtr& shot, const platform::BitmapPtr& 
 
 // A click on a territory (湖畔の町, of セレン公国) opens its power's panel
 // beside the power's persons; "決定" asks the question, answered yes. Then
-// the "world" event's talks on the strategy map are clicked through; the
-// player's turn begins at about frame 1700.
+// the "world" event's talks on the strategy map are clicked through, every
+// second click on a question's cancel button: the friendship that a
+// computer power proposes on the way is declined. The player's turn begins
+// at about frame 1700.
 std::string PowerChoiceLines() {
   std::string talks;
-  for (int frame = 648; frame <= 1683; frame += 15) talks += Click(frame, 480, 390);
+  for (int frame = 648; frame <= 1683; frame += 15) {
+    talks += (frame - 648) % 30 == 0 ? Click(frame, 480, 390) : Click(frame, 530, 395);
+  }
   return Click(230, 440, 425) + Click(280, 580, 540) + Click(305, 430, 428) + talks;
 }
 
@@ -266,14 +271,15 @@ TEST(ScenePathRunTest, InformationWindowsOnTheChoiceAndTheMap) {
   // The power choice: the compact powers list at the top right, its first
   // row pointed at; the roaming persons and the first one pointed at (the
   // hover status window beside the list); the watch button and yes. On the
-  // watched map, paused: the persons list (window event), a row pointed at,
+  // watched map, paused as soon as it shows (before the computer powers'
+  // first news holds the input): the persons list (window event), a row pointed at,
   // a sort by "Lv"; the powers list; the status windows of two persons.
   // The middle button is held as long as a person's click: the map takes no
   // input while the "world" event of a power's phase runs (two frames of
   // every few), and the pause notice takes no click in its first 24 frames.
   const std::string lines = "225 mousemove 860 70\n" + Click(240, 800, 600) +
                             "265 mousemove 96 208\n" + Click(280, 836, 40) + Click(310, 430, 428) +
-                            "445 mousedown middle\n455 mouseup middle\n460 window persons\n" +
+                            "360 mousedown middle\n370 mouseup middle\n460 window persons\n" +
                             Click(476, 480, 402) + "487 mousemove 180 195\n" +
                             Click(500, 320, 160) + "530 window powers\n550 mousemove 300 300\n" +
                             "580 window status lisette\n600 window status alnos\n";

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "platform/gdi/ImageDecoder.h"
 #include "support/Fixtures.h"
@@ -78,6 +79,33 @@ platform::BitmapPtr Shot(const fs::path& out, int frame) {
   char name[32];
   std::snprintf(name, sizeof name, "frame_%06d.png", frame);
   return Decode(out / name);
+}
+
+std::optional<std::pair<int, int>> MapOrigin(const platform::BitmapPtr& shot,
+                                             const platform::BitmapPtr& world) {
+  if (!shot || !world) return std::nullopt;
+  const int width = shot->Width(), height = shot->Height();
+  std::vector<std::pair<int, int>> points;
+  for (int x = 20; x < width - 20; x += 40) points.emplace_back(x, 3);
+  for (int y = 60; y < height - 10; y += 40) points.emplace_back(width - 3, y);
+  std::optional<std::pair<int, int>> best;
+  std::size_t bestCount = points.size() / 2;
+  for (int oy = 0; oy + height <= world->Height(); ++oy) {
+    for (int ox = 0; ox + width <= world->Width(); ++ox) {
+      std::size_t count = 0;
+      for (std::size_t i = 0; i < points.size(); ++i) {
+        // Too few points left to beat the best.
+        if (count + (points.size() - i) < bestCount) break;
+        const auto [x, y] = points[i];
+        count += Rgb(shot, x, y) == Rgb(world, x + ox, y + oy);
+      }
+      if (count >= bestCount && (!best || count > bestCount)) {
+        best = std::pair{ox, oy};
+        bestCount = count;
+      }
+    }
+  }
+  return best;
 }
 
 }  // namespace sceneplay

@@ -8,7 +8,9 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/gdi/Bitmap.h"
 
@@ -33,5 +35,12 @@ void RunFrames(const std::filesystem::path& root, const std::filesystem::path& o
                const std::string& options = {});
 // The screenshot of the frame; null when there is none.
 platform::BitmapPtr Shot(const std::filesystem::path& out, int frame);
+// The view origin at which the screenshot shows the map picture at 1:1:
+// at least half the points along its top and right edges show the picture
+// there (icons, the turn counter and windows may cover the others).
+// Nothing when no origin fits. A watched game's view follows the computer
+// powers' diplomacy, so its origin is found rather than known.
+std::optional<std::pair<int, int>> MapOrigin(const platform::BitmapPtr& shot,
+                                             const platform::BitmapPtr& world);
 
 }  // namespace sceneplay

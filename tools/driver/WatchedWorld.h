@@ -16,3 +16,7 @@
 std::string StartDriverWatch(const std::string& load);
 // The turn controller's turn.
 std::int32_t DriverTurn();
+// What the watched game came to: the wars started since the watch began
+// (by every power, through the one entry a war takes) and the powers still
+// holding a territory, by id.
+std::string DescribeDriverWatch();

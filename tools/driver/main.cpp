@@ -207,6 +207,8 @@ int main(int argc, char** argv) {
   if (options.watch && worldError.empty()) {
     std::fprintf(stderr, "driver: watched %d turns in %d frames\n", static_cast<int>(turnsWatched),
                  static_cast<int>(framesRun));
+    std::fprintf(stderr, "driver: %s; %s\n", DescribeDriverWorld().c_str(),
+                 DescribeDriverWatch().c_str());
   }
   if (!worldError.empty()) {
     std::fprintf(stderr, "driver: %s\n", worldError.c_str());

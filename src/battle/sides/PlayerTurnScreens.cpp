@@ -5,7 +5,9 @@
 #include "battle/sides/WindowTable.h"
 #include "campaign/map/HeroFlagObj.h"
 #include "campaign/map/MapContext.h"
+#include "campaign/map/Spot.h"
 #include "campaign/map/SpotMarks.h"
+#include "campaign/windows/WarWnd.h"
 
 void PlayerTurnScreens::BeginPlayerTurn() {
   player_.BeginTurn();
@@ -51,4 +53,41 @@ void PlayerTurnScreens::MarkPowerSpots(PowerData* power) {
   const MapContext& context = TheMapContext();
   if (context.table != nullptr && context.data != nullptr)
     ::MarkPowerSpots(*context.table, *context.data, power);
+}
+
+void PlayerTurnScreens::RingPowerSpots(PowerData* power, std::int32_t kind) {
+  const MapContext& context = TheMapContext();
+  if (context.table != nullptr && context.data != nullptr)
+    ::MarkPowerSpots(*context.table, *context.data, power, kind);
+}
+
+std::int32_t PlayerTurnScreens::SupportMode() const {
+  return player_.supportRequest;
+}
+
+void PlayerTurnScreens::SetSupportMode(std::int32_t mode) {
+  player_.supportRequest = mode;
+}
+
+void PlayerTurnScreens::CollectSupportSpots(SpotData& battleSpot,
+                                            const std::vector<SpotData*>* reinforcementOrigins,
+                                            const std::vector<SpotData*>* armyOrigins) {
+  TheWarWnd().CollectSupportSpots(reinforcementOrigins, armyOrigins, battleSpot);
+}
+
+std::vector<SortieArmy> PlayerTurnScreens::ChosenSupport() const {
+  return TheWarWnd().registeredTroops;
+}
+
+std::vector<SpotData*> PlayerTurnScreens::SupportSpots() const {
+  std::vector<SpotData*> spots;
+  for (const Spot* icon : TheWarWnd().sortieSpots) {
+    if (icon != nullptr && icon->spot != nullptr) spots.push_back(icon->spot);
+  }
+  return spots;
+}
+
+void PlayerTurnScreens::CloseWarWindow() {
+  WarWnd& window = TheWarWnd();
+  if (window.IsOpen()) window.Close(true);
 }

@@ -4,7 +4,8 @@
 // turn starts through the Player (its command menu, the turn counter and
 // the automatic save), the view scrolls through it and its input state is
 // reset; the computer powers' turns show in the power panel, with their
-// territories marked, the hero's flag and the hero's panel.
+// territories marked, the hero's flag and the hero's panel; a support
+// request goes through the Player's war mode and the war window.
 
 #include "flow/turn/FlowTurnScreens.h"
 
@@ -28,6 +29,16 @@ class PlayerTurnScreens : public FlowTurnScreens {
   void ShowHeroPanel(UnitData* unit) override;
   void AttachHeroFlag(UnitData* unit) override;
   void MarkPowerSpots(PowerData* power) override;
+  void RingPowerSpots(PowerData* power, std::int32_t kind) override;
+  // The support request's war mode is the Player's; the troops and
+  // territories are the war window's.
+  std::int32_t SupportMode() const override;
+  void SetSupportMode(std::int32_t mode) override;
+  void CollectSupportSpots(SpotData& battleSpot, const std::vector<SpotData*>* reinforcementOrigins,
+                           const std::vector<SpotData*>* armyOrigins) override;
+  std::vector<SortieArmy> ChosenSupport() const override;
+  std::vector<SpotData*> SupportSpots() const override;
+  void CloseWarWindow() override;
 
   // The hero's flag and the windows of later screens; null: nothing there.
   HeroFlagObj* heroFlag = nullptr;

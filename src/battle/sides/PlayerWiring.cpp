@@ -3,7 +3,49 @@
 #include "battle/sides/Player.h"
 #include "battle/sides/WindowTable.h"
 #include "campaign/map/MapContext.h"
+#include "campaign/map/SpotMarks.h"
+#include "event/services/TurnQueries.h"
 #include "flow/GameEvent.h"
+#include "flow/turn/TurnScreens.h"
+#include "ui/talk/TalkHooks.h"
+#include "world/power/PowerData.h"
+#include "world/spot/SpotData.h"
+#include "world/unit/UnitData.h"
+
+namespace {
+
+// The diplomacy notices between powers: the masters' faces, the powers'
+// territories ringed and the view on the acting power's home.
+void InstallDiplomacyNoticeHooks(Player& player, GameEvent& flow, TurnScreens& screens) {
+  TalkHooks& hooks = TheTalkHooks();
+  hooks.resetPlayerInput = [&player] { player.ResetInputState(); };
+  hooks.masterName = [](const PowerData* power) {
+    const UnitData* master = power != nullptr ? power->GetMaster() : nullptr;
+    return master != nullptr ? master->id : std::string();
+  };
+  hooks.clearSpotMarks = [&screens] { screens.ClearSpotMarks(); };
+  hooks.markPowerSpots = [&screens](const PowerData* power, std::int32_t kind) {
+    screens.RingPowerSpots(const_cast<PowerData*>(power), kind);
+  };
+  hooks.centreOnPower = [&player, &screens](const PowerData* power) {
+    const SpotData* home = power != nullptr ? power->GetHomeSpot() : nullptr;
+    std::int32_t x = 0, y = 0;
+    if (home != nullptr && screens.SpotCentre(home->id, x, y)) player.ScrollToCenter(x, y);
+  };
+  hooks.currentPower = [&flow]() -> const PowerData* { return flow.Turn().CurrentPower(); };
+}
+
+void RemoveDiplomacyNoticeHooks() {
+  TalkHooks& hooks = TheTalkHooks();
+  hooks.resetPlayerInput = nullptr;
+  hooks.masterName = nullptr;
+  hooks.clearSpotMarks = nullptr;
+  hooks.markPowerSpots = nullptr;
+  hooks.centreOnPower = nullptr;
+  hooks.currentPower = nullptr;
+}
+
+}  // namespace
 
 PlayerWiring::PlayerWiring(Player& player, GameEvent& flow, GameData& data)
     : flowLink(flow, data),
@@ -36,6 +78,7 @@ PlayerWiring::~PlayerWiring() {
   if (table.menuLinks.commands == &windows) table.menuLinks.commands = nullptr;
   if (table.rosterLinks == &windows) table.rosterLinks = nullptr;
   if (&TheWarDeclaration() == &warStandIn) SetWarDeclaration(nullptr);
+  RemoveDiplomacyNoticeHooks();
   // The flag leaves the map before it goes.
   if (heroFlag.owner != nullptr) heroFlag.Detach();
   if (&SystemLinks() == &systemWindows) SetSystemWindowLinks(nullptr);
@@ -64,4 +107,5 @@ void PlayerWiring::Install(ScreenInput* screens, ReplyTargets* replies) {
   table.menuLinks.commands = &windows;
   table.rosterLinks = &windows;
   SetWarDeclaration(&warStandIn);
+  InstallDiplomacyNoticeHooks(player_, flow_, turnScreens);
 }

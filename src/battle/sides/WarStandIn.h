@@ -1,10 +1,12 @@
 #pragma once
 
-// What a declared war does until the war flow exists: the strategy windows
-// close, the sortied troops march from their territories to the target on
-// the map, and the player is told that the target was attacked. No battle
-// is fought and no record changes. The war flow replaces it by installing
-// its own WarDeclaration.
+// What a declared war does until the war flow exists: the sortied troops
+// march from their territories to the target on the map and are stamped as
+// having acted (as raising the armies does, so that a computer power's
+// invasion moves on), and the player is told when its power attacks or is
+// attacked (the player's own war also closes the strategy windows). No
+// battle is fought and no territory changes hands. The war flow replaces it
+// by installing its own WarDeclaration.
 
 #include "flow/WarDeclaration.h"
 

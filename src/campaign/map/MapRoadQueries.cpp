@@ -38,3 +38,20 @@ SpotData* MapRoadQueries::NearestSpotWithRoom(const SpotData& start) const {
   Spot* icon = search.IconOf(&start);
   return icon != nullptr ? search.FindNearestSpotFrom(icon) : nullptr;
 }
+
+std::vector<SpotData*> MapRoadQueries::SortieSpots(const SpotData& target, PowerData* power,
+                                                   PowerData* ally, std::int32_t hops) const {
+  RoadSearch search(table_, data_);
+  std::vector<SpotData*> records;
+  for (Spot* icon : search.GetSortieSpots(search.IconOf(&target), power, ally, hops)) {
+    if (icon->spot != nullptr) records.push_back(icon->spot);
+  }
+  return records;
+}
+
+SpotData* MapRoadQueries::MoveStopSpot(const SpotData& start, const SpotData& target) const {
+  RoadSearch search(table_, data_);
+  SpotData* stop =
+      search.GetMoveStopSpot(const_cast<SpotData*>(&start), const_cast<SpotData*>(&target));
+  return stop != nullptr ? stop : const_cast<SpotData*>(&start);
+}

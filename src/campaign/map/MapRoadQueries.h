@@ -26,6 +26,9 @@ class MapRoadQueries : public MapQueries {
                                         bool firstStepZone) const override;
 
   SpotData* NearestSpotWithRoom(const SpotData& start) const override;
+  std::vector<SpotData*> SortieSpots(const SpotData& target, PowerData* power, PowerData* ally,
+                                     std::int32_t hops) const override;
+  SpotData* MoveStopSpot(const SpotData& start, const SpotData& target) const override;
 
   // The leader flags to ask whether one walks; null for none.
   void SetFlagSource(bool (*anyFlagMoving)()) { anyFlagMoving_ = anyFlagMoving; }

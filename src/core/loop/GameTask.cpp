@@ -72,13 +72,17 @@ void GameTask::ClearTasks() {
   deferDelete_.clear();
   removed_.clear();
   pending_.clear();
-  std::unordered_set<Actionable*> deleted;
+  // Which objects the list owns is decided before any is deleted: a
+  // deleted object may take others of the list with it (a march takes its
+  // chips), which must not be looked at afterwards.
+  std::unordered_set<Actionable*> seen;
+  std::vector<Actionable*> owned;
   for (Actionable* obj : active) {
     // An object listed twice is deleted once.
-    if (obj == nullptr || deleted.count(obj) != 0 || IsOwnedElsewhere(obj)) continue;
-    deleted.insert(obj);
-    delete obj;
+    if (obj == nullptr || IsOwnedElsewhere(obj) || !seen.insert(obj).second) continue;
+    owned.push_back(obj);
   }
+  for (Actionable* obj : owned) delete obj;
 }
 
 void GameTask::SetFps(std::int32_t rate) {

@@ -38,6 +38,19 @@ class MapQueries {
   // has room for one more troop (a road search in shuffled order); null
   // when none has room.
   virtual SpotData* NearestSpotWithRoom(const SpotData& /*start*/) const { return nullptr; }
+  // The power's territories holding troops from which the target lies
+  // within the hop limit through its own and the ally's territory (the
+  // target's owner's without an ally), in the order the search found them.
+  virtual std::vector<SpotData*> SortieSpots(const SpotData& /*target*/, PowerData* /*power*/,
+                                             PowerData* /*ally*/, std::int32_t /*hops*/) const {
+    return {};
+  }
+  // Where the start's owner stops on its route to the target in one turn
+  // of zone steps: the target when it is reached, the start without a
+  // route.
+  virtual SpotData* MoveStopSpot(const SpotData& start, const SpotData& /*target*/) const {
+    return const_cast<SpotData*>(&start);
+  }
   // The hero flag or the first leader flag still moves along its route.
   virtual bool IsFlagMoving() const { return false; }
 };

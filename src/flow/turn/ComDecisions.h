@@ -11,6 +11,9 @@
 // nothing to try, so its phase ends after its opening steps.
 
 class GameCtrl;
+class PowerData;
+class SpotData;
+class WarArmies;
 
 class ComDecisions {
  public:
@@ -30,4 +33,39 @@ class ComDecisions {
   // Sets stepState back to the unset value when nothing is left to try.
   virtual bool TryInvasion(GameCtrl& ctrl);
   virtual void RelocateMaster(GameCtrl& /*ctrl*/) {}
+
+  // ---- The player's answers to the computer's questions ----
+  // A proposal of the power in turn (friendship, alliance, joint front
+  // against the controller's pending target).
+  virtual void AnswerFriendship(GameCtrl& /*ctrl*/, bool /*yes*/) {}
+  virtual void AnswerAlliance(GameCtrl& /*ctrl*/, bool /*yes*/) {}
+  virtual void AnswerJointFront(GameCtrl& /*ctrl*/, bool /*yes*/) {}
+  // The player's hero takes the offer of the power in turn.
+  virtual void AcceptEmployOffer(GameCtrl& /*ctrl*/) {}
+
+  // ---- Support in war, asked by the war flow while a war is set up ----
+  // The allies of both sides and the attacker's mercenaries join the
+  // armies; true when the player must be asked first (the asked pass is
+  // the one after the player's answer).
+  virtual bool GatherAllySupport(GameCtrl& /*ctrl*/, SpotData& /*battleSpot*/,
+                                 WarArmies& /*armies*/, PowerData* /*defender*/,
+                                 PowerData* /*attacker*/, bool /*asked*/) {
+    return false;
+  }
+  // The defender's own territories and mercenaries join; true when the
+  // player (the defender) must be asked instead.
+  virtual bool GatherHomeDefence(GameCtrl& /*ctrl*/, SpotData& /*battleSpot*/,
+                                 WarArmies& /*armies*/, PowerData* /*defender*/,
+                                 PowerData* /*attacker*/) {
+    return false;
+  }
+  // The player's question for a support request of its own or of an ally;
+  // the armies are kept for the player's troops until the answer.
+  virtual void RequestSupport(GameCtrl& /*ctrl*/, SpotData& /*battleSpot*/, WarArmies& /*armies*/,
+                              PowerData* /*defender*/, PowerData* /*attacker*/) {}
+  // The player's question when its own territory is invaded.
+  virtual void RequestHelp(GameCtrl& /*ctrl*/, SpotData& /*battleSpot*/, WarArmies& /*armies*/) {}
+  // The troops the player chose in the war window join the kept armies;
+  // too few cost the player's master trust.
+  virtual void PenalizeBrokenSupport(GameCtrl& /*ctrl*/) {}
 };

@@ -50,3 +50,8 @@ void FlowTurnScreens::QueueCutIn(const std::string& tag, const std::string& name
                                  std::int32_t code) {
   TheDialogWnd().QueueCutin(tag, name, code);
 }
+
+void FlowTurnScreens::PushPowerNews(const std::string& text, PowerData* acting,
+                                   PowerData* partner, PowerData* third, std::int32_t value) {
+  TheDialogWnd().PushPowerNotice(partner, text, acting, third, value);
+}

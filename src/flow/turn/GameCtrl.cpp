@@ -1,5 +1,7 @@
 #include "flow/turn/GameCtrl.h"
 
+#include <functional>
+
 #include "core/Random.h"
 #include "core/Unset.h"
 #include "event/services/MapQueries.h"
@@ -25,6 +27,13 @@ void ComDecisions::RunActorStep(GameCtrl& ctrl) {
 bool ComDecisions::TryInvasion(GameCtrl& ctrl) {
   ctrl.stepState = Unset;
   return false;
+}
+
+bool PowerIdOrder::operator()(const PowerData* a, const PowerData* b) const {
+  if (a == nullptr || b == nullptr) return a == nullptr && b != nullptr;
+  if (a->id != b->id) return a->id < b->id;
+  // Two records under one id only while one of them is retired.
+  return std::less<const PowerData*>()(a, b);
 }
 
 GameCtrl::GameCtrl() : stepState(Unset), screens_(&noScreens), decisions_(&noDecisions) {}

@@ -34,6 +34,12 @@ class SpotData;
 class TurnScreens;
 class UnitData;
 
+// Powers by id, so that a set of them is walked in the same order in every
+// run (not by where the records happen to lie in memory).
+struct PowerIdOrder {
+  bool operator()(const PowerData* a, const PowerData* b) const;
+};
+
 class GameCtrl : public Actionable, public NoDeletedObject, public TurnQueries, public TurnSource {
  public:
   GameCtrl();
@@ -149,7 +155,7 @@ class GameCtrl : public Actionable, public NoDeletedObject, public TurnQueries, 
   SpotData* offerSpot = nullptr;
   PowerData* pendingJointTarget = nullptr;
   // Agreed, refusals to report, refusals for alliance, already penalised.
-  std::array<std::set<PowerData*>, 4> supportSets;
+  std::array<std::set<PowerData*, PowerIdOrder>, 4> supportSets;
 
  private:
   std::int32_t PowerCount() const { return static_cast<std::int32_t>(turnOrder.size()); }

@@ -16,6 +16,7 @@
 #include "event/services/ScreenServices.h"
 #include "flow/GameEvent.h"
 #include "flow/turn/GameCtrl.h"
+#include "flow/turn/Rounding.h"
 #include "script/GameData.h"
 #include "script/vars/RelationKeys.h"
 #include "world/WorldLinks.h"
@@ -24,11 +25,6 @@
 #include "world/unit/UnitData.h"
 
 namespace {
-
-std::int32_t RoundHalfUp(double value) {
-  if (std::isnan(value)) return 0;
-  return SaturateInt32(static_cast<std::int64_t>(std::clamp(value + 0.5, -9.0e18, 9.0e18)));
-}
 
 bool IsShown(const SpotData& spot) {
   WorldLinks* links = GetWorldLinks();

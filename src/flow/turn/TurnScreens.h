@@ -9,8 +9,12 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "flow/WarDeclaration.h"
 
 class PowerData;
+class SpotData;
 class UnitData;
 
 // A dialog request as the turn controller queues it: kind 1 a notice with
@@ -67,4 +71,38 @@ class TurnScreens {
   // cut-in table.
   virtual void QueueCutIn(const std::string& /*tag*/, const std::string& /*name*/,
                           std::int32_t /*code*/) {}
+
+  // ---- The computer powers' news and moves ----
+  // A diplomacy notice between powers (values 41, 61, 62, 63), the acting
+  // power's master at the left and the partner's at the right.
+  virtual void PushPowerNews(const std::string& /*text*/, PowerData* /*acting*/,
+                             PowerData* /*partner*/, PowerData* /*third*/, std::int32_t /*value*/) {
+  }
+  // Rings the power's shown territories with the mark kind.
+  virtual void RingPowerSpots(PowerData* /*power*/, std::int32_t /*kind*/) {}
+  // A unit that broke away marches under the leader flag to the target and
+  // starts the war there on arrival; false when no flag walks (the war
+  // then starts at once).
+  virtual bool MarchDefector(UnitData& /*unit*/, SpotData& /*target*/,
+                             const std::vector<SortieArmy>& /*army*/) {
+    return false;
+  }
+
+  // ---- The player's side of a support request ----
+  // The war mode: 0 none, 1 an ally with a joint front asks, 2 a
+  // joint-front partner asks, 3 an ally asks, 4 the player's own territory
+  // is invaded.
+  virtual std::int32_t SupportMode() const { return 0; }
+  virtual void SetSupportMode(std::int32_t /*mode*/) {}
+  // The war window gathers the territories that may send troops to the
+  // battle spot (for a joint front, given the war's reinforcement and army
+  // origins).
+  virtual void CollectSupportSpots(SpotData& /*battleSpot*/,
+                                   const std::vector<SpotData*>* /*reinforcementOrigins*/,
+                                   const std::vector<SpotData*>* /*armyOrigins*/) {}
+  // The troops chosen in the war window, by territory, and the territories
+  // it offered.
+  virtual std::vector<SortieArmy> ChosenSupport() const { return {}; }
+  virtual std::vector<SpotData*> SupportSpots() const { return {}; }
+  virtual void CloseWarWindow() {}
 };

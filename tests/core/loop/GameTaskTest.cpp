@@ -2,15 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
+#include <new>
 
+#include "core/loop/Actionable.h"
 #include "core/loop/FrameHost.h"
 #include "core/loop/GameMngBase.h"
+#include "core/loop/NoDeletedObject.h"
 #include "core/loop/Options.h"
 #include "core/view/Chara.h"
 #include "platform/sys/Clock.h"
-#include "core/loop/Actionable.h"
-#include "core/loop/NoDeletedObject.h"
 
 namespace {
 
@@ -367,6 +369,32 @@ TEST_F(GameTaskTest, ClearTasksDeletesOnlyWhatTheListOwns) {
   EXPECT_EQ(deaths, 2);
   EXPECT_TRUE(task.ActiveList().empty());
   EXPECT_TRUE(task.PendingList().empty());
+}
+
+// A march deletes its chips with itself; the chips stay listed after it.
+// Its storage is wiped at the chip's end, as freed memory may be, so that
+// looking at the chip after the march went fails at once.
+TEST_F(GameTaskTest, ClearTasksLooksAtNoObjectThatAnotherTookWithIt) {
+  alignas(Chara) unsigned char storage[sizeof(Chara)];
+  auto* chip = new (storage) Chara;
+  class Carrier : public Actionable {
+   public:
+    explicit Carrier(Chara* chip, unsigned char* storage) : chip_(chip), storage_(storage) {}
+    ~Carrier() override {
+      chip_->~Chara();
+      std::memset(storage_, 0, sizeof(Chara));
+    }
+    void Act() override {}
+
+   private:
+    Chara* chip_;
+    unsigned char* storage_;
+  };
+  task.AddTask(new Carrier(chip, storage));
+  task.AddTask(chip);
+  task.RunTasks();
+  task.ClearTasks();
+  EXPECT_TRUE(task.ActiveList().empty());
 }
 
 TEST_F(GameTaskTest, ResetForgetsEverythingWithoutDeleting) {
