@@ -16,8 +16,10 @@
 #include "event/services/ScreenServices.h"
 #include "event/services/StageServices.h"
 #include "event/services/StrategyWindows.h"
+#include "event/services/TroopOrders.h"
 #include "event/services/TurnQueries.h"
 #include "script/GameData.h"
+#include "world/spot/SpotData.h"
 #include "world/unit/UnitData.h"
 
 namespace {
@@ -30,6 +32,7 @@ BattleQueries noBattle;
 ScreenServices noScreen;
 StageServices noStage;
 StrategyWindows noWindows;
+TroopOrders noTroops;
 
 constexpr std::int32_t kFadeFrames = 10;
 
@@ -50,6 +53,7 @@ EventRunner::EventRunner()
       screen_(&noScreen),
       stage_(&noStage),
       windows_(&noWindows),
+      troops_(&noTroops),
       evaluator_(*this) {}
 
 EventRunner::~EventRunner() = default;
@@ -96,6 +100,10 @@ void EventRunner::SetStageServices(StageServices* services) {
 
 void EventRunner::SetStrategyWindows(StrategyWindows* windows) {
   windows_ = windows ? windows : &noWindows;
+}
+
+void EventRunner::SetTroopOrders(TroopOrders* orders) {
+  troops_ = orders ? orders : &noTroops;
 }
 
 void EventRunner::InstallExpressions() {
@@ -214,6 +222,12 @@ void EventRunner::StartEvent(const std::string& name, PowerData* defender, Power
   battleMapName = map;
   backgroundName = background;
   battleEventName = name;
+  // Every event battle is fought at one blank territory of its own.
+  static SpotData blankSpot;
+  blankSpot.gameData = data;
+  battleSpot = &blankSpot;
+  armies.Clear();
+  reinforcements.Clear();
   ClearLastBattle();
   const bool castle = data->GetProperty(name, "castle_battle", "event").text == "on";
   castleFlags = {castle, castle, castle};

@@ -123,8 +123,6 @@ class GameEvent : public Actionable,
   // Objects and immobile units placed from the battle map.
   std::vector<Chara*> fieldObjects;
   std::vector<Chara*> staticUnits;
-  // Unit records made for one battle, in the order they were made.
-  std::vector<UnitData*> temporaryUnits;
   // Overlays created by script commands, deleted by Reset.
   std::map<std::string, std::unique_ptr<FrontView>> overlays;
   // 32-pixel tiles taken by placed objects.
