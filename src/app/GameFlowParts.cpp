@@ -26,6 +26,8 @@ GameFlowParts::GameFlowParts(GameManager& manager)
 
 GameFlowParts::~GameFlowParts() {
   manager_.gameEvent.SetFlowParts(nullptr);
+  if (fight_ != nullptr && &manager_.gameEvent.Fight() == fight_.get())
+    manager_.gameEvent.SetFight(nullptr);
 }
 
 // ---- FlowParts ----
@@ -81,6 +83,13 @@ void GameFlowParts::CreateSides() {
   wiring_->flowLink.turnController = &manager_.gameCtrl;
   selection_ = std::make_unique<SelectionInput>(*player_, manager_.gameData, this);
   strategy_ = std::make_unique<StrategyInput>(*player_, manager_.gameData, this);
+  fight_ = std::make_unique<StandInFight>(manager_.gameEvent);
+  manager_.gameEvent.SetFight(fight_.get());
+  if (manager_.stage != nullptr) {
+    stageScene_ = std::make_unique<BattleStageScene>(manager_, *manager_.stage, manager_.gameEvent,
+                                                     manager_.gameData);
+    stageScene_->Install();
+  }
   strategy_->heroFlag = &wiring_->heroFlag;
 }
 
@@ -186,6 +195,11 @@ void GameFlowParts::ResetHeroFlags() {
   GameData& data = manager_.gameData;
   if (data.playerPower == nullptr && data.hero != nullptr && !data.IsPlayerPowerless())
     flag.Attach(data.hero, 0, false);
+}
+
+void GameFlowParts::StartSpotBattleEffect(const std::string& spot, bool attacker) {
+  Spot* icon = FindIcon(spot);
+  if (icon != nullptr && icon->IsShown()) icon->SetBattle(attacker);
 }
 
 std::unique_ptr<SpotElm> GameFlowParts::MakeSpot(SpotData& spot) {
@@ -432,6 +446,18 @@ void GameFlowParts::SetupBattle() {
     data.hero->actedTurn = data.CurrentTurn();
     wiring_->turnWindows.CloseHeroMenu();
   }
+}
+
+void GameFlowParts::StartWar(bool simulate) {
+  manager_.gameEvent.StartWar(simulate);
+}
+
+void GameFlowParts::CollectSupport() {
+  manager_.gameEvent.CollectSupport();
+}
+
+void GameFlowParts::RaiseArmies() {
+  manager_.gameEvent.RaiseArmies();
 }
 
 void GameFlowParts::DelegateTurn(bool unitsStay) {

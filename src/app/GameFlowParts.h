@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "battle/field/objects/MenuText.h"
+#include "battle/sides/BattleStageScene.h"
 #include "battle/sides/Player.h"
 #include "battle/sides/PlayerWiring.h"
 #include "battle/sides/select/SelectionInput.h"
@@ -26,6 +27,7 @@
 #include "flow/FlowParts.h"
 #include "flow/scene/SceneParts.h"
 #include "flow/scene/SceneSetups.h"
+#include "flow/war/StandInFight.h"
 
 class GameManager;
 class Spot;
@@ -74,6 +76,7 @@ class GameFlowParts : public FlowParts,
   std::unique_ptr<SpotElm> MakeSpot(SpotData& spot) override;
   Actionable* TurnController() override;
   void ResetHeroFlags() override;
+  void StartSpotBattleEffect(const std::string& spot, bool attacker) override;
   void QueueNotice(const std::string& text, std::int32_t value, const std::string& sound,
                    const std::string& face, const std::string& answerVariable) override;
 
@@ -126,6 +129,11 @@ class GameFlowParts : public FlowParts,
   void OpenSortie() override;
   // The declared war goes to the war flow ("war").
   void SetupBattle() override;
+  // The war flow's questions: the battle watched or not ("simplebattle"),
+  // the support collected and the armies raised after an answer.
+  void StartWar(bool simulate) override;
+  void CollectSupport() override;
+  void RaiseArmies() override;
   // The computer plays the rest of the player's turn ("commission2").
   void DelegateTurn(bool unitsStay) override;
 
@@ -178,6 +186,10 @@ class GameFlowParts : public FlowParts,
   std::unique_ptr<Player> player_;
   // After the Player: it goes first and hands the runtime's screen back.
   std::unique_ptr<PlayerWiring> wiring_;
+  // The fight of a war until the battle units decide it, and the battle
+  // field of the battle scene.
+  std::unique_ptr<StandInFight> fight_;
+  std::unique_ptr<BattleStageScene> stageScene_;
   std::unique_ptr<SelectionInput> selection_;
   std::unique_ptr<StrategyInput> strategy_;
 };

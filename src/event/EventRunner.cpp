@@ -112,11 +112,7 @@ void EventRunner::InstallExpressions() {
 
 void EventRunner::RunEventScript(bool ignoreLocks, bool force) {
   if (!force) {
-    if (followTarget != nullptr) {
-      const IntRect& r = followTarget->rect;
-      Screen().JumpTo(r.left + (r.right - r.left) / 2 - ScreenWidth / 2,
-                      r.top + (r.bottom - r.top) / 2 - ScreenHeight / 2);
-    }
+    FollowTarget();
     if (openingCounter > 0) ++openingCounter;
     if (messageWait || eventBattle || Screen().IsDialogPending()) return;
     if (!ignoreLocks && root != nullptr && root->task.IsLocked()) return;
@@ -163,6 +159,13 @@ void EventRunner::RunEventScript(bool ignoreLocks, bool force) {
     }
     PushStatement(statement);
   }
+}
+
+void EventRunner::FollowTarget() {
+  if (followTarget == nullptr) return;
+  const IntRect& r = followTarget->rect;
+  Screen().JumpTo(r.left + (r.right - r.left) / 2 - ScreenWidth / 2,
+                  r.top + (r.bottom - r.top) / 2 - ScreenHeight / 2);
 }
 
 void EventRunner::PushStatement(const std::shared_ptr<ScriptElement>& statement) {

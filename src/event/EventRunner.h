@@ -148,6 +148,8 @@ class EventRunner {
 
   // ---- The stepper ----
   void RunEventScript(bool ignoreLocks, bool force);
+  // The view jumps so that the followed object is in the middle.
+  void FollowTarget();
   // Runs a list at once: commands (their results ignored) and if/rif
   // branches; loops, { } blocks and battles are skipped.
   void RunStatementsNow(const ScriptList& statements);

@@ -5,18 +5,34 @@
 #include "event/expr/ConditionFunctions.h"
 #include "event/services/BattleQueries.h"
 #include "flow/FlowParts.h"
+#include "flow/war/BattleField.h"
+#include "flow/war/BattleFight.h"
+#include "flow/war/WarScreens.h"
+#include "flow/war/WarSupport.h"
 #include "script/GameData.h"
 #include "ui/sheet/SheetFlow.h"
 
 namespace {
 
 FlowParts noParts;
+BattleFight noFight;
+BattleField noField;
+WarSupport noSupport;
+WarScreens noWarScreens;
 
 }  // namespace
 
-GameEvent::GameEvent() : parts_(&noParts), worldLinks_(*this), ruleLinks_(*this) {}
+GameEvent::GameEvent()
+    : parts_(&noParts),
+      worldLinks_(*this),
+      ruleLinks_(*this),
+      fight_(&noFight),
+      field_(&noField),
+      support_(&noSupport),
+      warScreens_(&noWarScreens) {}
 
 GameEvent::~GameEvent() {
+  if (&TheWarDeclaration() == &declaration_) SetWarDeclaration(nullptr);
   if (GetWorldLinks() == &worldLinks_) SetWorldLinks(nullptr);
   if (GetRuleLinks() == &ruleLinks_) SetRuleLinks(nullptr);
   if (CurrentSheetFlow() == this) SetSheetFlow(nullptr);
@@ -25,6 +41,22 @@ GameEvent::~GameEvent() {
 
 void GameEvent::SetFlowParts(FlowParts* parts) {
   parts_ = parts ? parts : &noParts;
+}
+
+void GameEvent::SetFight(BattleFight* fight) {
+  fight_ = fight ? fight : &noFight;
+}
+
+void GameEvent::SetBattleField(BattleField* field) {
+  field_ = field ? field : &noField;
+}
+
+void GameEvent::SetWarSupport(WarSupport* support) {
+  support_ = support ? support : &noSupport;
+}
+
+void GameEvent::SetWarScreens(WarScreens* screens) {
+  warScreens_ = screens ? screens : &noWarScreens;
 }
 
 void GameEvent::Init(GameMngBase* gameRoot, GameWindow* worldFacade, GameData* gameData) {
@@ -56,6 +88,8 @@ void GameEvent::Init(GameMngBase* gameRoot, GameWindow* worldFacade, GameData* g
   BuildConditionFunctionTable();
   InstallExpressions();
   SetRecordQueries(&worldRecords_);
+  SetBattleQueries(&battleQueries_);
+  SetWarDeclaration(&declaration_);
   SetWorldLinks(&worldLinks_);
   SetRuleLinks(&ruleLinks_);
   SetSheetFlow(this);
@@ -109,7 +143,7 @@ void GameEvent::Act() {
       break;
     case 2:
       if (battleRunning) {
-        Battle().UpdateBattle();
+        UpdateBattle(false);
         if (battleRunning) break;
       }
       RunEventScript(false, false);

@@ -13,7 +13,7 @@ PlayerWiring::PlayerWiring(Player& player, GameEvent& flow, GameData& data)
       campaign(player, flow, data),
       infoLinks(player, data),
       windows(player),
-      warStandIn(player, data),
+      warMap(player, flow, data),
       player_(player),
       flow_(flow) {
   flowLink.player = &player;
@@ -32,7 +32,7 @@ PlayerWiring::~PlayerWiring() {
   WindowTable& table = TheWindowTable();
   if (table.menuLinks.commands == &windows) table.menuLinks.commands = nullptr;
   if (table.rosterLinks == &windows) table.rosterLinks = nullptr;
-  if (&TheWarDeclaration() == &warStandIn) SetWarDeclaration(nullptr);
+  if (&flow_.WarMap() == &warMap) flow_.SetWarScreens(nullptr);
   // The flag leaves the map before it goes.
   if (heroFlag.owner != nullptr) heroFlag.Detach();
 }
@@ -57,5 +57,5 @@ void PlayerWiring::Install(ScreenInput* screens, ReplyTargets* replies) {
   WindowTable& table = TheWindowTable();
   table.menuLinks.commands = &windows;
   table.rosterLinks = &windows;
-  SetWarDeclaration(&warStandIn);
+  flow_.SetWarScreens(&warMap);
 }

@@ -14,7 +14,7 @@
 #include "battle/sides/StrategyWindowLinks.h"
 #include "battle/sides/TalkWindowLinks.h"
 #include "battle/sides/TurnWindows.h"
-#include "battle/sides/WarStandIn.h"
+#include "battle/sides/WarMapLink.h"
 #include "campaign/map/HeroFlagObj.h"
 
 class Player;
@@ -32,8 +32,8 @@ class PlayerWiring {
 
   // Links the Player (the screen handlers and reply targets may be null:
   // nothing there), makes it the runtime's screen, lets the strategy
-  // map centre its view, gives the strategy windows their links and
-  // installs the war's stand-in.
+  // map centre its view, gives the strategy windows their links and the
+  // war flow its map.
   void Install(ScreenInput* screens, ReplyTargets* replies);
 
   GameFlowLink flowLink;
@@ -54,7 +54,8 @@ class PlayerWiring {
   TurnWindows turnWindows;
   // The flag of the player's hero on the strategy map.
   HeroFlagObj heroFlag;
-  WarStandIn warStandIn;
+  // What the war flow needs of the strategy map and the windows.
+  WarMapLink warMap;
 
  private:
   Player& player_;

@@ -74,7 +74,4 @@ class SceneParts {
   // and the leader flags reset.
   virtual void ResetHeroFlags() {}
   virtual void SelectWorldMusic() {}
-
-  // ---- Battle ----
-  virtual void EnterBattleScene() {}
 };

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <string>
 
+#include "core/IntRect.h"
+
 class GameEvent;
 class GameMngBase;
 class SceneParts;
@@ -52,6 +54,8 @@ class SceneSetups {
   // backdrop; sets the world map size.
   void PrepareMapBackdrop();
   void RunScenarioBlock();
+  // The battle's scene area and field.
+  void SetBattleArea(const IntRect& area);
 
   GameEvent& flow_;
   SceneParts* parts_;

@@ -1,0 +1,37 @@
+#pragma once
+
+// The fight until the battle units, the computer commander and the
+// unwatched simulation take it over: a war is decided at once by strength.
+// The attackers win when the troops of the armies fighting for the attack
+// are worth more than the defended spot (its own value and its troops) and
+// the armies fighting for its defence; on a tie the defence holds. Nobody
+// dies, nobody flees, nobody earns merit or experience.
+//
+// In a watched war the beaten side counts as defeated from the battle's
+// start, so the referee ends the battle at its first check (after the
+// battle's conditions were tested once). An unwatched war is resolved as
+// soon as it runs. An event battle is left to its script.
+
+#include <cstdint>
+
+#include "flow/war/BattleFight.h"
+
+class GameEvent;
+
+class StandInFight : public BattleFight {
+ public:
+  explicit StandInFight(GameEvent& flow) : flow_(flow) {}
+
+  void StartSides() override;
+  bool IsDefeated(std::int32_t side) const override;
+  void StartSimulation(bool runAtOnce) override;
+
+  // The troop values of the attack and of the defence of the war.
+  std::int64_t AttackStrength() const;
+  std::int64_t DefenceStrength() const;
+  bool AttackerWins() const { return AttackStrength() > DefenceStrength(); }
+
+ private:
+  GameEvent& flow_;
+  std::int32_t beatenSide_ = 0;
+};
