@@ -164,6 +164,9 @@ class GameFlowParts : public FlowParts,
   // The turn controller's screens with the human side; null before the
   // sides exist.
   TurnScreens* HumanTurnScreens() { return wiring_ ? &wiring_->turnScreens : nullptr; }
+  // What the war flow needs of the map and windows; null before the sides
+  // exist.
+  WarMapLink* WarMap() { return wiring_ ? &wiring_->warMap : nullptr; }
   // The flag of the player's hero; null before the sides exist.
   HeroFlagObj* HeroFlag() { return wiring_ ? &wiring_->heroFlag : nullptr; }
   MenuText& TitleEntry(std::int32_t index) { return entries_[index]; }

@@ -17,7 +17,10 @@
 #include <vector>
 
 #include "core/IntRect.h"
+#include "core/loop/Actionable.h"
+#include "core/loop/NoDeletedObject.h"
 #include "core/loop/SceneFlow.h"
+#include "core/view/FrontView.h"
 #include "event/EventRunner.h"
 #include "event/services/WorldRecordQueries.h"
 #include "flow/FlowRuleLinks.h"
@@ -27,9 +30,6 @@
 #include "flow/WindowScreen.h"
 #include "flow/war/BattleClock.h"
 #include "flow/war/FlowBattleQueries.h"
-#include "core/loop/Actionable.h"
-#include "core/view/FrontView.h"
-#include "core/loop/NoDeletedObject.h"
 #include "ui/sheet/SheetFlow.h"
 
 class BattleField;

@@ -38,6 +38,10 @@ bool ParseDriverOptions(int argc, const char* const* argv, DriverOptions& option
       options.watch = true;
       continue;
     }
+    if (arg == "--unwatched") {
+      options.war.unwatched = true;
+      continue;
+    }
     if (i + 1 >= argc) {
       error = arg + " needs a value";
       return false;
@@ -65,6 +69,12 @@ bool ParseDriverOptions(int argc, const char* const* argv, DriverOptions& option
       ok = ParseOpenWindow(value, options.openWindows);
     } else if (arg == "--turns") {
       ok = ParseNumber(value, options.turns) && options.turns >= 1;
+    } else if (arg == "--war") {
+      options.war.spot = value;
+      ok = !value.empty();
+    } else if (arg == "--attacker") {
+      options.war.attacker = value;
+      ok = !value.empty();
     } else {
       error = "unknown option " + arg;
       return false;
@@ -88,6 +98,15 @@ bool ParseDriverOptions(int argc, const char* const* argv, DriverOptions& option
   }
   if (options.turns > 0 && !options.watch) {
     error = "--turns needs --watch";
+    return false;
+  }
+  const bool war = !options.war.spot.empty();
+  if ((!options.war.attacker.empty() || options.war.unwatched) && !war) {
+    error = "--attacker and --unwatched need --war";
+    return false;
+  }
+  if (war && (options.watch || options.newGame || !options.load.empty())) {
+    error = "--war starts its own game: no --watch, --new-game or --load with it";
     return false;
   }
   return true;
@@ -119,6 +138,14 @@ const char* DriverUsage() {
          "  --open WINDOW:UNIT@FRAME  after frame FRAME, opens the window (hiring,\n"
          "                    spot-hiring or shop) for the unit of that id; at the end\n"
          "                    the unit's money, troop and skills are told\n"
+         "  --war SPOT        after loading, a new game watched by nobody goes to the\n"
+         "                    strategy map and a power attacks the territory SPOT with\n"
+         "                    the troops of its neighbouring territories; the battle is\n"
+         "                    watched; at its end the winner and the losses are told\n"
+         "                    and the driver ends\n"
+         "  --attacker POWER  with --war, the attacking power (default: the strongest\n"
+         "                    power next to SPOT)\n"
+         "  --unwatched       with --war, the battle is fought unwatched\n"
          "  --help            this text\n"
          "\n"
          "Exit codes: 0 normal end; the program's own code when start-up or a frame\n"

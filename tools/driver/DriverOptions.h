@@ -4,6 +4,7 @@
 //   driver --root DIR [--frames N] [--seed S] [--shot-every K] [--out DIR]
 //          [--input FILE] [--new-game [POWER]] [--load FILE] [--save FILE]
 //          [--watch [--turns N]] [--open WINDOW:UNIT@FRAME]
+//          [--war SPOT [--attacker POWER] [--unwatched]]
 //          [-- command-line words of the game]
 //   driver --help
 
@@ -12,6 +13,7 @@
 
 #include "BattleMapOption.h"
 #include "OpenWindowOption.h"
+#include "WarOption.h"
 
 struct DriverOptions {
   std::string root;
@@ -36,6 +38,8 @@ struct DriverOptions {
   BattleMapOptions battleMap;
   // --open: windows opened for units after given frames.
   std::vector<OpenWindowRequest> openWindows;
+  // --war: a war on a territory of a watched new game.
+  WarOptions war;
 };
 
 // False with the reason in error when the arguments do not form options.

@@ -202,9 +202,8 @@ void BattleStageScene::SetBackground(const std::string& path) {
   DibSurface picture;
   if (!LoadPicture(path, picture) || root_.window.view == nullptr) return;
   const IntRect& field = flow_.fieldRect;
-  DibSurface* background =
-      StretchedCopy(picture, std::max(field.right - field.left, 1),
-                    std::max(field.bottom - field.top, 1));
+  DibSurface* background = StretchedCopy(picture, std::max(field.right - field.left, 1),
+                                         std::max(field.bottom - field.top, 1));
   picture.Release();
   root_.window.view->SetBackgroundImage(background);
 }

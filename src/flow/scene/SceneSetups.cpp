@@ -339,15 +339,19 @@ void SceneSetups::RunLoadingStep() {
 }
 
 void SceneSetups::PrepareMapBackdrop() {
-  GameData& data = *flow_.data;
+  ::PrepareMapBackdrop(flow_);
+}
+
+void PrepareMapBackdrop(GameEvent& flow) {
+  GameData& data = *flow.data;
   const std::string map = data.GetProperty(data.ScenarioName(), "map", "scenario").text;
   DibSurface picture;
   const bool loaded = LoadPicture(FindDataFile("image/" + (map.empty() ? "world" : map)), picture);
   const std::int32_t w = loaded ? picture.bitmap.width : 0;
   const std::int32_t h = loaded ? picture.bitmap.height : 0;
-  flow_.worldWidth = std::max(w, ScreenWidth);
-  flow_.worldHeight = std::max(h, ScreenHeight);
-  GameView* view = Root().window.view;
+  flow.worldWidth = std::max(w, ScreenWidth);
+  flow.worldHeight = std::max(h, ScreenHeight);
+  GameView* view = flow.root->window.view;
   if (view == nullptr || !loaded) {
     picture.Release();
     return;

@@ -64,3 +64,6 @@ class SceneSetups {
 // Runs the statements written in the current scenario's definition at once:
 // they build the strategy map's territories and roads.
 void RunScenarioBlock(GameEvent& flow);
+// Loads the strategy-map picture and hands it to the view as the stored
+// backdrop; sets the world map size.
+void PrepareMapBackdrop(GameEvent& flow);

@@ -44,9 +44,7 @@ struct Resolution {
   UnitData* Find(const std::string& name) const {
     return name.empty() ? nullptr : data.FindUnit(name);
   }
-  bool IsReinforcement(const UnitData* unit) const {
-    return reinforcementUnits.count(unit) != 0;
-  }
+  bool IsReinforcement(const UnitData* unit) const { return reinforcementUnits.count(unit) != 0; }
 };
 
 // The lone rising: one army whose first leader roams without serving.
@@ -171,9 +169,9 @@ void AttackerLost(Resolution& r) {
       flow.Screen().OpenDialog(Sjis("時間切れです"), {}, 1, 50);
     flow.Screen().OpenDialog(war::NameOf(defender) + Sjis("の勝利です"), {}, 1, 50);
     MarkResult(r, false);
-    QueueWorldMessage(flow,
-                      war::NameOf(defender) + Sjis("は") + r.spot.GetName() + Sjis("を防衛しました"),
-                      {}, {}, {}, 50);
+    QueueWorldMessage(
+        flow, war::NameOf(defender) + Sjis("は") + r.spot.GetName() + Sjis("を防衛しました"), {},
+        {}, {}, 50);
   }
   flow.PaySupport(false);
   if (attacker != nullptr && !attacker->id.empty())
@@ -202,8 +200,8 @@ void RetreatDefenders(Resolution& r) {
       if (unit->IsMasterOrTalent() && flow.playerDefends) {
         const std::string text =
             unit->GetNameWithClass() + Sjis("は\n") + target->GetName() + Sjis("へ退却しました");
-        flow.Tell(text, flow.playMode == 1 ? std::string() : std::string("decide11"), unit->id,
-                  {}, 10);
+        flow.Tell(text, flow.playMode == 1 ? std::string() : std::string("decide11"), unit->id, {},
+                  10);
       }
       continue;
     }
@@ -267,17 +265,17 @@ void AttackerWon(Resolution& r) {
   } else {
     flow.Screen().OpenDialog(war::NameOf(attacker) + Sjis("の勝利です"), {}, 1, 50);
     MarkResult(r, true);
-    QueueWorldMessage(flow, war::NameOf(attacker) + Sjis("が") + r.spot.GetName() +
-                                Sjis("を占領しました"),
-                      {}, {}, {}, 50);
+    QueueWorldMessage(
+        flow, war::NameOf(attacker) + Sjis("が") + r.spot.GetName() + Sjis("を占領しました"), {},
+        {}, {}, 50);
   }
   if (flow.playerAttacks) {
     if (flow.IsPlayersPower(attacker) && total > 0) {
       flow.Tell(Sjis("従軍した全人材に合計") + std::to_string(total) + Sjis("を支払いました"),
                 flow.playMode == 1 ? std::string() : std::string("decide11"), {}, {}, 50);
     } else if (data.IsHeroOnly() && data.hero->GetPower() == attacker) {
-      flow.Tell(Sjis("報酬として金") + std::to_string(reward) + Sjis("を受け取りました"),
-                "decide2", {}, {}, 50);
+      flow.Tell(Sjis("報酬として金") + std::to_string(reward) + Sjis("を受け取りました"), "decide2",
+                {}, {}, 50);
     }
   }
   flow.PaySupport(true);

@@ -47,9 +47,9 @@ void GameEvent::PaySupport(bool attackerWon) {
         Tell(war::NameOf(sender) + Sjis("に") + std::to_string(fee) + Sjis("の謝礼を支払いました"),
              "decide11", {}, {}, 50);
       } else if (IsPlayersPower(sender)) {
-        Tell(war::NameOf(side) + Sjis("から") + std::to_string(fee) +
-                 Sjis("の謝礼を受け取りました"),
-             "decide2", {}, {}, 50);
+        Tell(
+            war::NameOf(side) + Sjis("から") + std::to_string(fee) + Sjis("の謝礼を受け取りました"),
+            "decide2", {}, {}, 50);
       }
     }
   }
@@ -72,9 +72,9 @@ void GameEvent::PaySupport(bool attackerWon) {
         Tell(war::NameOf(leader) + Sjis("に") + std::to_string(fee) + Sjis("の報酬を支払いました"),
              "decide11", {}, {}, 50);
       } else if (leader == data->hero) {
-        Tell(war::NameOf(side) + Sjis("から") + std::to_string(fee) +
-                 Sjis("の報酬を受け取りました"),
-             "decide2", {}, {}, 50);
+        Tell(
+            war::NameOf(side) + Sjis("から") + std::to_string(fee) + Sjis("の報酬を受け取りました"),
+            "decide2", {}, {}, 50);
       }
     }
   }

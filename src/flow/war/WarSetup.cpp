@@ -207,8 +207,8 @@ void GameEvent::RaiseArmies() {
   spot.GetUnits(stationed);
   if (IsPlayersPower(defenderPower)) {
     playerDefends = true;
-  } else if (hero != nullptr && std::find(stationed.begin(), stationed.end(), hero) !=
-                                    stationed.end()) {
+  } else if (hero != nullptr &&
+             std::find(stationed.begin(), stationed.end(), hero) != stationed.end()) {
     playerDefends = true;
   } else if (IsPlayersPower(attackerPower)) {
     playerAttacks = true;
@@ -235,8 +235,7 @@ void GameEvent::RaiseArmies() {
   defendingSide = playerDefends ? 1 : 2;
   attackingSide = playerDefends ? 2 : (playerAttacks ? 1 : 4);
   const bool playerTakesPart = playerDefends || playerAttacks;
-  simpleBattle =
-      playerTakesPart ? !WarMap().WatchOwnBattles() : !WarMap().OfferOtherBattles();
+  simpleBattle = playerTakesPart ? !WarMap().WatchOwnBattles() : !WarMap().OfferOtherBattles();
 
   TellPlayerOfWar(loneRising, mainAttacker);
   for (const auto& [id, record] : data->spots) record->retreatCount = 0;

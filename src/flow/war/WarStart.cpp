@@ -101,8 +101,7 @@ bool GameEvent::StartReinforcementWave() {
   return marchesUnderWay > 0;
 }
 
-void GameEvent::TellOfWave(PowerData* sender, const ReinforcementEntry& entry,
-                           SpotData* origin) {
+void GameEvent::TellOfWave(PowerData* sender, const ReinforcementEntry& entry, SpotData* origin) {
   if (sender == defenderPower) {
     Screen().OpenDialogEx(Sjis("援軍が出陣しました"), {}, 1, {}, 10, {}, {});
     return;
@@ -118,12 +117,11 @@ void GameEvent::TellOfWave(PowerData* sender, const ReinforcementEntry& entry,
   }
   UnitData* master = sender->GetMaster();
   QueueCutIn(master->id, 5);
-  const std::string text =
-      entry.joinsDefence
-          ? war::NameOf(sender) + Sjis("が") + war::NameOf(defenderPower) +
-                Sjis("\nへ援軍を出しました")
-          : war::NameOf(sender) + Sjis("が") + war::NameOf(attackerPower) +
-                Sjis("\nへ共同軍を出しました");
+  const std::string text = entry.joinsDefence
+                               ? war::NameOf(sender) + Sjis("が") + war::NameOf(defenderPower) +
+                                     Sjis("\nへ援軍を出しました")
+                               : war::NameOf(sender) + Sjis("が") + war::NameOf(attackerPower) +
+                                     Sjis("\nへ共同軍を出しました");
   Screen().OpenDialogEx(text, {}, 1, master->id, 30, {}, master->id);
 }
 
@@ -131,8 +129,7 @@ void GameEvent::BeginBattle() {
   const bool playerTakesPart = playerDefends || playerAttacks;
   if (battleSpot->members.empty() && battleSpot->value == 0) {
     if (!simpleBattle && playerTakesPart) {
-      Screen().OpenDialog(Sjis("戦場となった領地に守備兵がいないので戦闘を省略します"), {}, 1,
-                          50);
+      Screen().OpenDialog(Sjis("戦場となった領地に守備兵がいないので戦闘を省略します"), {}, 1, 50);
     }
     SetWarVariables();
     WarMap().ResetInputState();
@@ -158,8 +155,8 @@ void GameEvent::SetWarVariables() {
   data->SetVarString("@battlefield", battleSpot != nullptr ? battleSpot->id : std::string(), true);
   data->SetVarString("@battleattack", attackerPower != nullptr ? attackerPower->id : std::string(),
                      true);
-  data->SetVarString("@battledefense",
-                     defenderPower != nullptr ? defenderPower->id : std::string(), true);
+  data->SetVarString("@battledefense", defenderPower != nullptr ? defenderPower->id : std::string(),
+                     true);
 }
 
 void GameEvent::StartWar(bool simple) {
