@@ -28,6 +28,10 @@ GameFlowParts::~GameFlowParts() {
   manager_.gameEvent.SetFlowParts(nullptr);
   if (fight_ != nullptr && &manager_.gameEvent.Fight() == fight_.get())
     manager_.gameEvent.SetFight(nullptr);
+  if (unitLinks_ != nullptr && &TheUnitLinks() == unitLinks_.get()) SetUnitLinks(nullptr);
+  FlowBattleQueries& answers = manager_.gameEvent.BattleAnswers();
+  if (sideQueries_ != nullptr && &answers.Units() == sideQueries_.get())
+    answers.SetUnitQueries(nullptr);
 }
 
 // ---- FlowParts ----
@@ -83,14 +87,48 @@ void GameFlowParts::CreateSides() {
   wiring_->flowLink.turnController = &manager_.gameCtrl;
   selection_ = std::make_unique<SelectionInput>(*player_, manager_.gameData, this);
   strategy_ = std::make_unique<StrategyInput>(*player_, manager_.gameData, this);
-  fight_ = std::make_unique<StandInFight>(manager_.gameEvent);
-  manager_.gameEvent.SetFight(fight_.get());
   if (manager_.stage != nullptr) {
     stageScene_ = std::make_unique<BattleStageScene>(manager_, *manager_.stage, manager_.gameEvent,
                                                      manager_.gameData);
     stageScene_->Install();
   }
   strategy_->heroFlag = &wiring_->heroFlag;
+  enemySide_ = std::make_unique<Enemy>(&manager_, 2);
+  alliedSide_ = std::make_unique<Enemy>(&manager_, 4);
+  unitLinks_ = std::make_unique<BattleUnitLinks>(*player_, manager_.gameEvent, manager_.gameData);
+  SetUnitLinks(unitLinks_.get());
+  sideQueries_ = std::make_unique<SideQueries>(manager_.gameEvent, player_.get(),
+                                               enemySide_.get(), alliedSide_.get());
+  // The flow answers the runtime's battle questions and hands those of the
+  // units and sides on to them.
+  manager_.gameEvent.BattleAnswers().SetUnitQueries(sideQueries_.get());
+  fight_ = std::make_unique<SideFight>(
+      manager_.gameEvent, manager_.stage.get(),
+      std::array<Person*, 3>{player_.get(), enemySide_.get(), alliedSide_.get()});
+  manager_.gameEvent.SetFight(fight_.get());
+  if (stageScene_ != nullptr) {
+    stageScene_->sideOf = [this](std::int32_t number) -> FieldSide* { return Side(number); };
+    stageScene_->fieldFlow = sideQueries_.get();
+  }
+}
+
+void GameFlowParts::ReleaseUnits() {
+  for (std::int32_t number : {1, 2, 4}) {
+    if (Person* side = Side(number)) side->ReleaseUnits();
+  }
+}
+
+Person* GameFlowParts::Side(std::int32_t number) {
+  switch (number) {
+    case 1:
+      return player_.get();
+    case 2:
+      return enemySide_.get();
+    case 4:
+      return alliedSide_.get();
+    default:
+      return nullptr;
+  }
 }
 
 void GameFlowParts::LoadingStep() {
@@ -509,4 +547,14 @@ void GameFlowParts::HandlePowerSelect() {
 
 void GameFlowParts::HandleStrategyInput() {
   if (strategy_ != nullptr) strategy_->HandleStrategyInput();
+}
+
+void GameFlowParts::ForgetSpots() {
+  if (selection_ != nullptr) selection_->ForgetSpots();
+  if (strategy_ != nullptr) strategy_->ForgetSpots();
+}
+
+void GameFlowParts::ReleaseSpots() {
+  if (selection_ != nullptr) selection_->ReleaseSpots();
+  if (strategy_ != nullptr) strategy_->ReleaseHoveredSpot();
 }

@@ -13,7 +13,11 @@
 
 #include "battle/field/objects/MenuText.h"
 #include "battle/sides/BattleStageScene.h"
+#include "battle/sides/BattleUnitLinks.h"
+#include "battle/sides/Person.h"
 #include "battle/sides/Player.h"
+#include "battle/sides/SideFight.h"
+#include "battle/sides/SideQueries.h"
 #include "battle/sides/PlayerWiring.h"
 #include "battle/sides/select/SelectionInput.h"
 #include "battle/sides/select/SelectionScreens.h"
@@ -54,6 +58,7 @@ class GameFlowParts : public FlowParts,
   // interface fonts.
   void SetUpWindows();
   void CreateSides() override;
+  void ReleaseUnits() override;
   void LoadingStep() override;
   void EnterScene(std::int32_t code) override;
   bool IsPauseRequested() const override;
@@ -159,8 +164,16 @@ class GameFlowParts : public FlowParts,
   void HandleScenarioSelect() override;
   void HandlePowerSelect() override;
   void HandleStrategyInput() override;
+  void ForgetSpots() override;
+  void ReleaseSpots() override;
 
   Player* HumanSide() { return player_.get(); }
+  // The side controller of a side number (1, 2 or 4); null for another
+  // number or before the sides exist.
+  Person* Side(std::int32_t number);
+  // What the battle world model reads of the running battle; null before
+  // the sides exist. The battle's start gives it to the model.
+  FieldFlow* BattleFieldFlow() { return sideQueries_.get(); }
   // The turn controller's screens with the human side; null before the
   // sides exist.
   TurnScreens* HumanTurnScreens() { return wiring_ ? &wiring_->turnScreens : nullptr; }
@@ -191,8 +204,15 @@ class GameFlowParts : public FlowParts,
   std::unique_ptr<PlayerWiring> wiring_;
   // The fight of a war until the battle units decide it, and the battle
   // field of the battle scene.
-  std::unique_ptr<StandInFight> fight_;
+  std::unique_ptr<SideFight> fight_;
   std::unique_ptr<BattleStageScene> stageScene_;
+  // The computer sides 2 and 4.
+  std::unique_ptr<Enemy> enemySide_;
+  std::unique_ptr<Enemy> alliedSide_;
+  // What the battle units reach through the human side and the game flow.
+  std::unique_ptr<BattleUnitLinks> unitLinks_;
+  // What the event runtime and the battle field read of the sides.
+  std::unique_ptr<SideQueries> sideQueries_;
   std::unique_ptr<SelectionInput> selection_;
   std::unique_ptr<StrategyInput> strategy_;
 };

@@ -125,6 +125,12 @@ void GameEvent::ClearBattle() {
   staticUnits.clear();
   occupiedTiles.clear();
   temporaryUnits.clear();
+  attackingLeaders = 0;
+  dungeonFloor = false;
+  dungeonMoveSpeed = 0;
+  battleTime = 0;
+  corpseCount = 0;
+  checksPlacements = false;
   ResetChildLinkPool();
   Parts().ClearBattleParts();
 }

@@ -37,6 +37,7 @@ class BattleFight;
 class Chara;
 class FlowParts;
 class GameCtrl;
+class SpotData;
 class GameWindow;
 class Unit;
 class WarScreens;
@@ -147,9 +148,8 @@ class GameEvent : public Actionable,
   bool simpleBattle = false;
   bool playerDefends = false;
   bool playerAttacks = false;
-  // Frames since the battle started (scripts may reset it), and the frames
-  // that pace the clock and the conditions.
-  std::int32_t battleFrames = 0;
+  // The frames that pace the clock and the conditions (the battle's own
+  // frames are battleTime).
   std::int32_t cadenceCounter = 0;
   BattleClock clock;
   // The turn controller of the strategy map; null before it exists.
@@ -243,6 +243,22 @@ class GameEvent : public Actionable,
   // The runtime's battle queries the flow answers; the battle units give
   // it their own for the units and sides.
   FlowBattleQueries& BattleAnswers() { return battleQueries_; }
+
+  // ---- What the battle units read of the running battle ----
+  // Troop leaders of the attacking armies; 0 in an event battle.
+  std::int32_t attackingLeaders = 0;
+  // The battle is a dungeon floor; the dungeon's walking speed in percent
+  // (its "move_speed", 0 for none).
+  bool dungeonFloor = false;
+  std::int32_t dungeonMoveSpeed = 0;
+  // Frames of the battle so far (scripts may reset it); the remains of
+  // fallen units on the field.
+  std::int32_t battleTime = 0;
+  std::int32_t corpseCount = 0;
+  // Troops set in a line keep clear of map objects.
+  bool checksPlacements = false;
+  // The castle-battle flag of the battle that runs (a commander may clear it).
+  bool IsCastleBattle() const { return castleFlags[0]; }
 
   // ---- Scene ----
   IntRect sceneArea{};

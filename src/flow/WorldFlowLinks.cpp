@@ -12,12 +12,12 @@ void WorldFlowLinks::SaveMapObjects(std::ostream& out) {
   ::SaveMapObjects(flow_.mapObjects, out);
 }
 
-void WorldFlowLinks::LoadMapObjects(std::istream& in, bool skip) {
+void WorldFlowLinks::LoadMapObjects(std::istream& in, bool skip, const KnownSpotCheck& known) {
   if (factory_ == nullptr) {
-    GameFlowLinks::LoadMapObjects(in, skip);
+    GameFlowLinks::LoadMapObjects(in, skip, known);
     return;
   }
-  ::LoadMapObjects(flow_, in, skip, *factory_);
+  ::LoadMapObjects(flow_, in, skip, *factory_, known);
 }
 
 void WorldFlowLinks::ResetTurn() {

@@ -23,7 +23,7 @@ class WorldFlowLinks : public GameFlowLinks {
   // stand-in's reading).
   void SetMapObjectFactory(MapObjectFactory* factory) { factory_ = factory; }
   void SaveMapObjects(std::ostream& out) override;
-  void LoadMapObjects(std::istream& in, bool skip) override;
+  void LoadMapObjects(std::istream& in, bool skip, const KnownSpotCheck& known) override;
 
   void ResetTurn() override;
   void StartTurns() override;

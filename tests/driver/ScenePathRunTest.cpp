@@ -45,9 +45,9 @@ bool LoadingShownBetween(const fs::path& root, const fs::path& out, int from, in
   return false;
 }
 
-// The map picture at 1:1 at the screen points, the scenario's point
-// (760, 600) in the middle of the 960 x 720 screen unless another view
-// origin is given.
+// The map picture at 1:1 at the screen points, the view's top left at the
+// map point origin: by default the scenario's point (760, 600) in the middle
+// of the 960 x 720 screen.
 void ExpectMapAt(const platform::BitmapPtr& shot, const platform::BitmapPtr& world,
                  std::initializer_list<std::pair<int, int>> points,
                  std::pair<int, int> origin = {280, 240}) {
@@ -79,7 +79,7 @@ TEST_P(ScenePathRunTest, TitleSelectionLoadingAndTheOpeningMap) {
                        << "230 mousemove 800 600\n232 mousedown left\n233 mouseup left\n"
                           "234 mousedown left 2\n235 mouseup left\n"
                           "270 mousemove 430 428\n272 mousedown left\n273 mouseup left\n";
-  RunFrames(root.Path(), out.Path(), input, 360);
+  RunFrames(root.Path(), out.Path(), input, 360, "40,90,120,140-170/2,200,280-330/2");
 
   const fs::path images = root.Path() / "a_default" / "image";
   const auto title = Decode(images / "title.png");
@@ -141,7 +141,17 @@ std::string Click(int frame, int x, int y) {
 // scenario's map picture.
 platform::BitmapPtr RunFromOpening(const fs::path& root, const fs::path& out,
                                    const std::string& lines, std::int32_t frames,
-                                   std::int32_t every = 2) {
+                                   const std::string& shots) {
+  PrepareRoot(root, true);
+  const fs::path input = out / "input.txt";
+  std::ofstream(input) << OpeningLines(true) << lines;
+  RunFrames(root, out, input, frames, shots);
+  return Decode(root / "a_default" / "image" / "world.png");
+}
+
+platform::BitmapPtr RunFromOpening(const fs::path& root, const fs::path& out,
+                                   const std::string& lines, std::int32_t frames,
+                                   std::int32_t every) {
   PrepareRoot(root, true);
   const fs::path input = out / "input.txt";
   std::ofstream(input) << OpeningLines(true) << lines;
@@ -153,9 +163,9 @@ TEST(ScenePathRunTest, ALonePersonIsChosenFromTheRoamingList) {
   testsupport::TempDir root, out;
   // A click off the territories opens the roaming persons; the first row's
   // picture box is clicked and the question answered yes.
-  const auto world =
-      RunFromOpening(root.Path(), out.Path(),
-                     Click(230, 800, 600) + Click(270, 96, 208) + Click(300, 430, 428), 400);
+  const auto world = RunFromOpening(
+      root.Path(), out.Path(), Click(230, 800, 600) + Click(270, 96, 208) + Click(300, 430, 428),
+      400, "260,310-360/2");
   ASSERT_NE(world, nullptr);
   // The list stands left of the centre over the map.
   const auto list = Shot(out.Path(), 260);
@@ -188,9 +198,10 @@ TEST(ScenePathRunTest, APowerIsChosenFromItsPanel) {
   // Then the "world" event's talks on the strategy map are clicked through.
   std::string talks;
   for (int frame = 648; frame <= 1683; frame += 15) talks += Click(frame, 480, 390);
-  const auto world = RunFromOpening(
-      root.Path(), out.Path(),
-      Click(230, 440, 425) + Click(280, 580, 540) + Click(305, 430, 428) + talks, 1760);
+  const auto world =
+      RunFromOpening(root.Path(), out.Path(),
+                     Click(230, 440, 425) + Click(280, 580, 540) + Click(305, 430, 428) + talks,
+                     1760, "200,260,300,310-360/2,460");
   ASSERT_NE(world, nullptr);
 
   // The panel right of the persons' list, the map still at the edges.
@@ -214,12 +225,13 @@ TEST(ScenePathRunTest, APowerIsChosenFromItsPanel) {
   // No command menu while the event runs.
   ExpectMapAt(strategy, world, {{800, 520}, {900, 650}});
 
-  // The event over, the player's turn begins: the view on the power's home
-  // (セレン城 at (760, 960), centred as far as the map's bottom allows), the
-  // command menu in the bottom-right corner, and the turn counter.
+  // The event over, the player's turn begins: the view centres the home
+  // territory (セレン城 at (760, 960), as far as the 1600 x 1200 map allows:
+  // the view's top left at (280, 480)), the command menu in the
+  // bottom-right corner, and the turn counter.
   const auto turn = Shot(out.Path(), 1760);
-  const std::pair<int, int> home{280, 480};
-  ExpectMapAt(turn, world, {{10, 10}, {200, 450}, {600, 300}}, home);
+  const std::pair home{280, 480};
+  ExpectMapAt(turn, world, {{10, 100}, {200, 450}, {600, 300}}, home);
   for (const auto& [x, y] : {std::pair{800, 520}, {900, 650}, {720, 690}}) {
     EXPECT_NE(Rgb(turn, x, y), Rgb(world, x + home.first, y + home.second)) << x << "," << y;
   }

@@ -132,6 +132,8 @@ class GameEventTest : public ::testing::Test {
     flow.SetFlowParts(&parts);
   }
   void TearDown() override {
+    // What the flow started (an event battle's fade) ends with the scene.
+    root.task.ClearTasks();
     flow.SetFlowParts(nullptr);
     flow.SetBattleQueries(nullptr);
     flow.SetMapQueries(nullptr);
@@ -367,6 +369,29 @@ TEST_F(GameEventTest, InitLinksTheWorldRecordsToTheFlow) {
 
   data.ReleasePlayer(false);
   EXPECT_EQ(turn.clears, 1);
+}
+
+// Links that the strategy map installs over the flow's own.
+class MarkedMap : public WorldLinks {
+ public:
+  std::int32_t PlayMode() const override { return 1; }
+  bool IsSpotShown(const std::string&) const override { return true; }
+  IntRect SpotIconRect(const std::string&) const override { return {}; }
+  void ShowSpotMark(const std::string&, std::int32_t) override {}
+  void ShowSpotColour(const std::string&, bool, std::uint32_t) override {}
+  void ClearSpotMarks() override { ++clears; }
+  std::vector<std::string> NeighbourSpots(const std::string&) const override { return {}; }
+  void ClearTurnHalt() override {}
+  int clears = 0;
+};
+
+TEST_F(GameEventTest, ClosingTheStrategyWindowsClearsTheInstalledMapsMarks) {
+  flow.Init(&root, nullptr, &data);
+  MarkedMap map;
+  SetWorldLinks(&map);
+  flow.CloseStrategyWindows();
+  EXPECT_EQ(map.clears, 1);
+  SetWorldLinks(nullptr);
 }
 
 TEST_F(GameEventTest, TheLinksGoWithTheFlowObject) {

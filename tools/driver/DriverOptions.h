@@ -1,14 +1,17 @@
 #pragma once
 
 // The driver's command line (DriverUsage gives the whole text):
-//   driver --root DIR [--frames N] [--seed S] [--shot-every K] [--out DIR]
+//   driver --root DIR [--frames N] [--seed S] [--shot-every K] [--shot-at LIST]
+//          [--out DIR]
 //          [--input FILE] [--new-game [POWER]] [--load FILE] [--save FILE]
 //          [--watch [--turns N]] [--open WINDOW:UNIT@FRAME]
 //          [--war SPOT [--attacker POWER] [--unwatched]]
+//          [--battle-map NAME [--battle-view V] [--battle-troops A,D]]
 //          [-- command-line words of the game]
 //   driver --help
 
 #include <cstdint>
+#include <set>
 #include <string>
 
 #include "BattleMapOption.h"
@@ -20,6 +23,8 @@ struct DriverOptions {
   std::int32_t frames = 100;
   std::uint32_t seed = 1;
   std::int32_t shotEvery = 0;  // 0: only after the last frame
+  // Further frames to shoot (--shot-at).
+  std::set<std::int32_t> shotFrames;
   std::string out = ".";
   std::string input;
   // After loading: a new game of the root's scenario (bound to the power,
@@ -41,6 +46,10 @@ struct DriverOptions {
   // --war: a war on a territory of a watched new game.
   WarOptions war;
 };
+
+// Reads a list of frames: numbers and ranges "A-B" or "A-B/STEP" (every
+// STEP-th frame from A), separated by commas, into frames.
+bool ParseFrameList(const std::string& text, std::set<std::int32_t>& frames);
 
 // False with the reason in error when the arguments do not form options.
 bool ParseDriverOptions(int argc, const char* const* argv, DriverOptions& options,

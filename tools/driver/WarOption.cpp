@@ -33,6 +33,8 @@ struct DriverWar {
   std::vector<std::string> attackers;
   std::vector<std::string> defenders;
   bool battleHeld = false;
+  bool sceneSeen = false;
+  bool fieldTold = false;
   std::int32_t overAt = 0;
   std::int32_t clickAt = -1;
   std::int32_t questionSeen = -1;
@@ -139,6 +141,13 @@ std::string Declare(const WarOptions& options) {
   return "";
 }
 
+// The battle units a side has on the field.
+std::size_t FieldUnits(std::int32_t side) {
+  auto* parts = dynamic_cast<GameFlowParts*>(Manager().flowParts.get());
+  const Person* person = parts != nullptr ? parts->Side(side) : nullptr;
+  return person != nullptr ? person->units.size() : 0;
+}
+
 // The question whether to watch the battle is answered yes: its decide
 // button is clicked.
 void AnswerWatchQuestion(std::int32_t frame) {
@@ -206,6 +215,16 @@ std::string StepDriverWar(const WarOptions& options, std::int32_t frame, bool& d
     }
     case Stage::AtWar:
       AnswerWatchQuestion(frame);
+      if (flow.playMode == 2 && !war.sceneSeen) {
+        war.sceneSeen = true;
+        std::fprintf(stderr, "driver: war: the battle scene from frame %d\n",
+                     static_cast<int>(frame));
+      }
+      if (war.sceneSeen && flow.battleRunning && !war.fieldTold) {
+        war.fieldTold = true;
+        std::fprintf(stderr, "driver: war: on the field %zu defending and %zu attacking units\n",
+                     FieldUnits(flow.defendingSide), FieldUnits(flow.attackingSide));
+      }
       if (manager.task.IsLocked("battle")) war.battleHeld = true;
       if (war.battleHeld && !manager.task.IsLocked("battle") && calm) {
         war.stage = Stage::Over;
@@ -221,7 +240,8 @@ std::string StepDriverWar(const WarOptions& options, std::int32_t frame, bool& d
                      std::to_string(war.attackers.size()) + ", defender " +
                      std::to_string(Losses(war.defenders)) + " of " +
                      std::to_string(war.defenders.size());
-        std::fprintf(stderr, "driver: %s\n", war.result.c_str());
+        std::fprintf(stderr, "driver: %s (frame %d)\n", war.result.c_str(),
+                     static_cast<int>(frame));
       }
       return "";
     case Stage::Over:

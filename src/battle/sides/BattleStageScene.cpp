@@ -110,7 +110,10 @@ IntRect BattleStageScene::LoadMap(SpotData* spot, const std::string& map,
   request.side = sideOf ? sideOf(defendingSide) : nullptr;
   stage_.gridMode = 0;
   stage_.LoadMap(request);
-  if (NewGameModel* model = Model()) model->BindStage(false, &stage_);
+  if (NewGameModel* model = Model()) {
+    model->BindStage(false, &stage_);
+    model->flow = fieldFlow;
+  }
   root_.window.ResetForMode(GameView::kBattleFloor, &stage_);
   return stage_.stageRect;
 }

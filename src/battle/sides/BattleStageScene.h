@@ -22,6 +22,7 @@
 #include "flow/war/BattleField.h"
 
 class Block;
+class FieldFlow;
 class FieldSide;
 class GameData;
 class GameEvent;
@@ -41,6 +42,9 @@ class BattleStageScene : public BattleField, public StageServices, private FogFl
 
   // The side controller of a side number; the sides give it (null: none).
   std::function<FieldSide*(std::int32_t)> sideOf;
+  // What the battle model reads of the running battle and its sides (null:
+  // nothing).
+  FieldFlow* fieldFlow = nullptr;
 
   // ---- BattleField ----
   void ResetOverlays() override;

@@ -21,7 +21,7 @@ ReplyTargets noReplies;
 }  // namespace
 
 Player::Player(GameMngBase& gameRoot)
-    : Enemy(1),
+    : Enemy(&gameRoot, 1),
       root(gameRoot),
       gameWindow(&gameRoot.window),
       flow_(&noFlow),
@@ -62,6 +62,7 @@ void Player::Reset() {
   zoneColoursShown = watchAllowed = false;
   supportRequest = 0;
   lastMark = Unset;
+  screens_->ForgetSpots();
   // A lock "message" of the scene before went with its task list.
   messageLockHeld = false;
   Clear();
@@ -155,6 +156,7 @@ void Player::ResetInputState() {
     captured->OnMouseUp(kNoPoint, kNoPoint);
   }
   LeaveHovered();
+  screens_->ReleaseSpots();
 }
 
 void Player::LeaveHovered() {

@@ -45,10 +45,9 @@ void GameEvent::BreakStaticUnits() {
 }
 
 std::int32_t GameEvent::TileKey(std::int32_t x, std::int32_t y) {
-  const std::int32_t column = x / kTile;
-  const std::int32_t row = y / kTile;
-  return static_cast<std::int32_t>((static_cast<std::uint32_t>(row) << 16) |
-                                   (static_cast<std::uint32_t>(column) & 0xFFFFu));
+  // Tiles of a map of up to 65,535 columns; a point left of or above the
+  // map has no tile of its own (the division rounds down).
+  return (y >> 5) * 65536 + (x >> 5);
 }
 
 namespace {

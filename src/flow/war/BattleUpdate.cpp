@@ -42,7 +42,7 @@ bool GameEvent::StepWatchedBattle() {
   if (IsBattleHeld()) return true;
   if (root != nullptr && root->task.IsLocked()) Screen().EndMessage(true);
   ++cadenceCounter;
-  ++battleFrames;
+  ++battleTime;
   if (cadenceCounter % kConditionFrames != 0) return false;
   clock.Tick();
   if (!battleConditions.empty()) {
@@ -72,13 +72,13 @@ bool GameEvent::StepWatchedBattle() {
 bool GameEvent::StepUnwatchedBattle() {
   if (battleConditions.empty()) {
     ++cadenceCounter;
-    ++battleFrames;
+    ++battleTime;
     if (cadenceCounter % kConditionFrames == 0) clock.Tick();
     return false;
   }
   if (IsBattleHeld()) return true;
   ++cadenceCounter;
-  ++battleFrames;
+  ++battleTime;
   if (cadenceCounter % kConditionFrames != 0) return false;
   clock.Tick();
   CheckBattleEvents();

@@ -100,7 +100,7 @@ std::vector<PowerData*> FlowBattleQueries::ReinforcementPowers() const {
 }
 
 std::int32_t FlowBattleQueries::FrameCount() const {
-  return flow_.battleFrames;
+  return flow_.battleTime;
 }
 
 std::int32_t FlowBattleQueries::RemainingTime() const {
@@ -112,7 +112,7 @@ void FlowBattleQueries::SetRemainingTime(std::int32_t time) {
 }
 
 void FlowBattleQueries::ResetBattleTime() {
-  flow_.battleFrames = 0;
+  flow_.battleTime = 0;
 }
 
 std::string FlowBattleQueries::WarSpotName() const {

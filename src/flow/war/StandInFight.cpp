@@ -41,7 +41,7 @@ void StandInFight::StartSides() {
 }
 
 bool StandInFight::IsDefeated(std::int32_t side) const {
-  return side == beatenSide_;
+  return side == beatenSide_ && flow_.battleTime >= kWatchedFrames;
 }
 
 void StandInFight::StartSimulation(bool runAtOnce) {

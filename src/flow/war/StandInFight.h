@@ -7,10 +7,10 @@
 // the armies fighting for its defence; on a tie the defence holds. Nobody
 // dies, nobody flees, nobody earns merit or experience.
 //
-// In a watched war the beaten side counts as defeated from the battle's
-// start, so the referee ends the battle at its first check (after the
-// battle's conditions were tested once). An unwatched war is resolved as
-// soon as it runs. An event battle is left to its script.
+// In a watched war the beaten side counts as defeated once the battle has
+// run for kWatchedFrames (the armies meet on the field meanwhile), so the
+// referee ends the battle at its next check. An unwatched war is resolved
+// as soon as it runs. An event battle is left to its script.
 
 #include <cstdint>
 
@@ -20,6 +20,9 @@ class GameEvent;
 
 class StandInFight : public BattleFight {
  public:
+  // The frames a watched war lasts before the weaker side counts as beaten.
+  static constexpr std::int32_t kWatchedFrames = 250;
+
   explicit StandInFight(GameEvent& flow) : flow_(flow) {}
 
   void StartSides() override;

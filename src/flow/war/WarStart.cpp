@@ -182,7 +182,7 @@ std::int32_t GameEvent::WarTimeLimit() const {
 void GameEvent::PrepareSimulatedBattle(std::int32_t defending, std::int32_t attacking) {
   defendingSide = defending;
   attackingSide = attacking;
-  battleFrames = cadenceCounter = 0;
+  battleTime = cadenceCounter = 0;
   battleRunning = false;
   openingCounter = 0;
   battleEvents.clear();
@@ -193,7 +193,7 @@ void GameEvent::PrepareSimulatedBattle(std::int32_t defending, std::int32_t atta
 }
 
 void GameEvent::StartBattle(const ScriptBattle& statement) {
-  battleFrames = cadenceCounter = 0;
+  battleTime = cadenceCounter = 0;
   if (battleConditions.empty()) {
     for (const auto& element : statement.statements) {
       if (dynamic_cast<const ScriptIF*>(element.get()) != nullptr)

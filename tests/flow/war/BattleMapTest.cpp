@@ -85,6 +85,9 @@ TEST_F(BattleMapTest, AnObjectTakesTheTwoByTwoTilesAboveAndLeftOfIt) {
 TEST_F(BattleMapTest, TileKeysPackTheRowAboveTheColumn) {
   EXPECT_EQ(GameEvent::TileKey(64, 96), 3 * 65536 + 2);
   EXPECT_EQ(GameEvent::TileKey(31, 31), 0);
+  // A foot just left of or above the map is on no tile of the map.
+  EXPECT_NE(GameEvent::TileKey(-1, 0), GameEvent::TileKey(0, 0));
+  EXPECT_NE(GameEvent::TileKey(0, -1), GameEvent::TileKey(0, 0));
 }
 
 TEST(CastleFallbackTest, TheHighestLowerLevelThenTheNearest) {
@@ -171,10 +174,14 @@ TEST_F(BattleMapTest, TheStandInFightGoesToTheStrongerSide) {
   flow.ResolveBattle(flow.battleSpot, false, flow.armies);
   Attack("e", {{"a", {}}});
   EXPECT_FALSE(standIn.AttackerWins());
-  // In the watched battle the weaker side is beaten from the start.
+  // In the watched battle the weaker side is beaten once the armies have
+  // had their time on the field.
   flow.defendingSide = 2;
   flow.attackingSide = 4;
   standIn.StartSides();
+  flow.battleTime = StandInFight::kWatchedFrames - 1;
+  EXPECT_FALSE(standIn.IsDefeated(4));
+  flow.battleTime = StandInFight::kWatchedFrames;
   EXPECT_TRUE(standIn.IsDefeated(4));
   EXPECT_FALSE(standIn.IsDefeated(2));
   flow.SetFight(&fight);

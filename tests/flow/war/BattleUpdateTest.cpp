@@ -61,7 +61,7 @@ TEST_F(BattleUpdateTest, ConditionsAreTestedEveryTenthFrameAnIfOnceARifAgain) {
   EXPECT_EQ(Var("ifs"), 1);
   EXPECT_EQ(Var("rifs"), 3);
   EXPECT_EQ(flow.clock.Elapsed(), 5);
-  EXPECT_EQ(flow.battleFrames, 50);
+  EXPECT_EQ(flow.battleTime, 50);
 }
 
 TEST_F(BattleUpdateTest, ABattleEventThatWaitsHoldsTheBattle) {
@@ -70,10 +70,10 @@ TEST_F(BattleUpdateTest, ABattleEventThatWaitsHoldsTheBattle) {
   EXPECT_EQ(Var("before"), 1);
   EXPECT_TRUE(Held("btlevent"));
   // The wait runs on the battle event's own statements; the clock stands.
-  const std::int32_t frames = flow.battleFrames;
+  const std::int32_t frames = flow.battleTime;
   EXPECT_TRUE(flow.UpdateBattle(false));
   EXPECT_TRUE(flow.UpdateBattle(false));
-  EXPECT_EQ(flow.battleFrames, frames);
+  EXPECT_EQ(flow.battleTime, frames);
   EXPECT_FALSE(flow.UpdateBattle(false) && flow.battleEvents.size() > 0 && Var("after") == 0);
   EXPECT_EQ(Var("after"), 1);
   EXPECT_FALSE(Held("btlevent"));
@@ -85,7 +85,7 @@ TEST_F(BattleUpdateTest, WhileADialogIsPendingNothingMoves) {
   } pending;
   flow.SetScreenServices(&pending);
   for (int frame = 0; frame < 30; ++frame) EXPECT_TRUE(flow.UpdateBattle(false));
-  EXPECT_EQ(flow.battleFrames, 0);
+  EXPECT_EQ(flow.battleTime, 0);
   EXPECT_EQ(flow.clock.Elapsed(), 0);
   flow.SetScreenServices(&dialogs);
 }

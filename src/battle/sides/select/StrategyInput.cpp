@@ -86,6 +86,11 @@ void StrategyInput::WarnAttackOnFriend(const SpotData& spot) {
       100, "error1");
 }
 
+void StrategyInput::ForgetSpots() {
+  hoveredSpot = nullptr;
+  summarisedSpot_ = nullptr;
+}
+
 void StrategyInput::HandleStrategyInput() {
   if (player_.Flow().IsEventBusy()) return;
   GameMouse* mouse = player_.mouse;

@@ -27,6 +27,9 @@ class StrategyInput {
   void ReleaseHoveredSpot();
   // The friendly-power warning before a war on the spot.
   void WarnAttackOnFriend(const SpotData& spot);
+  // Both are forgotten without touching them (the player's reset: the
+  // world may be gone).
+  void ForgetSpots();
 
   SpotData* hoveredSpot = nullptr;
   // The icon whose flag shows its power in the power panel; null for none.
