@@ -102,9 +102,7 @@ void GameFlowParts::CreateSides() {
   // The flow answers the runtime's battle questions and hands those of the
   // units and sides on to them.
   manager_.gameEvent.BattleAnswers().SetUnitQueries(sideQueries_.get());
-  fight_ = std::make_unique<SideFight>(
-      manager_.gameEvent, manager_.stage.get(),
-      std::array<Person*, 3>{player_.get(), enemySide_.get(), alliedSide_.get()});
+  fight_ = std::make_unique<SideFight>(manager_.gameEvent, manager_.stage.get(), *sideQueries_);
   manager_.gameEvent.SetFight(fight_.get());
   if (stageScene_ != nullptr) {
     stageScene_->sideOf = [this](std::int32_t number) -> FieldSide* { return Side(number); };

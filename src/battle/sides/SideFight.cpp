@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "battle/sides/Person.h"
+#include "battle/sides/SideQueries.h"
 #include "battle/units/Deployment.h"
 #include "flow/GameEvent.h"
 #include "world/spot/SpotData.h"
@@ -14,20 +15,11 @@ constexpr std::int32_t kChargeMode = 3;
 
 }  // namespace
 
-SideFight::SideFight(GameEvent& flow, NewGameStage* stage, std::array<Person*, 3> sides)
+SideFight::SideFight(GameEvent& flow, NewGameStage* stage, const SideQueries& sides)
     : StandInFight(flow), flow_(flow), stage_(stage), sides_(sides) {}
 
 Person* SideFight::SideOf(std::int32_t number) const {
-  switch (number) {
-    case 1:
-      return sides_[0];
-    case 2:
-      return sides_[1];
-    case 4:
-      return sides_[2];
-    default:
-      return nullptr;
-  }
+  return sides_.SideOf(number);
 }
 
 std::vector<Actionable*> SideFight::ResetSides() {
@@ -35,7 +27,7 @@ std::vector<Actionable*> SideFight::ResetSides() {
   for (std::int32_t number : {2, 4}) {
     if (Person* side = SideOf(number)) side->Reset();
   }
-  return {};
+  return StandInFight::ResetSides();
 }
 
 void SideFight::SetSide(std::int32_t side, PowerData* power, bool attacker, std::int32_t opponent) {
@@ -43,6 +35,7 @@ void SideFight::SetSide(std::int32_t side, PowerData* power, bool attacker, std:
 }
 
 void SideFight::DeployWar(std::int32_t defending, std::int32_t attacking) {
+  StandInFight::DeployWar(defending, attacking);
   Person* defender = SideOf(defending);
   Person* attacker = SideOf(attacking);
   if (stage_ == nullptr || defender == nullptr || attacker == nullptr ||
@@ -77,7 +70,8 @@ void SideFight::PlaceEventUnits(std::int32_t defending, std::int32_t attacking) 
 }
 
 void SideFight::StartSides() {
-  for (Person* side : sides_) {
+  for (std::int32_t number : {1, 2, 4}) {
+    Person* side = SideOf(number);
     if (side != nullptr && side->power != nullptr) side->StartBattle();
   }
   // Until the computer commander leads them, the computer sides charge.
@@ -94,7 +88,7 @@ std::int32_t SideFight::Mode(std::int32_t side) const {
 }
 
 void SideFight::EndSides() {
-  for (Person* side : sides_) {
-    if (side != nullptr) side->EndBattle();
+  for (std::int32_t number : {1, 2, 4}) {
+    if (Person* side = SideOf(number)) side->EndBattle();
   }
 }

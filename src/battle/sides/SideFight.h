@@ -8,19 +8,19 @@
 // it; meanwhile the computer sides charge (every unit makes for the enemy
 // on its own), so a watched war shows both armies meeting.
 
-#include <array>
 #include <cstdint>
 
 #include "flow/war/StandInFight.h"
 
 class NewGameStage;
 class Person;
+class SideQueries;
 
 class SideFight : public StandInFight {
  public:
-  // The controllers of sides 1, 2 and 4 (any may be null) and the stage
-  // the troops are put on (null: nobody is placed).
-  SideFight(GameEvent& flow, NewGameStage* stage, std::array<Person*, 3> sides);
+  // The side controllers as the side queries hold them, and the stage the
+  // troops are put on (null: nobody is placed).
+  SideFight(GameEvent& flow, NewGameStage* stage, const SideQueries& sides);
 
   std::vector<Actionable*> ResetSides() override;
   void SetSide(std::int32_t side, PowerData* power, bool attacker, std::int32_t opponent) override;
@@ -35,5 +35,5 @@ class SideFight : public StandInFight {
 
   GameEvent& flow_;
   NewGameStage* stage_;
-  std::array<Person*, 3> sides_;
+  const SideQueries& sides_;
 };

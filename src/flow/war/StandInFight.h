@@ -25,6 +25,11 @@ class StandInFight : public BattleFight {
 
   explicit StandInFight(GameEvent& flow) : flow_(flow) {}
 
+  // The war is decided when its troops are put on the field, before the
+  // deployment gives the spot the value of the map's own guards; a battle
+  // started without a deployment is decided when its sides start.
+  std::vector<Actionable*> ResetSides() override;
+  void DeployWar(std::int32_t defending, std::int32_t attacking) override;
   void StartSides() override;
   bool IsDefeated(std::int32_t side) const override;
   void StartSimulation(bool runAtOnce) override;
@@ -35,6 +40,9 @@ class StandInFight : public BattleFight {
   bool AttackerWins() const { return AttackStrength() > DefenceStrength(); }
 
  private:
+  void Decide();
+
   GameEvent& flow_;
   std::int32_t beatenSide_ = 0;
+  bool decided_ = false;
 };

@@ -184,6 +184,20 @@ TEST_F(BattleMapTest, TheStandInFightGoesToTheStrongerSide) {
   flow.battleTime = StandInFight::kWatchedFrames;
   EXPECT_TRUE(standIn.IsDefeated(4));
   EXPECT_FALSE(standIn.IsDefeated(2));
+  // A deployed war keeps the decision taken when its troops were placed,
+  // whatever the deployment does to the spot's value afterwards.
+  flow.ResolveBattle(flow.battleSpot, false, flow.armies);
+  Attack("e", {{"a", {"red1"}}});
+  flow.defendingSide = 2;
+  flow.attackingSide = 4;
+  standIn.ResetSides();
+  standIn.DeployWar(2, 4);
+  flow.battleSpot->value = 1000000;
+  EXPECT_FALSE(standIn.AttackerWins());
+  standIn.StartSides();
+  EXPECT_TRUE(standIn.IsDefeated(2));
+  EXPECT_FALSE(standIn.IsDefeated(4));
+  flow.battleSpot->value = 0;
   flow.SetFight(&fight);
 }
 
