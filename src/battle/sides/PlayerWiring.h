@@ -9,6 +9,7 @@
 #include "battle/sides/PlayerCampaignLinks.h"
 #include "battle/sides/PlayerInfoLinks.h"
 #include "battle/sides/PlayerScreenServices.h"
+#include "battle/sides/PlayerSystemLinks.h"
 #include "battle/sides/PlayerTurnScreens.h"
 #include "battle/sides/ScriptWindowLinks.h"
 #include "battle/sides/StrategyWindowLinks.h"
@@ -25,15 +26,16 @@ class PlayerWiring {
  public:
   PlayerWiring(Player& player, GameEvent& flow, GameData& data);
   // The runtime's screen goes back to the flow's own window screen, its
-  // strategy windows to none; the map no longer centres the view.
+  // strategy windows to none; the map no longer centres the view; the
+  // system windows reach nothing above.
   ~PlayerWiring();
   PlayerWiring(const PlayerWiring&) = delete;
   PlayerWiring& operator=(const PlayerWiring&) = delete;
 
   // Links the Player (the screen handlers and reply targets may be null:
   // nothing there), makes it the runtime's screen, lets the strategy
-  // map centre its view, gives the strategy windows their links and the
-  // war flow its map.
+  // map centre its view, gives the strategy and system windows their links
+  // and the war flow its map.
   void Install(ScreenInput* screens, ReplyTargets* replies);
 
   GameFlowLink flowLink;
@@ -56,6 +58,8 @@ class PlayerWiring {
   HeroFlagObj heroFlag;
   // What the war flow needs of the strategy map and the windows.
   WarMapLink warMap;
+  // What the help, detail, save, load and tool windows reach above them.
+  PlayerSystemLinks systemWindows;
 
  private:
   Player& player_;
