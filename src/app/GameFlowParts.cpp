@@ -31,9 +31,12 @@ GameFlowParts::GameFlowParts(GameManager& manager)
 
 GameFlowParts::~GameFlowParts() {
   manager_.gameEvent.SetFlowParts(nullptr);
+  if (fight_ != nullptr && &manager_.gameEvent.Fight() == fight_.get())
+    manager_.gameEvent.SetFight(nullptr);
   if (unitLinks_ != nullptr && &TheUnitLinks() == unitLinks_.get()) SetUnitLinks(nullptr);
-  if (sideQueries_ != nullptr && &manager_.gameEvent.Battle() == sideQueries_.get())
-    manager_.gameEvent.SetBattleQueries(nullptr);
+  FlowBattleQueries& answers = manager_.gameEvent.BattleAnswers();
+  if (sideQueries_ != nullptr && &answers.Units() == sideQueries_.get())
+    answers.SetUnitQueries(nullptr);
   if (combat_ != nullptr && &TheUnitCombat() == combat_.get()) SetUnitCombat(nullptr);
   if (stageServices_ != nullptr && &manager_.gameEvent.Stage() == stageServices_.get())
     manager_.gameEvent.SetStageServices(nullptr);
@@ -92,6 +95,11 @@ void GameFlowParts::CreateSides() {
   wiring_->flowLink.turnController = &manager_.gameCtrl;
   selection_ = std::make_unique<SelectionInput>(*player_, manager_.gameData, this);
   strategy_ = std::make_unique<StrategyInput>(*player_, manager_.gameData, this);
+  if (manager_.stage != nullptr) {
+    stageScene_ = std::make_unique<BattleStageScene>(manager_, *manager_.stage, manager_.gameEvent,
+                                                     manager_.gameData);
+    stageScene_->Install();
+  }
   strategy_->heroFlag = &wiring_->heroFlag;
   enemySide_ = std::make_unique<Enemy>(&manager_, 2);
   alliedSide_ = std::make_unique<Enemy>(&manager_, 4);
@@ -99,12 +107,20 @@ void GameFlowParts::CreateSides() {
   SetUnitLinks(unitLinks_.get());
   sideQueries_ = std::make_unique<SideQueries>(manager_.gameEvent, player_.get(),
                                                enemySide_.get(), alliedSide_.get());
-  manager_.gameEvent.SetBattleQueries(sideQueries_.get());
+  // The flow answers the runtime's battle questions and hands those of the
+  // units and sides on to them.
+  manager_.gameEvent.BattleAnswers().SetUnitQueries(sideQueries_.get());
   combat_ = std::make_unique<BattleCombat>();
   SetUnitCombat(combat_.get());
   stageServices_ = std::make_unique<BattleStageServices>(manager_);
   manager_.gameEvent.SetStageServices(stageServices_.get());
   dungeon_.SetPlayer(player_.get());
+  fight_ = std::make_unique<SideFight>(manager_.gameEvent, manager_.stage.get(), *sideQueries_);
+  manager_.gameEvent.SetFight(fight_.get());
+  if (stageScene_ != nullptr) {
+    stageScene_->sideOf = [this](std::int32_t number) -> FieldSide* { return Side(number); };
+    stageScene_->fieldFlow = sideQueries_.get();
+  }
 }
 
 void GameFlowParts::ReleaseUnits() {
@@ -236,6 +252,11 @@ void GameFlowParts::ResetHeroFlags() {
   GameData& data = manager_.gameData;
   if (data.playerPower == nullptr && data.hero != nullptr && !data.IsPlayerPowerless())
     flag.Attach(data.hero, 0, false);
+}
+
+void GameFlowParts::StartSpotBattleEffect(const std::string& spot, bool attacker) {
+  Spot* icon = FindIcon(spot);
+  if (icon != nullptr && icon->IsShown()) icon->SetBattle(attacker);
 }
 
 std::unique_ptr<SpotElm> GameFlowParts::MakeSpot(SpotData& spot) {
@@ -527,6 +548,18 @@ void GameFlowParts::SetupBattle() {
     data.hero->actedTurn = data.CurrentTurn();
     wiring_->turnWindows.CloseHeroMenu();
   }
+}
+
+void GameFlowParts::StartWar(bool simulate) {
+  manager_.gameEvent.StartWar(simulate);
+}
+
+void GameFlowParts::CollectSupport() {
+  manager_.gameEvent.CollectSupport();
+}
+
+void GameFlowParts::RaiseArmies() {
+  manager_.gameEvent.RaiseArmies();
 }
 
 void GameFlowParts::DelegateTurn(bool unitsStay) {

@@ -15,9 +15,11 @@
 #include "app/DungeonParts.h"
 #include "battle/field/objects/MenuText.h"
 #include "battle/sides/BattleStageServices.h"
+#include "battle/sides/BattleStageScene.h"
 #include "battle/sides/BattleUnitLinks.h"
 #include "battle/sides/Person.h"
 #include "battle/sides/Player.h"
+#include "battle/sides/SideFight.h"
 #include "battle/sides/SideQueries.h"
 #include "battle/sides/PlayerWiring.h"
 #include "battle/sides/select/SelectionInput.h"
@@ -32,6 +34,7 @@
 #include "flow/FlowParts.h"
 #include "flow/scene/SceneParts.h"
 #include "flow/scene/SceneSetups.h"
+#include "flow/war/StandInFight.h"
 
 class GameManager;
 class Spot;
@@ -85,6 +88,7 @@ class GameFlowParts : public FlowParts,
   std::unique_ptr<SpotElm> MakeSpot(SpotData& spot) override;
   Actionable* TurnController() override;
   void ResetHeroFlags() override;
+  void StartSpotBattleEffect(const std::string& spot, bool attacker) override;
   void QueueNotice(const std::string& text, std::int32_t value, const std::string& sound,
                    const std::string& face, const std::string& answerVariable) override;
   // A dungeon floor's field (until the battle scene sets floors up).
@@ -146,6 +150,11 @@ class GameFlowParts : public FlowParts,
   void OpenSortie() override;
   // The declared war goes to the war flow ("war").
   void SetupBattle() override;
+  // The war flow's questions: the battle watched or not ("simplebattle"),
+  // the support collected and the armies raised after an answer.
+  void StartWar(bool simulate) override;
+  void CollectSupport() override;
+  void RaiseArmies() override;
   // The computer plays the rest of the player's turn ("commission2").
   void DelegateTurn(bool unitsStay) override;
   // The answers of the diplomacy, hero, politics and dungeon windows
@@ -202,6 +211,9 @@ class GameFlowParts : public FlowParts,
   // The turn controller's screens with the human side; null before the
   // sides exist.
   TurnScreens* HumanTurnScreens() { return wiring_ ? &wiring_->turnScreens : nullptr; }
+  // What the war flow needs of the map and windows; null before the sides
+  // exist.
+  WarMapLink* WarMap() { return wiring_ ? &wiring_->warMap : nullptr; }
   // The flag of the player's hero; null before the sides exist.
   HeroFlagObj* HeroFlag() { return wiring_ ? &wiring_->heroFlag : nullptr; }
   MenuText& TitleEntry(std::int32_t index) { return entries_[index]; }
@@ -223,6 +235,10 @@ class GameFlowParts : public FlowParts,
   std::unique_ptr<Player> player_;
   // After the Player: it goes first and hands the runtime's screen back.
   std::unique_ptr<PlayerWiring> wiring_;
+  // The fight of a war until the battle units decide it, and the battle
+  // field of the battle scene.
+  std::unique_ptr<SideFight> fight_;
+  std::unique_ptr<BattleStageScene> stageScene_;
   // The computer sides 2 and 4.
   std::unique_ptr<Enemy> enemySide_;
   std::unique_ptr<Enemy> alliedSide_;

@@ -16,8 +16,10 @@
 #include "event/services/ScreenServices.h"
 #include "event/services/StageServices.h"
 #include "event/services/StrategyWindows.h"
+#include "event/services/TroopOrders.h"
 #include "event/services/TurnQueries.h"
 #include "script/GameData.h"
+#include "world/spot/SpotData.h"
 #include "world/unit/UnitData.h"
 
 namespace {
@@ -30,6 +32,7 @@ BattleQueries noBattle;
 ScreenServices noScreen;
 StageServices noStage;
 StrategyWindows noWindows;
+TroopOrders noTroops;
 
 constexpr std::int32_t kFadeFrames = 10;
 
@@ -50,6 +53,7 @@ EventRunner::EventRunner()
       screen_(&noScreen),
       stage_(&noStage),
       windows_(&noWindows),
+      troops_(&noTroops),
       evaluator_(*this) {}
 
 EventRunner::~EventRunner() = default;
@@ -98,17 +102,17 @@ void EventRunner::SetStrategyWindows(StrategyWindows* windows) {
   windows_ = windows ? windows : &noWindows;
 }
 
+void EventRunner::SetTroopOrders(TroopOrders* orders) {
+  troops_ = orders ? orders : &noTroops;
+}
+
 void EventRunner::InstallExpressions() {
   SetExpresRuntime(&evaluator_);
 }
 
 void EventRunner::RunEventScript(bool ignoreLocks, bool force) {
   if (!force) {
-    if (followTarget != nullptr) {
-      const IntRect& r = followTarget->rect;
-      Screen().JumpTo(r.left + (r.right - r.left) / 2 - ScreenWidth / 2,
-                      r.top + (r.bottom - r.top) / 2 - ScreenHeight / 2);
-    }
+    FollowTarget();
     if (openingCounter > 0) ++openingCounter;
     if (messageWait || eventBattle || Screen().IsDialogPending()) return;
     if (!ignoreLocks && root != nullptr && root->task.IsLocked()) return;
@@ -155,6 +159,13 @@ void EventRunner::RunEventScript(bool ignoreLocks, bool force) {
     }
     PushStatement(statement);
   }
+}
+
+void EventRunner::FollowTarget() {
+  if (followTarget == nullptr) return;
+  const IntRect& r = followTarget->rect;
+  Screen().JumpTo(r.left + (r.right - r.left) / 2 - ScreenWidth / 2,
+                  r.top + (r.bottom - r.top) / 2 - ScreenHeight / 2);
 }
 
 void EventRunner::PushStatement(const std::shared_ptr<ScriptElement>& statement) {
@@ -214,6 +225,12 @@ void EventRunner::StartEvent(const std::string& name, PowerData* defender, Power
   battleMapName = map;
   backgroundName = background;
   battleEventName = name;
+  // Every event battle is fought at one blank territory of its own.
+  static SpotData blankSpot;
+  blankSpot.gameData = data;
+  battleSpot = &blankSpot;
+  armies.Clear();
+  reinforcements.Clear();
   ClearLastBattle();
   const bool castle = data->GetProperty(name, "castle_battle", "event").text == "on";
   castleFlags = {castle, castle, castle};

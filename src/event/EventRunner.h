@@ -20,6 +20,7 @@
 #include "core/Unset.h"
 #include "event/EventStack.h"
 #include "event/LocalVariables.h"
+#include "event/WarArmies.h"
 #include "event/commands/CommandTables.h"
 #include "event/commands/ScreenEffects.h"
 #include "event/expr/ExpresEvaluator.h"
@@ -38,7 +39,9 @@ class RecordQueries;
 class ScreenServices;
 class ScriptFunc;
 class StageServices;
+class SpotData;
 class StrategyWindows;
+class TroopOrders;
 class TurnQueries;
 class UnitData;
 
@@ -62,6 +65,7 @@ class EventRunner {
   void SetScreenServices(ScreenServices* services);
   void SetStageServices(StageServices* services);
   void SetStrategyWindows(StrategyWindows* windows);
+  void SetTroopOrders(TroopOrders* orders);
   // Null: the game root's music player.
   void SetMusicOutput(MusicOutput* output);
   RecordQueries& Records() const { return *records_; }
@@ -72,6 +76,7 @@ class EventRunner {
   ScreenServices& Screen() const { return *screen_; }
   StageServices& Stage() const { return *stage_; }
   StrategyWindows& Windows() const { return *windows_; }
+  TroopOrders& Troops() const { return *troops_; }
   MusicOutput& Music() const;
 
   // Makes this runtime the one that evaluates every expression node.
@@ -105,6 +110,15 @@ class EventRunner {
   // Side codes: 1 the player, 2 the first computer side, 4 the second.
   std::int32_t defendingSide = 0;
   std::int32_t attackingSide = 0;
+  // The attacked territory (a blank record shared by the event battles),
+  // every army of the war and which of them are reinforcements. Empty
+  // armies: an event battle.
+  SpotData* battleSpot = nullptr;
+  ArmyMap armies;
+  ReinforcementMap reinforcements;
+  // Unit records made for this battle alone (an event's troops), in the
+  // order they were made; the battle's result deletes them.
+  std::vector<UnitData*> temporaryUnits;
 
   // ---- Battle events ----
   struct BattleEventFrame {
@@ -134,6 +148,8 @@ class EventRunner {
 
   // ---- The stepper ----
   void RunEventScript(bool ignoreLocks, bool force);
+  // The view jumps so that the followed object is in the middle.
+  void FollowTarget();
   // Runs a list at once: commands (their results ignored) and if/rif
   // branches; loops, { } blocks and battles are skipped.
   void RunStatementsNow(const ScriptList& statements);
@@ -185,6 +201,7 @@ class EventRunner {
   ScreenServices* screen_;
   StageServices* stage_;
   StrategyWindows* windows_;
+  TroopOrders* troops_;
   MusicOutput* music_ = nullptr;
   std::unique_ptr<MusicOutput> rootMusic_;
   ExpresEvaluator evaluator_;

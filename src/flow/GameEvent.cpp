@@ -5,18 +5,34 @@
 #include "event/expr/ConditionFunctions.h"
 #include "event/services/BattleQueries.h"
 #include "flow/FlowParts.h"
+#include "flow/war/BattleField.h"
+#include "flow/war/BattleFight.h"
+#include "flow/war/WarScreens.h"
+#include "flow/war/WarSupport.h"
 #include "script/GameData.h"
 #include "ui/sheet/SheetFlow.h"
 
 namespace {
 
 FlowParts noParts;
+BattleFight noFight;
+BattleField noField;
+WarSupport noSupport;
+WarScreens noWarScreens;
 
 }  // namespace
 
-GameEvent::GameEvent() : parts_(&noParts), worldLinks_(*this), ruleLinks_(*this) {}
+GameEvent::GameEvent()
+    : parts_(&noParts),
+      worldLinks_(*this),
+      ruleLinks_(*this),
+      fight_(&noFight),
+      field_(&noField),
+      support_(&noSupport),
+      warScreens_(&noWarScreens) {}
 
 GameEvent::~GameEvent() {
+  if (&TheWarDeclaration() == &declaration_) SetWarDeclaration(nullptr);
   if (GetWorldLinks() == &worldLinks_) SetWorldLinks(nullptr);
   if (GetRuleLinks() == &ruleLinks_) SetRuleLinks(nullptr);
   if (CurrentSheetFlow() == this) SetSheetFlow(nullptr);
@@ -25,6 +41,22 @@ GameEvent::~GameEvent() {
 
 void GameEvent::SetFlowParts(FlowParts* parts) {
   parts_ = parts ? parts : &noParts;
+}
+
+void GameEvent::SetFight(BattleFight* fight) {
+  fight_ = fight ? fight : &noFight;
+}
+
+void GameEvent::SetBattleField(BattleField* field) {
+  field_ = field ? field : &noField;
+}
+
+void GameEvent::SetWarSupport(WarSupport* support) {
+  support_ = support ? support : &noSupport;
+}
+
+void GameEvent::SetWarScreens(WarScreens* screens) {
+  warScreens_ = screens ? screens : &noWarScreens;
 }
 
 void GameEvent::Init(GameMngBase* gameRoot, GameWindow* worldFacade, GameData* gameData) {
@@ -56,8 +88,8 @@ void GameEvent::Init(GameMngBase* gameRoot, GameWindow* worldFacade, GameData* g
   BuildConditionFunctionTable();
   InstallExpressions();
   SetRecordQueries(&worldRecords_);
-  // The battle subsystems install the whole battle's answers over these.
-  SetBattleQueries(&dungeonQueries_);
+  SetBattleQueries(&battleQueries_);
+  SetWarDeclaration(&declaration_);
   SetWorldLinks(&worldLinks_);
   SetRuleLinks(&ruleLinks_);
   SetSheetFlow(this);
@@ -93,27 +125,14 @@ void GameEvent::ClearBattle() {
   staticUnits.clear();
   occupiedTiles.clear();
   temporaryUnits.clear();
-  battleSpot = nullptr;
   attackingLeaders = 0;
   dungeonFloor = false;
   dungeonMoveSpeed = 0;
   battleTime = 0;
   corpseCount = 0;
-  heroAttacks = heroDefends = false;
   checksPlacements = false;
   ResetChildLinkPool();
   Parts().ClearBattleParts();
-}
-
-std::int32_t GameEvent::TileKey(std::int32_t x, std::int32_t y) {
-  // Tiles of a map of up to 65,535 columns; a point left or above the map
-  // has no tile of its own.
-  return (y >> 5) * 65536 + (x >> 5);
-}
-
-bool GameEvent::IsTileOccupied(std::int32_t x, std::int32_t y) const {
-  if (battleSpot == nullptr) return false;
-  return occupiedTiles.count(TileKey(x, y)) != 0;
 }
 
 void GameEvent::ClearLastBattle() {
@@ -135,7 +154,7 @@ void GameEvent::Act() {
         if (dungeon.floorMapSet) {
           UpdateDungeonBattle();
         } else {
-          Battle().UpdateBattle();
+          UpdateBattle(false);
         }
         if (battleRunning) break;
       }

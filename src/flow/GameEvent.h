@@ -17,25 +17,32 @@
 #include <vector>
 
 #include "core/IntRect.h"
+#include "core/loop/Actionable.h"
+#include "core/loop/NoDeletedObject.h"
 #include "core/loop/SceneFlow.h"
+#include "core/view/FrontView.h"
 #include "event/EventRunner.h"
 #include "event/services/WorldRecordQueries.h"
 #include "flow/FlowRuleLinks.h"
 #include "flow/FlowWorldLinks.h"
 #include "flow/SpotElm.h"
+#include "flow/WarDeclaration.h"
 #include "flow/WindowScreen.h"
-#include "flow/dungeon/DungeonBattleQueries.h"
 #include "flow/dungeon/DungeonExpedition.h"
-#include "core/loop/Actionable.h"
-#include "core/view/FrontView.h"
-#include "core/loop/NoDeletedObject.h"
+#include "flow/war/BattleClock.h"
+#include "flow/war/FlowBattleQueries.h"
 #include "ui/sheet/SheetFlow.h"
 
+class BattleField;
+class BattleFight;
 class Chara;
 class FlowParts;
+class GameCtrl;
 class SpotData;
 class GameWindow;
 class Unit;
+class WarScreens;
+class WarSupport;
 
 class GameEvent : public Actionable,
                   public NoDeletedObject,
@@ -135,8 +142,6 @@ class GameEvent : public Actionable,
   // Objects and immobile units placed from the battle map.
   std::vector<Chara*> fieldObjects;
   std::vector<Chara*> staticUnits;
-  // Unit records made for one battle, in the order they were made.
-  std::vector<UnitData*> temporaryUnits;
   // Overlays created by script commands, deleted by Reset.
   std::map<std::string, std::unique_ptr<FrontView>> overlays;
   // 32-pixel tiles taken by placed objects.
@@ -144,29 +149,126 @@ class GameEvent : public Actionable,
   // The battle conditions that have fired.
   std::vector<const ScriptElement*> firedConditions;
 
-  // ---- The running battle, as the war flow sets it up ----
-  // The battle's territory; null for a battle without one.
-  SpotData* battleSpot = nullptr;
+  // ---- The war (its spot, armies, powers and sides are the runtime's) ----
+  // Origins of reinforcement armies that have not set out yet, in the
+  // armies' order; marches set out and not yet arrived.
+  std::vector<SpotData*> pendingReinforcementOrigins;
+  std::int32_t marchesUnderWay = 0;
+  // The battle is fought unwatched; the player fights on that side.
+  bool simpleBattle = false;
+  bool playerDefends = false;
+  bool playerAttacks = false;
+  // The frames that pace the clock and the conditions (the battle's own
+  // frames are battleTime).
+  std::int32_t cadenceCounter = 0;
+  BattleClock clock;
+  // The turn controller of the strategy map; null before it exists.
+  GameCtrl* turnController = nullptr;
+
+  // A war: the spot is marked, the allies decide on support, the armies
+  // march, the reinforcements follow one sending power at a time, then the
+  // battle is skipped, fought unwatched or fought on the battle map, and
+  // its result is written back. Every war starts here (the armies are
+  // copied); callers pass at least one main army with troops.
+  void SetupBattle(SpotData& spot, const ArmyMap& armies);
+  // The defender's own territories help and refusals are told; then the
+  // armies are raised (or the player is asked first).
+  void CollectSupport();
+  // Decides the player's side and the battle sides, tells the player,
+  // starts the main armies' marches and holds the turn ("battle").
+  void RaiseArmies();
+  // The first leader of the first army that is no reinforcement; null when
+  // there is none.
+  UnitData* FindMainAttacker(const ArmyMap& armies) const;
+  UnitData* GetFirstArmyUnit(const SpotData& origin) const;
+  std::vector<UnitData*> GetArmyUnits(const SpotData& origin) const;
+  // A march arrived: the next wave of reinforcements sets out, or, after
+  // the last march, the battle begins.
+  void DispatchReinforcements();
+  // The prepared war's battle, watched on the battle map or unwatched.
+  void StartWar(bool simple);
+  // The unwatched battle is built with these sides.
+  void PrepareSimulatedBattle(std::int32_t defending, std::int32_t attacking);
+  // The battle statement: its if/rif statements become the battle's
+  // conditions, and the battle's clock runs.
+  void StartBattle(const ScriptBattle& statement);
+  // One battle step; true while battle events, a dialog, a choice or a
+  // message hold the battle.
+  bool UpdateBattle(bool simulated);
+  void CheckBattleEvents();
+  // Runs battle-event statements until one waits (true) or none is left.
+  bool RunBattleEvents();
+  // Writes the battle's outcome into the world.
+  void ResolveBattle(SpotData* spot, bool attackerWon, const ArmyMap& armies);
+  // The supporters and mercenaries are paid by the merit they earned.
+  void PaySupport(bool attackerWon);
+  // A power that no longer stands falls.
+  void DestroyPower(PowerData& power) override;
+  // What becomes of a unit whose side lost or whose power fell; units to
+  // delete go to the list when one is given, else are deleted at once.
+  void ResolveUnitFates(UnitData& unit, PowerData* sidePower, bool afterBattle, SpotData* spot,
+                        std::vector<UnitData*>* deletionList);
+
+  // ---- The battle map ----
+  void AddFieldObject(Chara* object);
+  void AddStaticUnit(Chara* unit);
+  // Every wall and gate of the map vanishes ("break" in a battle).
+  void BreakStaticUnits();
+  // In a castle battle the tiles around the map's objects are taken.
+  void BuildOccupancyGrid();
+  void FreeTilesAround(IntPoint position);
+  bool IsTileOccupied(std::int32_t x, std::int32_t y) const;
+  // The tile key of a field point.
+  static std::int32_t TileKey(std::int32_t x, std::int32_t y);
+  // Every 20 frames of a castle battle the castle points are checked.
+  void UpdateCastlers();
+  // The player's lone hero fights on the side.
+  bool IsHeroInBattle(bool attacker) const;
+  // A lone hero's army took the spot: a new power is raised there.
+  void CaptureSpot(SpotData& spot);
+
+  // A result told to the player: a notice on the strategy map, a message
+  // queued for it elsewhere.
+  void Tell(const std::string& text, const std::string& sound, const std::string& face,
+            const std::string& answerVariable, std::int32_t value);
+  // The turn's phase (2 without a turn controller) and the power whose
+  // phase it is.
+  std::int32_t TurnPhase() const;
+  PowerData* PhasePower() const;
+  // A cut-in entry under the tag (the tag also names its picture).
+  void QueueCutIn(const std::string& tag, std::int32_t code);
+  // The power the player leads.
+  bool IsPlayersPower(const PowerData* power) const;
+
+  // ---- What the war needs of the battle, the computers and the map ----
+  // Null for "nothing there".
+  void SetFight(BattleFight* fight);
+  void SetBattleField(BattleField* field);
+  void SetWarSupport(WarSupport* support);
+  void SetWarScreens(WarScreens* screens);
+  BattleFight& Fight() const { return *fight_; }
+  BattleField& Field() const { return *field_; }
+  WarSupport& Support() const { return *support_; }
+  WarScreens& WarMap() const { return *warScreens_; }
+  // The runtime's battle queries the flow answers; the battle units give
+  // it their own for the units and sides.
+  FlowBattleQueries& BattleAnswers() { return battleQueries_; }
+
+  // ---- What the battle units read of the running battle ----
   // Troop leaders of the attacking armies; 0 in an event battle.
   std::int32_t attackingLeaders = 0;
   // The battle is a dungeon floor; the dungeon's walking speed in percent
   // (its "move_speed", 0 for none).
   bool dungeonFloor = false;
   std::int32_t dungeonMoveSpeed = 0;
-  // Frames of the battle so far; the remains of fallen units on the field.
+  // Frames of the battle so far (scripts may reset it); the remains of
+  // fallen units on the field.
   std::int32_t battleTime = 0;
   std::int32_t corpseCount = 0;
-  // Whether the player's lone hero takes part on the attacking or the
-  // defending side.
-  bool heroAttacks = false;
-  bool heroDefends = false;
   // Troops set in a line keep clear of map objects.
   bool checksPlacements = false;
   // The castle-battle flag of the battle that runs (a commander may clear it).
   bool IsCastleBattle() const { return castleFlags[0]; }
-  // The 32-pixel tile of the point is in occupiedTiles.
-  bool IsTileOccupied(std::int32_t x, std::int32_t y) const;
-  static std::int32_t TileKey(std::int32_t x, std::int32_t y);
 
   // ---- Scene ----
   IntRect sceneArea{};
@@ -214,8 +316,38 @@ class GameEvent : public Actionable,
   void InstallNameRefs();
   void ForgetNameRefs();
 
+  // ---- Parts of the war ----
+  // Starts the march of an army to the battle spot; false when it cannot.
+  bool MarchToBattle(SpotData& from, const std::vector<UnitData*>& leaders,
+                     const std::vector<PowerData*>& powers);
+  void TellPlayerOfWar(bool loneRising, UnitData* mainAttacker);
+  // The next sending power's armies set out; false when none could.
+  bool StartReinforcementWave();
+  void TellOfWave(PowerData* sender, const ReinforcementEntry& entry, SpotData* origin);
+  void BeginBattle();
+  void SetWarVariables();
+  // The war's time limit: the spot's "limit", else the context's.
+  std::int32_t WarTimeLimit() const;
+  bool StepWatchedBattle();
+  bool StepUnwatchedBattle();
+  bool IsBattleHeld();
+
   WorldRecordQueries worldRecords_;
-  DungeonBattleQueries dungeonQueries_{dungeon};
   FlowWorldLinks worldLinks_;
   FlowRuleLinks ruleLinks_;
+  FlowBattleQueries battleQueries_{*this};
+  BattleFight* fight_;
+  BattleField* field_;
+  WarSupport* support_;
+  WarScreens* warScreens_;
+  // Every war starts through GameEvent::SetupBattle.
+  class Declaration : public WarDeclaration {
+   public:
+    explicit Declaration(GameEvent& flow) : flow_(flow) {}
+    void SetupBattle(SpotData& target, const std::vector<SortieArmy>& armies) override;
+
+   private:
+    GameEvent& flow_;
+  };
+  Declaration declaration_{*this};
 };

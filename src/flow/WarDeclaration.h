@@ -10,13 +10,9 @@
 
 #include <vector>
 
-class SpotData;
-class UnitData;
+#include "event/WarArmies.h"
 
-struct SortieArmy {
-  SpotData* source = nullptr;
-  std::vector<UnitData*> leaders;
-};
+class SpotData;
 
 class WarDeclaration {
  public:

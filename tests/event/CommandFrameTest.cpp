@@ -70,8 +70,8 @@ event e {
   playBGM(battle1)
   addUnit(soldier, castle)
   set(v, 1)
-  addTroop(knight)
-  pb2()
+  retreatTroop(knight)
+  pb44()
   noSuchCommand(1)
   addv(trace, end)
 })");
@@ -82,7 +82,7 @@ event e {
 
 TEST_F(CommandFrameTest, DebugModeRejectsOnlyNamesThatNoTableHolds) {
   DebugMode = true;
-  Load("event known { playBGM(x) addTroop(x) pb44() }\nevent unknown { noSuchCommand() }");
+  Load("event known { playBGM(x) retreatTroop(x) pb44() }\nevent unknown { noSuchCommand() }");
   EXPECT_EQ(ErrorOf("known"), "");
   EXPECT_EQ(ErrorOf("unknown"), "nosuchcommand" + ScriptErrorText::WrongName());
 }

@@ -1,8 +1,6 @@
 // Every name of the five command tables reaches a command of its executor:
 // a name whose code no command group answers would be passed over without
-// a word. The names below are still passed over on purpose: the battle
-// troop commands and the battle-opening commands belong to the war flow,
-// which has not been built yet.
+// a word.
 
 #include <set>
 #include <string>
@@ -19,16 +17,6 @@
 
 namespace eventtest {
 namespace {
-
-// Passed over until the war flow brings their commands.
-const std::set<std::string> kWarFlowNames = {
-    // Battle troop commands.
-    "minimap", "resettime", "setlimit", "addlimit", "addtroop", "removetroop", "erasetroop",
-    "movetroop", "movetroopfix", "smovetroop", "smovetroopfix", "shifttroop", "shifttroop2",
-    "formtroop", "freetroop", "stoptroop", "halttroop", "activetroop", "sleeptroop", "unctrltroop",
-    "ctrltroop", "retreattroop", "speedtroop", "skilltroop", "aimtroop", "opengoal", "closegoal",
-    // Battle-opening commands.
-    "pb1", "pb2", "pb3", "pb4", "pb44"};
 
 class CommandTableWalkTest : public EventTest {
  protected:
@@ -61,32 +49,27 @@ class CommandTableWalkTest : public EventTest {
   FakeBattle battle;
 };
 
-TEST_F(CommandTableWalkTest, EveryNameReachesACommandSaveTheWarFlowsOwn) {
+TEST_F(CommandTableWalkTest, EveryNameReachesACommand) {
   const CommandTables& tables = runner.commands;
   const CommandTable* all[] = {&tables.flow, &tables.world, &tables.variable, &tables.troop,
                                &tables.battleOpening};
   std::vector<std::string> passedOver;
-  std::set<std::string> stillOwned;
   for (std::size_t executor = 0; executor < 5; ++executor) {
     for (const auto& [name, code] : *all[executor]) {
       const bool handled = HasCommand(executor, name, code);
       runner.ResetEventStack();
-      if (kWarFlowNames.count(name) != 0) {
-        if (!handled) stillOwned.insert(name);
-        continue;
-      }
       if (!handled) passedOver.push_back(name);
     }
   }
   EXPECT_TRUE(passedOver.empty()) << "no command for: " << ::testing::PrintToString(passedOver);
-  // A war-flow name that gains its command must leave the list.
-  EXPECT_EQ(stillOwned, kWarFlowNames);
 }
 
 TEST_F(CommandTableWalkTest, AnUnknownCodeFindsNoCommand) {
   EXPECT_FALSE(HasCommand(0, "nothing", 61));
   EXPECT_FALSE(HasCommand(1, "nothing", 99));
   EXPECT_FALSE(HasCommand(2, "nothing", 81));
+  EXPECT_FALSE(HasCommand(3, "nothing", 17));
+  EXPECT_FALSE(HasCommand(4, "nothing", 70));
 }
 
 }  // namespace

@@ -122,6 +122,8 @@ class FakeBattle : public BattleQueries {
   std::vector<PowerData*> ReinforcementPowers() const override { return senders; }
   std::int32_t FrameCount() const override { return frames; }
   std::int32_t RemainingTime() const override { return remaining; }
+  void SetRemainingTime(std::int32_t time) override { remaining = time; }
+  void ResetBattleTime() override { frames = 0; }
   std::int32_t SkillsInFlight(const std::string& skill) const override {
     auto it = skills.find(skill);
     return it == skills.end() ? 0 : it->second;
@@ -135,6 +137,9 @@ class FakeBattle : public BattleQueries {
   bool IsDungeonRunning() const override { return !dungeon.empty(); }
   std::string DungeonName() const override { return dungeon; }
   std::int32_t DungeonFloor() const override { return floor; }
+  std::string DungeonFloorName() const override {
+    return dungeon + " " + std::to_string(floor);
+  }
 
  private:
   static std::string Definition(const BattleUnitInfo& unit) {

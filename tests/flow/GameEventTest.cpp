@@ -14,6 +14,7 @@
 #include "event/services/TurnQueries.h"
 #include "flow/FlowParts.h"
 #include "flow/GameEvent.h"
+#include "flow/war/BattleFight.h"
 #include "flow/WorldFlowLinks.h"
 #include "flow/turn/GameCtrl.h"
 #include "platform/sys/TextCodec.h"
@@ -68,20 +69,11 @@ class RecordingParts : public FlowParts {
   std::vector<std::string> calls;
 };
 
-// A battle that ends after a given number of steps.
-class CountdownBattle : public BattleQueries {
+// A fight whose defending side is beaten once told so.
+class BeatenDefence : public BattleFight {
  public:
-  explicit CountdownBattle(GameEvent& flow) : flow_(flow) {}
-  bool UpdateBattle() override {
-    ++steps;
-    if (--left <= 0) flow_.battleRunning = false;
-    return flow_.battleRunning;
-  }
-  int left = 0;
-  int steps = 0;
-
- private:
-  GameEvent& flow_;
+  bool IsDefeated(std::int32_t side) const override { return beaten && side == 2; }
+  bool beaten = false;
 };
 
 // A strategy-map object that is shown or hidden.
@@ -241,23 +233,37 @@ TEST_F(GameEventTest, ActStepsTheFlowOfThePlayMode) {
 TEST_F(GameEventTest, InABattleTheStepperRunsOnlyWhileNoBattleRuns) {
   Load("event tick { add(ticks, 1) next() add(ticks, 1) next() add(ticks, 1) next() }");
   flow.Init(&root, nullptr, &data);
-  CountdownBattle battle(flow);
-  flow.SetBattleQueries(&battle);
+  BeatenDefence fight;
+  flow.SetFight(&fight);
+  Dialogs dialogs;
+  flow.SetScreenServices(&dialogs);
   flow.playMode = 2;
   flow.StartEvent("tick", nullptr, nullptr, false);
   flow.Act();  // no battle: the stepper runs
   EXPECT_EQ(Ticks(), 1);
 
+  // A war at a spot; the referee looks every 10 frames.
+  SpotData spot;
+  spot.gameData = &data;
+  flow.battleSpot = &spot;
+  flow.armies.Add(&spot);
+  flow.defendingSide = 2;
+  flow.attackingSide = 1;
   flow.battleRunning = true;
-  battle.left = 2;
-  flow.Act();  // the battle goes on: no stepper
+  for (int frame = 1; frame <= 12; ++frame) flow.Act();  // the battle goes on: no stepper
+  EXPECT_TRUE(flow.battleRunning);
   EXPECT_EQ(Ticks(), 1);
-  flow.Act();  // the step ends the battle: the stepper runs in the same frame
-  EXPECT_EQ(battle.steps, 2);
+  fight.beaten = true;
+  for (int frame = 13; frame < 20; ++frame) flow.Act();
+  EXPECT_TRUE(flow.battleRunning);
+  flow.Act();  // the 20th frame ends the battle: the stepper runs in the same frame
+  EXPECT_FALSE(flow.battleRunning);
   EXPECT_EQ(Ticks(), 2);
+  // The defender's victory is told (kind 1, value 50, no reply key).
+  EXPECT_TRUE(dialogs.opened.back().ends_with("||1|50")) << dialogs.opened.back();
   flow.Act();
-  EXPECT_EQ(battle.steps, 2);
   EXPECT_EQ(Ticks(), 3);
+  flow.SetFight(nullptr);
 }
 
 TEST_F(GameEventTest, ResetClearsTheBattleButKeepsTheWorldAndTheEvents) {

@@ -73,6 +73,10 @@ bool ParseDriverOptions(int argc, const char* const* argv, DriverOptions& option
       options.dungeonParty = true;
       continue;
     }
+    if (arg == "--unwatched") {
+      options.war.unwatched = true;
+      continue;
+    }
     if (i + 1 >= argc) {
       error = arg + " needs a value";
       return false;
@@ -102,6 +106,12 @@ bool ParseDriverOptions(int argc, const char* const* argv, DriverOptions& option
       ok = ParseOpenWindow(value, options.openWindows);
     } else if (arg == "--turns") {
       ok = ParseNumber(value, options.turns) && options.turns >= 1;
+    } else if (arg == "--war") {
+      options.war.spot = value;
+      ok = !value.empty();
+    } else if (arg == "--attacker") {
+      options.war.attacker = value;
+      ok = !value.empty();
     } else {
       error = "unknown option " + arg;
       return false;
@@ -130,6 +140,15 @@ bool ParseDriverOptions(int argc, const char* const* argv, DriverOptions& option
   }
   if (options.turns > 0 && !options.watch) {
     error = "--turns needs --watch";
+    return false;
+  }
+  const bool war = !options.war.spot.empty();
+  if ((!options.war.attacker.empty() || options.war.unwatched) && !war) {
+    error = "--attacker and --unwatched need --war";
+    return false;
+  }
+  if (war && (options.watch || options.newGame || !options.load.empty())) {
+    error = "--war starts its own game: no --watch, --new-game or --load with it";
     return false;
   }
   return true;
@@ -168,6 +187,14 @@ const char* DriverUsage() {
          "                    the unit's money, troop and skills are told\n"
          "  --dungeon-party   on dungeon floors a stand-in of the hero's party walks\n"
          "                    through the treasure boxes to the exit\n"
+         "  --war SPOT        after loading, a new game watched by nobody goes to the\n"
+         "                    strategy map and a power attacks the territory SPOT with\n"
+         "                    the troops of its neighbouring territories; the battle is\n"
+         "                    watched; at its end the winner and the losses are told\n"
+         "                    and the driver ends\n"
+         "  --attacker POWER  with --war, the attacking power (default: the strongest\n"
+         "                    power next to SPOT)\n"
+         "  --unwatched       with --war, the battle is fought unwatched\n"
          "  --help            this text\n"
          "\n"
          "Exit codes: 0 normal end; the program's own code when start-up or a frame\n"

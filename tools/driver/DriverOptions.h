@@ -5,6 +5,7 @@
 //          [--out DIR]
 //          [--input FILE] [--new-game [POWER]] [--load FILE] [--save FILE]
 //          [--watch [--turns N]] [--open WINDOW:UNIT@FRAME] [--dungeon-party]
+//          [--war SPOT [--attacker POWER] [--unwatched]]
 //          [--battle-map NAME [--battle-view V] [--battle-troops A,D]]
 //          [-- command-line words of the game]
 //   driver --help
@@ -15,6 +16,7 @@
 
 #include "BattleMapOption.h"
 #include "OpenWindowOption.h"
+#include "WarOption.h"
 
 struct DriverOptions {
   std::string root;
@@ -43,6 +45,8 @@ struct DriverOptions {
   BattleMapOptions battleMap;
   // --open: windows opened for units after given frames.
   std::vector<OpenWindowRequest> openWindows;
+  // --war: a war on a territory of a watched new game.
+  WarOptions war;
 };
 
 // Reads a list of frames: numbers and ranges "A-B" or "A-B/STEP" (every

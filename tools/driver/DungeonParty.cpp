@@ -172,7 +172,7 @@ void InstallDungeonParty() {
   static PartyStandIn party(TheGameManager());
   standIn = &party;
   SetDungeonFloorUnits(&party);
-  TheGameManager().gameEvent.SetBattleQueries(&party);
+  TheGameManager().gameEvent.BattleAnswers().SetUnitQueries(&party);
 }
 
 void StepDungeonParty() {

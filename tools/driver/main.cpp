@@ -14,6 +14,7 @@
 #include "DriverOptions.h"
 #include "DungeonParty.h"
 #include "InputScript.h"
+#include "WarOption.h"
 #include "WatchedWorld.h"
 #include "WindowEvents.h"
 #include "WorldFiles.h"
@@ -40,6 +41,7 @@ std::string StartWorld(const DriverOptions& options) {
   } else if (!options.load.empty()) {
     error = LoadDriverWorld(options.load);
   }
+  if (error.empty()) error = StartDriverWar(options.war);
   if (error.empty() && (options.newGame || !options.load.empty() || options.watch)) {
     std::fprintf(stderr, "driver: %s\n", DescribeDriverWorld().c_str());
   }
@@ -176,15 +178,18 @@ int main(int argc, char** argv) {
     if (!worldError.empty()) platform::InjectWindowClose();
   };
   bool turnsDone = false;
+  bool warDone = false;
   std::int32_t turnsWatched = 0;
   start.afterFrame = [&](std::int32_t frame) {
-    if (frame > options.frames || turnsDone) return;
+    if (frame > options.frames || turnsDone || warDone) return;
     framesRun = frame;
     if (options.dungeonParty) StepDungeonParty();
+    if (worldError.empty()) worldError = StepDriverWar(options.war, frame, warDone);
+    if (!worldError.empty() && !options.war.spot.empty()) warDone = true;
     // A watched game with a number of turns ends with the last of them.
     if (options.watch && worldError.empty()) turnsWatched = DriverTurn();
     turnsDone = options.turns > 0 && turnsWatched >= options.turns;
-    const bool last = frame == options.frames || turnsDone;
+    const bool last = frame == options.frames || turnsDone || warDone;
     OpenRequestedWindows(options.openWindows, frame);
     if (last || (options.shotEvery > 0 && frame % options.shotEvery == 0) ||
         options.shotFrames.contains(frame)) {
@@ -223,7 +228,11 @@ int main(int argc, char** argv) {
   if (shotFailed) return 3;
   // A close from the input (the window's button, Escape) ends the program
   // normally before the last frame.
-  if (framesRun < options.frames && !turnsDone) {
+  if (!options.war.spot.empty() && DescribeDriverWar().empty()) {
+    std::fprintf(stderr, "driver: the war on %s did not end within %d frames\n",
+                 options.war.spot.c_str(), static_cast<int>(options.frames));
+  }
+  if (framesRun < options.frames && !turnsDone && !warDone) {
     std::fprintf(stderr, "driver: the program ended after %d of %d frames\n",
                  static_cast<int>(framesRun), static_cast<int>(options.frames));
   }

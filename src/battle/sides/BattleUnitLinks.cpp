@@ -27,8 +27,7 @@ double BattleUnitLinks::FormationAngle() const {
 }
 
 bool BattleUnitLinks::IsHeroInBattle(bool attacking) const {
-  if (!data_.IsHeroOnly()) return false;
-  return attacking ? flow_.heroAttacks : flow_.heroDefends;
+  return flow_.IsHeroInBattle(attacking);
 }
 
 SpotData* BattleUnitLinks::FindNearestFriendlySpot(SpotData* from, PowerData* power) {

@@ -55,7 +55,7 @@ PlayerWiring::PlayerWiring(Player& player, GameEvent& flow, GameData& data)
       campaign(player, flow),
       infoLinks(player, data),
       windows(player),
-      warStandIn(player, data),
+      warMap(player, flow, data),
       systemWindows(player, flow),
       strategyWindows(player),
       player_(player),
@@ -77,7 +77,7 @@ PlayerWiring::~PlayerWiring() {
   WindowTable& table = TheWindowTable();
   if (table.menuLinks.commands == &windows) table.menuLinks.commands = nullptr;
   if (table.rosterLinks == &windows) table.rosterLinks = nullptr;
-  if (&TheWarDeclaration() == &warStandIn) SetWarDeclaration(nullptr);
+  if (&flow_.WarMap() == &warMap) flow_.SetWarScreens(nullptr);
   RemoveDiplomacyNoticeHooks();
   // The flag leaves the map before it goes.
   if (heroFlag.owner != nullptr) heroFlag.Detach();
@@ -106,6 +106,6 @@ void PlayerWiring::Install(ScreenInput* screens, ReplyTargets* replies) {
   WindowTable& table = TheWindowTable();
   table.menuLinks.commands = &windows;
   table.rosterLinks = &windows;
-  SetWarDeclaration(&warStandIn);
+  flow_.SetWarScreens(&warMap);
   InstallDiplomacyNoticeHooks(player_, flow_, turnScreens);
 }

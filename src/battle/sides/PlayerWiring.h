@@ -16,7 +16,7 @@
 #include "battle/sides/ScriptWindowLinks.h"
 #include "battle/sides/StrategyWindowServices.h"
 #include "battle/sides/TalkWindowLinks.h"
-#include "battle/sides/WarStandIn.h"
+#include "battle/sides/WarMapLink.h"
 #include "campaign/map/HeroFlagObj.h"
 
 class Player;
@@ -36,7 +36,7 @@ class PlayerWiring {
   // Links the Player (the screen handlers and reply targets may be null:
   // nothing there), makes it the runtime's screen, lets the strategy
   // map centre its view, gives the strategy and system windows their links
-  // and installs the war's stand-in.
+  // and the war flow its map.
   void Install(ScreenInput* screens, ReplyTargets* replies);
 
   GameFlowLink flowLink;
@@ -57,7 +57,8 @@ class PlayerWiring {
   PlayerTurnWindows turnWindows;
   // The flag of the player's hero on the strategy map.
   HeroFlagObj heroFlag;
-  WarStandIn warStandIn;
+  // What the war flow needs of the strategy map and the windows.
+  WarMapLink warMap;
   // What the help, detail, save, load and tool windows reach above them.
   PlayerSystemLinks systemWindows;
   // For the hero's, diplomacy, politics and dungeon windows (the window

@@ -140,16 +140,12 @@ ArmyChipBuilder* StartArmyMarch(Spot* destination, const std::vector<UnitData*>&
   const MapContext& context = TheMapContext();
   if (source == nullptr || destination == nullptr || context.table == nullptr ||
       context.data == nullptr) {
-    TellWarFlow();
     return nullptr;
   }
   RoadSearch search(*context.table, *context.data);
   const std::vector<Spot*> route = search.FindRoute(powers, source->spot, destination->spot,
                                                     powers.empty() ? nullptr : destination->spot);
-  if (route.empty()) {
-    TellWarFlow();
-    return nullptr;
-  }
+  if (route.empty()) return nullptr;
   auto* builder = new ArmyChipBuilder;
   builder->source = source;
   builder->destination = destination;

@@ -62,7 +62,7 @@ class ArmyChipBuilder : public Actionable {
 // Starts a march from the source into the destination through the powers'
 // territories (any territory when the list is empty). The builder goes on
 // the task list of the source's window, which deletes it when it ends;
-// without one the caller owns it. An empty route starts nothing and tells
-// the war flow at once, so that it never waits for a march that cannot run.
+// without one the caller owns it. Without a route nothing starts, nothing
+// is told, and null is returned: the caller goes on without the march.
 ArmyChipBuilder* StartArmyMarch(Spot* destination, const std::vector<UnitData*>& units,
                                 Spot* source, const std::vector<PowerData*>& powers);

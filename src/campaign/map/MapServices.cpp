@@ -42,4 +42,6 @@ void MapServices::Install(GameMngBase* root, WorldFlowLinks* saveLinks) {
   GameEvent* flow = &flow_;
   context.dialogPending = [flow] { return flow->Screen().IsDialogPending(); };
   context.viewScrolling = [flow] { return flow->Screen().IsScrolling(); };
+  // Each arriving march lets the war go on.
+  context.marchArrived = [flow] { flow->DispatchReinforcements(); };
 }

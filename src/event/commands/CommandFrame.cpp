@@ -47,15 +47,11 @@ std::optional<bool> RunVariableExecutorCommand(EventRunner& runner, std::int32_t
   return std::nullopt;
 }
 
-std::optional<bool> NoCommands(EventRunner&, std::int32_t, const ScriptArgs&) {
-  return std::nullopt;
-}
-
 // The executors in chain order: flow, world, variables, troops, battle
-// opening. The troop and opening commands come with the war flow; their
-// names are in the tables and pass on down the chain.
+// opening.
 constexpr CodeRunner kExecutors[5] = {RunFirstExecutorCommand, RunWorldExecutorCommand,
-                                      RunVariableExecutorCommand, NoCommands, NoCommands};
+                                      RunVariableExecutorCommand, RunTroopCommand,
+                                      RunBattleOpeningCommand};
 
 // Runs the command of a code; nothing when the code has none. With lenient
 // argument errors ("old" mode, first executor) a command given too few or

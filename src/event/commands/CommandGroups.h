@@ -44,3 +44,13 @@ std::optional<bool> RunVariableCommand(EventRunner& runner, std::int32_t code,
 std::optional<bool> RunPushCommand(EventRunner& runner, std::int32_t code, const ScriptArgs& args);
 // Queries that collect names of the world into an event-local list.
 std::optional<bool> RunStoreCommand(EventRunner& runner, std::int32_t code, const ScriptArgs& args);
+
+// ---- Troop executor ----
+// New troops on the battle field and the orders of the troops there, the
+// mini-map, the battle clock and a dungeon floor's goal.
+std::optional<bool> RunTroopCommand(EventRunner& runner, std::int32_t code, const ScriptArgs& args);
+
+// ---- Battle-opening executor ----
+// The opening of a war's battle: pictures, title, zoom, arrivals, its end.
+std::optional<bool> RunBattleOpeningCommand(EventRunner& runner, std::int32_t code,
+                                            const ScriptArgs& args);

@@ -82,6 +82,10 @@ class BattleQueries {
   virtual std::int32_t FrameCount() const { return 0; }
   // 2147483647 when the battle has no limit.
   virtual std::int32_t RemainingTime() const { return 2147483647; }
+  // The battle clock's remaining time becomes the value.
+  virtual void SetRemainingTime(std::int32_t /*time*/) {}
+  // The battle's elapsed time (FrameCount) starts again from 0.
+  virtual void ResetBattleTime() {}
   virtual std::int32_t SkillsInFlight(const std::string& /*skill*/) const { return 0; }
   // A map-pixel point in stage coordinates.
   virtual void ToStage(std::int32_t& /*x*/, std::int32_t& /*y*/) const {}
@@ -93,6 +97,8 @@ class BattleQueries {
   virtual std::string DungeonName() const { return {}; }
   // The current floor counted from 1.
   virtual std::int32_t DungeonFloor() const { return 0; }
+  // The name the current floor is announced with.
+  virtual std::string DungeonFloorName() const { return {}; }
 
   // ---- Steps ----
   // Starts the battle of a battle statement; its if/rif statements become

@@ -1,13 +1,15 @@
 #pragma once
 
-// What the picture and screen-effect commands need of the battle field, the
-// units and the battle screen windows: the scene background, map sprites,
-// the fog's display mode, a skill fired for show, the battle map's home
-// point and cut-in pictures. Those subsystems implement it; until they do,
-// the base shows nothing.
+// What the picture, screen-effect, troop and battle-opening commands need
+// of the battle field, the units and the battle screen windows: the scene
+// background, map sprites, the fog's display mode, a skill fired for show,
+// the battle map's home point and view, the mini-map, cut-in pictures and
+// a dungeon floor's goal. Those subsystems implement it; until they do, the
+// base shows nothing.
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/Directions.h"
 
@@ -42,4 +44,16 @@ class StageServices {
   // the named picture; the three numbers are the cut-in's.
   virtual void ShowCutin(const std::string& /*name*/, std::int32_t /*first*/,
                          std::int32_t /*second*/, std::int32_t /*third*/) {}
+  // The units' pictures one after another, one every 10 frames, on a side
+  // of the screen (0 or 1).
+  virtual void ShowPictureSequence(const std::vector<std::string>& /*units*/,
+                                   std::int32_t /*side*/) {}
+  // The battle stage shows the quarter view (and is not a grid).
+  virtual bool IsQuarterView() const { return false; }
+  // The mini-map opens at the bottom-right corner (or is redrawn); it
+  // closes with its animation.
+  virtual void OpenMiniMap() {}
+  virtual void CloseMiniMap() {}
+  // A dungeon floor's goal opens or closes, when the stage has one.
+  virtual void SetGoalOpen(bool /*open*/) {}
 };

@@ -78,5 +78,6 @@ class SceneParts {
   virtual void SelectWorldMusic() {}
 
   // ---- Battle ----
+  // A dungeon floor's field, built by the expedition's parts.
   virtual void EnterBattleScene() {}
 };

@@ -16,8 +16,11 @@
 #include "core/loop/Options.h"
 #include "core/view/EdgePanel.h"
 #include "core/view/GameView.h"
+#include "event/services/StageServices.h"
 #include "flow/GameEvent.h"
 #include "flow/scene/SceneParts.h"
+#include "flow/war/BattleField.h"
+#include "flow/war/BattleFight.h"
 #include "script/GameData.h"
 #include "ui/edge/ViewEdge.h"
 #include "ui/sheet/FadeSheet.h"
@@ -336,15 +339,19 @@ void SceneSetups::RunLoadingStep() {
 }
 
 void SceneSetups::PrepareMapBackdrop() {
-  GameData& data = *flow_.data;
+  ::PrepareMapBackdrop(flow_);
+}
+
+void PrepareMapBackdrop(GameEvent& flow) {
+  GameData& data = *flow.data;
   const std::string map = data.GetProperty(data.ScenarioName(), "map", "scenario").text;
   DibSurface picture;
   const bool loaded = LoadPicture(FindDataFile("image/" + (map.empty() ? "world" : map)), picture);
   const std::int32_t w = loaded ? picture.bitmap.width : 0;
   const std::int32_t h = loaded ? picture.bitmap.height : 0;
-  flow_.worldWidth = std::max(w, ScreenWidth);
-  flow_.worldHeight = std::max(h, ScreenHeight);
-  GameView* view = Root().window.view;
+  flow.worldWidth = std::max(w, ScreenWidth);
+  flow.worldHeight = std::max(h, ScreenHeight);
+  GameView* view = flow.root->window.view;
   if (view == nullptr || !loaded) {
     picture.Release();
     return;
@@ -463,6 +470,9 @@ void SceneSetups::EnterWorldScene() {
 // ---- Battle ----
 
 void SceneSetups::EnterBattleScene() {
+  GameData& data = *flow_.data;
+  BattleField& field = flow_.Field();
+  BattleFight& fight = flow_.Fight();
   flow_.playMode = 2;
   flow_.battleRunning = false;
   flow_.openingCounter = 0;
@@ -471,5 +481,95 @@ void SceneSetups::EnterBattleScene() {
   flow_.worldEntry = false;
   flow_.waitCountdown = Unset;
   flow_.followTarget = nullptr;
-  parts_->EnterBattleScene();
+  // A dungeon floor is no battle of sides: its parts build its field.
+  if (flow_.dungeon.floorMapSet) {
+    parts_->EnterBattleScene();
+    return;
+  }
+  field.ResetOverlays();
+  std::int32_t fogAlpha = data.GetContextInt("btl_blind_alpha", 160);
+
+  RegisterTasks();
+  RegisterSide();
+  for (Actionable* side : fight.ResetSides()) Root().task.AddTask(side);
+
+  const bool war = !flow_.armies.Empty();
+  const std::int32_t defending = flow_.defendingSide;
+  const std::int32_t attacking = flow_.attackingSide;
+  const bool playerTakesPart =
+      war ? flow_.playerDefends || flow_.playerAttacks : defending == 1 || attacking == 1;
+  bool fog = false;
+  if (!flow_.battleMapName.empty()) {
+    PowerData* defender = flow_.defenderPower;
+    PowerData* attacker = flow_.attackerPower;
+    if (defending == 1) {
+      fight.SetSide(1, defender, false, 2);
+      fight.SetSide(2, attacker, true, 1);
+      fight.SetSide(4, nullptr, false, 0);
+    } else if (attacking == 1) {
+      fight.SetSide(1, attacker, true, 2);
+      fight.SetSide(2, defender, false, 1);
+      fight.SetSide(4, nullptr, false, 0);
+    } else {
+      fight.SetSide(1, nullptr, false, 0);
+      fight.SetSide(defending == 2 ? 2 : 4, defender, false, defending == 2 ? 4 : 2);
+      fight.SetSide(defending == 2 ? 4 : 2, attacker, true, defending == 2 ? 2 : 4);
+    }
+    if (war) {
+      fog = data.GetVar("@mode_blind").number == 1 && playerTakesPart;
+    } else {
+      const ScriptData blind = data.GetProperty(flow_.battleEventName, "blind", "event");
+      if (blind.text == "on") {
+        fog = playerTakesPart;
+      } else if (blind.number >= 1) {
+        fogAlpha = blind.number;
+        fog = playerTakesPart;
+      }
+    }
+  }
+
+  SpotData* spot = war ? flow_.battleSpot : nullptr;
+  if (flow_.battleMapName.empty()) {
+    // A backdrop of the event, or a black field, and no battle map.
+    std::string picture;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    if (!flow_.backgroundName.empty()) {
+      picture = FindDataFile("image/" + flow_.backgroundName);
+      width = data.GetProperty(flow_.battleEventName, "w", "event").number;
+      height = data.GetProperty(flow_.battleEventName, "h", "event").number;
+    }
+    SetBattleArea(field.ShowBackdrop(picture, width, height));
+  } else {
+    SetBattleArea(field.LoadMap(spot, flow_.battleMapName, defending));
+    if (fog) field.BuildFog(fogAlpha);
+    field.DrawMiniMap(fogAlpha, false);
+    field.PlaceMapObjects(spot);
+    if (war) {
+      fight.DeployWar(defending, attacking);
+    } else {
+      fight.PlaceEventUnits(defending, attacking);
+    }
+  }
+  parts_->JumpTo(0, 0);
+  if (!flow_.battleMapName.empty()) {
+    if (playerTakesPart) fight.RankSkillsAgainst(defending == 1 ? attacking : defending);
+    field.ResetRays();
+    if (const std::optional<IntPoint> home = field.HomePoint()) {
+      parts_->JumpTo(home->x - ScreenWidth / 2, home->y - ScreenHeight / 2);
+    }
+    if (war) {
+      flow_.PushBattleScript();
+    } else {
+      flow_.Stage().OpenMiniMap();
+    }
+    flow_.SelectBgm();
+  }
+  if (!flow_.battleEventName.empty()) flow_.RunEventScript(false, false);
+  StartFadeIn(kSceneFadeFrames);
+}
+
+void SceneSetups::SetBattleArea(const IntRect& area) {
+  flow_.sceneArea = area;
+  flow_.fieldRect = area;
 }

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <string>
 
+#include "core/IntRect.h"
+
 class GameEvent;
 class GameMngBase;
 class SceneParts;
@@ -52,6 +54,8 @@ class SceneSetups {
   // backdrop; sets the world map size.
   void PrepareMapBackdrop();
   void RunScenarioBlock();
+  // The battle's scene area and field.
+  void SetBattleArea(const IntRect& area);
 
   GameEvent& flow_;
   SceneParts* parts_;
@@ -60,3 +64,6 @@ class SceneSetups {
 // Runs the statements written in the current scenario's definition at once:
 // they build the strategy map's territories and roads.
 void RunScenarioBlock(GameEvent& flow);
+// Loads the strategy-map picture and hands it to the view as the stored
+// backdrop; sets the world map size.
+void PrepareMapBackdrop(GameEvent& flow);

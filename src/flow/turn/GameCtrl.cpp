@@ -66,6 +66,9 @@ void GameCtrl::ClearStepWork() {
 
 void GameCtrl::Reset(GameEvent* owner) {
   owner_ = owner;
+  // The war flow asks the controller for the phase, the delegated turn and
+  // the cut-ins of its notices.
+  if (owner != nullptr) owner->turnController = this;
   phaseBegun = true;
   halted = gameClear = commissioned = commissionNoMoves = false;
   ClearTurnFlags();

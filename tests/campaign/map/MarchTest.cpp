@@ -127,9 +127,9 @@ TEST_F(MarchTest, TheLastChipArrivingEndsTheMarch) {
   EXPECT_EQ(arrivals_, 1);
 }
 
-TEST_F(MarchTest, AMarchWithoutARouteTellsTheWarFlowAtOnce) {
+TEST_F(MarchTest, AMarchWithoutARouteStartsNothingAndTellsNobody) {
   EXPECT_EQ(StartArmyMarch(At("lone"), Army(2), At("a"), {}), nullptr);
-  EXPECT_EQ(arrivals_, 1);
+  EXPECT_EQ(arrivals_, 0);
 }
 
 TEST_F(MarchTest, MarchesWaitForDialogs) {

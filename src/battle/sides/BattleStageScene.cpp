@@ -1,0 +1,290 @@
+#include "battle/sides/BattleStageScene.h"
+
+#include <algorithm>
+
+#include "battle/field/FieldActors.h"
+#include "battle/field/model/NewGameModel.h"
+#include "battle/field/objects/Block.h"
+#include "battle/field/objects/Castler.h"
+#include "battle/field/stage/NewGameStage.h"
+#include "core/image/AtlasChips.h"
+#include "core/image/DibSurface.h"
+#include "core/image/ImageFile.h"
+#include "core/loop/GameMngBase.h"
+#include "core/loop/GameWindow.h"
+#include "core/loop/Options.h"
+#include "core/view/GameView.h"
+#include "flow/GameEvent.h"
+#include "script/GameData.h"
+#include "world/power/PowerData.h"
+#include "world/spot/SpotData.h"
+
+namespace {
+
+// A picture loaded into a surface; false when it cannot be.
+bool LoadPicture(const std::string& path, DibSurface& picture) {
+  return !path.empty() && LoadImageFile(path, picture) && picture.bitmap.width > 0 &&
+         picture.bitmap.height > 0;
+}
+
+// A new surface of the size with the picture stretched over all of it.
+DibSurface* StretchedCopy(const DibSurface& picture, std::int32_t width, std::int32_t height) {
+  auto* surface = new DibSurface;
+  CreateDibDC(*surface, std::max(width, 1), std::max(height, 1));
+  if (surface->dc != nullptr) {
+    surface->dc->FillRect({0, 0, surface->bitmap.width, surface->bitmap.height}, 0);
+    if (picture.SelectedBitmap() != nullptr) picture.StretchDraw(*surface->dc, 0, 0, width, height);
+  }
+  return surface;
+}
+
+// A wall, a gate or a dungeon object as a still picture of its chip.
+Chara* StillObject(NewGameStage& stage, const ObjectChipDef& definition, IntPoint point) {
+  ObjectChipDef still = definition;
+  still.type = ObjectType::None;
+  return PlaceBlock(still, stage.window, point.x, point.y, stage.IsQuarter());
+}
+
+}  // namespace
+
+BattleStageScene::BattleStageScene(GameMngBase& root, NewGameStage& stage, GameEvent& flow,
+                                   GameData& data)
+    : root_(root), stage_(stage), flow_(flow), data_(data) {}
+
+BattleStageScene::~BattleStageScene() {
+  if (&flow_.Field() == this) flow_.SetBattleField(nullptr);
+  if (&flow_.Stage() == this) flow_.SetStageServices(nullptr);
+  if (NewGameModel* model = Model(); model != nullptr && model->filter == &fog)
+    model->filter = nullptr;
+  for (auto& [key, sprite] : sprites_) {
+    if (sprite->owner != nullptr) sprite->owner->RemoveChara(sprite.get(), false);
+  }
+}
+
+void BattleStageScene::Install() {
+  flow_.SetBattleField(this);
+  flow_.SetStageServices(this);
+  GameEvent* flow = &flow_;
+  stage_.hooks.addFieldObject = [flow](Chara* object) { flow->AddFieldObject(object); };
+  stage_.hooks.addStaticUnit = [flow](Chara* unit) { flow->AddStaticUnit(unit); };
+  NewGameStage* stage = &stage_;
+  if (!stage_.hooks.makeStaticUnit) {
+    stage_.hooks.makeStaticUnit = [stage](const ObjectChipDef& definition, IntPoint point,
+                                          const MapLoadRequest&) {
+      return StillObject(*stage, definition, point);
+    };
+  }
+  if (!stage_.hooks.makeDungeonObject) {
+    stage_.hooks.makeDungeonObject = [stage](const ObjectChipDef& definition, IntPoint point) {
+      return StillObject(*stage, definition, point);
+    };
+  }
+}
+
+NewGameModel* BattleStageScene::Model() const {
+  return dynamic_cast<NewGameModel*>(root_.window.model);
+}
+
+// ---- The battle scene ----
+
+void BattleStageScene::ResetOverlays() {
+  if (NewGameModel* model = Model(); model != nullptr && model->filter == &fog)
+    model->filter = nullptr;
+  fog.Clear();
+  sprites_.clear();
+}
+
+IntRect BattleStageScene::LoadMap(SpotData* spot, const std::string& map,
+                                  std::int32_t defendingSide) {
+  MapLoadRequest request;
+  request.mapName = map;
+  if (spot != nullptr) {
+    PowerData* owner = spot->GetPower();
+    const bool owned = owner != nullptr && !owner->id.empty();
+    request.castleValue = owned ? spot->castle * 100 : 0;
+    request.power = owner;
+  } else {
+    request.castleValue = data_.GetProperty(flow_.battleEventName, "castle", "event").number;
+    request.power = flow_.defenderPower;
+  }
+  request.side = sideOf ? sideOf(defendingSide) : nullptr;
+  stage_.gridMode = 0;
+  stage_.LoadMap(request);
+  if (NewGameModel* model = Model()) {
+    model->BindStage(false, &stage_);
+    model->flow = fieldFlow;
+  }
+  root_.window.ResetForMode(GameView::kBattleFloor, &stage_);
+  return stage_.stageRect;
+}
+
+IntRect BattleStageScene::ShowBackdrop(const std::string& picturePath, std::int32_t width,
+                                       std::int32_t height) {
+  DibSurface picture;
+  if (!LoadPicture(picturePath, picture)) {
+    stage_.ResetMap(ScreenWidth, ScreenHeight);
+    root_.window.ResetForMode(GameView::kNoBackground, nullptr);
+    return stage_.stageRect;
+  }
+  width = std::max(width > 0 ? width : picture.bitmap.width, ScreenWidth);
+  height = std::max(height > 0 ? height : picture.bitmap.height, ScreenHeight);
+  stage_.ResetMap(width, height);
+  DibSurface* backdrop = StretchedCopy(picture, width, height);
+  picture.Release();
+  if (root_.window.view == nullptr) {
+    backdrop->Release();
+    delete backdrop;
+    backdrop = nullptr;
+  }
+  root_.window.ResetForMode(GameView::kPicture, backdrop);
+  return stage_.stageRect;
+}
+
+void BattleStageScene::BuildFog(std::int32_t alpha) {
+  fog.Build(stage_.stageRect, std::clamp(alpha, 0, 255), this);
+  ShowFog(true);
+}
+
+void BattleStageScene::ShowFog(bool shown) {
+  NewGameModel* model = Model();
+  if (!fog.IsBuilt()) return;
+  if (shown) {
+    if (fog.owner == nullptr) root_.window.AddChara(&fog);
+    if (model != nullptr) model->filter = &fog;
+  } else {
+    if (fog.owner != nullptr) root_.window.RemoveChara(&fog, false);
+    if (model != nullptr && model->filter == &fog) model->filter = nullptr;
+  }
+}
+
+void BattleStageScene::PlaceMapObjects(SpotData* spot) {
+  NewGameModel* model = Model();
+  for (Chara* object : stage_.mapObjects) {
+    if (object == nullptr) continue;
+    const bool filed = object->battleFlags[BattleFlag::MapObject] != 0 ||
+                       object->battleFlags[BattleFlag::BlocksMissiles] != 0;
+    if (filed && model != nullptr) model->AddObject(object);
+    if (object->Width() > 0 && object->Height() > 0) root_.window.AddChara(object);
+  }
+  if (model == nullptr) return;
+  std::int32_t lot = spot != nullptr ? spot->GetValue("castle_lot").number : 0;
+  if (lot == 0) lot = data_.GetContextInt("btl_castle_lot", 200);
+  for (const auto& castle : stage_.castles) castle->Init(lot, *model, stage_, flow_.castleFlags[0]);
+}
+
+std::optional<IntPoint> BattleStageScene::HomePoint() const {
+  const IntPoint home = stage_.home1.stage;
+  if (home.x == Unset || home.y == Unset) return std::nullopt;
+  return home;
+}
+
+void BattleStageScene::UpdateCastlers(std::int32_t attackingSide, std::int32_t defendingSide) {
+  NewGameModel* model = Model();
+  FieldSide* attackers = sideOf ? sideOf(attackingSide) : nullptr;
+  FieldSide* defenders = sideOf ? sideOf(defendingSide) : nullptr;
+  if (model == nullptr || attackers == nullptr || defenders == nullptr) return;
+  for (const auto& castle : stage_.castles) {
+    castle->CheckCapture(stage_.castles, *model, *attackers, *defenders);
+  }
+}
+
+std::optional<IntPoint> BattleStageScene::ObjectPoint(Chara& object) const {
+  if (object.battleFlags[BattleFlag::MapObject] != 0) {
+    if (FieldUnit* unit = AsFieldUnit(&object)) return unit->CurrentPosition();
+  }
+  if (object.battleFlags[BattleFlag::BlocksMovement] != 0) {
+    if (const auto* block = dynamic_cast<const Block*>(&object))
+      return IntPoint{block->centreX, block->footY};
+  }
+  return std::nullopt;
+}
+
+// ---- Scripts ----
+
+void BattleStageScene::SetBackground(const std::string& path) {
+  DibSurface picture;
+  if (!LoadPicture(path, picture) || root_.window.view == nullptr) return;
+  const IntRect& field = flow_.fieldRect;
+  DibSurface* background = StretchedCopy(picture, std::max(field.right - field.left, 1),
+                                         std::max(field.bottom - field.top, 1));
+  picture.Release();
+  root_.window.view->SetBackgroundImage(background);
+}
+
+void BattleStageScene::ShowChara(const std::string& key, std::int32_t x, std::int32_t y,
+                                 std::int32_t width, std::int32_t height) {
+  auto it = sprites_.find(key);
+  if (it != sprites_.end()) {
+    Block& sprite = *it->second;
+    if (sprite.owner == nullptr) return;
+    sprite.owner->SetCharaPos(&sprite, x, y);
+    sprite.centreX = x;
+    sprite.footY = y + sprite.Height();
+    sprite.RebuildVertices();
+    return;
+  }
+  const IntRect chip = GetChipRect(key);
+  if (width <= 0 || height <= 0) {
+    width = chip.right - chip.left;
+    height = chip.bottom - chip.top;
+  }
+  if (width <= 0 || height <= 0) return;
+  std::unique_ptr<Block> sprite =
+      CreateCharaBlock(&root_.window, x + width / 2, width, height, key, y + height);
+  root_.window.AddChara(sprite.get());
+  sprites_[key] = std::move(sprite);
+}
+
+bool BattleStageScene::HasChara(const std::string& key) const {
+  return sprites_.count(key) != 0;
+}
+
+void BattleStageScene::HideChara(const std::string& key) {
+  auto it = sprites_.find(key);
+  if (it == sprites_.end()) return;
+  if (it->second->owner != nullptr) it->second->owner->RemoveChara(it->second.get(), false);
+  sprites_.erase(it);
+}
+
+void BattleStageScene::ReverseChara(const std::string& key) {
+  auto it = sprites_.find(key);
+  if (it != sprites_.end()) it->second->FlipHorizontal();
+}
+
+void BattleStageScene::SetBlindMode(std::int32_t mode) {
+  ShowFog(mode != 0);
+}
+
+std::int32_t BattleStageScene::ViewOriginX() const {
+  return root_.window.screen.left;
+}
+
+std::int32_t BattleStageScene::ViewOriginY() const {
+  return root_.window.screen.top;
+}
+
+IntPoint BattleStageScene::BattleHome() const {
+  return HomePoint().value_or(IntPoint{0, 0});
+}
+
+bool BattleStageScene::IsQuarterView() const {
+  return stage_.IsQuarter();
+}
+
+// ---- What the fog reads ----
+
+std::int32_t BattleStageScene::BattleStateCount() const {
+  return flow_.openingCounter;
+}
+
+bool BattleStageScene::IsBattleRunning() const {
+  return flow_.battleRunning;
+}
+
+bool BattleStageScene::IsLocked() const {
+  return root_.task.IsLocked();
+}
+
+bool BattleStageScene::DeploysArmies() const {
+  return !flow_.armies.Empty();
+}

@@ -1,0 +1,92 @@
+#pragma once
+
+// The battle field of the battle scene, for the war flow and the scripts:
+// the stage loaded from a battle map (or a plain backdrop), its objects and
+// castle points in the battle model and the view, the fog and its display
+// mode, the first home point, the castles' capture checks, the points the
+// map's objects stand on, the scene background and the map sprites that
+// scripts show. The mini-map, the cut-ins, the speech boards and a dungeon
+// floor's goal belong to later screens and show nothing yet.
+//
+// Until the battle units place walls and gates, a map's walls, gates and
+// dungeon objects stand as still pictures.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "battle/field/objects/Blind.h"
+#include "event/services/StageServices.h"
+#include "flow/war/BattleField.h"
+
+class Block;
+class FieldFlow;
+class FieldSide;
+class GameData;
+class GameEvent;
+class GameMngBase;
+class NewGameModel;
+class NewGameStage;
+
+class BattleStageScene : public BattleField, public StageServices, private FogFlow {
+ public:
+  BattleStageScene(GameMngBase& root, NewGameStage& stage, GameEvent& flow, GameData& data);
+  ~BattleStageScene() override;
+
+  // The flow's battle field and the runtime's stage; the map loader's
+  // object lists go to the flow. Walls and gates stand still unless the
+  // battle units placed their own hook first.
+  void Install();
+
+  // The side controller of a side number; the sides give it (null: none).
+  std::function<FieldSide*(std::int32_t)> sideOf;
+  // What the battle model reads of the running battle and its sides (null:
+  // nothing).
+  FieldFlow* fieldFlow = nullptr;
+
+  // ---- BattleField ----
+  void ResetOverlays() override;
+  IntRect LoadMap(SpotData* spot, const std::string& map, std::int32_t defendingSide) override;
+  IntRect ShowBackdrop(const std::string& picturePath, std::int32_t width,
+                       std::int32_t height) override;
+  void BuildFog(std::int32_t alpha) override;
+  void PlaceMapObjects(SpotData* spot) override;
+  std::optional<IntPoint> HomePoint() const override;
+  void UpdateCastlers(std::int32_t attackingSide, std::int32_t defendingSide) override;
+  std::optional<IntPoint> ObjectPoint(Chara& object) const override;
+
+  // ---- StageServices ----
+  void SetBackground(const std::string& path) override;
+  void ShowChara(const std::string& key, std::int32_t x, std::int32_t y, std::int32_t width,
+                 std::int32_t height) override;
+  bool HasChara(const std::string& key) const override;
+  void HideChara(const std::string& key) override;
+  void ReverseChara(const std::string& key) override;
+  void SetBlindMode(std::int32_t mode) override;
+  std::int32_t ViewOriginX() const override;
+  std::int32_t ViewOriginY() const override;
+  IntPoint BattleHome() const override;
+  bool IsQuarterView() const override;
+
+  Blind fog;
+
+ private:
+  // ---- FogFlow ----
+  std::int32_t BattleStateCount() const override;
+  bool IsBattleRunning() const override;
+  bool IsLocked() const override;
+  bool IsDungeonFloor() const override { return false; }
+  bool DeploysArmies() const override;
+
+  NewGameModel* Model() const;
+  void ShowFog(bool shown);
+
+  GameMngBase& root_;
+  NewGameStage& stage_;
+  GameEvent& flow_;
+  GameData& data_;
+  // The map sprites scripts show, by their key.
+  std::map<std::string, std::unique_ptr<Block>> sprites_;
+};

@@ -1,0 +1,128 @@
+// The battle's clock and referee: every 10 frames the clock moves and the
+// battle's conditions are tested, every 20 the castles act, and in a war
+// the referee ends the battle when a side is beaten or the time is up. A
+// condition that holds runs its statements as a battle event on a stack of
+// its own, with the same commands as the event scripts.
+
+#include <algorithm>
+
+#include "core/loop/GameMngBase.h"
+#include "event/commands/CommandFrame.h"
+#include "event/services/ScreenServices.h"
+#include "flow/GameEvent.h"
+#include "flow/war/BattleField.h"
+#include "flow/war/BattleFight.h"
+
+namespace {
+
+constexpr std::int32_t kConditionFrames = 10;
+constexpr std::int32_t kCastleFrames = 20;
+constexpr std::int32_t kRetreatMode = 4;
+
+}  // namespace
+
+bool GameEvent::UpdateBattle(bool simulated) {
+  return simulated ? StepUnwatchedBattle() : StepWatchedBattle();
+}
+
+// Held while a message waits, a dialog is pending or the choice menu is
+// open; else running battle events hold it.
+bool GameEvent::IsBattleHeld() {
+  const bool choiceOpen = root != nullptr && root->task.IsLocked("choice");
+  if (messageWait || Screen().IsDialogPending() || choiceOpen) return true;
+  if (!battleEvents.empty()) {
+    RunBattleEvents();
+    return true;
+  }
+  return false;
+}
+
+bool GameEvent::StepWatchedBattle() {
+  FollowTarget();
+  if (IsBattleHeld()) return true;
+  if (root != nullptr && root->task.IsLocked()) Screen().EndMessage(true);
+  ++cadenceCounter;
+  ++battleTime;
+  if (cadenceCounter % kConditionFrames != 0) return false;
+  clock.Tick();
+  if (!battleConditions.empty()) {
+    CheckBattleEvents();
+    if (!battleEvents.empty()) return true;
+  }
+  if (cadenceCounter % kCastleFrames == 0) UpdateCastlers();
+  // An event battle ends only by its script.
+  if (armies.Empty()) return false;
+
+  const bool defenderBeaten = Fight().IsDefeated(defendingSide);
+  const bool attackerBeaten = Fight().IsDefeated(attackingSide);
+  bool attackerWon;
+  if (defenderBeaten || attackerBeaten) {
+    attackerWon = !attackerBeaten;
+  } else if (clock.HasLimit() && clock.Remaining() <= 0) {
+    attackerWon =
+        Fight().Mode(defendingSide) == kRetreatMode && Fight().Mode(attackingSide) != kRetreatMode;
+  } else {
+    return false;
+  }
+  const ArmyMap armiesOfWar = armies;
+  ResolveBattle(battleSpot, attackerWon, armiesOfWar);
+  return false;
+}
+
+bool GameEvent::StepUnwatchedBattle() {
+  if (battleConditions.empty()) {
+    ++cadenceCounter;
+    ++battleTime;
+    if (cadenceCounter % kConditionFrames == 0) clock.Tick();
+    return false;
+  }
+  if (IsBattleHeld()) return true;
+  ++cadenceCounter;
+  ++battleTime;
+  if (cadenceCounter % kConditionFrames != 0) return false;
+  clock.Tick();
+  CheckBattleEvents();
+  return !battleEvents.empty();
+}
+
+void GameEvent::CheckBattleEvents() {
+  // A battle event may replace the conditions (battleEvent): the ones of
+  // this check are tested from a copy.
+  const ScriptList conditions = battleConditions;
+  for (const auto& element : conditions) {
+    const auto* condition = dynamic_cast<const ScriptIF*>(element.get());
+    if (condition == nullptr || !condition->condition) continue;
+    if (std::find(firedConditions.begin(), firedConditions.end(), condition) !=
+        firedConditions.end())
+      continue;
+    if (Evaluator().Value(*condition->condition) == 0) continue;
+    if (!condition->repeat) firedConditions.push_back(condition);
+    battleEvents.push_back({condition->then, 0});
+    if (RunBattleEvents()) return;
+  }
+}
+
+bool GameEvent::RunBattleEvents() {
+  while (!battleEvents.empty()) {
+    BattleEventFrame& top = battleEvents.back();
+    if (top.pc >= static_cast<std::int32_t>(top.statements.size())) {
+      battleEvents.pop_back();
+      continue;
+    }
+    // Kept alive here: the command may change the battle-event stack.
+    const std::shared_ptr<ScriptElement> statement = top.statements[top.pc];
+    ++top.pc;
+    if (const auto* branch = dynamic_cast<const ScriptIF*>(statement.get())) {
+      const bool taken = branch->condition && Evaluator().Value(*branch->condition) != 0;
+      battleEvents.push_back({taken ? branch->then : branch->else_, 0});
+    } else if (const auto* command = dynamic_cast<const ScriptFunc*>(statement.get())) {
+      if (ExecScriptCommand(*this, *command)) {
+        if (root != nullptr) root->task.TakeLock("btlevent");
+        return true;
+      }
+    }
+  }
+  Screen().EndMessage(true);
+  if (root != nullptr) root->task.ReleaseLock("btlevent");
+  return false;
+}

@@ -1,0 +1,81 @@
+// The default scenario's bridge battle, played by the headless driver from
+// tests/driver/inputs/bridge_battle.txt: アルテア王国 is chosen, the opening
+// asks what to do and 盗賊を討伐する starts the event's battle. The battle
+// is fought on the bridge map with both sides on it; when its time is up
+// its script ends it, the event goes on after the battle and the game
+// returns to the strategy map.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "ScenePlay.h"
+#include "support/Fixtures.h"
+#include "support/TempDir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using sceneplay::Rgb;
+using sceneplay::Shot;
+
+struct Box {
+  int left, top, right, bottom;
+};
+
+// The share of the box's pixels (every second one) that pass the test.
+template <typename Test>
+double Share(const platform::BitmapPtr& shot, Box box, Test test) {
+  if (!shot) return -1;
+  int passing = 0, all = 0;
+  for (int y = box.top; y < box.bottom; y += 2) {
+    for (int x = box.left; x < box.right; x += 2) {
+      const std::uint32_t c = Rgb(shot, x, y);
+      passing += test((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF);
+      ++all;
+    }
+  }
+  return static_cast<double>(passing) / all;
+}
+
+bool Water(std::uint32_t r, std::uint32_t g, std::uint32_t b) {
+  return b > 150 && r < 100 && g < 160;
+}
+bool BlueRing(std::uint32_t r, std::uint32_t g, std::uint32_t b) {
+  return b > 120 && r < 90 && g < 110;
+}
+bool RedRing(std::uint32_t r, std::uint32_t g, std::uint32_t b) {
+  return r > 140 && g < 100 && b < 90;
+}
+
+TEST(BridgeBattleRunTest, AnEventsBattleIsFoughtAndReturnsToItsEvent) {
+  testsupport::TempDir root, out;
+  for (const char* folder : {"a_default", "a_system"}) {
+    testsupport::CopyTree(testsupport::SourceDir() / folder, root.Path() / folder);
+  }
+  ASSERT_NO_FATAL_FAILURE(sceneplay::RunFrames(
+      root.Path(), out.Path(),
+      testsupport::SourceDir() / "tests" / "driver" / "inputs" / "bridge_battle.txt", 7000,
+      "2000,7000"));
+  {
+    SCOPED_TRACE("the battle on the bridge map");
+    const auto battle = Shot(out.Path(), 2000);
+    // The river runs down the middle of the field; the knights (blue
+    // rings) stand west of it, the bandits (red rings) east of it.
+    EXPECT_GT(Share(battle, {540, 20, 620, 220}, Water), 0.9);
+    EXPECT_GT(Share(battle, {0, 0, 500, 720}, BlueRing), 0.005);
+    EXPECT_GT(Share(battle, {640, 0, 960, 720}, RedRing), 0.005);
+  }
+  {
+    SCOPED_TRACE("the strategy map after the event");
+    const auto map = Shot(out.Path(), 7000);
+    EXPECT_LT(Share(map, {540, 20, 620, 220}, Water), 0.5);
+    // The command menu of アルテア王国 in the bottom-right corner.
+    EXPECT_GT(Share(map, {700, 640, 940, 690},
+                    [](auto r, auto g, auto b) { return r < 80 && g < 80 && b < 80; }),
+              0.3);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,101 @@
+// The driver's --war option on a copy of the default scenario: a power
+// attacks a castle next to it, the march, the battle (watched on the
+// battle map, or unwatched) and the result are shot, and the driver tells
+// the winner and the losses.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "DriverOptions.h"
+#include "platform/gdi/ImageDecoder.h"
+#include "support/Fixtures.h"
+#include "support/TempDir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+int RunDriverWith(const std::string& arguments, const fs::path& log) {
+  const std::string command = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '") +
+                              DRIVER_PATH + "' " + arguments + " >'" + log.string() + "' 2>&1";
+  const int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Sampled pixels that look like a defender's (blue) ring over the ground.
+std::int32_t BlueRingPixels(const fs::path& png) {
+  const std::string bytes = testsupport::ReadBytes(png);
+  const platform::BitmapPtr bitmap =
+      platform::DecodeImage(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+  if (bitmap == nullptr) return -1;
+  std::int32_t blue = 0;
+  for (std::int32_t y = 0; y < bitmap->Height(); y += 2) {
+    for (std::int32_t x = 0; x < bitmap->Width(); x += 2) {
+      const std::uint32_t c = bitmap->At(x, y);
+      const std::int32_t r = (c >> 16) & 0xFF, g = (c >> 8) & 0xFF, b = c & 0xFF;
+      blue += b > 120 && r < 90 && g < 110;
+    }
+  }
+  return blue;
+}
+
+TEST(WarOptionTest, ValuesAreChecked) {
+  DriverOptions options;
+  std::string error;
+  const char* good[] = {"driver",    "--root",     "r",     "--war",
+                        "iron_fort", "--attacker", "selen", "--unwatched"};
+  ASSERT_TRUE(ParseDriverOptions(8, good, options, error)) << error;
+  EXPECT_EQ(options.war.spot, "iron_fort");
+  EXPECT_EQ(options.war.attacker, "selen");
+  EXPECT_TRUE(options.war.unwatched);
+  const char* noWar[] = {"driver", "--root", "r", "--attacker", "selen"};
+  DriverOptions second;
+  EXPECT_FALSE(ParseDriverOptions(5, noWar, second, error));
+  const char* ownGame[] = {"driver", "--root", "r", "--war", "iron_fort", "--watch"};
+  DriverOptions third;
+  EXPECT_FALSE(ParseDriverOptions(6, ownGame, third, error));
+}
+
+TEST(WarRunTest, AWarIsFoughtWatchedAndUnwatchedAndItsResultTold) {
+  testsupport::TempDir root, out;
+  for (const char* folder : {"a_default", "a_system"}) {
+    testsupport::CopyTree(testsupport::SourceDir() / folder, root.Path() / folder);
+  }
+  for (const char* form : {"", " --unwatched"}) {
+    const fs::path shots = out.Path() / (*form != 0 ? "unwatched" : "watched");
+    const fs::path log = out.Path() / "log.txt";
+    const int code = RunDriverWith("--root '" + root.Path().string() +
+                                       "' --frames 3000 --shot-every 10 --out '" + shots.string() +
+                                       "' --war iron_fort" + form,
+                                   log);
+    const std::string text = testsupport::ReadBytes(log);
+    ASSERT_EQ(code, 0) << text;
+    EXPECT_NE(text.find("driver: war: "), std::string::npos) << text;
+    EXPECT_NE(text.find("driver: war over: "), std::string::npos) << text;
+    EXPECT_EQ(text.find("did not end"), std::string::npos) << text;
+    // The watched battle has its scene, where both armies stand on the
+    // castle map; the unwatched one has none.
+    const std::size_t scene = text.find("driver: war: the battle scene from frame ");
+    ASSERT_EQ(scene != std::string::npos, *form == 0) << text;
+    if (scene == std::string::npos) continue;
+    unsigned defenders = 0, attackers = 0;
+    const std::size_t field = text.find("driver: war: on the field ");
+    ASSERT_NE(field, std::string::npos) << text;
+    ASSERT_EQ(std::sscanf(text.c_str() + field, "driver: war: on the field %u defending and %u",
+                          &defenders, &attackers),
+              2);
+    EXPECT_GT(defenders, 0u);
+    EXPECT_GT(attackers, 0u);
+    // A shot of the battle shows the defenders' rings on the field.
+    const int shot = (std::atoi(text.c_str() + scene + 41) / 10 + 20) * 10;
+    char name[32];
+    std::snprintf(name, sizeof name, "frame_%06d.png", shot);
+    EXPECT_GT(BlueRingPixels(shots / name), 50) << name;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,150 @@
+// The battle's referee and its events: the conditions tested every 10
+// frames, an "if" once and a "rif" again and again, a battle event that
+// waits for the player, the end of a war by defeat or time, and a battle
+// held while a dialog is pending.
+
+#include <gtest/gtest.h>
+
+#include "WarFixture.h"
+#include "script/tree/ScriptElement.h"
+#include "world/power/PowerData.h"
+#include "world/spot/SpotData.h"
+
+namespace wartest {
+namespace {
+
+class BattleUpdateTest : public WarTest {
+ protected:
+  void SetUp() override {
+    WarTest::SetUp();
+    Build(R"(
+event onceandagain {
+  if (1 == 1) {
+    add(ifs, 1)
+  }
+  rif (rifs < 3) {
+    add(rifs, 1)
+  }
+}
+event waits {
+  if (1 == 1) {
+    add(before, 1)
+    wait(2)
+    add(after, 1)
+  }
+}
+)");
+    map.offerOther = true;
+    Attack("c", {{"a", {"red1"}}});
+    ArriveAll();
+    flow.playMode = 2;
+    flow.StartBattle(ScriptBattle());
+  }
+  std::int32_t Var(const char* name) { return data.GetVar(name).number; }
+  void Conditions(const char* event) {
+    flow.battleConditions.clear();
+    for (const auto& statement : flow.EventBlock(event)) {
+      if (dynamic_cast<const ScriptIF*>(statement.get()) != nullptr)
+        flow.battleConditions.push_back(statement);
+    }
+  }
+};
+
+TEST_F(BattleUpdateTest, ConditionsAreTestedEveryTenthFrameAnIfOnceARifAgain) {
+  Conditions("onceandagain");
+  for (int frame = 1; frame < 10; ++frame) flow.UpdateBattle(false);
+  EXPECT_EQ(Var("ifs"), 0);
+  flow.UpdateBattle(false);
+  EXPECT_EQ(Var("ifs"), 1);
+  EXPECT_EQ(Var("rifs"), 1);
+  for (int frame = 0; frame < 40; ++frame) flow.UpdateBattle(false);
+  EXPECT_EQ(Var("ifs"), 1);
+  EXPECT_EQ(Var("rifs"), 3);
+  EXPECT_EQ(flow.clock.Elapsed(), 5);
+  EXPECT_EQ(flow.battleTime, 50);
+}
+
+TEST_F(BattleUpdateTest, ABattleEventThatWaitsHoldsTheBattle) {
+  Conditions("waits");
+  for (int frame = 0; frame < 10; ++frame) flow.UpdateBattle(false);
+  EXPECT_EQ(Var("before"), 1);
+  EXPECT_TRUE(Held("btlevent"));
+  // The wait runs on the battle event's own statements; the clock stands.
+  const std::int32_t frames = flow.battleTime;
+  EXPECT_TRUE(flow.UpdateBattle(false));
+  EXPECT_TRUE(flow.UpdateBattle(false));
+  EXPECT_EQ(flow.battleTime, frames);
+  EXPECT_FALSE(flow.UpdateBattle(false) && flow.battleEvents.size() > 0 && Var("after") == 0);
+  EXPECT_EQ(Var("after"), 1);
+  EXPECT_FALSE(Held("btlevent"));
+}
+
+TEST_F(BattleUpdateTest, WhileADialogIsPendingNothingMoves) {
+  struct Pending : Dialogs {
+    bool IsDialogPending() const override { return true; }
+  } pending;
+  flow.SetScreenServices(&pending);
+  for (int frame = 0; frame < 30; ++frame) EXPECT_TRUE(flow.UpdateBattle(false));
+  EXPECT_EQ(flow.battleTime, 0);
+  EXPECT_EQ(flow.clock.Elapsed(), 0);
+  flow.SetScreenServices(&dialogs);
+}
+
+// How a war's battle ends: beaten sides (1 the attacker, 2 the defender),
+// the sides' modes (4: retreating) and whether the time is up.
+struct EndCase {
+  std::set<std::int32_t> beaten;
+  std::int32_t defenderMode, attackerMode;
+  bool timeUp;
+  bool attackerWins;
+};
+
+class BattleEndTest : public BattleUpdateTest, public testing::WithParamInterface<EndCase> {};
+
+TEST_P(BattleEndTest, AWarEndsByDefeatOrByTime) {
+  const EndCase& c = GetParam();
+  // The defender is side 2, the attacker side 4 (nobody the player leads).
+  ASSERT_EQ(flow.defendingSide, 2);
+  ASSERT_EQ(flow.attackingSide, 4);
+  for (std::int32_t side : c.beaten) fight.beaten.insert(side == 1 ? 4 : side);
+  fight.modes = {{2, c.defenderMode}, {4, c.attackerMode}};
+  if (c.timeUp) flow.clock.Start(1);
+  for (int frame = 0; frame < 9; ++frame) flow.UpdateBattle(false);
+  EXPECT_TRUE(flow.battleRunning);
+  flow.UpdateBattle(false);
+  EXPECT_FALSE(flow.battleRunning);
+  EXPECT_EQ(Spot("c").GetPower() == &Power("red"), c.attackerWins);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, BattleEndTest,
+                         testing::Values(EndCase{{2}, 0, 0, false, true},
+                                         EndCase{{1}, 0, 0, false, false},
+                                         // Both at once: the defender wins.
+                                         EndCase{{1, 2}, 0, 0, false, false},
+                                         // Time up: the attacker wins only when the
+                                         // defender alone retreats.
+                                         EndCase{{}, 4, 0, true, true},
+                                         EndCase{{}, 4, 4, true, false},
+                                         EndCase{{}, 0, 0, true, false}));
+
+TEST_F(BattleUpdateTest, AnEventBattleEndsOnlyByItsScript) {
+  flow.armies.Clear();
+  fight.beaten = {1, 2, 4};
+  flow.clock.Start(1);
+  for (int frame = 0; frame < 50; ++frame) flow.UpdateBattle(false);
+  EXPECT_TRUE(flow.battleRunning);
+}
+
+TEST_F(BattleUpdateTest, TheUnwatchedBattleCountsButNeverEndsIt) {
+  flow.battleRunning = false;
+  Conditions("onceandagain");
+  for (int frame = 0; frame < 10; ++frame) flow.UpdateBattle(true);
+  EXPECT_EQ(Var("ifs"), 1);
+  fight.beaten = {2};
+  for (int frame = 0; frame < 30; ++frame) flow.UpdateBattle(true);
+  EXPECT_EQ(Spot("c").GetPower(), &Power("blue"));
+  EXPECT_EQ(flow.clock.Elapsed(), 4);
+}
+
+}  // namespace
+}  // namespace wartest

@@ -1,0 +1,29 @@
+#pragma once
+
+// The driver's "--war SPOT [--attacker POWER] [--unwatched]": after loading,
+// a new game of the root's scenario watched by nobody goes to the strategy
+// map, and as soon as nothing holds the map the attacker (by default the
+// strongest power owning a territory next to SPOT) attacks SPOT with the
+// troops of its neighbouring territories. The battle is fought on the
+// battle map (the driver answers the question whether to watch it), or
+// unwatched. When the war is over and the strategy map is back, the driver
+// tells the winner and the losses and ends. Test tooling.
+
+#include <cstdint>
+#include <string>
+
+struct WarOptions {
+  std::string spot;  // empty: no war
+  std::string attacker;
+  bool unwatched = false;
+};
+
+// Starts the watched game on its way to the strategy map; an error text,
+// or empty.
+std::string StartDriverWar(const WarOptions& options);
+// Each frame: declares the war, answers its question, notices its end. An
+// error text when the war cannot be declared; sets done once the war is
+// over and its result has been shown for a while.
+std::string StepDriverWar(const WarOptions& options, std::int32_t frame, bool& done);
+// The war's result: winner and losses, or why there was none.
+std::string DescribeDriverWar();
