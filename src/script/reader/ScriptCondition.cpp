@@ -33,7 +33,7 @@ struct Operand {
 
 class ConditionParser {
  public:
-  explicit ConditionParser(ScriptTokenizer& tokens) : tokens_(tokens) {}
+  ConditionParser(ScriptTokenizer& tokens, ScriptArena* arena) : tokens_(tokens), arena_(arena) {}
 
   std::unique_ptr<ExpresElement> Parse() {
     if (tokens_.NextView() != "(") return nullptr;
@@ -59,11 +59,11 @@ class ConditionParser {
       int precedence = Precedence(token);
       if (precedence == kNotOperator) {
         if (IsNumberToken(token)) {
-          operands_.push_back({std::make_unique<ExpresNum>(ParseNumberToken(token)), 1});
+          operands_.push_back({MakeNode<ExpresNum>(arena_, ParseNumberToken(token)), 1});
         } else {
           // "@" alone names the empty text.
           operands_.push_back(
-              {std::make_unique<ExpresString>(token == "@" ? std::string() : std::string(token)),
+              {MakeNode<ExpresString>(arena_, token == "@" ? std::string() : std::string(token)),
                1});
         }
         continue;
@@ -97,7 +97,7 @@ class ConditionParser {
     int depth = std::max(left.depth, right.depth) + 1;
     if (depth > MaxConditionDepth) return false;
     operands_.push_back(
-        {std::make_unique<ExpresBin>(std::string(op), std::move(left.node), std::move(right.node)),
+        {MakeNode<ExpresBin>(arena_, std::string(op), std::move(left.node), std::move(right.node)),
          depth});
     return true;
   }
@@ -105,15 +105,15 @@ class ConditionParser {
   // A bare word followed by "(": a condition function. Each argument is one
   // token; "@" keeps its text here.
   bool ParseCall(const ExpresString& word) {
-    auto call = std::make_unique<ExpresFunc>(LowerAscii(word.text));
+    auto call = MakeNode<ExpresFunc>(arena_, LowerAscii(word.text));
     std::string_view token = tokens_.NextView();
     if (token.empty()) return false;
     if (token != ")") {
       for (;;) {
         if (IsNumberToken(token)) {
-          call->args.push_back(std::make_unique<ExpresNum>(ParseNumberToken(token)));
+          call->args.push_back(MakeNode<ExpresNum>(arena_, ParseNumberToken(token)));
         } else {
-          call->args.push_back(std::make_unique<ExpresString>(std::string(token)));
+          call->args.push_back(MakeNode<ExpresString>(arena_, std::string(token)));
         }
         const std::string_view separator = tokens_.NextView();
         if (separator == ")") break;
@@ -128,6 +128,7 @@ class ConditionParser {
   }
 
   ScriptTokenizer& tokens_;
+  ScriptArena* arena_;
   // Views into the text being read, which outlives the parse.
   std::vector<std::string_view> operators_;
   std::vector<Operand> operands_;
@@ -135,6 +136,6 @@ class ConditionParser {
 
 }  // namespace
 
-std::unique_ptr<ExpresElement> ParseCondition(ScriptTokenizer& tokens) {
-  return ConditionParser(tokens).Parse();
+std::unique_ptr<ExpresElement> ParseCondition(ScriptTokenizer& tokens, ScriptArena* arena) {
+  return ConditionParser(tokens, arena).Parse();
 }

@@ -23,19 +23,20 @@ ParseMessage BadArguments() {
 }  // namespace
 
 ScriptFileReader::ScriptFileReader(ScriptDatabase& database)
-    : database_(database), values_(tokens_) {}
+    : database_(database), values_(tokens_, database) {}
 
 void ScriptFileReader::BeginPass(bool basePass) {
   basePass_ = basePass;
-  markers_ = std::make_unique<PassMarkers>();
+  marked_.clear();
+  markedIndex_.clear();
+  indexedMarks_ = 0;
 }
 
-bool ScriptFileReader::Mark(const ScriptKeyMap& definition) {
-  return !markers_->read.insert(&definition).second;
-}
-
-bool ScriptFileReader::IsMarked(const ScriptKeyMap& definition) const {
-  return markers_->read.count(&definition) != 0;
+bool ScriptFileReader::IsMarked(const ScriptKeyMap& definition) {
+  for (; indexedMarks_ < marked_.size(); ++indexedMarks_) {
+    markedIndex_.insert(marked_[indexedMarks_]);
+  }
+  return markedIndex_.count(&definition) != 0;
 }
 
 ScriptIF* ScriptFileReader::OpenIfAt(std::size_t depth) const {
@@ -206,7 +207,7 @@ ParseMessage ScriptFileReader::ParseTaggedStructureHead(std::string_view tag) {
                                 ->emplace_hint(existing, std::piecewise_construct,
                                                std::forward_as_tuple(tag), std::forward_as_tuple())
                                 ->second;
-    auto block = std::make_unique<ScriptBlock>();
+    auto block = MakeInArena<ScriptBlock>(database_.Arena());
     list = &block->items;
     created.emplace("block", std::move(block));
     definition_ = &created;
@@ -215,14 +216,14 @@ ParseMessage ScriptFileReader::ParseTaggedStructureHead(std::string_view tag) {
   lists_.assign(1, list);
 
   if (basePass_ && kind_ == "scenario") {
-    StoreFirst(*definition_, "enable", std::make_unique<ScriptData>("off", 0));
+    StoreFirst(*definition_, "enable", MakeInArena<ScriptData>(database_.Arena(), "off", 0));
   }
 
   const std::string_view token = tokens_.NextView();
   if (token == "{") return std::nullopt;
   if (token == ":") {
     StoreFirst(*definition_, "super",
-               std::make_unique<ScriptData>(std::string(tokens_.NextView()), 0));
+               MakeInArena<ScriptData>(database_.Arena(), std::string(tokens_.NextView()), 0));
     if (tokens_.NextView() != "{") {
       return ParseError("構造体の書き始めが不正です。{ の書き忘れかもしれません");
     }
@@ -266,9 +267,9 @@ ParseMessage ScriptFileReader::ParseElse(ScriptIF& branch) {
 ParseMessage ScriptFileReader::ParseIf(std::string_view word) {
   // A sound structure has no statement list to take a statement.
   if (lists_.empty()) return BadStatement();
-  std::unique_ptr<ExpresElement> condition = ParseCondition(tokens_);
+  std::unique_ptr<ExpresElement> condition = ParseCondition(tokens_, &database_.Arena());
   if (!condition) return ParseError("if文の条件式が不正です");
-  auto branch = std::make_shared<ScriptIF>();
+  auto branch = MakeSharedInArena<ScriptIF>(database_.Arena());
   branch->repeat = word == "rif";
   branch->condition = std::move(condition);
   ScriptIF* raw = branch.get();
@@ -281,9 +282,9 @@ ParseMessage ScriptFileReader::ParseIf(std::string_view word) {
 
 ParseMessage ScriptFileReader::ParseWhile() {
   if (lists_.empty()) return BadStatement();
-  std::unique_ptr<ExpresElement> condition = ParseCondition(tokens_);
+  std::unique_ptr<ExpresElement> condition = ParseCondition(tokens_, &database_.Arena());
   if (!condition) return ParseError("while文の条件式が不正です");
-  auto loop = std::make_shared<ScriptWhile>();
+  auto loop = MakeSharedInArena<ScriptWhile>(database_.Arena());
   loop->condition = std::move(condition);
   ScriptList* body = &loop->body;
   lists_.back()->push_back(std::move(loop));
@@ -294,7 +295,7 @@ ParseMessage ScriptFileReader::ParseWhile() {
 
 ParseMessage ScriptFileReader::ParseBattle() {
   if (lists_.empty()) return BadStatement();
-  auto battle = std::make_shared<ScriptBattle>();
+  auto battle = MakeSharedInArena<ScriptBattle>(database_.Arena());
   ScriptList* statements = &battle->statements;
   lists_.back()->push_back(std::move(battle));
   lists_.push_back(statements);
@@ -306,7 +307,7 @@ ParseMessage ScriptFileReader::ParseDataOrCall(std::string_view word) {
   const std::string_view token = tokens_.NextView();
   if (token == "=") return values_.ReadPlainValue(word, *definition_);
   if (token != "(" || lists_.empty()) return BadStatement();
-  auto call = std::make_shared<ScriptFunc>();
+  auto call = MakeSharedInArena<ScriptFunc>(database_.Arena());
   call->name = LowerAscii(word);
   ScriptFunc& raw = *call;
   lists_.back()->push_back(std::move(call));
@@ -321,7 +322,7 @@ ParseMessage ScriptFileReader::ParseCommandArgs(ScriptFunc& call) {
     if (token == ")") return std::nullopt;
     std::string_view separator;
     if (const std::int32_t number = ParseNumberToken(token); number != Unset) {
-      call.args.push_back(std::make_unique<ExpresNum>(number));
+      call.args.push_back(MakeInArena<ExpresNum>(database_.Arena(), number));
       separator = tokens_.NextView();
       if (separator != "," && separator != ")") return BadArguments();
     } else {
@@ -333,7 +334,7 @@ ParseMessage ScriptFileReader::ParseCommandArgs(ScriptFunc& call) {
         if (separator.empty()) return BadArguments();
         text += separator;
       }
-      call.args.push_back(std::make_unique<ExpresString>(std::move(text)));
+      call.args.push_back(MakeInArena<ExpresString>(database_.Arena(), std::move(text)));
     }
     if (separator == ")") return std::nullopt;
   }

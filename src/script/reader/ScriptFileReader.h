@@ -6,8 +6,6 @@
 // line counter then tells where the reading stood.
 
 #include <cstdint>
-#include <memory>
-#include <memory_resource>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -55,9 +53,9 @@ class ScriptFileReader {
   ParseMessage ParseDataOrCall(std::string_view word);
   ParseMessage ParseCommandArgs(ScriptFunc& call);
   void EndStructure();
-  // Marks a definition as read in this pass; true when it was already.
-  bool Mark(const ScriptKeyMap& definition);
-  bool IsMarked(const ScriptKeyMap& definition) const;
+  // Marks a definition as read in this pass.
+  void Mark(const ScriptKeyMap& definition) { marked_.push_back(&definition); }
+  bool IsMarked(const ScriptKeyMap& definition);
   // The open if whose then-list lies at the depth (none: null), and the
   // depths of the else lists an «else if» opened.
   ScriptIF* OpenIfAt(std::size_t depth) const;
@@ -73,11 +71,11 @@ class ScriptFileReader {
   // its kind's map for as long as it exists, so its address names it.
   bool basePass_ = false;
   bool reparse_ = false;
-  struct PassMarkers {
-    std::pmr::monotonic_buffer_resource memory;
-    std::pmr::unordered_set<const ScriptKeyMap*> read{&memory};
-  };
-  std::unique_ptr<PassMarkers> markers_ = std::make_unique<PassMarkers>();
+  // Most definitions are marked and never asked about, so the marks are
+  // indexed only when asked.
+  std::vector<const ScriptKeyMap*> marked_;
+  std::unordered_set<const ScriptKeyMap*> markedIndex_;
+  std::size_t indexedMarks_ = 0;
   std::string currentFile_;
 
   // File state.

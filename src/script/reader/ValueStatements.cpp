@@ -17,9 +17,9 @@ ParseMessage CountNotNumber() {
 }
 
 // A list item: the token as text, and its number when it is one.
-std::shared_ptr<ScriptData> MakeItem(std::string_view token) {
+std::shared_ptr<ScriptData> MakeItem(ScriptArena& arena, std::string_view token) {
   const std::int32_t number = ParseNumberToken(token);
-  return std::make_shared<ScriptData>(std::string(token), number != Unset ? number : 0);
+  return MakeSharedInArena<ScriptData>(arena, std::string(token), number != Unset ? number : 0);
 }
 
 // Stores a list under its key; a list written as the single item "@" is
@@ -63,9 +63,10 @@ ParseMessage ValueStatementReader::Read(StatementForm form, std::string_view key
 ParseMessage ValueStatementReader::ReadPlainValue(std::string_view key, ScriptKeyMap& definition) {
   const std::string_view value = tokens_.NextView();
   const std::int32_t number = ParseNumberToken(value);
-  StoreFirst(definition, key,
-             std::make_unique<ScriptData>(value == "@" ? std::string() : std::string(value),
-                                          number != Unset ? number : 0));
+  StoreFirst(
+      definition, key,
+      MakeInArena<ScriptData>(database_.Arena(), value == "@" ? std::string() : std::string(value),
+                              number != Unset ? number : 0));
   std::string_view next = tokens_.NextView();
   if (!tokens_.LineEnd()) {
     if (!OldMode) {
@@ -84,7 +85,7 @@ ParseMessage ValueStatementReader::ReadPlainValue(std::string_view key, ScriptKe
 ParseMessage ValueStatementReader::ReadCountedValue(std::string_view key,
                                                     ScriptKeyMap& definition) {
   const std::string_view value = tokens_.NextView();
-  auto data = std::make_unique<ScriptData>();
+  auto data = MakeInArena<ScriptData>(database_.Arena());
   const std::int32_t valueNumber = ParseNumberToken(value);
   const bool isNumber = valueNumber != Unset;
   if (value != "@") {
@@ -119,7 +120,7 @@ ParseMessage ValueStatementReader::ReadTextValue(std::string_view key, ScriptKey
     text += piece;
     first = false;
   }
-  StoreFirst(definition, key, std::make_unique<ScriptData>(std::move(text), 0));
+  StoreFirst(definition, key, MakeInArena<ScriptData>(database_.Arena(), std::move(text), 0));
   return std::nullopt;
 }
 
@@ -147,7 +148,7 @@ ParseMessage ValueStatementReader::ReadItemCount(std::string_view& separator,
 }
 
 void ValueStatementReader::StoreItems(ScriptKeyMap& definition, std::string_view key) {
-  auto block = std::make_unique<ScriptBlock>();
+  auto block = MakeInArena<ScriptBlock>(database_.Arena());
   block->items.assign(std::make_move_iterator(items_.begin()),
                       std::make_move_iterator(items_.end()));
   items_.clear();
@@ -157,7 +158,7 @@ void ValueStatementReader::StoreItems(ScriptKeyMap& definition, std::string_view
 ParseMessage ValueStatementReader::ReadValueList(std::string_view key, ScriptKeyMap& definition) {
   items_.clear();
   ParseMessage error = ReadLineList([&](std::string_view& separator) -> ParseMessage {
-    items_.push_back(MakeItem(tokens_.NextView()));
+    items_.push_back(MakeItem(database_.Arena(), tokens_.NextView()));
     separator = tokens_.NextView();
     return std::nullopt;
   });
@@ -170,7 +171,7 @@ ParseMessage ValueStatementReader::ReadRepeatedList(std::string_view key,
                                                     ScriptKeyMap& definition) {
   items_.clear();
   ParseMessage error = ReadLineList([&](std::string_view& separator) -> ParseMessage {
-    std::shared_ptr<ScriptData> item = MakeItem(tokens_.NextView());
+    std::shared_ptr<ScriptData> item = MakeItem(database_.Arena(), tokens_.NextView());
     separator = tokens_.NextView();
     std::optional<std::int32_t> times;
     if (ParseMessage countError = ReadItemCount(separator, times)) return countError;
@@ -192,7 +193,8 @@ ParseMessage ValueStatementReader::ReadCountedList(std::string_view key, ScriptK
   items_.clear();
   ParseMessage error = ReadLineList([&](std::string_view& separator) -> ParseMessage {
     // A numeric name keeps the number 0: only the count gives a number.
-    auto item = std::make_shared<ScriptData>(std::string(tokens_.NextView()), 0);
+    auto item =
+        MakeSharedInArena<ScriptData>(database_.Arena(), std::string(tokens_.NextView()), 0);
     separator = tokens_.NextView();
     std::optional<std::int32_t> count;
     if (ParseMessage countError = ReadItemCount(separator, count)) return countError;
@@ -211,7 +213,7 @@ ParseMessage ValueStatementReader::ReadTerminatedList(std::string_view key,
   for (;;) {
     const std::string_view item = tokens_.NextView();
     if (item == ";") break;
-    items_.push_back(MakeItem(item));
+    items_.push_back(MakeItem(database_.Arena(), item));
     std::string_view separator = tokens_.NextView();
     if (separator != ";" && separator != ",") {
       if (!OldMode) return BadSeparator();
@@ -228,7 +230,7 @@ ParseMessage ValueStatementReader::ReadTerminatedList(std::string_view key,
 }
 
 ParseMessage ValueStatementReader::ReadNameSet(std::string_view key, ScriptKeyMap& definition) {
-  auto set = std::make_unique<ScriptSet>();
+  auto set = MakeInArena<ScriptSet>(database_.Arena());
   ParseMessage error = ReadLineList([&](std::string_view& separator) -> ParseMessage {
     set->names.emplace(tokens_.NextView());
     separator = tokens_.NextView();

@@ -21,7 +21,9 @@ class ValueStatementReader {
   // so that a count such as «a*2000000000» cannot exhaust the memory.
   static constexpr std::int64_t DefaultRepeatBudget = std::int64_t{1} << 22;
 
-  explicit ValueStatementReader(ScriptTokenizer& tokens) : tokens_(tokens) {}
+  // Makes what it stores in the database's arena.
+  ValueStatementReader(ScriptTokenizer& tokens, ScriptDatabase& database)
+      : tokens_(tokens), database_(database) {}
 
   // One of the value forms (not If, While, Battle); reads the "=" first.
   ParseMessage Read(StatementForm form, std::string_view key, ScriptKeyMap& definition);
@@ -49,6 +51,7 @@ class ValueStatementReader {
   void StoreItems(ScriptKeyMap& definition, std::string_view key);
 
   ScriptTokenizer& tokens_;
+  ScriptDatabase& database_;
   // The items of the list being read, moved into a list of their exact
   // number at its end.
   ScriptList items_;
