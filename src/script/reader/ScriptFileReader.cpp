@@ -135,7 +135,7 @@ ParseMessage ScriptFileReader::Run() {
 
 ParseMessage ScriptFileReader::ParseStructureHead(std::string_view word) {
   const std::string_view kind = word == "world" || word == "fight" ? "event" : word;
-  ScriptTagMap* tags = database_.FindKind(kind);
+  ScriptTagMap* tags = database_.EditKind(kind);
   if (!tags) return ParseError("構造体の種類名が不正です");
   EndStructure();
   kind_ = kind;

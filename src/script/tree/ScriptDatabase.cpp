@@ -22,9 +22,11 @@ void ScriptDatabase::Clear() {
   kinds_.emplace(arena_->Resource());
   for (std::string_view kind : ScriptKinds) kinds_->try_emplace(std::string(kind));
   reparseFiles_.clear();
+  ++generation_;
 }
 
-ScriptTagMap* ScriptDatabase::FindKind(std::string_view kind) {
+ScriptTagMap* ScriptDatabase::EditKind(std::string_view kind) {
+  ++generation_;
   auto it = kinds_->find(kind);
   return it == kinds_->end() ? nullptr : &it->second;
 }

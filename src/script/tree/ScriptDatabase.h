@@ -50,8 +50,9 @@ class ScriptDatabase {
   const ScriptKindMap& Kinds() const { return *kinds_; }
 
   // The definitions of a kind; null for a name that is no kind.
-  ScriptTagMap* FindKind(std::string_view kind);
   const ScriptTagMap* FindKind(std::string_view kind) const;
+  // The same, to change them: counts as a change (see Generation).
+  ScriptTagMap* EditKind(std::string_view kind);
 
   // A definition by its exact tag (no instance suffix is cut here); null
   // when absent.
@@ -69,6 +70,9 @@ class ScriptDatabase {
   // MakeSharedInArena).
   ScriptArena& Arena() { return *arena_; }
 
+  // Grows whenever the definitions may have changed (Clear, or EditKind): what was looked up under another value may be stale.
+  std::uint64_t Generation() const { return generation_; }
+
   // Script files that defined structures of a debug word's kind while the
   // scripts were loaded in debug mode; read again by ReparseScripts.
   std::set<std::string>& ReparseFiles() { return reparseFiles_; }
@@ -78,6 +82,7 @@ class ScriptDatabase {
   ScriptArena::Ref arena_;
   std::optional<ScriptKindMap> kinds_;  // in the arena, so made anew with it
   std::set<std::string> reparseFiles_;
+  std::uint64_t generation_ = 0;
 };
 
 // Stores the element under the key unless the key already holds one (the

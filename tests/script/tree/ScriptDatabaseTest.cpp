@@ -120,7 +120,7 @@ TEST_F(ScriptDatabaseTest, NodesFromTheHeapAndFromTheParseMix) {
   // own; both are released with it.
   ScriptDatabase database;
   ASSERT_FALSE(Parse(database, "unit u {\n name = taro\n}\n").message);
-  ScriptKeyMap& unit = database.FindKind("unit")->find("u")->second;
+  ScriptKeyMap& unit = database.EditKind("unit")->find("u")->second;
   EXPECT_TRUE(StoreFirst(unit, "added", std::make_unique<ScriptData>("x", 1)));
   auto block = std::make_unique<ScriptBlock>();
   block->items.push_back(std::make_shared<ScriptData>("y", 2));
