@@ -56,9 +56,12 @@ engine_install_deps() {
   echo "Packages: done (log: $log)"
 }
 
-# Configures and builds into $1 (default: build).
+# Configures and builds into $1 (default: build); further arguments go to
+# cmake's configuration. ENGINE_TARGETS (when set) names the only targets
+# to build, for example "engine" for the game alone.
 engine_build() {
   local build_dir="${1:-build}"
+  shift || true
   local root
   root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
   # The cache is shared between clones in different folders: paths below the
@@ -70,6 +73,11 @@ engine_build() {
   export CCACHE_COMPILERCHECK=content
   local jobs
   jobs="$(nproc 2>/dev/null || echo 2)"
-  cmake -S "$root" -B "$root/$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-  cmake --build "$root/$build_dir" -j "$jobs"
+  cmake -S "$root" -B "$root/$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+  local targets=()
+  if [ -n "${ENGINE_TARGETS:-}" ]; then
+    read -r -a names <<<"$ENGINE_TARGETS"
+    targets=(--target "${names[@]}")
+  fi
+  cmake --build "$root/$build_dir" -j "$jobs" "${targets[@]}"
 }

@@ -13,6 +13,8 @@
 #include "core/image/PictureCache.h"
 #include "core/loop/Options.h"
 #include "core/loop/SceneFlow.h"
+#include "core/texture/TextureGrid.h"
+#include "core/view/GameView.h"
 #include "platform/window/MessageBox.h"
 #include "platform/window/Window.h"
 #include "ui/font/ButtonFlashMark.h"
@@ -26,6 +28,9 @@ GameFlowParts::GameFlowParts(GameManager& manager)
 
 GameFlowParts::~GameFlowParts() {
   manager_.gameEvent.SetFlowParts(nullptr);
+  if (unitLinks_ != nullptr && &TheUnitLinks() == unitLinks_.get()) SetUnitLinks(nullptr);
+  if (sideQueries_ != nullptr && &manager_.gameEvent.Battle() == sideQueries_.get())
+    manager_.gameEvent.SetBattleQueries(nullptr);
 }
 
 // ---- FlowParts ----
@@ -82,10 +87,44 @@ void GameFlowParts::CreateSides() {
   selection_ = std::make_unique<SelectionInput>(*player_, manager_.gameData, this);
   strategy_ = std::make_unique<StrategyInput>(*player_, manager_.gameData, this);
   strategy_->heroFlag = &wiring_->heroFlag;
+  enemySide_ = std::make_unique<Enemy>(&manager_, 2);
+  alliedSide_ = std::make_unique<Enemy>(&manager_, 4);
+  unitLinks_ = std::make_unique<BattleUnitLinks>(*player_, manager_.gameEvent, manager_.gameData);
+  SetUnitLinks(unitLinks_.get());
+  sideQueries_ = std::make_unique<SideQueries>(manager_.gameEvent, player_.get(),
+                                               enemySide_.get(), alliedSide_.get());
+  manager_.gameEvent.SetBattleQueries(sideQueries_.get());
+}
+
+void GameFlowParts::ReleaseUnits() {
+  for (std::int32_t number : {1, 2, 4}) {
+    if (Person* side = Side(number)) side->ReleaseUnits();
+  }
+}
+
+Person* GameFlowParts::Side(std::int32_t number) {
+  switch (number) {
+    case 1:
+      return player_.get();
+    case 2:
+      return enemySide_.get();
+    case 4:
+      return alliedSide_.get();
+    default:
+      return nullptr;
+  }
 }
 
 void GameFlowParts::LoadingStep() {
   scenes_.RunLoadingStep();
+}
+
+void GameFlowParts::AfterLoad() {
+  if (player_ != nullptr) player_->heroBgmPlaying = false;
+  // The world scene shows the map grid it finds; the loaded scenario's
+  // picture comes with the next loading step.
+  if (GameView* view = manager_.window.view) ReleaseTextureGrid(view->mapGrid);
+  InvalidateLightLayer();
 }
 
 void GameFlowParts::EnterScene(std::int32_t code) {
@@ -224,8 +263,30 @@ void GameFlowParts::SetGameMode(std::int32_t difficulty) {
   manager_.gameData.difficulty = difficulty;
 }
 
+void GameFlowParts::OpenLoadWindow(std::int32_t x, std::int32_t y) {
+  TheWindowTable().load.Open({x, y});
+}
+
+void GameFlowParts::OpenToolWindow(std::int32_t x, std::int32_t y, bool centred) {
+  const std::optional<IntPoint> from =
+      x == Unset || y == Unset ? std::nullopt : std::optional<IntPoint>(IntPoint{x, y});
+  TheWindowTable().tool.Open(centred, from);
+}
+
 void GameFlowParts::HideFlash() {
   HideButtonFlash(&manager_.window);
+}
+
+bool GameFlowParts::IsHelpOpen() const {
+  return TheWindowTable().help.IsOpen();
+}
+
+void GameFlowParts::ShowHelp(const std::string& text) {
+  TheWindowTable().help.ShowText(text);
+}
+
+void GameFlowParts::CloseHelp() {
+  TheWindowTable().help.Close(true);
 }
 
 std::int32_t GameFlowParts::DiscCount() const {
@@ -309,6 +370,21 @@ std::optional<IntPoint> GameFlowParts::HomeIconCentre(PowerData& power) {
   return IntPoint{icon->CentreX(), icon->CentreY()};
 }
 
+void GameFlowParts::ShowSpotInfo(SpotData& spot) {
+  TheWindowTable().help.ShowSpotInfo(spot);
+}
+
+void GameFlowParts::OpenSpotDetail(SpotData& spot, std::int32_t, std::int32_t) {
+  // The screens pass the mouse's map point; the window is placed by where
+  // the mouse stands on the screen.
+  if (player_ == nullptr) return;
+  TheWindowTable().detail.OpenSpotDetail(spot, player_->mouseScreenX, player_->mouseScreenY);
+}
+
+void GameFlowParts::CloseDetails() {
+  TheWindowTable().CloseDetails();
+}
+
 bool GameFlowParts::IsPowerPanelSettled() const {
   auto& panel = const_cast<PowerSelectWnd&>(powerPanel_);
   return panel.IsOpen() && !panel.IsFading();
@@ -346,6 +422,10 @@ void GameFlowParts::ClosePowersList() {
   if (list.IsOpen()) list.Close(true);
 }
 
+void GameFlowParts::OpenSpotHiring(SpotData& spot) {
+  TheWindowTable().spotHiring.Open(nullptr, &spot, std::nullopt);
+}
+
 void GameFlowParts::DismissUnit() {
   TheWindowTable().status.DismissUnit();
 }
@@ -360,15 +440,16 @@ void GameFlowParts::ReleasePlayer(bool keepHeroName) {
 
 void GameFlowParts::ShowPersonPreview(UnitData& unit, const IntRect& listRect) {
   ClosePictures();
-  StatusWnd& status = TheWindowTable().tempStatus;
-  if (status.attached) status.OpenAt(Unset, listRect.right, listRect.top - 64, unit);
+  WindowTable& table = TheWindowTable();
+  if (table.tempStatus.attached)
+    table.tempStatus.OpenAt(Unset, listRect.right, listRect.top - 64, unit);
+  // Below the hover status window.
+  table.detail.OpenUnitHelp(unit);
   const std::string picture = unit.GetPicture("select");
   if (FullbodyDetail || picture.empty() || player_ == nullptr) return;
   if (unit.GetValue("picture_detail").text == "on2") return;
-  // Where the unit's help rests in the detail window; until that window
-  // exists, the screen's bottom edge right of the list, so that the
-  // picture stands on the bottom of the screen.
-  const IntRect detail{listRect.right, ScreenHeight, ScreenWidth, ScreenHeight};
+  // The picture stands on the detail window where it comes to rest.
+  const IntRect detail = table.detail.GetHomeRect();
   GameData& data = manager_.gameData;
   const std::string& floor = data.GetContextString("picture_floor", "msg");
   const std::int32_t bottom = std::max(detail.bottom, ScreenHeight);
@@ -385,8 +466,7 @@ void GameFlowParts::ShowPersonPreview(UnitData& unit, const IntRect& listRect) {
 }
 
 void GameFlowParts::CloseHoverStatus() {
-  StatusWnd& status = TheWindowTable().tempStatus;
-  if (status.IsOpen()) status.Close(true);
+  TheWindowTable().CloseHoverStatus();
 }
 
 void GameFlowParts::ClosePictures() {
@@ -443,6 +523,14 @@ void GameFlowParts::AskDecision(const std::string& text, const std::string& repl
   manager_.gameEvent.Screen().OpenDialog(text, replyKey, 2, 50);
 }
 
+void GameFlowParts::ShowPowerDetails(PowerData& power, std::int32_t x, std::int32_t y) {
+  TheWindowTable().detail.OpenPowerDetail(power, x, y);
+}
+
+void GameFlowParts::ShowUnitDetails(UnitData& unit, std::int32_t x, std::int32_t y) {
+  TheWindowTable().detail.OpenUnitPicture(unit, x, y);
+}
+
 // ---- DiscusHooks ----
 
 void GameFlowParts::ShowPrologue(const std::string& body, const std::string& caption) {
@@ -483,4 +571,14 @@ void GameFlowParts::HandlePowerSelect() {
 
 void GameFlowParts::HandleStrategyInput() {
   if (strategy_ != nullptr) strategy_->HandleStrategyInput();
+}
+
+void GameFlowParts::ForgetSpots() {
+  if (selection_ != nullptr) selection_->ForgetSpots();
+  if (strategy_ != nullptr) strategy_->ForgetSpots();
+}
+
+void GameFlowParts::ReleaseSpots() {
+  if (selection_ != nullptr) selection_->ReleaseSpots();
+  if (strategy_ != nullptr) strategy_->ReleaseHoveredSpot();
 }

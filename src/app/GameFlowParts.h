@@ -12,7 +12,10 @@
 #include <vector>
 
 #include "battle/field/objects/MenuText.h"
+#include "battle/sides/BattleUnitLinks.h"
+#include "battle/sides/Person.h"
 #include "battle/sides/Player.h"
+#include "battle/sides/SideQueries.h"
 #include "battle/sides/PlayerWiring.h"
 #include "battle/sides/select/SelectionInput.h"
 #include "battle/sides/select/SelectionScreens.h"
@@ -52,7 +55,12 @@ class GameFlowParts : public FlowParts,
   // interface fonts.
   void SetUpWindows();
   void CreateSides() override;
+  void ReleaseUnits() override;
   void LoadingStep() override;
+  // A loaded world: the hero's music may start again, the map picture of
+  // the loaded scenario replaces the one shown before, and the light layer
+  // is built afresh.
+  void AfterLoad() override;
   void EnterScene(std::int32_t code) override;
   bool IsPauseRequested() const override;
   void CloseStrategyWindows() override;
@@ -83,12 +91,13 @@ class GameFlowParts : public FlowParts,
   std::string TitleEntryHelp(std::int32_t index) const override;
   void ClickTitleEntry(std::int32_t index) override;
   void SetGameMode(std::int32_t difficulty) override;
+  // x and y are the mouse's point on the title, which is the screen's.
+  void OpenLoadWindow(std::int32_t x, std::int32_t y) override;
+  void OpenToolWindow(std::int32_t x, std::int32_t y, bool centred) override;
   void HideFlash() override;
-  // Until the help window exists its text goes nowhere; whether it is
-  // "open" is remembered so that the screens do not ask again every frame.
-  bool IsHelpOpen() const override { return helpOpen_; }
-  void ShowHelp(const std::string& /*text*/) override { helpOpen_ = true; }
-  void CloseHelp() override { helpOpen_ = false; }
+  bool IsHelpOpen() const override;
+  void ShowHelp(const std::string& text) override;
+  void CloseHelp() override;
   std::int32_t DiscCount() const override;
   bool HitDisc(std::int32_t index, std::int32_t x, std::int32_t y) const override;
   void SetDiscHover(std::int32_t index, bool on) override;
@@ -102,6 +111,10 @@ class GameFlowParts : public FlowParts,
   void HoverSpot(SpotData& spot, bool on) override;
   void PulseSpot(SpotData& spot) override;
   void MarkPowerSpots(PowerData& power) override;
+  void ShowSpotInfo(SpotData& spot) override;
+  // At the mouse's screen point.
+  void OpenSpotDetail(SpotData& spot, std::int32_t x, std::int32_t y) override;
+  void CloseDetails() override;
   bool IsPowerPanelSettled() const override;
   void ShowPowerPanel(PowerData& power) override;
   void OpenPersonList(PowerData* power) override;
@@ -111,6 +124,8 @@ class GameFlowParts : public FlowParts,
   void OpenPowersList() override;
   bool IsPowersListSettled() const override;
   void ClosePowersList() override;
+  // The territory's hiring window, flying in from its icon.
+  void OpenSpotHiring(SpotData& spot) override;
 
   // ---- ReplyTargets ----
   // Play starts with the chosen power (0), person (1), story event as its
@@ -131,6 +146,8 @@ class GameFlowParts : public FlowParts,
 
   // ---- ChoiceHooks ----
   void AskDecision(const std::string& text, const std::string& replyKey) override;
+  void ShowPowerDetails(PowerData& power, std::int32_t x, std::int32_t y) override;
+  void ShowUnitDetails(UnitData& unit, std::int32_t x, std::int32_t y) override;
   std::optional<IntPoint> HomeIconCentre(PowerData& power) override;
   void ShowPersonPreview(UnitData& unit, const IntRect& listRect) override;
   void CloseHoverStatus() override;
@@ -151,8 +168,16 @@ class GameFlowParts : public FlowParts,
   void HandleScenarioSelect() override;
   void HandlePowerSelect() override;
   void HandleStrategyInput() override;
+  void ForgetSpots() override;
+  void ReleaseSpots() override;
 
   Player* HumanSide() { return player_.get(); }
+  // The side controller of a side number (1, 2 or 4); null for another
+  // number or before the sides exist.
+  Person* Side(std::int32_t number);
+  // What the battle world model reads of the running battle; null before
+  // the sides exist. The battle's start gives it to the model.
+  FieldFlow* BattleFieldFlow() { return sideQueries_.get(); }
   // The turn controller's screens with the human side; null before the
   // sides exist.
   TurnScreens* HumanTurnScreens() { return wiring_ ? &wiring_->turnScreens : nullptr; }
@@ -165,7 +190,6 @@ class GameFlowParts : public FlowParts,
   Spot* FindIcon(const std::string& spotId) const;
 
   GameManager& manager_;
-  bool helpOpen_ = false;
   std::array<MenuText, 6> entries_;
   std::vector<std::unique_ptr<Discus>> discs_;
   ScenarioText2Wnd prologueBand_;
@@ -178,6 +202,13 @@ class GameFlowParts : public FlowParts,
   std::unique_ptr<Player> player_;
   // After the Player: it goes first and hands the runtime's screen back.
   std::unique_ptr<PlayerWiring> wiring_;
+  // The computer sides 2 and 4.
+  std::unique_ptr<Enemy> enemySide_;
+  std::unique_ptr<Enemy> alliedSide_;
+  // What the battle units reach through the human side and the game flow.
+  std::unique_ptr<BattleUnitLinks> unitLinks_;
+  // What the event runtime and the battle field read of the sides.
+  std::unique_ptr<SideQueries> sideQueries_;
   std::unique_ptr<SelectionInput> selection_;
   std::unique_ptr<StrategyInput> strategy_;
 };

@@ -7,6 +7,7 @@
 #include "battle/field/model/NewGameModel.h"
 #include "battle/field/objects/Block.h"
 #include "battle/field/stage/NewGameStage.h"
+#include "battle/units/UnitWorld.h"
 #include "core/Random.h"
 #include "core/Sjis.h"
 #include "core/loop/FrameHost.h"
@@ -153,6 +154,7 @@ void GameManager::Reset() {
   gameEvent.SetFlowParts(nullptr);
   flowParts.reset();
   stage.reset();
+  ResetUnitWorld();
   DestroyBlockPool();
   window.DestroyParts();
   ResetBase();

@@ -44,6 +44,10 @@ struct ProgressState {
 // Set on the loading thread: only it waits for its progress to be drawn.
 thread_local bool onLoadingThread = false;
 
+constexpr std::int32_t kLoaded = 1;
+constexpr std::int32_t kLoadingStopped = 2;
+std::atomic<bool> stopRequested{false};
+
 ProgressState& Progress() {
   static ProgressState state;
   return state;
@@ -125,6 +129,14 @@ void ReleaseEngineResources() {
 
 }  // namespace
 
+void RequestLoadingStop() {
+  stopRequested.store(true);
+}
+
+bool IsLoadingStopRequested() {
+  return stopRequested.load();
+}
+
 bool IsLoading() {
   std::lock_guard guard(LoadingLock);
   return LoadingFlag == 1;
@@ -163,20 +175,30 @@ std::int32_t LoadingThreadProc() {
   } catch (...) {
     return 0;
   }
+  // Each step reads; none writes what a stop between two steps could leave
+  // half written.
+  const struct {
+    const char* message;
+    std::int32_t percent;
+    void (*run)();
+  } steps[] = {
+      {"イメージの読み込み中です", 25, LoadImagesStep},
+      {"システムの読み込み中です", 50, LoadSystemStep},
+      {"サウンドの読み込み中です", 60, LoadSoundStep},
+  };
   try {
-    PublishLoadingProgress(Sjis("イメージの読み込み中です"), 25);
-    LoadImagesStep();
-    PublishLoadingProgress(Sjis("システムの読み込み中です"), 50);
-    LoadSystemStep();
-    PublishLoadingProgress(Sjis("サウンドの読み込み中です"), 60);
-    LoadSoundStep();
+    for (const auto& step : steps) {
+      if (stopRequested.load()) return kLoadingStopped;
+      PublishLoadingProgress(Sjis(step.message), step.percent);
+      step.run();
+    }
   } catch (const std::exception& error) {
     ShowLoadingError(error);
     return 0;
   } catch (...) {
     return 0;
   }
-  return 1;
+  return stopRequested.load() ? kLoadingStopped : kLoaded;
 }
 
 std::int32_t RunGame(const std::function<void()>& beforeMainLoop,
@@ -207,12 +229,14 @@ std::int32_t RunGame(const std::function<void()>& beforeMainLoop,
   progressDrawn = nullptr;
 
   std::int32_t result = 1;
-  if (exitCode != 0) {
-    if (beforeMainLoop) beforeMainLoop();
+  if (exitCode == kLoadingStopped) result = 0;
+  if (exitCode == kLoaded) {
     GameManager& manager = TheGameManager();
     // The main loop would run under a 1 ms timer period; the platform's
-    // sleeps are that precise already.
+    // sleeps are that precise already. What runs before it (the driver's
+    // world set-up) fails as the loop would.
     try {
+      if (beforeMainLoop) beforeMainLoop();
       result = manager.Run();
     } catch (const GameException& error) {
       manager.ClearScene();
@@ -230,6 +254,7 @@ std::int32_t RunGame(const std::function<void()>& beforeMainLoop,
 
 void ResetLoadingPhase() {
   SetLoadingFlag(0);
+  stopRequested.store(false);
   ProgressState& state = Progress();
   std::lock_guard guard(state.lock);
   state.progress = {};

@@ -34,8 +34,14 @@ LoadingProgress ReadLoadingProgress();
 std::int32_t RunGame(const std::function<void()>& beforeMainLoop = {},
                      const std::function<void(std::int32_t)>& afterProgressDrawn = {});
 
-// The loading thread's body: 1 when every step ran, 0 when one failed.
+// The loading thread's body: 1 when every step ran, 0 when one failed, 2
+// when a close request stopped it between two steps.
 std::int32_t LoadingThreadProc();
+
+// A close request during loading: the loading thread stops before its next
+// step and the program ends normally, without its main loop.
+void RequestLoadingStop();
+bool IsLoadingStopRequested();
 
 // Forgets the loading phase's state.
 void ResetLoadingPhase();

@@ -4,13 +4,16 @@
 #include "app/GameManager.h"
 #include "app/LoadingLinks.h"
 #include "app/LoadingPhase.h"
+#include "battle/field/model/NewGameModel.h"
 #include "battle/field/objects/Block.h"
+#include "battle/field/stage/NewGameStage.h"
 #include "battle/sides/WindowTable.h"
+#include "battle/units/StaticUnitHooks.h"
+#include "battle/units/UnitWorld.h"
 #include "campaign/map/MapServices.h"
 #include "core/ContextListHook.h"
 #include "core/Random.h"
 #include "core/image/ImageAtlas.h"
-#include "core/image/SystemImages.h"
 #include "core/loop/Options.h"
 #include "flow/WorldFlowLinks.h"
 #include "flow/turn/FlowTurnScreens.h"
@@ -36,7 +39,6 @@ void LoadImagesStep() {
   const std::vector<std::string> bloom = ReadContextList("bloom");
   LoadImageData("", bloom);
   LoadImageData("2", bloom);
-  LoadSystemImages();
 }
 
 void LoadSystemStep() {
@@ -52,6 +54,15 @@ void LoadSystemStep() {
   manager.CreateGameWindowParts();
   manager.gameData.Init();
   manager.CreateBattleStage();
+  // The world the battle units work in, and the walls and gates that maps
+  // make of them.
+  UnitWorld& units = TheUnitWorld();
+  units.root = &manager;
+  units.data = &manager.gameData;
+  units.flow = &manager.gameEvent;
+  units.stage = manager.stage.get();
+  units.model = dynamic_cast<NewGameModel*>(manager.window.model);
+  InstallStaticUnitHooks(*manager.stage, manager.gameEvent);
   auto parts = std::make_unique<GameFlowParts>(manager);
   GameFlowParts& flowParts = *parts;
   manager.flowParts = std::move(parts);

@@ -41,3 +41,7 @@ void PlatformFrameHost::FrameDone() {
   ++frames_;
   if (onFrameDone) onFrameDone(frames_);
 }
+
+bool PlatformFrameHost::WantsDrawing() {
+  return !drawsFrame || drawsFrame(frames_ + 1);
+}

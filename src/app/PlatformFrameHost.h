@@ -17,9 +17,13 @@ class PlatformFrameHost : public FrameHost {
   void Present() override;
   void RequestClose() override;
   void FrameDone() override;
+  bool WantsDrawing() override;
 
   // Called after every frame with the number of frames run so far.
   std::function<void(std::int32_t frame)> onFrameDone;
+  // Asked before a frame is drawn, with the number the frame will have;
+  // every frame is drawn when it is not set.
+  std::function<bool(std::int32_t frame)> drawsFrame;
 
  private:
   platform::PresentResult lastPresent_ = platform::PresentResult::Ok;

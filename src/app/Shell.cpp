@@ -116,6 +116,7 @@ int RunEngine(const EngineStart& start) {
 
   PlatformFrameHost host;
   host.onFrameDone = start.afterFrame;
+  host.drawsFrame = start.drawsFrame;
   TheGameManager().task.SetHost(&host);
   return RunGame(start.beforeMainLoop, start.afterProgressDrawn);
 }

@@ -26,6 +26,10 @@ struct EngineStart {
   std::function<void(std::int32_t percent)> afterProgressDrawn;
   // Called after every frame with the number of frames run so far.
   std::function<void(std::int32_t frame)> afterFrame;
+  // Asked before a frame of the main loop is drawn, with its number (from
+  // 1); a frame it refuses runs its update but is not drawn. Unset: every
+  // frame is drawn.
+  std::function<bool(std::int32_t frame)> drawsFrame;
 };
 
 // Exit codes of the program.

@@ -30,8 +30,11 @@ bool EngineWindowProcedure(const platform::Message& message) {
       OnDeactivate();
       return false;
     case platform::MessageType::Close:
-      // The window cannot be closed while the loading thread runs.
-      return IsLoading();
+      // The window cannot be closed while the loading thread runs; the
+      // thread stops at its next step instead, and the program ends.
+      if (!IsLoading()) return false;
+      RequestLoadingStop();
+      return true;
     case platform::MessageType::ScenarioPick:
       OnScenarioListDoubleClick();
       return false;

@@ -91,8 +91,27 @@ void GameEvent::ClearBattle() {
   staticUnits.clear();
   occupiedTiles.clear();
   temporaryUnits.clear();
+  battleSpot = nullptr;
+  attackingLeaders = 0;
+  dungeonFloor = false;
+  dungeonMoveSpeed = 0;
+  battleTime = 0;
+  corpseCount = 0;
+  heroAttacks = heroDefends = false;
+  checksPlacements = false;
   ResetChildLinkPool();
   Parts().ClearBattleParts();
+}
+
+std::int32_t GameEvent::TileKey(std::int32_t x, std::int32_t y) {
+  // Tiles of a map of up to 65,535 columns; a point left or above the map
+  // has no tile of its own.
+  return (y >> 5) * 65536 + (x >> 5);
+}
+
+bool GameEvent::IsTileOccupied(std::int32_t x, std::int32_t y) const {
+  if (battleSpot == nullptr) return false;
+  return occupiedTiles.count(TileKey(x, y)) != 0;
 }
 
 void GameEvent::ClearLastBattle() {

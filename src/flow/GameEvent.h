@@ -31,6 +31,7 @@
 
 class Chara;
 class FlowParts;
+class SpotData;
 class GameWindow;
 class Unit;
 
@@ -131,6 +132,30 @@ class GameEvent : public Actionable,
   std::set<std::int32_t> occupiedTiles;
   // The battle conditions that have fired.
   std::vector<const ScriptElement*> firedConditions;
+
+  // ---- The running battle, as the war flow sets it up ----
+  // The battle's territory; null for a battle without one.
+  SpotData* battleSpot = nullptr;
+  // Troop leaders of the attacking armies; 0 in an event battle.
+  std::int32_t attackingLeaders = 0;
+  // The battle is a dungeon floor; the dungeon's walking speed in percent
+  // (its "move_speed", 0 for none).
+  bool dungeonFloor = false;
+  std::int32_t dungeonMoveSpeed = 0;
+  // Frames of the battle so far; the remains of fallen units on the field.
+  std::int32_t battleTime = 0;
+  std::int32_t corpseCount = 0;
+  // Whether the player's lone hero takes part on the attacking or the
+  // defending side.
+  bool heroAttacks = false;
+  bool heroDefends = false;
+  // Troops set in a line keep clear of map objects.
+  bool checksPlacements = false;
+  // The castle-battle flag of the battle that runs (a commander may clear it).
+  bool IsCastleBattle() const { return castleFlags[0]; }
+  // The 32-pixel tile of the point is in occupiedTiles.
+  bool IsTileOccupied(std::int32_t x, std::int32_t y) const;
+  static std::int32_t TileKey(std::int32_t x, std::int32_t y);
 
   // ---- Scene ----
   IntRect sceneArea{};

@@ -7,6 +7,7 @@
 #include "flow/GameEvent.h"
 #include "script/GameData.h"
 #include "ui/text/NameRefs.h"
+#include "world/WorldLinks.h"
 #include "world/power/PowerData.h"
 #include "world/spot/SpotData.h"
 #include "world/unit/UnitData.h"
@@ -67,7 +68,9 @@ void GameEvent::ClosePauseWindows() {
 
 void GameEvent::CloseStrategyWindows() {
   Parts().CloseStrategyWindows();
-  worldLinks_.ClearSpotMarks();
+  // The marks live with the links the strategy map installed over the
+  // flow's own.
+  if (WorldLinks* links = GetWorldLinks()) links->ClearSpotMarks();
 }
 
 void GameEvent::QueueNotice(const std::string& text, std::int32_t actionCode) {

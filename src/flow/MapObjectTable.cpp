@@ -1,6 +1,7 @@
 #include "flow/MapObjectTable.h"
 
 #include <array>
+#include <set>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -48,7 +49,7 @@ void SaveMapObjects(const MapObjectMap& objects, std::ostream& out) {
 }
 
 bool LoadMapObjects(MapObjectMap& objects, std::istream& in, bool checkOnly,
-                    MapObjectFactory& factory, GameWindow* window) {
+                    MapObjectFactory& factory, GameWindow* window, const KnownSpotCheck& known) {
   std::string text;
   try {
     ReadSaveString(in, text);
@@ -61,10 +62,24 @@ bool LoadMapObjects(MapObjectMap& objects, std::istream& in, bool checkOnly,
     // The placeholders live as long as the program, as the checking pass
     // may run many times.
     static std::array<std::unique_ptr<SpotElm>, 3> placeholders;
+    // The names filed as territory icons so far, as the real load files
+    // them (a later object of the same name replaces the icon).
+    std::set<std::string, std::less<>> territories;
     for (std::size_t group = 0; group < kGroups.size(); ++group) {
       if (!placeholders[group]) placeholders[group] = factory.MakeEmpty(kGroups[group]);
+      SpotElm& placeholder = *placeholders[group];
       for (ReadSaveString(in, text); text != kMarkers[group + 1]; ReadSaveString(in, text)) {
-        placeholders[group]->Load(in, window, true);
+        placeholder.Load(in, window, true);
+        if (!known) continue;
+        if (placeholder.IsTerritory()) {
+          if (!known(placeholder.id)) throw LoadException("unknown territory " + placeholder.id);
+          territories.insert(text);
+          continue;
+        }
+        for (const std::string& end : placeholder.EndNames()) {
+          if (!territories.contains(end)) throw LoadException("road end missing " + placeholder.id);
+        }
+        territories.erase(text);
       }
     }
     return true;
@@ -82,7 +97,8 @@ bool LoadMapObjects(MapObjectMap& objects, std::istream& in, bool checkOnly,
   return true;
 }
 
-void LoadMapObjects(GameEvent& flow, std::istream& in, bool checkOnly, MapObjectFactory& factory) {
-  const bool present = LoadMapObjects(flow.mapObjects, in, checkOnly, factory, flow.facade);
+void LoadMapObjects(GameEvent& flow, std::istream& in, bool checkOnly, MapObjectFactory& factory,
+                    const KnownSpotCheck& known) {
+  const bool present = LoadMapObjects(flow.mapObjects, in, checkOnly, factory, flow.facade, known);
   if (!checkOnly) flow.mapObjectsMissing = !present;
 }

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "flow/SpotElm.h"
+#include "world/game/GameFlowLinks.h"
 
 class GameEvent;
 class GameWindow;
@@ -44,12 +45,17 @@ void SaveMapObjects(const MapObjectMap& objects, std::ostream& out);
 
 // Reads the section. A missing or wrong opening marker means a save without
 // the section: false is returned and nothing else happens. With checkOnly
-// the records are read into placeholders and the table is left alone;
-// otherwise the table is emptied and refilled. True when the section was
-// there. Faults inside the section throw LoadException.
+// the records are read into placeholders and the table is left alone; given
+// `known` (the territory records the real load will find), the names are
+// checked as the real load would look them up: a territory no record
+// names, or a road whose end is no territory of the section, fails the
+// check. Otherwise the table is emptied and refilled. True when the section
+// was there. Faults inside the section throw LoadException.
 bool LoadMapObjects(MapObjectMap& objects, std::istream& in, bool checkOnly,
-                    MapObjectFactory& factory, GameWindow* window);
+                    MapObjectFactory& factory, GameWindow* window,
+                    const KnownSpotCheck& known = {});
 
 // The game flow's own form: a missing section sets mapObjectsMissing on a
 // real load.
-void LoadMapObjects(GameEvent& flow, std::istream& in, bool checkOnly, MapObjectFactory& factory);
+void LoadMapObjects(GameEvent& flow, std::istream& in, bool checkOnly, MapObjectFactory& factory,
+                    const KnownSpotCheck& known = {});

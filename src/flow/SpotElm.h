@@ -31,9 +31,13 @@ class SpotElm : public S_Chara {
   // (entering the strategy map files it with the new window).
   virtual void Show(bool force) = 0;
   virtual void Hide() = 0;
-  // Reads the object's save record; with skip the fields are read and
-  // nothing is kept (the checking pass of a load). Throws LoadException.
+  // Reads the object's save record; with skip only the names are kept
+  // (`id`, a road's ends), nothing is looked up or placed (the checking
+  // pass of a load). Throws LoadException.
   virtual void Load(std::istream& in, GameWindow* window, bool skip) = 0;
+  // The territories the object joins as read by Load: a road's two ends,
+  // none for a territory icon.
+  virtual std::vector<std::string> EndNames() const { return {}; }
   virtual void Save(std::ostream& out) const = 0;
   virtual bool IsShown() const { return shown; }
   // Clears the shown flag without touching any window list.

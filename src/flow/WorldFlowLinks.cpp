@@ -1,5 +1,6 @@
 #include "flow/WorldFlowLinks.h"
 
+#include "flow/FlowParts.h"
 #include "flow/GameEvent.h"
 #include "flow/MapObjectTable.h"
 #include "flow/turn/GameCtrl.h"
@@ -8,16 +9,24 @@ void WorldFlowLinks::ResetEventStack() {
   flow_.ResetEventStack();
 }
 
+void WorldFlowLinks::RequestMapRebuild() {
+  flow_.mapObjectsMissing = true;
+}
+
+void WorldFlowLinks::AfterLoad() {
+  flow_.Parts().AfterLoad();
+}
+
 void WorldFlowLinks::SaveMapObjects(std::ostream& out) {
   ::SaveMapObjects(flow_.mapObjects, out);
 }
 
-void WorldFlowLinks::LoadMapObjects(std::istream& in, bool skip) {
+void WorldFlowLinks::LoadMapObjects(std::istream& in, bool skip, const KnownSpotCheck& known) {
   if (factory_ == nullptr) {
-    GameFlowLinks::LoadMapObjects(in, skip);
+    GameFlowLinks::LoadMapObjects(in, skip, known);
     return;
   }
-  ::LoadMapObjects(flow_, in, skip, *factory_);
+  ::LoadMapObjects(flow_, in, skip, *factory_, known);
 }
 
 void WorldFlowLinks::ResetTurn() {

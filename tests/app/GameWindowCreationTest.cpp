@@ -51,6 +51,11 @@ TEST_F(GameWindowCreationTest, ModelViewAndMouseCoverTheWorldAndTheScreen) {
 }
 
 TEST_F(GameWindowCreationTest, AViewWithoutMemoryForItsVerticesFailsAsTheDeviceDoes) {
+#ifdef ENGINE_SANITIZE
+  // The sanitizers' allocator ends the program on a request this large
+  // instead of failing it.
+  GTEST_SKIP() << "asks for an impossible allocation";
+#endif
   // The largest capacity the debug word allows is 2 GiB of vertices; the
   // address space is held to what the process uses now and 256 MiB more.
   VertexCapacity = platform::MaxVertexCapacity;

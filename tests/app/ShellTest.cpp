@@ -13,6 +13,8 @@
 #include "app/GameManager.h"
 #include "app/LoadingLinks.h"
 #include "app/LoadingPhase.h"
+#include "core/image/AtlasChips.h"
+#include "core/image/ImageAtlas.h"
 #include "core/image/SystemImages.h"
 #include "core/loop/Options.h"
 #include "platform/input/Inject.h"
@@ -81,6 +83,42 @@ TEST_F(ShellTest, LoadingPublishesEachStepAndEndsBeforeTheFirstFrame) {
   EXPECT_GE(last.serial, 4u);
   EXPECT_GE(last.percent, 60);
   EXPECT_FALSE(loadingDuringFrames);
+}
+
+TEST_F(ShellTest, ClosingTheWindowWhileLoadingEndsTheProgramAtTheNextStep) {
+  dir.Write("x/script/a.dat", kScript);
+  bool started = false;
+  std::int32_t lastPercent = 0;
+  start.beforeMainLoop = [&] { started = true; };
+  start.afterProgressDrawn = [&](std::int32_t percent) {
+    lastPercent = percent;
+    if (percent == 25) platform::InjectWindowClose();
+  };
+  EXPECT_EQ(Run(), ExitNormal);
+  EXPECT_FALSE(started);
+  EXPECT_EQ(frames, 0);
+  // Stopped after the step it was in: the sound step never began.
+  EXPECT_LT(lastPercent, 60);
+  // The next run loads as usual.
+  start.afterProgressDrawn = nullptr;
+  start.beforeMainLoop = nullptr;
+  EXPECT_EQ(Run(), ExitNormal);
+  EXPECT_EQ(frames, 3);
+}
+
+TEST_F(ShellTest, TheAtlasColourKeyOfTheIndexOutlivesTheStart) {
+  // The system images are loaded once, before the atlases: their default
+  // colour key must not replace the one the index file gives.
+  dir.Write("x/script/a.dat", kScript);
+  const std::string index = std::string("\x0f\x01\0\0\0\x02\0\0", 8) +
+                            std::string("\xff\x00\xff\x00", 4) + "________" + '\0';
+  dir.Write("x/image/imagedata.dat", index);
+  std::uint32_t key = 0;
+  start.beforeMainLoop = [&] { key = AtlasColourKey(AtlasSet::Unit); };
+  EXPECT_EQ(Run(), ExitNormal);
+  const std::vector<std::uint8_t> bytes(index.begin(), index.end());
+  ASSERT_TRUE(ParseImageIndex(bytes).colourKey);
+  EXPECT_EQ(key, *ParseImageIndex(bytes).colourKey);
 }
 
 TEST_F(ShellTest, EscapeClosesTheProgram) {

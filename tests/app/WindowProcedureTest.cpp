@@ -82,6 +82,9 @@ TEST_F(WindowProcedureTest, CloseIsSwallowedWhileLoading) {
     LoadingFlag = 1;
   }
   EXPECT_TRUE(EngineWindowProcedure(Of(platform::MessageType::Close)));
+  // The request is kept: the loading stops at its next step.
+  EXPECT_TRUE(IsLoadingStopRequested());
+  ResetLoadingPhase();
   {
     std::lock_guard guard(LoadingLock);
     LoadingFlag = 0;

@@ -36,6 +36,17 @@ TEST(BattleMapOptionTest, ValuesAreChecked) {
   EXPECT_EQ(options.battleMap.view, "quarter");
   const char* bad[] = {"driver", "--root", "r", "--battle-view", "sideways"};
   EXPECT_FALSE(ParseDriverOptions(5, bad, options, error));
+  const char* troops[] = {"driver", "--root",          "r",         "--battle-map",
+                          "plain",  "--battle-troops", "gald,altea"};
+  ASSERT_TRUE(ParseDriverOptions(7, troops, options, error)) << error;
+  EXPECT_EQ(options.battleMap.attacker, "gald");
+  EXPECT_EQ(options.battleMap.defender, "altea");
+  const char* oneSide[] = {"driver", "--root",          "r",   "--battle-map",
+                           "plain",  "--battle-troops", "gald"};
+  EXPECT_FALSE(ParseDriverOptions(7, oneSide, options, error));
+  const char* ownGame[] = {"driver",     "--root",          "r",         "--battle-map", "plain",
+                           "--new-game", "--battle-troops", "gald,altea"};
+  EXPECT_FALSE(ParseDriverOptions(8, ownGame, options, error));
 }
 
 TEST(BattleMapRunTest, EveryMapOfTheDefaultScenarioIsDrawnInBothViews) {
@@ -68,6 +79,54 @@ TEST(BattleMapRunTest, EveryMapOfTheDefaultScenarioIsDrawnInBothViews) {
       }
       EXPECT_GT(colours.size(), 50u) << name << " " << view;
     }
+  }
+}
+
+// The share of sampled pixels that look like an attacker's (red) or a
+// defender's (blue) ring over the ground.
+std::pair<double, double> RingShares(const platform::Bitmap& bitmap) {
+  std::int32_t red = 0, blue = 0, all = 0;
+  for (std::int32_t y = 0; y < bitmap.Height(); y += 2) {
+    for (std::int32_t x = 0; x < bitmap.Width(); x += 2) {
+      const std::uint32_t c = bitmap.At(x, y);
+      const std::int32_t r = (c >> 16) & 0xFF, g = (c >> 8) & 0xFF, b = c & 0xFF;
+      if (r > 140 && g < 100 && b < 90) ++red;
+      if (b > 120 && r < 90 && g < 110) ++blue;
+      ++all;
+    }
+  }
+  return {static_cast<double>(red) / all, static_cast<double>(blue) / all};
+}
+
+TEST(BattleMapRunTest, TheTroopsOfTwoPowersWalkTowardEachOtherInBothViews) {
+  testsupport::TempDir root, out;
+  for (const char* folder : {"a_default", "a_system"}) {
+    testsupport::CopyTree(testsupport::SourceDir() / folder, root.Path() / folder);
+  }
+  for (const char* view : {"flat", "quarter"}) {
+    const fs::path shots = out.Path() / view;
+    const fs::path log = out.Path() / "log.txt";
+    const int code = RunDriverWith("--root '" + root.Path().string() +
+                                       "' --frames 300 --shot-every 150 --out '" + shots.string() +
+                                       "' --battle-map plain --battle-view " + view +
+                                       " --battle-troops gald,altea",
+                                   log);
+    ASSERT_EQ(code, 0) << testsupport::ReadBytes(log);
+    EXPECT_EQ(testsupport::ReadBytes(log).find("battle troops"), std::string::npos)
+        << testsupport::ReadBytes(log);
+    for (const char* frame : {"frame_000150.png", "frame_000300.png"}) {
+      const std::string png = testsupport::ReadBytes(shots / frame);
+      const platform::BitmapPtr bitmap =
+          platform::DecodeImage(reinterpret_cast<const std::uint8_t*>(png.data()), png.size());
+      ASSERT_NE(bitmap, nullptr) << view << " " << frame;
+      // Both sides stand on the field with their rings.
+      const auto [red, blue] = RingShares(*bitmap);
+      EXPECT_GT(red, 0.002) << view << " " << frame;
+      EXPECT_GT(blue, 0.002) << view << " " << frame;
+    }
+    // They walk: the two frames differ.
+    EXPECT_NE(testsupport::ReadBytes(shots / "frame_000150.png"),
+              testsupport::ReadBytes(shots / "frame_000300.png"));
   }
 }
 

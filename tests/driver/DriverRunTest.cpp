@@ -225,6 +225,52 @@ TEST_F(DriverRunTest, WatchesTwentyTurnsAndTheAutomaticSaveLoadsBack) {
       << testsupport::ReadBytes(log);
   EXPECT_NE(testsupport::ReadBytes(log).find("player -, hero -, turn 20"), std::string::npos)
       << testsupport::ReadBytes(log);
+
+  // Watched on from the save, the game goes on as the saved one would: no
+  // peaceful ending right after the load.
+  const fs::path kept = out.Path() / "turn20.sav";
+  fs::copy_file(autoSave, kept);
+  ASSERT_EQ(
+      RunDriver(base + "--frames 3000 --watch --load '" + kept.string() + "' --turns 26", log), 0)
+      << testsupport::ReadBytes(log);
+  const std::string resumed = testsupport::ReadBytes(log);
+  EXPECT_NE(resumed.find("player -, hero -, turn 20"), std::string::npos) << resumed;
+  EXPECT_NE(resumed.find("watched 26 turns"), std::string::npos) << resumed;
+}
+
+// The watched game goes through the game's own world scene: the map
+// picture around the scenario's point, as the game shows it.
+TEST_F(DriverRunTest, AWatchedGameShowsTheStrategyMap) {
+  const fs::path log = out.Path() / "log.txt";
+  ASSERT_EQ(RunDriver("--root '" + root.Path().string() + "' --out '" + out.Path().string() +
+                          "' --frames 120 --watch",
+                      log),
+            0)
+      << testsupport::ReadBytes(log);
+  const platform::BitmapPtr shot = ReadShot(out.Path() / "frame_000120.png");
+  const platform::BitmapPtr world = ReadShot(root.Path() / "a_default" / "image" / "world.png");
+  ASSERT_TRUE(shot && world);
+  for (const auto& [x, y] : {std::pair{10, 10}, {600, 300}, {950, 700}}) {
+    EXPECT_EQ(PixelAt(*shot, x, y), PixelAt(*world, x + 280, y + 240)) << x << "," << y;
+  }
+}
+
+TEST_F(DriverRunTest, AScriptErrorInTheScenariosStatementsEndsAWatchAsTheGameDoes) {
+  const fs::path script = root.Path() / "a_default" / "script" / "main" / "scenario.dat";
+  std::string bytes = testsupport::ReadBytes(script);
+  const std::string first = "showSpot(altea_castle)";
+  const auto at = bytes.find(first);
+  ASSERT_NE(at, std::string::npos);
+  bytes.insert(at + first.size(), "\n\tshowSpot()");
+  std::ofstream(script, std::ios::binary) << bytes;
+  const fs::path log = out.Path() / "log.txt";
+  EXPECT_EQ(RunDriver("--root '" + root.Path().string() + "' --out '" + out.Path().string() +
+                          "' --frames 120 --watch",
+                      log),
+            1)
+      << testsupport::ReadBytes(log);
+  EXPECT_NE(testsupport::ReadBytes(log).find("引数の個数が間違ってます"), std::string::npos)
+      << testsupport::ReadBytes(log);
 }
 
 TEST_F(DriverRunTest, AWatchStopsAtItsFramesBeforeItsTurns) {

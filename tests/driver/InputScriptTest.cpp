@@ -156,7 +156,7 @@ TEST(DriverOptionsTest, WatchOptions) {
       {{"driver", "--root", "/r", "--turns", "3"}, false, 0},
       {{"driver", "--root", "/r", "--watch", "--turns", "0"}, false, 0},
       {{"driver", "--root", "/r", "--watch", "--new-game"}, false, 0},
-      {{"driver", "--root", "/r", "--watch", "--load", "a.sav"}, false, 0},
+      {{"driver", "--root", "/r", "--watch", "--load", "a.sav"}, true, 0},
   };
   for (const Case& c : cases) {
     DriverOptions options;
@@ -170,6 +170,27 @@ TEST(DriverOptionsTest, WatchOptions) {
     }
     EXPECT_TRUE(options.watch);
     EXPECT_EQ(options.turns, c.turns);
+  }
+}
+
+TEST(DriverOptionsTest, FrameLists) {
+  const struct {
+    const char* text;
+    bool ok;
+    std::set<std::int32_t> frames;
+  } cases[] = {
+      {"40", true, {40}},       {"40,90,140-146/2", true, {40, 90, 140, 142, 144, 146}},
+      {"5-7", true, {5, 6, 7}}, {"1-10/4", true, {1, 5, 9}},
+      {"", false, {}},          {"0", false, {}},
+      {"9-5", false, {}},       {"1-5/0", false, {}},
+      {"1,,2", false, {}},      {"a-b", false, {}},
+  };
+  for (const auto& c : cases) {
+    std::set<std::int32_t> frames;
+    EXPECT_EQ(ParseFrameList(c.text, frames), c.ok) << c.text;
+    if (c.ok) {
+      EXPECT_EQ(frames, c.frames) << c.text;
+    }
   }
 }
 

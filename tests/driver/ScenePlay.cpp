@@ -62,6 +62,18 @@ void RunFrames(const fs::path& root, const fs::path& out, const fs::path& input,
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << testsupport::ReadBytes(log);
 }
 
+void RunFrames(const fs::path& root, const fs::path& out, const fs::path& input,
+               std::int32_t frames, const std::string& shots) {
+  const fs::path log = out / "log.txt";
+  const std::string command = "env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" +
+                              std::string(DRIVER_PATH) + "' --root '" + root.string() +
+                              "' --input '" + input.string() + "' --out '" + out.string() +
+                              "' --frames " + std::to_string(frames) + " --shot-at " + shots +
+                              " >'" + log.string() + "' 2>&1";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << testsupport::ReadBytes(log);
+}
+
 platform::BitmapPtr Shot(const fs::path& out, int frame) {
   char name[32];
   std::snprintf(name, sizeof name, "frame_%06d.png", frame);

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
 
 #include "platform/gdi/Bitmap.h"
 
@@ -24,6 +25,10 @@ void PrepareRoot(const std::filesystem::path& root, bool discs);
 // fails the test on a bad exit.
 void RunFrames(const std::filesystem::path& root, const std::filesystem::path& out,
                const std::filesystem::path& input, std::int32_t frames, std::int32_t shotEvery = 2);
+// The same with screenshots of the listed frames only ("40,90,120-170/2"):
+// only those are drawn, which keeps a long run cheap.
+void RunFrames(const std::filesystem::path& root, const std::filesystem::path& out,
+               const std::filesystem::path& input, std::int32_t frames, const std::string& shots);
 // The screenshot of the frame; null when there is none.
 platform::BitmapPtr Shot(const std::filesystem::path& out, int frame);
 

@@ -14,6 +14,8 @@
 #include "event/services/TurnQueries.h"
 #include "flow/FlowParts.h"
 #include "flow/GameEvent.h"
+#include "flow/WorldFlowLinks.h"
+#include "flow/turn/GameCtrl.h"
 #include "platform/sys/TextCodec.h"
 #include "script/GameData.h"
 #include "script/reader/ScriptFileReader.h"
@@ -53,6 +55,7 @@ class RecordingParts : public FlowParts {
   void ReleaseUnits() override { calls.push_back("release"); }
   void ClearBattleParts() override { calls.push_back("clear"); }
   void LoadingStep() override { calls.push_back("loading"); }
+  void AfterLoad() override { calls.push_back("after load"); }
   void EnterScene(std::int32_t code) override { calls.push_back("scene " + std::to_string(code)); }
   bool IsPauseRequested() const override { return pauseRequested; }
   std::int32_t ChosenBattleSpeed() const override { return battleSpeed; }
@@ -140,6 +143,8 @@ class GameEventTest : public ::testing::Test {
     flow.SetFlowParts(&parts);
   }
   void TearDown() override {
+    // What the flow started (an event battle's fade) ends with the scene.
+    root.task.ClearTasks();
     flow.SetFlowParts(nullptr);
     flow.SetBattleQueries(nullptr);
     flow.SetMapQueries(nullptr);
@@ -363,6 +368,29 @@ TEST_F(GameEventTest, InitLinksTheWorldRecordsToTheFlow) {
   EXPECT_EQ(turn.clears, 1);
 }
 
+// Links that the strategy map installs over the flow's own.
+class MarkedMap : public WorldLinks {
+ public:
+  std::int32_t PlayMode() const override { return 1; }
+  bool IsSpotShown(const std::string&) const override { return true; }
+  IntRect SpotIconRect(const std::string&) const override { return {}; }
+  void ShowSpotMark(const std::string&, std::int32_t) override {}
+  void ShowSpotColour(const std::string&, bool, std::uint32_t) override {}
+  void ClearSpotMarks() override { ++clears; }
+  std::vector<std::string> NeighbourSpots(const std::string&) const override { return {}; }
+  void ClearTurnHalt() override {}
+  int clears = 0;
+};
+
+TEST_F(GameEventTest, ClosingTheStrategyWindowsClearsTheInstalledMapsMarks) {
+  flow.Init(&root, nullptr, &data);
+  MarkedMap map;
+  SetWorldLinks(&map);
+  flow.CloseStrategyWindows();
+  EXPECT_EQ(map.clears, 1);
+  SetWorldLinks(nullptr);
+}
+
 TEST_F(GameEventTest, TheLinksGoWithTheFlowObject) {
   {
     GameEvent other;
@@ -563,6 +591,17 @@ TEST_F(GameEventTest, TheLoadTargetIsStored) {
   flow.SetLoadTarget("save3.sav", 24);
   EXPECT_EQ(flow.pendingFile, "save3.sav");
   EXPECT_EQ(flow.pendingLoad, 24);
+}
+
+// A new game asks the world scene to make the map objects afresh; a load
+// lets the flow's parts forget the world before.
+TEST_F(GameEventTest, TheWorldsLinksRebuildTheMapAndForgetTheScreensOfALoad) {
+  GameCtrl turns;
+  WorldFlowLinks links(flow, turns);
+  links.RequestMapRebuild();
+  EXPECT_TRUE(flow.mapObjectsMissing);
+  links.AfterLoad();
+  EXPECT_EQ(parts.calls, std::vector<std::string>{"after load"});
 }
 
 }  // namespace

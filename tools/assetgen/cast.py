@@ -100,8 +100,10 @@ CAST = {
     "dragon": ("dragon", rgb(0xB03828), 80),
 }
 
-# Units that are drawn as walking sheets (tkool = on in their class).
-WALKING = ("soldier",)
+def walking():
+    """Everybody who walks on two feet is drawn from a walking sheet (tkool =
+    on): eight directions of three steps, the weapon apart."""
+    return [name for name, (kind, _look, _size) in CAST.items() if kind == "person"]
 
 # Power colours used by flags and by the map.
 POWER_COLOURS = {"altea": RED, "gald": PURPLE, "selen": BLUE, "tribes": GREEN, "mist": GREY}

@@ -2,6 +2,7 @@
 with their indexes, loose chips, faces, standing pictures, flags, skill
 icons, window skins, and the pictures of the title, selection and map."""
 
+import copy
 import math
 import os
 
@@ -15,6 +16,7 @@ import font5x7
 import palette as P
 import tiles
 import uichips
+import weapons
 import worldmap
 
 ATLAS_WIDTH = 512
@@ -36,12 +38,16 @@ def unit_atlas():
     a = Atlas(ATLAS_WIDTH)
     for name in cast.CAST:
         a.add(name, _sprite(name))
-    for name in cast.WALKING:
-        look = cast.CAST[name][1]
+    for name in cast.walking():
+        # The walking frames hold no weapon: the engine draws it apart.
+        look = copy.copy(cast.CAST[name][1])
+        look.weapon = "none"
         size = cast.CAST[name][2]
         for facing in "NWS":
             for step in (0, 1, 2):
                 a.add("%s%s%d" % (name, facing, step), figures.person_sprite(size, look, facing, step))
+    for name, c in weapons.all_chips():
+        a.add(name, c)
     ground = [("grass", tiles.grass(0)), ("grass2", tiles.grass(1)), ("grass3", tiles.grass(2)),
               ("dirt", tiles.dirt()), ("road", tiles.road()), ("sand", tiles.sand()),
               ("snow", tiles.snow()), ("forest_floor", tiles.forest_floor()),

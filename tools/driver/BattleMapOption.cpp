@@ -1,5 +1,7 @@
 #include "BattleMapOption.h"
 
+#include "BattleTroops.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -9,6 +11,7 @@
 #include "battle/field/objects/Block.h"
 #include "battle/field/objects/Castler.h"
 #include "battle/field/stage/NewGameStage.h"
+#include "battle/sides/Person.h"
 #include "core/loop/Options.h"
 #include "core/view/GameView.h"
 
@@ -36,6 +39,15 @@ bool ParseBattleMapOption(const std::string& arg, const std::string& value,
     ok = value == "flat" || value == "quarter";
     return true;
   }
+  if (arg == "--battle-troops") {
+    const auto comma = value.find(',');
+    ok = comma != std::string::npos && comma > 0 && comma + 1 < value.size();
+    if (ok) {
+      options.attacker = value.substr(0, comma);
+      options.defender = value.substr(comma + 1);
+    }
+    return true;
+  }
   return false;
 }
 
@@ -53,15 +65,31 @@ void ShowBattleMap(const BattleMapOptions& options) {
   // not put the title over it.
   manager.gameEvent.sceneCode = 3;
   if (!options.view.empty()) stage.quarterViewSetting = options.view == "quarter";
-  stage.hooks.makeStaticUnit = [&stage](const ObjectChipDef& def, IntPoint point,
-                                        const MapLoadRequest&) {
-    return StandIn(stage, def, point);
-  };
+  BattleSides sides;
+  const bool troops = !options.attacker.empty();
+  if (troops) {
+    std::string error;
+    if (!PrepareBattleSides(options, sides, error)) {
+      std::fprintf(stderr, "driver: battle troops: %s\n", error.c_str());
+      return;
+    }
+  } else {
+    // Without sides to hold them, walls and gates are pictures.
+    stage.hooks.makeStaticUnit = [&stage](const ObjectChipDef& def, IntPoint point,
+                                          const MapLoadRequest&) {
+      return StandIn(stage, def, point);
+    };
+  }
   stage.hooks.makeDungeonObject = [&stage](const ObjectChipDef& def, IntPoint point) {
     return StandIn(stage, def, point);
   };
   MapLoadRequest request;
   request.mapName = options.name;
+  if (troops) {
+    request.side = sides.defender;
+    request.power = sides.defenderPower;
+    request.castleValue = kWallHitPoints;
+  }
   stage.LoadMap(request);
   if (!stage.lastLoadError.empty()) {
     std::fprintf(stderr, "driver: battle map %s: %s\n", options.name.c_str(),
@@ -71,12 +99,15 @@ void ShowBattleMap(const BattleMapOptions& options) {
   window.ResetForMode(GameView::kBattleFloor, &stage);
   for (Chara* object : stage.mapObjects) {
     window.AddChara(object);
-    if (object->battleFlags[BattleFlag::BlocksMovement] != 0) model->AddObject(object);
+    if (object->battleFlags[BattleFlag::BlocksMovement] != 0 || AsFieldUnit(object) != nullptr)
+      model->AddObject(object);
   }
   const std::int32_t lot = manager.gameData.GetContextInt("btl_castle_lot", 200);
   for (const auto& castle : stage.castles) castle->Init(lot, *model, stage, true);
-  // The first home point in the middle of the screen, the stage kept in view.
-  const IntPoint home = stage.home1.stage;
+  // The first home point in the middle of the screen, the stage kept in
+  // view; with troops the point between the two sides.
+  IntPoint home = stage.home1.stage;
+  if (troops) home = DeployBattleSides(sides, stage);
   const std::int32_t x =
       std::clamp(home.x - ScreenWidth / 2, 0, std::max(stage.stageRect.right - ScreenWidth, 0));
   const std::int32_t y =

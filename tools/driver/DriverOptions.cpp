@@ -1,5 +1,6 @@
 #include "DriverOptions.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "ParseNumber.h"
@@ -14,6 +15,36 @@ void ParseNewGame(int argc, const char* const* argv, int& i, DriverOptions& opti
 }
 
 }  // namespace
+
+bool ParseFrameList(const std::string& text, std::set<std::int32_t>& frames) {
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    const std::size_t comma = std::min(text.find(',', start), text.size());
+    const std::string item = text.substr(start, comma - start);
+    start = comma + 1;
+    std::int32_t first = 0, last = 0, step = 1;
+    const std::size_t dash = item.find('-');
+    if (dash == std::string::npos) {
+      if (!ParseNumber(item, first) || first < 1) return false;
+      frames.insert(first);
+      continue;
+    }
+    const std::size_t slash = item.find('/', dash);
+    const std::string to =
+        item.substr(dash + 1, slash == std::string::npos ? slash : slash - dash - 1);
+    if (!ParseNumber(item.substr(0, dash), first) || !ParseNumber(to, last) || first < 1 ||
+        last < first) {
+      return false;
+    }
+    if (slash != std::string::npos && (!ParseNumber(item.substr(slash + 1), step) || step < 1)) {
+      return false;
+    }
+    for (std::int64_t frame = first; frame <= last; frame += step) {
+      frames.insert(static_cast<std::int32_t>(frame));
+    }
+  }
+  return true;
+}
 
 bool ParseDriverOptions(int argc, const char* const* argv, DriverOptions& options,
                         std::string& error) {
@@ -52,6 +83,8 @@ bool ParseDriverOptions(int argc, const char* const* argv, DriverOptions& option
       ok = ParseNumber(value, options.seed);
     } else if (arg == "--shot-every") {
       ok = ParseNumber(value, options.shotEvery) && options.shotEvery >= 0;
+    } else if (arg == "--shot-at") {
+      ok = ParseFrameList(value, options.shotFrames);
     } else if (arg == "--out") {
       options.out = value;
     } else if (arg == "--input") {
@@ -82,8 +115,13 @@ bool ParseDriverOptions(int argc, const char* const* argv, DriverOptions& option
     error = "--new-game and --load exclude each other";
     return false;
   }
-  if (options.watch && (options.newGame || !options.load.empty())) {
-    error = "--watch starts its own game: no --new-game or --load with it";
+  if (options.watch && options.newGame) {
+    error = "--watch starts its own game (or watches the --load one): no --new-game with it";
+    return false;
+  }
+  if (!options.battleMap.attacker.empty() && (options.battleMap.name.empty() || options.newGame ||
+                                              !options.load.empty() || options.watch)) {
+    error = "--battle-troops needs --battle-map and starts its own game";
     return false;
   }
   if (options.turns > 0 && !options.watch) {
@@ -104,17 +142,22 @@ const char* DriverUsage() {
          "  --seed S          seeds and fixes the random generator (default 1)\n"
          "  --shot-every K    a PNG screenshot every K frames; one after the last frame;\n"
          "                    with it every progress frame of the loading screen too\n"
+         "  --shot-at LIST    screenshots of these frames too: numbers and ranges\n"
+         "                    A-B or A-B/STEP, separated by commas (40,140-170/2)\n"
          "  --out DIR         where screenshots go (default .): frame_000010.png\n"
          "  --input FILE      input events to replay, one a line (see README.md)\n"
          "  --battle-map NAME show stage/NAME.map of the root's scenario as a battle field\n"
          "  --battle-view V   that map's view: flat or quarter (default: the scenario's)\n"
+         "  --battle-troops A,D  a new game, and the troops of powers A (attacking) and D\n"
+         "                    (defending) deployed on that map, charging at each other\n"
          "  --new-game [POWER] after loading, a new game of the root's scenario, the\n"
          "                    player leading POWER (watching without one)\n"
          "  --load FILE       after loading, the save FILE loaded instead\n"
          "  --save FILE       after the last frame, the world saved into FILE\n"
-         "  --watch           after loading, a new game of the root's scenario watched by\n"
-         "                    nobody: its turns run, nothing is answered (notices close\n"
-         "                    by themselves, messages advance), saved at every new turn\n"
+         "  --watch           after loading, a new game of the root's scenario (or the\n"
+         "                    --load one) watched by nobody on the strategy map: its\n"
+         "                    turns run, nothing is answered (notices close by\n"
+         "                    themselves, messages advance), saved at every new turn\n"
          "  --turns N         with --watch, stop after N new turns (at most --frames)\n"
          "  --open WINDOW:UNIT@FRAME  after frame FRAME, opens the window (hiring,\n"
          "                    spot-hiring or shop) for the unit of that id; at the end\n"

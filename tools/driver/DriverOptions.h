@@ -1,13 +1,16 @@
 #pragma once
 
 // The driver's command line (DriverUsage gives the whole text):
-//   driver --root DIR [--frames N] [--seed S] [--shot-every K] [--out DIR]
+//   driver --root DIR [--frames N] [--seed S] [--shot-every K] [--shot-at LIST]
+//          [--out DIR]
 //          [--input FILE] [--new-game [POWER]] [--load FILE] [--save FILE]
 //          [--watch [--turns N]] [--open WINDOW:UNIT@FRAME]
+//          [--battle-map NAME [--battle-view V] [--battle-troops A,D]]
 //          [-- command-line words of the game]
 //   driver --help
 
 #include <cstdint>
+#include <set>
 #include <string>
 
 #include "BattleMapOption.h"
@@ -18,6 +21,8 @@ struct DriverOptions {
   std::int32_t frames = 100;
   std::uint32_t seed = 1;
   std::int32_t shotEvery = 0;  // 0: only after the last frame
+  // Further frames to shoot (--shot-at).
+  std::set<std::int32_t> shotFrames;
   std::string out = ".";
   std::string input;
   // After loading: a new game of the root's scenario (bound to the power,
@@ -37,6 +42,10 @@ struct DriverOptions {
   // --open: windows opened for units after given frames.
   std::vector<OpenWindowRequest> openWindows;
 };
+
+// Reads a list of frames: numbers and ranges "A-B" or "A-B/STEP" (every
+// STEP-th frame from A), separated by commas, into frames.
+bool ParseFrameList(const std::string& text, std::set<std::int32_t>& frames);
 
 // False with the reason in error when the arguments do not form options.
 bool ParseDriverOptions(int argc, const char* const* argv, DriverOptions& options,

@@ -2,27 +2,20 @@
 
 #include "WorldFiles.h"
 #include "app/GameManager.h"
+#include "core/Unset.h"
 #include "core/loop/SceneFlow.h"
-#include "flow/scene/SceneSetups.h"
-#include "ui/frame/WindowList.h"
 
-std::string StartDriverWatch() {
+std::string StartDriverWatch(const std::string& load) {
   GameManager& manager = TheGameManager();
-  // The dialog queue and the talk windows serve the world screen.
-  static WindowList openWindows;
-  manager.gameEvent.windowScreen.AttachWindows(&manager.window, &openWindows);
-  const std::string error = StartDriverNewGame("");
+  const std::string error = load.empty() ? StartDriverNewGame("") : LoadDriverWorld(load);
   if (!error.empty()) return error;
-  // The scenario's own statements make the territories and roads, as the
-  // opening map runs them; the map services the loading installed serve
-  // the runtime's commands and road searches.
-  RunScenarioBlock(manager.gameEvent);
-  manager.gameEvent.playMode = PlayMode::World;
-  // This hand-built world stays the scene: code 3 has no set-up, so the
-  // main loop does not put the title over it.
-  manager.gameEvent.sceneCode = 3;
-  manager.task.AddTask(&manager.gameEvent);
-  manager.task.AddTask(&manager.gameCtrl);
+  GameEvent& flow = manager.gameEvent;
+  // A new game has no map objects yet: the world scene makes them from the
+  // scenario's statements. A load brought its own (or says they are
+  // missing).
+  if (load.empty()) flow.mapObjectsMissing = true;
+  flow.SetLoadTarget({}, Unset);
+  flow.sceneCode = PlayMode::Loading;
   return "";
 }
 

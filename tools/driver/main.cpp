@@ -15,8 +15,10 @@
 #include "WatchedWorld.h"
 #include "WindowEvents.h"
 #include "WorldFiles.h"
+#include "app/GameManager.h"
 #include "app/Shell.h"
 #include "core/Random.h"
+#include "core/Unset.h"
 #include "core/view/Device.h"
 #include "platform/gfx/GraphicsDevice.h"
 #include "platform/input/Inject.h"
@@ -31,8 +33,11 @@ namespace {
 std::string StartWorld(const DriverOptions& options) {
   std::string error;
   if (options.newGame) error = StartDriverNewGame(options.newGamePower);
-  if (!options.load.empty()) error = LoadDriverWorld(options.load);
-  if (options.watch) error = StartDriverWatch();
+  if (options.watch) {
+    error = StartDriverWatch(options.load);
+  } else if (!options.load.empty()) {
+    error = LoadDriverWorld(options.load);
+  }
   if (error.empty() && (options.newGame || !options.load.empty() || options.watch)) {
     std::fprintf(stderr, "driver: %s\n", DescribeDriverWorld().c_str());
   }
@@ -117,12 +122,37 @@ int main(int argc, char** argv) {
       shotFailed = true;
     }
   };
-  auto shoot = [&](std::int32_t frame) { shootTo(ScreenshotName(frame)); };
+  // Only the frames that are shot are drawn; their updates all run. A frame
+  // that turns out to be the last one (the watched turns are done) is drawn
+  // when it is shot.
+  bool forceDraw = false;
+  std::int32_t drawnFrame = 0;
+  auto drawsFrame = [&](std::int32_t frame) {
+    const bool draws = forceDraw || frame == options.frames ||
+                       (options.shotEvery > 0 && frame % options.shotEvery == 0) ||
+                       options.shotFrames.contains(frame);
+    if (draws) drawnFrame = frame;
+    return draws;
+  };
+  auto shoot = [&](std::int32_t frame) {
+    if (drawnFrame != frame) {
+      forceDraw = true;
+      // At 100 frames a second only every other call draws.
+      for (int tries = 0; tries < 2 && drawnFrame != frame; ++tries) {
+        drawnFrame = Unset;
+        TheGameManager().task.Draw();
+        if (drawnFrame != Unset) drawnFrame = frame;
+      }
+      forceDraw = false;
+    }
+    shootTo(ScreenshotName(frame));
+  };
 
   EngineStart start;
   start.commandLine = options.commandLine;
   start.endOtherInstances = false;
   start.afterWindowShown = [&] { input.Push(0); };
+  start.drawsFrame = drawsFrame;
   // The scenario list reads the events of frame 0 only; when they are used
   // up without a choice nobody else will make one.
   start.whileChoosing = [&] {
@@ -152,7 +182,10 @@ int main(int argc, char** argv) {
     turnsDone = options.turns > 0 && turnsWatched >= options.turns;
     const bool last = frame == options.frames || turnsDone;
     OpenRequestedWindows(options.openWindows, frame);
-    if (last || (options.shotEvery > 0 && frame % options.shotEvery == 0)) shoot(frame);
+    if (last || (options.shotEvery > 0 && frame % options.shotEvery == 0) ||
+        options.shotFrames.contains(frame)) {
+      shoot(frame);
+    }
     if (last) {
       if (worldError.empty()) worldError = SaveWorld(options);
       platform::InjectWindowClose();

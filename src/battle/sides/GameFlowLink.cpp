@@ -1,9 +1,13 @@
 #include "battle/sides/GameFlowLink.h"
 
 #include "battle/sides/WindowTable.h"
+#include "campaign/map/MapContext.h"
 #include "flow/GameEvent.h"
+#include "flow/MapObjectTable.h"
 #include "script/GameData.h"
 #include "world/WorldLinks.h"
+#include "world/power/PowerData.h"
+#include "world/spot/SpotData.h"
 #include "world/unit/UnitData.h"
 
 std::int32_t GameFlowLink::PlayMode() const {
@@ -49,6 +53,14 @@ void GameFlowLink::ClearSpotMarks() {
 bool GameFlowLink::IsPowerTurnShown() const {
   MenuWnd& menu = TheWindowTable().commandMenu;
   return data_.playerPower != nullptr && menu.IsOpen(true) && menu.power == data_.playerPower;
+}
+
+bool GameFlowLink::IsHeroTurnShown() const {
+  // Until the hero menu exists, the turn counter that the hero turn's start
+  // opened stands for it: it closes with the scene, as the menu would, and
+  // the turn's end closes the menus.
+  return heroTurnStarted_ && data_.playerPower == nullptr &&
+         TheWindowTable().turnCounter.IsOpen(true);
 }
 
 void GameFlowLink::ResetEventStack() {

@@ -36,6 +36,7 @@ class GameFlowLink : public PlayerFlow {
   void ClearSpotMarks() override;
   bool IsPowerTurnShown() const override;
   void ShowPowerTurn() override;
+  bool IsHeroTurnShown() const override;
   void ResetEventStack() override;
   void ReloadScripts() override;
   void AutoSave() override;
@@ -72,4 +73,6 @@ class GameFlowLink : public PlayerFlow {
 
   GameEvent& flow_;
   GameData& data_;
+  // A lone hero's turn was started and the menus were not closed since.
+  bool heroTurnStarted_ = false;
 };

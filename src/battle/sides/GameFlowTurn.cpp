@@ -112,6 +112,7 @@ void GameFlowLink::StartHeroTurn() {
   table.commandMenu.Close(true);
   table.powerPanel.Close(true);
   table.turnCounter.Show(data_);
+  heroTurnStarted_ = true;
 }
 
 HeroTurnFacts GameFlowLink::HeroTurn() const {
@@ -177,7 +178,8 @@ std::int32_t GameFlowLink::TrainingLevel() const {
   return data_.playerPower != nullptr ? data_.playerPower->GetTrainingAverage() : 0;
 }
 
-void GameFlowLink::CloseStrategyWindows(bool /*alsoMenus*/) {
+void GameFlowLink::CloseStrategyWindows(bool alsoMenus) {
+  if (alsoMenus) heroTurnStarted_ = false;
   data_.ShowZoneColours(false);
 }
 

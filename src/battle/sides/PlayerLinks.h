@@ -207,6 +207,11 @@ class ScreenInput {
   virtual void HandleBattleKeys() {}
   virtual void HandleScenarioSelect() {}
   virtual void HandlePowerSelect() {}
+  // The territories the screen input points at or summarises: forgotten
+  // untouched at the player's reset (the world they lived in may be gone
+  // with the scene), let go with their look restored at an input reset.
+  virtual void ForgetSpots() {}
+  virtual void ReleaseSpots() {}
   // The power panel's picture window switched to taking input.
   virtual void LetPanelPictureTakeInput() {}
   // The view's rectangle on the mini-map: moved to a map point (the view's

@@ -176,10 +176,8 @@ const Reply kReplies[] = {
        CloseAndClearMarks(p);
        p.Flow().ResetEventStack();
        auto* fade = new FadeOutSheet(0, p.root);
-       // The band's top at 0.4 of the screen's height.
-       const auto band =
-           static_cast<std::int32_t>(ScreenHeight * 0.4 + 0.5) + MessageSheet::kBandHeight / 2;
-       (new MessageSheet(fade, "Game Over", p.root, band, 30, 40))->Start(0);
+       (new MessageSheet(fade, "Game Over", p.root, MessageSheet::EndingBandCentre(), 30, 40))
+           ->Start(0);
      }},
     {"npm_replay", Acts::Any,
      [](Player& p, ReplyTargets& t, std::int32_t answer) {

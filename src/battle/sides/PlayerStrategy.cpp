@@ -15,7 +15,7 @@ CharaWnd* Player::FindSpotWindow(const std::string& spotId) {
 }
 
 void Player::ShowAutoBattleNotice() {
-  if (attacker || power == nullptr || !flow_->IsOwnDefence(power)) return;
+  if (attacking || power == nullptr || !flow_->IsOwnDefence(power)) return;
   mode = 5;
   OpenDialog(
       Sjis("残り時間が") + std::to_string(flow_->ContextInt("btl_auto", 100)) +

@@ -56,7 +56,7 @@ void HeroFlagObj::Attach(UnitData* who, std::int32_t argument, bool pending) {
     battlePending = pending;
   } else {
     GameData* data = TheMapContext().data;
-    unit = data ? data->GetHero() : nullptr;
+    unit = data ? data->hero : nullptr;
     battleArgument = 0;
     battlePending = false;
   }

@@ -232,12 +232,10 @@ const std::vector<SpotData*>& RoadSearch::GetReachableSpots(Spot* start, bool em
 std::int32_t RoadSearch::IsSpotConnected(Spot* start, Spot* goal, bool ownOnly) const {
   if (start == goal) return -1;
   if (start == nullptr || goal == nullptr) return 0;
+  // An owner without territories leaves the list empty, which allows every
+  // territory.
   RecordSet allowed;
   if (ownOnly) AddSpotsOf(OwnerOf(*start), allowed);
-  if (ownOnly && allowed.empty()) {
-    // A power without territories allows nothing but its start.
-    allowed.insert(nullptr);
-  }
   return HopsTo(start, goal, allowed) >= 0 ? 1 : 0;
 }
 
@@ -256,7 +254,8 @@ const std::vector<Spot*>& RoadSearch::FindRoute(const std::vector<PowerData*>& p
   RecordSet allowed;
   for (const PowerData* power : powers) AddSpotsOf(power, allowed);
   if (extra != nullptr) allowed.insert(extra);
-  if (!powers.empty() && allowed.empty()) allowed.insert(nullptr);
+  // Powers without territories leave the list empty, which allows every
+  // territory.
 
   std::map<const SpotElm*, std::int32_t> dist{{from, 0}};
   std::deque<SpotElm*> queue{from};

@@ -1,5 +1,6 @@
 #include "campaign/map/Spot.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -15,8 +16,8 @@ void SpotIconSize(const SpotData& record, std::int32_t& width, std::int32_t& hei
   const std::int32_t big = record.GetValue("big").number;
   const std::int32_t w = record.GetValue("w").number;
   const std::int32_t h = record.GetValue("h").number;
-  width = w > 0 ? w : (big > 0 ? big : 32);
-  height = h > 0 ? h : (big > 0 ? big : 32);
+  width = std::min(w > 0 ? w : (big > 0 ? big : 32), kMapCoordinateLimit);
+  height = std::min(h > 0 ? h : (big > 0 ? big : 32), kMapCoordinateLimit);
 }
 
 Spot::Spot(GameData* gameData) : data(gameData) {}
@@ -42,8 +43,10 @@ Spot::~Spot() {
 void Spot::PlaceFromDefinition(GameWindow* window) {
   std::int32_t width = 32, height = 32;
   SpotIconSize(*spot, width, height);
-  const std::int32_t x = spot->GetValue("x").number;
-  const std::int32_t y = spot->GetValue("y").number;
+  const std::int32_t x =
+      std::clamp(spot->GetValue("x").number, -kMapCoordinateLimit, kMapCoordinateLimit);
+  const std::int32_t y =
+      std::clamp(spot->GetValue("y").number, -kMapCoordinateLimit, kMapCoordinateLimit);
   Chara::Setup(window, x - width / 2, y - height / 2, width, height);
   bounce = Unset;
   pulse = Unset;
@@ -173,8 +176,8 @@ void Spot::Load(std::istream& in, GameWindow* window, bool skip) {
   std::int32_t flagField = 0;
   ReadSaveString(in, name);
   ReadSaveInt(in, flagField);
-  if (skip) return;
   id = name;
+  if (skip) return;
   shown = (flagField & 0xFF) != 0;
   spot = data ? data->FindSpot(id) : nullptr;
   if (spot == nullptr) throw LoadException("unknown territory " + id);

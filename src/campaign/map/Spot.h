@@ -71,3 +71,8 @@ class Spot : public SpotElm, public NoDeletedObject {
 // The icon's size from its definition: "w" (else "big", else 32) by "h"
 // (else "big", else 32).
 void SpotIconSize(const SpotData& record, std::int32_t& width, std::int32_t& height);
+
+// A territory's coordinates and sizes are kept within this many pixels of
+// the origin when read, so that the drawing's sums and differences of
+// positions stay within 32-bit integers.
+inline constexpr std::int32_t kMapCoordinateLimit = 1'000'000;

@@ -127,11 +127,11 @@ void SpotPath::Load(std::istream& in, GameWindow* window, bool skip) {
   ReadSaveString(in, second);
   ReadSaveString(in, picture);
   ReadSaveInt(in, bandAlpha);
-  if (skip) return;
   id = name;
-  shown = (flagField & 0xFF) != 0;
   end1 = first;
   end2 = second;
+  if (skip) return;
+  shown = (flagField & 0xFF) != 0;
   image = picture;
   alpha = bandAlpha;
   SpotElm* a = table_ ? FindSpotIcon(*table_, end1) : nullptr;

@@ -10,10 +10,10 @@
 #include <string>
 
 #include "core/image/ChipUV.h"
+#include "core/loop/NoDeletedObject.h"
 #include "flow/MapObjectTable.h"
 #include "flow/SpotElm.h"
 #include "platform/gfx/CharaVertex.h"
-#include "core/loop/NoDeletedObject.h"
 
 class GameData;
 
@@ -41,6 +41,7 @@ class SpotPath : public SpotElm, public NoDeletedObject {
   void Hide() override;
   void Load(std::istream& in, GameWindow* window, bool skip) override;
   void Save(std::ostream& out) const override;
+  std::vector<std::string> EndNames() const override { return {end1, end2}; }
 
   // Joins the road to its ends and lays out its band; once per road.
   void Link(SpotElm* secondEnd, GameWindow* window, SpotElm* firstEnd);

@@ -1,5 +1,7 @@
 #include "campaign/map/TurnWnd.h"
 
+#include <algorithm>
+
 #include "core/Sjis.h"
 #include "core/loop/Options.h"
 #include "platform/gdi/DrawContext.h"
@@ -9,6 +11,8 @@
 #include "world/unit/UnitData.h"
 
 namespace {
+
+constexpr std::uint32_t kPlateColour = 0x000000;
 
 // Centred on one line, with a black shadow 2 pixels right and down.
 void DrawShadowed(platform::DrawContext& dc, const std::string& text, const platform::Rect& box) {
@@ -48,6 +52,10 @@ void TurnWnd::DrawContent(GameData& data) {
   platform::DrawContext& dc = *contentSurface.dc;
   FillRectColor(kWindowKeyColour, dc, {0, 0, kWidth, kHeight});
   if (const auto& font = GetUiFont(UiFont::Message26)) dc.SelectFont(font);
+  // A dark plate behind the counter keeps it readable over light map art
+  // (snow, sand): the half-transparent window darkens what lies below it.
+  const std::int32_t plate = std::min(dc.MeasureText(turnLine).width + 16, kWidth);
+  FillRectColor(kPlateColour, dc, {(kWidth - plate) / 2, 2, (kWidth + plate) / 2, 32});
   DrawShadowed(dc, turnLine, {0, 0, kWidth, 32});
   if (heroLine.empty()) return;
   PickFittingFont(

@@ -124,12 +124,14 @@ void MakeGlowImage(BitmapDescription& target, const BitmapDescription& source) {
               ++n;
               continue;
             }
-            const std::uint32_t alpha = Alpha(a[static_cast<std::size_t>(yy) * tw + xx]);
-            if (alpha == 0) continue;
+            // Every position of the circle counts, lit or not: the halo
+            // is the average around the pixel and thins outwards. Counting
+            // only the lit ones kept it nearly as bright as the text for
+            // its whole reach, in streaks along the strokes.
             const double dx = xx - x;
             const double dy = yy - y;
             if (std::sqrt(dx * dx + dy * dy) <= 3.5) {
-              sum += alpha;
+              sum += Alpha(a[static_cast<std::size_t>(yy) * tw + xx]);
               ++n;
             }
           }

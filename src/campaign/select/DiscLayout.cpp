@@ -7,6 +7,7 @@ namespace {
 
 constexpr std::int32_t kSlotWidth = 300;
 constexpr std::int32_t kSlotHeight = 250;
+constexpr std::int32_t kRowStep = 250;
 
 bool IsEmpty(const IntRect& r) {
   return r.right <= r.left || r.bottom <= r.top;
@@ -40,10 +41,11 @@ DiscGroupLayout LayoutDiscGroup(std::int32_t count, std::int32_t top, std::int32
     if (count < 4) {
       Offset(slot, kSlotWidth, 0);
     } else if (count <= 8) {
+      // Rows of slots that overlap by 50 pixels.
       if (slot.right >= screenWidth - 16) {
         slot = {0, slot.top + kSlotHeight, kSlotWidth, slot.top + 2 * kSlotHeight};
       } else {
-        Offset(slot, kSlotWidth, 0);
+        Offset(slot, kRowStep, 0);
       }
     } else {
       Offset(slot, 150, down ? 180 : -180);

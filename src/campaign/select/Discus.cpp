@@ -1,6 +1,7 @@
 #include "campaign/select/Discus.h"
 
 #include <cmath>
+#include <utility>
 
 #include "campaign/select/DiscImageEffects.h"
 #include "campaign/select/DiscMotion.h"
@@ -19,6 +20,7 @@ namespace {
 
 constexpr std::int32_t kDiscSide = 200;
 constexpr std::uint32_t kLabelKey = 0x010000;  // RGB(0, 0, 1) as a colour value
+constexpr std::uint32_t kLabelEdge = 0x101010;
 
 struct Shared {
   std::map<std::string, std::unique_ptr<DibSurface>> pictures;
@@ -59,12 +61,18 @@ void MakeLabel(const std::string& text, TextureObject*& label, TextureObject*& g
   if (board.dc == nullptr) return;
   board.dc->FillRect({0, 0, w, h}, kLabelKey);
   if (shared.font != nullptr) board.dc->SelectFont(shared.font);
-  board.dc->SetTextColour(0xFFFFFF);
   board.dc->SetBackgroundMode(platform::BackgroundMode::Transparent);
   platform::TextFormat format;
   format.horizontal = platform::HAlign::Center;
   format.vertical = platform::VAlign::Center;
   format.singleLine = true;
+  // A dark edge one pixel around the letters keeps them readable on their
+  // own lit glow.
+  board.dc->SetTextColour(kLabelEdge);
+  for (const auto& [dx, dy] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}}) {
+    board.dc->DrawText(text, {dx, dy, w + dx, h + dy}, format);
+  }
+  board.dc->SetTextColour(0xFFFFFF);
   board.dc->DrawText(text, {0, 0, w, h}, format);
   label = CreateTextureFromDib({0, 0, w, h}, board, kLabelKey);
 
@@ -240,9 +248,11 @@ void Discus::DrawCustom(platform::GraphicsDevice& device,
   if (faceA_ != nullptr) centred(faceARect_, cy, FaceAlphaA(frame), faceA_);
   if (faceB_ != nullptr && frame >= 512) centred(faceBRect_, cy, FaceAlphaB(frame), faceB_);
   const float nameY = static_cast<float>(rect.bottom - (nameRect_.bottom - nameRect_.top) / 4);
-  centred(nameRect_, nameY, 255, name_);
+  // Each glow lies under its label, so that the lit halo never covers the
+  // letters.
   centred(nameRect_, nameY, NameGlowAlpha(frame, hovered), nameGlow_);
+  centred(nameRect_, nameY, 255, name_);
   const float helpY = static_cast<float>(rect.top + (helpRect_.bottom - helpRect_.top) / 4);
-  centred(helpRect_, helpY, 255, help_);
   centred(helpRect_, helpY, HelpGlowAlpha(frame, hovered), helpGlow_);
+  centred(helpRect_, helpY, 255, help_);
 }

@@ -106,10 +106,13 @@ void PersonSelectWnd::OpenFor(PowerData* power) {
   listedPower = power;
   selectedPerson = nullptr;
   if (!Named(power) && panel_ != nullptr && panel_->IsOpen()) panel_->Close(true);
-  const std::int32_t width = rect.right - rect.left;
-  const std::int32_t panelWidth = panel_ != nullptr ? panel_->rect.right - panel_->rect.left : 0;
+  // The sizes the windows are laid out with: a closed window's rectangle is
+  // where its closing flight ended.
   Build();
-  const std::int32_t height = rect.bottom - rect.top;
+  const std::int32_t width = windowRect.right - windowRect.left;
+  const std::int32_t panelWidth =
+      panel_ != nullptr ? panel_->windowRect.right - panel_->windowRect.left : 0;
+  const std::int32_t height = windowRect.bottom - windowRect.top;
   std::int32_t left = (ScreenWidth - width - panelWidth) / 2;
   const std::int32_t top = (ScreenHeight - height) / 2;
   if (panel_ != nullptr && panel_->IsOpen() && panel_->dragAnchor.x == Unset) {
@@ -241,7 +244,6 @@ bool PersonSelectWnd::OnHover(std::int32_t x, std::int32_t y) {
   if (row != Unset) {
     if (hoverState != row && hooks_ != nullptr) {
       hooks_->ShowHelp(rowUnits[static_cast<std::size_t>(row)]->GetMemberHelpText());
-      hooks_->ShowUnitDetails(*rowUnits[static_cast<std::size_t>(row)], x, y);
       hooks_->ShowPersonPreview(*rowUnits[static_cast<std::size_t>(row)], rect);
       FlashItem(PersonFaceRect(row), true);
     }

@@ -94,10 +94,12 @@ void PowerSelectWnd::ShowPower(PowerData& power) {
   selectablePower = shownPower = &power;
   if (power.GetName().empty()) return;
   Build();
-  const std::int32_t width = rect.right - rect.left;
-  const std::int32_t height = rect.bottom - rect.top;
+  // The sizes the windows are laid out with: a closed window's rectangle is
+  // where its closing flight ended.
+  const std::int32_t width = windowRect.right - windowRect.left;
+  const std::int32_t height = windowRect.bottom - windowRect.top;
   const std::int32_t listWidth =
-      persons_ != nullptr ? persons_->rect.right - persons_->rect.left : 0;
+      persons_ != nullptr ? persons_->windowRect.right - persons_->windowRect.left : 0;
   const std::int32_t left = power.IsEventPower()
                                 ? (ScreenWidth - width) / 2
                                 : listWidth + (ScreenWidth - listWidth - width) / 2;

@@ -119,7 +119,7 @@ void MenuWnd::PlaceCommands() {
   if (data_ != nullptr) hidden = data_->GetPropertySet(data_->ScenarioName(), "offset", "scenario");
   // Watching and exploring follow the hero: without one they are not
   // offered at all.
-  const bool hero = data_ != nullptr && data_->GetHero() != nullptr;
+  const bool hero = data_ != nullptr && data_->hero != nullptr;
   for (std::size_t i = 0; i < kCommandCount; ++i) {
     const bool needsHero = i == kWatchCommand || i == kExploreCommand;
     const bool off = hidden.names.count(Captions()[i]) != 0 || (needsHero && !hero);
@@ -173,7 +173,7 @@ void MenuWnd::DrawBottom() {
     if (left == 2147483647) return kEndless;
     return std::string(kAllianceLeft) + std::to_string(left) + kTurnsClose;
   };
-  UnitData* hero = data_->GetHero();
+  UnitData* hero = data_->hero;
   if (current != nullptr && current == mine && power == mine) {
     for (std::int32_t i = 0; i < kCommandCount; ++i) DrawCommand(i, false);
   } else if (current != nullptr && current == mine) {
@@ -412,7 +412,7 @@ std::int32_t MenuWnd::OnClick(std::int32_t x, std::int32_t y) {
 void MenuWnd::CarryOut(std::int32_t command, std::int32_t x, std::int32_t y) {
   if (commands_ == nullptr || data_ == nullptr) return;
   StrategyCommands& hooks = *commands_;
-  UnitData* hero = data_->GetHero();
+  UnitData* hero = data_->hero;
   const bool warOpen = hooks.IsWarWindowOpen();
   switch (command) {
     case 0:

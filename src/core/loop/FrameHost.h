@@ -32,4 +32,8 @@ class FrameHost {
 
   // Called after every frame that ran its task pass (drawn or not).
   virtual void FrameDone() {}
+  // Whether the frame about to end is drawn; a host whose frames nobody
+  // looks at (the headless driver between screenshots) skips the drawing,
+  // while every frame's update still runs.
+  virtual bool WantsDrawing() { return true; }
 };

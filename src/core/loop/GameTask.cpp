@@ -4,14 +4,14 @@
 #include <unordered_set>
 
 #include "core/Random.h"
+#include "core/loop/Actionable.h"
 #include "core/loop/FrameHost.h"
 #include "core/loop/GameMngBase.h"
+#include "core/loop/NoDeletedObject.h"
 #include "core/loop/Options.h"
 #include "core/view/Chara.h"
 #include "core/view/GameView.h"
 #include "platform/sys/Clock.h"
-#include "core/loop/Actionable.h"
-#include "core/loop/NoDeletedObject.h"
 
 namespace {
 
@@ -28,6 +28,10 @@ bool IsOwnedElsewhere(Actionable* obj) {
 GameTask::GameTask() = default;
 
 GameTask::~GameTask() {
+  // The program ends its last scene through ClearTasks. What a list still
+  // holds when it goes (in tests) may have been added by objects that are
+  // gone already: the tasks added since the last frame are only forgotten.
+  pending_.clear();
   ClearTasks();
 }
 
@@ -62,6 +66,8 @@ void GameTask::ReserveLists(std::size_t active, std::size_t others) {
 void GameTask::ClearTasks() {
   std::vector<Actionable*> active;
   active.swap(active_);
+  // The tasks added in this frame belong to the list as much as the others.
+  active.insert(active.end(), pending_.begin(), pending_.end());
   // A destructor may touch the task list again; it finds it empty.
   deferDelete_.clear();
   removed_.clear();
@@ -154,7 +160,7 @@ void GameTask::PaceFrame() {
 void GameTask::Draw() {
   const bool draw = frameRate_ != 100 || presentToggle_;
   if (frameRate_ == 100) presentToggle_ = !presentToggle_;
-  if (!draw) return;
+  if (!draw || !host_->WantsDrawing()) return;
   if (owner_->window.view != nullptr) {
     owner_->window.view->Render();
   } else {

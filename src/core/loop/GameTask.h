@@ -74,10 +74,12 @@ class GameTask {
   void ResetAll();
   // For tests: starts counting frames from a given value.
   void SetFrameCounterForTest(std::int32_t value) { frameCounter_ = value; }
+  // Draws and presents the frame as the pump does after the task pass (at
+  // 100 frames a second every other call); the host may decline it.
+  void Draw();
 
  private:
   void ReleaseQueuedLocks();
-  void Draw();
   void EndScene(std::int32_t runState);
   void PaceFrame();
 

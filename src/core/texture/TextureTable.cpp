@@ -12,8 +12,11 @@ struct Table {
   std::vector<TextureObject*> reuse;
 };
 
+// Never destroyed: global sprites (the button flash mark, the windows) give
+// their textures back from their destructors at exit, whatever the order
+// of static destruction.
 Table& TheTable() {
-  static Table table;
+  static Table& table = *new Table;
   return table;
 }
 

@@ -4,9 +4,18 @@
 
 namespace {
 
+// The pool owns its links: those still in it when the program ends go with
+// it.
+struct LinkPool {
+  std::vector<ChildLink*> links;
+  ~LinkPool() {
+    for (ChildLink* link : links) delete link;
+  }
+};
+
 std::vector<ChildLink*>& Pool() {
-  static std::vector<ChildLink*> pool;
-  return pool;
+  static LinkPool pool;
+  return pool.links;
 }
 
 }  // namespace

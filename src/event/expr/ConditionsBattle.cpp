@@ -136,12 +136,14 @@ class BattleConditions {
     return unit && !SideAlive(unit->side);
   }
 
-  // True on frame counts that are multiples of n rounded up to tens. A
-  // period of 0 or less has no multiples: false.
+  // True on frame counts that are multiples of 10 x ceil(n / 10): only -9
+  // to 0 give a period of 0, which has no multiples (a negative period has
+  // the same multiples as its positive one).
   bool IsInterval(std::int32_t n) const {
-    if (n <= 0) return false;
-    const std::int64_t period = 10 * ((static_cast<std::int64_t>(n) + 9) / 10);
-    return battle_.FrameCount() % period == 0;
+    const std::int64_t wide = n;
+    const std::int64_t tens = wide >= 0 ? (wide + 9) / 10 : -(-wide / 10);
+    if (tens == 0) return false;
+    return battle_.FrameCount() % (10 * tens) == 0;
   }
 
   static std::int32_t Truncated(double distance) {

@@ -164,8 +164,8 @@ void GameCtrl::ShowEnding() {
 
 void GameCtrl::PlayVictory() {
   GameMngBase& root = *Flow().root;
-  auto* card = new MessageSheet(nullptr, "Congratulation", root,
-                                static_cast<std::int32_t>(ScreenHeight * 0.4 + 0.5), 50, 50);
+  auto* card = new MessageSheet(nullptr, "Congratulation", root, MessageSheet::EndingBandCentre(),
+                                50, 50);
   card->Start(0);
   root.bgm.Play("_fanfare", 0, true, Unset, true, false);
 }

@@ -1,11 +1,14 @@
 #include "script/save/SaveStream.h"
 
 #include <array>
+#include <atomic>
 #include <ctime>
 
 #include "core/Sjis.h"
+#include "core/loop/Options.h"
+#include "platform/gdi/TextChars.h"
+#include "platform/window/MessageBox.h"
 #include "script/save/LoadException.h"
-#include "script/save/SaveException.h"
 
 namespace {
 
@@ -80,10 +83,25 @@ bool IsSaveableText(std::string_view text) {
   return text.size() <= kSaveStringWritable && SaveableBytes(text);
 }
 
+std::string_view CutSaveText(std::string_view text) {
+  if (text.size() <= kSaveStringWritable) return text;
+  std::size_t end = 0;
+  while (end < text.size()) {
+    const std::size_t next = end + platform::CharLength(text, end);
+    if (next > kSaveStringWritable) break;
+    end = next;
+  }
+  return text.substr(0, end);
+}
+
 void WriteSaveString(std::ostream& out, std::string_view text) {
   if (text.size() > kSaveStringWritable) {
-    throw SaveException(Sjis("セーブできない長さの文字列があります: ") +
-                        std::string(text.substr(0, 32)));
+    static std::atomic<bool> reported{false};
+    if (DebugMode && !reported.exchange(true)) {
+      platform::ShowMessage(Sjis("セーブできない長さの文字列を切り詰めました: ") +
+                            std::string(CutSaveText(text.substr(0, 32))));
+    }
+    text = CutSaveText(text);
   }
   if (SaveableBytes(text)) out.write(text.data(), static_cast<std::streamsize>(text.size()));
   out.put('\0');

@@ -10,7 +10,8 @@
 // Texts keep their code page 932 bytes (0x80..0xFF): a Japanese name saves
 // and loads as itself instead of as the empty text that would end a list
 // early. A text of 255 bytes or more would be read back as two fields, so
-// the writer refuses it with a SaveException.
+// the writer cuts it after its last whole character within 254 bytes (debug
+// mode says so once): one long text never stops a save.
 
 #include <cstdint>
 #include <istream>
@@ -33,8 +34,11 @@ void ReadSaveFlag(std::istream& in, bool& value);
 void WriteSaveInt(std::ostream& out, std::int32_t value);
 void WriteSaveByte(std::ostream& out, std::uint8_t value);
 // A text holding a control byte (below 0x20) is written as the empty text;
-// one longer than kSaveStringWritable throws SaveException.
+// one longer than kSaveStringWritable is cut (CutSaveText).
 void WriteSaveString(std::ostream& out, std::string_view text);
+// The longest start of the text, ending at a whole code page 932 character,
+// of at most kSaveStringWritable bytes.
+std::string_view CutSaveText(std::string_view text);
 // A tagged item: the tag, then its number.
 void WriteSaveTagged(std::ostream& out, std::string_view tag, std::int32_t value);
 // Whether the text is written as itself (no control byte, not too long).

@@ -54,6 +54,10 @@ MessageSheet::MessageSheet(Sheet* nextSheet, const std::string& text, GameMngBas
   skin = std::move(bandSkin);
 }
 
+std::int32_t MessageSheet::EndingBandCentre() {
+  return static_cast<std::int32_t>(ScreenHeight * 0.4 + 0.5) + kBandHeight / 2;
+}
+
 void MessageSheet::FadeInStep() {
   if (counter >= duration || DialogPending()) return;
   ++counter;

@@ -12,6 +12,9 @@
 class MessageSheet : public Sheet {
  public:
   static constexpr std::int32_t kBandHeight = 80;
+  // The band centre of the ending cards, whose band's top lies at 0.4 of the
+  // screen's height.
+  static std::int32_t EndingBandCentre();
 
   // The band is centred on bandCentre; the text is drawn once, in the face
   // of the context setting "font_title" (empty: the default face), weight

@@ -9,9 +9,18 @@ Sheet::Sheet(GameMngBase& gameRoot) : root(&gameRoot), owner(&gameRoot.window) {
 
 Sheet::~Sheet() {
   surface.Release();
+  // The neighbours of the chain forget this sheet; a next sheet that was
+  // never started belongs to no list and goes with it (a chain cut short
+  // by the scene's end).
+  if (previous != nullptr && previous->next == this) previous->next = nullptr;
+  if (next != nullptr) {
+    if (next->previous == this) next->previous = nullptr;
+    if (!next->started_) delete next;
+  }
 }
 
 void Sheet::Start(std::int32_t) {
+  started_ = true;
   root->task.AddTask(this);
   if (owner->view != nullptr && skin != nullptr) owner->view->AddFrontView(skin.get());
   root->task.TakeLock("sheet");

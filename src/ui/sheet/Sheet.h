@@ -55,4 +55,8 @@ class Sheet : public Actionable {
   // The end of a chain as title cards have it: scene, lock, dismantle.
   void EndChain();
   static bool DialogPending();
+
+ private:
+  // Started once: from then on the task list owns the sheet.
+  bool started_ = false;
 };

@@ -50,7 +50,7 @@ void GameFlowLinks::SaveMapObjects(std::ostream& out) {
   for (std::string_view marker : kMapMarkers) WriteSaveString(out, marker);
 }
 
-void GameFlowLinks::LoadMapObjects(std::istream& in, bool) {
+void GameFlowLinks::LoadMapObjects(std::istream& in, bool, const KnownSpotCheck&) {
   // A missing or wrong opening marker means a save without the section.
   std::string text;
   try {

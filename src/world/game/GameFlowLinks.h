@@ -17,11 +17,16 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <istream>
 #include <ostream>
 #include <string>
 
 class GameData;
+
+// Whether a territory name is one of the records a load brings: the
+// checking pass of the map-object section looks its names up with it.
+using KnownSpotCheck = std::function<bool(const std::string&)>;
 
 class GameFlowLinks {
  public:
@@ -43,7 +48,9 @@ class GameFlowLinks {
   virtual void ResetEventStack() {}
   virtual void QueueWorldMessage(const std::array<std::string, 4>& texts, std::int32_t number);
   virtual void SaveMapObjects(std::ostream& out);
-  virtual void LoadMapObjects(std::istream& in, bool skip);
+  // With skip the section is only checked: given known, its territory
+  // names must be records of the loaded file.
+  virtual void LoadMapObjects(std::istream& in, bool skip, const KnownSpotCheck& known);
 
   // ---- Screens ----
   // After a load: the player's hero-music flag cleared, the scene view's

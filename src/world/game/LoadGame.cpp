@@ -51,9 +51,8 @@ void ReadSection(std::istream& in, void (*load)(std::istream&, Record&), Table* 
   }
 }
 
-// The header and the four sections of entries; into the world when one is
-// given, else into throw-away records.
-void ReadEntries(std::istream& in, LoadedWorld* world) {
+// The header and the four sections of entries, into the world.
+void ReadEntries(std::istream& in, LoadedWorld& world) {
   std::int32_t difficulty = 0, turn = 0;
   std::string scenario, leader;
   SaveTime time;
@@ -63,11 +62,20 @@ void ReadEntries(std::istream& in, LoadedWorld* world) {
     std::int32_t number = 0;
     ReadSaveString(in, text);
     ReadSaveInt(in, number);
-    if (world) world->variables.emplace_back(name, text, number);
+    world.variables.emplace_back(name, text, number);
   }
-  ReadSection(in, UnitData::Load, world ? &world->units : nullptr);
-  ReadSection(in, SpotData::Load, world ? &world->spots : nullptr);
-  ReadSection(in, PowerData::Load, world ? &world->powers : nullptr);
+  ReadSection(in, UnitData::Load, &world.units);
+  ReadSection(in, SpotData::Load, &world.spots);
+  ReadSection(in, PowerData::Load, &world.powers);
+}
+
+// Checks the flow's sections against the records read before them: after
+// this the real reading of those sections cannot fail.
+void CheckFlowSections(std::istream& in, const LoadedWorld& world) {
+  GameFlowLinks& links = FlowLinks();
+  links.LoadTurnSection(in, true);
+  links.LoadMapObjects(in, true,
+                       [&](const std::string& name) { return world.spots.contains(name); });
 }
 
 // Runs a reading pass; whatever it throws leaves as LoadException.
@@ -85,10 +93,9 @@ void AsLoadFailure(Pass pass) {
 }  // namespace
 
 void GameData::CheckSaveStream(std::istream& in) {
-  ReadEntries(in, nullptr);
-  GameFlowLinks& links = FlowLinks();
-  links.LoadTurnSection(in, true);
-  links.LoadMapObjects(in, true);
+  LoadedWorld world;
+  ReadEntries(in, world);
+  CheckFlowSections(in, world);
 }
 
 void GameData::CheckSaveFile(Text fileName) {
@@ -104,12 +111,11 @@ void GameData::LoadGame(Text fileName) {
   std::streampos flowSections;
   AsLoadFailure([&] {
     in.str(ReadSaveBytes(fileName));
-    ReadEntries(in, &world);
+    ReadEntries(in, world);
     flowSections = in.tellg();
-    // The flow's sections are checked before the world changes, and read
-    // for real once it has.
-    FlowLinks().LoadTurnSection(in, true);
-    FlowLinks().LoadMapObjects(in, true);
+    // The flow's sections are checked against the file's own records before
+    // the world changes, and read for real once it has.
+    CheckFlowSections(in, world);
   });
 
   // The whole file has been read: the world is replaced.
@@ -129,7 +135,7 @@ void GameData::LoadGame(Text fileName) {
   for (auto& [key, power] : powers) {
     power->gameData = this;
     if (power->baseLevel == Unset) {
-      power->baseLevel = GetOwnProperty(savedScenario, "base_level", "scenario").number;
+      power->baseLevel = GetProperty(savedScenario, "base_level", "scenario").number;
     }
   }
 
@@ -138,7 +144,7 @@ void GameData::LoadGame(Text fileName) {
     in.clear();
     in.seekg(flowSections);
     links.LoadTurnSection(in, false);
-    links.LoadMapObjects(in, false);
+    links.LoadMapObjects(in, false, {});
   });
 
   for (auto& [key, unit] : units) {

@@ -60,7 +60,8 @@ void GameData::SaveGame(Text fileName, const std::string& header) {
   out.write(header.data(), static_cast<std::streamsize>(header.size()));
 
   for (const auto& [name, value] : variables_.Entries()) {
-    if (name == kSaveSectionEnd) continue;
+    // A name that would not read back as itself is left out.
+    if (name == kSaveSectionEnd || name.empty() || !IsSaveableText(name)) continue;
     WriteSaveString(out, name);
     WriteSaveString(out, value->text);
     WriteSaveInt(out, value->number);

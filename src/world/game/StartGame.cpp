@@ -71,8 +71,9 @@ void GameData::StartGame(UnitData* heroUnit, PowerData* power) {
   hero = heroUnit;
   if (power) {
     power->player = true;
-    UnitData* master = power->GetMaster();
-    if (master && !master->id.empty()) {
+    // A power without a master hands over the shared empty record, which
+    // becomes the hero like any master.
+    if (UnitData* master = power->GetMaster()) {
       MakeHero(*master);
       hero = master;
     }
@@ -82,8 +83,7 @@ void GameData::StartGame(UnitData* heroUnit, PowerData* power) {
       playerPower = hero->GetPower();
       if (playerPower) {
         playerPower->player = true;
-        UnitData* master = playerPower->GetMaster();
-        if (master && !master->id.empty()) MakeHero(*master);
+        if (UnitData* master = playerPower->GetMaster()) MakeHero(*master);
       }
     } else {
       MakeHero(*hero);

@@ -78,7 +78,9 @@ std::int32_t UnitData::GetAffinity(const UnitData& a, const UnitData& b) {
 }
 
 std::int32_t UnitData::GetLoyalty(const UnitData& unit, const UnitData* master) {
-  if (!master || master->id.empty()) return 100;
+  // No master record at all; a power without a master hands over the shared
+  // empty record, for which the rules below hold.
+  if (!master) return 100;
   if (unit.hero) return GetAffinity(unit, *master);
   GameData& data = unit.Data();
   if (data.GetScenarioPropertySet(unit.definition, "unit", "enemy").names.count(master->id)) {

@@ -62,6 +62,8 @@ TEST_F(PlayerResetTest, ResetPutsTheStateBack) {
     EXPECT_EQ(window->player, &P());
   }
   open.Close(false);
+  // The dialog window lives on this test's stack.
+  manager_.task.RemoveTask(&box, false);
 }
 
 TEST_F(PlayerResetTest, ResetInputStateReleasesCaptureAndHover) {

@@ -9,14 +9,28 @@
 #include "battle/sides/Player.h"
 #include "battle/sides/PlayerWiring.h"
 #include "battle/sides/WindowTable.h"
+#include "campaign/map/MapContext.h"
+#include "campaign/map/Spot.h"
+#include "core/loop/Options.h"
 #include "core/view/GameMouse.h"
 #include "flow/GameEvent.h"
 #include "flow/turn/GameCtrl.h"
+#include "flow/SpotElm.h"
 #include "script/GameData.h"
 #include "ui/sheet/SheetFlow.h"
 #include "world/power/PowerData.h"
 
 namespace {
+
+class Icon : public SpotElm {
+ public:
+  explicit Icon(std::string name) { id = std::move(name); }
+  Kind GetKind() const override { return Kind::Territory; }
+  void Show(bool) override { shown = true; }
+  void Hide() override { shown = false; }
+  void Load(std::istream&, GameWindow*, bool) override {}
+  void Save(std::ostream&) const override {}
+};
 
 class PlayerTurnScreensTest : public talktest::TalkTest {
  protected:
@@ -82,11 +96,52 @@ TEST_F(PlayerTurnScreensTest, ThePlayersTurnOpensTheCommandMenuOnItsPower) {
   EXPECT_EQ(player->lastMark, mark);
 }
 
+TEST_F(PlayerTurnScreensTest, ThePlayersTurnCentresTheHomeTerritory) {
+  PowerData* mine = data_->GetOrCreatePower("mine");
+  SpotData* home = data_->GetOrCreateSpot("home");
+  mine->territories = {"home"};
+  data_->playerPower = mine;
+  flow.fieldRect = {0, 0, 4000, 4000};
+  // The territory icons are the strategy map's, found through its table.
+  auto icon = std::make_unique<Spot>(*home, &manager_.window);
+  icon->shown = true;
+  icon->rect = {1984, 1484, 2016, 1516};
+  flow.mapObjects["home"] = std::move(icon);
+  const MapObjectMap* table = TheMapContext().table;
+  TheMapContext().table = &flow.mapObjects;
+  wiring->turnScreens.BeginPlayerTurn();
+  TheMapContext().table = table;
+  ASSERT_TRUE(player->IsScrolling());
+  EXPECT_EQ(player->scrollTargetX, 2000 - ScreenWidth / 2);
+  EXPECT_EQ(player->scrollTargetY, 1500 - ScreenHeight / 2);
+  flow.mapObjects.clear();
+}
+
 TEST_F(PlayerTurnScreensTest, WatchingOpensNoCommandMenu) {
   data_->playerPower = nullptr;
   wiring->turnScreens.BeginPlayerTurn();
   EXPECT_FALSE(TheWindowTable().commandMenu.IsOpen());
   EXPECT_FALSE(wiring->flowLink.IsPowerTurnShown());
+}
+
+TEST_F(PlayerTurnScreensTest, ALoneHerosTurnStartsOnceUntilItEnds) {
+  // The turn controller asks for the player's turn every frame of it.
+  data_->playerPower = nullptr;
+  data_->hero = data_->CreateUnit("ann", nullptr, false);
+  TurnScreens& screens = wiring->turnScreens;
+  for (int frame = 0; frame < 5; ++frame) screens.BeginPlayerTurn();
+  EXPECT_EQ(std::count(effects_.begin(), effects_.end(), "decide12"), 1);
+  EXPECT_TRUE(wiring->flowLink.IsHeroTurnShown());
+  EXPECT_TRUE(TheWindowTable().turnCounter.IsOpen(true));
+  // The turn's end closes the menus: the next turn starts again.
+  player->CloseStrategyWindows(true);
+  screens.BeginPlayerTurn();
+  EXPECT_EQ(std::count(effects_.begin(), effects_.end(), "decide12"), 2);
+  // So does a new scene, whose reset closes the windows.
+  player->Reset();
+  screens.BeginPlayerTurn();
+  EXPECT_EQ(std::count(effects_.begin(), effects_.end(), "decide12"), 3);
+  data_->hero = nullptr;
 }
 
 TEST_F(PlayerTurnScreensTest, TheTurnCounterIsTheTablesWindow) {

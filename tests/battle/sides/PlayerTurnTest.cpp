@@ -163,13 +163,14 @@ TEST_F(PlayerTurnTest, TheClockRunningLowForcesAnOwnDefenceIntoAutomaticControl)
   flow.ownPower = own;
   flow.ints["btl_auto"] = 60;
   // An attacking side, or a defence of another power, goes on as it is.
-  P().attacker = true;
+  const std::int32_t modeBefore = P().mode;
+  P().attacking = true;
   P().power = own;
   P().ShowAutoBattleNotice();
-  P().attacker = false;
+  P().attacking = false;
   P().power = stranger;
   P().ShowAutoBattleNotice();
-  EXPECT_EQ(P().mode, 0);
+  EXPECT_EQ(P().mode, modeBefore);
   EXPECT_TRUE(dialog.requests.empty());
   P().power = own;
   P().ShowAutoBattleNotice();

@@ -1,6 +1,9 @@
 #include "MapFixture.h"
 
+#include <sstream>
+
 #include "campaign/map/SpotParts.h"
+#include "script/save/SaveStream.h"
 #include "world/spot/SpotData.h"
 
 namespace maptest {
@@ -41,6 +44,18 @@ void MapTest::ShowAll() {
 
 Spot* MapTest::At(const std::string& id) {
   return static_cast<Spot*>(FindSpotIcon(table_, id));
+}
+
+std::string Str(std::string_view text) {
+  std::ostringstream out;
+  WriteSaveString(out, text);
+  return out.str();
+}
+
+std::string Int(std::int32_t value) {
+  std::ostringstream out;
+  WriteSaveInt(out, value);
+  return out.str();
 }
 
 }  // namespace maptest

@@ -32,4 +32,8 @@ class MapTest : public worldtest::WorldTest {
   MapObjectMap table_;
 };
 
+// A save-file text and integer field, as the map-object section writes them.
+std::string Str(std::string_view text);
+std::string Int(std::int32_t value);
+
 }  // namespace maptest

@@ -11,16 +11,21 @@
 
 #include "MapFixture.h"
 #include "campaign/map/MapServices.h"
+#include "core/files/Scramble.h"
 #include "flow/GameEvent.h"
 #include "flow/WorldFlowLinks.h"
 #include "flow/turn/GameCtrl.h"
+#include "platform/sys/Files.h"
 #include "script/save/LoadException.h"
+#include "script/save/SaveStream.h"
 #include "world/game/SaveHeader.h"
 #include "world/spot/SpotData.h"
 
 namespace {
 
+using maptest::Int;
 using maptest::MapTest;
+using maptest::Str;
 
 constexpr const char* kScript = R"(
 scenario s {
@@ -103,6 +108,52 @@ TEST_F(MapSaveTest, TheMapObjectsComeBackWithTheSave) {
   data_.SaveGame(Path("two.sav"), BuildSaveHeader(data_));
   data_.LoadGame(Path("two.sav"));
   EXPECT_EQ(Section(), saved);
+}
+
+TEST_F(MapSaveTest, AMapSectionNamingWhatTheFilesRecordsLackLeavesTheWorldAsItWas) {
+  data_.SaveGame(Path("good.sav"), BuildSaveHeader(data_));
+  std::vector<std::uint8_t> bytes;
+  ASSERT_TRUE(platform::ReadFile(Path("good.sav"), bytes));
+  bytes.resize(DescrambleData(bytes.data(), bytes.size()));
+  const std::string good(bytes.begin(), bytes.end());
+  const std::size_t mapSection = good.rfind(Str("00000000"));
+  ASSERT_NE(mapSection, std::string::npos);
+  const std::string ends = Str("22222222") + Str("33333333");
+  const struct {
+    const char* what;
+    std::string section;
+  } cases[] = {
+      {"a territory no record names",
+       Str("00000000") + Str("plain") + Str("gone") + Int(1) + Str("11111111") + ends},
+      {"a road to a territory not in the section",
+       Str("00000000") + Str("plain") + Str("plain") + Int(1) + Str("11111111") + Str("plain+far") +
+           Str("plain+far") + Int(1) + Str("plain") + Str("far") + Str("route") + Int(255) + ends},
+      {"a road whose end was replaced by a road",
+       Str("00000000") + Str("plain") + Str("plain") + Int(1) + Str("far") + Str("far") + Int(1) +
+           Str("11111111") + Str("far") + Str("far") + Int(1) + Str("plain") + Str("far") +
+           Str("route") + Int(255) + Str("plain+far") + Str("plain+far") + Int(1) + Str("plain") +
+           Str("far") + Str("route") + Int(255) + ends},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string bad =
+        std::string(ScrambleHeaderSize, '\0') + good.substr(0, mapSection) + c.section;
+    ScrambleData(reinterpret_cast<std::uint8_t*>(bad.data()), bad.size());
+    std::ofstream(Path("bad.sav"), std::ios::binary) << bad;
+    // Play went on after the good save: the loaded world must not show.
+    data_.SetVar("@marker", 7, true);
+    const std::string section = Section();
+    EXPECT_THROW(data_.CheckSaveFile(Path("bad.sav")), LoadException);
+    EXPECT_THROW(data_.LoadGame(Path("bad.sav")), LoadException);
+    EXPECT_EQ(data_.GetVar("@marker").number, 7);
+    EXPECT_EQ(Section(), section);
+    auto* plain = static_cast<Spot*>(FindSpotIcon(flow.mapObjects, "plain"));
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->spot, data_.FindSpot("plain"));
+  }
+  // The good file still loads.
+  data_.LoadGame(Path("good.sav"));
+  EXPECT_EQ(data_.GetVar("@marker").number, 0);
 }
 
 TEST_F(MapSaveTest, WithoutTheMapsFactoryASectionWithEntriesFailsTheLoad) {

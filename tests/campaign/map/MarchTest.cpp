@@ -223,4 +223,22 @@ TEST_F(MarchTest, FlagOfAUnitInAHiddenTerritoryIsDetached) {
   EXPECT_FALSE(flag.MoveTo(data_.FindSpot("a"), false));
 }
 
+TEST_F(MarchTest, AFlagWithoutAUnitStandsForThePlayersHero) {
+  // The watcher's stored hero is not the player's.
+  UnitData* stored = data_.CreateUnit("soldier", nullptr, false);
+  data_.GetOrCreateSpot("b")->AddTroop(*stored);
+  data_.SetVarString("@hero", stored->id, true);
+  HeroFlagObj flag;
+  flag.Reset(nullptr);
+  flag.Attach(nullptr, 0, false);
+  EXPECT_FALSE(flag.shown);
+  UnitData* hero = data_.CreateUnit("soldier", nullptr, false);
+  data_.GetOrCreateSpot("a")->AddTroop(*hero);
+  data_.hero = hero;
+  flag.Attach(nullptr, 0, false);
+  EXPECT_EQ(flag.unit, hero);
+  EXPECT_TRUE(flag.shown);
+  data_.hero = nullptr;
+}
+
 }  // namespace

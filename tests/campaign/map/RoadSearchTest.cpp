@@ -212,6 +212,17 @@ TEST_F(RoadSearchTest, RoutesAndTheirTieRule) {
   EXPECT_EQ(Ids(search.FindRoute({}, R("a"), R("e"), nullptr)), (Names{"a", "d", "e"}));
 }
 
+TEST_F(RoadSearchTest, OwnersWithoutTerritoriesAllowEveryTerritory) {
+  RoadSearch search(table_, data_);
+  PowerData* landless = data_.GetOrCreatePower("landless");
+  ASSERT_NE(landless, nullptr);
+  EXPECT_EQ(Ids(search.FindRoute({landless}, R("a"), R("c"), nullptr)), (Names{"a", "b", "c"}));
+  // A start that nobody holds: its owner's list is empty too.
+  q_->territories = {"c", "h"};
+  EXPECT_EQ(search.IsSpotConnected(At("e"), At("a"), true), 1);
+  EXPECT_EQ(Ids(search.GetRoute(R("e"), R("a"), true)), (Names{"e", "d", "a"}));
+}
+
 TEST_F(RoadSearchTest, ReachableSpotsWithoutZones) {
   RoadSearch search(table_, data_);
   EXPECT_EQ(Ids(search.GetReachableSpots(At("a"), false, false)), (Names{"b", "d"}));

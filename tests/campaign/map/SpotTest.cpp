@@ -21,7 +21,9 @@
 
 namespace {
 
+using maptest::Int;
 using maptest::MapTest;
+using maptest::Str;
 
 constexpr const char* kScript = R"(
 scenario s {
@@ -56,6 +58,11 @@ spot far {
   x = 400
   y = 100
 }
+spot edge {
+  x = 2147483647
+  y = -2147483648
+  big = 2147483647
+}
 )";
 
 class SpotTest : public MapTest {
@@ -72,8 +79,13 @@ TEST_F(SpotTest, IconSizeAndPlaceFromTheDefinition) {
     IntRect rect;
   };
   const Case cases[] = {
-      {"plain", {84, 84, 116, 116}}, {"big", {176, 76, 224, 124}}, {"wide", {290, 76, 310, 124}},
-      {"zero", {84, 84, 116, 116}},  {"odd", {84, 284, 117, 316}},
+      {"plain", {84, 84, 116, 116}},
+      {"big", {176, 76, 224, 124}},
+      {"wide", {290, 76, 310, 124}},
+      {"zero", {84, 84, 116, 116}},
+      {"odd", {84, 284, 117, 316}},
+      // Saturated numbers are kept where the drawing's arithmetic holds.
+      {"edge", {500'000, -1'500'000, 1'500'000, -500'000}},
   };
   for (const Case& c : cases) {
     Spot* icon = Icon(c.id);
@@ -142,6 +154,12 @@ TEST_F(SpotTest, RoadBandAndRectangle) {
               1.5, 1e-5);
   EXPECT_EQ(still->vertices[1].diffuse, 0x00FFFFFFu);  // alpha 0, still an edge
   EXPECT_EQ(At("plain")->neighbours.size(), 2u);
+
+  // A road to a territory at the clamped edge draws without overflow.
+  Icon("edge");
+  SpotPath* longest = Link("plain", "edge");
+  EXPECT_EQ(longest->BuildVertices(out), 12);
+  EXPECT_NEAR(longest->vertices[11].x, 1e6, 4.0);
 }
 
 TEST_F(SpotTest, RoadHalfWidthFollowsTheSetting) {
@@ -299,18 +317,6 @@ TEST_F(SpotTest, FlagsOfThePlayersEmptyTerritoriesAreDimmedAndStill) {
 }
 
 // ---- The map-object section ----
-
-std::string Str(std::string_view text) {
-  std::ostringstream out;
-  WriteSaveString(out, text);
-  return out.str();
-}
-
-std::string Int(std::int32_t value) {
-  std::ostringstream out;
-  WriteSaveInt(out, value);
-  return out.str();
-}
 
 TEST_F(SpotTest, SectionIsWrittenByteForByte) {
   for (const char* id : {"plain", "big", "far"}) Icon(id);

@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "WorldTestSupport.h"
 #include "campaign/select/PersonSelectWnd.h"
 #include "campaign/select/PowerSelectWnd.h"
 #include "core/Sjis.h"
+#include "core/loop/Options.h"
 #include "world/power/PowerData.h"
 #include "world/spot/SpotData.h"
 #include "world/unit/UnitData.h"
@@ -73,6 +76,13 @@ unit shy {
     window.OnClick(p.x, p.y);
   }
 
+  void RunFrames(int count) {
+    for (int frame = 0; frame < count; ++frame) {
+      panel.Act();
+      persons.Act();
+    }
+  }
+
   Hooks hooks;
   PowerSelectWnd panel;
   PersonSelectWnd persons;
@@ -130,6 +140,49 @@ TEST_F(ChoiceWindowsTest, TheRoamingListOffersTalentsThatCanBeChosen) {
   EXPECT_EQ(persons.selectedPerson, persons.rowUnits[0]);
   ASSERT_EQ(hooks.asked.size(), 1u);
   EXPECT_EQ(hooks.asked[0].second, "person_select");
+}
+
+TEST_F(ChoiceWindowsTest, TheRoamingListsCloseBoxClosesIt) {
+  persons.OpenFor(nullptr);
+  RunFrames(40);
+  ASSERT_TRUE(persons.hasCloseBox);
+  const IntRect box = persons.closeBoxRect;
+  const std::int32_t x = persons.rect.left + (box.left + box.right) / 2;
+  const std::int32_t y = persons.rect.top + (box.top + box.bottom) / 2;
+  EXPECT_EQ(persons.OnMouseDown(true, x, y), MouseResult::Capture);
+  EXPECT_TRUE(persons.closeBoxHeld);
+  EXPECT_EQ(persons.OnMouseUp(x, y), MouseResult::Closed);
+  RunFrames(40);
+  EXPECT_FALSE(persons.IsOpen(true));
+}
+
+TEST_F(ChoiceWindowsTest, TheListsKeepTheirWidthWhenReopenedAfterClosing) {
+  PowerData* gald = data_.GetOrCreatePower("gald");
+  ASSERT_NE(gald, nullptr);
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    // A click on a territory: its power's panel, then its persons.
+    panel.ShowPower(*gald);
+    persons.OpenFor(gald);
+    // Both fly in from a 32-pixel square.
+    RunFrames(40);
+    const std::int32_t listWidth = persons.rect.right - persons.rect.left;
+    const std::int32_t panelWidth = panel.rect.right - panel.rect.left;
+    EXPECT_EQ(listWidth, persons.windowRect.right);
+    EXPECT_EQ(panelWidth, panel.windowRect.right);
+    EXPECT_GT(listWidth, 32);
+    // Side by side: the list directly left of the panel, both on the screen
+    // as far as they fit.
+    EXPECT_EQ(persons.rect.left, panel.rect.left - listWidth);
+    EXPECT_LE(std::abs(panel.rect.left - (listWidth + (ScreenWidth - listWidth - panelWidth) / 2)),
+              16);
+    // Cancelled: both close, flying back to a 32-pixel square.
+    panel.Close(true);
+    persons.Close(true);
+    RunFrames(40);
+    EXPECT_FALSE(persons.IsOpen(true));
+    EXPECT_FALSE(panel.IsOpen(true));
+  }
 }
 
 }  // namespace

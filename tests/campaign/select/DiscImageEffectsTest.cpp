@@ -93,4 +93,23 @@ TEST(DiscImageEffects, TheGlowIsTheTextsWhiteSilhouetteWithAHalo) {
   EXPECT_TRUE(target.PaddingIntact());
 }
 
+TEST(DiscImageEffects, TheHaloThinsOutwardsInsteadOfStreaking) {
+  // A lit bar across the picture: the halo above it fades with the
+  // distance, well below the text's brightness a few pixels out.
+  Pixels source(40, 40, 0x00000001);
+  for (int x = 0; x < 40; ++x) source.at(x, 30) = 0x00FFFFFF;
+  Pixels target(40, 40, 0);
+  BitmapDescription s = source.Describe();
+  BitmapDescription t = target.Describe();
+  MakeGlowImage(t, s);
+  std::uint32_t previous = 255;
+  for (int y = 29; y >= 10; --y) {
+    EXPECT_LE(target.Alpha(20, y), previous) << y;
+    previous = target.Alpha(20, y);
+  }
+  EXPECT_GT(target.Alpha(20, 29), 0u);
+  EXPECT_LT(target.Alpha(20, 29), 128u);
+  EXPECT_LT(target.Alpha(20, 24), 32u);
+}
+
 }  // namespace

@@ -20,15 +20,16 @@ TEST(DiscLayout, ThreeDiscsStandInOneRow300Apart) {
   EXPECT_EQ(layout.area, (IntRect{0, 0, 900, 600}));
 }
 
-TEST(DiscLayout, FourToEightWrapAtTheScreensRightEdgeLess16) {
+TEST(DiscLayout, FourToEightStand250ApartAndWrapAtTheScreensRightEdgeLess16) {
   const DiscLayout four = LayoutDiscs(4, 0, false, 800, 600);
   EXPECT_EQ(four.centres,
-            (std::vector<DiscCentre>{{150, 175}, {450, 175}, {750, 175}, {150, 425}}));
-  // A 1000-pixel screen leaves room for a fourth slot (right edge 1200 passes 984).
+            (std::vector<DiscCentre>{{150, 175}, {400, 175}, {650, 175}, {150, 425}}));
+  // A 1000-pixel screen leaves room for a fourth slot (right edge 1050 passes 984).
   const DiscLayout eight = LayoutDiscs(8, 0, false, 1000, 600);
-  EXPECT_EQ(eight.centres[3], (DiscCentre{1050, 175}));
+  EXPECT_EQ(eight.centres[3], (DiscCentre{900, 175}));
   EXPECT_EQ(eight.centres[4], (DiscCentre{150, 425}));
-  EXPECT_EQ(eight.area, (IntRect{0, 0, 1200, 850}));
+  EXPECT_EQ(eight.centres[7], (DiscCentre{900, 425}));
+  EXPECT_EQ(eight.area, (IntRect{0, 0, 1050, 850}));
 }
 
 TEST(DiscLayout, NineOrMoreFormOneZigZagRow150Apart) {

@@ -29,6 +29,9 @@ class Hooks : public StrategyCommands {
     said.push_back("dungeon " + spot.id + " " + dungeon);
   }
   void OpenHiring(std::int32_t, std::int32_t) override { said.push_back("hiring"); }
+  void OpenDiplomacy(std::int32_t, std::int32_t) override { said.push_back("diplomacy"); }
+  void OpenTools(std::int32_t, std::int32_t) override { said.push_back("tools"); }
+  void OpenPolitics(std::int32_t, std::int32_t) override { said.push_back("politics"); }
   std::vector<std::string> said;
 };
 
@@ -81,11 +84,13 @@ spot field {
     menu_->SetupAsCommandMenu();
     menu_->Attach(nullptr, nullptr, &data_, &hooks_, &turn_);
   }
-  void MakeHero(bool acted) {
+  // The player's hero (not the hero a watcher keeps stored in "@hero").
+  UnitData* MakeHero(bool acted) {
     UnitData* hero = data_.CreateUnit("hero", nullptr, false);
     data_.GetOrCreateSpot("home")->AddTroop(*hero);
-    data_.SetVarString("@hero", hero->id, true);
+    data_.hero = hero;
     hero->actedTurn = acted ? data_.CurrentTurn() : -1;
+    return hero;
   }
   // Press and release on a command's centre (content = screen here).
   void Click(std::size_t command) {
@@ -136,6 +141,55 @@ TEST_F(MenuWndTest, WatchAndExploreNeedAHero) {
   EXPECT_EQ(menu_->commands[6], MenuWnd::DefaultItems()[6]);
 }
 
+TEST_F(MenuWndTest, AWatchersStoredHeroIsNotThePlayersHero) {
+  Build("");
+  UnitData* stored = data_.CreateUnit("hero", nullptr, false);
+  data_.SetVarString("@hero", stored->id, true);
+  turn_.current = mine_;
+  menu_->SetPower(mine_, false);
+  EXPECT_EQ(menu_->commands[5], IntRect{});
+  EXPECT_EQ(menu_->commands[6], IntRect{});
+}
+
+TEST_F(MenuWndTest, EveryCommandOfAPlayerWithAHero) {
+  Build("");
+  MakeHero(false);
+  turn_.current = mine_;
+  menu_->SetPower(mine_, false);
+  const struct {
+    std::size_t command;
+    const char* said;
+  } cases[] = {
+      {0, "ask turnend プレイヤーのターンを終了します"},
+      {1, "ask commission "},
+      {2, "hiring"},
+      {3, "diplomacy"},
+      {4, "tools"},
+      {5, "ask all_auto 静観して"},
+      {6, "dungeon home cave"},
+      {7, "politics"},
+  };
+  for (const auto& c : cases) {
+    hooks_.said.clear();
+    Click(c.command);
+    ASSERT_EQ(hooks_.said.size(), 1u) << c.command;
+    EXPECT_EQ(Utf8(hooks_.said[0]).rfind(c.said, 0), 0u) << Utf8(hooks_.said[0]);
+  }
+  // 静観 names the player's hero.
+  hooks_.said.clear();
+  Click(5);
+  EXPECT_NE(Utf8(hooks_.said[0]).find("勇者"), std::string::npos);
+}
+
+TEST_F(MenuWndTest, ALoneHerosPowerLine) {
+  Build("");
+  MakeHero(false);
+  data_.playerPower = nullptr;
+  turn_.current = nullptr;
+  menu_->SetPower(mine_, false);
+  EXPECT_EQ(Utf8(menu_->statusLine), "勇者の所属勢力");
+}
+
 TEST_F(MenuWndTest, StatusLineRules) {
   Build("");
   // A computer power's turn: planning.
@@ -171,7 +225,7 @@ TEST_F(MenuWndTest, ExploreRefusalsAndReleaseOutside) {
   data_.SetVar("@dun_disable_cave", 1, true);
   Click(6);
   EXPECT_EQ(Utf8(hooks_.said[1]), "notice 本拠に探索舞台はありません");
-  data_.GetHero()->actedTurn = data_.CurrentTurn();
+  data_.hero->actedTurn = data_.CurrentTurn();
   Click(6);
   EXPECT_EQ(Utf8(hooks_.said[2]), "error すでに行動済みです");
 

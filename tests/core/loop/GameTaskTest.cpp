@@ -360,13 +360,13 @@ TEST_F(GameTaskTest, ClearTasksDeletesOnlyWhatTheListOwns) {
   task.AddTask(owned);
   task.AddTask(owned);
   task.RunTasks();
+  // Added in the frame the scene ends: the list owns it as well.
   task.AddTask(pending);
+  task.AddTask(&sprite);
   task.ClearTasks();
-  EXPECT_EQ(deaths, 1);
+  EXPECT_EQ(deaths, 2);
   EXPECT_TRUE(task.ActiveList().empty());
   EXPECT_TRUE(task.PendingList().empty());
-  delete pending;
-  EXPECT_EQ(deaths, 2);
 }
 
 TEST_F(GameTaskTest, ResetForgetsEverythingWithoutDeleting) {

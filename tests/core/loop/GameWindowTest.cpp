@@ -47,7 +47,12 @@ class GameWindowTest : public testing::Test {
     window.model = new GameModel(128);
     window.mouse = new GameMouse(800, 600);
   }
-  void TearDown() override { ResetChildLinkPool(); }
+  void TearDown() override {
+    ResetChildLinkPool();
+    // The sprites of a test lived on its stack: the task list forgets them
+    // before the manager would delete what it still lists.
+    manager.task.Reset();
+  }
 
   // Whether the object is filed in the cell of its rect centre.
   bool Filed(const Chara& chara) {

@@ -7,7 +7,9 @@
 #include <stdexcept>
 
 #include "core/Sjis.h"
+#include "core/loop/Actionable.h"
 #include "core/loop/GameMngBase.h"
+#include "core/loop/NoDeletedObject.h"
 #include "core/loop/Options.h"
 #include "flow/GameEvent.h"
 #include "flow/scene/SceneParts.h"
@@ -15,7 +17,6 @@
 #include "platform/sys/TextCodec.h"
 #include "script/GameData.h"
 #include "script/reader/ScriptFileReader.h"
-#include "core/loop/Actionable.h"
 #include "ui/sheet/FadeSheet.h"
 
 namespace {
@@ -26,7 +27,8 @@ class TestRoot : public GameMngBase {
   void ClearScene() override {}
 };
 
-class Side : public Actionable {
+// Owned by the parts, as the real side and turn controller are elsewhere.
+class Side : public Actionable, public NoDeletedObject {
  public:
   void Act() override {}
   bool NeedsAct() override { return true; }
@@ -93,6 +95,8 @@ class SceneSetupsTest : public ::testing::Test {
     root.task.SetOwner(&root);
   }
   void TearDown() override {
+    // The sheets the scenes started end with the scene, as in the game.
+    root.task.ClearTasks();
     root.task.ResetAll();
     ResetOptions();
   }
@@ -167,6 +171,7 @@ TEST_F(SceneSetupsTest, EveryOtherSceneFadesInOver10Frames) {
   Load("scenario s {\n  name = S\n}\n");
   for (std::int32_t code : {4, 6, 5, 1}) {
     SCOPED_TRACE(code);
+    root.task.ClearTasks();
     root.task.ResetAll();
     root.task.SetOwner(&root);
     scenes.Enter(code);
@@ -185,6 +190,7 @@ TEST_F(SceneSetupsTest, SelectionEntersTheDiscsOnlyWhenThereAreAny) {
   EXPECT_EQ(parts.calls, (std::vector<std::string>{"side"}));
   flow.discCount = 2;
   flow.discArea = {0, 0, 1500, 1200};
+  root.task.ClearTasks();
   scenes.EnterSelectScene();
   EXPECT_EQ(parts.calls.back(), "discs");
   // Without "select_back" the plane's bottom comes up by 300; the view
@@ -213,6 +219,7 @@ TEST_F(SceneSetupsTest, TheLoadingStepLeadsToTheOpeningTheMapOrTheTitle) {
   Load("scenario frontier {\n  name = F\n}\n");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    root.task.ClearTasks();
     root.task.ResetAll();
     root.task.SetOwner(&root);
     parts.calls.clear();
@@ -234,6 +241,7 @@ TEST_F(SceneSetupsTest, TheLoadingStepWaitsForTheLocksAndWorksOnce) {
   // The fade-in holds "sheet".
   scenes.RunLoadingStep();
   EXPECT_TRUE(parts.calls.empty());
+  root.task.ClearTasks();
   root.task.ResetAll();
   root.task.SetOwner(&root);
   scenes.RunLoadingStep();

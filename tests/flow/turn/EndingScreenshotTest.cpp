@@ -108,11 +108,11 @@ TEST_F(EndingScreenshotTest, AVictoryShowsItsNoticesThenTheTitleCard) {
   EXPECT_FALSE(dialog.IsOpen());
   const auto frame = Render();
   SaveShot("ending_victory");
-  // The band is centred at 0.4 of the screen's height (240): white letters
-  // there, nothing white elsewhere.
-  EXPECT_GT(WhitePixels(frame, {0, 200, kW, 280}), 300);
-  EXPECT_EQ(WhitePixels(frame, {0, 0, kW, 200}), 0);
-  EXPECT_EQ(WhitePixels(frame, {0, 280, kW, kH}), 0);
+  // The band's top lies at 0.4 of the screen's height (240), as the game
+  // over card's: white letters in it, nothing white elsewhere.
+  EXPECT_GT(WhitePixels(frame, {0, 240, kW, 320}), 300);
+  EXPECT_EQ(WhitePixels(frame, {0, 0, kW, 240}), 0);
+  EXPECT_EQ(WhitePixels(frame, {0, 320, kW, kH}), 0);
   Step(12);
   EXPECT_EQ(manager_.task.QueuedReleases().count("sheet"), 1u);
 }

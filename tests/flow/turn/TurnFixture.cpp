@@ -169,6 +169,8 @@ void TurnTest::SetUp() {
 }
 
 void TurnTest::TearDown() {
+  // The sheets the endings started end with the scene, as in the game.
+  root.task.ClearTasks();
   root.task.ResetAll();
   flow.SetMapQueries(nullptr);
   flow.SetScreenServices(nullptr);

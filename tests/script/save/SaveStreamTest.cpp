@@ -95,14 +95,41 @@ TEST(SaveStreamTest, CodePage932TextsSurviveARoundTrip) {
   EXPECT_EQ(back, list);
 }
 
-TEST(SaveStreamTest, TextsTheReaderCannotTakeBackAreRefused) {
+TEST(SaveStreamTest, TextsTooLongForTheReaderAreCutAtAWholeCharacter) {
   std::ostringstream out;
   WriteSaveString(out, std::string(254, 'A'));
   EXPECT_EQ(out.str().size(), 255u);
-  for (std::size_t length : {255u, 256u, 1000u}) {
-    std::ostringstream refused;
-    EXPECT_THROW(WriteSaveString(refused, std::string(length, 'A')), SaveException) << length;
-    EXPECT_TRUE(refused.str().empty());
+  const std::string kana = "\x82\xa0";  // "あ": two bytes
+  const struct {
+    std::string text;
+    std::string written;
+  } cases[] = {
+      {std::string(255, 'A'), std::string(254, 'A')},
+      {std::string(1000, 'A'), std::string(254, 'A')},
+      // 253 bytes and a two-byte character that would end at byte 255.
+      {std::string(253, 'A') + kana, std::string(253, 'A')},
+      {std::string(252, 'A') + kana + "B", std::string(252, 'A') + kana},
+      {std::string(1, 'A') +
+           [&] {
+             std::string many;
+             for (int i = 0; i < 200; ++i) many += kana;
+             return many;
+           }(),
+       "A" +
+           [&] {
+             std::string many;
+             for (int i = 0; i < 126; ++i) many += kana;
+             return many;
+           }()},
+  };
+  for (const auto& c : cases) {
+    std::ostringstream cut;
+    WriteSaveString(cut, c.text);
+    std::istringstream in(cut.str());
+    std::string back;
+    ReadSaveString(in, back);
+    EXPECT_EQ(back, c.written) << c.text.size();
+    EXPECT_EQ(in.peek(), std::char_traits<char>::eof());
   }
 }
 

@@ -172,15 +172,17 @@ class RecordingRuntime : public ExpresRuntime {
 TEST_F(ScriptDatabaseTest, ExpressionNodesEvaluateThroughTheInstalledRuntime) {
   ExpresNum number(4);
   ExpresString word("w");
-  GameManager* noGame = nullptr;
+  // Never read: without a runtime the node refuses before it looks.
+  alignas(16) static unsigned char noGameStorage[16];
+  GameManager& noGame = *reinterpret_cast<GameManager*>(noGameStorage);
   SetExpresRuntime(nullptr);
-  EXPECT_THROW(number.GetValue(*noGame), std::logic_error);
+  EXPECT_THROW(number.GetValue(noGame), std::logic_error);
   EXPECT_THROW(word.IsString(), std::logic_error);
 
   RecordingRuntime runtime;
   SetExpresRuntime(&runtime);
-  EXPECT_EQ(number.GetValue(*noGame), 40);
-  EXPECT_EQ(word.GetString(*noGame), "<w>");
+  EXPECT_EQ(number.GetValue(noGame), 40);
+  EXPECT_EQ(word.GetString(noGame), "<w>");
   EXPECT_TRUE(word.IsString());
   EXPECT_FALSE(number.IsString());
   SetExpresRuntime(nullptr);

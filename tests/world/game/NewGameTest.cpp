@@ -289,6 +289,19 @@ TEST_F(NewGameTest, StartGameBindsThePlayer) {
   EXPECT_EQ(links_.numbers, std::vector<std::int32_t>{100});
 }
 
+TEST_F(NewGameTest, APowerWithoutAMasterMakesTheEmptyRecordTheHero) {
+  data_.NewGame("s1");
+  PowerData* green = data_.FindPower("green");
+  ASSERT_NE(green, nullptr);
+  green->master.clear();
+  data_.StartGame(nullptr, green);
+  EXPECT_EQ(data_.playerPower, green);
+  ASSERT_EQ(data_.hero, &EmptyMasterRecord());
+  EXPECT_TRUE(data_.hero->hero);
+  EXPECT_EQ(data_.hero->enableTurn, 0);
+  EXPECT_TRUE(links_.messages.empty());
+}
+
 TEST_F(NewGameTest, ActorQuotaRoundsHalfUp) {
   Load(R"(
 scenario s3 {

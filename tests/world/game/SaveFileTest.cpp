@@ -221,6 +221,8 @@ scenario s1 {
   roam = wanderer;
   base_level = 4
 }
+scenario s2 : s1 {
+}
 spot a {
   member = red_lord, soldier
 }
@@ -375,6 +377,15 @@ TEST_F(SaveFileTest, LoadingRestoresWhatTheFileDoesNotHold) {
   EXPECT_EQ(data_.roamers.size(), 1u);
 }
 
+TEST_F(SaveFileTest, ALoadedPowerWithoutBaseLevelTakesTheScenariosThroughItsParent) {
+  // The saved scenario inherits its base level.
+  data_.FindPower("blue")->baseLevel = Unset;
+  data_.SetVarString("@scenario", "s2", true);
+  data_.SaveGame("save3.sav", Header());
+  data_.LoadGame("save3.sav");
+  EXPECT_EQ(data_.FindPower("blue")->baseLevel, 4);
+}
+
 TEST_F(SaveFileTest, DamagedFilesAreRefusedAndTheWorldStays) {
   data_.SaveGame("good.sav", Header());
   const std::string good = Payload("good.sav");
@@ -437,12 +448,21 @@ TEST_F(SaveFileTest, AFailedSaveIsReported) {
   EXPECT_EQ(files, 1u);
 }
 
-TEST_F(SaveFileTest, ATextTooLongToReadBackRefusesTheSave) {
-  data_.SaveGame("slot.sav", Header());
-  const std::string old = Payload("slot.sav");
+TEST_F(SaveFileTest, ATextTooLongToReadBackIsCutAndTheSaveGoesOn) {
   data_.SetVarString("@long", std::string(300, 'x'), true);
-  EXPECT_THROW(data_.SaveGame("slot.sav", Header()), SaveException);
-  EXPECT_EQ(Payload("slot.sav"), old);
+  data_.SaveGame("slot.sav", Header());
+  data_.AutoSave();
+  data_.LoadGame("slot.sav");
+  EXPECT_EQ(data_.GetVar("@long").text, std::string(254, 'x'));
+}
+
+TEST_F(SaveFileTest, AVariableWhoseNameHoldsAControlByteIsLeftOut) {
+  data_.SetVar(std::string("@bad\x01name"), 5, true);
+  data_.SetVar("@after", 6, true);
+  data_.SaveGame("slot.sav", Header());
+  data_.LoadGame("slot.sav");
+  EXPECT_FALSE(data_.HasVar(""));
+  EXPECT_EQ(data_.GetVar("@after").number, 6);
 }
 
 TEST_F(SaveFileTest, AutoSaveHeaderNamesTheLeader) {

@@ -176,6 +176,22 @@ TEST_F(UnitFriendsTest, LoyaltyRules) {
   EXPECT_EQ(UnitData::GetLoyalty(*loner, lord), 100);  // the affinity, same race
 }
 
+TEST_F(UnitFriendsTest, LoyaltyTowardAPowerWithoutAMaster) {
+  PowerData* masterless = data_.GetOrCreatePower("nobody");
+  ASSERT_NE(masterless, nullptr);
+  UnitData* empty = masterless->GetMaster();
+  ASSERT_TRUE(empty != nullptr && empty->id.empty());
+  // Serving a lord that serves no power: none.
+  Make("lord");
+  EXPECT_EQ(masterless->GetLoyaltyOf(*Make("vassal")), 0);
+  // Serving nobody in particular: the affinity with the empty record.
+  UnitData* loner = Make("loner");
+  rules_.phase = 1;
+  EXPECT_EQ(masterless->GetLoyaltyOf(*loner), 0);
+  rules_.phase = 2;
+  EXPECT_EQ(masterless->GetLoyaltyOf(*loner), UnitData::GetAffinity(*loner, *empty));
+}
+
 TEST_F(UnitFriendsTest, LoyaltyWhenTheServedUnitServesElsewhere) {
   UnitData* lord = Make("lord");
   UnitData* other = Make("taro");

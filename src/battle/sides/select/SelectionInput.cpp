@@ -155,6 +155,16 @@ void SelectionInput::ReleaseHoveredSpot() {
   hoveredSpot = nullptr;
 }
 
+void SelectionInput::ForgetSpots() {
+  hoveredSpot = nullptr;
+  summarisedSpot_ = nullptr;
+}
+
+void SelectionInput::ReleaseSpots() {
+  if (hoveredSpot != nullptr) screens_->HoverSpot(*hoveredSpot, false);
+  ForgetSpots();
+}
+
 void SelectionInput::HandlePowerSelect() {
   if (player_.Flow().IsEventBusy()) return;
   if (!screens_->IsHelpOpen()) ShowPowerSelectHelp();

@@ -21,6 +21,12 @@ class SelectionInput {
   void HandleScenarioSelect();
   void HandlePowerSelect();
 
+  // The hovered and summarised territories are forgotten without touching
+  // them (the player's reset: the world may be gone) or let go, the
+  // hovered one drawn opaque again (the input reset).
+  void ForgetSpots();
+  void ReleaseSpots();
+
   // The hovered territory of the opening map; null for none.
   SpotData* hoveredSpot = nullptr;
 

@@ -8,6 +8,7 @@
 #include "campaign/map/RoadSearch.h"
 #include "campaign/map/Spot.h"
 #include "core/Sjis.h"
+#include "core/Unset.h"
 #include "core/loop/GameMngBase.h"
 #include "core/loop/GameWindow.h"
 #include "core/view/GameMouse.h"
@@ -86,6 +87,11 @@ void StrategyInput::WarnAttackOnFriend(const SpotData& spot) {
       100, "error1");
 }
 
+void StrategyInput::ForgetSpots() {
+  hoveredSpot = nullptr;
+  summarisedSpot_ = nullptr;
+}
+
 void StrategyInput::HandleStrategyInput() {
   if (player_.Flow().IsEventBusy()) return;
   GameMouse* mouse = player_.mouse;
@@ -153,7 +159,8 @@ void StrategyInput::HandleOffSpots(bool freeMode) {
     return;
   }
   if (freeMode && RightDown()) {
-    screens_->OpenToolWindow(player_.mouseMapX, player_.mouseMapY, false);
+    // In the bottom-right corner, without a flight from the click.
+    screens_->OpenToolWindow(Unset, Unset, false);
     ClearButtons();
     screens_->CloseDetails();
     return;

@@ -320,6 +320,60 @@ TEST_F(PowerSelectTest, WhenNoPowerCanBeChosenThePersonListOpensAtOnce) {
             screens_.log.end());
 }
 
+// The player's screen input as the application wires it: the player's
+// resets reach the selection input.
+class ForwardedInput : public ScreenInput {
+ public:
+  explicit ForwardedInput(SelectionInput& input) : input_(input) {}
+  void HandlePowerSelect() override { input_.HandlePowerSelect(); }
+  void ForgetSpots() override { input_.ForgetSpots(); }
+  void ReleaseSpots() override { input_.ReleaseSpots(); }
+
+ private:
+  SelectionInput& input_;
+};
+
+TEST_F(PowerSelectTest, APointedTerritoryIsNotTouchedAfterTheSceneIsReset) {
+  // Point at a territory, go back to the discs (the player's reset as the
+  // scene changes; the world is rebuilt), then a frame off the territories:
+  // the old territory must not be let go a second time.
+  Build("power a {\n}\nspot keep {\n}\n");
+  data_->GetOrCreatePower("a")->territories.insert("keep");
+  ForwardedInput forwarded(Input());
+  P().Link({&flow, &dialog, &talk, &forwarded, &replies, &keys});
+  P().lastMark = 0;
+  screens_.spot = data_->GetOrCreateSpot("keep");
+  Point(50, 50);
+  Input().HandlePowerSelect();
+  ASSERT_EQ(Input().hoveredSpot, screens_.spot);
+  P().Reset();
+  EXPECT_EQ(Input().hoveredSpot, nullptr);
+  screens_.spot = nullptr;
+  screens_.log.clear();
+  Point(500, 300);
+  Input().HandlePowerSelect();
+  for (const std::string& line : screens_.log) EXPECT_NE(line, "hover keep off");
+  P().Link({&flow, &dialog, &talk, &screens, &replies, &keys});
+}
+
+TEST_F(PowerSelectTest, AnInputResetLetsThePointedTerritoryGo) {
+  Build("power a {\n}\nspot keep {\n}\n");
+  ForwardedInput forwarded(Input());
+  P().Link({&flow, &dialog, &talk, &forwarded, &replies, &keys});
+  P().lastMark = 0;
+  screens_.spot = data_->GetOrCreateSpot("keep");
+  Point(50, 50);
+  Input().HandlePowerSelect();
+  screens_.log.clear();
+  P().ResetInputState();
+  EXPECT_EQ(screens_.log, (std::vector<std::string>{"hover keep off"}));
+  EXPECT_EQ(Input().hoveredSpot, nullptr);
+  // Pointing at it again summarises it again.
+  Input().HandlePowerSelect();
+  EXPECT_EQ(screens_.log.back(), "detail keep");
+  P().Link({&flow, &dialog, &talk, &screens, &replies, &keys});
+}
+
 }  // namespace
 
 namespace {
@@ -401,6 +455,21 @@ TEST_F(StrategyInputTest, ADelegatedTurnTakesNoInput) {
   EXPECT_TRUE(screens_.log.empty());
   EXPECT_EQ(Mouse().leftPressed, 1);
   data_->playerPower = nullptr;
+}
+
+TEST_F(StrategyInputTest, TheScenesResetForgetsThePointedTerritory) {
+  Build("spot keep {\n}\n");
+  manager_.task.paused = true;
+  screens_.spot = data_->GetOrCreateSpot("keep");
+  Point(50, 50);
+  Strategy().HandleStrategyInput();
+  ASSERT_NE(Strategy().hoveredSpot, nullptr);
+  Strategy().ForgetSpots();
+  screens_.log.clear();
+  screens_.spot = nullptr;
+  Strategy().HandleStrategyInput();
+  for (const std::string& line : screens_.log) EXPECT_NE(line, "hover keep off");
+  manager_.task.paused = false;
 }
 
 }  // namespace

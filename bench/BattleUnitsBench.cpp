@@ -1,0 +1,226 @@
+// A large battle: 1,000 units (two sides of 50 troops of 10) deployed on the
+// largest map a file can describe (255 x 255 cells), both sides charging,
+// every unit acting for 100 frames of the task list: target searches,
+// chases, steering, motion plans and contact. Reports the CPU time of a
+// frame and the memory a unit takes (its object and the tables it grew).
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "battle/field/model/NewGameModel.h"
+#include "battle/field/objects/Block.h"
+#include "battle/field/stage/NewGameStage.h"
+#include "battle/sides/Person.h"
+#include "battle/units/Troop.h"
+#include "battle/units/Unit.h"
+#include "battle/units/UnitWorld.h"
+#include "battle/units/Weapon.h"
+#include "core/Random.h"
+#include "core/image/AtlasChips.h"
+#include "core/image/ImageAtlas.h"
+#include "core/loop/GameMngBase.h"
+#include "core/view/ChildLink.h"
+#include "flow/GameEvent.h"
+#include "platform/sys/TextCodec.h"
+#include "script/GameData.h"
+#include "script/reader/ScriptFileReader.h"
+#include "world/power/PowerData.h"
+
+namespace {
+
+constexpr std::int32_t kSide = 255;
+constexpr std::int32_t kTroopsPerSide = 50;
+constexpr std::int32_t kTroopSize = 10;
+constexpr std::int32_t kFrames = 100;
+
+const char* const kScript = R"(
+scenario bench {
+  name = bench
+}
+movetype walk {
+  consti = grass*6
+}
+skill cut {
+  func = sword
+  range = 32
+}
+class soldier {
+  name = soldier
+  image = soldier
+  tkool = on
+  weapon = w_sword, w_sword
+  hp = 100
+  speed = 80
+  move = 90
+  skill = cut
+  movetype = walk
+}
+power red {
+  name = red
+}
+power blue {
+  name = blue
+}
+)";
+
+class Manager : public GameMngBase {
+ public:
+  std::int32_t Run() override { return 0; }
+  void ClearScene() override {}
+  void PlaySe(const std::string&, const IntRect*) override {}
+};
+
+class Side : public Enemy {
+ public:
+  using Enemy::Enemy;
+};
+
+struct Battle {
+  // The two armies stand gap pixels apart.
+  explicit Battle(std::int32_t gap) {
+    CreateBlockPool();
+    SeedRand(99);
+    SetCurrentGameData(&data);
+    data.InitRecordTables();
+    ScriptFileReader reader(data.Database());
+    reader.BeginPass(false);
+    reader.ParseText(platform::Utf8ToCp932(kScript), "bench.dat");
+    data.SetScenarioName("bench");
+    // The walking sheet and the sword, so that every unit carries a weapon.
+    const ChipUV uv{0.1f, 0.1f, 0.2f, 0.2f, 0.1f, 0.1f};
+    for (const char* letter : {"N", "W", "S"}) {
+      for (const char* step : {"0", "1", "2"})
+        SetChipUV(std::string("soldier") + letter + step, uv);
+    }
+    ChipRects()["soldierW0"] = {0, 0, 32, 32};
+    ChipRects()["w_sword"] = {0, 0, 24, 24};
+    SetChipUV("w_sword", uv);
+
+    model = new NewGameModel();
+    manager.window.owner = &manager;
+    manager.window.model = model;
+    manager.window.screen = {0, 0, 960, 720};
+    model->Reset(&manager.window);
+    manager.task.SetOwner(&manager);
+    stage.window = &manager.window;
+    stage.model = model;
+    FieldChipDef grass;
+    grass.name = grass.image = grass.id = "g";
+    grass.attr = "grass";
+    stage.fieldChips["g"] = grass;
+    std::vector<std::uint8_t> bytes{kSide, kSide};
+    for (std::int32_t i = 0; i < kSide * kSide; ++i) {
+      bytes.insert(bytes.end(), {0, 'g', 0xFF});
+    }
+    MapLoadRequest request;
+    request.memory = &bytes;
+    stage.LoadMap(request);
+    model->BindStage(false, &stage);
+
+    flow.root = &manager;
+    flow.data = &data;
+    flow.playMode = 2;
+    flow.battleRunning = true;
+    flow.attackingLeaders = kTroopsPerSide;
+    flow.fieldRect = stage.stageRect;
+    UnitWorld& world = TheUnitWorld();
+    world = {&manager, &data, &flow, &stage, model};
+
+    PowerData* redPower = data.GetOrCreatePower("red");
+    PowerData* bluePower = data.GetOrCreatePower("blue");
+    red = std::make_unique<Side>(&manager, 1);
+    blue = std::make_unique<Side>(&manager, 2);
+    red->Reset();
+    blue->Reset();
+    red->SetSide(redPower, true, blue.get());
+    blue->SetSide(bluePower, false, red.get());
+    // Two armies facing each other across the middle of the map, troops
+    // spread over its height.
+    for (std::int32_t t = 0; t < kTroopsPerSide; ++t) {
+      const std::int32_t y = 400 + t * 150;
+      Deploy(*red, redPower, 4000 - gap / 2, y, 3 * 1.5707963705062866);
+      Deploy(*blue, bluePower, 4000 + gap / 2, y, 1.5707963705062866);
+    }
+    red->mode = blue->mode = 3;
+  }
+
+  ~Battle() {
+    manager.task.ClearTasks();
+    red->ReleaseUnits();
+    blue->ReleaseUnits();
+    ResetChildLinkPool();
+    ClearWeaponFrames();
+    ResetUnitWorld();
+    ResetImageAtlas();
+    ResetAtlasChips();
+    manager.window.model = nullptr;
+    delete model;
+    DestroyBlockPool();
+    data.Reset();
+    SetCurrentGameData(nullptr);
+  }
+
+  void Deploy(Person& side, PowerData* power, std::int32_t x, std::int32_t y, double facing) {
+    auto* troop = new Troop(&side);
+    for (std::int32_t i = 0; i < kTroopSize; ++i) {
+      UnitData* record = data.CreateUnit("soldier", power, false);
+      troop->AddUnit(new Unit(&manager.window, record, power, &side, troop));
+    }
+    troop->ArrangeFormation(x, y, facing);
+  }
+
+  std::size_t UnitCount() const { return red->units.size() + blue->units.size(); }
+
+  // The bytes a unit takes on average: its object and what it allocated.
+  double BytesPerUnit() const {
+    std::size_t heap = 0;
+    for (const Person* side : {red.get(), blue.get()}) {
+      for (const Unit* unit : side->units) {
+        heap += unit->planPoints.capacity() * sizeof(IntPoint) +
+                unit->planAltitudes.capacity() * sizeof(std::int32_t) +
+                unit->route.capacity() * sizeof(IntPoint) +
+                unit->skills.capacity() * sizeof(void*) + unit->links.capacity() * sizeof(void*);
+      }
+    }
+    return sizeof(Unit) + static_cast<double>(heap) / UnitCount();
+  }
+
+  Manager manager;
+  GameData data;
+  GameEvent flow;
+  NewGameStage stage;
+  NewGameModel* model = nullptr;
+  std::unique_ptr<Side> red;
+  std::unique_ptr<Side> blue;
+};
+
+// Argument: the gap between the armies (far apart: they search and walk;
+// close: they meet, touch and crowd).
+void BM_ThousandUnitsAct(benchmark::State& state) {
+  double framesTimed = 0;
+  std::unique_ptr<Battle> battle;
+  for (auto _ : state) {
+    state.PauseTiming();
+    battle.reset();
+    battle = std::make_unique<Battle>(static_cast<std::int32_t>(state.range(0)));
+    state.ResumeTiming();
+    for (std::int32_t frame = 0; frame < kFrames; ++frame) battle->manager.task.RunTasks();
+    framesTimed += kFrames;
+  }
+  state.counters["units"] = static_cast<double>(battle->UnitCount());
+  state.counters["time_per_frame"] =
+      benchmark::Counter(framesTimed, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["bytes_per_unit"] = battle->BytesPerUnit();
+  state.counters["unit_object_bytes"] = static_cast<double>(sizeof(Unit));
+  state.counters["weapon_frame_sets"] = static_cast<double>(WeaponFramesCached());
+  battle.reset();
+}
+BENCHMARK(BM_ThousandUnitsAct)->Arg(2000)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+
+BENCHMARK_MAIN();

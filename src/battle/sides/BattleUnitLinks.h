@@ -1,0 +1,31 @@
+#pragma once
+
+// What the battle units reach through the human side and the game flow:
+// the player's dialogs and formation, the lone hero's part in a battle and
+// the nearest friendly territory over the roads. The fog, the mini-map, the
+// speech boards, the player's selection views and the war flow's castle
+// checks are not built yet and keep the base's answers.
+
+#include "battle/units/UnitLinks.h"
+
+class GameData;
+class GameEvent;
+class Player;
+
+class BattleUnitLinks : public UnitLinks {
+ public:
+  BattleUnitLinks(Player& player, GameEvent& flow, GameData& data)
+      : player_(player), flow_(flow), data_(data) {}
+
+  // An empty sound plays none.
+  void OpenDialog(const std::string& text, const std::string& sound) override;
+  double SelectionFacing() const override;
+  double FormationAngle() const override;
+  bool IsHeroInBattle(bool attacking) const override;
+  SpotData* FindNearestFriendlySpot(SpotData* from, PowerData* power) override;
+
+ private:
+  Player& player_;
+  GameEvent& flow_;
+  GameData& data_;
+};

@@ -1,0 +1,95 @@
+#include "battle/sides/SideQueries.h"
+
+#include "battle/sides/Person.h"
+#include "battle/units/Troop.h"
+#include "battle/units/Unit.h"
+#include "flow/GameEvent.h"
+#include "flow/UnitRegistry.h"
+
+namespace {
+
+BattleUnitInfo InfoOf(const Unit& unit) {
+  BattleUnitInfo info;
+  info.name = unit.data != nullptr ? unit.data->id : std::string();
+  info.side = unit.SideNumber();
+  info.dead = unit.dead;
+  info.x = unit.footX;
+  info.y = unit.footY;
+  info.hp = unit.hp;
+  info.maxHp = unit.maxHp;
+  info.active = unit.troop == nullptr || unit.troop->active;
+  return info;
+}
+
+bool IsDead(const Unit* unit) {
+  return unit->dead;
+}
+
+}  // namespace
+
+SideQueries::SideQueries(GameEvent& flow, Person* player, Person* enemy, Person* allied)
+    : flow_(flow), sides_{player, enemy, allied} {}
+
+Person* SideQueries::SideOf(std::int32_t number) const {
+  switch (number) {
+    case 1:
+      return sides_[0];
+    case 2:
+      return sides_[1];
+    case 4:
+      return sides_[2];
+    default:
+      return nullptr;
+  }
+}
+
+std::optional<BattleUnitInfo> SideQueries::FindUnitByDefinition(const std::string& name) const {
+  const Unit* unit = ::FindUnitByDefinition(flow_, name, IsDead);
+  if (unit == nullptr) return std::nullopt;
+  return InfoOf(*unit);
+}
+
+std::vector<BattleUnitInfo> SideQueries::FindUnitsByDefinition(const std::string& name,
+                                                               bool livingOnly) const {
+  std::vector<BattleUnitInfo> found;
+  for (const Unit* unit : ::FindUnitsByDefinition(flow_, name, livingOnly, IsDead))
+    found.push_back(InfoOf(*unit));
+  return found;
+}
+
+std::vector<BattleUnitInfo> SideQueries::LivingUnits(std::int32_t side) const {
+  std::vector<BattleUnitInfo> living;
+  if (const Person* person = SideOf(side)) {
+    for (const Unit* unit : person->units) {
+      if (!unit->dead) living.push_back(InfoOf(*unit));
+    }
+  }
+  return living;
+}
+
+bool SideQueries::IsSideDefeated(std::int32_t side) const {
+  const Person* person = SideOf(side);
+  return person == nullptr || person->IsDefeated();
+}
+
+std::int32_t SideQueries::SideUnitCount(std::int32_t side) const {
+  const Person* person = SideOf(side);
+  return person != nullptr ? person->UnitCount() : 0;
+}
+
+bool SideQueries::IsAnyUnitBusy(std::int32_t side) const {
+  const Person* person = SideOf(side);
+  return person != nullptr && person->IsAnyUnitBusy();
+}
+
+bool SideQueries::IsBattleRunning() const {
+  return flow_.battleRunning;
+}
+
+FieldSide* SideQueries::EnemySide() const {
+  return sides_[1];
+}
+
+FieldSide* SideQueries::PlayerSide() const {
+  return sides_[0];
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+// What the event runtime and the battle field read of the battle sides:
+// the battle units found by definition, each side's living units, whether
+// a side is beaten, how many of its units stand and whether any still
+// moves; and, for the battle world model, whether the battle runs and which
+// sides are the enemy's and the player's. The clock, the missiles, the war
+// and the battle steps keep the base's answers until the war flow and the
+// battle clock take them over (they derive from this class).
+
+#include <array>
+#include <cstdint>
+
+#include "battle/field/FieldActors.h"
+#include "event/services/BattleQueries.h"
+
+class GameEvent;
+class Person;
+
+class SideQueries : public BattleQueries, public FieldFlow {
+ public:
+  // The side controllers of sides 1, 2 and 4 (any may be null).
+  SideQueries(GameEvent& flow, Person* player, Person* enemy, Person* allied);
+
+  std::optional<BattleUnitInfo> FindUnitByDefinition(const std::string& name) const override;
+  std::vector<BattleUnitInfo> FindUnitsByDefinition(const std::string& name,
+                                                    bool livingOnly) const override;
+  std::vector<BattleUnitInfo> LivingUnits(std::int32_t side) const override;
+  bool IsSideDefeated(std::int32_t side) const override;
+  std::int32_t SideUnitCount(std::int32_t side) const override;
+  bool IsAnyUnitBusy(std::int32_t side) const override;
+
+  bool IsBattleRunning() const override;
+  FieldSide* EnemySide() const override;
+  FieldSide* PlayerSide() const override;
+
+  // The controller of a side number; null for another number.
+  Person* SideOf(std::int32_t number) const;
+
+ private:
+  GameEvent& flow_;
+  std::array<Person*, 3> sides_;
+};

@@ -1,0 +1,67 @@
+#pragma once
+
+// Putting both sides of a battle on the field once the map is loaded: a war
+// between territories (armies arrive from the directions of the
+// territories they came from; the defenders stand at the castles or at the
+// first home point), a dungeon floor (the party gathers at the entrance),
+// an event battle, and the units the map or the event names at the map's
+// named points. Troops are set side by side in a line, or gathered on one
+// point, or in formation at a point.
+//
+// Side A holds the map (the defender, the opponent of an event battle, the
+// monsters of a dungeon floor); side B is the other. Every operation does
+// nothing on a stage without cells.
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/Directions.h"
+
+class NewGameStage;
+class PowerData;
+class SpotData;
+class Troop;
+class Unit;
+class UnitData;
+class UnitSide;
+
+// An army of a war: where it comes from, the troop leaders it brings (their
+// members named in their records) and its size.
+struct Army {
+  SpotData* origin = nullptr;
+  std::vector<UnitData*> leaders;
+  std::int32_t size = 0;
+};
+
+// A reinforcement by origin spot: the power that sends it and whether it
+// fights for side A.
+struct Reinforcement {
+  PowerData* power = nullptr;
+  bool forSideA = false;
+};
+using Reinforcements = std::map<std::string, Reinforcement>;
+
+void DeployBattle(NewGameStage& stage, UnitSide& sideA, UnitSide& sideB, SpotData& spot,
+                  const std::vector<Army>& armies, const Reinforcements& reinforcements);
+// The party's groups of troop leaders gather at the first home point; the
+// floor's monsters stand at the named points (floors counted from 0).
+void DeployDungeonParty(NewGameStage& stage, UnitSide& sideB,
+                        const std::vector<std::vector<UnitData*>>& partyGroups,
+                        const std::string& dungeon, std::int32_t floor, UnitSide& sideA);
+// The named-point units of the running event battle at its base level.
+void PlaceEventUnits(NewGameStage& stage, UnitSide& sideB, UnitSide& sideA);
+// The units of the named points: a below-zero base level keeps their own
+// levels. The list is the operation's own, valid until its next call.
+const std::vector<Unit*>& PlaceNamedPointUnits(NewGameStage& stage, UnitSide& sideA,
+                                               UnitSide& sideB, std::int32_t baseLevel);
+// The troops side by side across the angle at the stage point, or all
+// gathered on it.
+void PlaceTroopsInLine(NewGameStage& stage, std::vector<Troop*> troops, std::int32_t x,
+                       std::int32_t y, bool gathered, double angle);
+// A troop of the side with a unit for the leader and for every member of
+// its record that names an existing record.
+Troop* MakeTroopOf(UnitSide& side, PowerData* power, UnitData& leader);
+// The battle unit of a record: a simulated one in the grid-mode battle.
+Unit* MakeBattleUnit(UnitData& record, PowerData* power, UnitSide& side, Troop* troop);

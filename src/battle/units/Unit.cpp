@@ -1,0 +1,687 @@
+// Construction of a battle unit: its record's battle parameters, image,
+// weapons, control, skills and abilities.
+
+#include "battle/units/Unit.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "battle/field/model/NewGameModel.h"
+#include "battle/field/stage/NewGameStage.h"
+#include "battle/units/Troop.h"
+#include "battle/units/UnitLinks.h"
+#include "battle/units/UnitSide.h"
+#include "battle/units/UnitText.h"
+#include "battle/units/UnitWorld.h"
+#include "core/image/AtlasChips.h"
+#include "core/image/ImageAtlas.h"
+#include "core/loop/GameWindow.h"
+#include "flow/GameEvent.h"
+#include "flow/UnitRegistry.h"
+#include "script/GameData.h"
+#include "world/ContextSettings.h"
+#include "world/power/PowerData.h"
+#include "world/skill/SkillData.h"
+#include "world/spot/SpotData.h"
+
+namespace {
+
+using units::On;
+using units::RoundHalf;
+
+double& WalkingFactor() {
+  static double factor = 1.0;
+  return factor;
+}
+
+struct StoneImage {
+  bool loaded = false;
+  ChipUV chip;
+};
+
+StoneImage& Stone() {
+  static StoneImage stone;
+  return stone;
+}
+
+// Direction letters of a walking sheet's eight directions, and its step
+// digits.
+constexpr const char* kSheetLetters[8] = {"N", "W", "W", "W", "S", "W", "W", "W"};
+constexpr const char* kSheetSteps[4] = {"0", "1", "0", "2"};
+
+constexpr const char* kAbilityNames[11] = {"hp",    "mp",   "attack", "defense", "magic", "magdef",
+                                           "speed", "dext", "move",   "hprec",   "mprec"};
+
+}  // namespace
+
+double DungeonWalkingFactor() {
+  return WalkingFactor();
+}
+
+void SetDungeonWalkingFactor(double factor) {
+  WalkingFactor() = factor;
+}
+
+const ChipUV& StoneUnitChip() {
+  StoneImage& stone = Stone();
+  if (!stone.loaded) {
+    stone.loaded = true;
+    stone.chip = GetChipUV("stoned_unit");
+    if (IsChipEmpty(stone.chip)) stone.chip = GetChipUV("o_stone_unit");
+  }
+  return stone.chip;
+}
+
+void ResetUnitImages() {
+  Stone() = StoneImage{};
+}
+
+Unit::Unit() {
+  radius = pressRadius = 16;
+  facing = 4;
+  battleFlags[BattleFlag::Unit] = 1;
+  SetDungeonWalkingFactor(1.0);
+}
+
+Unit::Unit(GameWindow* window, UnitData* record, PowerData* ownPower, UnitSide* ownSide,
+           ::Troop* ownTroop) {
+  Setup(window, 0, 0, 32, 32);
+  battleFlags[BattleFlag::Unit] = 1;
+  Belong(record, ownPower, ownSide, ownTroop);
+
+  const bool sideOne = side != nullptr && side->SideNumber() == 1;
+  if (!sideOne &&
+      (troop == nullptr || !troop->namedPoint ||
+       (gameEvent != nullptr && (gameEvent->dungeonFloor || gameEvent->attackingLeaders == 0)))) {
+    viewFilter = 1;
+  }
+  ResetRecordForBattle();
+  ReadImage();
+  ReadBattleSettings();
+  if (isTkool) ReadWeapons();
+  AttachMarks();
+
+  facing = 8;
+  decisionMeter = actionMeter = UnitActionBdr;
+  searchTimer = UnitSearchBdr;
+  if (gameEvent == nullptr || !gameEvent->dungeonFloor) {
+    SetDungeonWalkingFactor(1.0);
+  } else if (side != nullptr && side->UnitList().empty()) {
+    const std::int32_t percent = gameEvent->dungeonMoveSpeed;
+    SetDungeonWalkingFactor(percent != 0 ? percent / 100.0 : 1.0);
+  }
+  StoneUnitChip();
+  Register();
+}
+
+Unit::~Unit() {
+  // A unit released while it is still in the world takes itself and its
+  // marks out first, so that nothing refers to it any more.
+  if (owner != nullptr) {
+    if (corpse.shown) owner->RemoveChara(&corpse, false);
+    owner->RemoveChara(this, false);
+  }
+  if (model != nullptr && !dead) model->RemoveUnit(this);
+}
+
+void Unit::Belong(UnitData* record, PowerData* ownPower, UnitSide* ownSide, ::Troop* ownTroop) {
+  data = record;
+  power = ownPower;
+  side = ownSide;
+  troop = ownTroop;
+  TakeWorld();
+  TakeLeader();
+}
+
+bool Unit::CountsForNothing() const {
+  const bool attackerSide = side != nullptr && side->IsAttacker();
+  return (power == nullptr || power->id.empty()) && !attackerSide &&
+         (leaderData == nullptr || !leaderData->IsFreeAgent());
+}
+
+void Unit::TakeWorld() {
+  const UnitWorld& world = TheUnitWorld();
+  gameData = world.data;
+  gameEvent = world.flow;
+  stage = world.stage;
+  model = world.model;
+  if (data != nullptr && data->gameData == nullptr) data->gameData = gameData;
+}
+
+void Unit::TakeLeader() {
+  leaderData = nullptr;
+  if (troop == nullptr) return;
+  leaderData = troop->members.empty() ? data : troop->members.front()->data;
+}
+
+void Unit::ResetRecordForBattle() {
+  if (data == nullptr) return;
+  data->dead = false;
+  data->fell = false;
+  data->retreatSpot = nullptr;
+  if (data->gameData != nullptr) data->CalcValue(true);
+}
+
+void Unit::Register() {
+  if (gameEvent != nullptr && data != nullptr) RegisterUnit(*gameEvent, this, *data);
+  if (side != nullptr) side->AddUnit(this);
+}
+
+void Unit::ReadImage() {
+  if (data == nullptr || data->gameData == nullptr) return;
+  isTkool = On(data->GetValue("tkool"));
+  if (isTkool) {
+    const std::string image = data->GetImage(false);
+    for (std::int32_t d = 0; d < 8; ++d) {
+      for (std::int32_t s = 0; s < 4; ++s)
+        tkoolFrames[d][s] = GetChipUV(image + kSheetLetters[d] + kSheetSteps[s]);
+    }
+  } else {
+    chip = GetChipUV(data->GetImage(true));
+  }
+}
+
+void Unit::ReadWeapons() {
+  GameData& game = *data->gameData;
+  Weapon* weapons[2] = {&weapon, &weapon2};
+  const char* keys[2] = {"weapon", "weapon2"};
+  for (int i = 0; i < 2; ++i) {
+    const ScriptBlock list = game.HasScenarioProperty("unit", keys[i], data->definition)
+                                 ? game.GetScenarioPropertyList("unit", data->definition, keys[i])
+                                 : game.GetScenarioPropertyList("class", data->unitClass, keys[i]);
+    std::vector<std::string> names;
+    std::vector<std::int32_t> numbers;
+    for (std::size_t k = 0; k < list.items.size(); ++k) {
+      const ScriptData item = ListItem(list, k);
+      if (units::IsNumberText(item.text)) {
+        numbers.push_back(item.number);
+      } else if (numbers.empty() && names.size() < 2) {
+        names.push_back(item.text);
+      }
+    }
+    weapons[i]->SetupFromList(*this, names, numbers);
+  }
+}
+
+void Unit::AttachMarks() {
+  for (UnitFlash& flash : flashes) flash.Attach(*this);
+  destinationMark.Attach(*this);
+  circleMark.Attach(*this);
+  lifeBar.Attach(*this);
+  destinationDot.Attach(*this);
+  sickFlash.Attach(*this);
+  retreatVoice.Attach(*this);
+}
+
+void Unit::ReadBattleSettings() {
+  if (data == nullptr || data->gameData == nullptr) return;
+  const UnitData& record = *data;
+  GameData& game = *record.gameData;
+
+  // Size, radius and hit square from the image and the definitions.
+  const ChipRect r = GetChipRect(record.GetImage(true));
+  const std::int32_t chipWidth = r.right - r.left;
+  const std::int32_t chipHeight = r.bottom - r.top;
+  std::int32_t width = Width();
+  std::int32_t height = Height();
+  if (const std::int32_t w = record.GetValue("w").number; w != 0) {
+    width = w;
+  } else if (chipWidth != 0) {
+    width = chipWidth;
+  }
+  if (const std::int32_t h = record.GetValue("h").number; h != 0) {
+    height = h;
+  } else if (chipHeight != 0) {
+    height = chipHeight;
+  }
+  if (On(record.GetValue("sub_image_even"))) {
+    width = std::max(width, chipWidth);
+    height = std::max(height, chipHeight);
+  }
+  ResizeCentered(width, height);
+  if (const std::int32_t a = record.GetValue("a").number; a != 0) alpha = a;
+  radius = record.GetValue("radius").number;
+  if (radius == 0) radius = RoundHalf(0.75 * std::min(std::abs(width), std::abs(height)));
+  radius = std::clamp(radius, kRadiusMin, kRadiusMax);
+  std::int32_t press = record.GetValue("radius_press").number;
+  if (press == 0) press = 50;
+  pressRadius = std::clamp(RoundHalf(press * 0.01 * radius), kRadiusMin, kRadiusMax);
+  hitRadius = radius < std::max(std::abs(width), std::abs(height)) / 2.0 ? radius : 0;
+
+  isTemporary = CountsForNothing();
+
+  noEscape = On(record.GetValue("no_escape"));
+  const ScriptData noKnock = record.GetValue("no_knock");
+  knockResist = On(noKnock) ? 1000000 : noKnock.number;
+  noCover = On(record.GetValue("no_cover"));
+  stealth = record.GetValue("stealth").number;
+  troopSort = record.GetValue("troop_sort").number;
+  freeMove = record.GetValue("free_move").number;
+  deadEvent = record.GetValue("dead_event").text;
+
+  if (troop != nullptr && troop->namedPoint) {
+    isWild = true;
+    isTemporary = true;
+  } else if (leaderData != nullptr) {
+    isWild = On(record.GetValue("beast_unit")) && On(leaderData->GetValue("beast_unit"));
+  } else {
+    isWild = false;
+  }
+
+  isPlayerUnit = isAuto = isUncontrollable = false;
+  isAllyPower = side != nullptr && power != side->Power();
+  isGarrison = false;
+  inDungeonDefence = gameEvent != nullptr && gameEvent->dungeonFloor && !IsAttacking();
+  ReadControl();
+
+  summonMax = record.GetValue("summon_max").number;
+  if (summonMax == 0) summonMax = game.GetContextInt("unit_summon_min", 1);
+  summonMax = std::max(summonMax, 0);
+  const std::int32_t summonPercent = record.GetValue("summon_level").number;
+  summonLevel = summonPercent != 0 ? summonPercent / 100.0 : UnitSummonLevel;
+
+  auto orContext = [&](const char* key, const char* contextKey, std::int32_t fallback) {
+    const std::int32_t own = record.GetValue(key).number;
+    return own != 0 ? own : game.GetContextInt(contextKey, fallback);
+  };
+  attackRange = orContext("attack_range", "unit_attack_range", 300);
+  escapeRange = orContext("escape_range", "unit_escape_range", 300);
+  escapeRun = orContext("escape_run", "unit_escape_run", 100);
+  handRange = orContext("hand_range", "unit_hand_range", 16);
+
+  ReadSight();
+
+  const bool leaderOrRoamer = record.IsLeaderOrRoamer();
+  cavalryRange = (!leaderOrRoamer && leaderData != nullptr)
+                     ? leaderData->GetValue("cavalry_range").number
+                     : record.GetValue("cavalry_range").number;
+  wakeRange = record.GetValue("wake_range").number;
+
+  satelliteCentre = nullptr;
+  satelliteDistance = 2 * radius + 32;
+  if (!leaderOrRoamer) {
+    const ScriptData satellite = record.GetValue("satellite");
+    if (On(satellite) || satellite.number != 0) {
+      if (troop == nullptr || isSimple) {
+        satelliteCentre = this;
+      } else {
+        satelliteCentre = troop->members.empty() ? nullptr : troop->members.front();
+      }
+      if (satellite.number != 0) satelliteDistance = satellite.number;
+    }
+  }
+
+  expValue = record.GetValue("hasexp").number * record.level;
+  bravery = record.GetBrave();
+  isBrave = On(record.GetValue("brave"));
+  ReadRetreatTendency();
+
+  hitCount = 0;
+  canAttack = true;
+  resistances = record.resistances;
+  movetype = record.movetype;
+  ReadSkills();
+  InitAbilities();
+  terrainRatings = game.GetMovetypeConsti(movetype);
+}
+
+void Unit::ReadControl() {
+  const UnitData& record = *data;
+  GameData& game = *record.gameData;
+  const bool semiAuto = game.GetContextString("btl_semiauto", "off") == "on";
+  const bool castleBattle = gameEvent != nullptr && gameEvent->IsCastleBattle();
+  if (troop != nullptr && !isWild) {
+    if (record.hero || (leaderData != nullptr && leaderData->hero) || troop->handle ||
+        (power != nullptr && power == game.playerPower)) {
+      isPlayerUnit = true;
+    } else if (side != nullptr && TheUnitLinks().IsHeroInBattle(side->IsAttacker())) {
+      if (side->IsAttacker()) {
+        if (!isAllyPower) {
+          isPlayerUnit = true;
+          isAuto = semiAuto;
+        }
+      } else if (gameEvent != nullptr && gameEvent->battleSpot != nullptr &&
+                 gameEvent->battleSpot->members.count(record.id) != 0) {
+        isPlayerUnit = true;
+        isAuto = semiAuto && !castleBattle;
+      }
+    }
+  }
+  if (isPlayerUnit && !isAuto && !record.hero && (leaderData == nullptr || !leaderData->hero) &&
+      units::VarIsOne(game, "@mode_auto")) {
+    isAuto = true;
+  }
+  if (gameEvent == nullptr || gameEvent->attackingLeaders == 0) isAuto = false;
+}
+
+void Unit::ReadSight() {
+  viewRange = 0;
+  if (isSimple || !TheUnitLinks().IsFogOn()) return;
+  const UnitData& record = *data;
+  GameData& game = *record.gameData;
+  const bool viewer = side != nullptr && side->SideNumber() == 1 &&
+                      (troop != nullptr || On(record.GetValue("view_unit")));
+  bool sees = viewer;
+  if (viewer && gameEvent != nullptr && !gameEvent->dungeonFloor &&
+      gameEvent->attackingLeaders > 0) {
+    UnitData* hero = game.hero;
+    sees = false;
+    if (hero != nullptr) {
+      if (hero == leaderData) {
+        sees = true;
+      } else if (power != nullptr && hero->GetPower() == power) {
+        sees = true;
+      } else if (Unit* heroUnit = FindUnit(*gameEvent, hero->id);
+                 heroUnit != nullptr && heroUnit->power == power) {
+        sees = true;
+      }
+    }
+  }
+  std::int32_t range = record.GetValue("view_range").number;
+  if (range == 0) range = game.GetContextInt("unit_view_range", 16);
+  if (sees) viewRange = range;
+  const ScriptData force = record.GetValue("force_view_unit");
+  if (force.text == "on" && viewRange == 0) viewRange = range;
+  if (force.text == "off") viewRange = 0;
+  const ScriptData blind = record.GetValue("force_blind_unit");
+  if (blind.text == "on") viewFilter = 1;
+  if (blind.text == "off") viewFilter = 0;
+}
+
+void Unit::ReadRetreatTendency() {
+  retreatTendency = 0;
+  const UnitData& record = *data;
+  if (troop == nullptr || record.hero) return;
+  double tendency = 0;
+  if (record.IsMasterOrTalent() || isAllyPower) tendency = (100 - bravery) / 100.0;
+  if (power != nullptr && !power->id.empty()) {
+    const UnitData* master = power->GetMaster();
+    const std::int32_t trust = master != nullptr ? master->trust : 100;
+    tendency += record.gameData->GetContextInt("trust_morale", 100) / 100.0 * (100 - trust) / 100.0;
+  }
+  if (isAllyPower) tendency = std::max(tendency * 2, 0.5);
+  retreatTendency = std::min(tendency, 0.9);
+}
+
+void Unit::ReadSkills() {
+  const UnitData& record = *data;
+  GameData& game = *record.gameData;
+  chargeSkill = nullptr;
+  hasSword = hasArrow = hasMagicMissile = hasHeal = hasSummon = hasSpecial = false;
+  skills.clear();
+  skillSet.clear();
+
+  std::vector<std::string> names = record.skills;
+  if (!record.IsLeaderOrRoamer() && troop != nullptr && leaderData != nullptr &&
+      leaderData != data) {
+    std::vector<std::string> front;
+    std::vector<std::string> back;
+    for (const auto& [name, number] : leaderData->GetLeaderSkills()) {
+      if (std::abs(number) > record.level) continue;
+      if (std::find(names.begin(), names.end(), name) != names.end()) continue;
+      (number < 0 ? front : back).push_back(name);
+    }
+    names.insert(names.begin(), front.begin(), front.end());
+    names.insert(names.end(), back.begin(), back.end());
+    game.NormalizeSkillList(names);
+  }
+  for (const std::string& name : names) {
+    SkillData* skill = game.GetSkill(name);
+    if (skill == nullptr || skill->func == SkillKind::Status) continue;
+    if (skill->func == SkillKind::Charge) {
+      if (chargeSkill == nullptr) chargeSkill = skill;
+      continue;
+    }
+    if (skillSet.count(skill) != 0) continue;
+    skills.push_back(skill);
+    skillSet.insert(skill);
+    switch (skill->func) {
+      case SkillKind::Sword:
+        hasSword = true;
+        break;
+      case SkillKind::Missile:
+        (skill->mp > 0 ? hasMagicMissile : hasArrow) = true;
+        break;
+      case SkillKind::Heal:
+        hasHeal = true;
+        break;
+      case SkillKind::Summon:
+        hasSummon = true;
+        break;
+      default:
+        break;
+    }
+    if (skill->special > 0) hasSpecial = true;
+  }
+  attackStyle = 1;
+  if (!skills.empty()) {
+    const SkillData& first = *skills.front();
+    if (first.func == SkillKind::Sword || first.forward) {
+      attackStyle = 0;
+    } else if (first.func == SkillKind::Heal || first.func == SkillKind::Summon ||
+               (first.func == SkillKind::Missile && first.mp > 0)) {
+      attackStyle = 2;
+    }
+  }
+  skillOrder.assign(skills.begin(), skills.end());
+  chosenSkill = currentSkill = game.GetSkill("");
+}
+
+void Unit::InitAbilities() {
+  if (data == nullptr) return;
+  const UnitData& record = *data;
+  std::int32_t* own[11] = {&hp,    &mp,   &attack, &defense, &magic, &magdef,
+                           &speed, &dext, &move,   &hprec,   &mprec};
+  const std::int32_t UnitData::*from[11] = {&UnitData::hp,      &UnitData::mp,    &UnitData::attack,
+                                            &UnitData::defense, &UnitData::magic, &UnitData::magdef,
+                                            &UnitData::speed,   &UnitData::dext,  &UnitData::move,
+                                            &UnitData::hprec,   &UnitData::mprec};
+  for (int i = 0; i < 11; ++i) *own[i] = record.*from[i];
+
+  GameData* game = record.gameData;
+  if (game != nullptr && troop != nullptr && leaderData != nullptr) {
+    const double f = game->GetContextInt("notalent_down", 100) / 100.0;
+    if (units::VarIsOne(*game, "@mode_sdown") && f != 1.0 && !record.IsLeaderOrRoamer() &&
+        !record.IsMasterOrTalent() && !leaderData->IsMasterOrTalent()) {
+      for (std::int32_t* value : {&attack, &defense, &magic, &magdef, &dext})
+        *value = RoundHalf(*value * f);
+    }
+    ApplyPassiveSkills();
+  }
+
+  std::int32_t healMax = record.gameData != nullptr ? record.GetValue("heal_max").number : 0;
+  healCap = RoundHalf(healMax * static_cast<double>(hp) / 100.0);
+  if (healCap == 0) healCap = hp;
+  maxHp = hp;
+  maxMp = mp;
+  statusGaugeMax = UnitStatusHp;
+
+  static constexpr const char* kCapKeys[9] = {"attack_max", "defense_max", "magic_max",
+                                              "magdef_max", "speed_max",   "dext_max",
+                                              "move_max",   "hprec_max",   "mprec_max"};
+  std::int32_t* capped[9] = {&attack, &defense, &magic, &magdef, &speed,
+                             &dext,   &move,    &hprec, &mprec};
+  for (int i = 0; i < 9; ++i) {
+    const std::int32_t percent =
+        record.gameData != nullptr ? record.GetValue(kCapKeys[i]).number : 0;
+    abilityCap[i] =
+        percent != 0 ? RoundHalf(percent * static_cast<double>(*capped[i]) / 100.0) : *capped[i];
+  }
+  baseMove = move;
+  for (int i = 0; i < 9; ++i) {
+    std::int32_t floor = std::max(2 * *capped[i] - abilityCap[i], 0);
+    // Speed and move stay at 10 at least, but never above the ability.
+    if (i == 4 || i == 6) floor = std::min(std::max(floor, 10), *capped[i]);
+    abilityFloor[i] = floor;
+  }
+  statusGauge.fill(UnitStatusHp);
+}
+
+void Unit::ApplyPassiveSkills() {
+  GameData& game = *data->gameData;
+  auto typeOf = [&](const SkillData& skill) {
+    return game.GetProperty(skill.name, "type", "skill").number;
+  };
+  auto passive = [&](const std::string& name) -> SkillData* {
+    SkillData* skill = game.GetSkill(name);
+    if (skill == nullptr || skill->func != SkillKind::Status || skill->attr == "training")
+      return nullptr;
+    return skill;
+  };
+  const bool isLeader = data == leaderData;
+  if (!isLeader) {
+    for (const std::string& name : leaderData->skills) {
+      SkillData* skill = passive(name);
+      if (skill == nullptr) continue;
+      const std::int32_t type = typeOf(*skill);
+      if (type != 1 && type != 3) ApplyPassiveSkill(*skill);
+    }
+  }
+  const bool leaderOrRoamer = data->IsLeaderOrRoamer();
+  for (const std::string& name : data->skills) {
+    SkillData* skill = passive(name);
+    if (skill == nullptr) continue;
+    const std::int32_t type = typeOf(*skill);
+    if (type == 0 || type == 3) continue;
+    if (type == 2 && !leaderOrRoamer) continue;
+    ApplyPassiveSkill(*skill);
+  }
+  if (isLeader) {
+    for (const std::string& memberId : leaderData->members) {
+      const UnitData* member = game.FindUnit(memberId);
+      if (member == nullptr) continue;
+      for (const std::string& name : member->skills) {
+        SkillData* skill = passive(name);
+        if (skill != nullptr && typeOf(*skill) == 3) ApplyPassiveSkill(*skill);
+      }
+    }
+  }
+}
+
+void Unit::ApplyPassiveSkill(const SkillData& skill) {
+  std::vector<std::string> names = skill.add2;
+  if (names.empty()) names.push_back(skill.attr);
+  for (const std::string& name : names) {
+    const auto given = skill.yorozu.find(name);
+    const std::int32_t v = given != skill.yorozu.end() ? given->second : skill.time;
+    if (name == "summon_max") {
+      summonMax += v;
+      continue;
+    }
+    if (name == "movetype") {
+      movetype = skill.add;
+      continue;
+    }
+    std::int32_t* abilities[11] = {&hp,    &mp,   &attack, &defense, &magic, &magdef,
+                                   &speed, &dext, &move,   &hprec,   &mprec};
+    const auto* ability = std::find(std::begin(kAbilityNames), std::end(kAbilityNames), name);
+    if (ability != std::end(kAbilityNames)) {
+      std::int32_t& value = *abilities[ability - std::begin(kAbilityNames)];
+      value += skill.direct ? v : RoundHalf(value * static_cast<double>(v) / 100.0);
+      continue;
+    }
+    const auto it = resistances.find(name);
+    std::int32_t level = 0;
+    if (it == resistances.end()) {
+      level = skill.direct ? v : 5 + v;
+    } else {
+      if (it->second >= 10 && v >= 0) continue;
+      level = skill.direct ? v : it->second + v;
+    }
+    resistances[name] = units::ClampResistance(level);
+  }
+}
+
+// ---- Queries ----
+
+std::int32_t Unit::GetAllyRadius() const {
+  if (facing == 8) return pressRadius;
+  if (castleTarget != nullptr) return 8;
+  const std::int32_t crammed = contactEnemy == nullptr ? pressRadius : radius;
+  if (UnitBattleCram) return crammed;
+  const bool castleBattle = gameEvent != nullptr && gameEvent->IsCastleBattle();
+  if ((isPlayerUnit && !isSimple) || (castleBattle && UnitCastleCram)) {
+    return squeezeFrames > 0 ? crammed : radius;
+  }
+  return radius;
+}
+
+std::int32_t Unit::GetFormationRadius() const {
+  if (move == 0 && speed == 0 && actionMeter < UnitActionBdr) return 0;
+  return radius;
+}
+
+IntRect Unit::GetHitRect() const {
+  if (hitRadius == 0) return rect;
+  const std::int32_t cx = rect.left + Width() / 2;
+  return {cx - hitRadius, rect.bottom - 2 * hitRadius, cx + hitRadius, rect.bottom};
+}
+
+bool Unit::IsInPlayerCamp() const {
+  const std::int32_t number = SideNumber();
+  return number == 1 || number == 4;
+}
+
+std::int32_t Unit::SideNumber() const {
+  return side != nullptr ? side->SideNumber() : 0;
+}
+
+bool Unit::IsAttacking() const {
+  return side != nullptr && side->IsAttacker();
+}
+
+UnitData::BattleLoss Unit::GetBattleLoss() const {
+  UnitData::BattleLoss loss;
+  loss.spared = isTemporary;
+  loss.troopLeader = leaderData != nullptr ? leaderData : data;
+  return loss;
+}
+
+HealCandidate Unit::MakeHealCandidate(double distance) const {
+  HealCandidate candidate;
+  candidate.unit = this;
+  candidate.distance = distance;
+  candidate.hp = hp;
+  candidate.hpMax = maxHp;
+  candidate.mp = mp;
+  candidate.mpMax = maxMp;
+  candidate.stats = {attack, defense, magic, magdef, speed, dext, move, hprec, mprec};
+  candidate.ceilings = abilityCap;
+  candidate.healAllowance = healCap;
+  candidate.statuses = {statusGauge[Status::Poison],   statusGauge[Status::Paralysis],
+                        statusGauge[Status::Silence],  statusGauge[Status::Confusion],
+                        statusGauge[Status::Illusion], statusGauge[Status::Stone],
+                        statusGauge[Status::Fear]};
+  return candidate;
+}
+
+IntPoint Unit::FootPoint() const {
+  return {rect.left + Width() / 2, rect.bottom};
+}
+
+FieldSide* Unit::Side() const {
+  return side;
+}
+
+const FieldTroop* Unit::Troop() const {
+  return troop;
+}
+
+bool Unit::IsHeldInPlace() const {
+  return commandMode == 1;
+}
+
+double Unit::DistanceToTarget() const {
+  IntPoint goal;
+  if (targetX != Unset) {
+    goal = {targetX, targetY};
+  } else if (!route.empty()) {
+    goal = route.back();
+  } else {
+    return 0;
+  }
+  const double dx = static_cast<double>(goal.x) - footX;
+  const double dy = static_cast<double>(goal.y) - footY;
+  return std::sqrt(dx * dx + dy * dy);
+}

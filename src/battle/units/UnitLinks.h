@@ -1,0 +1,78 @@
+#pragma once
+
+// What the battle units reach above themselves or in subsystems that come
+// later: the battle screen (fog, mini-map, dialogs, speech, the player's
+// selection and formation), and facts of the war that the war flow keeps
+// (the hero's part in the battle, castle fall-back checks, the way out of
+// a dungeon floor, the nearest friendly territory). Every answer of the
+// base is "nothing there": no fog, no mini-map, nothing shown, nobody
+// selected, no friendly territory.
+//
+// The program installs its answers in one place (src/app); tests install
+// their own.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "core/Directions.h"
+
+class PowerData;
+class SpotData;
+class Troop;
+class Unit;
+
+class UnitLinks {
+ public:
+  virtual ~UnitLinks() = default;
+
+  // ---- Fog of war and mini-map ----
+  virtual bool IsFogOn() const { return false; }
+  // Clears the fog within the unit's sight.
+  virtual void RevealFog(Unit& /*unit*/) {}
+  virtual void MoveMiniMapDot(Unit& /*unit*/, IntPoint /*point*/) {}
+  virtual void RemoveMiniMapDot(Unit& /*unit*/) {}
+
+  // ---- Screen ----
+  // A notice with one button and an empty reply key; an empty sound plays
+  // nothing.
+  virtual void OpenDialog(const std::string& /*text*/, const std::string& /*sound*/) {}
+  // The unit speaks on a speech board (withVoice for the queued voice lines).
+  virtual void ShowUnitMessage(Unit& /*unit*/, const std::string& /*text*/, bool /*withVoice*/) {}
+
+  // ---- The player's selection and formation ----
+  // The facing angle of the player's selection, for selected units.
+  virtual double SelectionFacing() const { return kPi; }
+  // The angle of the formation the player is ordering, and whether such an
+  // order is pending.
+  virtual double FormationAngle() const { return kPi; }
+  virtual bool IsFormationOrderPending() const { return false; }
+  // A selected unit left the field: the selection troop is refreshed.
+  virtual void RefreshSelection() {}
+  // A troop led by the player changed: the selection's views are redrawn.
+  virtual void RefreshSelectionViews() {}
+  // A troop of the player ended: it leaves the player's selection.
+  virtual void ForgetTroop(Troop& /*troop*/) {}
+
+  // ---- The war ----
+  // The player's lone hero takes part on this side (attacking or not).
+  virtual bool IsHeroInBattle(bool /*attacking*/) const { return false; }
+  // The castle fall-back check of a troop with a deploy point.
+  virtual void CheckCastleFallBack(Troop& /*troop*/) {}
+  // The exit of the dungeon floor, when it has one.
+  virtual std::optional<IntPoint> DungeonExit() const { return std::nullopt; }
+  // A broken object of the simulated battle frees the tiles around it.
+  virtual void FreeTilesAround(Unit& /*unit*/) {}
+  // The simulated battle runs in a maze.
+  virtual bool IsMazeBattle() const { return false; }
+  // The nearest territory of the power that can take retreating troops,
+  // searched over the roads from the territory; null when none.
+  virtual SpotData* FindNearestFriendlySpot(SpotData* /*from*/, PowerData* /*power*/) {
+    return nullptr;
+  }
+};
+
+// The installed links; the base's answers when none is installed.
+UnitLinks& TheUnitLinks();
+// Null puts the base's answers back.
+void SetUnitLinks(UnitLinks* links);
