@@ -109,6 +109,26 @@ void BM_ParseScriptSet(benchmark::State& state) {
 }
 BENCHMARK(BM_ParseScriptSet)->Unit(benchmark::kMillisecond);
 
+// Releasing the database of that parse; it should cost no more than the
+// parse.
+void BM_ReleaseScriptSet(benchmark::State& state) {
+  const std::vector<std::string>& files = ScriptSet();
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto database = std::make_unique<ScriptDatabase>();
+    {
+      ScriptFileReader reader(*database);
+      reader.BeginPass(false);
+      for (const std::string& file : files) {
+        if (reader.ParseText(file)) state.SkipWithError("the generated script did not parse");
+      }
+    }
+    state.ResumeTiming();
+    database.reset();
+  }
+}
+BENCHMARK(BM_ReleaseScriptSet)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

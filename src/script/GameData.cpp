@@ -56,6 +56,8 @@ void GameData::Reset() {
   spot_capacity = war_capacity = max_unit = gain_per = 0;
   difficulty = 0;
   scenario_.clear();
+  ++scenarioChanges_;
+  chainLookups_.Clear();
   database_.Clear();
   contextInts_.clear();
   contextStrings_.clear();

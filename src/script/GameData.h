@@ -41,6 +41,7 @@
 #include <string_view>
 #include <vector>
 
+#include "script/ChainLookupMemo.h"
 #include "script/tree/ScriptDatabase.h"
 #include "script/tree/ScriptElement.h"
 #include "script/vars/ScriptVariables.h"
@@ -100,7 +101,12 @@ class GameData {
   std::int32_t difficulty = 0;
   // The tag of the current scenario definition; empty until one is chosen.
   const std::string& ScenarioName() const { return scenario_; }
-  void SetScenarioName(std::string name) { scenario_ = std::move(name); }
+  void SetScenarioName(std::string name) {
+    scenario_ = std::move(name);
+    chainLookups_.Clear();  // the per-scenario keys differ
+    ++scenarioChanges_;
+  }
+  LookupStamp CurrentLookupStamp() const { return {database_.Generation(), scenarioChanges_}; }
 
   // ---- Player and world records (their operations come with the records) ----
   UnitData* hero = nullptr;          // the player's own character, may be null
@@ -421,10 +427,15 @@ class GameData {
   // The per-scenario key's element when the chain holds it, else the plain
   // key's.
   const ScriptElement* FindScenarioOnChain(Text kind, Text key, Text name) const;
+  // The same two without the memo.
+  const ScriptElement* WalkChain(Text kind, Text key, Text name) const;
+  const ScriptElement* WalkScenarioChain(Text kind, Text key, Text name) const;
   std::string ScenarioKey(Text key) const;
 
   ScriptDatabase database_;
   std::string scenario_;
+  mutable ChainLookupMemo chainLookups_;  // answers of FindOnChain, FindScenarioOnChain
+  std::uint64_t scenarioChanges_ = 0;
   ScriptVariables variables_;
   ZoneList zones_;
   const TurnSource* turnSource_ = nullptr;

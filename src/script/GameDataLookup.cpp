@@ -58,6 +58,17 @@ GameData::DefinitionChain GameData::Chain(Text kind, Text name) const {
 }
 
 const ScriptElement* GameData::FindOnChain(Text kind, Text key, Text name) const {
+  // Only the definition part of the name takes part (Resolve cuts the rest).
+  const ScriptElement* answer = nullptr;
+  if (chainLookups_.Find(database_.Generation(), ChainLookupMemo::Way::Plain, kind, key,
+                         DefinitionName(name), answer))
+    return answer;
+  answer = WalkChain(kind, key, name);
+  chainLookups_.Remember(answer);
+  return answer;
+}
+
+const ScriptElement* GameData::WalkChain(Text kind, Text key, Text name) const {
   const ScriptKeyMap* current = Resolve(kind, name);
   if (!current) return nullptr;
   const ScriptTagMap& tags = *database_.FindKind(kind);
@@ -100,8 +111,18 @@ ScriptData GameData::GetOwnProperty(Text name, Text key, Text kind) const {
 }
 
 const ScriptElement* GameData::FindScenarioOnChain(Text kind, Text key, Text name) const {
-  const ScriptElement* element = FindOnChain(kind, ScenarioKey(key), name);
-  return element ? element : FindOnChain(kind, key, name);
+  const ScriptElement* answer = nullptr;
+  if (chainLookups_.Find(database_.Generation(), ChainLookupMemo::Way::Scenario, kind, key,
+                         DefinitionName(name), answer))
+    return answer;
+  answer = WalkScenarioChain(kind, key, name);
+  chainLookups_.Remember(answer);
+  return answer;
+}
+
+const ScriptElement* GameData::WalkScenarioChain(Text kind, Text key, Text name) const {
+  const ScriptElement* element = WalkChain(kind, ScenarioKey(key), name);
+  return element ? element : WalkChain(kind, key, name);
 }
 
 ScriptData GameData::GetScenarioProperty(Text name, Text key, Text kind) const {

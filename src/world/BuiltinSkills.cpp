@@ -35,7 +35,7 @@ void AddSkill(ScriptTagMap& skills, const char* name, std::initializer_list<Entr
 }  // namespace
 
 void AddBuiltinSkillDefinitions(ScriptDatabase& database) {
-  ScriptTagMap& skills = *database.FindKind("skill");
+  ScriptTagMap& skills = *database.EditKind("skill");
   AddSkill(skills, "MissileFlash",
            {{"w", nullptr, 64},
             {"h", nullptr, 64},

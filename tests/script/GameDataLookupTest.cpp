@@ -199,4 +199,23 @@ TEST(GameDataChainTest, FiftyDefinitionsAreSearchedAtMost) {
   }
 }
 
+// Answers are remembered between lookups; definitions read later, and
+// another scenario, must still show.
+TEST(GameDataChainTest, LookupsSeeDefinitionsReadLaterAndTheScenario) {
+  GameData data;
+  ASSERT_FALSE(scripttest::Parse(data.Database(), "unit a {\n  super = b\n}\n").message);
+  data.SetScenarioName("s1");
+  EXPECT_FALSE(data.HasScenarioProperty("unit", "x", "a"));
+  EXPECT_EQ(data.GetProperty("a+2", "x", "unit").text, "");
+  ASSERT_FALSE(
+      scripttest::Parse(data.Database(), "unit b {\n  x = one\n  x@s2 = two\n}\n").message);
+  EXPECT_TRUE(data.HasScenarioProperty("unit", "x", "a"));
+  EXPECT_EQ(data.GetProperty("a+2", "x", "unit").text, "one");
+  EXPECT_EQ(data.GetScenarioProperty("a", "x", "unit").text, "one");
+  data.SetScenarioName("s2");
+  EXPECT_EQ(data.GetScenarioProperty("a", "x", "unit").text, "two");
+  data.Database().Clear();
+  EXPECT_FALSE(data.HasProperty("unit", "x", "a"));
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "script/reader/ScriptTokenizer.h"
@@ -12,7 +13,7 @@ constexpr int kNotOperator = -1;
 constexpr int kGroupMark = 9;  // ")" as an operator; "(" on the stack is 10
 
 // Lower binds more tightly; equal precedence groups from the left.
-int Precedence(const std::string& token) {
+int Precedence(std::string_view token) {
   if (token == "*" || token == "/" || token == "%") return 0;
   if (token == "+" || token == "-") return 1;
   if (token == "==" || token == "!=" || token == ">=" || token == "<=" || token == "<" ||
@@ -32,14 +33,14 @@ struct Operand {
 
 class ConditionParser {
  public:
-  explicit ConditionParser(ScriptTokenizer& tokens) : tokens_(tokens) {}
+  ConditionParser(ScriptTokenizer& tokens, ScriptArena* arena) : tokens_(tokens), arena_(arena) {}
 
   std::unique_ptr<ExpresElement> Parse() {
-    if (tokens_.Next() != "(") return nullptr;
+    if (tokens_.NextView() != "(") return nullptr;
     int opened = 0;
     int closed = 0;
     for (;;) {
-      std::string token = tokens_.Next();
+      const std::string_view token = tokens_.NextView();
       if (token.empty()) return nullptr;
       if (token == ")") {
         if (closed >= opened) break;
@@ -58,10 +59,12 @@ class ConditionParser {
       int precedence = Precedence(token);
       if (precedence == kNotOperator) {
         if (IsNumberToken(token)) {
-          operands_.push_back({std::make_unique<ExpresNum>(ParseNumberToken(token)), 1});
+          operands_.push_back({MakeNode<ExpresNum>(arena_, ParseNumberToken(token)), 1});
         } else {
           // "@" alone names the empty text.
-          operands_.push_back({std::make_unique<ExpresString>(token == "@" ? "" : token), 1});
+          operands_.push_back(
+              {MakeNode<ExpresString>(arena_, token == "@" ? std::string() : std::string(token)),
+               1});
         }
         continue;
       }
@@ -83,7 +86,7 @@ class ConditionParser {
   // Pops the top operator; a group mark is dropped, an operator joins the
   // top two operands.
   bool ReduceTop() {
-    std::string op = std::move(operators_.back());
+    const std::string_view op = operators_.back();
     operators_.pop_back();
     if (Precedence(op) >= kGroupMark) return true;
     if (operands_.size() < 2) return false;
@@ -94,7 +97,7 @@ class ConditionParser {
     int depth = std::max(left.depth, right.depth) + 1;
     if (depth > MaxConditionDepth) return false;
     operands_.push_back(
-        {std::make_unique<ExpresBin>(std::move(op), std::move(left.node), std::move(right.node)),
+        {MakeNode<ExpresBin>(arena_, std::string(op), std::move(left.node), std::move(right.node)),
          depth});
     return true;
   }
@@ -102,20 +105,20 @@ class ConditionParser {
   // A bare word followed by "(": a condition function. Each argument is one
   // token; "@" keeps its text here.
   bool ParseCall(const ExpresString& word) {
-    auto call = std::make_unique<ExpresFunc>(LowerAscii(word.text));
-    std::string token = tokens_.Next();
+    auto call = MakeNode<ExpresFunc>(arena_, LowerAscii(word.text));
+    std::string_view token = tokens_.NextView();
     if (token.empty()) return false;
     if (token != ")") {
       for (;;) {
         if (IsNumberToken(token)) {
-          call->args.push_back(std::make_unique<ExpresNum>(ParseNumberToken(token)));
+          call->args.push_back(MakeNode<ExpresNum>(arena_, ParseNumberToken(token)));
         } else {
-          call->args.push_back(std::make_unique<ExpresString>(token));
+          call->args.push_back(MakeNode<ExpresString>(arena_, std::string(token)));
         }
-        std::string separator = tokens_.Next();
+        const std::string_view separator = tokens_.NextView();
         if (separator == ")") break;
         if (separator != ",") return false;
-        token = tokens_.Next();
+        token = tokens_.NextView();
         if (token.empty()) return false;
         if (token == ")") break;
       }
@@ -125,12 +128,14 @@ class ConditionParser {
   }
 
   ScriptTokenizer& tokens_;
-  std::vector<std::string> operators_;
+  ScriptArena* arena_;
+  // Views into the text being read, which outlives the parse.
+  std::vector<std::string_view> operators_;
   std::vector<Operand> operands_;
 };
 
 }  // namespace
 
-std::unique_ptr<ExpresElement> ParseCondition(ScriptTokenizer& tokens) {
-  return ConditionParser(tokens).Parse();
+std::unique_ptr<ExpresElement> ParseCondition(ScriptTokenizer& tokens, ScriptArena* arena) {
+  return ConditionParser(tokens, arena).Parse();
 }

@@ -14,5 +14,7 @@ class ScriptTokenizer;
 inline constexpr int MaxConditionDepth = 1000;
 
 // The condition's tree, or null when it does not parse. Leaves the tokeniser
-// just after the condition's closing ")".
-std::unique_ptr<ExpresElement> ParseCondition(ScriptTokenizer& tokens);
+// just after the condition's closing ")". The nodes are made in the arena
+// when one is given, else on the heap.
+std::unique_ptr<ExpresElement> ParseCondition(ScriptTokenizer& tokens,
+                                              ScriptArena* arena = nullptr);

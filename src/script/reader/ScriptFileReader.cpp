@@ -1,8 +1,10 @@
 #include "script/reader/ScriptFileReader.h"
 
 #include <cstdint>
+#include <tuple>
 #include <vector>
 
+#include "core/Unset.h"
 #include "core/files/Scramble.h"
 #include "core/loop/Options.h"
 #include "platform/sys/Files.h"
@@ -21,11 +23,35 @@ ParseMessage BadArguments() {
 }  // namespace
 
 ScriptFileReader::ScriptFileReader(ScriptDatabase& database)
-    : database_(database), values_(tokens_) {}
+    : database_(database), values_(tokens_, database) {}
 
 void ScriptFileReader::BeginPass(bool basePass) {
   basePass_ = basePass;
-  markers_.clear();
+  marked_.clear();
+  markedIndex_.clear();
+  indexedMarks_ = 0;
+}
+
+bool ScriptFileReader::IsMarked(const ScriptKeyMap& definition) {
+  for (; indexedMarks_ < marked_.size(); ++indexedMarks_) {
+    markedIndex_.insert(marked_[indexedMarks_]);
+  }
+  return markedIndex_.count(&definition) != 0;
+}
+
+ScriptIF* ScriptFileReader::OpenIfAt(std::size_t depth) const {
+  return depth < openIfs_.size() ? openIfs_[depth] : nullptr;
+}
+
+void ScriptFileReader::SetOpenIf(std::size_t depth, ScriptIF* branch) {
+  if (depth >= openIfs_.size()) openIfs_.resize(depth + 1, nullptr);
+  openIfs_[depth] = branch;
+}
+
+bool ScriptFileReader::TakeElseIfDepth(std::size_t depth) {
+  if (depth >= elseIfDepths_.size() || !elseIfDepths_[depth]) return false;
+  elseIfDepths_[depth] = false;
+  return true;
 }
 
 ParseMessage ScriptFileReader::ParseFile(const std::string& path) {
@@ -57,6 +83,7 @@ void ScriptFileReader::ResetFileState() {
 
 void ScriptFileReader::EndStructure() {
   kind_.clear();
+  kindForm_ = KindForm::Statements;
   tags_ = nullptr;
   definition_ = nullptr;
   lists_.clear();
@@ -65,27 +92,27 @@ void ScriptFileReader::EndStructure() {
 }
 
 ParseMessage ScriptFileReader::Run() {
-  for (std::string token = tokens_.Next(); !token.empty(); token = tokens_.Next()) {
+  for (std::string_view token = tokens_.NextView(); !token.empty(); token = tokens_.NextView()) {
     ParseMessage message;
     if (token == "//") {
-      tokens_.Next(TokenMode::RestOfLine);
+      tokens_.NextView(TokenMode::RestOfLine);
     } else if (token == "/*") {
       SkipBlockComment(tokens_);
     } else if (token == "/+") {
       // Lines that begin with "/+" hold script that is read only under
       // "switch".
-      if (!SwitchMode) tokens_.Next(TokenMode::RestOfLine);
+      if (!SwitchMode) tokens_.NextView(TokenMode::RestOfLine);
     } else if (kind_.empty()) {
       message = ParseStructureHead(token);
     } else if (!definition_) {
       message = ParseTaggedStructureHead(token);
     } else if (token == "}") {
       message = CloseBlock();
-    } else if (kind_ == "context" || kind_ == "workspace") {
+    } else if (kindForm_ == KindForm::Values) {
       message = values_.Read(StatementForm::RepeatedList, token, *definition_);
-    } else if (kind_ == "detail") {
+    } else if (kindForm_ == KindForm::Texts) {
       message = values_.Read(StatementForm::Text, token, *definition_);
-    } else if (kind_ == "attribute") {
+    } else if (kindForm_ == KindForm::Attributes) {
       message = values_.Read(StatementForm::CountedValue, token, *definition_);
     } else {
       StatementForm form;
@@ -106,60 +133,67 @@ ParseMessage ScriptFileReader::Run() {
   return std::nullopt;
 }
 
-ParseMessage ScriptFileReader::ParseStructureHead(const std::string& word) {
-  std::string kind = word == "world" || word == "fight" ? std::string("event") : word;
-  ScriptTagMap* tags = database_.FindKind(kind);
+ParseMessage ScriptFileReader::ParseStructureHead(std::string_view word) {
+  const std::string_view kind = word == "world" || word == "fight" ? "event" : word;
+  ScriptTagMap* tags = database_.EditKind(kind);
   if (!tags) return ParseError("構造体の種類名が不正です");
   EndStructure();
   kind_ = kind;
   tags_ = tags;
+  if (kind == "context" || kind == "workspace") {
+    kindForm_ = KindForm::Values;
+  } else if (kind == "detail") {
+    kindForm_ = KindForm::Texts;
+  } else if (kind == "attribute") {
+    kindForm_ = KindForm::Attributes;
+  }
 
   if (kind == "detail" || kind == "workspace") {
-    if (tokens_.Next() != "{") {
+    if (tokens_.NextView() != "{") {
       return ParseError(
           "detail構造体（タグ不要）の書き始めが不正です。\n{ の書き忘れかもしれません");
     }
     // Merged wherever it is written; keys keep their first values.
-    definition_ = &(*tags)[kind];
+    definition_ = &(*tags)[kind_];
     return std::nullopt;
   }
   if (kind == "context" || kind == "attribute" || kind == "sound") {
-    std::string token = tokens_.Next();
+    std::string_view token = tokens_.NextView();
     while (token != "{") {
       if (!OldMode || token.empty()) {
         return ParseError(
             "ユニーク構造体（タグ不要）の書き始めが不正です。\n{ の書き忘れかもしれません");
       }
-      token = tokens_.Next();
+      token = tokens_.NextView();
     }
-    std::string marker = kind + "++";
     auto existing = tags->find(kind);
     if (existing == tags->end()) {
-      markers_.insert(marker);
-    } else if (markers_.count(marker) && !OldMode) {
+      Mark((*tags)[kind_]);
+    } else if (IsMarked(existing->second) && !OldMode) {
       return ParseError("構造体のタグ名が重複しています");
     }
-    definition_ = &(*tags)[kind];
+    definition_ = &(*tags)[kind_];
     return std::nullopt;
   }
   // A tagged kind: the next token is the tag.
   return std::nullopt;
 }
 
-ParseMessage ScriptFileReader::ParseTaggedStructureHead(const std::string& tag) {
-  const std::string marker = kind_ + "++" + tag;
+ParseMessage ScriptFileReader::ParseTaggedStructureHead(std::string_view tag) {
   if (DebugMode) {
     if (reparse_) {
-      tags_->erase(tag);
+      if (auto old = tags_->find(tag); old != tags_->end()) tags_->erase(old);
     } else if (DebugWords.count(kind_)) {
       database_.ReparseFiles().insert(currentFile_);
     }
   }
 
   ScriptList* list = nullptr;
-  auto existing = tags_->find(tag);
-  if (existing != tags_->end()) {
-    if (markers_.count(marker) && !OldMode) return ParseError("構造体のタグ名が重複しています");
+  auto existing = tags_->lower_bound(tag);
+  if (existing != tags_->end() && existing->first == tag) {
+    if (IsMarked(existing->second) && !OldMode) {
+      return ParseError("構造体のタグ名が重複しています");
+    }
     // Not a new definition. In the base pass the scenario's own version
     // stays untouched; otherwise missing keys are added. The statements go
     // nowhere in either case.
@@ -167,25 +201,30 @@ ParseMessage ScriptFileReader::ParseTaggedStructureHead(const std::string& tag) 
     scratchList_.clear();
     definition_ = basePass_ ? &scratchDefinition_ : &existing->second;
     list = &scratchList_;
+    Mark(existing->second);
   } else {
-    ScriptKeyMap& created = (*tags_)[tag];
-    auto block = std::make_unique<ScriptBlock>();
+    ScriptKeyMap& created = tags_
+                                ->emplace_hint(existing, std::piecewise_construct,
+                                               std::forward_as_tuple(tag), std::forward_as_tuple())
+                                ->second;
+    auto block = MakeInArena<ScriptBlock>(database_.Arena());
     list = &block->items;
     created.emplace("block", std::move(block));
     definition_ = &created;
+    Mark(created);
   }
-  markers_.insert(marker);
   lists_.assign(1, list);
 
   if (basePass_ && kind_ == "scenario") {
-    StoreFirst(*definition_, "enable", std::make_unique<ScriptData>("off", 0));
+    StoreFirst(*definition_, "enable", MakeInArena<ScriptData>(database_.Arena(), "off", 0));
   }
 
-  std::string token = tokens_.Next();
+  const std::string_view token = tokens_.NextView();
   if (token == "{") return std::nullopt;
   if (token == ":") {
-    StoreFirst(*definition_, "super", std::make_unique<ScriptData>(tokens_.Next(), 0));
-    if (tokens_.Next() != "{") {
+    StoreFirst(*definition_, "super",
+               MakeInArena<ScriptData>(database_.Arena(), std::string(tokens_.NextView()), 0));
+    if (tokens_.NextView() != "{") {
       return ParseError("構造体の書き始めが不正です。{ の書き忘れかもしれません");
     }
     return std::nullopt;
@@ -201,75 +240,74 @@ ParseMessage ScriptFileReader::CloseBlock() {
       EndStructure();
       return std::nullopt;
     }
-    auto open = openIfs_.find(depth);
-    if (open != openIfs_.end()) {
-      ScriptIF* branch = open->second;
-      openIfs_.erase(open);
-      std::string next = tokens_.Next();
+    if (ScriptIF* branch = OpenIfAt(depth)) {
+      SetOpenIf(depth, nullptr);
+      const std::string_view next = tokens_.NextView();
       if (next == "else") return ParseElse(*branch);
-      tokens_.PushBack(std::move(next));
+      tokens_.PushBackView(next);
     }
     // The else list that an «else if» opened ends with the inner if's last
     // block.
-    if (elseIfDepths_.erase(depth) == 0) return std::nullopt;
+    if (!TakeElseIfDepth(depth)) return std::nullopt;
   }
 }
 
 ParseMessage ScriptFileReader::ParseElse(ScriptIF& branch) {
   lists_.push_back(&branch.else_);
-  std::string token = tokens_.Next();
+  const std::string_view token = tokens_.NextView();
   if (token == "{") return std::nullopt;
   if (token == "if") {
-    elseIfDepths_.insert(lists_.size());
+    if (lists_.size() >= elseIfDepths_.size()) elseIfDepths_.resize(lists_.size() + 1, false);
+    elseIfDepths_[lists_.size()] = true;
     return ParseIf(token);
   }
   return ParseError("else文の次が不正です");
 }
 
-ParseMessage ScriptFileReader::ParseIf(const std::string& word) {
+ParseMessage ScriptFileReader::ParseIf(std::string_view word) {
   // A sound structure has no statement list to take a statement.
   if (lists_.empty()) return BadStatement();
-  std::unique_ptr<ExpresElement> condition = ParseCondition(tokens_);
+  std::unique_ptr<ExpresElement> condition = ParseCondition(tokens_, &database_.Arena());
   if (!condition) return ParseError("if文の条件式が不正です");
-  auto branch = std::make_shared<ScriptIF>();
+  auto branch = MakeSharedInArena<ScriptIF>(database_.Arena());
   branch->repeat = word == "rif";
   branch->condition = std::move(condition);
   ScriptIF* raw = branch.get();
   lists_.back()->push_back(std::move(branch));
-  openIfs_[lists_.size()] = raw;
+  SetOpenIf(lists_.size(), raw);
   lists_.push_back(&raw->then);
-  if (tokens_.Next() != "{") return ParseError("if文の始めで { を書き忘れてます");
+  if (tokens_.NextView() != "{") return ParseError("if文の始めで { を書き忘れてます");
   return std::nullopt;
 }
 
 ParseMessage ScriptFileReader::ParseWhile() {
   if (lists_.empty()) return BadStatement();
-  std::unique_ptr<ExpresElement> condition = ParseCondition(tokens_);
+  std::unique_ptr<ExpresElement> condition = ParseCondition(tokens_, &database_.Arena());
   if (!condition) return ParseError("while文の条件式が不正です");
-  auto loop = std::make_shared<ScriptWhile>();
+  auto loop = MakeSharedInArena<ScriptWhile>(database_.Arena());
   loop->condition = std::move(condition);
   ScriptList* body = &loop->body;
   lists_.back()->push_back(std::move(loop));
   lists_.push_back(body);
-  if (tokens_.Next() != "{") return ParseError("while文の始めで { を書き忘れてます");
+  if (tokens_.NextView() != "{") return ParseError("while文の始めで { を書き忘れてます");
   return std::nullopt;
 }
 
 ParseMessage ScriptFileReader::ParseBattle() {
   if (lists_.empty()) return BadStatement();
-  auto battle = std::make_shared<ScriptBattle>();
+  auto battle = MakeSharedInArena<ScriptBattle>(database_.Arena());
   ScriptList* statements = &battle->statements;
   lists_.back()->push_back(std::move(battle));
   lists_.push_back(statements);
-  if (tokens_.Next() != "{") return ParseError("battle文の始めで { を書き忘れてます");
+  if (tokens_.NextView() != "{") return ParseError("battle文の始めで { を書き忘れてます");
   return std::nullopt;
 }
 
-ParseMessage ScriptFileReader::ParseDataOrCall(const std::string& word) {
-  std::string token = tokens_.Next();
+ParseMessage ScriptFileReader::ParseDataOrCall(std::string_view word) {
+  const std::string_view token = tokens_.NextView();
   if (token == "=") return values_.ReadPlainValue(word, *definition_);
   if (token != "(" || lists_.empty()) return BadStatement();
-  auto call = std::make_shared<ScriptFunc>();
+  auto call = MakeSharedInArena<ScriptFunc>(database_.Arena());
   call->name = LowerAscii(word);
   ScriptFunc& raw = *call;
   lists_.back()->push_back(std::move(call));
@@ -278,25 +316,25 @@ ParseMessage ScriptFileReader::ParseDataOrCall(const std::string& word) {
 
 ParseMessage ScriptFileReader::ParseCommandArgs(ScriptFunc& call) {
   for (;;) {
-    std::string token = tokens_.Next();
+    const std::string_view token = tokens_.NextView();
     if (token.empty()) return BadArguments();
     if (token == ",") return ParseError("関数の引数が空文になってます");
     if (token == ")") return std::nullopt;
-    std::string separator;
-    if (IsNumberToken(token)) {
-      call.args.push_back(std::make_unique<ExpresNum>(ParseNumberToken(token)));
-      separator = tokens_.Next();
+    std::string_view separator;
+    if (const std::int32_t number = ParseNumberToken(token); number != Unset) {
+      call.args.push_back(MakeInArena<ExpresNum>(database_.Arena(), number));
+      separator = tokens_.NextView();
       if (separator != "," && separator != ")") return BadArguments();
     } else {
       // The tokens of one argument are joined without separators:
       // «msg(Hello world)» passes «Helloworld».
-      std::string text = std::move(token);
-      for (separator = tokens_.Next(); separator != "," && separator != ")";
-           separator = tokens_.Next()) {
+      std::string text(token);
+      for (separator = tokens_.NextView(); separator != "," && separator != ")";
+           separator = tokens_.NextView()) {
         if (separator.empty()) return BadArguments();
         text += separator;
       }
-      call.args.push_back(std::make_unique<ExpresString>(std::move(text)));
+      call.args.push_back(MakeInArena<ExpresString>(database_.Arena(), std::move(text)));
     }
     if (separator == ")") return std::nullopt;
   }

@@ -6,11 +6,10 @@
 // line counter then tells where the reading stood.
 
 #include <cstdint>
-#include <map>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "script/reader/ScriptTokenizer.h"
@@ -44,34 +43,50 @@ class ScriptFileReader {
  private:
   void ResetFileState();
   ParseMessage Run();
-  ParseMessage ParseStructureHead(const std::string& word);
-  ParseMessage ParseTaggedStructureHead(const std::string& tag);
+  ParseMessage ParseStructureHead(std::string_view word);
+  ParseMessage ParseTaggedStructureHead(std::string_view tag);
   ParseMessage CloseBlock();
-  ParseMessage ParseIf(const std::string& word);
+  ParseMessage ParseIf(std::string_view word);
   ParseMessage ParseWhile();
   ParseMessage ParseBattle();
   ParseMessage ParseElse(ScriptIF& branch);
-  ParseMessage ParseDataOrCall(const std::string& word);
+  ParseMessage ParseDataOrCall(std::string_view word);
   ParseMessage ParseCommandArgs(ScriptFunc& call);
   void EndStructure();
+  // Marks a definition as read in this pass.
+  void Mark(const ScriptKeyMap& definition) { marked_.push_back(&definition); }
+  bool IsMarked(const ScriptKeyMap& definition);
+  // The open if whose then-list lies at the depth (none: null), and the
+  // depths of the else lists an «else if» opened.
+  ScriptIF* OpenIfAt(std::size_t depth) const;
+  void SetOpenIf(std::size_t depth, ScriptIF* branch);
+  bool TakeElseIfDepth(std::size_t depth);
 
   ScriptDatabase& database_;
   ScriptTokenizer tokens_;
   ValueStatementReader values_;
 
-  // Pass state.
+  // Pass state. The definitions read in this pass (a definition written
+  // twice within one pass is an error); a definition keeps its place in
+  // its kind's map for as long as it exists, so its address names it.
   bool basePass_ = false;
   bool reparse_ = false;
-  std::set<std::string> markers_;
+  // Most definitions are marked and never asked about, so the marks are
+  // indexed only when asked.
+  std::vector<const ScriptKeyMap*> marked_;
+  std::unordered_set<const ScriptKeyMap*> markedIndex_;
+  std::size_t indexedMarks_ = 0;
   std::string currentFile_;
 
   // File state.
-  std::string kind_;                          // empty between structures
-  ScriptTagMap* tags_ = nullptr;              // the open structure's kind
-  ScriptKeyMap* definition_ = nullptr;        // null until the head is complete
-  std::vector<ScriptList*> lists_;            // open statement lists, innermost last
-  std::map<std::size_t, ScriptIF*> openIfs_;  // depth before its then-list -> if
-  std::set<std::size_t> elseIfDepths_;
+  enum class KindForm { Statements, Values, Texts, Attributes };
+  std::string kind_;  // empty between structures
+  KindForm kindForm_ = KindForm::Statements;
+  ScriptTagMap* tags_ = nullptr;        // the open structure's kind
+  ScriptKeyMap* definition_ = nullptr;  // null until the head is complete
+  std::vector<ScriptList*> lists_;      // open statement lists, innermost last
+  std::vector<ScriptIF*> openIfs_;      // by the depth before its then-list
+  std::vector<bool> elseIfDepths_;
   ScriptKeyMap scratchDefinition_;
   ScriptList scratchList_;
 };

@@ -45,7 +45,7 @@ constexpr AttributeDefault kAttributeDefaults[] = {
 };
 
 void AddAttributeDefaults(ScriptDatabase& database) {
-  ScriptTagMap* attributes = database.FindKind("attribute");
+  ScriptTagMap* attributes = database.EditKind("attribute");
   auto definition = attributes->find("attribute");
   if (definition == attributes->end()) return;
   for (const AttributeDefault& entry : kAttributeDefaults) {

@@ -8,14 +8,53 @@
 
 namespace {
 
-constexpr std::string_view kWhitespace = " \t\r\n";
-constexpr std::string_view kDelimiters = "{}(),;:=!<>&|*/+-%";
+// Byte classes of the tokeniser, one table lookup per byte.
+enum : std::uint8_t {
+  kSpace = 1,      // " \t\r\n"
+  kDelimiter = 2,  // "{}(),;:=!<>&|*/+-%"
+  kSemicolon = 4,
+  kLead = 8,  // a code page 932 lead byte
+};
 
-// Tried in this order; "+" and "-" never match (they glue to what follows)
-// but keep their places.
-constexpr std::array<std::string_view, 25> kTokenTable = {
-    "==", "!=", ">=", "<=", "&&", "||", "<",  ">", "{", "}", "(", ")", "=",
-    ",",  ";",  ":",  "//", "/*", "*/", "/+", "+", "-", "*", "/", "%"};
+constexpr std::array<std::uint8_t, 256> MakeByteClasses() {
+  std::array<std::uint8_t, 256> classes{};
+  for (char c : std::string_view(" \t\r\n")) classes[static_cast<unsigned char>(c)] |= kSpace;
+  for (char c : std::string_view("{}(),;:=!<>&|*/+-%"))
+    classes[static_cast<unsigned char>(c)] |= kDelimiter;
+  classes[';'] |= kSemicolon;
+  // The lead bytes of platform::IsCp932LeadByte.
+  for (int b = 0x81; b <= 0x9F; ++b) classes[b] |= kLead;
+  for (int b = 0xE0; b <= 0xFC; ++b) classes[b] |= kLead;
+  return classes;
+}
+
+constexpr std::array<std::uint8_t, 256> kByteClasses = MakeByteClasses();
+
+std::uint8_t ClassOf(char c) {
+  return kByteClasses[static_cast<unsigned char>(c)];
+}
+
+// Index of the first character at or after start whose class has (with
+// kWant false: lacks) one of the bits, stepping over double-byte
+// characters, which belong to no class; the text's length when none does.
+template <bool kWant>
+std::size_t FindClass(std::string_view text, std::uint8_t bits, std::size_t start) {
+  const std::size_t size = text.size();
+  std::size_t i = start;
+  while (i < size) {
+    const std::uint8_t classes = ClassOf(text[i]);
+    if ((classes & kLead) != 0) {
+      // A lead byte at the very end stands alone; either way the character
+      // is in no class.
+      if (!kWant) return i;
+      i += 2;
+      continue;
+    }
+    if (((classes & bits) != 0) == kWant) return i;
+    ++i;
+  }
+  return size;
+}
 
 std::size_t CharLength(std::string_view text, std::size_t i) {
   // A lead byte at the very end has no second byte: it stands alone.
@@ -33,6 +72,41 @@ std::size_t FindMbcs(std::string_view text, std::string_view set, std::size_t st
     i += length;
   }
   return text.size();
+}
+
+// The length of the operator token at the start of rest (which begins with
+// a delimiter), tried in the order "==", "!=", ">=", "<=", "&&", "||", "<",
+// ">", "{", "}", "(", ")", "=", ",", ";", ":", "//", "/*", "*/", "/+", "*",
+// "/", "%"; 0 for "+", "-" and a lone "!", "&" or "|".
+std::size_t OperatorLength(std::string_view rest) {
+  const char next = rest.size() > 1 ? rest[1] : '\0';
+  switch (rest[0]) {
+    case '=':
+    case '<':
+    case '>':
+      return next == '=' ? 2 : 1;
+    case '!':
+      return next == '=' ? 2 : 0;
+    case '&':
+      return next == '&' ? 2 : 0;
+    case '|':
+      return next == '|' ? 2 : 0;
+    case '/':
+      return next == '/' || next == '*' || next == '+' ? 2 : 1;
+    case '*':
+      return next == '/' ? 2 : 1;
+    case '{':
+    case '}':
+    case '(':
+    case ')':
+    case ',':
+    case ';':
+    case ':':
+    case '%':
+      return 1;
+    default:
+      return 0;
+  }
 }
 
 }  // namespace
@@ -82,7 +156,7 @@ std::string LowerAscii(std::string_view text) {
 
 void SkipBlockComment(ScriptTokenizer& tokens) {
   for (;;) {
-    std::string token = tokens.Next();
+    const std::string_view token = tokens.NextView();
     if (token.empty() || token == "*/") return;
   }
 }
@@ -96,15 +170,21 @@ void ScriptTokenizer::Reset(std::string_view text) {
   linePos_ = 0;
   word_ = {};
   wordPos_ = 0;
-  pushed_.clear();
+  pushed_ = {};
+  pushedText_.clear();
   hasPushed_ = false;
   lineEnd_ = false;
   lineCount_ = 0;
 }
 
-void ScriptTokenizer::PushBack(std::string token) {
+void ScriptTokenizer::PushBackView(std::string_view token) {
   hasPushed_ = !token.empty();
-  pushed_ = std::move(token);
+  pushed_ = token;
+}
+
+void ScriptTokenizer::PushBack(std::string token) {
+  pushedText_ = std::move(token);
+  PushBackView(pushedText_);
 }
 
 bool ScriptTokenizer::ReadLine() {
@@ -120,17 +200,17 @@ bool ScriptTokenizer::ReadLine() {
   return true;
 }
 
-std::string ScriptTokenizer::Next(TokenMode mode) {
+std::string_view ScriptTokenizer::NextView(TokenMode mode) {
   if (hasPushed_) {
     // The line-end flag keeps the value it had when this token was read.
     hasPushed_ = false;
-    return std::move(pushed_);
+    return pushed_;
   }
   lineEnd_ = false;
   while (wordPos_ >= word_.size()) {
-    std::size_t start = FindFirstNotOfMbcs(line_, kWhitespace, linePos_);
+    const std::size_t start = FindClass<false>(line_, kSpace, linePos_);
     if (start < line_.size()) {
-      std::size_t end = FindFirstOfMbcs(line_, kWhitespace, start);
+      const std::size_t end = FindClass<true>(line_, kSpace, start);
       word_ = line_.substr(start, end - start);
       wordPos_ = 0;
       linePos_ = end;
@@ -147,7 +227,7 @@ std::string ScriptTokenizer::Next(TokenMode mode) {
   return Extract(mode);
 }
 
-std::string ScriptTokenizer::Extract(TokenMode mode) {
+std::string_view ScriptTokenizer::Extract(TokenMode mode) {
   const std::size_t pos = wordPos_;
   switch (mode) {
     case TokenMode::RestOfLine:
@@ -156,33 +236,22 @@ std::string ScriptTokenizer::Extract(TokenMode mode) {
       linePos_ = line_.size();
       return {};
     case TokenMode::UpToSemicolon: {
-      if (word_[pos] == ';') {
-        wordPos_ = pos + 1;
-        return ";";
-      }
-      std::size_t end = FindFirstOfMbcs(word_, ";", pos);
+      const std::size_t end = word_[pos] == ';' ? pos + 1 : FindClass<true>(word_, kSemicolon, pos);
       wordPos_ = end;
-      return std::string(word_.substr(pos, end - pos));
+      return word_.substr(pos, end - pos);
     }
     case TokenMode::Token:
       break;
   }
-  std::size_t delimiter = FindFirstOfMbcs(word_, kDelimiters, pos);
+  const std::size_t delimiter = FindClass<true>(word_, kDelimiter, pos);
   if (delimiter > pos) {
     wordPos_ = delimiter;
-    return std::string(word_.substr(pos, delimiter - pos));
+    return word_.substr(pos, delimiter - pos);
   }
-  std::string_view rest = word_.substr(pos);
-  for (std::string_view entry : kTokenTable) {
-    if (entry == "+" || entry == "-") continue;
-    if (rest.size() >= entry.size() && rest.substr(0, entry.size()) == entry) {
-      wordPos_ = pos + entry.size();
-      return std::string(entry);
-    }
-  }
+  std::size_t end = pos + OperatorLength(word_.substr(pos));
   // "+", "-" and a lone "!", "&" or "|" take everything up to the next
   // delimiter: «-5», «+b», «!a».
-  std::size_t end = FindFirstOfMbcs(word_, kDelimiters, pos + 1);
+  if (end == pos) end = FindClass<true>(word_, kDelimiter, pos + 1);
   wordPos_ = end;
-  return std::string(word_.substr(pos, end - pos));
+  return word_.substr(pos, end - pos);
 }

@@ -30,11 +30,18 @@ class ScriptTokenizer {
   void Reset(std::string_view text);
 
   // The next token; the empty text at the end of the input (and on every
-  // later call).
-  std::string Next(TokenMode mode = TokenMode::Token);
+  // later call). The view points into the text (or into the push-back slot
+  // for a token stored with PushBack) and stays valid while the text does
+  // (the slot's until the next PushBack).
+  std::string_view NextView(TokenMode mode = TokenMode::Token);
+  // The same as an owning text.
+  std::string Next(TokenMode mode = TokenMode::Token) { return std::string(NextView(mode)); }
 
   // Holds a token read ahead: the next call returns it, whatever the mode.
-  // Storing the empty token leaves the slot empty.
+  // Storing the empty token leaves the slot empty. PushBackView keeps the
+  // view itself, which must stay valid until it is read again (a view that
+  // NextView returned does).
+  void PushBackView(std::string_view token);
   void PushBack(std::string token);
 
   bool LineEnd() const { return lineEnd_; }
@@ -43,7 +50,7 @@ class ScriptTokenizer {
 
  private:
   bool ReadLine();
-  std::string Extract(TokenMode mode);
+  std::string_view Extract(TokenMode mode);
 
   std::string_view text_;
   std::size_t textPos_ = 0;
@@ -53,7 +60,8 @@ class ScriptTokenizer {
   std::size_t linePos_ = 0;
   std::string_view word_;
   std::size_t wordPos_ = 0;
-  std::string pushed_;
+  std::string_view pushed_;
+  std::string pushedText_;  // storage of a token stored with PushBack
   bool hasPushed_ = false;
   bool lineEnd_ = false;
   std::int32_t lineCount_ = 0;

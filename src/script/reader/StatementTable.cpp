@@ -1,15 +1,22 @@
 #include "script/reader/StatementTable.h"
 
-#include <map>
-#include <string>
+#include <array>
+#include <initializer_list>
+#include <utility>
+#include <vector>
 
 namespace {
 
-const std::map<std::string, StatementForm, std::less<>>& Table() {
-  static const std::map<std::string, StatementForm, std::less<>> table = [] {
-    std::map<std::string, StatementForm, std::less<>> t;
-    auto add = [&t](StatementForm form, std::initializer_list<const char*> keys) {
-      for (const char* key : keys) t.emplace(key, form);
+// The words by their first byte: every statement is looked up here, so a
+// lookup compares only the few words that begin alike.
+using Bucket = std::vector<std::pair<std::string_view, StatementForm>>;
+
+const std::array<Bucket, 256>& Table() {
+  static const std::array<Bucket, 256> table = [] {
+    std::array<Bucket, 256> t;
+    auto add = [&t](StatementForm form, std::initializer_list<std::string_view> keys) {
+      for (std::string_view key : keys)
+        t[static_cast<unsigned char>(key[0])].emplace_back(key, form);
     };
     add(StatementForm::If, {"if", "rif"});
     add(StatementForm::While, {"while"});
@@ -34,10 +41,14 @@ const std::map<std::string, StatementForm, std::less<>>& Table() {
 }  // namespace
 
 bool FindStatementForm(std::string_view handlerKey, StatementForm& form) {
-  auto it = Table().find(handlerKey);
-  if (it == Table().end()) return false;
-  form = it->second;
-  return true;
+  if (handlerKey.empty()) return false;
+  for (const auto& [key, keyForm] : Table()[static_cast<unsigned char>(handlerKey[0])]) {
+    if (key == handlerKey) {
+      form = keyForm;
+      return true;
+    }
+  }
+  return false;
 }
 
 std::string_view HandlerKey(std::string_view word) {

@@ -1,5 +1,6 @@
 #include "script/reader/ValueStatements.h"
 
+#include "core/Unset.h"
 #include "core/loop/Options.h"
 #include "script/reader/ScriptTokenizer.h"
 
@@ -16,15 +17,14 @@ ParseMessage CountNotNumber() {
 }
 
 // A list item: the token as text, and its number when it is one.
-std::shared_ptr<ScriptData> MakeItem(const std::string& token) {
-  std::int32_t number = ParseNumberToken(token);
-  return std::make_shared<ScriptData>(token, IsNumberToken(token) ? number : 0);
+std::shared_ptr<ScriptData> MakeItem(ScriptArena& arena, std::string_view token) {
+  const std::int32_t number = ParseNumberToken(token);
+  return MakeSharedInArena<ScriptData>(arena, std::string(token), number != Unset ? number : 0);
 }
 
 // Stores a list under its key; a list written as the single item "@" is
 // stored empty.
-void StoreList(ScriptKeyMap& definition, const std::string& key,
-               std::unique_ptr<ScriptBlock> block) {
+void StoreList(ScriptKeyMap& definition, std::string_view key, std::unique_ptr<ScriptBlock> block) {
   if (block->items.size() == 1) {
     auto* item = dynamic_cast<ScriptData*>(block->items.front().get());
     if (item && item->text == "@") block->items.clear();
@@ -34,9 +34,9 @@ void StoreList(ScriptKeyMap& definition, const std::string& key,
 
 }  // namespace
 
-ParseMessage ValueStatementReader::Read(StatementForm form, const std::string& key,
+ParseMessage ValueStatementReader::Read(StatementForm form, std::string_view key,
                                         ScriptKeyMap& definition) {
-  if (tokens_.Next() != "=") return MissingEquals();
+  if (tokens_.NextView() != "=") return MissingEquals();
   switch (form) {
     case StatementForm::Text:
       return ReadTextValue(key, definition);
@@ -60,13 +60,14 @@ ParseMessage ValueStatementReader::Read(StatementForm form, const std::string& k
   return ParseError("データ文が不正です");
 }
 
-ParseMessage ValueStatementReader::ReadPlainValue(const std::string& key,
-                                                  ScriptKeyMap& definition) {
-  std::string value = tokens_.Next();
-  std::int32_t number = IsNumberToken(value) ? ParseNumberToken(value) : 0;
-  StoreFirst(definition, key,
-             std::make_unique<ScriptData>(value == "@" ? std::string() : value, number));
-  std::string next = tokens_.Next();
+ParseMessage ValueStatementReader::ReadPlainValue(std::string_view key, ScriptKeyMap& definition) {
+  const std::string_view value = tokens_.NextView();
+  const std::int32_t number = ParseNumberToken(value);
+  StoreFirst(
+      definition, key,
+      MakeInArena<ScriptData>(database_.Arena(), value == "@" ? std::string() : std::string(value),
+                              number != Unset ? number : 0));
+  std::string_view next = tokens_.NextView();
   if (!tokens_.LineEnd()) {
     if (!OldMode) {
       return ParseError(
@@ -75,155 +76,164 @@ ParseMessage ValueStatementReader::ReadPlainValue(const std::string& key,
     // Lenient reading skips the rest of the line. The end of the input ends
     // the skip as well: from then on every read returns it without a line
     // end, and the skip would never stop.
-    while (!tokens_.LineEnd() && !next.empty()) next = tokens_.Next();
+    while (!tokens_.LineEnd() && !next.empty()) next = tokens_.NextView();
   }
-  tokens_.PushBack(std::move(next));
+  tokens_.PushBackView(next);
   return std::nullopt;
 }
 
-ParseMessage ValueStatementReader::ReadCountedValue(const std::string& key,
+ParseMessage ValueStatementReader::ReadCountedValue(std::string_view key,
                                                     ScriptKeyMap& definition) {
-  std::string value = tokens_.Next();
-  auto data = std::make_unique<ScriptData>();
-  const bool isNumber = IsNumberToken(value);
+  const std::string_view value = tokens_.NextView();
+  auto data = MakeInArena<ScriptData>(database_.Arena());
+  const std::int32_t valueNumber = ParseNumberToken(value);
+  const bool isNumber = valueNumber != Unset;
   if (value != "@") {
     if (isNumber) {
-      data->number = ParseNumberToken(value);
+      data->number = valueNumber;
     } else {
       data->text = value;
     }
   }
-  std::string next = tokens_.Next();
+  std::string_view next = tokens_.NextView();
   if (next == "*") {
     if (isNumber) return ParseError("数値の次にデータは指定できません");
-    std::string count = tokens_.Next();
-    if (!IsNumberToken(count)) return CountNotNumber();
-    data->number = ParseNumberToken(count);
-    next = tokens_.Next();
+    const std::int32_t count = ParseNumberToken(tokens_.NextView());
+    if (count == Unset) return CountNotNumber();
+    data->number = count;
+    next = tokens_.NextView();
   }
-  tokens_.PushBack(std::move(next));
+  tokens_.PushBackView(next);
   StoreFirst(definition, key, std::move(data));
   if (!tokens_.LineEnd()) return ParseError("データ文が改行で区切られてません");
   return std::nullopt;
 }
 
-ParseMessage ValueStatementReader::ReadTextValue(const std::string& key, ScriptKeyMap& definition) {
+ParseMessage ValueStatementReader::ReadTextValue(std::string_view key, ScriptKeyMap& definition) {
   std::string text;
   bool first = true;
   for (;;) {
-    std::string piece = tokens_.Next(TokenMode::UpToSemicolon);
+    const std::string_view piece = tokens_.NextView(TokenMode::UpToSemicolon);
     if (piece.empty()) return ParseError("データ文が不正です");
     if (piece == ";") break;
     if (!first && !tokens_.LineEnd()) text += ' ';
     text += piece;
     first = false;
   }
-  StoreFirst(definition, key, std::make_unique<ScriptData>(std::move(text), 0));
+  StoreFirst(definition, key, MakeInArena<ScriptData>(database_.Arena(), std::move(text), 0));
   return std::nullopt;
 }
 
 template <class ReadItem>
 ParseMessage ValueStatementReader::ReadLineList(ReadItem readItem) {
   for (;;) {
-    std::string separator;
+    std::string_view separator;
     if (ParseMessage error = readItem(separator)) return error;
     if (tokens_.LineEnd()) {
-      tokens_.PushBack(std::move(separator));
+      tokens_.PushBackView(separator);
       return std::nullopt;
     }
     if (separator != ",") return BadSeparator();
   }
 }
 
-ParseMessage ValueStatementReader::ReadItemCount(std::string& separator,
+ParseMessage ValueStatementReader::ReadItemCount(std::string_view& separator,
                                                  std::optional<std::int32_t>& count) {
   if (separator != "*" || tokens_.LineEnd()) return std::nullopt;
-  std::string token = tokens_.Next();
-  if (!IsNumberToken(token)) return CountNotNumber();
-  count = ParseNumberToken(token);
-  separator = tokens_.Next();
+  const std::int32_t number = ParseNumberToken(tokens_.NextView());
+  if (number == Unset) return CountNotNumber();
+  count = number;
+  separator = tokens_.NextView();
   return std::nullopt;
 }
 
-ParseMessage ValueStatementReader::ReadValueList(const std::string& key, ScriptKeyMap& definition) {
-  auto block = std::make_unique<ScriptBlock>();
-  ParseMessage error = ReadLineList([&](std::string& separator) -> ParseMessage {
-    block->items.push_back(MakeItem(tokens_.Next()));
-    separator = tokens_.Next();
+void ValueStatementReader::StoreItems(ScriptKeyMap& definition, std::string_view key) {
+  auto block = MakeInArena<ScriptBlock>(database_.Arena());
+  block->items.assign(std::make_move_iterator(items_.begin()),
+                      std::make_move_iterator(items_.end()));
+  items_.clear();
+  StoreList(definition, key, std::move(block));
+}
+
+ParseMessage ValueStatementReader::ReadValueList(std::string_view key, ScriptKeyMap& definition) {
+  items_.clear();
+  ParseMessage error = ReadLineList([&](std::string_view& separator) -> ParseMessage {
+    items_.push_back(MakeItem(database_.Arena(), tokens_.NextView()));
+    separator = tokens_.NextView();
     return std::nullopt;
   });
   if (error) return error;
-  StoreList(definition, key, std::move(block));
+  StoreItems(definition, key);
   return std::nullopt;
 }
 
-ParseMessage ValueStatementReader::ReadRepeatedList(const std::string& key,
+ParseMessage ValueStatementReader::ReadRepeatedList(std::string_view key,
                                                     ScriptKeyMap& definition) {
-  auto block = std::make_unique<ScriptBlock>();
-  ParseMessage error = ReadLineList([&](std::string& separator) -> ParseMessage {
-    std::shared_ptr<ScriptData> item = MakeItem(tokens_.Next());
-    separator = tokens_.Next();
+  items_.clear();
+  ParseMessage error = ReadLineList([&](std::string_view& separator) -> ParseMessage {
+    std::shared_ptr<ScriptData> item = MakeItem(database_.Arena(), tokens_.NextView());
+    separator = tokens_.NextView();
     std::optional<std::int32_t> times;
     if (ParseMessage countError = ReadItemCount(separator, times)) return countError;
     if (!times) {
-      block->items.push_back(std::move(item));
+      items_.push_back(std::move(item));
     } else if (*times > 0) {
       repeatBudget_ -= *times;
       if (repeatBudget_ < 0) return ParseError("データ文の数量が大きすぎます");
-      block->items.insert(block->items.end(), static_cast<std::size_t>(*times), item);
+      items_.insert(items_.end(), static_cast<std::size_t>(*times), item);
     }
     return std::nullopt;
   });
   if (error) return error;
-  StoreList(definition, key, std::move(block));
+  StoreItems(definition, key);
   return std::nullopt;
 }
 
-ParseMessage ValueStatementReader::ReadCountedList(const std::string& key,
-                                                   ScriptKeyMap& definition) {
-  auto block = std::make_unique<ScriptBlock>();
-  ParseMessage error = ReadLineList([&](std::string& separator) -> ParseMessage {
+ParseMessage ValueStatementReader::ReadCountedList(std::string_view key, ScriptKeyMap& definition) {
+  items_.clear();
+  ParseMessage error = ReadLineList([&](std::string_view& separator) -> ParseMessage {
     // A numeric name keeps the number 0: only the count gives a number.
-    auto item = std::make_shared<ScriptData>(tokens_.Next(), 0);
-    separator = tokens_.Next();
+    auto item =
+        MakeSharedInArena<ScriptData>(database_.Arena(), std::string(tokens_.NextView()), 0);
+    separator = tokens_.NextView();
     std::optional<std::int32_t> count;
     if (ParseMessage countError = ReadItemCount(separator, count)) return countError;
     if (count) item->number = *count;
-    block->items.push_back(std::move(item));
+    items_.push_back(std::move(item));
     return std::nullopt;
   });
   if (error) return error;
-  StoreList(definition, key, std::move(block));
+  StoreItems(definition, key);
   return std::nullopt;
 }
 
-ParseMessage ValueStatementReader::ReadTerminatedList(const std::string& key,
+ParseMessage ValueStatementReader::ReadTerminatedList(std::string_view key,
                                                       ScriptKeyMap& definition) {
-  auto block = std::make_unique<ScriptBlock>();
+  items_.clear();
   for (;;) {
-    std::string item = tokens_.Next();
+    const std::string_view item = tokens_.NextView();
     if (item == ";") break;
-    block->items.push_back(MakeItem(item));
-    std::string separator = tokens_.Next();
+    items_.push_back(MakeItem(database_.Arena(), item));
+    std::string_view separator = tokens_.NextView();
     if (separator != ";" && separator != ",") {
       if (!OldMode) return BadSeparator();
       // Lenient reading skips whatever stands before the next separator.
       do {
-        separator = tokens_.Next();
+        separator = tokens_.NextView();
         if (separator.empty()) return BadSeparator();
       } while (separator != ";" && separator != ",");
     }
     if (separator == ";") break;
   }
-  StoreList(definition, key, std::move(block));
+  StoreItems(definition, key);
   return std::nullopt;
 }
 
-ParseMessage ValueStatementReader::ReadNameSet(const std::string& key, ScriptKeyMap& definition) {
-  auto set = std::make_unique<ScriptSet>();
-  ParseMessage error = ReadLineList([&](std::string& separator) -> ParseMessage {
-    set->names.insert(tokens_.Next());
-    separator = tokens_.Next();
+ParseMessage ValueStatementReader::ReadNameSet(std::string_view key, ScriptKeyMap& definition) {
+  auto set = MakeInArena<ScriptSet>(database_.Arena());
+  ParseMessage error = ReadLineList([&](std::string_view& separator) -> ParseMessage {
+    set->names.emplace(tokens_.NextView());
+    separator = tokens_.NextView();
     return std::nullopt;
   });
   if (error) return error;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "script/reader/ParseMessage.h"
 #include "script/reader/StatementTable.h"
@@ -20,22 +21,24 @@ class ValueStatementReader {
   // so that a count such as «a*2000000000» cannot exhaust the memory.
   static constexpr std::int64_t DefaultRepeatBudget = std::int64_t{1} << 22;
 
-  explicit ValueStatementReader(ScriptTokenizer& tokens) : tokens_(tokens) {}
+  // Makes what it stores in the database's arena.
+  ValueStatementReader(ScriptTokenizer& tokens, ScriptDatabase& database)
+      : tokens_(tokens), database_(database) {}
 
   // One of the value forms (not If, While, Battle); reads the "=" first.
-  ParseMessage Read(StatementForm form, const std::string& key, ScriptKeyMap& definition);
+  ParseMessage Read(StatementForm form, std::string_view key, ScriptKeyMap& definition);
 
   // The plain value, after its "=" was read: «name = taro».
-  ParseMessage ReadPlainValue(const std::string& key, ScriptKeyMap& definition);
+  ParseMessage ReadPlainValue(std::string_view key, ScriptKeyMap& definition);
 
  private:
-  ParseMessage ReadCountedValue(const std::string& key, ScriptKeyMap& definition);
-  ParseMessage ReadTextValue(const std::string& key, ScriptKeyMap& definition);
-  ParseMessage ReadValueList(const std::string& key, ScriptKeyMap& definition);
-  ParseMessage ReadRepeatedList(const std::string& key, ScriptKeyMap& definition);
-  ParseMessage ReadCountedList(const std::string& key, ScriptKeyMap& definition);
-  ParseMessage ReadTerminatedList(const std::string& key, ScriptKeyMap& definition);
-  ParseMessage ReadNameSet(const std::string& key, ScriptKeyMap& definition);
+  ParseMessage ReadCountedValue(std::string_view key, ScriptKeyMap& definition);
+  ParseMessage ReadTextValue(std::string_view key, ScriptKeyMap& definition);
+  ParseMessage ReadValueList(std::string_view key, ScriptKeyMap& definition);
+  ParseMessage ReadRepeatedList(std::string_view key, ScriptKeyMap& definition);
+  ParseMessage ReadCountedList(std::string_view key, ScriptKeyMap& definition);
+  ParseMessage ReadTerminatedList(std::string_view key, ScriptKeyMap& definition);
+  ParseMessage ReadNameSet(std::string_view key, ScriptKeyMap& definition);
   // Items separated by commas up to the end of the line: readItem reads one
   // item and hands back the token that follows it.
   template <class ReadItem>
@@ -43,8 +46,14 @@ class ValueStatementReader {
   // «item * count»: when the token after an item is a "*" with more on the
   // line, reads the count and the token after it; count stays empty
   // otherwise.
-  ParseMessage ReadItemCount(std::string& separator, std::optional<std::int32_t>& count);
+  ParseMessage ReadItemCount(std::string_view& separator, std::optional<std::int32_t>& count);
+  // Stores the items gathered in items_ as a list under the key.
+  void StoreItems(ScriptKeyMap& definition, std::string_view key);
 
   ScriptTokenizer& tokens_;
+  ScriptDatabase& database_;
+  // The items of the list being read, moved into a list of their exact
+  // number at its end.
+  ScriptList items_;
   std::int64_t repeatBudget_ = DefaultRepeatBudget;
 };

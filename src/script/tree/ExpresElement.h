@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "script/tree/ScriptArena.h"
+
 class GameManager;
 class ExpresElement;
 
@@ -28,7 +30,7 @@ class ExpresRuntime {
 void SetExpresRuntime(ExpresRuntime* runtime);
 ExpresRuntime* GetExpresRuntime();
 
-class ExpresElement {
+class ExpresElement : public ScriptArenaNode {
  public:
   ExpresElement() = default;
   ExpresElement(const ExpresElement&) = delete;

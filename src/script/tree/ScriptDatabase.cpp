@@ -16,19 +16,24 @@ ScriptDatabase::ScriptDatabase() {
 }
 
 void ScriptDatabase::Clear() {
-  kinds_.clear();
-  for (std::string_view kind : ScriptKinds) kinds_.emplace(std::string(kind), ScriptTagMap{});
+  // The maps go before the arena they live in.
+  kinds_.reset();
+  arena_ = ScriptArena::Create();
+  kinds_.emplace(arena_->Resource());
+  for (std::string_view kind : ScriptKinds) kinds_->try_emplace(std::string(kind));
   reparseFiles_.clear();
+  ++generation_;
 }
 
-ScriptTagMap* ScriptDatabase::FindKind(std::string_view kind) {
-  auto it = kinds_.find(kind);
-  return it == kinds_.end() ? nullptr : &it->second;
+ScriptTagMap* ScriptDatabase::EditKind(std::string_view kind) {
+  ++generation_;
+  auto it = kinds_->find(kind);
+  return it == kinds_->end() ? nullptr : &it->second;
 }
 
 const ScriptTagMap* ScriptDatabase::FindKind(std::string_view kind) const {
-  auto it = kinds_.find(kind);
-  return it == kinds_.end() ? nullptr : &it->second;
+  auto it = kinds_->find(kind);
+  return it == kinds_->end() ? nullptr : &it->second;
 }
 
 const ScriptKeyMap* ScriptDatabase::FindDefinition(std::string_view kind,
@@ -47,9 +52,9 @@ const ScriptElement* ScriptDatabase::FindElement(std::string_view kind, std::str
 
 bool StoreFirst(ScriptKeyMap& definition, std::string_view key,
                 std::unique_ptr<ScriptElement> element) {
-  auto it = definition.find(key);
-  if (it != definition.end()) return false;
-  definition.emplace(std::string(key), std::move(element));
+  auto it = definition.lower_bound(key);
+  if (it != definition.end() && it->first == key) return false;
+  definition.emplace_hint(it, std::string(key), std::move(element));
   return true;
 }
 

@@ -10,20 +10,26 @@
 // definition of a non-unique kind), "super" (the parent's tag), "enable"
 // ("off" for scenarios the default folder adds) and the attribute defaults.
 // Within one definition a key keeps the first element stored under it.
+//
+// The maps take their entries from the database's arena (ScriptArena.h); a
+// map made elsewhere (a ScriptKeyMap on its own) takes them from the heap.
 
 #include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <memory_resource>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
 
+#include "script/tree/ScriptArena.h"
 #include "script/tree/ScriptElement.h"
 
-using ScriptKeyMap = std::map<std::string, std::unique_ptr<ScriptElement>, std::less<>>;
-using ScriptTagMap = std::map<std::string, ScriptKeyMap, std::less<>>;
-using ScriptKindMap = std::map<std::string, ScriptTagMap, std::less<>>;
+using ScriptKeyMap = std::pmr::map<std::string, std::unique_ptr<ScriptElement>, std::less<>>;
+using ScriptTagMap = std::pmr::map<std::string, ScriptKeyMap, std::less<>>;
+using ScriptKindMap = std::pmr::map<std::string, ScriptTagMap, std::less<>>;
 
 // The 20 kinds, in the order the database creates them.
 inline constexpr std::array<std::string_view, 20> ScriptKinds = {
@@ -41,11 +47,12 @@ class ScriptDatabase {
   ScriptDatabase(const ScriptDatabase&) = delete;
   ScriptDatabase& operator=(const ScriptDatabase&) = delete;
 
-  const ScriptKindMap& Kinds() const { return kinds_; }
+  const ScriptKindMap& Kinds() const { return *kinds_; }
 
   // The definitions of a kind; null for a name that is no kind.
-  ScriptTagMap* FindKind(std::string_view kind);
   const ScriptTagMap* FindKind(std::string_view kind) const;
+  // The same, to change them: counts as a change (see Generation).
+  ScriptTagMap* EditKind(std::string_view kind);
 
   // A definition by its exact tag (no instance suffix is cut here); null
   // when absent.
@@ -55,8 +62,16 @@ class ScriptDatabase {
   const ScriptElement* FindElement(std::string_view kind, std::string_view tag,
                                    std::string_view key) const;
 
-  // Back to the 20 empty kinds; the reparse file list is emptied too.
+  // Back to the 20 empty kinds; the reparse file list is emptied too. The
+  // values and statements handed out before stay valid.
   void Clear();
+
+  // Where the parser makes what it stores here (MakeInArena,
+  // MakeSharedInArena).
+  ScriptArena& Arena() { return *arena_; }
+
+  // Grows whenever the definitions may have changed (Clear, or EditKind): what was looked up under another value may be stale.
+  std::uint64_t Generation() const { return generation_; }
 
   // Script files that defined structures of a debug word's kind while the
   // scripts were loaded in debug mode; read again by ReparseScripts.
@@ -64,8 +79,10 @@ class ScriptDatabase {
   const std::set<std::string>& ReparseFiles() const { return reparseFiles_; }
 
  private:
-  ScriptKindMap kinds_;
+  ScriptArena::Ref arena_;
+  std::optional<ScriptKindMap> kinds_;  // in the arena, so made anew with it
   std::set<std::string> reparseFiles_;
+  std::uint64_t generation_ = 0;
 };
 
 // Stores the element under the key unless the key already holds one (the

@@ -2,23 +2,14 @@
 
 namespace {
 
-// Moves the statement lists of an element that nobody else holds into the
-// work list, so that its destruction does not descend into them.
-void TakeChildren(ScriptElement& element, ScriptList& work) {
-  auto take = [&work](ScriptList& list) {
-    for (auto& item : list) work.push_back(std::move(item));
-    list.clear();
-  };
-  if (auto* block = dynamic_cast<ScriptBlock*>(&element)) {
-    take(block->items);
-  } else if (auto* branch = dynamic_cast<ScriptIF*>(&element)) {
-    take(branch->then);
-    take(branch->else_);
-  } else if (auto* loop = dynamic_cast<ScriptWhile*>(&element)) {
-    take(loop->body);
-  } else if (auto* battle = dynamic_cast<ScriptBattle*>(&element)) {
-    take(battle->statements);
+// Moves the elements of the list that nobody else holds and that hold
+// lists of their own into the work list, and empties the list; the others
+// are released on the spot.
+void MoveNested(ScriptList& list, ScriptList& work) {
+  for (auto& item : list) {
+    if (item && item.use_count() == 1 && item->HasLists()) work.push_back(std::move(item));
   }
+  list.clear();
 }
 
 // Statement lists nest as deeply as the script writes them (a long
@@ -28,13 +19,11 @@ void TakeChildren(ScriptElement& element, ScriptList& work) {
 void ReleaseList(ScriptList& list) {
   if (list.empty()) return;
   ScriptList work;
-  work.reserve(list.size());
-  for (auto& item : list) work.push_back(std::move(item));
-  list.clear();
+  MoveNested(list, work);
   while (!work.empty()) {
     std::shared_ptr<ScriptElement> element = std::move(work.back());
     work.pop_back();
-    if (element && element.use_count() == 1) TakeChildren(*element, work);
+    element->MoveNestedLists(work);
   }
 }
 
@@ -44,15 +33,32 @@ ScriptBlock::~ScriptBlock() {
   ReleaseList(items);
 }
 
+void ScriptBlock::MoveNestedLists(ScriptList& work) {
+  MoveNested(items, work);
+}
+
 ScriptIF::~ScriptIF() {
   ReleaseList(then);
   ReleaseList(else_);
+}
+
+void ScriptIF::MoveNestedLists(ScriptList& work) {
+  MoveNested(then, work);
+  MoveNested(else_, work);
 }
 
 ScriptWhile::~ScriptWhile() {
   ReleaseList(body);
 }
 
+void ScriptWhile::MoveNestedLists(ScriptList& work) {
+  MoveNested(body, work);
+}
+
 ScriptBattle::~ScriptBattle() {
   ReleaseList(statements);
+}
+
+void ScriptBattle::MoveNestedLists(ScriptList& work) {
+  MoveNested(statements, work);
 }

@@ -8,7 +8,9 @@
 // Statement lists and list values hold shared pointers: a repeated item
 // («member = soldier*3») is one element stored several times, and a copy of a
 // list handed out by the game data keeps its items alive even when the
-// database is parsed again.
+// database is parsed again. What the parser makes lives in the database's
+// arena (ScriptArena.h); elements made with new or std::make_shared live on
+// the heap; both kinds mix freely.
 
 #include <cstdint>
 #include <memory>
@@ -17,11 +19,12 @@
 #include <vector>
 
 #include "script/tree/ExpresElement.h"
+#include "script/tree/ScriptArena.h"
 
 class ScriptElement;
 using ScriptList = std::vector<std::shared_ptr<ScriptElement>>;
 
-class ScriptElement {
+class ScriptElement : public ScriptArenaNode {
  public:
   ScriptElement() = default;
   ScriptElement(const ScriptElement&) = default;
@@ -32,6 +35,13 @@ class ScriptElement {
 
   // Does nothing; the element kinds differ only by their dynamic type.
   virtual void Nop() {}
+
+  // Moves the elements of its statement lists (or list items) that nobody
+  // else holds and that hold lists themselves into the work list, and
+  // empties its lists, so that releasing a deeply nested tree needs no
+  // recursion.
+  virtual void MoveNestedLists(ScriptList& /*work*/) {}
+  virtual bool HasLists() const { return false; }
 };
 
 // One value: «name = taro» gives ("taro", 0), «age = 20» gives ("20", 20).
@@ -53,6 +63,8 @@ class ScriptBlock : public ScriptElement {
   ScriptBlock(ScriptBlock&&) = default;
   ScriptBlock& operator=(ScriptBlock&&) = default;
   ~ScriptBlock() override;
+  void MoveNestedLists(ScriptList& work) override;
+  bool HasLists() const override { return true; }
 
   ScriptList items;
 };
@@ -74,6 +86,8 @@ class ScriptFunc : public ScriptElement {
 class ScriptIF : public ScriptElement {
  public:
   ~ScriptIF() override;
+  void MoveNestedLists(ScriptList& work) override;
+  bool HasLists() const override { return true; }
 
   bool repeat = false;
   std::unique_ptr<ExpresElement> condition;
@@ -84,6 +98,8 @@ class ScriptIF : public ScriptElement {
 class ScriptWhile : public ScriptElement {
  public:
   ~ScriptWhile() override;
+  void MoveNestedLists(ScriptList& work) override;
+  bool HasLists() const override { return true; }
 
   std::unique_ptr<ExpresElement> condition;
   ScriptList body;
@@ -92,6 +108,8 @@ class ScriptWhile : public ScriptElement {
 class ScriptBattle : public ScriptElement {
  public:
   ~ScriptBattle() override;
+  void MoveNestedLists(ScriptList& work) override;
+  bool HasLists() const override { return true; }
 
   ScriptList statements;
 };

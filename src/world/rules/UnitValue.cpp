@@ -35,24 +35,44 @@ std::int32_t UnitData::CalcValue(bool recompute) {
       Weighted(std::int64_t{attack} + defense + magic + magdef + dext, FvAttackPer) +
       Weighted(std::int64_t{hprec} + mprec, FvHprecPer) + Weighted(move, FvMovePer) +
       Weighted(speed, FvSpeedPer) + Weighted(mp, FvMpPer) + Weighted(hp, FvHpPer);
-  std::int64_t skillPart = 0;
-  for (const std::string& skill : skills)
-    skillPart += data.GetProperty(skill, "value", "skill").number;
+  const ValueSettings& settings = ReadValueSettings();
   std::int64_t resistancePart = 0;
   for (const auto& [attribute, count] : resistances) {
     resistancePart += (static_cast<std::int64_t>(count) - 5) * FvConstiMul;
   }
   const std::int64_t summonMin = data.GetContextInt("unit_summon_min", 1);
-  const std::int64_t elements = GetValue("element_max").number;
+  const std::int64_t elements = settings.elementMax;
   const std::int64_t summonPart = elements > summonMin ? (elements - summonMin) * FvSummonMul : 0;
 
   const float base = static_cast<float>(statPart + resistancePart + summonPart) * 0.1f +
-                     static_cast<float>(skillPart + GetValue("value").number);
+                     static_cast<float>(settings.skillValues + settings.value);
   const float growth = static_cast<float>(level) * static_cast<float>(FvLevelPer) + 1.0f;
   const float value = base * growth + 0.5f;
   valueCache =
       Saturate(static_cast<std::int64_t>(std::clamp<double>(std::trunc(value), -9.0e18, 9.0e18)));
   return valueCache;
+}
+
+const UnitData::ValueSettings& UnitData::ReadValueSettings() {
+  // Read again only when what they come from may have changed: the
+  // computer's turn weighs every unit of the world several times.
+  GameData& data = Data();
+  ValueSettings& settings = valueSettings;
+  const LookupStamp stamp = data.CurrentLookupStamp();
+  if (settings.read && settings.stamp == stamp && settings.definition == definition &&
+      settings.unitClass == unitClass && settings.skills == skills)
+    return settings;
+  settings.skillValues = 0;
+  for (const std::string& skill : skills)
+    settings.skillValues += data.GetProperty(skill, "value", "skill").number;
+  settings.elementMax = GetValue("element_max").number;
+  settings.value = GetValue("value").number;
+  settings.stamp = stamp;
+  settings.definition = definition;
+  settings.unitClass = unitClass;
+  settings.skills = skills;
+  settings.read = true;
+  return settings;
 }
 
 std::vector<UnitData*> UnitData::GetTroop() const {

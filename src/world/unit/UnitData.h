@@ -23,6 +23,7 @@
 
 #include "core/Unset.h"
 #include "platform/gdi/Bitmap.h"
+#include "script/ChainLookupMemo.h"
 #include "script/tree/ScriptElement.h"
 
 class GameData;
@@ -196,6 +197,18 @@ class UnitData {
   SpotData* retreatSpot = nullptr;
   SpotData* planningSpot = nullptr;
   std::int32_t valueCache = 0;
+  // The definition settings CalcValue weighs, with what they were read for.
+  struct ValueSettings {
+    LookupStamp stamp;
+    std::string definition;
+    std::string unitClass;
+    std::vector<std::string> skills;
+    std::int64_t skillValues = 0;  // the sum of the skills' "value"
+    std::int64_t elementMax = 0;
+    std::int64_t value = 0;
+    bool read = false;
+  };
+  ValueSettings valueSettings;
   std::int32_t planningValue = 0;
   std::int32_t planningPrice = 0;
   std::int32_t planningIndex = 0;
@@ -203,6 +216,8 @@ class UnitData {
  private:
   GameData& Data() const { return *gameData; }
   bool HasUnitDefinition() const;
+  // valueSettings, read again when they may be stale.
+  const ValueSettings& ReadValueSettings();
   // The unit definition has the key in its scenario form or plain.
   bool UnitHas(std::string_view key) const;
   bool ClassHas(std::string_view key) const;

@@ -83,6 +83,55 @@ TEST_F(ScriptDatabaseTest, RepeatedItemLivesAsLongAsItsLastHolder) {
   EXPECT_EQ(Show(&copy), "[x:0 | y:0]");
 }
 
+TEST_F(ScriptDatabaseTest, StatementsHandedOutOutliveTheirDatabase) {
+  // An event's statements (conditions and arguments included) copied out of
+  // the database stay whole after the database is gone and its memory has
+  // been reused by another one.
+  ScriptList statements;
+  {
+    auto database = std::make_unique<ScriptDatabase>();
+    ASSERT_FALSE(Parse(*database,
+                       "event e {\n if (turn > 3 && isAlive(taro)) {\n"
+                       "  msg(hello world, 7)\n }\n member = a*2\n}\n")
+                     .message);
+    auto* block = dynamic_cast<const ScriptBlock*>(database->FindElement("event", "e", "block"));
+    ASSERT_NE(block, nullptr);
+    statements = block->items;
+  }
+  for (int i = 0; i < 3; ++i) {
+    ScriptDatabase other;
+    ASSERT_FALSE(Parse(other, "event f {\n if (x == 1) {\n  g(y)\n }\n}\n").message);
+  }
+  ASSERT_EQ(statements.size(), 1u);
+  auto* branch = dynamic_cast<const ScriptIF*>(statements[0].get());
+  ASSERT_NE(branch, nullptr);
+  EXPECT_EQ(scripttest::Describe(branch->condition.get()), "(('turn' > 3) && isalive('taro'))");
+  ASSERT_EQ(branch->then.size(), 1u);
+  auto* call = dynamic_cast<const ScriptFunc*>(branch->then[0].get());
+  ASSERT_NE(call, nullptr);
+  EXPECT_EQ(call->name, "msg");
+  ASSERT_EQ(call->args.size(), 2u);
+  EXPECT_EQ(scripttest::Describe(call->args[0].get()), "'helloworld'");
+  EXPECT_EQ(scripttest::Describe(call->args[1].get()), "7");
+}
+
+TEST_F(ScriptDatabaseTest, NodesFromTheHeapAndFromTheParseMix) {
+  // A definition the parser made takes a value made with new beside its
+  // own; both are released with it.
+  ScriptDatabase database;
+  ASSERT_FALSE(Parse(database, "unit u {\n name = taro\n}\n").message);
+  ScriptKeyMap& unit = database.EditKind("unit")->find("u")->second;
+  EXPECT_TRUE(StoreFirst(unit, "added", std::make_unique<ScriptData>("x", 1)));
+  auto block = std::make_unique<ScriptBlock>();
+  block->items.push_back(std::make_shared<ScriptData>("y", 2));
+  EXPECT_TRUE(StoreFirst(unit, "list", std::move(block)));
+  EXPECT_EQ(Show(database.FindElement("unit", "u", "name")), "taro:0");
+  EXPECT_EQ(Show(database.FindElement("unit", "u", "added")), "x:1");
+  EXPECT_EQ(Show(database.FindElement("unit", "u", "list")), "[y:2]");
+  database.Clear();
+  EXPECT_EQ(database.FindDefinition("unit", "u"), nullptr);
+}
+
 TEST_F(ScriptDatabaseTest, DeepNestingParsesAndReleasesWithoutRecursion) {
   // 200000 nested blocks, and an «else if» chain as long: both nest one list
   // per level.

@@ -99,6 +99,29 @@ TEST_F(UnitValueTest, ValueFromStatsSkillsResistancesAndSummons) {
   EXPECT_EQ(caster->CalcValue(true), 18);
 }
 
+// The settings a value weighs are kept between turns; whatever they come
+// from changing must show in the next value.
+TEST_F(UnitValueTest, ValueFollowsChangedClassSkillsDefinitionsAndScenario) {
+  UnitData* unit = Make("plain");
+  unit->level = 1;
+  unit->attack = 100;
+  EXPECT_EQ(unit->CalcValue(true), 11);  // 10 × 1.1 + 0.5
+  unit->skills = {"strong"};
+  EXPECT_EQ(unit->CalcValue(true), 19);  // (10 + 7) × 1.1 + 0.5
+  unit->unitClass = "sage";              // not defined yet: nothing added
+  EXPECT_EQ(unit->CalcValue(true), 19);
+  Load(
+      "skill keen {\n  value = 20\n}\n"
+      "class sage {\n  element_max = 4\n  value = 3\n  value@s2 = 13\n}\n");
+  EXPECT_EQ(unit->CalcValue(true), 29);  // (10 + 6 + 7 + 3) × 1.1 + 0.5
+  unit->skills = {"strong", "keen"};
+  EXPECT_EQ(unit->CalcValue(true), 51);  // (10 + 6 + 27 + 3) × 1.1 + 0.5
+  data_.SetScenarioName("s2");
+  EXPECT_EQ(unit->CalcValue(true), 62);  // the scenario's own value 13 for 3
+  data_.SetScenarioName("s");
+  EXPECT_EQ(unit->CalcValue(true), 51);
+}
+
 TEST_F(UnitValueTest, TroopHelpersSkipMissingMembers) {
   UnitData* leader = Make("lord");
   UnitData* a = Make("plain");

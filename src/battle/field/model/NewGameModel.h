@@ -12,6 +12,7 @@
 // Results that are vectors are kept by the model and valid until the next
 // call of the same operation. Main thread only.
 
+#include <algorithm>
 #include <cstdint>
 #include <list>
 #include <memory>
@@ -144,6 +145,33 @@ class NewGameModel : public GameModel {
   std::optional<IntPoint> FindNearestRegionCell(std::int32_t x, std::int32_t y,
                                                 std::int32_t direction) const;
   std::vector<IntPoint> SearchRegions(Region* start, Region* goal, IntPoint startCell, bool quick);
+  // The links' portal rules in region order (after the graph is built).
+  void BuildPortalRules();
+
+  // Working tables kept from search to search (no allocation per search):
+  // an entry counts only when its mark is the current round's.
+  struct SearchTables {
+    std::vector<std::uint32_t> mark;
+    std::uint32_t round = 0;
+    void Resize(std::size_t count) {
+      mark.assign(count, 0);
+      round = 0;
+    }
+    // A new search: nothing marked.
+    void Begin() {
+      if (++round == 0) {
+        std::fill(mark.begin(), mark.end(), 0);
+        round = 1;
+      }
+    }
+    bool Marked(std::size_t i) const { return mark[i] == round; }
+    // Marks the entry; false when it was marked already.
+    bool Mark(std::size_t i) {
+      if (mark[i] == round) return false;
+      mark[i] = round;
+      return true;
+    }
+  };
 
   std::vector<Chara*> cellTable_;  // kGridCells x kGridCells
   std::vector<std::vector<Chara*>> buckets_;
@@ -161,6 +189,20 @@ class NewGameModel : public GameModel {
   std::vector<std::int32_t> blockIds_;
   std::vector<Region*> regionGrid_;
   std::vector<std::unique_ptr<Region>> regions_;
+  // The links of region i are portalRules_[portalRuleStarts_[i] ..
+  // portalRuleStarts_[i + 1]), in the region's link order.
+  std::vector<PortalRule> portalRules_;
+  std::vector<std::uint32_t> portalRuleStarts_;
+  // The region search: reached regions, their cost, hops and entry cell,
+  // and the queue (first in, first out; a region may be queued again).
+  SearchTables search_;
+  std::vector<double> searchCost_;
+  std::vector<std::int32_t> searchHops_;
+  std::vector<IntPoint> searchEntry_;
+  std::vector<std::int32_t> searchQueue_;
+  // The nearest-cell search's visited cells and queue.
+  mutable SearchTables nearCells_;
+  mutable std::vector<IntPoint> nearQueue_;
 
   // The route cache: the start and end blocks and the quick flag, each kept
   // whole in the key.

@@ -216,7 +216,46 @@ void Region::PortalPoint(const RegionLink& link, std::int32_t px, std::int32_t p
   }
 }
 
+PortalRule PortalRule::Of(const RegionLink& link) {
+  const IntRect& s = link.strip;
+  PortalRule rule;
+  rule.neighbour = link.neighbour->index;
+  rule.fixedIsX = link.side == 1 || link.side == 3;
+  std::int32_t from = 0, to = 0;
+  if (rule.fixedIsX) {
+    rule.fixed = link.side == 1 ? s.right : s.left;
+    from = s.top;
+    to = s.bottom;
+  } else {
+    rule.fixed = link.side == 0 ? s.bottom : s.top;
+    from = s.left;
+    to = s.right;
+  }
+  if (to - from < 6) {
+    rule.low = rule.high = from + (to - from) / 2;
+  } else {
+    rule.low = from + 2;
+    rule.high = to - 3;
+  }
+  return rule;
+}
+
+void NewGameModel::BuildPortalRules() {
+  portalRules_.clear();
+  portalRuleStarts_.assign(1, 0);
+  for (const auto& region : regions_) {
+    for (const RegionLink& link : region->links) portalRules_.push_back(PortalRule::Of(link));
+    portalRuleStarts_.push_back(static_cast<std::uint32_t>(portalRules_.size()));
+  }
+  search_.Resize(regions_.size());
+  searchCost_.assign(regions_.size(), 0);
+  searchHops_.assign(regions_.size(), 0);
+  searchEntry_.assign(regions_.size(), IntPoint{});
+}
+
 void NewGameModel::FreePathGraph() {
+  portalRules_.clear();
+  portalRuleStarts_.clear();
   regions_.clear();
   blocked_.clear();
   coarseBlocked_.clear();
@@ -233,6 +272,7 @@ void NewGameModel::AllocatePathGrids(std::int32_t w, std::int32_t h) {
   const std::size_t count =
       static_cast<std::size_t>(pathWidth_) * static_cast<std::size_t>(pathHeight_);
   blocked_.assign(count, 0);
+  nearCells_.Resize(count);
   blockIds_.assign(count, Unset);
   regionGrid_.assign(count, nullptr);
   coarseWidth_ = static_cast<std::int32_t>(std::ceil(pathWidth_ * 0.5));
@@ -269,6 +309,7 @@ std::int32_t NewGameModel::BlockIdAt(std::int32_t column, std::int32_t row) cons
 
 void NewGameModel::BuildRegionGraph() {
   regions_.clear();
+  BuildPortalRules();
   std::fill(regionGrid_.begin(), regionGrid_.end(), nullptr);
   if (pathWidth_ <= 0 || pathHeight_ <= 0) return;
   const RegionMap decomposed = Decompose(blocked_, pathWidth_, pathHeight_, blockIds_);
@@ -330,4 +371,5 @@ void NewGameModel::BuildRegionGraph() {
     region->neighbours = std::move(neighbours);
     region->links = std::move(links);
   }
+  BuildPortalRules();
 }

@@ -1,8 +1,7 @@
 #pragma once
 
 // One free rectangle of the battle map's path graph, with its links to the
-// rectangles that share an edge with it and the scratch fields of the last
-// route search.
+// rectangles that share an edge with it.
 
 #include <cstdint>
 #include <vector>
@@ -23,10 +22,7 @@ struct Region {
   std::int32_t left = 0, top = 0, right = 0, bottom = 0;  // cells, right and bottom exclusive
   std::vector<Region*> neighbours;                        // in link order
   std::vector<RegionLink> links;                          // one per neighbour, same order
-  // Search scratch.
-  Region* parent = nullptr;
-  std::int32_t entryX = 0, entryY = 0;
-  std::int32_t index = 0;  // place in the graph's region list
+  std::int32_t index = 0;                                 // place in the graph's region list
 
   const RegionLink* LinkTo(const Region* other) const;
   // Links both ways (nothing when already linked).
@@ -38,4 +34,28 @@ struct Region {
   // The same through a link already at hand.
   static void PortalPoint(const RegionLink& link, std::int32_t px, std::int32_t py, std::int32_t& x,
                           std::int32_t& y);
+};
+
+// A link as the route search reads it: the neighbour's place in the region
+// list and where a path crosses, worked out once when the graph is built.
+// The crossing is at `fixed` across the shared edge and at the coming cell's
+// other coordinate clamped into [low, high] along it (low equals high on a
+// strip too narrow to clamp in: its middle).
+struct PortalRule {
+  std::int32_t neighbour = 0;
+  std::int32_t fixed = 0;
+  std::int32_t low = 0, high = 0;
+  bool fixedIsX = false;  // the edge is upright (the neighbour is left or right)
+
+  static PortalRule Of(const RegionLink& link);
+  // The same point Region::PortalPoint gives for the link.
+  void Point(std::int32_t px, std::int32_t py, std::int32_t& x, std::int32_t& y) const {
+    if (fixedIsX) {
+      x = fixed;
+      y = py < low ? low : py > high ? high : py;
+    } else {
+      y = fixed;
+      x = px < low ? low : px > high ? high : px;
+    }
+  }
 };

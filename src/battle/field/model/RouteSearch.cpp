@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <deque>
 #include <functional>
 #include <limits>
 
@@ -22,9 +21,9 @@ std::int32_t StepDirection(double dx, double dy) {
   return field::Wrap8(d);
 }
 
+using field::kAroundOffsets;
 using field::kDirX;
 using field::kDirY;
-using field::kAroundOffsets;
 
 double CellDistance(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1) {
   const double dx = static_cast<double>(x1) - x0;
@@ -78,20 +77,18 @@ std::optional<IntPoint> NewGameModel::FindNearestRegionCell(std::int32_t x, std:
   x = std::clamp(x, 0, pathWidth_ - 1);
   y = std::clamp(y, 0, pathHeight_ - 1);
   if (RegionAt(x, y) != nullptr) return IntPoint{x, y};
-  std::vector<std::uint8_t> visited(
-      static_cast<std::size_t>(pathWidth_) * static_cast<std::size_t>(pathHeight_), 0);
+  nearCells_.Begin();
   auto mark = [&](std::int32_t cx, std::int32_t cy) -> bool {
-    std::uint8_t& v = visited[static_cast<std::size_t>(cy) * static_cast<std::size_t>(pathWidth_) +
-                              static_cast<std::size_t>(cx)];
-    if (v != 0) return false;
-    v = 1;
-    return true;
+    return nearCells_.Mark(static_cast<std::size_t>(cy) * static_cast<std::size_t>(pathWidth_) +
+                           static_cast<std::size_t>(cx));
   };
-  std::deque<IntPoint> queue{{x, y}};
+  // First in, first out: a vector read from its front.
+  std::vector<IntPoint>& queue = nearQueue_;
+  queue.clear();
+  queue.push_back({x, y});
   mark(x, y);
-  while (!queue.empty()) {
-    const IntPoint cell = queue.front();
-    queue.pop_front();
+  for (std::size_t head = 0; head < queue.size(); ++head) {
+    const IntPoint cell = queue[head];
     if (RegionAt(cell.x, cell.y) != nullptr) return cell;
     for (std::int32_t offset : kAroundOffsets) {
       const std::int32_t d = field::Wrap8(direction + offset);
@@ -156,45 +153,59 @@ const std::vector<IntPoint>& NewGameModel::FindRoute(bool quick, FieldUnit* unit
 std::vector<IntPoint> NewGameModel::SearchRegions(Region* start, Region* goal, IntPoint startCell,
                                                   bool quick) {
   const std::size_t count = regions_.size();
-  std::vector<double> cost(count, -1);
-  std::vector<std::int32_t> hops(count, -1);
-  start->parent = nullptr;
-  start->entryX = startCell.x;
-  start->entryY = startCell.y;
-  cost[static_cast<std::size_t>(start->index)] = 0;
-  hops[static_cast<std::size_t>(start->index)] = 0;
+  // Costs, hops and entry cells count only for regions reached in this
+  // search (marked); the tables are kept from search to search.
+  search_.Begin();
+  std::vector<double>& cost = searchCost_;
+  std::vector<std::int32_t>& hops = searchHops_;
+  std::vector<IntPoint>& entry = searchEntry_;
+  const auto startIndex = static_cast<std::size_t>(start->index);
+  const auto goalIndex = static_cast<std::size_t>(goal->index);
+  search_.Mark(startIndex);
+  entry[startIndex] = startCell;
+  cost[startIndex] = 0;
+  hops[startIndex] = 0;
   double best = 2147483647.0;
   std::int32_t bestHops = 2147483647;
   bool found = false;
-  std::deque<Region*> queue{start};
-  while (!queue.empty()) {
-    Region* u = queue.front();
-    queue.pop_front();
-    const double cu = cost[static_cast<std::size_t>(u->index)];
-    const std::int32_t hu = hops[static_cast<std::size_t>(u->index)];
+  // First in, first out: a vector read from its front.
+  std::vector<std::int32_t>& queue = searchQueue_;
+  queue.clear();
+  queue.push_back(start->index);
+  for (std::size_t head = 0; head < queue.size(); ++head) {
+    const auto u = static_cast<std::size_t>(queue[head]);
+    const double cu = cost[u];
+    const std::int32_t hu = hops[u];
     if (!(cu < best || (cu == best && hu < bestHops))) continue;
-    if (u == goal) {
+    if (u == goalIndex) {
       found = true;
       if (quick) break;
       best = std::min(best, cu);
       bestHops = std::min(bestHops, hu);
       continue;
     }
-    for (const RegionLink& link : u->links) {
-      Region* v = link.neighbour;
+    const IntPoint from = entry[u];
+    const PortalRule* rule = portalRules_.data() + portalRuleStarts_[u];
+    const PortalRule* const rulesEnd = portalRules_.data() + portalRuleStarts_[u + 1];
+    for (; rule != rulesEnd; ++rule) {
       std::int32_t px = 0, py = 0;
-      Region::PortalPoint(link, u->entryX, u->entryY, px, py);
-      const double newCost = cu + CellDistance(u->entryX, u->entryY, px, py);
+      rule->Point(from.x, from.y, px, py);
+      const double newCost = cu + CellDistance(from.x, from.y, px, py);
       if (newCost > best || (newCost == best && bestHops < hu + 1)) continue;
-      const std::size_t vi = static_cast<std::size_t>(v->index);
-      if (cost[vi] < 0 || newCost < cost[vi]) {
-        cost[vi] = newCost;
-        v->parent = u;
-        v->entryX = px;
-        v->entryY = py;
-        queue.push_back(v);
+      const auto v = static_cast<std::size_t>(rule->neighbour);
+      if (search_.Mark(v)) {
+        cost[v] = newCost;
+        hops[v] = hu + 1;
+        entry[v] = {px, py};
+        queue.push_back(rule->neighbour);
+        continue;
       }
-      if (hops[vi] < 0 || hu + 1 < hops[vi]) hops[vi] = hu + 1;
+      if (newCost < cost[v]) {
+        cost[v] = newCost;
+        entry[v] = {px, py};
+        queue.push_back(rule->neighbour);
+      }
+      if (hu + 1 < hops[v]) hops[v] = hu + 1;
     }
   }
   if (!found) return {};
@@ -208,9 +219,10 @@ std::vector<IntPoint> NewGameModel::SearchRegions(Region* start, Region* goal, I
     Region* next = nullptr;
     double nextCost = 0;
     for (Region* v : current->neighbours) {
-      const double cv = cost[static_cast<std::size_t>(v->index)];
-      const std::int32_t hv = hops[static_cast<std::size_t>(v->index)];
-      if (cv < 0) continue;
+      const auto vi = static_cast<std::size_t>(v->index);
+      if (!search_.Marked(vi)) continue;
+      const double cv = cost[vi];
+      const std::int32_t hv = hops[vi];
       const bool qualifies = cv < cc || (cv == cc && hv >= 0 && hv < hc);
       if (qualifies && (next == nullptr || cv < nextCost)) {
         next = v;

@@ -1,0 +1,38 @@
+#include "script/ChainLookupMemo.h"
+
+namespace {
+
+void AppendSized(std::string& out, std::string_view text) {
+  const auto size = static_cast<std::uint32_t>(text.size());
+  out.append(reinterpret_cast<const char*>(&size), sizeof size);
+  out.append(text);
+}
+
+}  // namespace
+
+bool ChainLookupMemo::Find(std::uint64_t stamp, Way way, std::string_view kind,
+                           std::string_view key, std::string_view name,
+                           const ScriptElement*& answer) {
+  if (stamp != stamp_) {
+    answers_.clear();
+    stamp_ = stamp;
+  }
+  // Sized parts, so that no two lookups share a key whatever bytes they hold.
+  lookup_.clear();
+  lookup_ += static_cast<char>(way);
+  AppendSized(lookup_, kind);
+  AppendSized(lookup_, key);
+  lookup_.append(name);
+  auto it = answers_.find(std::string_view(lookup_));
+  if (it == answers_.end()) return false;
+  answer = it->second;
+  return true;
+}
+
+void ChainLookupMemo::Remember(const ScriptElement* answer) {
+  answers_.emplace(lookup_, answer);
+}
+
+void ChainLookupMemo::Clear() {
+  answers_.clear();
+}
