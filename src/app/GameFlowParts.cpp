@@ -27,6 +27,8 @@ GameFlowParts::GameFlowParts(GameManager& manager)
 GameFlowParts::~GameFlowParts() {
   manager_.gameEvent.SetFlowParts(nullptr);
   if (unitLinks_ != nullptr && &TheUnitLinks() == unitLinks_.get()) SetUnitLinks(nullptr);
+  if (commanderLinks_ != nullptr && &TheCommanderLinks() == commanderLinks_.get())
+    SetCommanderLinks(nullptr);
   if (sideQueries_ != nullptr && &manager_.gameEvent.Battle() == sideQueries_.get())
     manager_.gameEvent.SetBattleQueries(nullptr);
   if (combat_ != nullptr && &TheUnitCombat() == combat_.get()) SetUnitCombat(nullptr);
@@ -90,6 +92,8 @@ void GameFlowParts::CreateSides() {
   strategy_->heroFlag = &wiring_->heroFlag;
   enemySide_ = std::make_unique<Enemy>(&manager_, 2);
   alliedSide_ = std::make_unique<Enemy>(&manager_, 4);
+  commanderLinks_ = std::make_unique<FlowCommanderLinks>(manager_.gameEvent, manager_.gameData);
+  SetCommanderLinks(commanderLinks_.get());
   unitLinks_ = std::make_unique<BattleUnitLinks>(*player_, manager_.gameEvent, manager_.gameData);
   SetUnitLinks(unitLinks_.get());
   sideQueries_ = std::make_unique<SideQueries>(manager_.gameEvent, player_.get(),

@@ -15,7 +15,8 @@
 #include "battle/field/objects/MenuText.h"
 #include "battle/sides/BattleStageServices.h"
 #include "battle/sides/BattleUnitLinks.h"
-#include "battle/sides/Person.h"
+#include "battle/sides/Enemy.h"
+#include "battle/sides/FlowCommanderLinks.h"
 #include "battle/sides/Player.h"
 #include "battle/sides/SideQueries.h"
 #include "battle/sides/PlayerWiring.h"
@@ -195,6 +196,8 @@ class GameFlowParts : public FlowParts,
   // The computer sides 2 and 4.
   std::unique_ptr<Enemy> enemySide_;
   std::unique_ptr<Enemy> alliedSide_;
+  // What the computer commanders ask of the running battle.
+  std::unique_ptr<FlowCommanderLinks> commanderLinks_;
   // What the battle units reach through the human side and the game flow.
   std::unique_ptr<BattleUnitLinks> unitLinks_;
   // What the event runtime and the battle field read of the sides.
