@@ -13,6 +13,8 @@
 #include "core/image/PictureCache.h"
 #include "core/loop/Options.h"
 #include "core/loop/SceneFlow.h"
+#include "core/texture/TextureGrid.h"
+#include "core/view/GameView.h"
 #include "platform/window/MessageBox.h"
 #include "platform/window/Window.h"
 #include "ui/font/ButtonFlashMark.h"
@@ -126,6 +128,14 @@ Person* GameFlowParts::Side(std::int32_t number) {
 
 void GameFlowParts::LoadingStep() {
   scenes_.RunLoadingStep();
+}
+
+void GameFlowParts::AfterLoad() {
+  if (player_ != nullptr) player_->heroBgmPlaying = false;
+  // The world scene shows the map grid it finds; the loaded scenario's
+  // picture comes with the next loading step.
+  if (GameView* view = manager_.window.view) ReleaseTextureGrid(view->mapGrid);
+  InvalidateLightLayer();
 }
 
 void GameFlowParts::EnterScene(std::int32_t code) {
@@ -264,8 +274,30 @@ void GameFlowParts::SetGameMode(std::int32_t difficulty) {
   manager_.gameData.difficulty = difficulty;
 }
 
+void GameFlowParts::OpenLoadWindow(std::int32_t x, std::int32_t y) {
+  TheWindowTable().load.Open({x, y});
+}
+
+void GameFlowParts::OpenToolWindow(std::int32_t x, std::int32_t y, bool centred) {
+  const std::optional<IntPoint> from =
+      x == Unset || y == Unset ? std::nullopt : std::optional<IntPoint>(IntPoint{x, y});
+  TheWindowTable().tool.Open(centred, from);
+}
+
 void GameFlowParts::HideFlash() {
   HideButtonFlash(&manager_.window);
+}
+
+bool GameFlowParts::IsHelpOpen() const {
+  return TheWindowTable().help.IsOpen();
+}
+
+void GameFlowParts::ShowHelp(const std::string& text) {
+  TheWindowTable().help.ShowText(text);
+}
+
+void GameFlowParts::CloseHelp() {
+  TheWindowTable().help.Close(true);
 }
 
 std::int32_t GameFlowParts::DiscCount() const {
@@ -349,6 +381,21 @@ std::optional<IntPoint> GameFlowParts::HomeIconCentre(PowerData& power) {
   return IntPoint{icon->CentreX(), icon->CentreY()};
 }
 
+void GameFlowParts::ShowSpotInfo(SpotData& spot) {
+  TheWindowTable().help.ShowSpotInfo(spot);
+}
+
+void GameFlowParts::OpenSpotDetail(SpotData& spot, std::int32_t, std::int32_t) {
+  // The screens pass the mouse's map point; the window is placed by where
+  // the mouse stands on the screen.
+  if (player_ == nullptr) return;
+  TheWindowTable().detail.OpenSpotDetail(spot, player_->mouseScreenX, player_->mouseScreenY);
+}
+
+void GameFlowParts::CloseDetails() {
+  TheWindowTable().CloseDetails();
+}
+
 bool GameFlowParts::IsPowerPanelSettled() const {
   auto& panel = const_cast<PowerSelectWnd&>(powerPanel_);
   return panel.IsOpen() && !panel.IsFading();
@@ -386,6 +433,10 @@ void GameFlowParts::ClosePowersList() {
   if (list.IsOpen()) list.Close(true);
 }
 
+void GameFlowParts::OpenSpotHiring(SpotData& spot) {
+  TheWindowTable().spotHiring.Open(nullptr, &spot, std::nullopt);
+}
+
 void GameFlowParts::DismissUnit() {
   TheWindowTable().status.DismissUnit();
 }
@@ -400,15 +451,16 @@ void GameFlowParts::ReleasePlayer(bool keepHeroName) {
 
 void GameFlowParts::ShowPersonPreview(UnitData& unit, const IntRect& listRect) {
   ClosePictures();
-  StatusWnd& status = TheWindowTable().tempStatus;
-  if (status.attached) status.OpenAt(Unset, listRect.right, listRect.top - 64, unit);
+  WindowTable& table = TheWindowTable();
+  if (table.tempStatus.attached)
+    table.tempStatus.OpenAt(Unset, listRect.right, listRect.top - 64, unit);
+  // Below the hover status window.
+  table.detail.OpenUnitHelp(unit);
   const std::string picture = unit.GetPicture("select");
   if (FullbodyDetail || picture.empty() || player_ == nullptr) return;
   if (unit.GetValue("picture_detail").text == "on2") return;
-  // Where the unit's help rests in the detail window; until that window
-  // exists, the screen's bottom edge right of the list, so that the
-  // picture stands on the bottom of the screen.
-  const IntRect detail{listRect.right, ScreenHeight, ScreenWidth, ScreenHeight};
+  // The picture stands on the detail window where it comes to rest.
+  const IntRect detail = table.detail.GetHomeRect();
   GameData& data = manager_.gameData;
   const std::string& floor = data.GetContextString("picture_floor", "msg");
   const std::int32_t bottom = std::max(detail.bottom, ScreenHeight);
@@ -425,8 +477,7 @@ void GameFlowParts::ShowPersonPreview(UnitData& unit, const IntRect& listRect) {
 }
 
 void GameFlowParts::CloseHoverStatus() {
-  StatusWnd& status = TheWindowTable().tempStatus;
-  if (status.IsOpen()) status.Close(true);
+  TheWindowTable().CloseHoverStatus();
 }
 
 void GameFlowParts::ClosePictures() {
@@ -481,6 +532,14 @@ void GameFlowParts::DelegateTurn(bool unitsStay) {
 
 void GameFlowParts::AskDecision(const std::string& text, const std::string& replyKey) {
   manager_.gameEvent.Screen().OpenDialog(text, replyKey, 2, 50);
+}
+
+void GameFlowParts::ShowPowerDetails(PowerData& power, std::int32_t x, std::int32_t y) {
+  TheWindowTable().detail.OpenPowerDetail(power, x, y);
+}
+
+void GameFlowParts::ShowUnitDetails(UnitData& unit, std::int32_t x, std::int32_t y) {
+  TheWindowTable().detail.OpenUnitPicture(unit, x, y);
 }
 
 // ---- DiscusHooks ----

@@ -60,6 +60,10 @@ class GameFlowParts : public FlowParts,
   void CreateSides() override;
   void ReleaseUnits() override;
   void LoadingStep() override;
+  // A loaded world: the hero's music may start again, the map picture of
+  // the loaded scenario replaces the one shown before, and the light layer
+  // is built afresh.
+  void AfterLoad() override;
   void EnterScene(std::int32_t code) override;
   bool IsPauseRequested() const override;
   void CloseStrategyWindows() override;
@@ -90,12 +94,13 @@ class GameFlowParts : public FlowParts,
   std::string TitleEntryHelp(std::int32_t index) const override;
   void ClickTitleEntry(std::int32_t index) override;
   void SetGameMode(std::int32_t difficulty) override;
+  // x and y are the mouse's point on the title, which is the screen's.
+  void OpenLoadWindow(std::int32_t x, std::int32_t y) override;
+  void OpenToolWindow(std::int32_t x, std::int32_t y, bool centred) override;
   void HideFlash() override;
-  // Until the help window exists its text goes nowhere; whether it is
-  // "open" is remembered so that the screens do not ask again every frame.
-  bool IsHelpOpen() const override { return helpOpen_; }
-  void ShowHelp(const std::string& /*text*/) override { helpOpen_ = true; }
-  void CloseHelp() override { helpOpen_ = false; }
+  bool IsHelpOpen() const override;
+  void ShowHelp(const std::string& text) override;
+  void CloseHelp() override;
   std::int32_t DiscCount() const override;
   bool HitDisc(std::int32_t index, std::int32_t x, std::int32_t y) const override;
   void SetDiscHover(std::int32_t index, bool on) override;
@@ -109,6 +114,10 @@ class GameFlowParts : public FlowParts,
   void HoverSpot(SpotData& spot, bool on) override;
   void PulseSpot(SpotData& spot) override;
   void MarkPowerSpots(PowerData& power) override;
+  void ShowSpotInfo(SpotData& spot) override;
+  // At the mouse's screen point.
+  void OpenSpotDetail(SpotData& spot, std::int32_t x, std::int32_t y) override;
+  void CloseDetails() override;
   bool IsPowerPanelSettled() const override;
   void ShowPowerPanel(PowerData& power) override;
   void OpenPersonList(PowerData* power) override;
@@ -118,6 +127,8 @@ class GameFlowParts : public FlowParts,
   void OpenPowersList() override;
   bool IsPowersListSettled() const override;
   void ClosePowersList() override;
+  // The territory's hiring window, flying in from its icon.
+  void OpenSpotHiring(SpotData& spot) override;
 
   // ---- ReplyTargets ----
   // Play starts with the chosen power (0), person (1), story event as its
@@ -138,6 +149,8 @@ class GameFlowParts : public FlowParts,
 
   // ---- ChoiceHooks ----
   void AskDecision(const std::string& text, const std::string& replyKey) override;
+  void ShowPowerDetails(PowerData& power, std::int32_t x, std::int32_t y) override;
+  void ShowUnitDetails(UnitData& unit, std::int32_t x, std::int32_t y) override;
   std::optional<IntPoint> HomeIconCentre(PowerData& power) override;
   void ShowPersonPreview(UnitData& unit, const IntRect& listRect) override;
   void CloseHoverStatus() override;
@@ -180,7 +193,6 @@ class GameFlowParts : public FlowParts,
   Spot* FindIcon(const std::string& spotId) const;
 
   GameManager& manager_;
-  bool helpOpen_ = false;
   std::array<MenuText, 6> entries_;
   std::vector<std::unique_ptr<Discus>> discs_;
   ScenarioText2Wnd prologueBand_;

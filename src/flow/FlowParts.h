@@ -34,6 +34,10 @@ class FlowParts {
   virtual void ClearBattleParts() {}
   // One step of the loading scene.
   virtual void LoadingStep() {}
+  // A save file has replaced the world: what the screens kept of the world
+  // before (the hero's music playing, the strategy map's picture, the light
+  // layer) is let go.
+  virtual void AfterLoad() {}
 
   // ---- Scenes ----
   // Sets up the scene of a code that has one (0 title, 1 strategy map,

@@ -1,11 +1,20 @@
 #include "flow/WorldFlowLinks.h"
 
+#include "flow/FlowParts.h"
 #include "flow/GameEvent.h"
 #include "flow/MapObjectTable.h"
 #include "flow/turn/GameCtrl.h"
 
 void WorldFlowLinks::ResetEventStack() {
   flow_.ResetEventStack();
+}
+
+void WorldFlowLinks::RequestMapRebuild() {
+  flow_.mapObjectsMissing = true;
+}
+
+void WorldFlowLinks::AfterLoad() {
+  flow_.Parts().AfterLoad();
 }
 
 void WorldFlowLinks::SaveMapObjects(std::ostream& out) {

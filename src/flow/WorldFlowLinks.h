@@ -3,10 +3,12 @@
 // The game flow's side of what a new game, the start of play and the save
 // files ask of it: the event stack is reset through the game-flow object,
 // the turn controller starts its turns, resumes after a load and writes and
-// reads its own section, and the map-object section of a save file is the
+// reads its own section, the map-object section of a save file is the
 // flow's table of strategy-map objects, read back into the empty objects
-// the campaign screens make (SetMapObjectFactory). The other parts keep the
-// world's stand-ins until that subsystem takes them over.
+// the campaign screens make (SetMapObjectFactory), a new game rebuilds the
+// map objects when the world map is next entered, and a load lets the
+// flow's parts forget the world before. The world messages keep the
+// world's stand-in until the flow takes them over.
 
 #include "world/game/GameFlowLinks.h"
 
@@ -18,6 +20,11 @@ class WorldFlowLinks : public GameFlowLinks {
  public:
   WorldFlowLinks(GameEvent& flow, GameCtrl& turns) : flow_(flow), turns_(turns) {}
   void ResetEventStack() override;
+  // The world scene deletes the map objects and runs the scenario's
+  // statements again.
+  void RequestMapRebuild() override;
+  // The flow's parts let go of what they kept of the world before.
+  void AfterLoad() override;
 
   // Without a factory a section with entries cannot be read back (the
   // stand-in's reading).

@@ -4,7 +4,7 @@
 #include "platform/gdi/GdiTypes.h"
 #include "world/ContextColours.h"
 
-std::int32_t StandingPictureLevel;
+std::int32_t PortraitEffectCut = 0;
 
 bool QuotaView;
 std::int32_t Member;
@@ -93,7 +93,7 @@ const Defaults kDefaults;
 }  // namespace
 
 void ResetContextSettings() {
-  StandingPictureLevel = 0;
+  PortraitEffectCut = 0;
   FullbodyDetail = false;
 
   QuotaView = false;

@@ -14,9 +14,9 @@
 #include <cstdint>
 #include <string>
 
-// The tool window's standing-picture presentation amount, 0..10; 0 after
-// loading.
-extern std::int32_t StandingPictureLevel;
+// The portrait-effect level 0..10 (0 every effect shown, 10 all cut), set by
+// the tool window's third slider; 0 after loading, then kept for the run.
+extern std::int32_t PortraitEffectCut;
 
 // General.
 extern bool QuotaView;            // quota_view: any text but "off" (default "off")

@@ -45,7 +45,7 @@ class Reader {
 void ReadGeneral(Reader& read) {
   QuotaView = !read.Flag("quota_view", "off", "off");
   FullbodyDetail = read.Flag("fullbody_detail", "on", "off");
-  StandingPictureLevel = 0;
+  PortraitEffectCut = 0;
   Member = read.Int("member", 8);
   MovementNum = read.Int("movement_num", 1);
   EmployRange = read.Int("employ_range", 1);

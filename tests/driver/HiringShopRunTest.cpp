@@ -73,7 +73,7 @@ TEST(HiringShopRunTest, AMasterHiresAndIsEquipped) {
   EXPECT_NE(text.find("opened hiring for orlen"), std::string::npos) << text;
   // Two soldiers (80 each) fill the master's troop of 5 to 7; エリン (260)
   // goes elsewhere; the sword (200) is bought and put at the end.
-  EXPECT_NE(text.find("driver: unit orlen: money 0, members 7, skills dark_bolt summon_wisp "
+  EXPECT_NE(text.find("driver: unit orlen: money 0, members 7, skills summon_wisp dark_bolt "
                       "bronze_sword; power selen money 380"),
             std::string::npos)
       << text;

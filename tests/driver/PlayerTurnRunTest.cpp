@@ -4,8 +4,13 @@
 // territory's roster, war on the first turn is refused, the turn ends and the
 // computer powers' phases pass, war is declared on a neighbour and a troop
 // sorties from the war window (the war's stand-in marches it), the turn ends
-// again, and each new turn begins with its automatic save. Each step is
-// checked on its screenshot.
+// again, and each new turn begins with its automatic save (the second with
+// the scenario's event, whose message is clicked away). On the third turn
+// the strategy windows are reached from the command menu and the rosters:
+// the hiring windows with the employer list, the status window with its
+// hiring and shop buttons, the tool window and its persons list. Each step
+// is checked on its screenshot. The help window stands in the top-left corner, behind
+// a roster moved there: the checks of what stays look elsewhere.
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -51,7 +56,7 @@ TEST(PlayerTurnRunTest, APlayersGameByInput) {
   sceneplay::PrepareRoot(root.Path(), true);
   ASSERT_NO_FATAL_FAILURE(sceneplay::RunFrames(
       root.Path(), out.Path(),
-      testsupport::SourceDir() / "tests" / "driver" / "inputs" / "player_turn.txt", 2150, 10));
+      testsupport::SourceDir() / "tests" / "driver" / "inputs" / "player_turn.txt", 2760, 10));
   const auto world = Decode(root.Path() / "a_default" / "image" / "world.png");
   const auto at = [&out](int frame) { return Shot(out.Path(), frame); };
   {
@@ -60,20 +65,22 @@ TEST(PlayerTurnRunTest, APlayersGameByInput) {
     // over the map's corner.
     EXPECT_GT(Differing(at(940), world, {20, 70, 300, 120}, kOriginX, kOriginY), 2000);
     // Before the drag the second row is empty; after it セラ's troop
-    // stands there, and セレン城's roster has lost its second row; the
-    // first rows stay.
+    // stands there, and セレン城's roster has lost its second row; its
+    // first row stays.
     const auto before = at(990), after = at(1030);
     EXPECT_GT(Differing(before, after, {40, 125, 240, 175}), 1000);
     EXPECT_GT(Differing(before, after, {520, 350, 760, 395}), 1000);
-    EXPECT_EQ(Differing(before, after, {40, 75, 240, 100}), 0);
+    EXPECT_EQ(Differing(before, after, {520, 300, 760, 345}), 0);
   }
   {
     SCOPED_TRACE("war on the first turn is refused");
     // The notice in the middle of the screen, the rosters gone with the
-    // refusal.
+    // refusal (the pointed territory's summary in the help window above
+    // where the first one stood).
     const auto refused = at(1100);
     EXPECT_GT(Differing(refused, world, {330, 320, 630, 400}, kOriginX, kOriginY), 10000);
-    EXPECT_EQ(Differing(refused, at(870), {20, 70, 300, 120}), 0);
+    EXPECT_EQ(Differing(refused, at(870), {20, 200, 300, 450}), 0);
+    EXPECT_EQ(Differing(refused, at(870), {670, 240, 860, 300}), 0);
   }
   {
     SCOPED_TRACE("the computer powers' phases show in the panel");
@@ -89,10 +96,10 @@ TEST(PlayerTurnRunTest, APlayersGameByInput) {
     SCOPED_TRACE("a troop sorties from the war window");
     // The war window, moved to the right: its list is empty before the
     // drop and holds the troop's row after it.
-    EXPECT_GT(Differing(at(1570), at(1600), {620, 170, 900, 225}), 1000);
+    EXPECT_GT(Differing(at(1670), at(1700), {620, 170, 900, 225}), 1000);
     // The sortie confirmed, the war's stand-in closes the windows and its
     // notice stands alone in the middle.
-    const auto notice = at(1690), turnStart = at(1390);
+    const auto notice = at(1790), turnStart = at(1490);
     EXPECT_GT(Differing(notice, world, {330, 320, 630, 400}, kOriginX, kOriginY), 10000);
     EXPECT_EQ(Differing(notice, turnStart, {20, 70, 300, 120}), 0);
     EXPECT_EQ(Differing(notice, turnStart, {620, 250, 680, 300}), 0);
@@ -113,7 +120,37 @@ TEST(PlayerTurnRunTest, APlayersGameByInput) {
     EXPECT_NE(testsupport::ReadBytes(log).find("player selen, hero orlen, turn 2"),
               std::string::npos)
         << testsupport::ReadBytes(log);
-    EXPECT_GT(Differing(at(2150), world, {700, 460, 940, 700}, kOriginX, kOriginY), 20000);
+    EXPECT_GT(Differing(at(2250), world, {700, 460, 940, 700}, kOriginX, kOriginY), 20000);
+  }
+  // The map under two places: the lake right of the capital's road, and the
+  // plain left of it.
+  const Box lake{480, 250, 640, 420}, plain{140, 280, 300, 420};
+  {
+    SCOPED_TRACE("the command menu opens the realm's hiring window and the employer list");
+    // The hiring window in the middle, the employer list left of it; a right
+    // click inside the hiring window closes both (and the turn's rings).
+    EXPECT_GT(Differing(at(2330), world, lake, kOriginX, kOriginY), 20000);
+    EXPECT_GT(Differing(at(2330), world, plain, kOriginX, kOriginY), 20000);
+    EXPECT_EQ(Differing(at(2360), world, lake, kOriginX, kOriginY), 0);
+    EXPECT_EQ(Differing(at(2360), world, plain, kOriginX, kOriginY), 0);
+  }
+  {
+    SCOPED_TRACE("a right click on an own territory opens its hiring window");
+    EXPECT_GT(Differing(at(2400), world, lake, kOriginX, kOriginY), 20000);
+    EXPECT_EQ(Differing(at(2440), world, lake, kOriginX, kOriginY), 0);
+  }
+  {
+    SCOPED_TRACE("a roster's unit opens the status window, its buttons hiring and the shop");
+    // The status window at the top left, opposite the roster; the unit's
+    // hiring window right of it; the shop over both.
+    EXPECT_GT(Differing(at(2550), at(2510), {10, 120, 400, 440}), 50000);
+    EXPECT_GT(Differing(at(2590), at(2550), {420, 10, 740, 470}), 50000);
+    EXPECT_GT(Differing(at(2670), at(2630), {130, 60, 830, 660}), 100000);
+  }
+  {
+    SCOPED_TRACE("the tool window opens the persons list");
+    EXPECT_GT(Differing(at(2720), at(2680), {320, 195, 640, 525}), 50000);
+    EXPECT_GT(Differing(at(2760), at(2720), {110, 130, 850, 590}), 100000);
   }
 }
 

@@ -14,10 +14,15 @@
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "ScenePlay.h"
+#include "core/files/Scramble.h"
+#include "script/save/SaveStream.h"
 #include "support/Fixtures.h"
 #include "support/TempDir.h"
 
@@ -191,25 +196,30 @@ bool TitleCardShown(const platform::BitmapPtr& shot, const platform::BitmapPtr& 
   return false;
 }
 
-TEST(ScenePathRunTest, APowerIsChosenFromItsPanel) {
-  testsupport::TempDir root, out;
-  // A click on a territory (湖畔の町, of セレン公国) opens its power's panel
-  // beside the power's persons; "決定" asks the question, answered yes.
-  // Then the "world" event's talks on the strategy map are clicked through.
+// A click on a territory (湖畔の町, of セレン公国) opens its power's panel
+// beside the power's persons; "決定" asks the question, answered yes. Then
+// the "world" event's talks on the strategy map are clicked through; the
+// player's turn begins at about frame 1700.
+std::string PowerChoiceLines() {
   std::string talks;
   for (int frame = 648; frame <= 1683; frame += 15) talks += Click(frame, 480, 390);
-  const auto world =
-      RunFromOpening(root.Path(), out.Path(),
-                     Click(230, 440, 425) + Click(280, 580, 540) + Click(305, 430, 428) + talks,
-                     1760, "200,260,300,310-360/2,460");
+  return Click(230, 440, 425) + Click(280, 580, 540) + Click(305, 430, 428) + talks;
+}
+
+TEST(ScenePathRunTest, APowerIsChosenFromItsPanel) {
+  testsupport::TempDir root, out;
+  const auto world = RunFromOpening(root.Path(), out.Path(), PowerChoiceLines(), 1760,
+                                    "200,260,300,310-360/2,460");
   ASSERT_NE(world, nullptr);
 
-  // The panel right of the persons' list, the map still at the edges.
+  // The panel right of the persons' list, its hint in the help window at
+  // the top-left corner, the map still at the other edges.
   const auto panel = Shot(out.Path(), 260);
   ASSERT_NE(panel, nullptr);
   EXPECT_NE(Rgb(panel, 650, 300), Rgb(world, 930, 540));
   EXPECT_NE(Rgb(panel, 250, 450), Rgb(world, 530, 690));
-  ExpectMapAt(panel, world, {{10, 10}, {950, 700}});
+  EXPECT_NE(Rgb(panel, 10, 10), Rgb(world, 290, 250));
+  ExpectMapAt(panel, world, {{10, 700}, {950, 700}});
   // The question in the middle.
   const auto question = Shot(out.Path(), 300);
   ASSERT_NE(question, nullptr);
@@ -258,20 +268,25 @@ TEST(ScenePathRunTest, InformationWindowsOnTheChoiceAndTheMap) {
   // hover status window beside the list); the watch button and yes. On the
   // watched map, paused: the persons list (window event), a row pointed at,
   // a sort by "Lv"; the powers list; the status windows of two persons.
+  // The middle button is held as long as a person's click: the map takes no
+  // input while the "world" event of a power's phase runs (two frames of
+  // every few), and the pause notice takes no click in its first 24 frames.
   const std::string lines = "225 mousemove 860 70\n" + Click(240, 800, 600) +
                             "265 mousemove 96 208\n" + Click(280, 836, 40) + Click(310, 430, 428) +
-                            "445 mousedown middle\n447 mouseup middle\n460 window persons\n" +
-                            Click(470, 480, 402) + "485 mousemove 180 195\n" +
+                            "445 mousedown middle\n455 mouseup middle\n460 window persons\n" +
+                            Click(476, 480, 402) + "487 mousemove 180 195\n" +
                             Click(500, 320, 160) + "530 window powers\n550 mousemove 300 300\n" +
                             "580 window status lisette\n600 window status alnos\n";
   const auto world = RunFromOpening(root.Path(), out.Path(), lines, 640, 10);
   ASSERT_NE(world, nullptr);
   EXPECT_EQ(testsupport::ReadBytes(out.Path() / "log.txt").find("driver: window"),
             std::string::npos);
-  // The compact powers list; the map elsewhere.
+  // The compact powers list, the screen's help at the top left; the map
+  // elsewhere.
   const auto choice = Shot(out.Path(), 220);
   EXPECT_TRUE(WindowOver(choice, world, 740, 20, 940, 380));
-  ExpectMapAt(choice, world, {{10, 10}, {600, 650}});
+  EXPECT_TRUE(WindowOver(choice, world, 10, 10, 400, 90));
+  ExpectMapAt(choice, world, {{10, 200}, {600, 650}});
   // The hover status window right of the person list.
   EXPECT_TRUE(WindowOver(Shot(out.Path(), 270), world, 400, 80, 780, 500));
   // The watch question in the middle, the lists closed.
@@ -287,6 +302,95 @@ TEST(ScenePathRunTest, InformationWindowsOnTheChoiceAndTheMap) {
   const auto status = Shot(out.Path(), 640);
   EXPECT_TRUE(WindowOver(status, world, 10, 10, 400, 440));
   ExpectMapAt(status, world, {{950, 700}});
+}
+
+// A save file's header fields but its time, and the world after them.
+struct SavedGame {
+  std::int32_t difficulty = -1;
+  std::string scenario;
+  std::string leader;
+  std::int32_t turn = -1;
+  std::string world;
+};
+
+SavedGame ReadSavedGame(const fs::path& file) {
+  std::string bytes = testsupport::ReadBytes(file);
+  std::vector<std::uint8_t> data(bytes.begin(), bytes.end());
+  const std::size_t length = DescrambleData(data.data(), data.size());
+  std::istringstream in(
+      std::string(data.begin(), data.begin() + static_cast<std::ptrdiff_t>(length)));
+  SavedGame game;
+  SaveTime time;
+  ReadSaveHeader(in, game.difficulty, game.scenario, game.leader, game.turn, time);
+  game.world.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return game;
+}
+
+TEST(ScenePathRunTest, AGameIsSavedFromTheToolWindowAndLoadedFromTheTitle) {
+  testsupport::TempDir root, out;
+  // The player's turn: "機能" of the command menu opens the tool window in
+  // the middle; "セーブ" the save window; slot 1 is written; its close box.
+  // "タイトルに戻る" asks; yes fades to the title. "CONTINUE" opens the load
+  // window; slot 1 is loaded, and the player's turn comes back; the same
+  // way saves it into slot 2.
+  const std::string saveInto1 =
+      Click(1770, 908, 681) + Click(1800, 412, 377) + Click(1830, 473, 277) + Click(1860, 680, 203);
+  const std::string toTitle = Click(1880, 480, 407) + Click(1910, 429, 384);
+  const std::string load1 = Click(1980, 480, 527) + Click(2010, 473, 277);
+  const std::string saveInto2 =
+      Click(2100, 908, 681) + Click(2130, 412, 377) + Click(2160, 473, 313);
+  const auto world =
+      RunFromOpening(root.Path(), out.Path(),
+                     PowerChoiceLines() + saveInto1 + toTitle + load1 + saveInto2, 2180, 10);
+  ASSERT_NE(world, nullptr);
+  const fs::path folder = root.Path() / "a_default";
+  // The player's turn shows the map from the power's home.
+  const std::pair<int, int> home{280, 480};
+
+  // The tool window and the save window stand in the middle of the map;
+  // the question covers the middle.
+  for (int frame : {1790, 1850, 1900}) {
+    const auto shot = Shot(out.Path(), frame);
+    ASSERT_NE(shot, nullptr) << frame;
+    EXPECT_NE(Rgb(shot, 480, 300), Rgb(world, 480 + home.first, 300 + home.second)) << frame;
+    ExpectMapAt(shot, world, {{10, 700}, {150, 600}}, home);
+  }
+  // The title, then the load window over its middle.
+  const auto title = Shot(out.Path(), 1970);
+  const auto loadWindow = Shot(out.Path(), 2000);
+  ASSERT_TRUE(title && loadWindow);
+  EXPECT_NE(Rgb(title, 480, 300), Rgb(world, 760, 540));
+  EXPECT_NE(Rgb(loadWindow, 480, 300), Rgb(title, 480, 300));
+  EXPECT_EQ(Rgb(loadWindow, 5, 700), Rgb(title, 5, 700));
+  // The loading scene, then the loaded game on the same map with the
+  // player's command menu.
+  // (It stands fully lit for a frame or two only, between its fades.)
+  bool loading = false;
+  for (int frame = 2020; frame <= 2070 && !loading; frame += 10) {
+    const auto shot = Shot(out.Path(), frame);
+    loading = shot != nullptr && Rgb(shot, 5, 5) == 0 && Rgb(shot, 480, 150) != 0 &&
+              Rgb(shot, 480, 150) != Rgb(world, 480 + home.first, 150 + home.second);
+  }
+  EXPECT_TRUE(loading);
+  const auto loaded = Shot(out.Path(), 2090);
+  ExpectMapAt(loaded, world, {{10, 10}, {200, 450}, {600, 300}}, home);
+  EXPECT_NE(Rgb(loaded, 900, 650), Rgb(world, 900 + home.first, 650 + home.second));
+
+  // Both slots hold the same game: the same header but its time, the same
+  // world.
+  ASSERT_TRUE(fs::exists(folder / "save1.sav"));
+  ASSERT_TRUE(fs::exists(folder / "save2.sav"));
+  const SavedGame first = ReadSavedGame(folder / "save1.sav");
+  const SavedGame second = ReadSavedGame(folder / "save2.sav");
+  EXPECT_EQ(first.difficulty, 0);
+  EXPECT_EQ(first.leader, "selen");
+  EXPECT_EQ(first.turn, 0);
+  EXPECT_EQ(second.difficulty, first.difficulty);
+  EXPECT_EQ(second.scenario, first.scenario);
+  EXPECT_EQ(second.leader, first.leader);
+  EXPECT_EQ(second.turn, first.turn);
+  EXPECT_GT(first.world.size(), 1000u);
+  EXPECT_TRUE(first.world == second.world);
 }
 
 INSTANTIATE_TEST_SUITE_P(Presentations, ScenePathRunTest, testing::Bool(),

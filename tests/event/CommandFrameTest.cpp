@@ -14,6 +14,7 @@
 #include "event/ScriptErrors.h"
 #include "event/commands/CommandFrame.h"
 #include "event/expr/ExpresHelpers.h"
+#include "script/save/SaveException.h"
 
 namespace eventtest {
 namespace {
@@ -192,6 +193,26 @@ event e {
   runner.SetTurnQueries(nullptr);
   runner.SetRecordQueries(nullptr);
   runner.SetBattleQueries(nullptr);
+}
+
+class FailingRecords : public RecordQueries {
+ public:
+  void AutoSave() override { throw SaveException("disk full"); }
+};
+
+TEST_F(CommandFrameTest, ASaveThatCannotBeWrittenIsToldAndTheEventGoesOn) {
+  FailingRecords records;
+  runner.SetRecordQueries(&records);
+  Load(R"(
+event e {
+  save()
+  set(after, 1)
+})");
+  RunEvent("e");
+  EXPECT_EQ(Var("after"), 1);
+  EXPECT_EQ(screen.calls,
+            (std::vector<std::string>{"dialogex disk full||1||50|error1|", "end-all"}));
+  runner.SetRecordQueries(nullptr);
 }
 
 TEST_F(CommandFrameTest, BattleEventRegistersOnlyTheConditionalStatements) {

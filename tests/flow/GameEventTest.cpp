@@ -14,6 +14,8 @@
 #include "event/services/TurnQueries.h"
 #include "flow/FlowParts.h"
 #include "flow/GameEvent.h"
+#include "flow/WorldFlowLinks.h"
+#include "flow/turn/GameCtrl.h"
 #include "platform/sys/TextCodec.h"
 #include "script/GameData.h"
 #include "script/reader/ScriptFileReader.h"
@@ -53,6 +55,7 @@ class RecordingParts : public FlowParts {
   void ReleaseUnits() override { calls.push_back("release"); }
   void ClearBattleParts() override { calls.push_back("clear"); }
   void LoadingStep() override { calls.push_back("loading"); }
+  void AfterLoad() override { calls.push_back("after load"); }
   void EnterScene(std::int32_t code) override { calls.push_back("scene " + std::to_string(code)); }
   bool IsPauseRequested() const override { return pauseRequested; }
   std::int32_t ChosenBattleSpeed() const override { return battleSpeed; }
@@ -588,6 +591,17 @@ TEST_F(GameEventTest, TheLoadTargetIsStored) {
   flow.SetLoadTarget("save3.sav", 24);
   EXPECT_EQ(flow.pendingFile, "save3.sav");
   EXPECT_EQ(flow.pendingLoad, 24);
+}
+
+// A new game asks the world scene to make the map objects afresh; a load
+// lets the flow's parts forget the world before.
+TEST_F(GameEventTest, TheWorldsLinksRebuildTheMapAndForgetTheScreensOfALoad) {
+  GameCtrl turns;
+  WorldFlowLinks links(flow, turns);
+  links.RequestMapRebuild();
+  EXPECT_TRUE(flow.mapObjectsMissing);
+  links.AfterLoad();
+  EXPECT_EQ(parts.calls, std::vector<std::string>{"after load"});
 }
 
 }  // namespace

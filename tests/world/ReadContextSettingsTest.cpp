@@ -55,10 +55,10 @@ class ReadContextSettingsTest : public ::testing::Test {
 };
 
 TEST_F(ReadContextSettingsTest, DefaultsWithoutSettings) {
-  StandingPictureLevel = 7;
+  PortraitEffectCut = 7;
   Member = 99;
   Read("");
-  EXPECT_EQ(StandingPictureLevel, 0);
+  EXPECT_EQ(PortraitEffectCut, 0);
   EXPECT_TRUE(KeepWorldActive);
   EXPECT_FALSE(QuotaView);
   EXPECT_FALSE(FullbodyDetail);

@@ -183,6 +183,18 @@ void Missile::Cancel(Missile& other) {
 
 // ---- Follow-ups ----
 
+std::string Missile::FollowUpName(const Unit* hitUnit, std::size_t pass) {
+  const SkillData& s = *skill;
+  if (hitUnit == nullptr && !s.next4.empty()) return s.next4;
+  if (!s.next3.empty()) return s.next3[pass];
+  if (!s.next.empty()) return s.next;
+  if (s.next2.empty()) return {};
+  const auto n = static_cast<std::int32_t>(s.next2.size());
+  if (!s.nextOrder) return s.next2[static_cast<std::size_t>(RandInt(0, n))];
+  if (nextIndex >= n || nextIndex < 0) nextIndex = 0;
+  return s.next2[static_cast<std::size_t>(nextIndex++)];
+}
+
 void Missile::SpawnFollowUps(Unit* hitUnit) {
   const SkillData& s = *skill;
   if (s.next.empty() && s.next2.empty() && s.next3.empty() && s.next4.empty()) return;
@@ -190,23 +202,7 @@ void Missile::SpawnFollowUps(Unit* hitUnit) {
   if (data == nullptr) return;
   const std::size_t passes = std::max<std::size_t>(s.next3.size(), 1);
   for (std::size_t pass = 0; pass < passes; ++pass) {
-    std::string name;
-    if (hitUnit == nullptr && !s.next4.empty()) {
-      name = s.next4;
-    } else if (!s.next3.empty()) {
-      name = s.next3[pass];
-    } else if (!s.next.empty()) {
-      name = s.next;
-    } else if (!s.next2.empty()) {
-      const auto n = static_cast<std::int32_t>(s.next2.size());
-      if (s.nextOrder) {
-        if (nextIndex >= n || nextIndex < 0) nextIndex = 0;
-        name = s.next2[static_cast<std::size_t>(nextIndex)];
-        ++nextIndex;
-      } else {
-        name = s.next2[static_cast<std::size_t>(RandInt(0, n))];
-      }
-    }
+    const std::string name = FollowUpName(hitUnit, pass);
     SkillData* next = data->GetSkill(name);
     if (next == nullptr || name.empty()) return;
     if (next->func == SkillKind::Summon) {

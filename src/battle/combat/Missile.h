@@ -156,6 +156,9 @@ class Missile : public F_Chara, public FieldMissile, public Damager {
   bool StationaryStep(Frame& frame);
   // Before the hit tests of a moving missile; false when it ended.
   bool MovingStep(Frame& frame);
+  // The name of the follow-up skill of a pass (next4 when nothing was hit,
+  // next3's entry, next, or next2's by turn or at random); empty for none.
+  std::string FollowUpName(const Unit* hitUnit, std::size_t pass);
   // Lingering at the end point; false when it ended.
   bool Linger(Frame& frame);
   void HitTests(const Frame& frame);

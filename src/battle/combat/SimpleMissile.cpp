@@ -131,22 +131,7 @@ void SimpleMissile::SpawnFollowUps(Unit* hitUnit) {
   if (data == nullptr) return;
   const std::size_t passes = std::max<std::size_t>(s.next3.size(), 1);
   for (std::size_t pass = 0; pass < passes; ++pass) {
-    std::string name;
-    if (hitUnit == nullptr && !s.next4.empty()) {
-      name = s.next4;
-    } else if (!s.next3.empty()) {
-      name = s.next3[pass];
-    } else if (!s.next.empty()) {
-      name = s.next;
-    } else {
-      const auto n = static_cast<std::int32_t>(s.next2.size());
-      if (s.nextOrder) {
-        if (nextIndex >= n || nextIndex < 0) nextIndex = 0;
-        name = s.next2[static_cast<std::size_t>(nextIndex++)];
-      } else {
-        name = s.next2[static_cast<std::size_t>(RandInt(0, n))];
-      }
-    }
+    const std::string name = FollowUpName(hitUnit, pass);
     SkillData* next = data->GetSkill(name);
     if (next == nullptr || name.empty()) return;
     const std::int32_t repeats = std::max(next->rush, 1);

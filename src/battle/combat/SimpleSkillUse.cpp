@@ -111,26 +111,17 @@ bool SimpleFireSkill(Unit& unit, SkillData& skill) {
 }
 
 bool SimpleChargeStrike(Unit& unit) {
-  SkillData* charge = unit.chargeSkill;
   Unit* enemy = unit.contactEnemy;
-  if (charge == nullptr || unit.IsImmobilised() || enemy == nullptr) return false;
-  if (unit.runUp < charge->height) return false;
+  if (enemy == nullptr) return false;
   const IntPoint a = unit.MapPoint();
   const IntPoint b = enemy->MapPoint();
-  const std::int32_t toward = units::DirectionToward(a, b, unit.facing & 7);
-  if (units::CircularDistance(unit.facing & 7, toward) > 2) return false;
-  const std::int32_t h = std::max(charge->height, 1);
-  unit.runUp = charge->rush > 0 ? std::min(unit.runUp, charge->rush * h) - h : 0;
+  if (!ChargeIsReady(unit, a, b)) return false;
+  SkillData* charge = unit.chargeSkill;
+  SpendRunUp(unit, *charge);
   Unit* target = unit.nearestObject != nullptr ? unit.nearestObject : enemy;
   unit.SetDamager(&unit, nullptr, charge, false, true, false);
   if (charge->damage >= 0 && charge->damageKind != DamageKind::None) CalcDamage(unit, *target);
-  SkillData* effect = nullptr;
-  if (!charge->next.empty()) {
-    effect = SkillNamed(unit, charge->next);
-  } else if (!charge->next2.empty()) {
-    const auto n = static_cast<std::int32_t>(charge->next2.size());
-    effect = SkillNamed(unit, charge->next2[static_cast<std::size_t>(RandInt(0, n))]);
-  }
+  SkillData* effect = ChargeEffect(unit, *charge);
   if (effect != nullptr) {
     if (effect->homing == 0) {
       ShootRepeatedly(unit, *effect, enemy, true);
@@ -182,12 +173,7 @@ bool SimpleUseSkill(Unit& unit, SkillData& skill) {
 }
 
 bool SimpleUseSkillOnAll(Unit& unit, SkillData& skill) {
-  if (IsBlockedByStatus(unit, skill) || unit.mp < skill.mp || IsCoolingDown(unit, skill))
-    return false;
-  if (unit.side == nullptr) return false;
-  UnitSide* searched = unit.side->Opponent();
-  if (unit.HasStatus(Status::Confusion) && RandInt(0, 100) < UnitConfusionMiss)
-    searched = unit.side;
+  UnitSide* searched = SideForAll(unit, skill);
   if (searched == nullptr) return false;
   const IntPoint a = unit.MapPoint();
   const std::vector<Unit*> units = searched->UnitList();

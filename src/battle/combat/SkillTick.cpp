@@ -111,31 +111,35 @@ bool HitOnContact(Unit& unit) {
   return false;
 }
 
-bool ChargeOnContact(Unit& unit) {
-  SkillData* charge = unit.chargeSkill;
-  Unit* enemy = unit.contactEnemy;
-  if (charge == nullptr || unit.IsImmobilised() || enemy == nullptr) return false;
+bool ChargeIsReady(const Unit& unit, IntPoint here, IntPoint there) {
+  const SkillData* charge = unit.chargeSkill;
+  if (charge == nullptr || unit.IsImmobilised() || unit.contactEnemy == nullptr) return false;
   if (unit.runUp < charge->height) return false;
-  const IntPoint here = unit.FootPoint();
-  const IntPoint there = enemy->FootPoint();
   const std::int32_t toward = units::DirectionToward(here, there, unit.facing & 7);
-  if (units::CircularDistance(unit.facing & 7, toward) >= 3) return false;
-  if (charge->rush > 0) {
-    const std::int32_t h = std::max(charge->height, 1);
-    unit.runUp = std::min(unit.runUp, charge->rush * h) - h;
-  } else {
-    unit.runUp = 0;
-  }
+  return units::CircularDistance(unit.facing & 7, toward) < 3;
+}
+
+void SpendRunUp(Unit& unit, const SkillData& charge) {
+  const std::int32_t h = std::max(charge.height, 1);
+  unit.runUp = charge.rush > 0 ? std::min(unit.runUp, charge.rush * h) - h : 0;
+}
+
+SkillData* ChargeEffect(const Unit& unit, const SkillData& charge) {
+  if (!charge.next.empty()) return SkillNamed(unit, charge.next);
+  if (charge.next2.empty()) return nullptr;
+  const auto n = static_cast<std::int32_t>(charge.next2.size());
+  return SkillNamed(unit, charge.next2[static_cast<std::size_t>(RandInt(0, n))]);
+}
+
+bool ChargeOnContact(Unit& unit) {
+  Unit* enemy = unit.contactEnemy;
+  if (enemy == nullptr || !ChargeIsReady(unit, unit.FootPoint(), enemy->FootPoint())) return false;
+  SkillData* charge = unit.chargeSkill;
+  SpendRunUp(unit, *charge);
   const double strength = charge->slide != 0 ? charge->slide / 100.0 : 1.0;
   const IntPoint a = unit.MapPoint();
   const IntPoint b = enemy->MapPoint();
-  SkillData* effect = nullptr;
-  if (!charge->next.empty()) {
-    effect = SkillNamed(unit, charge->next);
-  } else if (!charge->next2.empty()) {
-    const auto n = static_cast<std::int32_t>(charge->next2.size());
-    effect = SkillNamed(unit, charge->next2[static_cast<std::size_t>(RandInt(0, n))]);
-  }
+  SkillData* effect = ChargeEffect(unit, *charge);
   if (effect != nullptr && charge->nextFirst) {
     const double angle = a == b ? (unit.facing & 7) * kQuarterPi : units::AngleToward(a, b);
     if (effect->rush == 0) {

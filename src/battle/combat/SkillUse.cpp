@@ -240,13 +240,16 @@ bool UseSkill(Unit& unit, SkillData& skill, bool forced) {
   return true;
 }
 
-bool UseSkillOnAll(Unit& unit, SkillData& skill) {
+UnitSide* SideForAll(Unit& unit, const SkillData& skill) {
   if (IsBlockedByStatus(unit, skill) || unit.mp < skill.mp || IsCoolingDown(unit, skill))
-    return false;
-  if (unit.side == nullptr) return false;
-  UnitSide* searched = unit.side->Opponent();
-  if (unit.HasStatus(Status::Confusion) && RandInt(0, 100) < UnitConfusionMiss)
-    searched = unit.side;
+    return nullptr;
+  if (unit.side == nullptr) return nullptr;
+  if (unit.HasStatus(Status::Confusion) && RandInt(0, 100) < UnitConfusionMiss) return unit.side;
+  return unit.side->Opponent();
+}
+
+bool UseSkillOnAll(Unit& unit, SkillData& skill) {
+  UnitSide* searched = SideForAll(unit, skill);
   if (searched == nullptr) return false;
   const IntPoint a = unit.MapPoint();
   bool launched = false;

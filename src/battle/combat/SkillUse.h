@@ -14,6 +14,7 @@
 
 class SkillData;
 class Unit;
+class UnitSide;
 
 namespace combat {
 
@@ -52,6 +53,18 @@ void SimpleUseSkills(Unit& unit);
 bool IsCoolingDown(const Unit& unit, const SkillData& skill);
 // Paralysis stops skills without MP cost, silence those with it.
 bool IsBlockedByStatus(const Unit& unit, const SkillData& skill);
+// A charge into the touching enemy may strike: the unit has a charge
+// skill, is free to move, has its run-up, and faces the enemy within 90
+// degrees (from here to there).
+bool ChargeIsReady(const Unit& unit, IntPoint here, IntPoint there);
+// The run-up a charge strike spends (a rush charge keeps some for more).
+void SpendRunUp(Unit& unit, const SkillData& charge);
+// The charge's effect skill: next, else one of next2 at random; or null.
+SkillData* ChargeEffect(const Unit& unit, const SkillData& charge);
+// The side a skill used on everyone in reach searches: the opposing one
+// (the unit's own by a confused unit's miss); null when the unit may not
+// use the skill now (status, MP, cooldown) or has no side.
+UnitSide* SideForAll(Unit& unit, const SkillData& skill);
 // The first unit standing in the 64 x 64 square around the point.
 Unit* FindUnitAt(Unit& unit, IntPoint point);
 

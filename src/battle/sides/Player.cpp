@@ -30,7 +30,11 @@ Player::Player(GameMngBase& gameRoot)
       screens_(&noScreens),
       replies_(&noReplies),
       mouseKeys_(gameRoot.window),
-      keys_(&mouseKeys_) {}
+      keys_(&mouseKeys_) {
+  // The help window lies over the map's corner: the map still takes the
+  // mouse under it.
+  transparentWindows.push_back(&TheHelpWnd());
+}
 
 Player::~Player() = default;
 
@@ -92,8 +96,13 @@ void Player::AttachModeWindows(std::int32_t mode) {
       attachPictures();
       table.AttachMenu(table.commandMenu, gameWindow, this);
       table.AttachMenu(table.powerPanel, gameWindow, this);
-      table.turnCounter.Attach(gameWindow, this);
+      table.help.Attach(gameWindow, this);
+      table.save.Attach(gameWindow, this);
+      table.load.Attach(gameWindow, this);
       talk_->Attach(gameWindow, this);
+      table.tool.Attach(gameWindow, this);
+      table.turnCounter.Attach(gameWindow, this);
+      table.detail.Attach(gameWindow, this);
       table.secondDetail.Attach(gameWindow, this);
       table.choiceMenu.Attach(gameWindow, this);
       table.AttachHiringAndShop(gameWindow, this);
@@ -106,13 +115,24 @@ void Player::AttachModeWindows(std::int32_t mode) {
       break;
     case 5:
       attachPictures();
+      table.detail.Attach(gameWindow, this);
       table.secondDetail.Attach(gameWindow, this);
+      table.help.Attach(gameWindow, this);
       table.AttachMenu(table.powerPanel, gameWindow, this);
       table.AttachInfoWindows(false, gameWindow, this);
       break;
+    case 0:
+      table.load.Attach(gameWindow, this);
+      table.save.Attach(gameWindow, this);
+      table.tool.Attach(gameWindow, this);
+      table.help.Attach(gameWindow, this);
+      break;
+    case 4:
+      // The selection's own lists are attached by their owner.
+      table.help.Attach(gameWindow, this);
+      break;
     default:
-      // Title (0) and scenario selection (4) attach only windows whose
-      // classes are still missing; 3 and loading attach none.
+      // 3 and loading attach none.
       break;
   }
 }
@@ -167,16 +187,14 @@ void Player::LeaveHovered() {
 }
 
 void Player::CloseStrategyWindows(bool alsoMenus) {
-  CloseSpotWindows();
-  CloseAllPictures();
   WindowTable& table = TheWindowTable();
-  if (table.war.IsOpen()) table.war.Close(true);
-  if (table.powerPanel.IsOpen()) table.powerPanel.Close(true);
-  if (table.secondDetail.IsOpen()) table.secondDetail.Close(true);
+  table.CloseMapWindows();
+  CloseAllPictures();
+  if (table.tool.IsOpen()) table.tool.Close(true);
+  table.CloseDetails();
   if (alsoMenus && table.commandMenu.IsOpen()) table.commandMenu.Close(true);
-  table.CloseHiringAndShop(true);
   table.CloseInfoWindows();
-  // The help, tool, diplomacy, dungeon, politics and detail windows close
-  // with their owners, and the zone colours go.
+  // The diplomacy, dungeon and politics windows close with their owners,
+  // and the zone colours go.
   flow_->CloseStrategyWindows(alsoMenus);
 }

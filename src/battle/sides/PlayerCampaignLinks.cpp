@@ -2,9 +2,9 @@
 
 #include "battle/sides/Player.h"
 #include "battle/sides/WindowTable.h"
+#include "core/loop/Options.h"
 #include "flow/GameEvent.h"
-#include "script/GameData.h"
-#include "world/skill/SkillData.h"
+#include "world/spot/SpotData.h"
 
 void PlayerCampaignLinks::ShowError(const std::string& text) {
   player_.ShowError(text);
@@ -16,8 +16,86 @@ void PlayerCampaignLinks::OpenDialog(const std::string& text, const std::string&
   player_.OpenDialog(text, {}, replyKey, kind, value, sound);
 }
 
+void PlayerCampaignLinks::ShowHelp(const std::string& text) {
+  TheWindowTable().help.ShowText(text);
+}
+
 void PlayerCampaignLinks::ShowSkillHelp(const std::string& skill, UnitData* unit) {
-  ShowHelp(data_.GetSkill(skill)->GetHelpText(unit));
+  TheWindowTable().help.ShowSkillHelp(skill, unit);
+}
+
+void PlayerCampaignLinks::CloseHelp() {
+  TheWindowTable().help.Close(true);
+}
+
+void PlayerCampaignLinks::OpenUnitDetail(UnitData& unit, std::int32_t x, std::int32_t y) {
+  TheWindowTable().detail.OpenUnitDetail(unit, x, y);
+}
+
+void PlayerCampaignLinks::CloseDetails() {
+  TheWindowTable().CloseDetails();
+}
+
+void PlayerCampaignLinks::ShowHoverStatus(UnitData& unit, const IntRect& beside) {
+  TempStatusWnd& status = TheWindowTable().tempStatus;
+  const std::int32_t width = status.windowRect.right - status.windowRect.left;
+  const std::int32_t x = beside.left < ScreenWidth / 2 ? beside.right : beside.left - width;
+  status.OpenAt(Unset, x, beside.top, unit);
+}
+
+void PlayerCampaignLinks::CloseHoverStatus() {
+  TheWindowTable().CloseHoverStatus();
+}
+
+bool PlayerCampaignLinks::IsStatusOpen(bool excludeClosing) {
+  return TheWindowTable().status.IsOpen(excludeClosing);
+}
+
+IntRect PlayerCampaignLinks::StatusRect() {
+  return TheWindowTable().status.GetHomeRect();
+}
+
+bool PlayerCampaignLinks::StatusShows(const UnitData& unit) {
+  const StatusWnd& status = TheWindowTable().status;
+  return status.unit == &unit;
+}
+
+void PlayerCampaignLinks::RedrawStatusUnitPage() {
+  TheWindowTable().status.DrawUnitPage(true);
+}
+
+void PlayerCampaignLinks::CloseStatus(bool animate) {
+  StatusWnd& status = TheWindowTable().status;
+  if (status.IsOpen()) status.Close(animate);
+}
+
+bool PlayerCampaignLinks::IsPersonsCompanionOpen() {
+  PersonsInfoWnd& list = TheWindowTable().personsList;
+  return list.employerMode && list.IsOpen(true);
+}
+
+void PlayerCampaignLinks::ListEmployersOf(UnitData& unit) {
+  TheWindowTable().personsList.ShowEmployers(unit);
+}
+
+void PlayerCampaignLinks::ClosePersonsCompanion() {
+  PersonsInfoWnd& list = TheWindowTable().personsList;
+  if (list.employerMode && list.IsOpen()) list.Close(true);
+}
+
+void PlayerCampaignLinks::RefreshRoster(SpotData& spot, UnitData* scrollTo) {
+  CharaWnd* roster = FindSpotWindow(spot.id);
+  if (roster == nullptr) return;
+  roster->Refresh(true);
+  if (scrollTo != nullptr) roster->ScrollToUnit(*scrollTo);
+}
+
+void PlayerCampaignLinks::ClearRosterSelectionMark(SpotData& spot) {
+  if (CharaWnd* roster = FindSpotWindow(spot.id)) roster->ClearSelectionMark();
+}
+
+void PlayerCampaignLinks::ClearRosterDropMark(SpotData& spot) {
+  if (CharaWnd* roster = FindSpotWindow(spot.id)) roster->ClearDropHighlight();
 }
 
 void PlayerCampaignLinks::RedrawCommandMenu() {

@@ -1,27 +1,50 @@
 #pragma once
 
 // The hiring windows' and the shop's links served by the player's
-// controller and the game flow: dialogs and notices through the Player, the
-// command menu from the window table, world talks and the politics event
-// through the event runtime. The help, status, detail, roster, persons,
-// politics and hero windows do not exist yet; their links keep the base's
-// "nothing there".
+// controller and the game flow: dialogs and notices through the Player; the
+// help, detail, status, persons-list, roster and command-menu windows from
+// the window table; world talks and the politics event through the event
+// runtime. The politics and hero windows and the leader flags do not exist
+// yet; their links keep the base's "nothing there".
 
 #include "campaign/windows/CampaignWindowLinks.h"
 
-class GameData;
 class GameEvent;
 class Player;
 
 class PlayerCampaignLinks : public CampaignWindowLinks {
  public:
-  PlayerCampaignLinks(Player& player, GameEvent& flow, GameData& data)
-      : player_(player), flow_(flow), data_(data) {}
+  PlayerCampaignLinks(Player& player, GameEvent& flow) : player_(player), flow_(flow) {}
 
   void ShowError(const std::string& text) override;
   void OpenDialog(const std::string& text, const std::string& replyKey, std::int32_t kind,
                   std::int32_t value, const std::string& sound) override;
+  void ShowHelp(const std::string& text) override;
   void ShowSkillHelp(const std::string& skill, UnitData* unit) override;
+  void CloseHelp() override;
+  void OpenUnitDetail(UnitData& unit, std::int32_t x, std::int32_t y) override;
+  void CloseDetails() override;
+
+  // Beside the window: right of it when its left edge lies left of the
+  // screen's centre, else left of it; level with its top.
+  void ShowHoverStatus(UnitData& unit, const IntRect& beside) override;
+  void CloseHoverStatus() override;
+  bool IsStatusOpen(bool excludeClosing) override;
+  // Where the status window rests (also while it flies in).
+  IntRect StatusRect() override;
+  bool StatusShows(const UnitData& unit) override;
+  void RedrawStatusUnitPage() override;
+  void CloseStatus(bool animate) override;
+
+  // The persons list open as the employer list.
+  bool IsPersonsCompanionOpen() override;
+  void ListEmployersOf(UnitData& unit) override;
+  void ClosePersonsCompanion() override;
+
+  void RefreshRoster(SpotData& spot, UnitData* scrollTo) override;
+  void ClearRosterSelectionMark(SpotData& spot) override;
+  void ClearRosterDropMark(SpotData& spot) override;
+
   void RedrawCommandMenu() override;
   void ShowWorldTalk(UnitData& unit, const std::string& text) override;
   void CallPoliticsEvent() override;
@@ -29,5 +52,4 @@ class PlayerCampaignLinks : public CampaignWindowLinks {
  private:
   Player& player_;
   GameEvent& flow_;
-  GameData& data_;
 };

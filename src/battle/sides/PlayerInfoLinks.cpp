@@ -42,9 +42,103 @@ void PlayerInfoLinks::CloseAllPictures() {
   player_.CloseAllPictures();
 }
 
+void PlayerInfoLinks::ShowHelp(const std::string& text) {
+  TheWindowTable().help.ShowText(text);
+}
+
+void PlayerInfoLinks::CloseHelp() {
+  TheWindowTable().help.Close(true);
+}
+
+void PlayerInfoLinks::SetHelpLayer(std::int32_t layer) {
+  TheWindowTable().help.MoveToLayer(layer);
+}
+
+void PlayerInfoLinks::ShowSkillHelp(const std::string& skill, UnitData& unit) {
+  TheWindowTable().help.ShowSkillHelp(skill, &unit);
+}
+
 void PlayerInfoLinks::CloseDetails() {
-  FadeWnd& detail = TheWindowTable().secondDetail;
-  if (detail.IsOpen()) detail.Close(true);
+  TheWindowTable().CloseDetails();
+}
+
+void PlayerInfoLinks::OpenUnitDetail(UnitData& unit, std::int32_t x, std::int32_t y) {
+  TheWindowTable().detail.OpenUnitDetail(unit, x, y);
+}
+
+void PlayerInfoLinks::OpenUnitPicture(UnitData& unit, std::int32_t x, std::int32_t y) {
+  TheWindowTable().detail.OpenUnitPicture(unit, x, y);
+}
+
+void PlayerInfoLinks::OpenUnitHelp(UnitData& unit, std::int32_t /*x*/, std::int32_t /*y*/) {
+  TheWindowTable().detail.OpenUnitHelp(unit);
+}
+
+bool PlayerInfoLinks::IsWarWindowOpen() {
+  return TheWindowTable().war.IsUp();
+}
+
+std::optional<IntRect> PlayerInfoLinks::RosterRect(const SpotData& spot) {
+  const CharaWnd* roster = FindSpotWindow(spot.id);
+  if (roster == nullptr) return std::nullopt;
+  return roster->rect;
+}
+
+void PlayerInfoLinks::ClearRosterSelection(const SpotData& spot) {
+  if (CharaWnd* roster = FindSpotWindow(spot.id)) roster->ClearSelectionMark();
+}
+
+void PlayerInfoLinks::RefreshRoster(const SpotData& spot) {
+  if (CharaWnd* roster = FindSpotWindow(spot.id)) roster->Refresh(true);
+}
+
+bool PlayerInfoLinks::IsHiringOpen() {
+  return TheWindowTable().unitHiring.IsOpen(true);
+}
+
+void PlayerInfoLinks::OpenHiring(UnitData& unit, std::int32_t x, std::int32_t y) {
+  TheWindowTable().unitHiring.Open(&unit, nullptr, IntPoint{x, y});
+}
+
+void PlayerInfoLinks::CloseHiring() {
+  MercenaryWnd& hiring = TheWindowTable().unitHiring;
+  if (hiring.IsOpen()) hiring.Close(true);
+}
+
+bool PlayerInfoLinks::IsSecondHiringOpen() {
+  return TheWindowTable().spotHiring.IsOpen(true);
+}
+
+void PlayerInfoLinks::OpenSecondHiring(std::int32_t x, std::int32_t y) {
+  TheWindowTable().spotHiring.Open(nullptr, nullptr, IntPoint{x, y});
+}
+
+void PlayerInfoLinks::RetargetEmployer(UnitData& unit) {
+  TheWindowTable().spotHiring.RetargetEmployer(&unit);
+}
+
+void PlayerInfoLinks::CloseSecondHiring() {
+  MercenaryWnd& hiring = TheWindowTable().spotHiring;
+  if (hiring.IsOpen()) hiring.Close(true);
+}
+
+std::optional<IntRect> PlayerInfoLinks::SecondHiringRect() {
+  const IntRect rest = TheWindowTable().spotHiring.GetHomeRect();
+  if (rest.right == rest.left) return std::nullopt;
+  return rest;
+}
+
+void PlayerInfoLinks::OpenShop(UnitData& unit, std::int32_t x, std::int32_t y) {
+  TheWindowTable().itemShop.Open(&unit, IntPoint{x, y});
+}
+
+void PlayerInfoLinks::CloseShop() {
+  BuyWnd& shop = TheWindowTable().itemShop;
+  if (shop.IsOpen()) shop.Close(true);
+}
+
+void PlayerInfoLinks::RebuildShopList() {
+  TheWindowTable().itemShop.BuildList(true);
 }
 
 void PlayerInfoLinks::RedrawCommandMenu() {

@@ -2,11 +2,11 @@
 
 // The answers the status windows and the persons and powers lists get on
 // the running game's screens: the player's dialogs, sounds and pictures,
-// the strategy map's marks and view, the command menu and the power panel
-// of the window table, the turn controller's phase. The help, first detail,
-// roster, hiring, shop, war, hero troop and diplomacy windows are not there
-// yet: those questions keep their "nothing there" answers until their
-// windows join (InfoWindowLinks).
+// the strategy map's marks and view, the turn controller's phase, and the
+// help, detail, roster, war, hiring and shop windows, the command menu and
+// the power panel of the window table. The hero troop and diplomacy
+// windows are not there yet: those questions keep their "nothing there"
+// answers until their windows join (InfoWindowLinks).
 
 #include <functional>
 
@@ -25,8 +25,37 @@ class PlayerInfoLinks : public InfoWindowLinks {
   void ShowError(const std::string& text) override;
   void PlaySe(const std::string& name) override;
   void CloseAllPictures() override;
-  // The second detail popup; the first one comes with its window.
+
+  // ---- Help and detail windows ----
+  void ShowHelp(const std::string& text) override;
+  void CloseHelp() override;
+  void SetHelpLayer(std::int32_t layer) override;
+  void ShowSkillHelp(const std::string& skill, UnitData& unit) override;
   void CloseDetails() override;
+  void OpenUnitDetail(UnitData& unit, std::int32_t x, std::int32_t y) override;
+  void OpenUnitPicture(UnitData& unit, std::int32_t x, std::int32_t y) override;
+  // Below the status windows (the point plays no part).
+  void OpenUnitHelp(UnitData& unit, std::int32_t x, std::int32_t y) override;
+
+  // ---- Rosters, war, hiring and shop ----
+  bool IsWarWindowOpen() override;
+  std::optional<IntRect> RosterRect(const SpotData& spot) override;
+  void ClearRosterSelection(const SpotData& spot) override;
+  void RefreshRoster(const SpotData& spot) override;
+  // The unit's hiring window (the first) and the territory's (the second).
+  bool IsHiringOpen() override;
+  void OpenHiring(UnitData& unit, std::int32_t x, std::int32_t y) override;
+  void CloseHiring() override;
+  bool IsSecondHiringOpen() override;
+  // For the whole realm without an employer.
+  void OpenSecondHiring(std::int32_t x, std::int32_t y) override;
+  void RetargetEmployer(UnitData& unit) override;
+  void CloseSecondHiring() override;
+  std::optional<IntRect> SecondHiringRect() override;
+  void OpenShop(UnitData& unit, std::int32_t x, std::int32_t y) override;
+  void CloseShop() override;
+  void RebuildShopList() override;
+
   void RedrawCommandMenu() override;
   void ShowPowerPanel(PowerData& power) override;
   void ClosePowerPanel() override;

@@ -10,10 +10,11 @@ PlayerWiring::PlayerWiring(Player& player, GameEvent& flow, GameData& data)
       screen(flow, player),
       scriptWindows(data),
       turnScreens(player, flow, data),
-      campaign(player, flow, data),
+      campaign(player, flow),
       infoLinks(player, data),
       windows(player),
       warStandIn(player, data),
+      systemWindows(player, flow),
       player_(player),
       flow_(flow) {
   flowLink.player = &player;
@@ -35,6 +36,7 @@ PlayerWiring::~PlayerWiring() {
   if (&TheWarDeclaration() == &warStandIn) SetWarDeclaration(nullptr);
   // The flag leaves the map before it goes.
   if (heroFlag.owner != nullptr) heroFlag.Detach();
+  if (&SystemLinks() == &systemWindows) SetSystemWindowLinks(nullptr);
 }
 
 void PlayerWiring::Install(ScreenInput* screens, ReplyTargets* replies) {
@@ -49,6 +51,7 @@ void PlayerWiring::Install(ScreenInput* screens, ReplyTargets* replies) {
   TheWindowTable().campaignLinks = &campaign;
   TheWindowTable().infoLinks = &infoLinks;
   flow_.SetStrategyWindows(&scriptWindows);
+  SetSystemWindowLinks(&systemWindows);
   // The strategy map's marches and flags centre the player's view.
   Player* player = &player_;
   TheMapContext().scrollToCentre = [player](std::int32_t x, std::int32_t y) {

@@ -9,6 +9,7 @@
 #include "battle/sides/PlayerCampaignLinks.h"
 #include "battle/sides/PlayerInfoLinks.h"
 #include "battle/sides/PlayerScreenServices.h"
+#include "battle/sides/PlayerSystemLinks.h"
 #include "battle/sides/PlayerTurnScreens.h"
 #include "battle/sides/ScriptWindowLinks.h"
 #include "battle/sides/StrategyWindowLinks.h"
@@ -25,15 +26,16 @@ class PlayerWiring {
  public:
   PlayerWiring(Player& player, GameEvent& flow, GameData& data);
   // The runtime's screen goes back to the flow's own window screen, its
-  // strategy windows to none; the map no longer centres the view.
+  // strategy windows to none; the map no longer centres the view; the
+  // system windows reach nothing above.
   ~PlayerWiring();
   PlayerWiring(const PlayerWiring&) = delete;
   PlayerWiring& operator=(const PlayerWiring&) = delete;
 
   // Links the Player (the screen handlers and reply targets may be null:
   // nothing there), makes it the runtime's screen, lets the strategy
-  // map centre its view, gives the strategy windows their links and
-  // installs the war's stand-in.
+  // map centre its view, gives the strategy and system windows their links
+  // and installs the war's stand-in.
   void Install(ScreenInput* screens, ReplyTargets* replies);
 
   GameFlowLink flowLink;
@@ -55,6 +57,8 @@ class PlayerWiring {
   // The flag of the player's hero on the strategy map.
   HeroFlagObj heroFlag;
   WarStandIn warStandIn;
+  // What the help, detail, save, load and tool windows reach above them.
+  PlayerSystemLinks systemWindows;
 
  private:
   Player& player_;

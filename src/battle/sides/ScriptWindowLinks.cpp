@@ -10,10 +10,15 @@ void ScriptWindowLinks::RedrawCommandMenu() {
   menu.Redraw(menu.IsOpen(true));
 }
 
-void ScriptWindowLinks::Refresh(bool /*more*/) {
+void ScriptWindowLinks::Refresh(bool more) {
   WindowTable& table = TheWindowTable();
   table.commandMenu.Redraw(true);
   table.powerPanel.Redraw(true);
+  table.unitHiring.BuildList(true);
+  if (!more) return;
+  table.spotHiring.BuildList(true);
+  table.itemShop.BuildList(true);
+  table.status.DrawUnitPage(true);
 }
 
 void ScriptWindowLinks::ShowPoliticsAgain() {

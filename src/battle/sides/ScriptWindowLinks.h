@@ -1,10 +1,10 @@
 #pragma once
 
 // The script commands' strategy windows, served by the windows of the
-// window table: the command menu and the power panel redrawn, and a
-// territory's dungeon list opened through the menu's strategy commands.
-// The hero panel, the politics list and grid, the hiring and shop lists,
-// the troop-member window and the unit status page join the redraws as
+// window table: the command menu, the power panel, the hiring and shop
+// lists and the unit status page redrawn, and a territory's dungeon list
+// opened through the menu's strategy commands. The hero panel, the
+// politics list and grid and the troop-member window join the redraws as
 // their windows arrive; until then no politics grid shows a territory.
 
 #include "event/services/StrategyWindows.h"

@@ -38,8 +38,58 @@ void StrategyWindowLinks::CloseAllPictures() {
   player_.CloseAllPictures();
 }
 
+void StrategyWindowLinks::ShowHelp(const std::string& text) {
+  TheWindowTable().help.ShowText(text);
+}
+
+void StrategyWindowLinks::CloseHelp() {
+  TheWindowTable().help.Close(true);
+}
+
+void StrategyWindowLinks::ShowSpotInfo(SpotData& spot) {
+  TheWindowTable().help.ShowSpotInfo(spot);
+}
+
+void StrategyWindowLinks::ShowUnitStatus(UnitData& unit) {
+  TheWindowTable().status.ShowUnit(unit);
+}
+
+UnitData* StrategyWindowLinks::StatusUnit() {
+  return TheWindowTable().status.unit;
+}
+
+void StrategyWindowLinks::CloseStatus() {
+  StatusWnd& status = TheWindowTable().status;
+  if (status.IsOpen()) status.Close(true);
+}
+
+void StrategyWindowLinks::OpenHoverStatus(UnitData& unit, std::int32_t right, std::int32_t top) {
+  TempStatusWnd& status = TheWindowTable().tempStatus;
+  const std::int32_t width = status.windowRect.right - status.windowRect.left;
+  status.OpenAt(Unset, right - width, top, unit);
+}
+
+void StrategyWindowLinks::CloseHoverStatus() {
+  TheWindowTable().CloseHoverStatus();
+}
+
+void StrategyWindowLinks::CloseSecondHiring() {
+  MercenaryWnd& hiring = TheWindowTable().spotHiring;
+  if (hiring.IsOpen()) hiring.Close(true);
+}
+
 bool StrategyWindowLinks::IsWarWindowOpen() const {
   return TheWindowTable().war.IsUp();
+}
+
+void StrategyWindowLinks::OpenHiring(std::int32_t x, std::int32_t y) {
+  WindowTable& table = TheWindowTable();
+  table.spotHiring.Open(nullptr, nullptr, IntPoint{x, y});
+  table.personsList.Open(true);
+}
+
+void StrategyWindowLinks::OpenTools(std::int32_t x, std::int32_t y) {
+  TheWindowTable().tool.Open(true, IntPoint{x, y});
 }
 
 void StrategyWindowLinks::AskDecision(const std::string& text, const std::string& replyKey) {

@@ -4,10 +4,10 @@
 // command menu's commands (StrategyCommands) and the territory rosters' and
 // war window's needs (RosterLinks). Notices, decisions, pictures, the
 // window and the territory under the mouse and the support-request mode
-// are the Player's; the windows of later screens (help, unit status,
-// hiring, tools, diplomacy, politics, the dungeon list, the hero's troop)
-// and the drag pictures' builders take their places here as they arrive,
-// each in its own operation; until then they answer "nothing there".
+// are the Player's; the help, status, hiring and tool windows are the
+// window table's. The diplomacy, politics, dungeon-list and hero-troop
+// windows do not exist yet: those operations keep the bases' "nothing
+// there".
 
 #include "campaign/windows/RosterLinks.h"
 #include "campaign/windows/StrategyCommands.h"
@@ -29,8 +29,26 @@ class StrategyWindowLinks : public RosterLinks, public StrategyCommands {
   std::int32_t SupportMode() const override;
   void CloseAllPictures() override;
 
+  // ---- The help window (the menu's hints, the rosters' and war window's) ----
+  void ShowHelp(const std::string& text) override;
+  void CloseHelp() override;
+  void ShowSpotInfo(SpotData& spot) override;
+
+  // ---- The status windows and the territory hiring window ----
+  void ShowUnitStatus(UnitData& unit) override;
+  UnitData* StatusUnit() override;
+  void CloseStatus() override;
+  void OpenHoverStatus(UnitData& unit, std::int32_t right, std::int32_t top) override;
+  void CloseHoverStatus() override;
+  void CloseSecondHiring() override;
+
   // ---- The command menu ----
   bool IsWarWindowOpen() const override;
+  // The territory hiring window for the whole realm, flying in from the
+  // click (screen point), and the persons list as its companion.
+  void OpenHiring(std::int32_t x, std::int32_t y) override;
+  // The tool window centred, flying in from the click (screen point).
+  void OpenTools(std::int32_t x, std::int32_t y) override;
   void AskDecision(const std::string& text, const std::string& replyKey) override;
   void ShowNotice(const std::string& text) override;
   FrameWnd* ShowPicture(UnitData& unit, const std::string& scene, std::int32_t x,

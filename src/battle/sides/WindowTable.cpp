@@ -7,25 +7,21 @@
 // others join it in their place with their classes:
 //   mini-map (1), corps list (2), troop command window (3), unit status
 //   window (4), life list (5), pause window (6), group window (7), help
-//   window (8), battle time window (9), four territory roster windows (43 to
+//   window (8, here), battle time window (9), four territory roster windows (43 to
 //   46), hero member list (25), command menu (10, here), hero command menu
 //   (12), power panel (11, here), war window (13), two hiring windows (14,
 //   15), status window (16, here), second status window (17, here), save
-//   window (18), load window (19), simulation window (20), powers list (21,
-//   here), persons list (22, here), tool window (23), turn counter (24, here), diplomacy window
+//   window (18, here), load window (19, here), simulation window (20), powers list (21,
+//   here), persons list (22, here), tool window (23, here), turn counter (24, here), diplomacy window
 //   (26), dungeon list (27), choice menu (28, here), politics menu (29), politics unit grid (30),
 //   item shop (31), dialog (32, here), message window (33, here), name label (34, here), three
 //   picture windows (47 to 49, here), two scenario lists (35, 36), prologue window (37), second
-//   prologue window (38), power detail panel (39), person selection list (40), detail popup (41),
-//   second detail popup (42, here).
-
-void WindowTable::SetupSecondDetail(FrameWnd& window) {
-  window.skinName = "detail2";
-  window.Setup(FrameWnd::kWideShaded, 2, 900, 900, 900, 900, 0, 255, false, false);
-}
+//   prologue window (38), power detail panel (39), person selection list (40), detail popup (41,
+//   here), second detail popup (42, here).
 
 void WindowTable::InitAllWindows() {
-  // Steps 1 to 9: the battle windows, the help and the time window.
+  // Steps 1 to 7 and 9: the battle windows and the time window.
+  help.Setup();                      // 8
   commandMenu.SetupAsCommandMenu();  // 10
   powerPanel.SetupAsPowerPanel();    // 11
   // Step 12: the hero command menu.
@@ -34,10 +30,12 @@ void WindowTable::InitAllWindows() {
   spotHiring.Setup();  // 15
   status.Setup();      // 16
   tempStatus.Setup();  // 17
-  // Steps 18 to 20: the save, load and simulation windows.
+  save.Setup();        // 18
+  load.Setup();        // 19
+  // Step 20: the simulation window.
   powersList.Setup();   // 21
   personsList.Setup();  // 22
-  // Step 23: the tool window.
+  tool.Setup();         // 23
   turnCounter.Setup(CurrentGameData());  // 24
   // Steps 25 to 27: the hero member list, diplomacy and the dungeon list.
   choiceMenu.Setup();  // 28
@@ -46,8 +44,9 @@ void WindowTable::InitAllWindows() {
   dialog.Setup();     // 32
   message.Setup();    // 33
   nameLabel.Setup();  // 34
-  // Steps 35 to 41: the selection windows and the detail popup.
-  SetupSecondDetail(secondDetail);  // 42
+  // Steps 35 to 40: the selection windows.
+  detail.Setup();        // 41
+  secondDetail.Setup();  // 42
   GameData* data = CurrentGameData();
   for (std::int32_t i = 0; i < kRosterCount && data != nullptr; ++i)
     rosters[i].Setup(*data);              // 43 to 46
@@ -61,6 +60,7 @@ void WindowTable::InitAllWindows() {
 std::vector<FrameWnd*> WindowTable::Instances() {
   // In the order of their set-up steps.
   std::vector<FrameWnd*> list{
+      &help,         // 8
       &commandMenu,  // 10
       &powerPanel,   // 11
       &war,          // 13
@@ -68,16 +68,20 @@ std::vector<FrameWnd*> WindowTable::Instances() {
       &spotHiring,   // 15
       &status,       // 16
       &tempStatus,   // 17
+      &save,         // 18
+      &load,         // 19
       &powersList,   // 21
       &personsList,  // 22
+      &tool,         // 23
       &turnCounter,  // 24
       &choiceMenu,   // 28
       &itemShop,     // 31
       &dialog,       // 32
       &message,      // 33
       &nameLabel,    // 34
+      &detail,       // 41
+      &secondDetail, // 42
   };
-  list.push_back(&secondDetail);                                                // 42
   for (std::int32_t i = 0; i < kRosterCount; ++i) list.push_back(&rosters[i]);  // 43 to 46
   for (PictureWnd& picture : pictures) list.push_back(&picture);                // 47 to 49
   return list;
@@ -120,6 +124,25 @@ void WindowTable::CloseInfoWindows() {
                           static_cast<FadeWnd*>(&personsList)}) {
     if (window->IsOpen()) window->Close(true);
   }
+}
+
+void WindowTable::CloseHoverStatus() {
+  if (tempStatus.IsOpen()) tempStatus.Close(true);
+  tempStatus.unit = nullptr;
+}
+
+void WindowTable::CloseDetails() {
+  if (detail.IsOpen()) detail.Close(true);
+  if (secondDetail.IsOpen()) secondDetail.Close(true);
+}
+
+void WindowTable::CloseMapWindows() {
+  CloseSpotWindows();
+  if (war.IsOpen()) war.Close(true);
+  if (status.IsOpen()) status.Close(true);
+  CloseHiringAndShop(true);
+  if (help.IsOpen()) help.Close(true);
+  if (powerPanel.IsOpen()) powerPanel.Close(true);
 }
 
 void WindowTable::AttachRosterWindows(GameWindow* owner, WindowList* player) {

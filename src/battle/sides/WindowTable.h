@@ -26,8 +26,14 @@
 #include "campaign/windows/PowersInfoWnd.h"
 #include "campaign/windows/StatusWnd.h"
 #include "campaign/windows/WarWnd.h"
+#include "ui/detail/Detail2Wnd.h"
+#include "ui/detail/DetailWnd.h"
 #include "ui/fade/FadeWnd.h"
 #include "ui/picture/PictureWnd.h"
+#include "ui/slots/LoadWnd.h"
+#include "ui/slots/SaveWnd.h"
+#include "ui/system/HelpWnd.h"
+#include "ui/system/ToolWnd.h"
 #include "ui/talk/ChoiceWnd.h"
 #include "ui/talk/DialogWnd.h"
 #include "ui/talk/MessageWnd.h"
@@ -52,9 +58,6 @@ class WindowTable {
   // the game flow are ready and before the sound.
   void InitAllWindows();
 
-  // The set-up done in place with the generic window set-up.
-  static void SetupSecondDetail(FrameWnd& window);
-
   // The instances in construction order.
   std::vector<FrameWnd*> Instances();
 
@@ -77,7 +80,20 @@ class WindowTable {
   // there), which the player's side installs.
   void AttachInfoWindows(bool strategyMap, GameWindow* owner, WindowList* player);
   void CloseInfoWindows();
+  // The hover status window closed (animated); it forgets its unit.
+  void CloseHoverStatus();
+  // Both detail windows closed (animated).
+  void CloseDetails();
+  // What a load closes before it reads the file, and every closing of the
+  // strategy windows with it: the four rosters, the war window, the status
+  // window, both hiring windows and the shop, the help window and the power
+  // panel with its portrait.
+  void CloseMapWindows();
 
+  // The window framework's own windows (help, save, load, tool, details)
+  // are globals of their subsystem like the talk windows; the table names
+  // them in their places.
+  HelpWnd& help = TheHelpWnd();
   // The human turn's command menu and the power panel shown during every
   // power's turn: one menu class with two skins.
   MenuWnd commandMenu{true};
@@ -89,8 +105,11 @@ class WindowTable {
   MercenaryWnd spotHiring;
   StatusWnd status;
   TempStatusWnd tempStatus;
+  SaveWnd& save = TheSaveWnd();
+  LoadWnd& load = TheLoadWnd();
   PowersInfoWnd powersList;
   PersonsInfoWnd personsList;
+  ToolWnd& tool = TheToolWnd();
   TurnWnd& turnCounter = TheTurnWnd();
   ChoiceWnd& choiceMenu = TheChoiceWnd();
   BuyWnd itemShop;
@@ -98,7 +117,8 @@ class WindowTable {
   MessageWnd& message = TheMessageWnd();
   NameLabelWnd& nameLabel = TheNameLabelWnd();
   std::array<PictureWnd, kPictureCount>& pictures = ThePictureWnds();
-  FadeWnd secondDetail;
+  DetailWnd& detail = TheDetailWnd();
+  Detail2Wnd& secondDetail = TheDetail2Wnd();
 
   MenuLinks menuLinks;
   // What the hiring windows and the shop reach beyond themselves, given by

@@ -23,14 +23,17 @@ class ChoiceHooks {
   virtual void CloseHelp() {}
   virtual void CloseDetails() {}
   virtual void ShowPowerDetails(PowerData& /*power*/, std::int32_t /*x*/, std::int32_t /*y*/) {}
+  // The unit with its face and description beside the pointer.
   virtual void ShowUnitDetails(UnitData& /*unit*/, std::int32_t /*x*/, std::int32_t /*y*/) {}
   // The centre of the power's home territory icon (map point); none when it
   // has no home territory on the map.
   virtual std::optional<IntPoint> HomeIconCentre(PowerData& /*power*/) { return std::nullopt; }
   virtual void PlaySe(const std::string& /*name*/) {}
   virtual void ClosePowersList() {}
-  // The hovered person beside the list (its screen rectangle): the hover
-  // status window and, unless the details show it, the person's picture.
+  // The hovered person beside the list (its screen rectangle): the other
+  // pictures closed, the hover status window, the unit's help and
+  // description in the detail window below it and, unless the details
+  // show it, the person's picture standing on the detail window.
   virtual void ShowPersonPreview(UnitData& /*unit*/, const IntRect& /*listRect*/) {}
   virtual void CloseHoverStatus() {}
   virtual void ClosePictures() {}

@@ -244,7 +244,6 @@ bool PersonSelectWnd::OnHover(std::int32_t x, std::int32_t y) {
   if (row != Unset) {
     if (hoverState != row && hooks_ != nullptr) {
       hooks_->ShowHelp(rowUnits[static_cast<std::size_t>(row)]->GetMemberHelpText());
-      hooks_->ShowUnitDetails(*rowUnits[static_cast<std::size_t>(row)], x, y);
       hooks_->ShowPersonPreview(*rowUnits[static_cast<std::size_t>(row)], rect);
       FlashItem(PersonFaceRect(row), true);
     }

@@ -84,7 +84,8 @@ void BuyWnd::Attach(GameWindow* newOwner, WindowList* newPlayer, GameData* data,
 void BuyWnd::Open(UnitData* shown, std::optional<IntPoint> origin) {
   unit = shown;
   BuildList(false);
-  if (IsOpen()) {
+  // A window still flying out opens again.
+  if (IsOpen(true)) {
     FrameWnd::Redraw(0, false);
     return;
   }

@@ -432,6 +432,17 @@ void CharaWnd::ClearSelectionMark() {
   selectionLatched = false;
 }
 
+void CharaWnd::ClearDropHighlight() {
+  if (dropHighlightCell == Unset) return;
+  Refresh(true);
+  dropHighlightCell = Unset;
+}
+
+void CharaWnd::ScrollToUnit(const UnitData& unit) {
+  const IntRect cell = GetUnitCellRect(unit);
+  if (cell.bottom != 0) ScrollContentTo(cell.top);
+}
+
 // ---- Close ----
 
 std::int32_t CharaWnd::Close(bool animate) {

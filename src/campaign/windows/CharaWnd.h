@@ -15,7 +15,7 @@
 
 #include "core/IntRect.h"
 #include "core/Unset.h"
-#include "core/view/FrontView.h"
+#include "ui/drag/DragChara.h"
 #include "ui/fade/FadeWnd.h"
 
 class GameData;
@@ -73,6 +73,10 @@ class CharaWnd : public FadeWnd {
   // a window that is not open, and the result is pushed to the screen.
   void Refresh(bool onlyIfOpen);
   void ClearSelectionMark();
+  // A drop highlight taken off (the roster refreshed), when there is one.
+  void ClearDropHighlight();
+  // Scrolls the list so that the row of the unit's troop comes first.
+  void ScrollToUnit(const UnitData& unit);
   // The content rectangle of the first cell that shows the unit; all zero
   // when none does.
   IntRect GetUnitCellRect(const UnitData& unit) const;
@@ -120,7 +124,7 @@ class CharaWnd : public FadeWnd {
   std::vector<CharaWnd*> touchedWindows;
   Spot* hoveredSpot = nullptr;
   UnitData* governor = nullptr;
-  FrontView dragPicture;
+  DragChara dragPicture;
   // The summary line as last drawn (for checks).
   std::string summaryLine;
 

@@ -84,7 +84,7 @@ std::int32_t CharaWnd::StartDrag(bool /*left*/, std::int32_t x, std::int32_t y, 
   const std::int32_t px = x - kPictureOffset, py = y - kPictureOffset;
   if (cell < 0) {
     dragKind = kAllUnits;
-    links.BuildUnitGridPicture(dragPicture, spot->members, px, py);
+    dragPicture.SetUnitGridImage(px, py, {spot->members.begin(), spot->members.end()});
     if (frameSurface.HasDC())
       frameSurface.dc->DrawEdge(ToPlatformRect(Shared().allButtonRect), platform::EdgeKind::Bump);
   } else {
@@ -92,11 +92,11 @@ std::int32_t CharaWnd::StartDrag(bool /*left*/, std::int32_t x, std::int32_t y, 
     UnitData& unit = *cellUnits[static_cast<std::size_t>(cell)];
     if (cell % member != 0 && !WarWindowUp()) {
       dragKind = kMember;
-      links.BuildChipPicture(dragPicture, unit.GetImage(true), px, py);
+      dragPicture.SetChipImage(px, py, unit.GetImage(true));
     } else {
       dragKind = kTroop;
       UnitData* leader = cellUnits[static_cast<std::size_t>(cell / member * member)];
-      links.BuildTroopPicture(dragPicture, leader != nullptr ? *leader : unit, px, py);
+      dragPicture.SetTroopImage(px, py, leader != nullptr ? *leader : unit);
     }
   }
   if (owner != nullptr && owner->view != nullptr) owner->view->AddFrontView(&dragPicture);
@@ -136,9 +136,7 @@ void CharaWnd::RememberTouched(CharaWnd* roster) {
 
 void CharaWnd::ClearDropHighlights(CharaWnd* except) {
   for (CharaWnd* roster : touchedWindows) {
-    if (roster == except || roster->dropHighlightCell == Unset) continue;
-    roster->Refresh(true);
-    roster->dropHighlightCell = Unset;
+    if (roster != except) roster->ClearDropHighlight();
   }
 }
 

@@ -96,7 +96,8 @@ void MercenaryWnd::Open(UnitData* unit, SpotData* where, std::optional<IntPoint>
     return;
   }
   Place();
-  if (!IsOpen()) {
+  // A window still flying out opens again.
+  if (!IsOpen(true)) {
     std::optional<IntPoint> aim = origin;
     bool screenAim = true;
     if (!aim) {

@@ -4,16 +4,14 @@
 // player's controller (notices, decisions, the window and the territory
 // under the mouse, the support-request mode), and the windows that other
 // screens own (help, unit status and its hover form, the second hiring
-// window, the hero's troop, diplomacy, the dungeon list, politics) and the
-// builders of the drag pictures. The player's controller provides it; the
-// windows of later screens answer "nothing there" until they exist.
+// window, the hero's troop, diplomacy, the dungeon list, politics). The
+// player's controller provides it; the windows of later screens answer
+// "nothing there" until they exist.
 
 #include <cstdint>
-#include <set>
 #include <string>
 
 class FrameWnd;
-class FrontView;
 class Spot;
 class SpotData;
 class UnitData;
@@ -64,16 +62,4 @@ class RosterLinks {
   virtual void CloseDiplomacy() {}
   virtual void CloseDungeonList() {}
   virtual void ClosePolitics() {}
-
-  // ---- Drag pictures ----
-  // Each builds the picture's image anew and places its top-left at (x, y);
-  // a picture whose chips cannot be found is left without an image.
-  virtual void BuildChipPicture(FrontView& /*picture*/, const std::string& /*chip*/,
-                                std::int32_t /*x*/, std::int32_t /*y*/) {}
-  // The leader's chip and its members' in a 256 x 32 strip.
-  virtual void BuildTroopPicture(FrontView& /*picture*/, UnitData& /*leader*/, std::int32_t /*x*/,
-                                 std::int32_t /*y*/) {}
-  // Up to 25 units' chips, five a row, in a 160 x 160 square.
-  virtual void BuildUnitGridPicture(FrontView& /*picture*/, const std::set<std::string>& /*units*/,
-                                    std::int32_t /*x*/, std::int32_t /*y*/) {}
 };

@@ -1,6 +1,9 @@
 // The commands that steer the event script itself: starting events, leaving
 // frames, loops, waits, the end of a battle or of the game, saving.
 
+#include <exception>
+#include <string>
+
 #include "core/Sjis.h"
 #include "event/EventRunner.h"
 #include "event/GameException.h"
@@ -41,7 +44,7 @@ class FlowCommands {
         runner_.Screen().StartFadeOut(0, kFadeFrames);
         return true;
       case 7:
-        runner_.Records().AutoSave();
+        SaveNow();
         return true;
       case 8:
         return true;
@@ -75,6 +78,19 @@ class FlowCommands {
     PowerData* defender = args_.Count() > 2 ? runner_.data->FindPower(args_.Text(2)) : nullptr;
     runner_.StartEvent(name, defender, attacker, false);
     return true;
+  }
+
+  // A save that cannot be written leaves the last good file and is not a
+  // script error: the player is told and the event goes on.
+  void SaveNow() {
+    try {
+      runner_.Records().AutoSave();
+    } catch (const std::exception& failure) {
+      const std::string message = failure.what();
+      runner_.Screen().OpenDialogEx(
+          message.empty() ? Sjis("セーブデータを書き込めませんでした") : message, {}, 1, {}, 50,
+          "error1", {});
+    }
   }
 
   bool Return() {

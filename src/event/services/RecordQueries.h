@@ -60,6 +60,6 @@ class RecordQueries {
   virtual std::vector<std::string> MemberNames(const SpotData&) const { return {}; }
 
   // ---- Saving ----
-  // Writes "auto.sav".
+  // Writes "auto.sav"; throws with the message when it cannot be written.
   virtual void AutoSave() {}
 };

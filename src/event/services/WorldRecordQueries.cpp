@@ -101,3 +101,7 @@ std::int32_t WorldRecordQueries::Gain(const SpotData& spot) const {
 std::vector<std::string> WorldRecordQueries::MemberNames(const SpotData& spot) const {
   return std::vector<std::string>(spot.members.begin(), spot.members.end());
 }
+
+void WorldRecordQueries::AutoSave() {
+  if (GameData* data = CurrentGameData()) data->AutoSave();
+}

@@ -3,9 +3,8 @@
 // The record queries answered from the world records themselves: a power's
 // alive flag, master, territories, income and money; a unit's power, troop
 // leader, flags, turns, money and spot; a spot's owner, gain and stationed
-// units. The game-flow object installs it at its set-up.
-//
-// The auto-save still does nothing: it waits for the save files.
+// units; the automatic save of the current game data. The game-flow object
+// installs it at its set-up.
 
 #include "event/services/RecordQueries.h"
 
@@ -36,4 +35,8 @@ class WorldRecordQueries : public RecordQueries {
   PowerData* OwnerOf(const SpotData& spot) const override;
   std::int32_t Gain(const SpotData& spot) const override;
   std::vector<std::string> MemberNames(const SpotData& spot) const override;
+
+  // Throws with the message when the file cannot be written; the last good
+  // file stays.
+  void AutoSave() override;
 };

@@ -57,6 +57,18 @@ void FrameWnd::ScrollThumbTo(std::int32_t position) {
   Redraw(0, false);
 }
 
+void FrameWnd::ScrollContentTo(std::int32_t offset) {
+  if (!scrollable) return;
+  const std::int32_t travel =
+      (trackRect.bottom - trackRect.top) - (thumbRect.bottom - thumbRect.top);
+  const std::int32_t hidden = ContentHeight() - ContentVisibleHeight();
+  if (travel <= 0 || hidden <= 0) return;
+  const double share = static_cast<double>(std::clamp(offset, 0, hidden)) / hidden;
+  if (!MoveThumbTo(trackRect.top + static_cast<std::int32_t>(share * travel + 0.5))) return;
+  PaintScrollBar();
+  Redraw(0, false);
+}
+
 std::int32_t FrameWnd::HitScrollTrack(std::int32_t x, std::int32_t y) const {
   if (!scrollable) return 0;
   const std::int32_t wx = x - rect.left, wy = y - rect.top;

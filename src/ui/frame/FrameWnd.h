@@ -126,6 +126,9 @@ class FrameWnd : public FrontView, public Actionable, public NoDeletedObject {
   // ---- Scrolling and points ----
   void ScrollBy(std::int32_t pixels);
   void ScrollThumbTo(std::int32_t position);
+  // Scrolls so that the content row at offset is the first shown, as far
+  // as the content allows.
+  void ScrollContentTo(std::int32_t offset);
   // For a screen point on the track: -1 above the thumb, 1 below it, 0 on
   // it (0 as well off the track or when not scrollable).
   std::int32_t HitScrollTrack(std::int32_t x, std::int32_t y) const;

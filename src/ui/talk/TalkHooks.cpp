@@ -3,8 +3,7 @@
 #include "core/image/FaceBitmaps.h"
 #include "script/GameData.h"
 #include "ui/text/NameRefs.h"
-
-std::int32_t PortraitEffectCut = 0;
+#include "world/ContextSettings.h"
 
 TalkHooks& TheTalkHooks() {
   static TalkHooks hooks;

@@ -50,10 +50,6 @@ struct TalkHooks {
 TalkHooks& TheTalkHooks();
 void ResetTalkHooks();
 
-// The portrait-effect level 0..10 (0 every effect shown, 10 all cut), set by
-// the tool window; lives for the run.
-extern std::int32_t PortraitEffectCut;
-
 // A face argument as a bare word: "@x" gives the event-local x's first
 // value, any other word itself.
 std::string EvaluateFaceWord(const std::string& word);

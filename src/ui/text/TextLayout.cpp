@@ -113,3 +113,13 @@ std::int32_t DrawWrappedTextIn(platform::DrawContext& dc, std::string_view text,
   }
   return penY - rect.top;
 }
+
+void DrawTextLine(platform::DrawContext& dc, std::string_view text, const IntRect& rect,
+                  std::uint32_t colour, platform::HAlign align) {
+  dc.SetTextColour(colour);
+  platform::TextFormat format;
+  format.horizontal = align;
+  format.vertical = platform::VAlign::Center;
+  format.singleLine = true;
+  dc.DrawText(text, {rect.left, rect.top, rect.right, rect.bottom}, format);
+}

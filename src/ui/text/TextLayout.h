@@ -18,6 +18,7 @@
 namespace platform {
 class DrawContext;
 class Font;
+enum class HAlign;
 }  // namespace platform
 
 inline constexpr std::int32_t kWrapMargin = 8;
@@ -52,3 +53,8 @@ IntRect MeasureWrappedText(const platform::DrawContext& dc, std::string_view tex
 std::int32_t DrawWrappedTextIn(platform::DrawContext& dc, std::string_view text,
                                const IntRect& rect, std::int32_t lineHeight, bool centred,
                                bool clip, std::uint32_t highlightColour);
+
+// One line of text in the rect, vertically centred and aligned as asked, in
+// the colour (the text colour stays set); clipped to the rect.
+void DrawTextLine(platform::DrawContext& dc, std::string_view text, const IntRect& rect,
+                  std::uint32_t colour, platform::HAlign align);

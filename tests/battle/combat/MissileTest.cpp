@@ -1,6 +1,7 @@
 // Missiles in flight: the wait before they show, single and repeated hits,
 // the slowing of throws, interception, and the pool's cap.
 
+#include <cmath>
 #include <vector>
 
 #include "CombatFixture.h"
@@ -51,6 +52,16 @@ skill rock {
   range = 600
   speed = 5000
   movetype = throw
+  w = 16
+  h = 16
+}
+skill orbit {
+  func = missile
+  str = fix*5
+  range = 600
+  speed = 500
+  movetype = circle
+  time = 100
   w = 16
   h = 16
 }
@@ -160,6 +171,32 @@ TEST_F(MissileTest, AThrowSlowsByOneHundredthOfItsSpeedDownToATenth) {
   EXPECT_DOUBLE_EQ(speeds[1], 48.0);
   EXPECT_DOUBLE_EQ(speeds[44], 5.0);
   EXPECT_DOUBLE_EQ(speeds[49], 5.0);
+}
+
+TEST_F(MissileTest, AThrowOfNoLengthLandsAtOnce) {
+  Unit& shooter = *Fighter(*red_, 200, 300);
+  LaunchRequest request = ShotOf(Skill("rock"), shooter, nullptr);
+  request.point = shooter.MapPoint();
+  Missile* m = LaunchSkill(request);
+  ASSERT_NE(m, nullptr);
+  m->arcRadius = 0;
+  m->Act();
+  EXPECT_EQ(m->arcAngle, 180.0);
+  EXPECT_TRUE(std::isfinite(m->speed));
+  EXPECT_LT(std::abs(m->Centre().x - 200), 50);
+}
+
+TEST_F(MissileTest, ACircleOfNoRadiusTurnsOnTheSpot) {
+  Unit& shooter = *Fighter(*red_, 200, 300);
+  Missile* m = Launch("orbit", shooter, nullptr);
+  ASSERT_NE(m, nullptr);
+  m->arcRadius = 0;
+  m->arcHeight = 0;  // no growth
+  const IntPoint origin{m->originX, m->originY};
+  for (std::int32_t i = 0; i < 5; ++i) m->Act();
+  EXPECT_TRUE(std::isfinite(m->arcAngle));
+  EXPECT_EQ(m->Centre().x, origin.x);
+  EXPECT_EQ(m->Centre().y, origin.y);
 }
 
 TEST_F(MissileTest, InterceptingMissilesOfEqualHard2CancelEachOther) {

@@ -45,6 +45,12 @@ skill twice {
   str = fix*10
   special = 2
 }
+skill burst {
+  func = sword
+  str = fix*10
+  special = 5
+  check = 1000
+}
 skill always {
   func = sword
   str = fix*10
@@ -123,6 +129,18 @@ TEST_F(SkillChoiceTest, AnAttackerUnderIllusionMissesByTheContextsChance) {
     EXPECT_EQ(hits, chance == 0 ? 20 : 0) << chance;
   }
   UnitIllusionMiss = saved;
+}
+
+TEST_F(SkillChoiceTest, TheSpecialGateWithNoOpposingUnitsLeftRefusesWithoutDividing) {
+  striker_->AddSkill(Skill("burst"), false);
+  striker_->nearestDistance = 30;
+  striker_->attackRange = 0;
+  const std::int32_t saved = UnitSpecialusePer;
+  UnitSpecialusePer = 0;  // any share of enemies nearby would do
+  EXPECT_TRUE(striker_->CanUseSpecialNow(*Skill("burst")));
+  enemy_->Vanish();  // the side's count falls to 0; the unit still aims at it
+  EXPECT_FALSE(striker_->CanUseSpecialNow(*Skill("burst")));
+  UnitSpecialusePer = saved;
 }
 
 }  // namespace

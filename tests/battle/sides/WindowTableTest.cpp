@@ -107,12 +107,13 @@ TEST_F(WindowTableTest, TheTalkWindowsAreSetUpInTheirPlaces) {
 TEST_F(WindowTableTest, InstancesInConstructionOrder) {
   WindowTable& table = TheWindowTable();
   const std::vector<FrameWnd*> expected = {
-      &table.commandMenu, &table.powerPanel,  &TheWarWnd(),         &table.unitHiring,
-      &table.spotHiring,  &table.status,      &table.tempStatus,    &table.powersList,
-      &table.personsList, &TheTurnWnd(),      &TheChoiceWnd(),      &table.itemShop,
-      &TheDialogWnd(),    &TheMessageWnd(),   &TheNameLabelWnd(),   &table.secondDetail,
-      &TheCharaWnds()[0], &TheCharaWnds()[1], &TheCharaWnds()[2],   &TheCharaWnds()[3],
-      &ThePictureWnds()[0], &ThePictureWnds()[1], &ThePictureWnds()[2]};
+      &TheHelpWnd(),      &table.commandMenu, &table.powerPanel,    &TheWarWnd(),
+      &table.unitHiring,  &table.spotHiring,  &table.status,        &table.tempStatus,
+      &TheSaveWnd(),      &TheLoadWnd(),      &table.powersList,    &table.personsList,
+      &TheToolWnd(),      &TheTurnWnd(),      &TheChoiceWnd(),      &table.itemShop,
+      &TheDialogWnd(),    &TheMessageWnd(),   &TheNameLabelWnd(),   &TheDetailWnd(),
+      &TheDetail2Wnd(),   &TheCharaWnds()[0], &TheCharaWnds()[1],   &TheCharaWnds()[2],
+      &TheCharaWnds()[3], &ThePictureWnds()[0], &ThePictureWnds()[1], &ThePictureWnds()[2]};
   EXPECT_EQ(table.Instances(), expected);
 }
 

@@ -145,4 +145,32 @@ TEST_F(RosterTest, ALeftClickSelectsAUnitAndAClickOnAnotherMovesTheMark) {
             (std::vector<std::string>{"status " + leader->id, "status " + leader->members[0]}));
 }
 
+TEST_F(RosterTest, ARightDragCarriesThePictureOfWhatItMoves) {
+  Build(kWorld);
+  Power("mine", {"home"});
+  Troop("home", {"soldier", "soldier"});
+  CharaWnd& roster = Open(0, "home");
+  struct Case {
+    const char* what;
+    IntPoint at;
+    std::int32_t width, height;
+  };
+  const IntPoint leader = CellPoint(roster, 0);
+  const IntRect all = CharaWnd::Shared().allButtonRect;
+  const IntPoint allButton{roster.rect.left + (all.left + all.right) / 2,
+                           roster.rect.top + (all.top + all.bottom) / 2};
+  // A leader's cell carries the troop's strip, "全部" a grid of every unit
+  // (the test's atlas has no chips: the pictures are empty but sized).
+  for (const Case c : {Case{"troop", {leader.x, leader.y - 10}, 256, 32},
+                       Case{"all units", allButton, 160, 160}}) {
+    EXPECT_EQ(roster.OnPress(false, c.at.x, c.at.y), MouseResult::Capture) << c.what;
+    const IntRect& picture = roster.dragPicture.rect;
+    EXPECT_EQ(picture.right - picture.left, c.width) << c.what;
+    EXPECT_EQ(picture.bottom - picture.top, c.height) << c.what;
+    EXPECT_EQ(picture.left, c.at.x - 16) << c.what;
+    roster.OnClick(c.at.x, c.at.y);
+    EXPECT_EQ(roster.dragCell, Unset) << c.what;
+  }
+}
+
 }  // namespace

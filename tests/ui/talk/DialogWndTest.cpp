@@ -9,6 +9,7 @@
 #include "core/loop/Options.h"
 #include "ui/talk/DialogWnd.h"
 #include "ui/talk/TalkHooks.h"
+#include "world/ContextSettings.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "campaign/map/RoadSearch.h"
 #include "campaign/map/Spot.h"
 #include "core/Sjis.h"
+#include "core/Unset.h"
 #include "core/loop/GameMngBase.h"
 #include "core/loop/GameWindow.h"
 #include "core/view/GameMouse.h"
@@ -158,7 +159,8 @@ void StrategyInput::HandleOffSpots(bool freeMode) {
     return;
   }
   if (freeMode && RightDown()) {
-    screens_->OpenToolWindow(player_.mouseMapX, player_.mouseMapY, false);
+    // In the bottom-right corner, without a flight from the click.
+    screens_->OpenToolWindow(Unset, Unset, false);
     ClearButtons();
     screens_->CloseDetails();
     return;

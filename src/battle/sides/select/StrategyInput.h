@@ -8,8 +8,9 @@
 // or closing its roster (four at most), a right click declaring war on
 // another power's territory or opening the hiring window of an own one, and
 // a lone hero's orders (moving, attacking). Once the game is cleared, or for
-// a watcher while paused, the map works in free mode; while the turn is
-// handed to the computer it takes nothing.
+// a watcher while paused, the map works in free mode (a right press off the
+// territories opens the tool window); while the turn is handed to the
+// computer it takes nothing.
 
 class GameData;
 class HeroFlagObj;

@@ -1,0 +1,48 @@
+// What the application's flow parts do after a load: the hero's music may
+// start again and the strategy map's picture of the world before is let
+// go, so that the loaded scenario's picture is shown.
+
+#include <gtest/gtest.h>
+
+#include "app/GameFlowParts.h"
+#include "app/GameManager.h"
+#include "core/image/DibSurface.h"
+#include "core/loop/Options.h"
+#include "core/texture/TextureGrid.h"
+#include "core/texture/TextureTable.h"
+#include "core/view/Device.h"
+#include "core/view/GameView.h"
+#include "platform/gfx/GraphicsDevice.h"
+
+namespace {
+
+TEST(GameFlowPartsTest, ALoadLetsTheScreensForgetTheWorldBefore) {
+  ResetOptions();
+  auto device = platform::GraphicsDevice::Create({800, 600, 2000});
+  ASSERT_NE(device, nullptr);
+  D3DDevice = device.get();
+  {
+    GameManager manager;
+    manager.CreateGameWindowParts();
+    GameFlowParts parts(manager);
+    parts.CreateSides();
+    ASSERT_NE(parts.HumanSide(), nullptr);
+    parts.HumanSide()->heroBgmPlaying = true;
+    DibSurface picture;
+    CreateDibDC(picture, 64, 64);
+    TextureGrid& mapGrid = manager.window.view->mapGrid;
+    UploadDibToTextureGrid(mapGrid, picture);
+    picture.Release();
+    ASSERT_FALSE(mapGrid.IsEmpty());
+
+    parts.AfterLoad();
+    EXPECT_TRUE(mapGrid.IsEmpty());
+    EXPECT_FALSE(parts.HumanSide()->heroBgmPlaying);
+    manager.Reset();
+  }
+  ReleaseAllTextures();
+  D3DDevice = nullptr;
+  ResetOptions();
+}
+
+}  // namespace

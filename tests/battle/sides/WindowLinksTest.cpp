@@ -1,0 +1,226 @@
+// The strategy windows joined to each other through the player's wiring, on
+// the real windows of the window table: the command menu's hiring and tool
+// commands, a roster's unit opening the status window, the status window's
+// buttons opening the unit's hiring window and the shop, the tool window's
+// lists, what a load closes first, the windows below which a unit's help
+// opens, and a hiring window or shop reopened while it flies out.
+
+#include <gtest/gtest.h>
+
+#include "TalkTestSupport.h"
+#include "battle/sides/Player.h"
+#include "battle/sides/PlayerWiring.h"
+#include "battle/sides/WindowTable.h"
+#include "core/view/GameMouse.h"
+#include "flow/GameEvent.h"
+#include "script/GameData.h"
+#include "ui/sheet/SheetFlow.h"
+#include "ui/system/SystemWindowLinks.h"
+#include "world/power/PowerData.h"
+#include "world/spot/SpotData.h"
+#include "world/unit/UnitData.h"
+
+namespace {
+
+constexpr const char* kContext = "item_window = on\nmember = 8";
+
+constexpr const char* kWorld = R"(
+class soldier {
+  price = 10
+}
+unit lord {
+  name = 領主
+  class = soldier
+  talent = on
+}
+spot home {
+  name = 本拠
+  capacity = 4
+}
+)";
+
+class WindowLinksTest : public talktest::TalkTest {
+ protected:
+  void SetUp() override {
+    TalkTest::SetUp();
+    Reattach(kContext, kWorld);
+    manager_.window.mouse = new GameMouse(kW, kH);
+    flow.root = &manager_;
+    flow.data = data_.get();
+    flow.playMode = 1;
+    SetSheetFlow(&flow);
+    mine = data_->GetOrCreatePower("mine");
+    mine->territories = {"home"};
+    home = data_->GetOrCreateSpot("home");
+    data_->SetPlayerPower(mine);
+    lord = data_->CreateUnit("lord", mine, false);
+    lord->troopLeader = true;
+    home->AddTroop(*lord);
+    WindowTable& table = TheWindowTable();
+    table.menuLinks.data = data_.get();
+    table.InitAllWindows();
+    player = std::make_unique<Player>(manager_);
+    wiring = std::make_unique<PlayerWiring>(*player, flow, *data_);
+    wiring->Install(nullptr, nullptr);
+    player->Reset();
+  }
+  void TearDown() override {
+    WindowTable& table = TheWindowTable();
+    for (FrameWnd* window : table.Instances()) {
+      window->Close(false);
+      window->owner = nullptr;
+      window->player = nullptr;
+    }
+    table.commandMenu.power = nullptr;
+    table.powerPanel.power = nullptr;
+    table.menuLinks.data = nullptr;
+    SetSheetFlow(&flow_);
+    TalkTest::TearDown();
+    wiring.reset();
+    player.reset();
+    delete manager_.window.mouse;
+    manager_.window.mouse = nullptr;
+  }
+  // Lets a window's fly-in end, so that it stands where it rests.
+  static void Settle(FrameWnd& window) {
+    for (int frame = 0; frame < 40; ++frame) window.Act();
+  }
+  // Presses and releases the left button on an item (content coordinates).
+  static void ClickItem(FrameWnd& window, const IntRect& item) {
+    Settle(window);
+    const IntPoint at = ContentToScreen(window, item);
+    Click(window, at.x, at.y);
+  }
+
+  GameEvent flow;
+  std::unique_ptr<Player> player;
+  std::unique_ptr<PlayerWiring> wiring;
+  PowerData* mine = nullptr;
+  SpotData* home = nullptr;
+  UnitData* lord = nullptr;
+};
+
+TEST_F(WindowLinksTest, TheCommandMenuOpensHiringWithTheEmployerListAndTheToolWindow) {
+  WindowTable& table = TheWindowTable();
+  MenuWnd& menu = table.commandMenu;
+  menu.SetPower(mine, false);
+  // "人材雇用": the realm's hiring window with the persons list as its
+  // companion; closing the hiring window takes the list with it.
+  ClickItem(menu, menu.commands[2]);
+  EXPECT_TRUE(table.spotHiring.IsOpen(true));
+  EXPECT_EQ(table.spotHiring.employer, nullptr);
+  EXPECT_EQ(table.spotHiring.spot, nullptr);
+  EXPECT_TRUE(table.personsList.IsOpen(true));
+  EXPECT_TRUE(table.personsList.employerMode);
+  EXPECT_TRUE(wiring->campaign.IsPersonsCompanionOpen());
+  table.spotHiring.Close(false);
+  EXPECT_FALSE(table.personsList.IsOpen(true));
+  // "機能": the tool window.
+  EXPECT_FALSE(table.tool.IsOpen(true));
+  ClickItem(menu, menu.commands[4]);
+  EXPECT_TRUE(table.tool.IsOpen(true));
+}
+
+TEST_F(WindowLinksTest, ARostersUnitOpensTheStatusWindowWhoseButtonsOpenHiringAndTheShop) {
+  WindowTable& table = TheWindowTable();
+  CharaWnd& roster = table.rosters[0];
+  roster.OpenForSpot(*home);
+  Settle(roster);
+  const IntRect cell = roster.CellRect(0);
+  const IntPoint chip = ContentToScreen(roster, {cell.left, cell.top, cell.right, cell.top + 30});
+  roster.OnPress(true, chip.x, chip.y);
+  StatusWnd& status = table.status;
+  EXPECT_TRUE(status.IsOpen(true));
+  EXPECT_EQ(status.unit, lord);
+  EXPECT_EQ(wiring->windows.StatusUnit(), lord);
+  ASSERT_TRUE(status.showsEmploy);
+  ASSERT_TRUE(status.showsItem);
+
+  // The employ button: the unit's own hiring window, beside the status
+  // window (which stands opposite the roster, at the right edge).
+  ClickItem(status, status.buttonRects[StatusWnd::kEmployButton]);
+  EXPECT_TRUE(table.unitHiring.IsOpen(true));
+  EXPECT_EQ(table.unitHiring.employer, lord);
+  EXPECT_EQ(table.unitHiring.GetHomeRect().right, status.GetHomeRect().left);
+  // The item button: the shop for the unit.
+  ClickItem(status, status.buttonRects[StatusWnd::kItemButton]);
+  EXPECT_TRUE(table.itemShop.IsOpen(true));
+  EXPECT_EQ(table.itemShop.unit, lord);
+  // Closing the roster of the unit's territory closes its status window,
+  // and that the hiring window and the shop.
+  roster.Close(false);
+  EXPECT_FALSE(status.IsOpen(true));
+  EXPECT_FALSE(table.unitHiring.IsOpen(true));
+  EXPECT_FALSE(table.itemShop.IsOpen(true));
+}
+
+TEST_F(WindowLinksTest, TheToolWindowOpensTheFullLists) {
+  WindowTable& table = TheWindowTable();
+  ToolWnd& tool = table.tool;
+  tool.Open(true, std::nullopt);
+  ClickItem(tool, tool.items[ToolWnd::kPowers]);
+  EXPECT_TRUE(table.powersList.IsOpen(true));
+  EXPECT_FALSE(table.powersList.compact);
+  ClickItem(tool, tool.items[ToolWnd::kPersons]);
+  EXPECT_TRUE(table.personsList.IsOpen(true));
+  EXPECT_FALSE(table.personsList.employerMode);
+}
+
+TEST_F(WindowLinksTest, ALoadClosesTheStrategyWindowsButNotTheToolWindow) {
+  WindowTable& table = TheWindowTable();
+  table.rosters[0].OpenForSpot(*home);
+  table.status.ShowUnit(*lord);
+  table.unitHiring.Open(lord, nullptr, std::nullopt);
+  table.itemShop.Open(lord, std::nullopt);
+  table.help.ShowText("help");
+  table.powerPanel.SetPower(mine, false);
+  table.tool.Open(true, std::nullopt);
+  std::vector<FrameWnd*> closing{&table.rosters[0], &table.status, &table.unitHiring,
+                                 &table.itemShop,   &table.help,   &table.powerPanel};
+  for (FrameWnd* window : closing) ASSERT_TRUE(window->IsOpen(true));
+  SystemLinks().CloseWindowsBeforeLoad();
+  for (FrameWnd* window : closing) EXPECT_FALSE(window->IsOpen(true)) << window->skinName;
+  // The load window is the tool window's: it stays.
+  EXPECT_TRUE(table.tool.IsOpen(true));
+}
+
+TEST_F(WindowLinksTest, AUnitsHelpOpensBelowTheHoverStatusTheStatusOrTheHiringWindow) {
+  WindowTable& table = TheWindowTable();
+  SystemWindowLinks& links = SystemLinks();
+  EXPECT_FALSE(links.UnitHelpAnchor().has_value());
+  table.unitHiring.Open(lord, nullptr, std::nullopt);
+  EXPECT_EQ(links.UnitHelpAnchor(), table.unitHiring.GetHomeRect());
+  table.status.ShowUnit(*lord);
+  EXPECT_EQ(links.UnitHelpAnchor(), table.status.GetHomeRect());
+  // The hover status window comes first, where it will rest (over the
+  // status window it opens only beside a hiring window).
+  table.unitHiring.Open(lord, nullptr, std::nullopt);
+  table.tempStatus.OpenAt(Unset, 40, 60, *lord);
+  const IntRect anchor = links.UnitHelpAnchor().value_or(IntRect{});
+  EXPECT_EQ(anchor.left, 40);
+  EXPECT_EQ(anchor.top, 60);
+  // The detail window opens below it.
+  table.detail.OpenUnitHelp(*lord);
+  EXPECT_EQ(table.detail.GetHomeRect().top, anchor.bottom);
+}
+
+TEST_F(WindowLinksTest, AHiringWindowOrShopStillFlyingOutOpensAgain) {
+  // Showing a unit closes both; its buttons may be pressed before they
+  // are gone.
+  WindowTable& table = TheWindowTable();
+  table.unitHiring.Open(lord, nullptr, std::nullopt);
+  table.itemShop.Open(lord, std::nullopt);
+  Settle(table.unitHiring);
+  Settle(table.itemShop);
+  table.status.ShowUnit(*lord);
+  ASSERT_TRUE(table.unitHiring.IsOpen());
+  ASSERT_FALSE(table.unitHiring.IsOpen(true));
+  table.unitHiring.Open(lord, nullptr, std::nullopt);
+  table.itemShop.Open(lord, std::nullopt);
+  Settle(table.unitHiring);
+  Settle(table.itemShop);
+  EXPECT_TRUE(table.unitHiring.IsOpen(true));
+  EXPECT_TRUE(table.itemShop.IsOpen(true));
+}
+
+}  // namespace

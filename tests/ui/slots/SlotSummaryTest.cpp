@@ -1,0 +1,85 @@
+// What a save slot's row shows of its file's header: the difficulty label,
+// the scenario's and the leader's names, the turn counted from 1 and the
+// date; headers cut short, scrambled or not.
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <sstream>
+#include <vector>
+
+#include "../system/SystemWindowsSupport.h"
+#include "core/files/Scramble.h"
+#include "script/GameData.h"
+#include "ui/slots/SlotSummary.h"
+
+namespace {
+
+using systemtest::SystemWindowTest;
+using uitest::Cp;
+
+class SlotSummaryTest : public SystemWindowTest {
+ protected:
+  // A header as the save routine writes it, behind the scramble head.
+  static std::vector<std::uint8_t> HeaderBytes(std::int32_t difficulty, const std::string& scenario,
+                                               const std::string& leader, std::int32_t turn,
+                                               bool scrambled) {
+    std::ostringstream out;
+    if (scrambled) out << std::string(ScrambleHeaderSize, '\0');
+    SaveTime time;
+    time.month = 3;
+    time.day = 14;
+    time.hour = 9;
+    time.minute = 5;
+    WriteSaveHeader(out, difficulty, scenario, leader, turn, time);
+    const std::string text = out.str();
+    std::vector<std::uint8_t> bytes(text.begin(), text.end());
+    if (scrambled) ScrambleData(bytes.data(), bytes.size());
+    return bytes;
+  }
+};
+
+TEST_F(SlotSummaryTest, DifficultyLabels) {
+  const std::pair<std::int32_t, const char*> cases[] = {{0, "[EASY] "}, {1, "[NRML] "},
+                                                        {2, "[HARD] "}, {3, "[LUNA]"},
+                                                        {4, "[????] "}, {-1, "[????] "}};
+  for (const auto& [difficulty, label] : cases) EXPECT_EQ(DifficultyLabel(difficulty), label);
+}
+
+TEST_F(SlotSummaryTest, LeaderNames) {
+  // A power raised by a lone person carries the person's id and "@np";
+  // gone from the world, it is named after the person.
+  const std::pair<std::string, std::string> cases[] = {
+      {"", Cp("観戦")},
+      {"altea", Cp("アルテア")},
+      {"alnos@np", Cp("アルノス")},
+      {"nobody@np", ""},
+  };
+  for (const auto& [tag, name] : cases) EXPECT_EQ(LeaderDisplayName(*data_, tag), name) << tag;
+}
+
+TEST_F(SlotSummaryTest, TheRowTellsTheGameAndWhenItWasSaved) {
+  const auto bytes = HeaderBytes(1, "w", "altea", 0, true);
+  const SlotRowText text = SummariseSlot(*data_, ParseSlotHeader(bytes.data(), bytes.size()));
+  EXPECT_EQ(text.summary, Cp("[NRML] 辺境  アルテア (1ターン)  "));
+  EXPECT_EQ(text.date, Cp("3月14日9：5"));
+  // A scenario that no definition names leaves its place empty.
+  const auto unknown = HeaderBytes(2, "gone", "", INT_MAX, false);
+  EXPECT_EQ(SummariseSlot(*data_, ParseSlotHeader(unknown.data(), unknown.size())).summary,
+            Cp("[HARD]   観戦 (2147483648ターン)  "));
+}
+
+TEST_F(SlotSummaryTest, AHeaderCutShortKeepsWhatWasRead) {
+  auto bytes = HeaderBytes(2, "w", "altea", 7, false);
+  // The difficulty, the scenario and half of the leader.
+  bytes.resize(4 + 2 + 3);
+  const SlotHeader header = ParseSlotHeader(bytes.data(), bytes.size());
+  EXPECT_EQ(header.difficulty, 0);
+  EXPECT_EQ(header.scenario, "w");
+  EXPECT_EQ(header.leader, "");
+  EXPECT_EQ(header.turn, 0);
+  EXPECT_EQ(header.time.month, 0);
+  EXPECT_EQ(SummariseSlot(*data_, header).summary, Cp("[EASY] 辺境  観戦 (1ターン)  "));
+}
+
+}  // namespace
