@@ -8,6 +8,7 @@
 #include <map>
 
 #include "battle/sides/CommanderLinks.h"
+#include "battle/sides/CommanderRolls.h"
 #include "battle/sides/Enemy.h"
 #include "battle/units/Troop.h"
 #include "battle/units/Unit.h"
@@ -15,20 +16,11 @@
 #include "core/Unset.h"
 #include "world/skill/SkillData.h"
 
+using commander::IsPlayerHeld;
+using commander::Percent;
+using commander::Round;
+
 namespace {
-
-std::int32_t Percent() {
-  return static_cast<std::int32_t>(Rand() / 32768.0 * 100);
-}
-
-std::int32_t Round(double value) {
-  return static_cast<std::int32_t>(std::trunc(value + 0.5));
-}
-
-bool IsPlayerHeld(const Troop& troop) {
-  const Unit* leader = troop.GetLeader();
-  return leader != nullptr && !leader->isSimple && leader->isPlayerUnit && !leader->isAuto;
-}
 
 // The first member that is not dead (and, for an own troop, not retreating).
 Unit* FrontOf(const Troop& troop, bool skipRetreating) {
@@ -113,13 +105,11 @@ void Enemy::Act() {
       const double run = Setting("unit_escape_run", 100);
       for (Unit* unit : units) {
         if (unit->dead || unit->nearestObject == nullptr) continue;
-        const double dx = static_cast<double>(unit->nearestObject->footX) - unit->footX;
-        const double dy = static_cast<double>(unit->nearestObject->footY) - unit->footY;
-        const double length = std::sqrt(dx * dx + dy * dy);
-        if (length == 0) continue;
         const double sign = unit->attackStyle == 0 ? 1 : -1;
-        unit->evadeX = unit->footX + Round(sign * dx / length * run);
-        unit->evadeY = unit->footY + Round(sign * dy / length * run);
+        if (auto point = commander::PointOnFoeLine(*unit, *unit->nearestObject, run, sign)) {
+          unit->evadeX = point->x;
+          unit->evadeY = point->y;
+        }
       }
     }
   }

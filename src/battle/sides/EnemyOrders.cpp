@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "battle/sides/CommanderLinks.h"
+#include "battle/sides/CommanderRolls.h"
 #include "battle/sides/Enemy.h"
 #include "battle/units/SkillModes.h"
 #include "battle/units/Troop.h"
@@ -16,11 +17,9 @@
 #include "world/skill/SkillData.h"
 #include "world/unit/UnitData.h"
 
-namespace {
+using commander::Round;
 
-std::int32_t Round(double value) {
-  return static_cast<std::int32_t>(std::trunc(value + 0.5));
-}
+namespace {
 
 // Cure index (Enemy::kCures) of each status need, in the order they are
 // served.
@@ -209,12 +208,10 @@ bool Enemy::EscapeFlanked() {
   const double run = Setting("unit_escape_run", 100);
   for (Unit* unit : units) {
     if (unit->dead || unit->nearestObject == nullptr || unit->attackStyle == 0) continue;
-    const double dx = static_cast<double>(unit->nearestObject->footX) - unit->footX;
-    const double dy = static_cast<double>(unit->nearestObject->footY) - unit->footY;
-    const double length = std::sqrt(dx * dx + dy * dy);
-    if (length == 0) continue;
-    unit->targetX = unit->footX - Round(dx / length * run);
-    unit->targetY = unit->footY - Round(dy / length * run);
+    if (auto point = commander::PointOnFoeLine(*unit, *unit->nearestObject, run, -1)) {
+      unit->targetX = point->x;
+      unit->targetY = point->y;
+    }
   }
   return true;
 }

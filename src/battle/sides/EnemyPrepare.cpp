@@ -8,6 +8,7 @@
 #include <set>
 
 #include "battle/sides/CommanderLinks.h"
+#include "battle/sides/CommanderRolls.h"
 #include "battle/sides/Enemy.h"
 #include "battle/units/Troop.h"
 #include "battle/units/Unit.h"
@@ -18,19 +19,13 @@
 #include "world/skill/SkillData.h"
 #include "world/unit/UnitData.h"
 
+using commander::Percent;
+using commander::Round;
+
 namespace {
 
 constexpr std::array<double, 12> kCavalryDefaults{0.4, 0.9, 2.0, 0.6, 0.4,  0.6,
                                                   0.3, 0.6, 0.5, 3.5, 0.66, 3.0};
-
-// trunc(rand / 32768 × 100).
-std::int32_t Percent() {
-  return static_cast<std::int32_t>(Rand() / 32768.0 * 100);
-}
-
-std::int32_t Round(double value) {
-  return static_cast<std::int32_t>(std::trunc(value + 0.5));
-}
 
 std::int32_t& RankFor(SkillData& skill, std::int32_t side) {
   return side == 2 ? skill.rankSide2 : skill.rankOtherSide;
@@ -141,8 +136,7 @@ void Enemy::StartBattle() {
   const bool treatAsAttacker = attacking || (!links.HasArmies() && !links.WasCastleBattle());
 
   allHandControlled = std::all_of(troops.begin(), troops.end(), [](const Troop* troop) {
-    const Unit* leader = troop->GetLeader();
-    return leader != nullptr && !leader->isSimple && leader->isPlayerUnit && !leader->isAuto;
+    return commander::IsPlayerHeld(*troop);
   });
   playerAffiliated = !IsDemo() && links.IsPlayerAffiliated(power, attacking);
   disperse = (!links.HasArmies() && links.IsDispersed()) ||
