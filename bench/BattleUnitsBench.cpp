@@ -14,7 +14,7 @@
 #include "battle/field/model/NewGameModel.h"
 #include "battle/field/objects/Block.h"
 #include "battle/field/stage/NewGameStage.h"
-#include "battle/sides/Person.h"
+#include "battle/sides/Enemy.h"
 #include "battle/units/Troop.h"
 #include "battle/units/Unit.h"
 #include "battle/units/UnitWorld.h"

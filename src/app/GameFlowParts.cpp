@@ -37,6 +37,8 @@ GameFlowParts::~GameFlowParts() {
   FlowBattleQueries& answers = manager_.gameEvent.BattleAnswers();
   if (sideQueries_ != nullptr && &answers.Units() == sideQueries_.get())
     answers.SetUnitQueries(nullptr);
+  if (commanderLinks_ != nullptr && &TheCommanderLinks() == commanderLinks_.get())
+    SetCommanderLinks(nullptr);
   if (combat_ != nullptr && &TheUnitCombat() == combat_.get()) SetUnitCombat(nullptr);
   if (stageServices_ != nullptr && &manager_.gameEvent.Stage() == stageServices_.get())
     manager_.gameEvent.SetStageServices(nullptr);
@@ -103,6 +105,10 @@ void GameFlowParts::CreateSides() {
   strategy_->heroFlag = &wiring_->heroFlag;
   enemySide_ = std::make_unique<Enemy>(&manager_, 2);
   alliedSide_ = std::make_unique<Enemy>(&manager_, 4);
+  commanderLinks_ = std::make_unique<FlowCommanderLinks>(manager_.gameEvent, manager_.gameData);
+  // The commanders read the war's clock.
+  commanderLinks_->SetClock(&manager_.gameEvent.clock);
+  SetCommanderLinks(commanderLinks_.get());
   unitLinks_ = std::make_unique<BattleUnitLinks>(*player_, manager_.gameEvent, manager_.gameData);
   SetUnitLinks(unitLinks_.get());
   sideQueries_ = std::make_unique<SideQueries>(manager_.gameEvent, player_.get(),

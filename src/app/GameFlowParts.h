@@ -17,7 +17,8 @@
 #include "battle/sides/BattleStageServices.h"
 #include "battle/sides/BattleStageScene.h"
 #include "battle/sides/BattleUnitLinks.h"
-#include "battle/sides/Person.h"
+#include "battle/sides/Enemy.h"
+#include "battle/sides/FlowCommanderLinks.h"
 #include "battle/sides/Player.h"
 #include "battle/sides/SideFight.h"
 #include "battle/sides/SideQueries.h"
@@ -242,6 +243,8 @@ class GameFlowParts : public FlowParts,
   // The computer sides 2 and 4.
   std::unique_ptr<Enemy> enemySide_;
   std::unique_ptr<Enemy> alliedSide_;
+  // What the computer commanders ask of the running battle.
+  std::unique_ptr<FlowCommanderLinks> commanderLinks_;
   // What the battle units reach through the human side and the game flow.
   std::unique_ptr<BattleUnitLinks> unitLinks_;
   // What the event runtime and the battle field read of the sides.

@@ -1,5 +1,6 @@
 #include "battle/sides/BattleUnitLinks.h"
 
+#include "battle/sides/BattleSimulation.h"
 #include "battle/sides/Player.h"
 #include "battle/units/Unit.h"
 #include "campaign/map/RoadSearch.h"
@@ -36,4 +37,20 @@ SpotData* BattleUnitLinks::FindNearestFriendlySpot(SpotData* from, PowerData* po
   Spot* start = search.IconOf(from);
   if (start == nullptr) return nullptr;
   return search.FindNearestFriendlySpot(start, power, false);
+}
+
+void BattleUnitLinks::AddSimulatedMissile(Missile& missile) {
+  if (simulation_ != nullptr) simulation_->AddMissile(missile);
+}
+
+void BattleUnitLinks::RemoveSimulatedMissile(Missile& missile) {
+  if (simulation_ != nullptr) simulation_->RemoveMissile(missile);
+}
+
+void BattleUnitLinks::AddSimulatedUnit(Unit& unit) {
+  if (simulation_ != nullptr) simulation_->AddUnit(unit);
+}
+
+void BattleUnitLinks::HoldSimulation(std::int32_t steps) {
+  if (simulation_ != nullptr) simulation_->Hold(steps);
 }

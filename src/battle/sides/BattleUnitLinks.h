@@ -8,6 +8,7 @@
 
 #include "battle/units/UnitLinks.h"
 
+class BattleSimulation;
 class GameData;
 class GameEvent;
 class Player;
@@ -25,8 +26,16 @@ class BattleUnitLinks : public UnitLinks {
   double FormationAngle() const override;
   bool IsHeroInBattle(bool attacking) const override;
   SpotData* FindNearestFriendlySpot(SpotData* from, PowerData* power) override;
+  // The unwatched battle that runs (null: none) takes the new and finished
+  // missiles, the summoned units and the break delay.
+  void SetSimulation(BattleSimulation* simulation) { simulation_ = simulation; }
+  void AddSimulatedMissile(Missile& missile) override;
+  void RemoveSimulatedMissile(Missile& missile) override;
+  void AddSimulatedUnit(Unit& unit) override;
+  void HoldSimulation(std::int32_t steps) override;
 
  private:
+  BattleSimulation* simulation_ = nullptr;
   Player& player_;
   GameEvent& flow_;
   GameData& data_;

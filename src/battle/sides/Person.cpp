@@ -236,7 +236,3 @@ void Person::OnUnitLeftField() {
 UnitSide* Person::Opponent() const {
   return opponent;
 }
-
-void Enemy::StartBattle() {
-  voiceUnits.clear();
-}

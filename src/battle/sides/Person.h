@@ -113,16 +113,3 @@ class Person : public UnitSide {
   std::vector<FieldUnit*> fieldUnits_;
   std::vector<UnitDistance> distances_;
 };
-
-// The computer commander's part of a side; the player derives from it so
-// that its troops are listed like a computer side's. Its preparation and
-// per-frame decisions come with the computer commander; until then a
-// battle start only forgets the voices of the last battle.
-class Enemy : public Person {
- public:
-  using Person::Person;
-  void StartBattle() override;
-  bool IsLooseFormation() override { return looseFormation; }
-
-  bool looseFormation = false;
-};

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "battle/sides/MouseKeys.h"
-#include "battle/sides/Person.h"
+#include "battle/sides/Enemy.h"
 #include "battle/sides/PlayerLinks.h"
 #include "core/Unset.h"
 #include "core/loop/Actionable.h"

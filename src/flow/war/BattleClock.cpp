@@ -4,6 +4,7 @@ void BattleClock::Start(std::int32_t limit) {
   limit_ = limit;
   remaining_ = limit == Unset ? 0 : limit;
   elapsed_ = 0;
+  noticeGiven_ = false;
 }
 
 void BattleClock::Tick() {
@@ -18,4 +19,17 @@ void BattleClock::Tick() {
 void BattleClock::SetRemaining(std::int32_t time) {
   if (!HasLimit()) limit_ = time < 0 ? 0 : time;
   remaining_ = time < 0 ? 0 : time;
+}
+
+std::int32_t BattleClock::GetElapsedTime() const {
+  if (!HasLimit()) return remaining_;
+  if (limit_ == 0 && remaining_ == 0) return 10000;
+  return limit_ - remaining_;
+}
+
+bool BattleClock::TakeAutoNotice(std::int32_t autoAt) {
+  if (!HasLimit() || noticeGiven_) return false;
+  if (remaining_ != (autoAt < 0 ? 0 : autoAt)) return false;
+  noticeGiven_ = true;
+  return true;
 }

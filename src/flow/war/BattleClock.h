@@ -26,9 +26,19 @@ class BattleClock {
   std::int32_t Limit() const { return limit_; }
   // The units counted since the start.
   std::int32_t Elapsed() const { return elapsed_; }
+  // The time the computer commanders read: the counter without a limit,
+  // limit - time left with one, and 10000 when both the limit and the time
+  // left are 0 (a battle that never had time counts as long over).
+  std::int32_t GetElapsedTime() const;
+  // After a watched battle's tick: true once per battle, at the tick where
+  // the time left equals `autoAt` (the notice of forced automatic control).
+  // A threshold of 0 or less stands for 0 and still fires only once, though
+  // the time left stays 0 from then on.
+  bool TakeAutoNotice(std::int32_t autoAt);
 
  private:
   std::int32_t limit_ = Unset;
   std::int32_t remaining_ = 0;
   std::int32_t elapsed_ = 0;
+  bool noticeGiven_ = false;
 };
