@@ -57,10 +57,10 @@ TEST(BridgeBattleRunTest, AnEventsBattleIsFoughtAndReturnsToItsEvent) {
   ASSERT_NO_FATAL_FAILURE(sceneplay::RunFrames(
       root.Path(), out.Path(),
       testsupport::SourceDir() / "tests" / "driver" / "inputs" / "bridge_battle.txt", 7000,
-      "2000,7000"));
+      "1500,7000"));
   {
     SCOPED_TRACE("the battle on the bridge map");
-    const auto battle = Shot(out.Path(), 2000);
+    const auto battle = Shot(out.Path(), 1500);
     // The river runs down the middle of the field; the knights (blue
     // rings) stand west of it, the bandits (red rings) east of it.
     EXPECT_GT(Share(battle, {540, 20, 620, 220}, Water), 0.9);
