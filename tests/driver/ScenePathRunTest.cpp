@@ -429,15 +429,18 @@ TEST(ScenePathRunTest, ALoneHeroExploresTheRuinsFloorByFloor) {
                      " --dungeon-party");
   ASSERT_NE(world, nullptr);
 
-  // The hero's menu in the corner over the map, the ruins' floor list in
-  // the middle.
+  // His turn centres the view on the ruins (their icon's centre at
+  // (1040, 1060) on the map) as far as the map's bottom edge lets it. The
+  // hero's menu in the corner over the map, the ruins' floor list in the
+  // middle.
+  const std::pair<int, int> ruins{560, 480};
   const auto menu = Shot(out.Path(), 1950);
   ASSERT_NE(menu, nullptr);
-  EXPECT_NE(Rgb(menu, 900, 650), Rgb(world, 1180, 890));
-  ExpectMapAt(menu, world, {{10, 10}, {200, 300}});
+  EXPECT_NE(Rgb(menu, 900, 650), Rgb(world, 900 + ruins.first, 650 + ruins.second));
+  ExpectMapAt(menu, world, {{10, 10}, {200, 300}}, ruins);
   const auto list = Shot(out.Path(), 2000);
   ASSERT_NE(list, nullptr);
-  EXPECT_NE(Rgb(list, 480, 300), Rgb(world, 760, 540));
+  EXPECT_NE(Rgb(list, 480, 300), Rgb(world, 480 + ruins.first, 300 + ruins.second));
 
   // Two floors, each a dark field of its own (the first the ruins' map, the
   // second a maze), and the strategy map again once the expedition ends.
@@ -452,7 +455,7 @@ TEST(ScenePathRunTest, ALoneHeroExploresTheRuinsFloorByFloor) {
     for (std::int32_t x = 4; x < 960; x += 16) differ += Rgb(first, x, y) != Rgb(second, x, y);
   }
   EXPECT_GT(differ, 500);
-  ExpectMapAt(Shot(out.Path(), 3950), world, {{10, 10}, {200, 300}});
+  ExpectMapAt(Shot(out.Path(), 3950), world, {{10, 10}, {200, 300}}, ruins);
 }
 
 INSTANTIATE_TEST_SUITE_P(Presentations, ScenePathRunTest, testing::Bool(),
