@@ -1,18 +1,19 @@
 // A player's game of the default scenario played by the headless driver
 // from the input file tests/driver/inputs/player_turn.txt: セレン公国 is
-// chosen, a territory's roster opens, a troop is dragged into another
-// territory's roster, war on the first turn is refused, the turn ends and the
-// computer powers' phases pass (a friendship they propose is declined, their
-// notices confirmed), war is declared on a neighbour and a troop
-// sorties from the war window (the war's stand-in marches it), the turn ends
-// again, and each new turn begins with its automatic save (the second and
-// the third after the scenario's events, whose messages are advanced with
-// Enter among the computer powers' notices). On the third turn
-// the strategy windows are reached from the command menu and the rosters:
-// the hiring windows with the employer list, the status window with its
-// hiring and shop buttons, the tool window and its persons list. Each step
-// is checked on its screenshot. The help window stands in the top-left corner, behind
-// a roster moved there: the checks of what stays look elsewhere.
+// chosen, a territory's roster opens (the turn's politics window closed
+// first: it stands over セレン城), a troop is dragged into another
+// territory's roster, war on the first turn is refused, the turn ends and
+// the computer powers' phases pass (a friendship they propose is declined,
+// their notices confirmed, their attack on 湖畔の町 watched), war is declared
+// on a neighbour and a troop sorties from the war window: it marches, its
+// battle is watched, its result shown. The turn ends again (a second attack
+// takes 湖畔の町), and each new turn begins with its automatic save. On the
+// third turn the strategy windows are reached from the command menu and the
+// rosters: the hiring windows with the employer list, the status window with
+// its hiring and shop buttons, the tool window and its persons list. Each
+// step is checked on its screenshot. The help window stands in the top-left
+// corner, behind a roster moved there: the checks of what stays look
+// elsewhere.
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -58,7 +59,7 @@ TEST(PlayerTurnRunTest, APlayersGameByInput) {
   sceneplay::PrepareRoot(root.Path(), true);
   ASSERT_NO_FATAL_FAILURE(sceneplay::RunFrames(
       root.Path(), out.Path(),
-      testsupport::SourceDir() / "tests" / "driver" / "inputs" / "player_turn.txt", 2590, 10));
+      testsupport::SourceDir() / "tests" / "driver" / "inputs" / "player_turn.txt", 4190, 10));
   const auto world = Decode(root.Path() / "a_default" / "image" / "world.png");
   const auto at = [&out](int frame) { return Shot(out.Path(), frame); };
   {
@@ -97,18 +98,21 @@ TEST(PlayerTurnRunTest, APlayersGameByInput) {
     EXPECT_GE(panels, 1);
   }
   {
-    SCOPED_TRACE("a troop sorties from the war window");
+    SCOPED_TRACE("a troop sorties from the war window and its war is fought");
     // The war window, moved to the right: its list is empty before the
     // drop and holds the troop's row after it.
-    EXPECT_GT(Differing(at(1600), at(1630), {620, 170, 900, 225}), 1000);
-    // The sortie confirmed, the war's stand-in closes the windows and its
-    // notice stands alone in the middle: where the rosters stood, the map
-    // is back as at the turn's start, but for the computer powers' armies
-    // that marched across it (a window would cover the whole box).
-    const auto notice = at(1720), turnStart = at(1420);
-    EXPECT_GT(Differing(notice, world, {330, 320, 630, 400}, kOriginX, kOriginY), 10000);
-    EXPECT_LT(Differing(notice, turnStart, {20, 70, 300, 120}), 280 * 50 / 5);
-    EXPECT_LT(Differing(notice, turnStart, {620, 250, 680, 300}), 60 * 50 / 5);
+    EXPECT_GT(Differing(at(2140), at(2170), {620, 170, 900, 225}), 1000);
+    // The sortie confirmed, the troop marches on the strategy map, the
+    // battle is watched in its own scene (no part of the map picture at
+    // 1:1), and its result stands alone in the middle of the map again.
+    EXPECT_TRUE(sceneplay::MapOrigin(at(2260), world).has_value());
+    EXPECT_FALSE(sceneplay::MapOrigin(at(2400), world).has_value());
+    const auto result = at(2620);
+    const auto origin = sceneplay::MapOrigin(result, world);
+    ASSERT_TRUE(origin.has_value());
+    EXPECT_GT(Differing(result, world, {330, 320, 630, 400}, origin->first, origin->second), 10000);
+    EXPECT_LT(Differing(result, world, {330, 430, 630, 480}, origin->first, origin->second),
+              300 * 50 / 5);
   }
   {
     SCOPED_TRACE("each new turn begins with its automatic save");
@@ -126,7 +130,7 @@ TEST(PlayerTurnRunTest, APlayersGameByInput) {
     EXPECT_NE(testsupport::ReadBytes(log).find("player selen, hero orlen, turn 2"),
               std::string::npos)
         << testsupport::ReadBytes(log);
-    EXPECT_GT(Differing(at(2080), world, {700, 460, 940, 700}, kOriginX, kOriginY), 20000);
+    EXPECT_GT(Differing(at(3680), world, {700, 460, 940, 700}, kOriginX, kOriginY), 20000);
   }
   // The map under two places: the lake right of the capital's road, and the
   // plain left of it.
@@ -135,28 +139,28 @@ TEST(PlayerTurnRunTest, APlayersGameByInput) {
     SCOPED_TRACE("the command menu opens the realm's hiring window and the employer list");
     // The hiring window in the middle, the employer list left of it; a right
     // click inside the hiring window closes both (and the turn's rings).
-    EXPECT_GT(Differing(at(2160), world, lake, kOriginX, kOriginY), 20000);
-    EXPECT_GT(Differing(at(2160), world, plain, kOriginX, kOriginY), 20000);
-    EXPECT_EQ(Differing(at(2190), world, lake, kOriginX, kOriginY), 0);
-    EXPECT_EQ(Differing(at(2190), world, plain, kOriginX, kOriginY), 0);
+    EXPECT_GT(Differing(at(3760), world, lake, kOriginX, kOriginY), 20000);
+    EXPECT_GT(Differing(at(3760), world, plain, kOriginX, kOriginY), 20000);
+    EXPECT_EQ(Differing(at(3790), world, lake, kOriginX, kOriginY), 0);
+    EXPECT_EQ(Differing(at(3790), world, plain, kOriginX, kOriginY), 0);
   }
   {
     SCOPED_TRACE("a right click on an own territory opens its hiring window");
-    EXPECT_GT(Differing(at(2230), world, lake, kOriginX, kOriginY), 20000);
-    EXPECT_EQ(Differing(at(2270), world, lake, kOriginX, kOriginY), 0);
+    EXPECT_GT(Differing(at(3830), world, lake, kOriginX, kOriginY), 20000);
+    EXPECT_EQ(Differing(at(3870), world, lake, kOriginX, kOriginY), 0);
   }
   {
     SCOPED_TRACE("a roster's unit opens the status window, its buttons hiring and the shop");
     // The status window at the top left, opposite the roster; the unit's
     // hiring window right of it; the shop over both.
-    EXPECT_GT(Differing(at(2380), at(2340), {10, 120, 400, 440}), 50000);
-    EXPECT_GT(Differing(at(2420), at(2380), {420, 10, 740, 470}), 50000);
-    EXPECT_GT(Differing(at(2500), at(2460), {130, 60, 830, 660}), 100000);
+    EXPECT_GT(Differing(at(3980), at(3940), {10, 120, 400, 440}), 50000);
+    EXPECT_GT(Differing(at(4020), at(3980), {420, 10, 740, 470}), 50000);
+    EXPECT_GT(Differing(at(4100), at(4060), {130, 60, 830, 660}), 100000);
   }
   {
     SCOPED_TRACE("the tool window opens the persons list");
-    EXPECT_GT(Differing(at(2550), at(2510), {320, 195, 640, 525}), 50000);
-    EXPECT_GT(Differing(at(2590), at(2550), {110, 130, 850, 590}), 100000);
+    EXPECT_GT(Differing(at(4150), at(4110), {320, 195, 640, 525}), 50000);
+    EXPECT_GT(Differing(at(4190), at(4150), {110, 130, 850, 590}), 100000);
   }
 }
 
