@@ -11,18 +11,18 @@
 #include <memory>
 #include <vector>
 
-#include "battle/combat/BattleCombat.h"
 #include "app/DungeonParts.h"
+#include "battle/combat/BattleCombat.h"
 #include "battle/field/objects/MenuText.h"
-#include "battle/sides/BattleStageServices.h"
 #include "battle/sides/BattleStageScene.h"
+#include "battle/sides/BattleStageServices.h"
 #include "battle/sides/BattleUnitLinks.h"
 #include "battle/sides/Enemy.h"
 #include "battle/sides/FlowCommanderLinks.h"
 #include "battle/sides/Player.h"
+#include "battle/sides/PlayerWiring.h"
 #include "battle/sides/SideFight.h"
 #include "battle/sides/SideQueries.h"
-#include "battle/sides/PlayerWiring.h"
 #include "battle/sides/select/SelectionInput.h"
 #include "battle/sides/select/SelectionScreens.h"
 #include "battle/sides/select/StrategyInput.h"
@@ -35,7 +35,6 @@
 #include "flow/FlowParts.h"
 #include "flow/scene/SceneParts.h"
 #include "flow/scene/SceneSetups.h"
-#include "flow/war/StandInFight.h"
 
 class GameManager;
 class Spot;

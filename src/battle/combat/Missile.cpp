@@ -12,6 +12,7 @@
 #include "battle/combat/RushMissile.h"
 #include "battle/combat/SkillLaunch.h"
 #include "battle/combat/Summon.h"
+#include "battle/field/FieldGeometry.h"
 #include "battle/field/model/NewGameModel.h"
 #include "battle/units/SkillEffects.h"
 #include "battle/units/Unit.h"
@@ -25,11 +26,6 @@
 #include "world/skill/SkillData.h"
 
 namespace {
-
-bool Contains(const IntRect& rect, IntPoint point) {
-  return point.x >= rect.left && point.x < rect.right && point.y >= rect.top &&
-         point.y < rect.bottom;
-}
 
 const std::string kEmpty;
 
@@ -52,7 +48,7 @@ bool Missile::StartFrame() {
   }
   if (skill->rotate != 0) imageAngle += skill->rotate;
   if (skill->shake > 0 && owner != nullptr && owner->view != nullptr &&
-      Contains(owner->GetVisibleRect(), Centre())) {
+      field::Contains(owner->GetVisibleRect(), Centre())) {
     const bool fallingDrop = skill->drop && speed >= 0;
     const bool now = fallingDrop ? arcHeight <= 0 && lingerCount == 0 : frameCount == 0;
     if (now) owner->view->Shake(skill->shake, 2);

@@ -175,7 +175,6 @@ class Missile : public F_Chara, public FieldMissile, public Damager {
   bool TurnToward(IntPoint goal, double step);
   void FaceAlong(double angle);
   void NextInterval(std::int32_t count);
-  void PlayLaunchSound();
   // The side holding the missile among its interceptable ones.
   class UnitSide* OwnSide() const;
 };

@@ -6,6 +6,7 @@
 #include "battle/combat/Damage.h"
 #include "battle/combat/SkillLaunch.h"
 #include "battle/combat/Summon.h"
+#include "battle/field/FieldGeometry.h"
 #include "battle/units/Unit.h"
 #include "battle/units/UnitLinks.h"
 #include "battle/units/UnitSide.h"
@@ -13,14 +14,6 @@
 #include "script/GameData.h"
 #include "world/ContextSettings.h"
 #include "world/skill/SkillData.h"
-
-namespace {
-
-bool Intersects(const IntRect& a, const IntRect& b) {
-  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-}
-
-}  // namespace
 
 void SimpleMissile::End() {
   if (inUse == 0) return;
@@ -109,7 +102,7 @@ void SimpleMissile::SimpleMove() {
     const auto dy = static_cast<std::int32_t>(-std::ceil(std::sin(heading + kHalfPi) * step));
     Offset(dx, dy);
   }
-  if (!Intersects(rect, fieldBounds)) End();
+  if (!field::Overlaps(rect, fieldBounds)) End();
 }
 
 void SimpleMissile::Cancel(Missile& other) {

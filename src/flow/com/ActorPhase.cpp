@@ -45,10 +45,6 @@ std::int32_t TroopSize(const UnitData& leader) {
   return own != 0 ? own : Member;
 }
 
-std::int32_t Saturated(std::int64_t value) {
-  return SaturateInt32(value);
-}
-
 struct Candidate {
   UnitData* unit;
   std::int32_t cost;
@@ -167,7 +163,7 @@ void ComPowers::EmployPersons(UnitData& actor) {
     const std::int32_t price = roamer->GetValue("price").number;
     const std::int64_t cost =
         std::int64_t{price} + RoundHalfUp((100 - loyalty) * 0.01 * price * coefficient);
-    candidates.push_back({roamer, Saturated(cost), loyalty});
+    candidates.push_back({roamer, SaturateInt32(cost), loyalty});
   }
   std::stable_sort(candidates.begin(), candidates.end(),
                    [](const Candidate& a, const Candidate& b) { return a.cost < b.cost; });
@@ -198,7 +194,7 @@ void ComPowers::EmployPersons(UnitData& actor) {
     if (!roaming) spot->members.insert(newcomer.id);
     actor.members.insert(actor.members.begin(), newcomer.id);
     actor.money -= candidate.cost;
-    newcomer.money = Saturated(std::int64_t{newcomer.money} + candidate.cost);
+    newcomer.money = SaturateInt32(std::int64_t{newcomer.money} + candidate.cost);
     newcomer.troopLeader = false;
     newcomer.retainer = true;
     newcomer.merits = 0;
@@ -225,7 +221,7 @@ std::vector<UnitData*> ComPowers::HireTroopSoldiers(UnitData& leader, std::int32
     return std::min(count, places);
   };
   auto pay = [&money](std::int32_t count, std::int32_t price) {
-    money = Saturated(std::int64_t{money} - std::int64_t{count} * price);
+    money = SaturateInt32(std::int64_t{money} - std::int64_t{count} * price);
   };
 
   if (UnitData* sample = data.PreviewSameClassCall(leader, keepFamilyClass)) {

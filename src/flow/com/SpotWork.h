@@ -7,10 +7,18 @@
 // saved and mean nothing outside the step.
 
 #include <cstdint>
+#include <cstdlib>
 
+#include "world/power/PowerData.h"
 #include "world/spot/SpotData.h"
 
 namespace spotwork {
+
+// The power's last failed attack on the target lies at most two turns away.
+inline bool FailedLately(const PowerData& power, const SpotData& target, std::int32_t turn) {
+  auto it = power.warTargetTurns.find(target.id);
+  return it != power.warTargetTurns.end() && std::llabs(std::int64_t{it->second} - turn) <= 2;
+}
 
 // The front order of a territory that faces no target.
 inline constexpr std::int32_t kNoFront = 1000000;

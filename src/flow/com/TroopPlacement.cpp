@@ -11,6 +11,7 @@
 #include "core/Random.h"
 #include "event/services/MapQueries.h"
 #include "flow/com/ComPowers.h"
+#include "flow/com/SpotWork.h"
 #include "flow/turn/GameCtrl.h"
 #include "flow/turn/Rounding.h"
 #include "script/GameData.h"
@@ -52,11 +53,6 @@ class OwnRegions {
   std::map<const SpotData*, std::int32_t> region_;
   std::int32_t next_ = 0;
 };
-
-bool FailedLately(const PowerData& power, const SpotData& target, std::int32_t turn) {
-  auto it = power.warTargetTurns.find(target.id);
-  return it != power.warTargetTurns.end() && std::llabs(std::int64_t{it->second} - turn) <= 2;
-}
 
 std::vector<SpotData*> ShownSpots(const PowerData& power) {
   std::vector<SpotData*> shown;
@@ -130,7 +126,7 @@ void ComPowers::RunNoZoneStep(GameCtrl& ctrl) {
     double share = target.GetPower() == data.playerPower && data.playerPower != nullptr ? 1.0 : 0.5;
     share += Rand() / 32768.0 * ambition * 0.01;
     std::int32_t need = RoundHalfUp(target.GetStrength() * share);
-    if (FailedLately(*power, target, ctrl.turn)) need = RoundHalfUp(need * 4.0);
+    if (spotwork::FailedLately(*power, target, ctrl.turn)) need = RoundHalfUp(need * 4.0);
     if (ambition > RandInt(0, 100)) {
       need /= std::max<std::int32_t>(1, static_cast<std::int32_t>(facing.size()));
     }

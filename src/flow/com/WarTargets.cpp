@@ -33,12 +33,6 @@ bool Contains(const std::vector<SpotData*>& list, const SpotData* spot) {
   return std::find(list.begin(), list.end(), spot) != list.end();
 }
 
-// The power's last failed attack on the target lies at most two turns away.
-bool FailedLately(const PowerData& power, const SpotData& target, std::int32_t turn) {
-  auto it = power.warTargetTurns.find(target.id);
-  return it != power.warTargetTurns.end() && std::llabs(std::int64_t{it->second} - turn) <= 2;
-}
-
 bool HostileMode(GameData& data) {
   return data.HasVar("@mode_hostil") && data.GetVar("@mode_hostil").number == 1;
 }

@@ -14,6 +14,7 @@
 #include "event/services/StrategyWindows.h"
 #include "flow/GameEvent.h"
 #include "flow/UnitRegistry.h"
+#include "flow/turn/Rounding.h"
 #include "flow/war/BattleFight.h"
 #include "flow/war/WarScreens.h"
 #include "flow/war/WarTexts.h"
@@ -240,7 +241,7 @@ void AttackerWon(Resolution& r) {
   }
 
   const std::int32_t reward =
-      war::Round(data.GetContextInt("win_gain", 50) * static_cast<double>(r.spot.gain) * 0.01);
+      RoundHalfUp(data.GetContextInt("win_gain", 50) * static_cast<double>(r.spot.gain) * 0.01);
   ChangeLoyalty(r, r.defenders, -DefeatPenalty(data, defender), true);
   const std::int32_t gain = data.GetContextInt("loyal_up", 10);
   std::int64_t total = 0;

@@ -11,7 +11,8 @@ BattleQueries noUnits;
 
 }  // namespace
 
-FlowBattleQueries::FlowBattleQueries(GameEvent& flow) : flow_(flow), units_(&noUnits) {}
+FlowBattleQueries::FlowBattleQueries(GameEvent& flow)
+    : flow_(flow), units_(&noUnits), dungeon_(flow.dungeon) {}
 
 void FlowBattleQueries::SetUnitQueries(BattleQueries* units) {
   units_ = units != nullptr ? units : &noUnits;
@@ -75,15 +76,15 @@ void FlowBattleQueries::ToStage(std::int32_t& x, std::int32_t& y) const {
 
 // The expedition knows its floor; the units' queries know nothing of it.
 bool FlowBattleQueries::IsDungeonRunning() const {
-  return flow_.dungeon.floorMapSet;
+  return dungeon_.IsDungeonRunning();
 }
 
 std::string FlowBattleQueries::DungeonName() const {
-  return flow_.dungeon.name;
+  return dungeon_.DungeonName();
 }
 
 std::int32_t FlowBattleQueries::DungeonFloor() const {
-  return flow_.dungeon.FloorNumber();
+  return dungeon_.DungeonFloor();
 }
 
 std::string FlowBattleQueries::DungeonFloorName() const {

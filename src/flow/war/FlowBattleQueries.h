@@ -9,6 +9,7 @@
 // install; without them the base answers "nothing there".
 
 #include "event/services/BattleQueries.h"
+#include "flow/dungeon/DungeonBattleQueries.h"
 
 class GameEvent;
 
@@ -55,4 +56,6 @@ class FlowBattleQueries : public BattleQueries {
  private:
   GameEvent& flow_;
   BattleQueries* units_;
+  // The dungeon's questions, answered from the flow's expedition.
+  DungeonBattleQueries dungeon_;
 };

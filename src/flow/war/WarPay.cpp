@@ -5,6 +5,7 @@
 
 #include "core/Sjis.h"
 #include "flow/GameEvent.h"
+#include "flow/turn/Rounding.h"
 #include "flow/war/BattleFight.h"
 #include "flow/war/WarTexts.h"
 #include "script/GameData.h"
@@ -16,7 +17,7 @@ namespace {
 
 // floor(merit x rate percent + 0.5).
 std::int32_t Fee(std::int64_t merit, std::int32_t ratePercent) {
-  return war::Round(static_cast<double>(merit) * (ratePercent * 0.01));
+  return RoundHalfUp(static_cast<double>(merit) * (ratePercent * 0.01));
 }
 
 }  // namespace

@@ -1,8 +1,6 @@
 #include "flow/war/WarTexts.h"
 
-#include <algorithm>
-#include <climits>
-
+#include "script/vars/RelationKeys.h"
 #include "world/power/PowerData.h"
 #include "world/unit/UnitData.h"
 
@@ -17,15 +15,7 @@ std::string NameOf(const UnitData* unit) {
 }
 
 void AddMoney(std::int32_t& purse, std::int64_t amount) {
-  purse = static_cast<std::int32_t>(
-      std::clamp<std::int64_t>(std::int64_t{purse} + amount, INT32_MIN, INT32_MAX));
-}
-
-std::int32_t Round(double x) {
-  const double rounded = x + 0.5;
-  if (rounded >= 2147483647.0) return INT32_MAX;
-  if (rounded <= -2147483648.0) return INT32_MIN;
-  return static_cast<std::int32_t>(rounded);
+  purse = SaturateInt32(std::int64_t{purse} + amount);
 }
 
 }  // namespace war

@@ -16,7 +16,5 @@ std::string NameOf(PowerData* power);
 std::string NameOf(const UnitData* unit);
 // The purse changed by the amount, kept within the 32-bit range.
 void AddMoney(std::int32_t& purse, std::int64_t amount);
-// trunc(x + 0.5), within the 32-bit range.
-std::int32_t Round(double x);
 
 }  // namespace war
