@@ -43,6 +43,9 @@ constexpr std::int32_t kSide = 255;
 constexpr std::int32_t kTroopsPerSide = 50;
 constexpr std::int32_t kTroopSize = 10;
 constexpr std::int32_t kFrames = 100;
+// The watched frames: long enough for the commanders' opening hold and for
+// the armies to meet and kill.
+constexpr std::int32_t kWatchedFrames = 600;
 
 const char* const kScript = R"(
 scenario bench {
@@ -53,6 +56,7 @@ movetype walk {
 }
 skill cut {
   func = sword
+  str = fix*12
   range = 32
 }
 class soldier {
@@ -259,19 +263,25 @@ void BM_ThousandUnitsWatchedFrame(benchmark::State& state) {
     battle.reset();
     battle = std::make_unique<Battle>(static_cast<std::int32_t>(state.range(0)), true);
     state.ResumeTiming();
-    for (std::int32_t frame = 0; frame < kFrames; ++frame) {
+    for (std::int32_t frame = 0; frame < kWatchedFrames; ++frame) {
       battle->flow.UpdateBattle(false);
       battle->manager.task.RunTasks();
     }
-    framesTimed += kFrames;
+    framesTimed += kWatchedFrames;
   }
   state.counters["units"] = static_cast<double>(battle->UnitCount());
   std::int32_t dead = 0;
+  double hpLost = 0;
   for (const Person* side :
        {static_cast<Person*>(battle->red.get()), static_cast<Person*>(battle->blue.get())}) {
-    for (const Unit* unit : side->units) dead += unit->dead;
+    for (const Unit* unit : side->units) {
+      dead += unit->dead;
+      hpLost += unit->maxHp - unit->hp;
+    }
   }
   state.counters["dead"] = dead;
+  state.counters["hp_lost"] = hpLost;
+  state.counters["modes"] = battle->red->mode * 10 + battle->blue->mode;
   state.counters["time_per_frame"] =
       benchmark::Counter(framesTimed, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   battle.reset();
