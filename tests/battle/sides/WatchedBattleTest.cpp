@@ -13,6 +13,7 @@
 #include "battle/sides/SideFight.h"
 #include "battle/sides/SideQueries.h"
 #include "core/Random.h"
+#include "flow/war/WarScreens.h"
 #include "script/tree/ScriptElement.h"
 #include "world/power/PowerData.h"
 #include "world/spot/SpotData.h"
@@ -172,6 +173,47 @@ TEST_F(WatchedBattleTest, TheCommandersTasksRunInTheTaskPass) {
   EXPECT_FALSE(fight_->IsDefeated(2));
   EXPECT_TRUE(fight_->IsDefeated(4));
   EXPECT_EQ(fight_->Mode(2), 100);
+}
+
+// The map's road search, answered by the test.
+class RoadsTo : public WarScreens {
+ public:
+  SpotData* FindNearestFriendlySpot(SpotData&, PowerData&, bool relaxed) override {
+    return relaxed ? nullptr : found;
+  }
+  SpotData* found = nullptr;
+};
+
+TEST_F(WatchedBattleTest, TheCommandersAskTheRunningBattle) {
+  // Walls break through the flow: every registered static unit vanishes.
+  Unit* wall = Place(*blue_, bluePower_, "fighter", 300, 300);
+  flow_.AddStaticUnit(wall);
+  links_->BreakStaticUnits();
+  EXPECT_TRUE(wall->dead);
+  EXPECT_TRUE(flow_.staticUnits.empty());
+  // "disperse" of the event battle's definition.
+  Define(R"(
+event spread {
+  disperse = on
+}
+event keep {
+  disperse = off
+}
+)");
+  for (const auto& [event, dispersed] :
+       std::vector<std::pair<std::string, bool>>{{"spread", true}, {"keep", false}, {"", false}}) {
+    flow_.battleEventName = event;
+    EXPECT_EQ(links_->IsDispersed(), dispersed) << event;
+  }
+  // A retreat needs a friendly territory the roads reach (not the relaxed
+  // search that may evict a troop).
+  RoadsTo roads;
+  flow_.SetWarScreens(&roads);
+  EXPECT_FALSE(links_->HasRetreatFrom(fort_, bluePower_));
+  roads.found = camp_;
+  EXPECT_TRUE(links_->HasRetreatFrom(fort_, bluePower_));
+  EXPECT_FALSE(links_->HasRetreatFrom(nullptr, bluePower_));
+  flow_.SetWarScreens(nullptr);
 }
 
 }  // namespace
