@@ -16,6 +16,7 @@
 #include "core/texture/TextureGrid.h"
 #include "core/view/GameView.h"
 #include "flow/turn/ComDecisions.h"
+#include "flow/war/WarSupport.h"
 #include "platform/window/MessageBox.h"
 #include "platform/window/Window.h"
 #include "ui/font/ButtonFlashMark.h"
