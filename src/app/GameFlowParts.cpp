@@ -16,6 +16,7 @@
 #include "core/texture/TextureGrid.h"
 #include "core/view/GameView.h"
 #include "flow/turn/ComDecisions.h"
+#include "flow/war/WarSupport.h"
 #include "platform/window/MessageBox.h"
 #include "platform/window/Window.h"
 #include "ui/font/ButtonFlashMark.h"
@@ -604,6 +605,20 @@ bool GameFlowParts::HeroIsFreeAgent() const {
 
 void GameFlowParts::PenalizeBrokenSupport() {
   manager_.gameCtrl.Decisions().PenalizeBrokenSupport(manager_.gameCtrl);
+}
+
+void GameFlowParts::ChangeAskerFriendship(std::int32_t change) {
+  PowerData* defender = manager_.gameEvent.defenderPower;
+  if (defender != nullptr)
+    manager_.gameCtrl.Decisions().DeclineSupportRequest(manager_.gameCtrl, *defender, change);
+}
+
+void GameFlowParts::RequestAlliedSupport() {
+  // The allies are asked again, now that the player has agreed to ask them.
+  GameEvent& war = manager_.gameEvent;
+  if (war.battleSpot == nullptr) return;
+  war.Support().GatherAllySupport(*war.battleSpot, war.armies, war.reinforcements,
+                                  war.defenderPower, war.attackerPower, true);
 }
 
 void GameFlowParts::AskDecision(const std::string& text, const std::string& replyKey) {

@@ -173,6 +173,8 @@ class GameFlowParts : public FlowParts,
   std::string HeroName() const override;
   bool HeroIsFreeAgent() const override;
   void PenalizeBrokenSupport() override;
+  void ChangeAskerFriendship(std::int32_t change) override;
+  void RequestAlliedSupport() override;
 
   // ---- ChoiceHooks ----
   void AskDecision(const std::string& text, const std::string& replyKey) override;

@@ -17,6 +17,7 @@
 #include "core/loop/Options.h"
 #include "flow/WorldFlowLinks.h"
 #include "flow/com/ComPowers.h"
+#include "flow/war/ComWarSupport.h"
 #include "flow/turn/FlowTurnScreens.h"
 #include "script/GameData.h"
 #include "ui/font/UiFonts.h"
@@ -84,6 +85,9 @@ void LoadSystemStep() {
   // The computer powers decide through their own rules.
   static ComPowers comPowers;
   manager.gameCtrl.SetDecisions(&comPowers);
+  // The war asks them for its support.
+  static ComWarSupport warSupport(manager.gameEvent);
+  manager.gameEvent.SetWarSupport(&warSupport);
   manager.gameEvent.SetTurnQueries(&manager.gameCtrl);
   manager.gameData.SetTurnSource(&manager.gameCtrl);
   // The strategy map answers the road searches, the icon links and the

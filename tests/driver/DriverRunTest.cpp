@@ -212,13 +212,13 @@ TEST_F(DriverRunTest, LoadsASaveAndRefusesADamagedOneLeavingItAlone) {
 // Nobody at the controls: twenty turns of the default scenario run, the
 // automatic save after the last one loads back at turn 20. The computer
 // powers' wars march, their battles are decided, powers fall and the
-// notices close by themselves: the twenty turns take about 7000 frames
+// notices close by themselves: the twenty turns take about 9400 frames
 // (cheap, as no frame is drawn unless shot).
 TEST_F(DriverRunTest, WatchesTwentyTurnsAndTheAutomaticSaveLoadsBack) {
   const fs::path log = out.Path() / "log.txt";
   const std::string base =
       "--root '" + root.Path().string() + "' --out '" + out.Path().string() + "' ";
-  ASSERT_EQ(RunDriver(base + "--frames 9000 --watch --turns 20", log), 0)
+  ASSERT_EQ(RunDriver(base + "--frames 12000 --watch --turns 20", log), 0)
       << testsupport::ReadBytes(log);
   const std::string watched = testsupport::ReadBytes(log);
   EXPECT_NE(watched.find("player -, hero -, turn 0"), std::string::npos) << watched;

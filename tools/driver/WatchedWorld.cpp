@@ -1,11 +1,17 @@
 #include "WatchedWorld.h"
 
+#include <map>
+#include <set>
+
 #include "WorldFiles.h"
 #include "app/GameManager.h"
 #include "core/Unset.h"
 #include "core/loop/SceneFlow.h"
 #include "flow/WarDeclaration.h"
+#include "platform/sys/TextCodec.h"
+#include "ui/talk/DialogWnd.h"
 #include "world/power/PowerData.h"
+#include "world/spot/SpotData.h"
 
 namespace {
 
@@ -14,11 +20,32 @@ class CountedWars : public WarDeclaration {
  public:
   void SetupBattle(SpotData& target, const std::vector<SortieArmy>& armies) override {
     ++count;
+    if (!target.members.empty() || target.value != 0) ++battles;
     if (next != nullptr) next->SetupBattle(target, armies);
   }
   WarDeclaration* next = nullptr;
   std::int32_t count = 0;
+  std::int32_t battles = 0;
 };
+
+// The watched world as last seen, and what changed in it.
+struct WatchTally {
+  std::map<std::string, std::string> owners;  // territory → owner id
+  std::set<std::string> alive;                // powers
+  std::int32_t captures = 0;
+  std::int32_t falls = 0;
+  std::int32_t endTurn = -1;
+  std::int32_t endFrame = -1;
+  std::string ending;
+};
+
+WatchTally& Tally() {
+  static WatchTally tally;
+  return tally;
+}
+
+// Frames the ending stays on the screen before the watch ends.
+constexpr std::int32_t kEndingFrames = 50;
 
 CountedWars& Wars() {
   static CountedWars wars;
@@ -46,6 +73,42 @@ std::string StartDriverWatch(const std::string& load) {
   return "";
 }
 
+bool StepDriverWatch(std::int32_t frame) {
+  GameManager& manager = TheGameManager();
+  WatchTally& tally = Tally();
+  for (const auto& [id, spot] : manager.gameData.spots) {
+    const PowerData* owner = spot->GetPower();
+    const std::string now = owner != nullptr ? owner->id : std::string();
+    std::string& before = tally.owners[id];
+    if (!before.empty() && !now.empty() && before != now) ++tally.captures;
+    before = now;
+  }
+  for (const auto& [id, power] : manager.gameData.powers) {
+    if (id.empty()) continue;
+    if (power->alive) {
+      tally.alive.insert(id);
+    } else if (tally.alive.erase(id) != 0) {
+      ++tally.falls;
+    }
+  }
+  if (tally.endFrame < 0 && manager.gameCtrl.IsGameClear()) {
+    for (const DialogRequest& request : TheDialogWnd().Queue()) {
+      if (request.replyKey != "gameclear") continue;
+      tally.endFrame = frame;
+      tally.endTurn = manager.gameCtrl.turn;
+      tally.ending = platform::Cp932ToUtf8(request.text);
+      break;
+    }
+  }
+  return tally.endFrame >= 0 && frame >= tally.endFrame + kEndingFrames;
+}
+
+std::string DescribeDriverEnding() {
+  const WatchTally& tally = Tally();
+  if (tally.endFrame < 0) return "";
+  return "the game ended at turn " + std::to_string(tally.endTurn) + ": " + tally.ending;
+}
+
 std::int32_t DriverTurn() {
   return TheGameManager().gameCtrl.turn;
 }
@@ -56,5 +119,8 @@ std::string DescribeDriverWatch() {
     if (id.empty() || !power->alive || power->territories.empty()) continue;
     alive += (alive.empty() ? "" : " ") + id;
   }
-  return "wars " + std::to_string(Wars().count) + ", powers " + (alive.empty() ? "-" : alive);
+  const WatchTally& tally = Tally();
+  return "wars " + std::to_string(Wars().count) + ", battles " + std::to_string(Wars().battles) +
+         ", captures " + std::to_string(tally.captures) + ", falls " + std::to_string(tally.falls) +
+         ", powers " + (alive.empty() ? "-" : alive);
 }

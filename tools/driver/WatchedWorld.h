@@ -16,7 +16,17 @@
 std::string StartDriverWatch(const std::string& load);
 // The turn controller's turn.
 std::int32_t DriverTurn();
+// Follows the watched game after a frame: territories taken, powers
+// fallen, and its ending. True when the watch is over: the ending was
+// shown (for a few frames, so that a last screenshot shows it).
+bool StepDriverWatch(std::int32_t frame);
+// The ending's turn and text (UTF-8), or the empty text when the game has
+// not ended.
+std::string DescribeDriverEnding();
 // What the watched game came to: the wars started since the watch began
-// (by every power, through the one entry a war takes) and the powers still
-// holding a territory, by id.
+// (by every power, through the one entry a war takes), the battles among
+// them (wars on a territory with defenders or a garrison, which the war
+// flow fights instead of skipping), the territories taken from another
+// power, the powers fallen, and the powers still holding a territory, by
+// id.
 std::string DescribeDriverWatch();

@@ -71,5 +71,6 @@ std::string DescribeDriverWorld() {
          " powers, " + std::to_string(data.spots.size()) + " spots, " +
          std::to_string(data.units.size()) + " units, " + std::to_string(data.roamers.size()) +
          " roamers; player " + (data.playerPower ? data.playerPower->id : "-") + ", hero " +
-         (data.hero ? data.hero->id : "-") + ", turn " + std::to_string(data.CurrentTurn());
+         (data.hero ? data.hero->id : "-") + ", turn " + std::to_string(data.CurrentTurn()) +
+         (TheGameManager().gameCtrl.IsGameClear() ? ", game cleared" : "");
 }

@@ -187,8 +187,13 @@ int main(int argc, char** argv) {
     if (worldError.empty()) worldError = StepDriverWar(options.war, frame, warDone);
     if (!worldError.empty() && !options.war.spot.empty()) warDone = true;
     // A watched game with a number of turns ends with the last of them.
-    if (options.watch && worldError.empty()) turnsWatched = DriverTurn();
-    turnsDone = options.turns > 0 && turnsWatched >= options.turns;
+    // A watched game also ends with its ending.
+    bool ended = false;
+    if (options.watch && worldError.empty()) {
+      turnsWatched = DriverTurn();
+      ended = StepDriverWatch(frame);
+    }
+    turnsDone = ended || (options.turns > 0 && turnsWatched >= options.turns);
     const bool last = frame == options.frames || turnsDone || warDone;
     OpenRequestedWindows(options.openWindows, frame);
     if (last || (options.shotEvery > 0 && frame % options.shotEvery == 0) ||
@@ -212,6 +217,8 @@ int main(int argc, char** argv) {
   if (options.watch && worldError.empty()) {
     std::fprintf(stderr, "driver: watched %d turns in %d frames\n", static_cast<int>(turnsWatched),
                  static_cast<int>(framesRun));
+    const std::string ending = DescribeDriverEnding();
+    if (!ending.empty()) std::fprintf(stderr, "driver: %s\n", ending.c_str());
     std::fprintf(stderr, "driver: %s; %s\n", DescribeDriverWorld().c_str(),
                  DescribeDriverWatch().c_str());
   }

@@ -49,6 +49,11 @@ void PlayerTurnScreens::AttachHeroFlag(UnitData* unit) {
   if (heroFlag != nullptr) heroFlag->Attach(unit, 0, false);
 }
 
+bool PlayerTurnScreens::MarchDefector(UnitData& unit, SpotData& target,
+                                      const std::vector<SortieArmy>& army) {
+  return heroFlag != nullptr && defector_.Start(*heroFlag, unit, target, army);
+}
+
 void PlayerTurnScreens::MarkPowerSpots(PowerData* power) {
   const MapContext& context = TheMapContext();
   if (context.table != nullptr && context.data != nullptr)

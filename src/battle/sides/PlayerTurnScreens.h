@@ -7,6 +7,7 @@
 // territories marked, the hero's flag and the hero's panel; a support
 // request goes through the Player's war mode and the war window.
 
+#include "campaign/map/DefectorMarch.h"
 #include "flow/turn/FlowTurnScreens.h"
 
 class GameData;
@@ -39,6 +40,9 @@ class PlayerTurnScreens : public FlowTurnScreens {
   std::vector<SortieArmy> ChosenSupport() const override;
   std::vector<SpotData*> SupportSpots() const override;
   void CloseWarWindow() override;
+  // The unit walks under the hero's flag; its war starts on arrival.
+  bool MarchDefector(UnitData& unit, SpotData& target,
+                     const std::vector<SortieArmy>& army) override;
 
   // The hero's flag and the windows of later screens; null: nothing there.
   HeroFlagObj* heroFlag = nullptr;
@@ -47,4 +51,5 @@ class PlayerTurnScreens : public FlowTurnScreens {
  private:
   Player& player_;
   GameData& data_;
+  DefectorMarch defector_;
 };

@@ -340,6 +340,9 @@ void ComPowers::Defect(SpotData& target, UnitData& unit) {
   SpotData* from = unit.GetSpotData();
   PowerData* power = from != nullptr ? from->GetPower() : nullptr;
   if (from == nullptr) return;
+  // The leader flag sets out from the unit's own territory, before the
+  // troop leaves it; the war starts when the flag arrives.
+  const bool marching = Screens().MarchDefector(unit, target, army);
 
   // Named members of nearby troops of the player's power may follow.
   if (power != nullptr && power == data.playerPower) {
@@ -386,5 +389,5 @@ void ComPowers::Defect(SpotData& target, UnitData& unit) {
              Sjis("から出奔しました"),
          20, "decide3", unit.definition);
   CentreOn(from);
-  if (!Screens().MarchDefector(unit, target, army)) StartWar(target, army);
+  if (!marching) StartWar(target, army);
 }

@@ -58,6 +58,7 @@ class ComPowers : public ComDecisions {
                       PowerData* attacker) override;
   void RequestHelp(GameCtrl& ctrl, SpotData& battleSpot, WarArmies& armies) override;
   void PenalizeBrokenSupport(GameCtrl& ctrl) override;
+  void DeclineSupportRequest(GameCtrl& ctrl, PowerData& defender, std::int32_t change) override;
 
   // ---- Parts of the steps, open for their tests ----
   // Actor phase.

@@ -354,3 +354,8 @@ void ComPowers::PenalizeBrokenSupport(GameCtrl& ctrl) {
   Screens().CloseWarWindow();
   pendingArmies_ = nullptr;
 }
+
+void ComPowers::DeclineSupportRequest(GameCtrl& ctrl, PowerData& defender, std::int32_t change) {
+  Bind(ctrl);
+  if (PowerData* player = Data().playerPower) ChangeFriendship(defender, *player, change);
+}

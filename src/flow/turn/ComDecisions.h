@@ -10,6 +10,8 @@
 // no actor and ends at once, nobody waits for the player, and a power has
 // nothing to try, so its phase ends after its opening steps.
 
+#include <cstdint>
+
 class GameCtrl;
 class PowerData;
 class SpotData;
@@ -68,4 +70,8 @@ class ComDecisions {
   // The troops the player chose in the war window join the kept armies;
   // too few cost the player's master trust.
   virtual void PenalizeBrokenSupport(GameCtrl& /*ctrl*/) {}
+  // The player declined the support request of the defender asking: their
+  // friendship loses the change (kept within 1..100, 0 stays 0).
+  virtual void DeclineSupportRequest(GameCtrl& /*ctrl*/, PowerData& /*defender*/,
+                                     std::int32_t /*change*/) {}
 };

@@ -124,6 +124,28 @@ TEST_F(ActorPhaseTest, AUnitBreaksAwayWithFollowers) {
   EXPECT_NE(comScreens.dialogs[1].text.find(Sjis("から出奔しました")), std::string::npos);
 }
 
+// Under the leader flag the unit sets out from its own territory and its
+// war waits for the flag's arrival; without a walking flag it starts at
+// once.
+TEST_F(ActorPhaseTest, ABreakAwayMarchesUnderTheFlagBeforeItsWar) {
+  World();
+  data.SetPlayerPower(Power("red"));
+  for (const bool marches : {true, false}) {
+    SCOPED_TRACE(marches);
+    wars.wars.clear();
+    comScreens.defectorMarches.clear();
+    comScreens.marches = marches;
+    UnitData& knight = Knight(0);
+    ASSERT_TRUE(Defects(knight));
+    EXPECT_EQ(comScreens.defectorMarches, std::vector<std::string>{"b to e"});
+    EXPECT_EQ(knight.roamingSpot, "e");
+    EXPECT_EQ(wars.wars.size(), marches ? 0u : 1u);
+    data.RemoveRoamer(&knight);
+    knight.troopLeader = true;
+    Spot("b")->AddTroop(knight);
+  }
+}
+
 // When one power holds at least raise_most_power percent of the shown
 // territories nobody breaks away anywhere.
 TEST_F(ActorPhaseTest, ADominantPowerStopsEveryBreakAway) {

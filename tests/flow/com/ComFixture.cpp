@@ -29,8 +29,8 @@ std::map<const SpotData*, std::int32_t> Walk(const GameData& data, const turntes
     for (const std::string& id : it->second) {
       const SpotData* next = data.FindSpot(id);
       if (next == nullptr || steps.count(next) != 0) continue;
-      const bool allowed = next == goal || std::find(owners.begin(), owners.end(),
-                                                     next->GetPower()) != owners.end();
+      const bool allowed =
+          next == goal || std::find(owners.begin(), owners.end(), next->GetPower()) != owners.end();
       if (!allowed) continue;
       steps[next] = steps[spot] + 1;
       queue.push_back(next);
@@ -91,6 +91,12 @@ void ComScreens::CollectSupportSpots(SpotData& battleSpot, const std::vector<Spo
   log.push_back("collect support for " + battleSpot.id);
 }
 
+bool ComScreens::MarchDefector(UnitData& unit, SpotData& target, const std::vector<SortieArmy>&) {
+  const SpotData* from = unit.GetSpotData();
+  defectorMarches.push_back((from != nullptr ? from->id : std::string("-")) + " to " + target.id);
+  return marches;
+}
+
 void RecordingWars::SetupBattle(SpotData& target, const std::vector<SortieArmy>& armies) {
   std::string war = target.id + ":";
   for (const SortieArmy& army : armies) {
@@ -136,8 +142,8 @@ void ComTest::PhaseOf(const char* power, std::int32_t turn) {
   decisions.Bind(ctrl);
 }
 
-UnitData* ComTest::AddTroop(const std::string& definition, const char* spot,
-                            std::int32_t members, const std::string& memberDefinition) {
+UnitData* ComTest::AddTroop(const std::string& definition, const char* spot, std::int32_t members,
+                            const std::string& memberDefinition) {
   SpotData* place = Spot(spot);
   PowerData* power = place->GetPower();
   UnitData* leader = data.CreateUnit(definition, power, false);

@@ -44,11 +44,16 @@ class ComScreens : public turntest::RecordingScreens {
   std::vector<SortieArmy> ChosenSupport() const override { return chosen; }
   std::vector<SpotData*> SupportSpots() const override { return offered; }
   void CloseWarWindow() override { log.push_back("close war window"); }
+  // The flag walks when marches is set; the march records the unit's
+  // territory as it sets out.
+  bool MarchDefector(UnitData& unit, SpotData& target, const std::vector<SortieArmy>&) override;
 
   std::vector<std::string> news;
   std::int32_t supportMode = 0;
   std::vector<SortieArmy> chosen;
   std::vector<SpotData*> offered;
+  bool marches = false;
+  std::vector<std::string> defectorMarches;
 };
 
 // Every war, as "target: source leader leader; source leader".
