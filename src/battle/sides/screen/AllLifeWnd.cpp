@@ -27,7 +27,10 @@ AllLifeWnd& TheAllLifeWnd() {
 
 bool AllLifeWnd::IsListed(const Troop& troop) {
   const Unit* leader = troop.GetLeader();
-  return leader != nullptr && !leader->isSimple && leader->isPlayerUnit;
+  // The event battles' troops of the player's side are not marked as the
+  // player's (isPlayerUnit) when they are made; the side tells.
+  return leader != nullptr && !leader->isSimple &&
+         (leader->isPlayerUnit || leader->SideNumber() == 1);
 }
 
 void AllLifeWnd::Setup() {

@@ -16,6 +16,7 @@
 #include "battle/sides/screen/MiniMapWnd.h"
 #include "core/Directions.h"
 #include "core/loop/Actionable.h"
+#include "core/loop/NoDeletedObject.h"
 
 class GameData;
 class GameEvent;
@@ -25,7 +26,10 @@ class Player;
 class SkillData;
 class Unit;
 
-class BattleScreen : public MiniMapLinks, public LifeListLinks, public Actionable {
+class BattleScreen : public MiniMapLinks,
+                     public LifeListLinks,
+                     public Actionable,
+                     public NoDeletedObject {
  public:
   BattleScreen(GameMngBase& root, GameEvent& flow, GameData& data, Player& player);
   ~BattleScreen() override;

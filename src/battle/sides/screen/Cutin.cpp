@@ -76,7 +76,7 @@ CutinPlan PlanPictureCutin(std::int32_t kind, std::int32_t w, std::int32_t h, st
       break;
     case 1:
       plan.end = first == 0 || first == 1 ? bottomRight : bottomLeft;
-      plan.start = first == 0 ? Moved(bottomRight, 192, 0)
+      plan.start = first == 0   ? Moved(bottomRight, 192, 0)
                    : first == 1 ? Moved(bottomRight, -192, 0)
                                 : Moved(bottomLeft, -192, 0);
       plan.move = 6;
@@ -218,8 +218,8 @@ Cutin* Cutin::ShowRecordPicture(GameWindow* window, GameTask* task, GameData& da
                                 std::int32_t second) {
   const std::string picture = record.GetValue("picture").text;
   if (picture.empty()) return nullptr;
-  return CreatePictureCutin(window, task, data, picture,
-                            record.GetValue("picture_shift_up").number, kind, first, second);
+  return CreatePictureCutin(window, task, data, picture, record.GetValue("picture_shift_up").number,
+                            kind, first, second);
 }
 
 void Cutin::RetractPictureCutin() {
@@ -244,12 +244,11 @@ Cutin* Cutin::CreateSkillCutin(GameWindow* window, GameTask* task, GameData& dat
   GameView& view = *window->view;
   const IntPoint centre{(unit.rect.left + unit.rect.right) / 2,
                         (unit.rect.top + unit.rect.bottom) / 2};
-  const IntRect& visible = view.visibleRect;
-  if (centre.x < visible.left || centre.x >= visible.right || centre.y < visible.top ||
-      centre.y >= visible.bottom)
+  // Only a unit seen on the screen cuts in.
+  const IntPoint onScreen = view.WorldToScreen(centre.x, centre.y);
+  if (onScreen.x < 0 || onScreen.x >= ScreenWidth || onScreen.y < 0 || onScreen.y >= ScreenHeight)
     return nullptr;
-  std::vector<std::pair<std::string, std::int32_t>> entries(skill.cutin.begin(),
-                                                            skill.cutin.end());
+  std::vector<std::pair<std::string, std::int32_t>> entries(skill.cutin.begin(), skill.cutin.end());
   const CutinSettings s =
       ReadCutinSettings(entries, data.GetContextString("fullbody_detail", "off") == "on");
   std::string picture;
@@ -259,7 +258,9 @@ Cutin* Cutin::CreateSkillCutin(GameWindow* window, GameTask* task, GameData& dat
   if (picture.empty() && unit.data != nullptr) picture = unit.data->GetPicture("cutin");
   std::int32_t pw = 0, ph = 0;
   TextureObject* texture = s.noPicture ? nullptr : PictureTexture(picture, 0, pw, ph);
-  if (texture == nullptr && s.phantom == 0 && !s.hasFlash && !s.stop) return nullptr;
+  // A unit without a picture shows no cut-in (unless the skill asks for
+  // none).
+  if (texture == nullptr && !s.noPicture) return nullptr;
 
   const std::int32_t sw = ScreenWidth, sh = ScreenHeight;
   const std::int32_t w = Round(pw * s.zoom / 100.0), h = Round(ph * s.zoom / 100.0);
@@ -287,7 +288,8 @@ Cutin* Cutin::CreateSkillCutin(GameWindow* window, GameTask* task, GameData& dat
       plan.move = Round(static_cast<double>(sw) / s.slide);
       const std::int32_t endLeft = leftHalf ? -w : sw;
       plan.end = {endLeft, r.top, endLeft + w, r.bottom};
-      if (s.type == 2) plan.end = Scaled(plan.end, std::pow(grow, static_cast<double>(sw) / s.slide));
+      if (s.type == 2)
+        plan.end = Scaled(plan.end, std::pow(grow, static_cast<double>(sw) / s.slide));
       plan.endAlpha = std::clamp(s.alpha - plan.move * s.trans, 0, 255);
       break;
     }
@@ -318,7 +320,8 @@ Cutin* Cutin::CreateSkillCutin(GameWindow* window, GameTask* task, GameData& dat
   cutin->alpha = 0;
   const std::int32_t uw = unit.rect.right - unit.rect.left, uh = unit.rect.bottom - unit.rect.top;
   const IntRect from = Sized(p.x, p.y, uw * 2, uh * 2);
-  for (std::int32_t i = 0; i < s.phantom; ++i) cutin->StartFantom(static_cast<std::size_t>(i), from);
+  for (std::int32_t i = 0; i < s.phantom; ++i)
+    cutin->StartFantom(static_cast<std::size_t>(i), from);
   if (s.hasFlash) {
     cutin->flash = std::make_unique<FadeSheetSkin>(window, RgbOf(CutinFlashColour(s.flash)));
     cutin->flash->alpha = 0;
@@ -357,8 +360,10 @@ void Cutin::StepFantoms() {
     fantom.alpha = std::clamp(Round(d * (startAlpha - faint) + faint), 0, 255);
     const IntRect& a = fantom.startRect;
     const IntRect& b = startRect;
-    const double cx = (a.left + a.right) / 2.0 + ((b.left + b.right) - (a.left + a.right)) / 2.0 * d;
-    const double cy = (a.top + a.bottom) / 2.0 + ((b.top + b.bottom) - (a.top + a.bottom)) / 2.0 * d;
+    const double cx =
+        (a.left + a.right) / 2.0 + ((b.left + b.right) - (a.left + a.right)) / 2.0 * d;
+    const double cy =
+        (a.top + a.bottom) / 2.0 + ((b.top + b.bottom) - (a.top + a.bottom)) / 2.0 * d;
     const double w = (a.right - a.left) + ((b.right - b.left) - (a.right - a.left)) * d;
     const double h = (a.bottom - a.top) + ((b.bottom - b.top) - (a.bottom - a.top)) * d;
     fantom.rect = Sized(static_cast<std::int32_t>(cx), static_cast<std::int32_t>(cy),
@@ -395,8 +400,8 @@ void Cutin::Act() {
                    ((endRect.bottom - endRect.top) - (startRect.bottom - startRect.top)) * f;
   rect = Sized(static_cast<std::int32_t>(cx), static_cast<std::int32_t>(cy),
                static_cast<std::int32_t>(w), static_cast<std::int32_t>(h));
-  alpha = std::clamp(startAlpha + static_cast<std::int32_t>((endAlpha - startAlpha) * f + 0.5), 0,
-                     255);
+  alpha =
+      std::clamp(startAlpha + static_cast<std::int32_t>((endAlpha - startAlpha) * f + 0.5), 0, 255);
   if (moveTimer < moveLength) {
     ++moveTimer;
     const std::int32_t m = std::max(std::min(moveLength, fadeInLength), 1);

@@ -48,8 +48,8 @@ struct CutinPlan {
 // The plan of a picture cut-in of a kind (0..10) for a picture of W x H on
 // a screen of SW x SH; other kinds get empty rectangles.
 CutinPlan PlanPictureCutin(std::int32_t kind, std::int32_t width, std::int32_t height,
-                           std::int32_t screenWidth, std::int32_t screenHeight,
-                           std::int32_t first, std::int32_t second, std::int32_t shiftUp);
+                           std::int32_t screenWidth, std::int32_t screenHeight, std::int32_t first,
+                           std::int32_t second, std::int32_t shiftUp);
 
 class Cutin;
 

@@ -35,10 +35,9 @@ MiniMapWnd& TheMiniMapWnd() {
 
 void MiniMapWnd::Setup() {
   skinName.clear();
-  FrameWnd::Setup(kPlain, Unset, 600, 600, 600, 600, 0, 0, false, false);
-  // Alpha 0 would hide the map: the window texture carries the terrain at
-  // full strength, the colour key showing the field through.
-  baseAlpha = faceAlpha = 255;
+  // No border: the content alone, opaque where painted and the colour key
+  // showing the field through.
+  FrameWnd::Setup(kContentOnly, Unset, 600, 600, 600, 600, 0, 255, false, false);
 }
 
 void MiniMapWnd::BuildForMap(GameWindow* newOwner, WindowList* newPlayer, GameTask* task,
@@ -254,7 +253,19 @@ void MiniMapWnd::Refresh() {
     dc.SelectFont(GetUiFont(UiFont::Normal16));
     dc.SetBackgroundMode(platform::BackgroundMode::Transparent);
     dc.SetTextColour(kHeroColour);
-    dc.TextOut(hero.x - 64, hero.y - 56, "Player");
+    dc.TextOut(std::max(hero.x - 64, 0), std::max(hero.y - 56, 0), "Player");
+  }
+  // The texture takes the pixels' own alpha: the key transparent, the rest
+  // opaque.
+  const BitmapDescription& bits = contentSurface.bitmap;
+  if (bits.bits != nullptr) {
+    const std::int32_t stride = bits.widthBytes / 4;
+    for (std::int32_t y = 0; y < std::min(size.height, bits.height); ++y) {
+      for (std::int32_t x = 0; x < std::min(size.width, bits.width); ++x) {
+        std::uint32_t& pixel = bits.bits[y * stride + x];
+        pixel = (pixel & 0xFFFFFF) == kWindowKeyPixel ? 0 : (pixel | 0xFF000000u);
+      }
+    }
   }
   FrameWnd::Redraw();
 }

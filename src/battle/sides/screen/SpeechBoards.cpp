@@ -104,7 +104,7 @@ void BattleMsgBoard::ShowMessage(Unit& unit, const std::string& text, std::int32
   }
   // Alpha: the key transparent, text opaque, the face with its soft edge.
   std::uint32_t* bits = surface_.bitmap.bits;
-  const std::int32_t stride = surface_.bitmap.width;
+  const std::int32_t stride = surface_.bitmap.widthBytes / 4;
   if (bits != nullptr && stride >= kBoardWidth) {
     for (std::int32_t y = 0; y < kBoardHeight; ++y) {
       for (std::int32_t x = 0; x < kBoardWidth; ++x) {
@@ -118,7 +118,7 @@ void BattleMsgBoard::ShowMessage(Unit& unit, const std::string& text, std::int32
       const std::int32_t h = std::min(face.height, kFaceSide);
       for (std::int32_t y = 0; y < h; ++y) {
         for (std::int32_t x = 0; x < w; ++x) {
-          const std::uint32_t source = face.bits[y * face.width + x];
+          const std::uint32_t source = face.bits[y * (face.widthBytes / 4) + x];
           if ((source >> 24) != 0) bits[y * stride + x] = source;
         }
       }
@@ -203,7 +203,7 @@ platform::BitmapPtr SpeechBoards::FadedFace(const Unit& unit) {
   if (!face) face = GetFaceBitmap("Face");
   DrawFace(face, *surface.dc, false, 0, 0, kFaceSide, kFaceSide);
   std::uint32_t* bits = surface.bitmap.bits;
-  const std::int32_t stride = surface.bitmap.width;
+  const std::int32_t stride = surface.bitmap.widthBytes / 4;
   if (bits != nullptr) {
     for (std::int32_t y = 0; y < kFaceSide; ++y) {
       for (std::int32_t x = 0; x < kFaceSide; ++x) {

@@ -17,6 +17,7 @@
 #include "core/Unset.h"
 #include "core/image/DibSurface.h"
 #include "core/loop/Actionable.h"
+#include "core/loop/NoDeletedObject.h"
 #include "core/view/FrontView.h"
 #include "flow/UnitRegistry.h"
 
@@ -25,7 +26,7 @@ class GameTask;
 class GameWindow;
 class Unit;
 
-class BattleMsgBoard : public FrontView, public Actionable {
+class BattleMsgBoard : public FrontView, public Actionable, public NoDeletedObject {
  public:
   BattleMsgBoard() = default;
   ~BattleMsgBoard() override;
