@@ -142,7 +142,12 @@ void BattleScreen::Act() {
     shownClock_ = ticks;
     TheTimeWnd().Redraw(true);
   }
-  if (GameView* view = root_.window.view) TheMiniMapWnd().SetViewFrame(view->visibleRect);
+  // What the screen shows, from the scroll position (the drawn frame's
+  // visible rectangle lags behind in frames that are not drawn).
+  if (GameView* view = root_.window.view) {
+    TheMiniMapWnd().SetViewFrame({view->scrollX, view->scrollY, view->scrollX + view->screenWidth,
+                                  view->scrollY + view->screenHeight});
+  }
   UpdateStatusHover();
 }
 
