@@ -5,7 +5,10 @@
 
 #include "app/GameFlowParts.h"
 #include "app/GameManager.h"
+#include "battle/sides/screen/Cutin.h"
 #include "battle/units/Unit.h"
+#include "campaign/map/MapContext.h"
+#include "campaign/map/Spot.h"
 
 void GameFlowParts::InstallBattleScreen() {
   if (screen_ == nullptr) return;
@@ -22,6 +25,17 @@ void GameFlowParts::InstallBattleScreen() {
       TheMiniMapWnd().SetBlindCell(x, y, lift);
     };
   }
+  // The marching talents' pictures on the strategy map: kind 1, from the
+  // right for a reinforcement that joins the defence; the march waits for
+  // the entering picture.
+  MapContext& map = TheMapContext();
+  map.pictureCutInShown = [] { return Cutin::Entering() != nullptr; };
+  map.showMarchPicture = [this](UnitData& unit, Spot& source) {
+    const ReinforcementEntry* entry = manager_.gameEvent.reinforcements.Find(source.spot);
+    const bool joinsDefence = entry != nullptr && entry->joinsDefence;
+    Cutin::ShowRecordPicture(&manager_.window, &manager_.task, manager_.gameData, unit, 1,
+                             joinsDefence ? 1 : 0, 0);
+  };
   if (stageServices_ != nullptr) {
     stageServices_->showCutin = [this](const std::string& name, std::int32_t kind,
                                        std::int32_t first, std::int32_t second) {
