@@ -42,6 +42,17 @@ IntRect Moved(IntRect r, std::int32_t dx, std::int32_t dy) {
   return {r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
 }
 
+// The rectangle a share f of the way from a to b: the centre along the
+// line between the centres, width and height in proportion.
+IntRect Between(const IntRect& a, const IntRect& b, double f) {
+  const double cx = (a.left + a.right) / 2.0 + ((b.left + b.right) - (a.left + a.right)) / 2.0 * f;
+  const double cy = (a.top + a.bottom) / 2.0 + ((b.top + b.bottom) - (a.top + a.bottom)) / 2.0 * f;
+  const double w = (a.right - a.left) + ((b.right - b.left) - (a.right - a.left)) * f;
+  const double h = (a.bottom - a.top) + ((b.bottom - b.top) - (a.bottom - a.top)) * f;
+  return Sized(static_cast<std::int32_t>(cx), static_cast<std::int32_t>(cy),
+               static_cast<std::int32_t>(w), static_cast<std::int32_t>(h));
+}
+
 std::uint32_t RgbOf(std::uint32_t bgr) {
   return (bgr & 0xFF) << 16 | (bgr & 0xFF00) | (bgr >> 16 & 0xFF);
 }
@@ -358,16 +369,7 @@ void Cutin::StepFantoms() {
     }
     const double d = static_cast<double>(length - fantom.countdown) / length;
     fantom.alpha = std::clamp(Round(d * (startAlpha - faint) + faint), 0, 255);
-    const IntRect& a = fantom.startRect;
-    const IntRect& b = startRect;
-    const double cx =
-        (a.left + a.right) / 2.0 + ((b.left + b.right) - (a.left + a.right)) / 2.0 * d;
-    const double cy =
-        (a.top + a.bottom) / 2.0 + ((b.top + b.bottom) - (a.top + a.bottom)) / 2.0 * d;
-    const double w = (a.right - a.left) + ((b.right - b.left) - (a.right - a.left)) * d;
-    const double h = (a.bottom - a.top) + ((b.bottom - b.top) - (a.bottom - a.top)) * d;
-    fantom.rect = Sized(static_cast<std::int32_t>(cx), static_cast<std::int32_t>(cy),
-                        static_cast<std::int32_t>(w), static_cast<std::int32_t>(h));
+    fantom.rect = Between(fantom.startRect, startRect, d);
   }
 }
 
@@ -390,16 +392,7 @@ void Cutin::Act() {
   }
   if (activeFantoms > 0) return;
   const double f = moveLength > 0 ? static_cast<double>(moveTimer) / moveLength : 1.0;
-  const double cx = (startRect.left + startRect.right) / 2.0 +
-                    ((endRect.left + endRect.right) - (startRect.left + startRect.right)) / 2.0 * f;
-  const double cy = (startRect.top + startRect.bottom) / 2.0 +
-                    ((endRect.top + endRect.bottom) - (startRect.top + startRect.bottom)) / 2.0 * f;
-  const double w = (startRect.right - startRect.left) +
-                   ((endRect.right - endRect.left) - (startRect.right - startRect.left)) * f;
-  const double h = (startRect.bottom - startRect.top) +
-                   ((endRect.bottom - endRect.top) - (startRect.bottom - startRect.top)) * f;
-  rect = Sized(static_cast<std::int32_t>(cx), static_cast<std::int32_t>(cy),
-               static_cast<std::int32_t>(w), static_cast<std::int32_t>(h));
+  rect = Between(startRect, endRect, f);
   alpha =
       std::clamp(startAlpha + static_cast<std::int32_t>((endAlpha - startAlpha) * f + 0.5), 0, 255);
   if (moveTimer < moveLength) {
@@ -432,6 +425,10 @@ void Cutin::Remove() {
     if (flash) view->RemoveFrontView(flash.get());
   }
   flash.reset();
+  // The picture's texture goes now; the cut-in itself is deleted with the
+  // scene's removed tasks.
+  for (CutinFantom& fantom : fantoms) fantom.image = nullptr;
+  ReleaseImage();
   if (lockTaken_ && task_ != nullptr) task_->ReleaseLock("cutin");
   lockTaken_ = false;
   if (task_ != nullptr) task_->RemoveTask(this, true);

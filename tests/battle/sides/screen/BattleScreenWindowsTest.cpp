@@ -10,6 +10,7 @@
 
 #include "UiTestSupport.h"
 #include "battle/sides/screen/AllLifeWnd.h"
+#include "battle/sides/screen/BattleStatusWnd.h"
 #include "battle/sides/screen/MiniMapWnd.h"
 #include "battle/sides/screen/PauseWnd.h"
 #include "battle/sides/screen/SpeechBoards.h"
@@ -17,6 +18,8 @@
 #include "battle/units/Unit.h"
 #include "core/loop/GameTask.h"
 #include "ui/font/UiFonts.h"
+#include "world/ContextSettings.h"
+#include "world/unit/UnitData.h"
 
 namespace {
 
@@ -258,6 +261,43 @@ TEST_F(BattleScreenWindowsTest, PauseSpeedsAndTheZKey) {
   pause.ToggleGameSpeed();
   EXPECT_EQ(pause.FrameRate(), 25);
   EXPECT_EQ(pause.speed.Index(), BattleSpeed::kNormal);
+}
+
+TEST_F(BattleScreenWindowsTest, StatusSheetTagsAndColoursTheUnitsValues) {
+  BattleStatusWnd& sheet = TheBattleStatusWnd();
+  sheet.Setup();
+  sheet.Attach(nullptr, &player_);
+  UnitData record;
+  record.gameData = data_.get();
+  record.talent = true;
+  record.rank = 1;
+  record.attack = record.defense = record.magic = record.speed = 30;
+  PlainUnit unit;
+  unit.data = &record;
+  unit.attack = 40;   // at its cap
+  unit.defense = 35;  // raised
+  unit.magic = 20;    // lowered
+  unit.speed = 30;    // as the record
+  unit.abilityCap = {40, 50, 50, 50, 50, 50, 50, 50, 50};
+  unit.summonMax = -2;
+  sheet.Open(unit, *data_);
+  EXPECT_EQ(sheet.rankTag, uitest::Cp("[上士]"));
+  EXPECT_EQ(sheet.valueTexts[3], "40/30");
+  EXPECT_EQ(sheet.valueColours[3], ColorRed);
+  EXPECT_EQ(sheet.valueColours[4], ColorYellow);
+  EXPECT_EQ(sheet.valueColours[5], ColorGreen);
+  EXPECT_EQ(sheet.valueColours[7], ColorWhite);
+  EXPECT_EQ(sheet.valueTexts[12], "0/0");  // no summon: none left of never below 0
+  // A mercenary's tag wins over its rank; the same unit again is not redrawn.
+  record.roamingSpot = "somewhere";
+  record.arbeit = 3;
+  sheet.Open(unit, *data_);
+  EXPECT_EQ(sheet.rankTag, uitest::Cp("[上士]"));
+  sheet.Close(false);
+  sheet.Open(unit, *data_);
+  EXPECT_EQ(sheet.rankTag, uitest::Cp("[傭兵]"));
+  sheet.Close(false);
+  sheet.ReleaseImage();
 }
 
 }  // namespace
