@@ -112,16 +112,18 @@ TEST_F(WindowTableTest, TheTalkWindowsAreSetUpInTheirPlaces) {
 TEST_F(WindowTableTest, InstancesInConstructionOrder) {
   WindowTable& table = TheWindowTable();
   const std::vector<FrameWnd*> expected = {
-      &TheMiniMapWnd(),     &TheBattleStatusWnd(), &TheAllLifeWnd(),    &ThePauseWnd(),
-      &TheHelpWnd(),        &TheTimeWnd(),         &table.commandMenu,  &table.powerPanel,
-      &table.heroMenu,      &TheWarWnd(),          &table.unitHiring,   &table.spotHiring,
-      &table.status,        &table.tempStatus,     &TheSaveWnd(),       &TheLoadWnd(),
-      &table.powersList,    &table.personsList,    &TheToolWnd(),       &TheTurnWnd(),
-      &table.heroMembers,   &table.diplomacy,      &table.dungeonList,  &TheChoiceWnd(),
-      &table.politics,      &table.politicsGrid,   &table.itemShop,     &TheDialogWnd(),
-      &TheMessageWnd(),     &TheNameLabelWnd(),    &TheDetailWnd(),     &TheDetail2Wnd(),
-      &TheCharaWnds()[0],   &TheCharaWnds()[1],    &TheCharaWnds()[2],  &TheCharaWnds()[3],
-      &ThePictureWnds()[0], &ThePictureWnds()[1],  &ThePictureWnds()[2]};
+      // The battle screen's windows (set-up steps 1, 4, 5, 6 and 9).
+      &TheMiniMapWnd(),    &TheBattleStatusWnd(), &TheAllLifeWnd(),   &ThePauseWnd(),
+      &TheHelpWnd(),       &TheTimeWnd(),
+      &table.commandMenu,  &table.powerPanel,   &table.heroMenu,
+      &TheWarWnd(),        &table.unitHiring,   &table.spotHiring,   &table.status,
+      &table.tempStatus,   &TheSaveWnd(),       &TheLoadWnd(),       &table.powersList,
+      &table.personsList,  &TheToolWnd(),       &TheTurnWnd(),       &table.heroMembers,
+      &table.diplomacy,    &table.dungeonList,  &TheChoiceWnd(),     &table.politics,
+      &table.politicsGrid, &table.itemShop,     &TheDialogWnd(),     &TheMessageWnd(),
+      &TheNameLabelWnd(),  &TheDetailWnd(),     &TheDetail2Wnd(),    &TheCharaWnds()[0],
+      &TheCharaWnds()[1],  &TheCharaWnds()[2],  &TheCharaWnds()[3],  &ThePictureWnds()[0],
+      &ThePictureWnds()[1], &ThePictureWnds()[2]};
   EXPECT_EQ(table.Instances(), expected);
 }
 
