@@ -141,9 +141,6 @@ void BattleScreen::Act() {
   if (ticks != shownClock_) {
     shownClock_ = ticks;
     TheTimeWnd().Redraw(true);
-    // Little time left: the player's side may go under automatic control.
-    if (flow_.clock.TakeAutoNotice(data_.GetContextInt("btl_auto", 100)))
-      player_.ShowAutoBattleNotice();
   }
   // What the screen shows, from the scroll position (the drawn frame's
   // visible rectangle lags behind in frames that are not drawn).
