@@ -2,6 +2,7 @@
 
 #include "app/GameManager.h"
 #include "battle/field/input/NewGameMouse.h"
+#include "battle/sides/screen/BattleScreenLinks.h"
 #include "battle/sides/WindowTable.h"
 #include "campaign/map/MapContext.h"
 #include "campaign/map/Spot.h"
@@ -110,7 +111,10 @@ void GameFlowParts::CreateSides() {
   // The commanders read the war's clock.
   commanderLinks_->SetClock(&manager_.gameEvent.clock);
   SetCommanderLinks(commanderLinks_.get());
-  unitLinks_ = std::make_unique<BattleUnitLinks>(*player_, manager_.gameEvent, manager_.gameData);
+  screen_ = std::make_unique<BattleScreen>(manager_, manager_.gameEvent, manager_.gameData,
+                                           *player_);
+  unitLinks_ = std::make_unique<BattleScreenLinks>(*player_, manager_.gameEvent,
+                                                   manager_.gameData, *screen_);
   SetUnitLinks(unitLinks_.get());
   sideQueries_ = std::make_unique<SideQueries>(manager_.gameEvent, player_.get(),
                                                enemySide_.get(), alliedSide_.get());
@@ -128,6 +132,7 @@ void GameFlowParts::CreateSides() {
     stageScene_->sideOf = [this](std::int32_t number) -> FieldSide* { return Side(number); };
     stageScene_->fieldFlow = sideQueries_.get();
   }
+  InstallBattleScreen();
 }
 
 void GameFlowParts::ReleaseUnits() {

@@ -23,6 +23,7 @@
 #include "battle/sides/PlayerWiring.h"
 #include "battle/sides/SideFight.h"
 #include "battle/sides/SideQueries.h"
+#include "battle/sides/screen/BattleScreen.h"
 #include "battle/sides/select/SelectionInput.h"
 #include "battle/sides/select/SelectionScreens.h"
 #include "battle/sides/select/StrategyInput.h"
@@ -70,6 +71,12 @@ class GameFlowParts : public FlowParts,
   void EnterScene(std::int32_t code) override;
   bool IsPauseRequested() const override;
   void CloseStrategyWindows() override;
+  // The battle screen's windows and pause (BattleScreenParts.cpp).
+  void StartBattleScreen() override;
+  std::int32_t ChosenBattleSpeed() const override;
+  void OpenPauseWindow() override;
+  void ClosePauseWindows() override;
+  void ClearBattleParts() override;
 
   // ---- SceneParts ----
   Actionable* ResetHumanSide() override;
@@ -246,6 +253,9 @@ class GameFlowParts : public FlowParts,
   std::unique_ptr<Enemy> alliedSide_;
   // What the computer commanders ask of the running battle.
   std::unique_ptr<FlowCommanderLinks> commanderLinks_;
+  // The battle screen's windows, speech boards and cut-ins.
+  std::unique_ptr<BattleScreen> screen_;
+  void InstallBattleScreen();
   // What the battle units reach through the human side and the game flow.
   std::unique_ptr<BattleUnitLinks> unitLinks_;
   // What the event runtime and the battle field read of the sides.

@@ -54,4 +54,7 @@ class FlowParts {
   // retracts.
   virtual void ClosePauseWindows() {}
   virtual void CloseStrategyWindows() {}
+  // A watched battle has started (its sides and clock too): the battle
+  // screen's windows open.
+  virtual void StartBattleScreen() {}
 };

@@ -20,22 +20,12 @@ namespace {
 using sceneplay::Rgb;
 using sceneplay::Shot;
 
-struct Box {
-  int left, top, right, bottom;
-};
+using sceneplay::Box;
 
 // The share of the box's pixels (every second one) that pass the test.
 template <typename Test>
 double Share(const platform::BitmapPtr& shot, Box box, Test test) {
-  if (!shot) return -1;
-  int passing = 0, all = 0;
-  for (int y = box.top; y < box.bottom; y += 2) {
-    for (int x = box.left; x < box.right; x += 2) {
-      const std::uint32_t c = Rgb(shot, x, y);
-      passing += test((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF);
-      ++all;
-    }
-  }
+  const auto [passing, all] = sceneplay::CountPixels(shot, box, test);
   return static_cast<double>(passing) / all;
 }
 

@@ -33,6 +33,26 @@ void RunFrames(const std::filesystem::path& root, const std::filesystem::path& o
 void RunFrames(const std::filesystem::path& root, const std::filesystem::path& out,
                const std::filesystem::path& input, std::int32_t frames, const std::string& shots,
                const std::string& options = {});
+// A rectangle of a screenshot: left, top, right, bottom.
+struct Box {
+  int left, top, right, bottom;
+};
+// How many of the box's pixels (every second one each way) pass the test
+// (red, green, blue), and how many were looked at; -1 for no screenshot.
+template <typename Test>
+std::pair<int, int> CountPixels(const platform::BitmapPtr& shot, Box box, Test test) {
+  if (!shot) return {-1, 1};
+  int passing = 0, all = 0;
+  for (int y = box.top; y < box.bottom; y += 2) {
+    for (int x = box.left; x < box.right; x += 2) {
+      const std::uint32_t c = Rgb(shot, x, y);
+      passing += test((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF);
+      ++all;
+    }
+  }
+  return {passing, all};
+}
+
 // The screenshot of the frame; null when there is none.
 platform::BitmapPtr Shot(const std::filesystem::path& out, int frame);
 // The view origin at which the screenshot shows the map picture at 1:1:

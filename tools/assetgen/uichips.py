@@ -28,6 +28,15 @@ def bar(n, fill, width=24, height=4):
     return c
 
 
+def life_chip(n, fill):
+    """A life list chip 10x20: a dark frame filled from the bottom by n/20."""
+    c = Canvas(10, 20, rgb(0x202020))
+    inner = 18 * n // 20
+    c.rect(1, 19 - inner, 9, 19, fill)
+    c.rect(1, 19 - inner, 3, 19, shade(fill, 1.4))
+    return c
+
+
 def digit(d):
     """A white digit 8x16: the 5x7 glyph with doubled rows, outlined."""
     c = Canvas(8, 16)
@@ -94,9 +103,13 @@ def all_chips():
         chips.append(("t_life%d" % n, bar(n, rgb(0x40A0FF))))
         chips.append(("t_lifeE%d" % n, bar(n, rgb(0xFF5040))))
         chips.append(("t_lifeN%d" % n, bar(n, rgb(0xE0C040))))
-        chips.append(("t_hp%d" % n, bar(n, rgb(0x40E060) if n > 6 else rgb(0xF0A030), 40, 6)))
-    dead = Canvas(40, 6, rgb(0x601010))
-    left = Canvas(40, 6, rgb(0x404048))
+        chips.append(("t_hp%d" % n, life_chip(n, rgb(0x40E060) if n > 6 else rgb(0xF0A030))))
+    # The dead: a dark red chip with a cross; those who left the field: grey.
+    dead = Canvas(10, 20, rgb(0x601010))
+    for i in range(2, 8):
+        dead.rect(i, 6 + i, i + 1, 7 + i, rgb(0xE04040))
+        dead.rect(9 - i, 6 + i, 10 - i, 7 + i, rgb(0xE04040))
+    left = Canvas(10, 20, rgb(0x404048))
     chips += [("t_hpD", dead), ("t_hpL", left)]
     for d in range(10):
         chips.append(("t_num_w%d" % d, digit(d)))

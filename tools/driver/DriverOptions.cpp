@@ -104,6 +104,8 @@ bool ParseDriverOptions(int argc, const char* const* argv, DriverOptions& option
       options.load = value;
     } else if (arg == "--open") {
       ok = ParseOpenWindow(value, options.openWindows);
+    } else if (arg == "--pause") {
+      ok = ParseNumber(value, options.pauseFrame) && options.pauseFrame >= 1;
     } else if (arg == "--turns") {
       ok = ParseNumber(value, options.turns) && options.turns >= 1;
     } else if (arg == "--war") {
@@ -186,6 +188,8 @@ const char* DriverUsage() {
          "  --open WINDOW:UNIT@FRAME  after frame FRAME, opens the window (hiring,\n"
          "                    spot-hiring or shop) for the unit of that id; at the end\n"
          "                    the unit's money, troop and skills are told\n"
+         "  --pause FRAME     after frame FRAME, a running battle is paused as the\n"
+         "                    pause key pauses it (the pause panel opens)\n"
          "  --dungeon-party   on dungeon floors a stand-in of the hero's party walks\n"
          "                    through the treasure boxes to the exit\n"
          "  --war SPOT        after loading, a new game watched by nobody goes to the\n"

@@ -47,6 +47,9 @@ struct DriverOptions {
   std::vector<OpenWindowRequest> openWindows;
   // --war: a war on a territory of a watched new game.
   WarOptions war;
+  // --pause: after this frame the running battle is paused as the pause
+  // key pauses it (0: never).
+  std::int32_t pauseFrame = 0;
 };
 
 // Reads a list of frames: numbers and ranges "A-B" or "A-B/STEP" (every

@@ -58,6 +58,17 @@ std::string SaveWorld(const DriverOptions& options) {
 
 // Paths given on the command line are relative to where the driver was
 // started, not to the root.
+// The pause as the pause key starts it: the task list stops and the game
+// manager's pause hook opens the battle's pause panel.
+void PauseRunningBattle() {
+  GameManager& manager = TheGameManager();
+  if (manager.task.paused || manager.gameEvent.playMode != 2 || !manager.gameEvent.battleRunning)
+    return;
+  manager.task.paused = true;
+  manager.EnterPause();
+  std::fprintf(stderr, "driver: the battle paused\n");
+}
+
 void MakeWorldPathsAbsolute(DriverOptions& options) {
   std::error_code ec;
   if (!options.load.empty()) options.load = fs::absolute(options.load, ec).string();
@@ -196,6 +207,7 @@ int main(int argc, char** argv) {
     turnsDone = ended || (options.turns > 0 && turnsWatched >= options.turns);
     const bool last = frame == options.frames || turnsDone || warDone;
     OpenRequestedWindows(options.openWindows, frame);
+    if (frame == options.pauseFrame) PauseRunningBattle();
     if (last || (options.shotEvery > 0 && frame % options.shotEvery == 0) ||
         options.shotFrames.contains(frame)) {
       shoot(frame);

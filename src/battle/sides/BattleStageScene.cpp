@@ -145,6 +145,10 @@ void BattleStageScene::BuildFog(std::int32_t alpha) {
   ShowFog(true);
 }
 
+void BattleStageScene::DrawMiniMap(std::int32_t alpha, bool fogFlag) {
+  if (paintMiniMap) paintMiniMap(alpha, fogFlag, fog.IsBuilt());
+}
+
 void BattleStageScene::ShowFog(bool shown) {
   NewGameModel* model = Model();
   if (!fog.IsBuilt()) return;

@@ -45,6 +45,10 @@ class BattleStageScene : public BattleField, public StageServices, private FogFl
   // What the battle model reads of the running battle and its sides (null:
   // nothing).
   FieldFlow* fieldFlow = nullptr;
+  // The battle screen paints the mini-map of the loaded map: the fog's
+  // alpha, whether the fog stays lifted, whether the battle has fog (null:
+  // no mini-map).
+  std::function<void(std::int32_t, bool, bool)> paintMiniMap;
 
   // ---- BattleField ----
   void ResetOverlays() override;
@@ -52,6 +56,7 @@ class BattleStageScene : public BattleField, public StageServices, private FogFl
   IntRect ShowBackdrop(const std::string& picturePath, std::int32_t width,
                        std::int32_t height) override;
   void BuildFog(std::int32_t alpha) override;
+  void DrawMiniMap(std::int32_t alpha, bool fogFlag) override;
   void PlaceMapObjects(SpotData* spot) override;
   std::optional<IntPoint> HomePoint() const override;
   void UpdateCastlers(std::int32_t attackingSide, std::int32_t defendingSide) override;

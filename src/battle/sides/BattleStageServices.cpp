@@ -47,3 +47,16 @@ void BattleStageServices::FireSkill(const std::string& name, std::int32_t x, std
   shooter_->rect = {x - 4, y - 4, x + 4, y + 4};
   LaunchAt(skill, shooter_.get(), nullptr, false, true, angle);
 }
+
+void BattleStageServices::ShowCutin(const std::string& name, std::int32_t first,
+                                    std::int32_t second, std::int32_t third) {
+  if (showCutin) showCutin(name, first, second, third);
+}
+
+void BattleStageServices::OpenMiniMap() {
+  if (showMiniMap) showMiniMap(true);
+}
+
+void BattleStageServices::CloseMiniMap() {
+  if (showMiniMap) showMiniMap(false);
+}

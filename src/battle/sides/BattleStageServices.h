@@ -6,6 +6,7 @@
 // on first use and kept for the whole run. The other services keep the
 // base's answers until the battle screen fills them.
 
+#include <functional>
 #include <memory>
 
 #include "event/services/StageServices.h"
@@ -23,6 +24,15 @@ class BattleStageServices : public StageServices {
   // The shooter, sized 8 x 8 and centred on the point, fires the skill
   // toward the angle: as a volley when the skill has a rush count.
   void FireSkill(const std::string& skill, std::int32_t x, std::int32_t y, double angle) override;
+
+  // The script's cut-ins and the mini-map go to the battle screen (null:
+  // nothing shown).
+  void ShowCutin(const std::string& name, std::int32_t first, std::int32_t second,
+                 std::int32_t third) override;
+  void OpenMiniMap() override;
+  void CloseMiniMap() override;
+  std::function<void(const std::string&, std::int32_t, std::int32_t, std::int32_t)> showCutin;
+  std::function<void(bool)> showMiniMap;
 
   // The invisible shooter; null before the first skill.
   Unit* Shooter() const { return shooter_.get(); }

@@ -2,6 +2,10 @@
 
 #include <initializer_list>
 
+#include "battle/sides/screen/BattleScreen.h"
+#include "battle/sides/screen/BattleStatusWnd.h"
+#include "battle/sides/screen/PauseWnd.h"
+#include "battle/sides/screen/TimeWnd.h"
 #include "core/Unset.h"
 #include "script/GameData.h"
 
@@ -24,6 +28,9 @@
 
 void WindowTable::InitAllWindows() {
   // Steps 1 to 7 and 9: the battle windows and the time window.
+  // The battle screen's own: mini-map (1), unit status window (4), life
+  // list (5), pause window (6), battle time window (9).
+  BattleScreen::SetupWindows();
   help.Setup();                      // 8
   commandMenu.SetupAsCommandMenu();  // 10
   powerPanel.SetupAsPowerPanel();    // 11
@@ -69,7 +76,12 @@ void WindowTable::InitAllWindows() {
 std::vector<FrameWnd*> WindowTable::Instances() {
   // In the order of their set-up steps.
   std::vector<FrameWnd*> list{
+      &TheMiniMapWnd(),        // 1
+      &TheBattleStatusWnd(),   // 4
+      &TheAllLifeWnd(),        // 5
+      &ThePauseWnd(),          // 6
       &help,         // 8
+      &TheTimeWnd(),           // 9
       &commandMenu,  // 10
       &powerPanel,   // 11
       &heroMenu,     // 12

@@ -8,6 +8,7 @@
 #include "core/Sjis.h"
 #include "core/loop/GameMngBase.h"
 #include "event/services/ScreenServices.h"
+#include "flow/FlowParts.h"
 #include "flow/GameEvent.h"
 #include "flow/turn/GameCtrl.h"
 #include "flow/war/BattleFight.h"
@@ -214,4 +215,5 @@ void GameEvent::StartBattle(const ScriptBattle& statement) {
   } else {
     clock.Start(WarTimeLimit());
   }
+  Parts().StartBattleScreen();
 }

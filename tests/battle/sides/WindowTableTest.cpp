@@ -6,6 +6,11 @@
 
 #include "UiTestSupport.h"
 #include "battle/sides/WindowTable.h"
+#include "battle/sides/screen/AllLifeWnd.h"
+#include "battle/sides/screen/BattleStatusWnd.h"
+#include "battle/sides/screen/MiniMapWnd.h"
+#include "battle/sides/screen/PauseWnd.h"
+#include "battle/sides/screen/TimeWnd.h"
 #include "ui/font/UiFonts.h"
 
 namespace {
@@ -107,7 +112,10 @@ TEST_F(WindowTableTest, TheTalkWindowsAreSetUpInTheirPlaces) {
 TEST_F(WindowTableTest, InstancesInConstructionOrder) {
   WindowTable& table = TheWindowTable();
   const std::vector<FrameWnd*> expected = {
-      &TheHelpWnd(),       &table.commandMenu,  &table.powerPanel,   &table.heroMenu,
+      // The battle screen's windows (set-up steps 1, 4, 5, 6 and 9).
+      &TheMiniMapWnd(),    &TheBattleStatusWnd(), &TheAllLifeWnd(),   &ThePauseWnd(),
+      &TheHelpWnd(),       &TheTimeWnd(),
+      &table.commandMenu,  &table.powerPanel,   &table.heroMenu,
       &TheWarWnd(),        &table.unitHiring,   &table.spotHiring,   &table.status,
       &table.tempStatus,   &TheSaveWnd(),       &TheLoadWnd(),       &table.powersList,
       &table.personsList,  &TheToolWnd(),       &TheTurnWnd(),       &table.heroMembers,

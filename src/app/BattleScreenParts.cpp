@@ -1,0 +1,72 @@
+// The battle screen joined to the game flow: its windows open when a
+// watched battle starts, the pause panel serves the pause, the script's
+// cut-ins and mini-map commands and the battle field's mini-map reach it,
+// and the speech boards and cut-ins are let go with a battle's leftovers.
+
+#include "app/GameFlowParts.h"
+#include "app/GameManager.h"
+#include "battle/sides/screen/Cutin.h"
+#include "battle/units/Unit.h"
+#include "campaign/map/MapContext.h"
+#include "campaign/map/Spot.h"
+
+void GameFlowParts::InstallBattleScreen() {
+  if (screen_ == nullptr) return;
+  screen_->sideOf = [this](std::int32_t number) { return Side(number); };
+  if (stageScene_ != nullptr) {
+    BattleStageScene* scene = stageScene_.get();
+    stageScene_->paintMiniMap = [this](std::int32_t alpha, bool lifted, bool fog) {
+      screen_->BuildMiniMap(alpha, lifted, fog);
+    };
+    screen_->fogHides = [scene](const Unit& unit) {
+      return scene->fog.IsHidden(const_cast<Unit&>(unit));
+    };
+    stageScene_->fog.setMiniMapCell = [](std::int32_t x, std::int32_t y, bool lift) {
+      TheMiniMapWnd().SetBlindCell(x, y, lift);
+    };
+  }
+  // The marching talents' pictures on the strategy map: kind 1, from the
+  // right for a reinforcement that joins the defence; the march waits for
+  // the entering picture.
+  MapContext& map = TheMapContext();
+  map.pictureCutInShown = [] { return Cutin::Entering() != nullptr; };
+  map.showMarchPicture = [this](UnitData& unit, Spot& source) {
+    const ReinforcementEntry* entry = manager_.gameEvent.reinforcements.Find(source.spot);
+    const bool joinsDefence = entry != nullptr && entry->joinsDefence;
+    Cutin::ShowRecordPicture(&manager_.window, &manager_.task, manager_.gameData, unit, 1,
+                             joinsDefence ? 1 : 0, 0);
+  };
+  if (stageServices_ != nullptr) {
+    stageServices_->showCutin = [this](const std::string& name, std::int32_t kind,
+                                       std::int32_t first, std::int32_t second) {
+      screen_->ShowCutin(name, kind, first, second);
+    };
+    stageServices_->showMiniMap = [this](bool open) {
+      if (open) {
+        screen_->OpenMiniMap();
+      } else {
+        screen_->CloseMiniMap();
+      }
+    };
+  }
+}
+
+void GameFlowParts::StartBattleScreen() {
+  if (screen_ != nullptr) screen_->StartBattle();
+}
+
+std::int32_t GameFlowParts::ChosenBattleSpeed() const {
+  return screen_ != nullptr ? screen_->ChosenSpeed() : 0;
+}
+
+void GameFlowParts::OpenPauseWindow() {
+  if (screen_ != nullptr) screen_->OpenPause();
+}
+
+void GameFlowParts::ClosePauseWindows() {
+  if (screen_ != nullptr) screen_->ClosePause();
+}
+
+void GameFlowParts::ClearBattleParts() {
+  if (screen_ != nullptr) screen_->ClearBattle();
+}

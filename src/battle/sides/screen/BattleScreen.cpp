@@ -1,0 +1,225 @@
+#include "battle/sides/screen/BattleScreen.h"
+
+#include "battle/field/stage/NewGameStage.h"
+#include "battle/sides/Person.h"
+#include "battle/sides/Player.h"
+#include "battle/sides/screen/BattleStatusWnd.h"
+#include "battle/sides/screen/Cutin.h"
+#include "battle/sides/screen/PauseWnd.h"
+#include "battle/sides/screen/SpeechBoards.h"
+#include "battle/sides/screen/TimeWnd.h"
+#include "battle/units/Troop.h"
+#include "battle/units/Unit.h"
+#include "battle/units/UnitLinks.h"
+#include "battle/units/UnitWorld.h"
+#include "core/loop/GameMngBase.h"
+#include "core/loop/Options.h"
+#include "core/view/GameView.h"
+#include "flow/GameEvent.h"
+#include "script/GameData.h"
+#include "world/unit/UnitData.h"
+
+BattleScreen::BattleScreen(GameMngBase& root, GameEvent& flow, GameData& data, Player& player)
+    : root_(root), flow_(flow), data_(data), player_(player) {
+  TheMiniMapWnd().links = this;
+  TheAllLifeWnd().links = this;
+}
+
+BattleScreen::~BattleScreen() {
+  if (TheMiniMapWnd().links == this) TheMiniMapWnd().links = nullptr;
+  if (TheAllLifeWnd().links == this) TheAllLifeWnd().links = nullptr;
+}
+
+void BattleScreen::SetupWindows() {
+  TheMiniMapWnd().Setup();
+  TheBattleStatusWnd().Setup();
+  TheAllLifeWnd().Setup();
+  ThePauseWnd().Setup();
+  TheTimeWnd().Setup();
+}
+
+void BattleScreen::BuildMiniMap(std::int32_t fogAlpha, bool fogStaysLifted, bool fogOn) {
+  NewGameStage* stage = TheUnitWorld().stage;
+  if (stage == nullptr) return;
+  const MiniMapGrid& colours = stage->miniMap;
+  TheMiniMapWnd().BuildForMap(&root_.window, &player_, &root_.task, false, stage->IsQuarter(),
+                              colours.width, colours.height, flow_.fieldRect);
+  TheMiniMapWnd().DrawMap(colours, fogOn, fogAlpha, fogStaysLifted);
+}
+
+void BattleScreen::OpenMiniMap() {
+  TheMiniMapWnd().Show();
+}
+
+void BattleScreen::CloseMiniMap() {
+  if (TheMiniMapWnd().IsOpen()) TheMiniMapWnd().Close(true);
+}
+
+void BattleScreen::StartBattle() {
+  started_ = true;
+  shownClock_ = -1;
+  GameWindow* window = &root_.window;
+  TheBattleStatusWnd().Attach(window, &player_);
+  ThePauseWnd().Attach(window, &player_, &root_.task);
+  TheAllLifeWnd().Attach(window, &player_, &root_.task);
+  TheSpeechBoards().Prepare(window, &root_.task, data_);
+  if (player_.power != nullptr) {
+    TheAllLifeWnd().Rebuild();
+    TheAllLifeWnd().Show();
+    TheAllLifeWnd().enabled = true;
+    root_.task.AddTask(&TheAllLifeWnd());
+  }
+  Person* defending = sideOf ? sideOf(flow_.defendingSide) : nullptr;
+  Person* attacking = sideOf ? sideOf(flow_.attackingSide) : nullptr;
+  TheTimeWnd().Attach(window, &player_);
+  TheTimeWnd().StartBattle(flow_, defending, attacking, false);
+  // Units already standing get their dots before they first move.
+  for (std::int32_t number : {1, 2, 4}) {
+    Person* side = sideOf ? sideOf(number) : nullptr;
+    if (side == nullptr) continue;
+    for (Unit* unit : side->UnitList()) {
+      if (unit != nullptr && !unit->dead && !unit->isSimple) MoveDot(*unit, unit->MapPoint());
+    }
+  }
+  root_.task.AddTask(this);
+}
+
+void BattleScreen::OpenPause() {
+  MiniMapWnd& map = TheMiniMapWnd();
+  const std::int32_t bottom = map.IsOpen() ? map.rect.top : map.restingRect.top;
+  ThePauseWnd().OpenAbove(bottom > 0 ? bottom : ScreenHeight);
+}
+
+void BattleScreen::ClosePause() {
+  if (ThePauseWnd().IsOpen()) ThePauseWnd().Close(true);
+  if (TheBattleStatusWnd().IsOpen()) TheBattleStatusWnd().Close(true);
+  TheBattleStatusWnd().unit = nullptr;
+  Cutin::RetractPictureCutin();
+}
+
+std::int32_t BattleScreen::ChosenSpeed() const {
+  return started_ ? ThePauseWnd().FrameRate() : 0;
+}
+
+void BattleScreen::ClearBattle() {
+  TheSpeechBoards().Clear();
+  Cutin::ForgetAll();
+  started_ = false;
+}
+
+void BattleScreen::ShowCutin(const std::string& name, std::int32_t kind, std::int32_t first,
+                             std::int32_t second) {
+  if (UnitData* record = data_.FindUnit(name)) {
+    Cutin::ShowRecordPicture(&root_.window, &root_.task, data_, *record, kind, first, second);
+    return;
+  }
+  Cutin::CreatePictureCutin(&root_.window, &root_.task, data_, name, 0, kind, first, second);
+}
+
+void BattleScreen::MoveDot(Unit& unit, IntPoint point) {
+  TheMiniMapWnd().MoveDot(unit, point.x, point.y);
+}
+
+void BattleScreen::RemoveDot(Unit& unit) {
+  TheMiniMapWnd().RemoveDot(unit);
+}
+
+void BattleScreen::Speak(Unit& unit, const std::string& text) {
+  if (text.empty() || flow_.playMode != 2) return;
+  TheSpeechBoards().Show(unit, text);
+}
+
+void BattleScreen::SkillCutin(Unit& unit, SkillData& skill) {
+  if (flow_.playMode != 2) return;
+  Cutin::CreateSkillCutin(&root_.window, &root_.task, data_, unit, skill);
+}
+
+void BattleScreen::Act() {
+  if (!started_ || flow_.playMode != 2) return;
+  // The clock: redrawn at each tick.
+  const std::int32_t ticks = flow_.clock.Elapsed();
+  if (ticks != shownClock_) {
+    shownClock_ = ticks;
+    TheTimeWnd().Redraw(true);
+  }
+  // What the screen shows, from the scroll position (the drawn frame's
+  // visible rectangle lags behind in frames that are not drawn).
+  if (GameView* view = root_.window.view) {
+    TheMiniMapWnd().SetViewFrame({view->scrollX, view->scrollY, view->scrollX + view->screenWidth,
+                                  view->scrollY + view->screenHeight});
+  }
+  UpdateStatusHover();
+}
+
+void BattleScreen::UpdateStatusHover() {
+  BattleStatusWnd& sheet = TheBattleStatusWnd();
+  if (!root_.task.paused) return;
+  Unit* unit = player_.FindWindowAt(player_.mouseScreenX, player_.mouseScreenY) == nullptr
+                   ? UnitAt(player_.mouseMapX, player_.mouseMapY)
+                   : nullptr;
+  if (unit != nullptr) {
+    sheet.Open(*unit, data_);
+  } else if (sheet.unit != nullptr) {
+    DismissStatus();
+  }
+}
+
+Unit* BattleScreen::UnitAt(std::int32_t x, std::int32_t y) const {
+  for (std::int32_t number : {1, 2, 4}) {
+    Person* side = sideOf ? sideOf(number) : nullptr;
+    if (side == nullptr) continue;
+    for (Unit* unit : side->UnitList()) {
+      if (unit == nullptr || unit->dead || unit->isSimple) continue;
+      const IntRect& r = unit->rect;
+      if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) return unit;
+    }
+  }
+  return nullptr;
+}
+
+bool BattleScreen::PlayerTakesPart() const {
+  return flow_.playMode == 2 && flow_.battleRunning &&
+         (flow_.playerDefends || flow_.playerAttacks || player_.power != nullptr);
+}
+
+bool BattleScreen::PlayerHasPower() const {
+  return player_.power != nullptr;
+}
+
+void BattleScreen::CentreViewOn(std::int32_t x, std::int32_t y) {
+  player_.JumpToCenter(x, y);
+}
+
+bool BattleScreen::IsAttacker(const Unit& unit) const {
+  return unit.IsAttacking();
+}
+
+bool BattleScreen::HiddenInFog(const Unit& unit) const {
+  return fogHides && fogHides(unit);
+}
+
+std::vector<Troop*> BattleScreen::PlayerTroops() const {
+  return player_.TroopList();
+}
+
+void BattleScreen::SelectOnly(Unit& unit, bool alreadySelected) {
+  if (selection != nullptr) selection->SelectOnly(unit, alreadySelected);
+}
+
+void BattleScreen::ToggleUnit(Unit& unit) {
+  if (selection != nullptr) selection->ToggleUnit(unit);
+}
+
+void BattleScreen::SelectTroop(Troop& troop, bool add) {
+  if (selection != nullptr) selection->SelectTroop(troop, add);
+}
+
+void BattleScreen::SelectionChanged() {
+  if (selection != nullptr) selection->SelectionChanged();
+}
+
+void BattleScreen::DismissStatus() {
+  BattleStatusWnd& sheet = TheBattleStatusWnd();
+  if (sheet.IsOpen()) sheet.Close(true);
+  sheet.unit = nullptr;
+}

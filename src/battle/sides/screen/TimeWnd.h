@@ -1,0 +1,56 @@
+#pragma once
+
+// The battle clock at the top left of the battle screen: the battle's
+// title, the time left (or counted, without a limit) and, in a battle of
+// armies, one row per power taking part with the value of its units still
+// standing. The war flow keeps the clock (BattleClock); this window draws
+// it at the start and at every tick.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "ui/frame/FrameWnd.h"
+
+class BattleClock;
+class GameEvent;
+class Person;
+class PowerData;
+
+class TimeWnd : public FrameWnd {
+ public:
+  static constexpr std::int32_t kWidth = 200;
+  static constexpr std::int32_t kMaxHeight = 450;
+  static constexpr std::int32_t kRowHeight = 16;
+
+  void Setup();
+  // A watched battle starts: the power lists, the size and the title; the
+  // window opens at the top left. sides answers the side controller of a
+  // side number (null: none).
+  void StartBattle(GameEvent& flow, Person* defending, Person* attacking, bool loneHero);
+  // The time row again, and every fourth elapsed tick the power rows; with
+  // onlyIfOpen nothing while closed.
+  void Redraw(bool onlyIfOpen);
+
+  // The height for a battle of armies with these many powers (the lone
+  // hero's row adds one); an event battle is 48 high.
+  static std::int32_t HeightFor(bool armies, std::size_t powers, bool loneHero);
+
+  std::vector<PowerData*> attackerPowers;
+  std::vector<PowerData*> defenderPowers;
+  // The last texts drawn, for the tests.
+  std::string titleText;
+  std::string timeText;
+  std::vector<std::pair<std::string, std::int32_t>> powerRows;
+
+ private:
+  void DrawPowerRows();
+
+  GameEvent* flow_ = nullptr;
+  Person* defending_ = nullptr;
+  Person* attacking_ = nullptr;
+  bool armies_ = false;
+  bool loneHero_ = false;
+};
+
+TimeWnd& TheTimeWnd();

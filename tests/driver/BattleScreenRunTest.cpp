@@ -1,0 +1,103 @@
+// The battle screen of the default scenario's bridge battle, played by the
+// headless driver from tests/driver/inputs/battle_screen.txt: the clock at
+// the top left, the life list of the player's three troops at the top
+// right, the mini-map of the river and the bridge at the bottom right;
+// リゼット's prayer shows her speech board and her cut-in; paused, the
+// pause panel stands above the mini-map and the pointer on リゼット opens
+// her status sheet.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "ScenePlay.h"
+#include "support/Fixtures.h"
+#include "support/TempDir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using sceneplay::Rgb;
+using sceneplay::Shot;
+
+using sceneplay::Box;
+
+// The pixels of the box (every second one) that pass the test.
+template <typename Test>
+int Count(const platform::BitmapPtr& shot, Box box, Test test) {
+  return sceneplay::CountPixels(shot, box, test).first;
+}
+
+bool Yellow(std::uint32_t r, std::uint32_t g, std::uint32_t b) {
+  return r > 150 && g > 150 && b + 80 < r && b + 80 < g;
+}
+bool ChipGreen(std::uint32_t r, std::uint32_t g, std::uint32_t b) {
+  return r < 120 && g > 190 && b < 150;
+}
+bool River(std::uint32_t r, std::uint32_t g, std::uint32_t b) {
+  return b > 150 && r < 100 && g < 160;
+}
+bool White(std::uint32_t r, std::uint32_t g, std::uint32_t b) {
+  return r > 235 && g > 235 && b > 235;
+}
+bool Cyan(std::uint32_t r, std::uint32_t g, std::uint32_t b) {
+  return r < 170 && g > 220 && b > 220;
+}
+
+TEST(BattleScreenRunTest, TheBridgeBattleShowsItsWindowsBoardsAndCutins) {
+  testsupport::TempDir root, out;
+  for (const char* folder : {"a_default", "a_system"}) {
+    testsupport::CopyTree(testsupport::SourceDir() / folder, root.Path() / folder);
+  }
+  ASSERT_NO_FATAL_FAILURE(sceneplay::RunFrames(
+      root.Path(), out.Path(),
+      testsupport::SourceDir() / "tests" / "driver" / "inputs" / "battle_screen.txt", 1640,
+      "1500,1548-1600/4,1640", " --pause 1615"));
+  const auto battle = Shot(out.Path(), 1500);
+  {
+    SCOPED_TRACE("the clock, the life list and the mini-map");
+    // "残り時間" and the counter in yellow.
+    EXPECT_GT(Count(battle, {10, 10, 220, 40}, Yellow), 20);
+    // Three rows of green chips.
+    EXPECT_GT(Count(battle, {840, 10, 950, 100}, ChipGreen), 150);
+    // The river across the mini-map and the view's yellow frame.
+    EXPECT_GT(Count(battle, {800, 600, 960, 720}, River), 30);
+    EXPECT_GT(Count(battle, {800, 600, 960, 720}, Yellow), 60);
+  }
+  {
+    SCOPED_TRACE("リゼット's speech board and cut-in");
+    // The board's white words above the field, and the picture swelling in
+    // the lower right: most of that quarter changes colour.
+    int words = 0, changed = 0;
+    for (int frame = 1548; frame <= 1600; frame += 4) {
+      const auto shot = Shot(out.Path(), frame);
+      words = std::max(words, Count(shot, {440, 200, 660, 290}, White));
+      int differing = 0;
+      for (int y = 380; y < 720; y += 4) {
+        for (int x = 640; x < 960; x += 4) {
+          const std::uint32_t a = Rgb(shot, x, y), b = Rgb(battle, x, y);
+          int distance = 0;
+          for (int shift : {0, 8, 16})
+            distance += std::abs(static_cast<int>((a >> shift) & 0xFF) -
+                                 static_cast<int>((b >> shift) & 0xFF));
+          differing += distance > 90;
+        }
+      }
+      changed = std::max(changed, differing);
+    }
+    EXPECT_GT(words, 120);
+    EXPECT_GT(changed, 80 * 85 / 3);  // a third of the sampled points
+  }
+  {
+    SCOPED_TRACE("paused: the pause panel and the status sheet");
+    const auto paused = Shot(out.Path(), 1640);
+    // "標準", the chosen speed, in cyan above the mini-map.
+    EXPECT_GT(Count(paused, {880, 570, 950, 600}, Cyan), 10);
+    // The sheet's thirteen rows of labels and values in white.
+    EXPECT_GT(Count(paused, {600, 110, 760, 370}, White), 150);
+  }
+}
+
+}  // namespace
