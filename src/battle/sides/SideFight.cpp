@@ -16,7 +16,7 @@ constexpr std::int32_t kChargeMode = 3;
 }  // namespace
 
 SideFight::SideFight(GameEvent& flow, NewGameStage* stage, const SideQueries& sides)
-    : StandInFight(flow), flow_(flow), stage_(stage), sides_(sides) {}
+    : StandInFight(flow), flow_(flow), stage_(stage), sides_(sides), simulated_(flow, stage) {}
 
 Person* SideFight::SideOf(std::int32_t number) const {
   return sides_.SideOf(number);
@@ -91,4 +91,8 @@ void SideFight::EndSides() {
   for (std::int32_t number : {1, 2, 4}) {
     if (Person* side = SideOf(number)) side->EndBattle();
   }
+}
+
+void SideFight::StartSimulation(bool runAtOnce) {
+  simulated_.Start(runAtOnce);
 }

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+#include "battle/sides/SimulatedFight.h"
 #include "flow/war/StandInFight.h"
 
 class NewGameStage;
@@ -29,6 +30,9 @@ class SideFight : public StandInFight {
   void StartSides() override;
   std::int32_t Mode(std::int32_t side) const override;
   void EndSides() override;
+  // The unwatched battle is fought by the simulation.
+  void StartSimulation(bool runAtOnce) override;
+  SimulatedFight& Simulated() { return simulated_; }
 
  private:
   Person* SideOf(std::int32_t number) const;
@@ -36,4 +40,5 @@ class SideFight : public StandInFight {
   GameEvent& flow_;
   NewGameStage* stage_;
   const SideQueries& sides_;
+  SimulatedFight simulated_;
 };
