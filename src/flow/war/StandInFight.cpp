@@ -58,10 +58,3 @@ void StandInFight::StartSides() {
 bool StandInFight::IsDefeated(std::int32_t side) const {
   return side == beatenSide_ && flow_.battleTime >= kWatchedFrames;
 }
-
-void StandInFight::StartSimulation(bool runAtOnce) {
-  if (!runAtOnce) return;
-  flow_.PrepareSimulatedBattle(flow_.defendingSide, flow_.attackingSide);
-  const ArmyMap armies = flow_.armies;
-  flow_.ResolveBattle(flow_.battleSpot, AttackerWins(), armies);
-}

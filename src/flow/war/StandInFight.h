@@ -1,7 +1,7 @@
 #pragma once
 
-// The fight until the battle units, the computer commander and the
-// unwatched simulation take it over: a war is decided at once by strength.
+// The watched fight until the battle units and the computer commander take
+// it over: a war is decided at once by strength.
 // The attackers win when the troops of the armies fighting for the attack
 // are worth more than the defended spot (its own value and its troops) and
 // the armies fighting for its defence; on a tie the defence holds. Nobody
@@ -9,8 +9,9 @@
 //
 // In a watched war the beaten side counts as defeated once the battle has
 // run for kWatchedFrames (the armies meet on the field meanwhile), so the
-// referee ends the battle at its next check. An unwatched war is resolved
-// as soon as it runs. An event battle is left to its script.
+// referee ends the battle at its next check. An event battle is left to its
+// script. The unwatched battle is not decided here: it is fought by the
+// simulation.
 
 #include <cstdint>
 
@@ -32,7 +33,6 @@ class StandInFight : public BattleFight {
   void DeployWar(std::int32_t defending, std::int32_t attacking) override;
   void StartSides() override;
   bool IsDefeated(std::int32_t side) const override;
-  void StartSimulation(bool runAtOnce) override;
 
   // The troop values of the attack and of the defence of the war.
   std::int64_t AttackStrength() const;

@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "CombatFixture.h"
+#include "SimulationLinks.h"
 #include "battle/sides/Enemy.h"
 #include "battle/units/Troop.h"
 #include "core/Random.h"
@@ -49,24 +50,6 @@ TEST(SimulatedFightPlacementTest, DirectionsAndEllipsePoints) {
     EXPECT_EQ(SimulatedFight::EllipsePoint({10, 500}, 0, 150, p.direction), p.point) << p.direction;
   }
 }
-
-// Forwards the simulation's missiles, summons and break delay.
-class RoutedLinks : public RecordingLinks {
- public:
-  void AddSimulatedMissile(Missile& missile) override {
-    if (simulation != nullptr) simulation->AddMissile(missile);
-  }
-  void RemoveSimulatedMissile(Missile& missile) override {
-    if (simulation != nullptr) simulation->RemoveMissile(missile);
-  }
-  void AddSimulatedUnit(Unit& unit) override {
-    if (simulation != nullptr) simulation->AddUnit(unit);
-  }
-  void HoldSimulation(std::int32_t steps) override {
-    if (simulation != nullptr) simulation->Hold(steps);
-  }
-  BattleSimulation* simulation = nullptr;
-};
 
 class SimulatedFightTest : public CombatTest {
  protected:
@@ -133,7 +116,7 @@ class swordsman : fighter {
     return fallen;
   }
 
-  RoutedLinks routed_;
+  SimulationLinks routed_;
   std::unique_ptr<SimulatedFight> fight_;
 };
 
