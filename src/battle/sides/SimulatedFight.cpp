@@ -149,6 +149,8 @@ void SimulatedFight::BuildBattle(bool run) {
   }
   LoadField();
   BuildTroops();
+  // The commanders tell a war from an event battle by its attackers.
+  flow_.attackingLeaders = static_cast<std::int32_t>(attackerLeaders.size());
   PlaceTroops();
   flow_.PrepareSimulatedBattle(kDefenderSide, kAttackerSide);
   if (route_) route_(&simulation_);
