@@ -11,9 +11,11 @@
 
 #include "CombatFixture.h"
 #include "SimulationLinks.h"
+#include "battle/sides/BattleWnd.h"
 #include "battle/sides/Enemy.h"
 #include "battle/units/Troop.h"
 #include "core/Random.h"
+#include "platform/sys/TextCodec.h"
 #include "world/power/PowerData.h"
 #include "world/spot/SpotData.h"
 
@@ -193,6 +195,44 @@ TEST_F(SimulatedFightTest, ASeededWarEndsTheSameWayTwiceWithItsResultApplied) {
   EXPECT_TRUE(first.fortLost);
   EXPECT_GT(first.steps, 0);
   EXPECT_EQ(first, war("2", 7));
+}
+
+TEST_F(SimulatedFightTest, TheWindowShowsTheBattleAndStepsItAFrameAtATime) {
+  BattleWnd window;
+  window.Setup();
+  window.Attach(&manager_.window, nullptr);
+  fight_->SetWindow(&window);
+  SpotData& fort = MakeSpot("fort", 100, 100, bluePower_);
+  SpotData& camp = MakeSpot("camp", 400, 100, redPower_);
+  Station(MakeSpot("keep", 100, 400, bluePower_), bluePower_, 1);
+  // Even forces, so that the battle outlasts its first frame.
+  Station(fort, bluePower_, 3);
+  Station(fort, bluePower_, 3);
+  Prepare(fort, {{&camp, {Station(camp, redPower_, 3), Station(camp, redPower_, 3)}}});
+  fight_->Start(true);
+  // The window flies in with the full count of steps and runs nothing
+  // meanwhile.
+  EXPECT_TRUE(fight_->IsRunning());
+  EXPECT_TRUE(window.IsOpen());
+  EXPECT_EQ(platform::Cp932ToUtf8(window.titleLine), "fortの戦い （残り 5000ターン）");
+  std::int32_t frames = 0;
+  while (window.IsFading() && frames < 50) {
+    window.Act();
+    ++frames;
+  }
+  EXPECT_EQ(fight_->Simulation().StepsRun(), 0);
+  // Then up to 500 steps a frame until a side has won.
+  window.Act();
+  EXPECT_EQ(fight_->Simulation().StepsLeft(), 4500);
+  EXPECT_EQ(platform::Cp932ToUtf8(window.titleLine), "fortの戦い （残り 4500ターン）");
+  for (frames = 0; fight_->IsRunning() && frames < 20; ++frames) window.Act();
+  EXPECT_FALSE(fight_->IsRunning());
+  EXPECT_NE(fight_->LastResult(), BattleSimulation::kGoOn);
+  // It closes with its fly-out.
+  EXPECT_FALSE(window.IsOpen(true));
+  fight_->SetWindow(nullptr);
+  // The window is the test's, not the task list's.
+  manager_.task.RemoveTask(&window, false);
 }
 
 }  // namespace
