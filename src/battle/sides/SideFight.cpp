@@ -119,6 +119,8 @@ void SideFight::EndSides() {
 
 void SideFight::StartSimulation(bool runAtOnce) {
   simulated_.Start(runAtOnce);
+}
+
 void SideFight::VanishStaticUnit(Chara& unit) {
   if (auto* wall = dynamic_cast<Unit*>(&unit)) wall->Vanish();
 }
