@@ -218,7 +218,7 @@ TEST_F(DriverRunTest, WatchesTwentyTurnsAndTheAutomaticSaveLoadsBack) {
   const fs::path log = out.Path() / "log.txt";
   const std::string base =
       "--root '" + root.Path().string() + "' --out '" + out.Path().string() + "' ";
-  // Twenty turns take about 11,000 frames: the computer powers' wars are
+  // Twenty turns take about 11,500 frames: the computer powers' wars are
   // fought in the simulation window on the map.
   ASSERT_EQ(RunDriver(base + "--frames 13000 --watch --turns 20", log), 0)
       << testsupport::ReadBytes(log);
