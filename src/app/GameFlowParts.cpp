@@ -2,6 +2,7 @@
 
 #include "app/GameManager.h"
 #include "battle/field/input/NewGameMouse.h"
+#include "battle/sides/BattleWnd.h"
 #include "battle/sides/screen/BattleScreenLinks.h"
 #include "battle/sides/WindowTable.h"
 #include "campaign/map/MapContext.h"
@@ -128,6 +129,11 @@ void GameFlowParts::CreateSides() {
   dungeon_.SetPlayer(player_.get());
   fight_ = std::make_unique<SideFight>(manager_.gameEvent, manager_.stage.get(), *sideQueries_);
   manager_.gameEvent.SetFight(fight_.get());
+  // The unwatched battle routes its missiles through the unit links and is
+  // shown in the simulation window.
+  fight_->Simulated().SetRoute(
+      [links = unitLinks_.get()](BattleSimulation* simulation) { links->SetSimulation(simulation); });
+  fight_->Simulated().SetWindow(&TheBattleWnd());
   if (stageScene_ != nullptr) {
     stageScene_->sideOf = [this](std::int32_t number) -> FieldSide* { return Side(number); };
     stageScene_->fieldFlow = sideQueries_.get();

@@ -218,7 +218,9 @@ TEST_F(DriverRunTest, WatchesTwentyTurnsAndTheAutomaticSaveLoadsBack) {
   const fs::path log = out.Path() / "log.txt";
   const std::string base =
       "--root '" + root.Path().string() + "' --out '" + out.Path().string() + "' ";
-  ASSERT_EQ(RunDriver(base + "--frames 12000 --watch --turns 20", log), 0)
+  // Twenty turns take about 11,500 frames: the computer powers' wars are
+  // fought in the simulation window on the map.
+  ASSERT_EQ(RunDriver(base + "--frames 13000 --watch --turns 20", log), 0)
       << testsupport::ReadBytes(log);
   const std::string watched = testsupport::ReadBytes(log);
   EXPECT_NE(watched.find("player -, hero -, turn 0"), std::string::npos) << watched;

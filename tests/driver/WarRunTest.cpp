@@ -81,7 +81,31 @@ TEST(WarRunTest, AWarIsFoughtWatchedAndUnwatchedAndItsResultTold) {
     // castle map; the unwatched one has none.
     const std::size_t scene = text.find("driver: war: the battle scene from frame ");
     ASSERT_EQ(scene != std::string::npos, *form == 0) << text;
-    if (scene == std::string::npos) continue;
+    if (scene == std::string::npos) {
+      // The unwatched battle is fought by both armies in the simulation
+      // window, 10 steps for each of the siege's 500 time units, and the
+      // same war ends the same way again.
+      unsigned defending = 0, attacking = 0, steps = 0;
+      const std::size_t window = text.find("driver: war: the simulation window from frame ");
+      ASSERT_NE(window, std::string::npos) << text;
+      ASSERT_EQ(std::sscanf(text.c_str() + window,
+                            "driver: war: the simulation window from frame %*d: %u defending and "
+                            "%u attacking units, %u steps",
+                            &defending, &attacking, &steps),
+                3)
+          << text;
+      EXPECT_GT(defending, 0u);
+      EXPECT_GT(attacking, 0u);
+      EXPECT_EQ(steps, 5000u);
+      const std::size_t over = text.find("driver: war over: ");
+      const std::string result = text.substr(over, text.find('\n', over) - over);
+      ASSERT_EQ(RunDriverWith("--root '" + root.Path().string() +
+                                  "' --frames 3000 --war iron_fort --unwatched",
+                              log),
+                0);
+      EXPECT_NE(testsupport::ReadBytes(log).find(result), std::string::npos) << result;
+      continue;
+    }
     unsigned defenders = 0, attackers = 0;
     const std::size_t field = text.find("driver: war: on the field ");
     ASSERT_NE(field, std::string::npos) << text;

@@ -7,6 +7,9 @@
 #include "WorldFiles.h"
 #include "app/GameFlowParts.h"
 #include "app/GameManager.h"
+#include "battle/sides/BattleWnd.h"
+#include "battle/sides/Enemy.h"
+#include "battle/sides/SideFight.h"
 #include "battle/units/Unit.h"
 #include "core/Sjis.h"
 #include "event/services/MapQueries.h"
@@ -36,6 +39,7 @@ struct DriverWar {
   bool battleHeld = false;
   bool sceneSeen = false;
   bool fieldTold = false;
+  bool simulationTold = false;
   bool fieldEndTold = false;
   std::int32_t overAt = 0;
   std::int32_t clickAt = -1;
@@ -150,6 +154,28 @@ std::size_t FieldUnits(std::int32_t side) {
   return person != nullptr ? person->units.size() : 0;
 }
 
+// The unwatched battle of the war, when the game's fight has one.
+const SimulatedFight* Simulation() {
+  auto* fight = dynamic_cast<SideFight*>(&Manager().gameEvent.Fight());
+  return fight != nullptr ? &fight->Simulated() : nullptr;
+}
+
+// Once the unwatched battle runs in its window: its forces and steps.
+void TellSimulation(std::int32_t frame) {
+  const SimulatedFight* simulated = Simulation();
+  if (war.simulationTold || simulated == nullptr || !simulated->IsRunning() ||
+      !TheBattleWnd().IsOpen()) {
+    return;
+  }
+  war.simulationTold = true;
+  std::fprintf(stderr,
+               "driver: war: the simulation window from frame %d: %zu defending and %zu "
+               "attacking units, %d steps\n",
+               static_cast<int>(frame), simulated->Defender()->units.size(),
+               simulated->Attacker()->units.size(),
+               static_cast<int>(simulated->Simulation().StepsLeft()));
+}
+
 // What the battle left of a side on the field: its units, the fallen and
 // those that fled.
 std::string FieldLosses(std::int32_t side) {
@@ -234,6 +260,7 @@ std::string StepDriverWar(const WarOptions& options, std::int32_t frame, bool& d
     }
     case Stage::AtWar:
       AnswerWatchQuestion(frame);
+      TellSimulation(frame);
       if (flow.playMode == 2 && !war.sceneSeen) {
         war.sceneSeen = true;
         std::fprintf(stderr, "driver: war: the battle scene from frame %d\n",

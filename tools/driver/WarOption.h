@@ -6,7 +6,8 @@
 // strongest power owning a territory next to SPOT) attacks SPOT with the
 // troops of its neighbouring territories. The battle is fought on the
 // battle map (the driver answers the question whether to watch it), or
-// unwatched. When the war is over and the strategy map is back, the driver
+// unwatched (in the simulation window on the strategy map, whose forces it
+// tells). When the war is over and the strategy map is back, the driver
 // tells the winner and the losses and ends. Test tooling.
 
 #include <cstdint>

@@ -12,7 +12,7 @@
 #include "world/unit/UnitData.h"
 
 SideFight::SideFight(GameEvent& flow, NewGameStage* stage, const SideQueries& sides)
-    : StandInFight(flow), flow_(flow), stage_(stage), sides_(sides) {}
+    : StandInFight(flow), flow_(flow), stage_(stage), sides_(sides), simulated_(flow, stage) {}
 
 Person* SideFight::SideOf(std::int32_t number) const {
   return sides_.SideOf(number);
@@ -115,6 +115,10 @@ void SideFight::EndSides() {
   for (std::int32_t number : {1, 2, 4}) {
     if (Person* side = SideOf(number)) side->EndBattle();
   }
+}
+
+void SideFight::StartSimulation(bool runAtOnce) {
+  simulated_.Start(runAtOnce);
 }
 
 void SideFight::VanishStaticUnit(Chara& unit) {

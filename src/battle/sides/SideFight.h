@@ -7,11 +7,11 @@
 // referee's questions (beaten, mode, merit) are answered by the sides and
 // their units as the combat leaves them.
 //
-// The unwatched battle is still the stand-in's strength decision of the
-// base until the simulation takes it over.
+// The unwatched battle is fought by the simulation (SimulatedFight).
 
 #include <cstdint>
 
+#include "battle/sides/SimulatedFight.h"
 #include "flow/war/StandInFight.h"
 
 class NewGameStage;
@@ -35,6 +35,9 @@ class SideFight : public StandInFight {
   std::int32_t Mode(std::int32_t side) const override;
   std::int32_t Merit(const std::string& unit) const override;
   void EndSides() override;
+  // The unwatched battle is fought by the simulation.
+  void StartSimulation(bool runAtOnce) override;
+  SimulatedFight& Simulated() { return simulated_; }
   void VanishStaticUnit(Chara& unit) override;
   void ShowAutoBattleNotice() override;
 
@@ -46,4 +49,5 @@ class SideFight : public StandInFight {
   GameEvent& flow_;
   NewGameStage* stage_;
   const SideQueries& sides_;
+  SimulatedFight simulated_;
 };

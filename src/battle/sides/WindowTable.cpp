@@ -42,7 +42,7 @@ void WindowTable::InitAllWindows() {
   tempStatus.Setup();  // 17
   save.Setup();        // 18
   load.Setup();        // 19
-  // Step 20: the simulation window.
+  simulation.Setup();   // 20
   powersList.Setup();   // 21
   personsList.Setup();  // 22
   tool.Setup();         // 23
@@ -92,6 +92,7 @@ std::vector<FrameWnd*> WindowTable::Instances() {
       &tempStatus,   // 17
       &save,         // 18
       &load,         // 19
+      &simulation,   // 20
       &powersList,   // 21
       &personsList,  // 22
       &tool,         // 23

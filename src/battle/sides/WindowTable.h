@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "battle/sides/BattleWnd.h"
 #include "campaign/map/TurnWnd.h"
 #include "campaign/windows/BuyWnd.h"
 #include "campaign/windows/CharaWnd.h"
@@ -126,6 +127,8 @@ class WindowTable {
   TempStatusWnd tempStatus;
   SaveWnd& save = TheSaveWnd();
   LoadWnd& load = TheLoadWnd();
+  // The unwatched battle on the strategy map.
+  BattleWnd& simulation = TheBattleWnd();
   PowersInfoWnd powersList;
   PersonsInfoWnd personsList;
   ToolWnd& tool = TheToolWnd();

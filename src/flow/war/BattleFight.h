@@ -68,7 +68,8 @@ class BattleFight {
 
   // ---- The unwatched battle ----
   // Builds the unwatched battle of GameEvent's war and shows it; with
-  // runAtOnce it runs it to its result (GameEvent::ResolveBattle), else it
-  // only prepares it while the player is asked.
+  // runAtOnce it runs it to its result (GameEvent::ResolveBattle), frame by
+  // frame while it is shown, else it only shows the forces while the
+  // player is asked.
   virtual void StartSimulation(bool /*runAtOnce*/) {}
 };

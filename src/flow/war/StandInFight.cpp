@@ -33,10 +33,3 @@ std::int64_t StandInFight::DefenceStrength() const {
   }
   return strength;
 }
-
-void StandInFight::StartSimulation(bool runAtOnce) {
-  if (!runAtOnce) return;
-  flow_.PrepareSimulatedBattle(flow_.defendingSide, flow_.attackingSide);
-  const ArmyMap armies = flow_.armies;
-  flow_.ResolveBattle(flow_.battleSpot, AttackerWins(), armies);
-}

@@ -1,11 +1,11 @@
 #pragma once
 
-// The unwatched battle until the simulation takes it over: a war is
-// decided at once by strength. The attackers win when the troops of the
-// armies fighting for the attack are worth more than the defended spot (its
-// own value and its troops) and the armies fighting for its defence; on a
-// tie the defence holds. Nobody dies, nobody flees, nobody earns merit or
-// experience. The watched battle is fought by the sides (SideFight).
+// The strength of a war's two sides: the attackers are the stronger when
+// the troops of the armies fighting for the attack are worth more than the
+// defended spot (its own value and its troops) and the armies fighting for
+// its defence; on a tie the defence holds. It decides no battle: the
+// watched battle is fought by the sides (SideFight), the unwatched one by
+// the simulation (SimulatedFight).
 
 #include <cstdint>
 
@@ -16,8 +16,6 @@ class GameEvent;
 class StandInFight : public BattleFight {
  public:
   explicit StandInFight(GameEvent& flow) : flow_(flow) {}
-
-  void StartSimulation(bool runAtOnce) override;
 
   // The troop values of the attack and of the defence of the war.
   std::int64_t AttackStrength() const;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "CombatFixture.h"
+#include "SimulationLinks.h"
 #include "battle/sides/Enemy.h"
 #include "battle/units/SimpleUnit.h"
 #include "battle/units/Troop.h"
@@ -14,19 +15,6 @@
 
 namespace battletest {
 namespace {
-
-// The unit links of the fixture, forwarding to the simulation.
-class SimulationLinks : public RecordingLinks {
- public:
-  explicit SimulationLinks(BattleSimulation& simulation) : simulation_(simulation) {}
-  void AddSimulatedMissile(Missile& missile) override { simulation_.AddMissile(missile); }
-  void RemoveSimulatedMissile(Missile& missile) override { simulation_.RemoveMissile(missile); }
-  void AddSimulatedUnit(Unit& unit) override { simulation_.AddUnit(unit); }
-  void HoldSimulation(std::int32_t steps) override { simulation_.Hold(steps); }
-
- private:
-  BattleSimulation& simulation_;
-};
 
 class BattleSimulationTest : public CombatTest {
  protected:
@@ -72,7 +60,7 @@ skill slash30 {
   }
 
   BattleSimulation simulation_;
-  SimulationLinks simLinks_{simulation_};
+  SimulationLinks simLinks_{&simulation_};
   std::unique_ptr<DemoPerson> defender_;
   std::unique_ptr<DemoPerson> attacker_;
 };

@@ -124,7 +124,10 @@ TEST_F(WindowTableTest, InstancesInConstructionOrder) {
       &TheNameLabelWnd(),  &TheDetailWnd(),     &TheDetail2Wnd(),    &TheCharaWnds()[0],
       &TheCharaWnds()[1],  &TheCharaWnds()[2],  &TheCharaWnds()[3],  &ThePictureWnds()[0],
       &ThePictureWnds()[1], &ThePictureWnds()[2]};
-  EXPECT_EQ(table.Instances(), expected);
+  // The simulation window (step 20) follows the load window.
+  std::vector<FrameWnd*> inOrder = expected;
+  inOrder.insert(inOrder.begin() + 11, &TheBattleWnd());
+  EXPECT_EQ(table.Instances(), inOrder);
 }
 
 TEST_F(WindowTableTest, TheStatusWindowsAndListsAreSetUp) {
