@@ -14,9 +14,9 @@
 #include "event/services/TurnQueries.h"
 #include "flow/FlowParts.h"
 #include "flow/GameEvent.h"
-#include "flow/war/BattleFight.h"
 #include "flow/WorldFlowLinks.h"
 #include "flow/turn/GameCtrl.h"
+#include "flow/war/BattleFight.h"
 #include "platform/sys/TextCodec.h"
 #include "script/GameData.h"
 #include "script/reader/ScriptFileReader.h"
@@ -608,6 +608,20 @@ TEST_F(GameEventTest, TheWorldsLinksRebuildTheMapAndForgetTheScreensOfALoad) {
   EXPECT_TRUE(flow.mapObjectsMissing);
   links.AfterLoad();
   EXPECT_EQ(parts.calls, std::vector<std::string>{"after load"});
+}
+
+// The world's notices (the watched game's pause hint) are shown when the
+// strategy map is entered next, with their sound, face and answer variable.
+TEST_F(GameEventTest, TheWorldsNoticesJoinTheWorldMessages) {
+  GameCtrl turns;
+  WorldFlowLinks links(flow, turns);
+  links.QueueWorldMessage({"hint", "decide2", "face", "@answer"}, 100);
+  links.QueueWorldMessage({"second", "", "", ""}, -5);
+  ASSERT_EQ(flow.worldMessages.size(), 2u);
+  EXPECT_EQ(flow.worldMessages[0],
+            (std::array<std::string, 5>{"hint", "100", "decide2", "face", "@answer"}));
+  EXPECT_EQ(flow.worldMessages[1][0], "second");
+  EXPECT_EQ(flow.worldMessages[1][1], "-5");
 }
 
 }  // namespace
