@@ -91,13 +91,6 @@ const std::map<std::string, std::string> kFilledElsewhere = {
     {"MapContext::pictureAmount", "nobody yet"},
     {"MapContext::pictureCutInShown", "nobody yet"},
     {"MapContext::showMarchPicture", "nobody yet"},
-    // j27w: the battle fight and the computer commander.
-    {"BattleFight::Merit", "j27w"},
-    {"BattleFight::RankSkillsAgainst", "j27w"},
-    {"BattleFight::VanishStaticUnit", "j27w"},
-    {"CommanderLinks::BreakStaticUnits", "j27w"},
-    {"CommanderLinks::HasRetreatFrom", "j27w"},
-    {"CommanderLinks::IsDispersed", "j27w"},
     // c30b: the pause window, battle speed, speech boards and voice cut-ins.
     {"FlowParts::ChosenBattleSpeed", "c30b"},
     {"FlowParts::OpenPauseWindow", "c30b"},
@@ -721,6 +714,7 @@ TEST_F(InstalledServicesTest, NoInstalledServiceAnswersWithItsDefault) {
     a.Check("EndSides", &BattleFight::EndSides);
     a.Check("VanishStaticUnit", &BattleFight::VanishStaticUnit);
     a.Check("StartSimulation", &BattleFight::StartSimulation);
+    a.Check("ShowAutoBattleNotice", &BattleFight::ShowAutoBattleNotice);
   }
   {
     Audit<BattleField> a(audit, "BattleField", "src/flow/war/BattleField.h",
