@@ -45,6 +45,7 @@ GameFlowParts::~GameFlowParts() {
   if (combat_ != nullptr && &TheUnitCombat() == combat_.get()) SetUnitCombat(nullptr);
   if (stageServices_ != nullptr && &manager_.gameEvent.Stage() == stageServices_.get())
     manager_.gameEvent.SetStageServices(nullptr);
+  TheMapContext().fireSpotSkill = nullptr;
 }
 
 // ---- FlowParts ----
@@ -106,6 +107,7 @@ void GameFlowParts::CreateSides() {
     stageScene_->Install();
   }
   strategy_->heroFlag = &wiring_->heroFlag;
+  strategy_->leaderFlags = &wiring_->leaderFlags;
   enemySide_ = std::make_unique<Enemy>(&manager_, 2);
   alliedSide_ = std::make_unique<Enemy>(&manager_, 4);
   commanderLinks_ = std::make_unique<FlowCommanderLinks>(manager_.gameEvent, manager_.gameData);
@@ -117,8 +119,8 @@ void GameFlowParts::CreateSides() {
   unitLinks_ = std::make_unique<BattleScreenLinks>(*player_, manager_.gameEvent,
                                                    manager_.gameData, *screen_);
   SetUnitLinks(unitLinks_.get());
-  sideQueries_ = std::make_unique<SideQueries>(manager_.gameEvent, player_.get(),
-                                               enemySide_.get(), alliedSide_.get());
+  sideQueries_ = std::make_unique<SideQueries>(manager_.gameEvent, player_.get(), enemySide_.get(),
+                                               alliedSide_.get());
   // The flow answers the runtime's battle questions and hands those of the
   // units and sides on to them.
   manager_.gameEvent.BattleAnswers().SetUnitQueries(sideQueries_.get());
@@ -126,6 +128,12 @@ void GameFlowParts::CreateSides() {
   SetUnitCombat(combat_.get());
   stageServices_ = std::make_unique<BattleStageServices>(manager_);
   manager_.gameEvent.SetStageServices(stageServices_.get());
+  // A territory's battle effect fires the scenario's "spot_fire1/2" skill
+  // through the same invisible shooter as the scripts' "doskill".
+  TheMapContext().fireSpotSkill = [services = stageServices_.get()](
+                                      const std::string& skill, std::int32_t x, std::int32_t y) {
+    services->FireSkill(skill, x, y, 0.0);
+  };
   dungeon_.SetPlayer(player_.get());
   fight_ = std::make_unique<SideFight>(manager_.gameEvent, manager_.stage.get(), *sideQueries_);
   manager_.gameEvent.SetFight(fight_.get());
@@ -263,8 +271,27 @@ Actionable* GameFlowParts::TurnController() {
   return &manager_.gameCtrl;
 }
 
+void GameFlowParts::BuildLightLayer(bool always) {
+  GameView* view = manager_.window.view;
+  const std::int32_t room =
+      view != nullptr ? static_cast<std::int32_t>(view->vertices.size()) - GameView::kVertexReserve
+                      : 0;
+  lightLayer_.Build(manager_.gameData, manager_.gameEvent.sceneArea, manager_.gameEvent.mapObjects,
+                    room);
+  lightLayer_.Update();
+  if (!always && !lightLayer_.enabled) return;
+  // Once on the scene's lists, also when "worldskin" builds it again.
+  manager_.window.RemoveChara(&lightLayer_, false);
+  manager_.window.AddChara(&lightLayer_);
+}
+
+void GameFlowParts::InvalidateLightLayer() {
+  lightLayer_.Invalidate();
+}
+
 void GameFlowParts::ResetHeroFlags() {
   if (wiring_ == nullptr) return;
+  wiring_->leaderFlags.Reset(&manager_.window);
   HeroFlagObj& flag = wiring_->heroFlag;
   flag.Reset(&manager_.window);
   GameData& data = manager_.gameData;

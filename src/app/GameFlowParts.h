@@ -27,6 +27,7 @@
 #include "battle/sides/select/SelectionInput.h"
 #include "battle/sides/select/SelectionScreens.h"
 #include "battle/sides/select/StrategyInput.h"
+#include "campaign/map/Mosaic.h"
 #include "campaign/select/ChoiceHooks.h"
 #include "campaign/select/Discus.h"
 #include "campaign/select/PersonSelectWnd.h"
@@ -93,7 +94,12 @@ class GameFlowParts : public FlowParts,
   void LoadGame(const std::string& file) override;
   void ShowLoadFailure(const std::string& message) override;
   std::unique_ptr<SpotElm> MakeSpot(SpotData& spot) override;
+  // The light layer over the scene area; it joins the scene when lit, or
+  // always on the opening screen.
+  void BuildLightLayer(bool always) override;
+  void InvalidateLightLayer() override;
   Actionable* TurnController() override;
+  // The hero's flag and the leader flags.
   void ResetHeroFlags() override;
   void StartSpotBattleEffect(const std::string& spot, bool attacker) override;
   void QueueNotice(const std::string& text, std::int32_t value, const std::string& sound,
@@ -225,6 +231,11 @@ class GameFlowParts : public FlowParts,
   WarMapLink* WarMap() { return wiring_ ? &wiring_->warMap : nullptr; }
   // The flag of the player's hero; null before the sides exist.
   HeroFlagObj* HeroFlag() { return wiring_ ? &wiring_->heroFlag : nullptr; }
+  // The human side's links; null before the sides exist.
+  PlayerWiring* Wiring() { return wiring_.get(); }
+  // The leader flags; null before the sides exist.
+  LeaderFlags* Leaders() { return wiring_ ? &wiring_->leaderFlags : nullptr; }
+  Mosaic& LightLayer() { return lightLayer_; }
   MenuText& TitleEntry(std::int32_t index) { return entries_[index]; }
 
  private:
@@ -240,6 +251,8 @@ class GameFlowParts : public FlowParts,
   PowerSelectWnd powerPanel_;
   PersonSelectWnd personList_;
   bool windowsSetUp_ = false;
+  // The strategy map's light layer, for the whole run.
+  Mosaic lightLayer_;
   SceneSetups scenes_;
   std::unique_ptr<Player> player_;
   // After the Player: it goes first and hands the runtime's screen back.

@@ -1,9 +1,9 @@
 #pragma once
 
-// The loading steps and shutdown steps of subsystems that are not part of
-// the engine yet: every window's layout and the battle units' object pool.
-// Each subsystem overrides its steps and installs the links
-// before the engine starts (SetLoadingLinks); the stand-ins do nothing.
+// The loading and shutdown steps that reach the windows and the battle
+// pools: every window's layout, and the pooled battle objects deleted at
+// shutdown. The engine's own steps (EngineLoadingLinks) answer unless a
+// test installs its own (SetLoadingLinks).
 
 class LoadingLinks {
  public:
@@ -17,6 +17,15 @@ class LoadingLinks {
   virtual void FreeObjectPool() {}
 };
 
-// The installed links; the stand-ins when none is installed.
+class EngineLoadingLinks : public LoadingLinks {
+ public:
+  // The window table's windows.
+  void InitWindowLayouts() override;
+  // Missiles, effects, volleys, floating texts and the battle map's blocks
+  // are deleted, not only given back.
+  void FreeObjectPool() override;
+};
+
+// The installed links; the engine's when none is installed.
 LoadingLinks& TheLoadingLinks();
 void SetLoadingLinks(LoadingLinks* links);

@@ -18,7 +18,6 @@
 #include "flow/WorldFlowLinks.h"
 #include "flow/com/ComPowers.h"
 #include "flow/war/ComWarSupport.h"
-#include "flow/turn/FlowTurnScreens.h"
 #include "script/GameData.h"
 #include "ui/font/UiFonts.h"
 
@@ -77,11 +76,9 @@ void LoadSystemStep() {
   // The turn controller answers the event runtime's turn queries and gives
   // the game data its turn.
   manager.gameCtrl.Reset(&manager.gameEvent);
-  // The player's turn starts through the human side's screens when the
-  // sides exist.
-  static FlowTurnScreens turnScreens(manager.gameEvent);
-  TurnScreens* humanScreens = flowParts.HumanTurnScreens();
-  manager.gameCtrl.SetScreens(humanScreens != nullptr ? humanScreens : &turnScreens);
+  // The player's turn starts through the human side's screens (the sides
+  // exist since GameEvent::Init).
+  manager.gameCtrl.SetScreens(flowParts.HumanTurnScreens());
   // The computer powers decide through their own rules.
   static ComPowers comPowers;
   manager.gameCtrl.SetDecisions(&comPowers);
@@ -94,15 +91,24 @@ void LoadSystemStep() {
   // save files' map objects.
   static MapServices mapServices(manager.gameEvent, manager.gameData);
   mapServices.Install(&manager, &flowLinks);
-  // The hero's flag walking its route holds the events and the turns.
+  // The hero's flag or the first leader flag walking its route holds the
+  // events and the turns.
   mapServices.roads.SetFlagSource([] {
     auto* parts = dynamic_cast<GameFlowParts*>(TheGameManager().flowParts.get());
     HeroFlagObj* flag = parts != nullptr ? parts->HeroFlag() : nullptr;
-    return flag != nullptr && flag->IsMoving();
+    LeaderFlags* leaders = parts != nullptr ? parts->Leaders() : nullptr;
+    return (flag != nullptr && flag->IsMoving()) ||
+           (leaders != nullptr && leaders->IsFirstMoving());
   });
+  // "worldskin" builds the light layer again and shows it when lit.
+  mapServices.objects.rebuildLightLayer = [] {
+    auto* parts = dynamic_cast<GameFlowParts*>(TheGameManager().flowParts.get());
+    if (parts == nullptr) return;
+    parts->InvalidateLightLayer();
+    parts->BuildLightLayer(false);
+  };
   // The menus ask the turn controller whose turn is running.
   TheWindowTable().menuLinks.turn = &manager.gameCtrl;
-  TheWindowTable().InitAllWindows();
   // Items name their kind by the shop's tab captions.
   manager.gameEvent.Rules().SetItemCategories(&BuyWnd::Categories());
   links.InitWindowLayouts();

@@ -313,10 +313,6 @@ std::int32_t* EventRunner::CurrentPc() {
   return &stack.eventPc[stack.Top()];
 }
 
-void EventRunner::ClearLastBattle() {
-  Battle().ClearForEventBattle();
-}
-
 void EventRunner::OnEventsEnded() {
   if (data != nullptr) data->OnEventEnded();
 }

@@ -186,9 +186,10 @@ class EventRunner {
  protected:
   // After the stack emptied: values erased by the events are freed.
   void OnEventsEnded();
-  // Before an event battle: what the last battle left goes (armies,
-  // reinforcements, dungeon, field objects, static units, occupied tiles).
-  virtual void ClearLastBattle();
+  // Before an event battle, after the armies and reinforcements: what else
+  // the last battle left goes (the game flow's dungeon, field objects,
+  // static units and occupied tiles).
+  virtual void ClearLastBattle() {}
 
  private:
   void PushStatement(const std::shared_ptr<ScriptElement>& statement);

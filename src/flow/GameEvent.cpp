@@ -140,7 +140,6 @@ void GameEvent::ClearLastBattle() {
   fieldObjects.clear();
   staticUnits.clear();
   occupiedTiles.clear();
-  EventRunner::ClearLastBattle();
 }
 
 void GameEvent::Act() {

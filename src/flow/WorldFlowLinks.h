@@ -7,8 +7,10 @@
 // flow's table of strategy-map objects, read back into the empty objects
 // the campaign screens make (SetMapObjectFactory), a new game rebuilds the
 // map objects when the world map is next entered, and a load lets the
-// flow's parts forget the world before. The world messages keep the
-// world's stand-in until the flow takes them over.
+// flow's parts forget the world before. The world's notices (the watched
+// game's pause hint) keep the world's stand-in: shown, the hint holds the
+// watched game's first turn until it closes, which the driver runs'
+// timelines do not expect yet.
 
 #include "world/game/GameFlowLinks.h"
 

@@ -1,6 +1,9 @@
 // What the application's flow parts do after a load: the hero's music may
 // start again and the strategy map's picture of the world before is let
-// go, so that the loaded scenario's picture is shown.
+// go, so that the loaded scenario's picture is shown. The light layer is
+// built once over the scene area and joins the scene when it is lit.
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -13,6 +16,8 @@
 #include "core/view/Device.h"
 #include "core/view/GameView.h"
 #include "platform/gfx/GraphicsDevice.h"
+#include "platform/sys/TextCodec.h"
+#include "script/reader/ScriptFileReader.h"
 
 namespace {
 
@@ -38,6 +43,66 @@ TEST(GameFlowPartsTest, ALoadLetsTheScreensForgetTheWorldBefore) {
     parts.AfterLoad();
     EXPECT_TRUE(mapGrid.IsEmpty());
     EXPECT_FALSE(parts.HumanSide()->heroBgmPlaying);
+    manager.Reset();
+  }
+  ReleaseAllTextures();
+  D3DDevice = nullptr;
+  ResetOptions();
+}
+
+bool OnView(const GameView& view, const Chara* chara) {
+  return std::find(view.frontCharas.begin(), view.frontCharas.end(), chara) !=
+         view.frontCharas.end();
+}
+
+TEST(GameFlowPartsTest, TheLightLayerJoinsTheSceneWhenLitAndIsBuiltOnce) {
+  ResetOptions();
+  auto device = platform::GraphicsDevice::Create({800, 600, 20000});
+  ASSERT_NE(device, nullptr);
+  D3DDevice = device.get();
+  {
+    GameManager manager;
+    manager.CreateGameWindowParts();
+    manager.task.SetOwner(&manager);
+    ScriptFileReader reader(manager.gameData.Database());
+    reader.BeginPass(false);
+    ASSERT_FALSE(reader
+                     .ParseText(platform::Utf8ToCp932("scenario dark {\n  ws_alpha = 120\n}\n"
+                                                      "scenario plain {\n  name = P\n}\n"),
+                                "test.dat")
+                     .has_value());
+    GameFlowParts parts(manager);
+    Mosaic& layer = parts.LightLayer();
+    GameView& view = *manager.window.view;
+    manager.gameEvent.sceneArea = {0, 0, 640, 320};
+
+    manager.gameData.SetScenarioName("plain");
+    parts.BuildLightLayer(false);
+    EXPECT_FALSE(layer.enabled);
+    EXPECT_FALSE(OnView(view, &layer));
+    // The opening shows it whatever it holds.
+    parts.InvalidateLightLayer();
+    parts.BuildLightLayer(true);
+    EXPECT_TRUE(OnView(view, &layer));
+
+    manager.window.view->Clear();
+    manager.gameData.SetScenarioName("dark");
+    parts.InvalidateLightLayer();
+    parts.BuildLightLayer(false);
+    EXPECT_TRUE(layer.enabled);
+    EXPECT_TRUE(OnView(view, &layer));
+    // 21 columns and 11 rows of 32-pixel cells, two points each.
+    EXPECT_EQ(layer.VertexCount(), 21 * 11 * 2);
+    EXPECT_EQ(layer.vertices[0].diffuse >> 24, 120u);
+    // Built once: a wider scene changes nothing until the layer is let go;
+    // building again does not list it twice.
+    manager.gameEvent.sceneArea = {0, 0, 960, 320};
+    parts.BuildLightLayer(false);
+    EXPECT_EQ(layer.VertexCount(), 21 * 11 * 2);
+    EXPECT_EQ(std::count(view.frontCharas.begin(), view.frontCharas.end(), &layer), 1);
+    parts.InvalidateLightLayer();
+    parts.BuildLightLayer(false);
+    EXPECT_EQ(layer.VertexCount(), 31 * 11 * 2);
     manager.Reset();
   }
   ReleaseAllTextures();

@@ -1,6 +1,7 @@
 #include "battle/sides/GameFlowLink.h"
 
 #include "battle/sides/WindowTable.h"
+#include "campaign/map/LeaderFlags.h"
 #include "campaign/map/MapContext.h"
 #include "flow/GameEvent.h"
 #include "flow/MapObjectTable.h"
@@ -65,6 +66,10 @@ bool GameFlowLink::IsHeroTurnShown() const {
 
 void GameFlowLink::ResetEventStack() {
   flow_.ResetEventStack();
+}
+
+void GameFlowLink::ResetHeroFlags() {
+  if (leaderFlags != nullptr) leaderFlags->FreeAll();
 }
 
 void GameFlowLink::ReloadScripts() {

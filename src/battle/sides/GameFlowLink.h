@@ -17,6 +17,7 @@ class GameData;
 class UnitData;
 class GameEvent;
 class HeroFlagObj;
+class LeaderFlags;
 class Player;
 class TurnWindows;
 
@@ -38,6 +39,8 @@ class GameFlowLink : public PlayerFlow {
   void ShowPowerTurn() override;
   bool IsHeroTurnShown() const override;
   void ResetEventStack() override;
+  // Every leader flag is freed (the hero's own flag stays).
+  void ResetHeroFlags() override;
   void ReloadScripts() override;
   void AutoSave() override;
   SpeakerPicture TalkPicture(const std::string& speaker) const override;
@@ -61,6 +64,7 @@ class GameFlowLink : public PlayerFlow {
   // null (nothing there).
   Player* player = nullptr;
   HeroFlagObj* heroFlag = nullptr;
+  LeaderFlags* leaderFlags = nullptr;
   GameCtrl* turnController = nullptr;
   TurnWindows* windows = nullptr;
 

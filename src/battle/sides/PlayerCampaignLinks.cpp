@@ -1,5 +1,7 @@
 #include "battle/sides/PlayerCampaignLinks.h"
 
+#include "campaign/map/LeaderFlags.h"
+
 #include "battle/sides/Player.h"
 #include "battle/sides/WindowTable.h"
 #include "core/loop/Options.h"
@@ -104,6 +106,14 @@ void PlayerCampaignLinks::RedrawCommandMenu() {
 
 void PlayerCampaignLinks::ShowWorldTalk(UnitData& unit, const std::string& text) {
   flow_.ShowWorldTalk(text, &unit);
+}
+
+void PlayerCampaignLinks::AttachHeroFlag(UnitData& unit) {
+  if (leaderFlags != nullptr) leaderFlags->Attach(unit);
+}
+
+void PlayerCampaignLinks::PruneHeroFlags() {
+  if (leaderFlags != nullptr && flow_.data != nullptr) leaderFlags->Prune(*flow_.data);
 }
 
 void PlayerCampaignLinks::CallPoliticsEvent() {

@@ -5,12 +5,12 @@
 // help, detail, status, persons-list, roster and command-menu windows from
 // the window table; world talks and the politics event through the event
 // runtime; the politics-unit grid, the hero menu and the hero's troop of
-// the window table. The leader flags do not exist yet; their links keep
-// the base's "nothing there".
+// the window table; the leader flags of the strategy map.
 
 #include "campaign/windows/CampaignWindowLinks.h"
 
 class GameEvent;
+class LeaderFlags;
 class Player;
 
 class PlayerCampaignLinks : public CampaignWindowLinks {
@@ -56,6 +56,11 @@ class PlayerCampaignLinks : public CampaignWindowLinks {
   void RefreshHeroTroop() override;
   void ShowWorldTalk(UnitData& unit, const std::string& text) override;
   void CallPoliticsEvent() override;
+  void AttachHeroFlag(UnitData& unit) override;
+  void PruneHeroFlags() override;
+
+  // The strategy map's leader flags; null: none.
+  LeaderFlags* leaderFlags = nullptr;
 
  private:
   Player& player_;

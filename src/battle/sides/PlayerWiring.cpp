@@ -62,6 +62,9 @@ PlayerWiring::PlayerWiring(Player& player, GameEvent& flow, GameData& data)
       flow_(flow) {
   flowLink.player = &player;
   flowLink.heroFlag = &heroFlag;
+  flowLink.leaderFlags = &leaderFlags;
+  campaign.leaderFlags = &leaderFlags;
+  strategyWindows.heroFlag = &heroFlag;
   flowLink.windows = &turnWindows;
   turnScreens.heroFlag = &heroFlag;
   turnScreens.windows = &turnWindows;
@@ -81,6 +84,7 @@ PlayerWiring::~PlayerWiring() {
   RemoveDiplomacyNoticeHooks();
   // The flag leaves the map before it goes.
   if (heroFlag.owner != nullptr) heroFlag.Detach();
+  leaderFlags.Reset(nullptr);
   if (&SystemLinks() == &systemWindows) SetSystemWindowLinks(nullptr);
 }
 

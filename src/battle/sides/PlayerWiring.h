@@ -18,6 +18,7 @@
 #include "battle/sides/TalkWindowLinks.h"
 #include "battle/sides/WarMapLink.h"
 #include "campaign/map/HeroFlagObj.h"
+#include "campaign/map/LeaderFlags.h"
 
 class Player;
 class ScreenInput;
@@ -57,6 +58,8 @@ class PlayerWiring {
   PlayerTurnWindows turnWindows;
   // The flag of the player's hero on the strategy map.
   HeroFlagObj heroFlag;
+  // The leader flags the hiring windows raise.
+  LeaderFlags leaderFlags;
   // What the war flow needs of the strategy map and the windows.
   WarMapLink warMap;
   // What the help, detail, save, load and tool windows reach above them.

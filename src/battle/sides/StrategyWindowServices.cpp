@@ -2,6 +2,10 @@
 
 #include "battle/sides/Player.h"
 #include "battle/sides/WindowTable.h"
+#include "campaign/map/HeroFlagObj.h"
+#include "core/loop/GameWindow.h"
+#include "core/view/GameView.h"
+#include "flow/WarDeclaration.h"
 
 void StrategyWindowServices::AskDecision(const std::string& text, const std::string& replyKey) {
   player_.OpenDialog(text, {}, replyKey, 2, 50);
@@ -80,4 +84,45 @@ void StrategyWindowServices::OpenHoverStatus(UnitData& unit, std::int32_t x, std
 
 void StrategyWindowServices::CloseHoverStatus() {
   TheWindowTable().CloseHoverStatus();
+}
+
+void StrategyWindowServices::ShowDragChip(const std::string& chip, IntPoint topLeft) {
+  GameWindow* window = player_.gameWindow;
+  GameView* view = window != nullptr ? window->view : nullptr;
+  if (!dragShown_ || chip != dragChip_) {
+    drag_.SetChipImage(topLeft.x, topLeft.y, chip);
+    dragChip_ = chip;
+  } else {
+    const std::int32_t width = drag_.rect.right - drag_.rect.left;
+    const std::int32_t height = drag_.rect.bottom - drag_.rect.top;
+    drag_.rect = {topLeft.x, topLeft.y, topLeft.x + width, topLeft.y + height};
+  }
+  if (view == nullptr) return;
+  // Over every window while it follows the mouse.
+  drag_.layer = 100;
+  if (!dragShown_) {
+    view->AddFrontView(&drag_);
+    dragShown_ = true;
+  }
+  drag_.z = view->listCounter;
+  view->listCounter += 10;
+  SortFrontViews(view->frontViews);
+}
+
+void StrategyWindowServices::HideDragPicture() {
+  if (!dragShown_) return;
+  GameWindow* window = player_.gameWindow;
+  if (window != nullptr && window->view != nullptr) window->view->RemoveFrontView(&drag_);
+  drag_.ReleaseImage();
+  dragChip_.clear();
+  dragShown_ = false;
+}
+
+void StrategyWindowServices::SetupHeroBattle(SpotData& spot, UnitData& hero) {
+  // The hero's troop is the one army, setting out from where it stands.
+  TheWarDeclaration().SetupBattle(spot, {SortieArmy{&spot, {&hero}}});
+}
+
+void StrategyWindowServices::DetachHeroFlag() {
+  if (heroFlag != nullptr && heroFlag->shown) heroFlag->Detach();
 }

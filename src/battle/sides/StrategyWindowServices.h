@@ -3,12 +3,16 @@
 // What the hero's, diplomacy, politics and dungeon windows reach through the
 // player's controller (its dialogs, notices and strategy-window closing)
 // and the window table (the help, roster, war, hiring, tool, detail and
-// status windows). The powers list's joint-front choice, the drag picture,
-// the computer powers' answers to offers, the hero's battle and its flag
-// answer "nothing there" here until their owners extend this class.
+// status windows), the drag picture of the hero's troop, the hero's flag
+// and the battle the hero's raised flag starts (through the war flow's
+// declaration). The powers list's joint-front choice and the computer
+// powers' answers to offers answer "nothing there" here until their owners
+// extend this class.
 
 #include "campaign/windows/StrategyWindowLinks.h"
+#include "ui/drag/DragChara.h"
 
+class HeroFlagObj;
 class Player;
 
 class StrategyWindowServices : public StrategyWindowLinks {
@@ -35,6 +39,17 @@ class StrategyWindowServices : public StrategyWindowLinks {
   void OpenHoverStatus(UnitData& unit, std::int32_t x, std::int32_t y) override;
   void CloseHoverStatus() override;
 
+  void ShowDragChip(const std::string& chip, IntPoint topLeft) override;
+  void HideDragPicture() override;
+  void SetupHeroBattle(SpotData& spot, UnitData& hero) override;
+  void DetachHeroFlag() override;
+
+  // The player's hero's flag; null: none.
+  HeroFlagObj* heroFlag = nullptr;
+
  private:
   Player& player_;
+  DragChara drag_;
+  std::string dragChip_;
+  bool dragShown_ = false;
 };

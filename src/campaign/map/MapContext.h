@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "flow/MapObjectTable.h"
 
@@ -39,6 +40,9 @@ struct MapContext {
   std::function<std::int32_t()> pictureAmount;
   std::function<bool()> pictureCutInShown;
   std::function<void(UnitData&, Spot&)> showMarchPicture;
+  // A territory's battle effect fires the skill from the map point as a
+  // battle unit would ("spot_fire1", "spot_fire2").
+  std::function<void(const std::string&, std::int32_t, std::int32_t)> fireSpotSkill;
 
   bool DialogPending() const { return dialogPending && dialogPending(); }
   bool ViewScrolling() const { return viewScrolling && viewScrolling(); }

@@ -8,6 +8,7 @@
 #include "core/image/ImageAtlas.h"
 #include "core/loop/GameMngBase.h"
 #include "core/loop/GameWindow.h"
+#include "script/GameData.h"
 
 namespace {
 
@@ -39,6 +40,7 @@ void SpotFire::Setup(GameWindow* window, Spot* icon) {
   attacker = true;
   frame = 0;
   playing = false;
+  skillFired = false;
 }
 
 void SpotFire::SetBattle(bool attack) {
@@ -55,16 +57,38 @@ void SpotFire::SetBattle(bool attack) {
   if (GameMngBase* root = TheMapContext().root) root->task.TakeLock(kFireLock);
 }
 
+void SpotFire::FireSkill() {
+  const MapContext& context = TheMapContext();
+  if (context.data == nullptr || !context.fireSpotSkill) return;
+  const std::string& skill =
+      context.data->GetContextString(attacker ? "spot_fire1" : "spot_fire2", "");
+  if (skill.empty()) return;
+  context.fireSpotSkill(skill, rect.left + Width() / 2, rect.top + Height() / 2);
+  // The skill is the effect now: the picture leaves the map and the effect
+  // keeps counting on the task list alone.
+  skillFired = true;
+  if (owner != nullptr) owner->RemoveChara(this, false);
+  if (context.root != nullptr) context.root->task.AddTask(this);
+}
+
 void SpotFire::Act() {
   if (!playing) return;
   if (TheMapContext().DialogPending()) return;
   ++frame;
-  GameMngBase* root = TheMapContext().root;
+  const MapContext& context = TheMapContext();
+  GameMngBase* root = context.root;
+  if (frame == 1) FireSkill();
   if (frame == 1 && root != nullptr) root->PlaySe(attacker ? "charge" : "defense", &rect);
   if (attacker && frame == 12 && parent->shown) parent->flag.Refresh();
   if (frame >= 16) {
     playing = false;
-    if (owner != nullptr) owner->RemoveChara(this, false);
+    if (skillFired) {
+      // Only on the task list since the skill took the picture's place.
+      if (root != nullptr) root->task.RemoveTask(this, false);
+    } else if (owner != nullptr) {
+      owner->RemoveChara(this, false);
+    }
+    skillFired = false;
     if (root != nullptr) root->task.ReleaseLock(kFireLock);
   }
 }

@@ -9,8 +9,8 @@
 #include <memory>
 
 #include "core/image/ChipUV.h"
-#include "core/view/A_Chara.h"
 #include "core/loop/NoDeletedObject.h"
+#include "core/view/A_Chara.h"
 
 class GameData;
 class GameWindow;
@@ -112,6 +112,11 @@ class SpotFire : public Chara, public NoDeletedObject {
   bool attacker = true;
   std::int32_t frame = 0;
   bool playing = false;
+  // The scenario's skill was fired in its place: not drawn, only counting.
+  bool skillFired = false;
+
+ private:
+  void FireSkill();
 };
 
 // The shared textures' pixels (0xAARRGGBB): the 512 × 512 ring with its

@@ -108,7 +108,4 @@ class BattleQueries {
   virtual void ResolveBattle(bool /*attackerWon*/) {}
   // One battle step; false when the battle is not (or no longer) running.
   virtual bool UpdateBattle() { return false; }
-  // Before an event battle: the armies, reinforcements, dungeon state,
-  // field objects, static units and occupied tiles of the last battle go.
-  virtual void ClearForEventBattle() {}
 };

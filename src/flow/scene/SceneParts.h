@@ -59,7 +59,8 @@ class SceneParts {
   // Builds and updates the light layer; with enlist it joins the scene when
   // lit (on the opening screen always).
   virtual void BuildLightLayer(bool /*always*/) {}
-  // The next BuildLightLayer builds the layer afresh (a loaded world).
+  // The next BuildLightLayer builds the layer afresh (a loaded world, a
+  // new scenario).
   virtual void InvalidateLightLayer() {}
   // A notice with one confirm button and an empty reply key.
   virtual void QueueNotice(const std::string& /*text*/, std::int32_t /*value*/,

@@ -221,6 +221,8 @@ void SceneSetups::EnterTitleScene() {
 
   ResetScreen();
   StartFadeIn(kTitleFadeFrames);
+  // The next scenario's map builds its own light layer.
+  parts_->InvalidateLightLayer();
 
   const std::string& music = data.GetContextString("title_bgm", "");
   if (!music.empty()) {
@@ -284,6 +286,7 @@ void SceneSetups::EnterSelectScene() {
   RegisterSide();
   if (discs && flow_.discCount > 0) parts_->EnterDiscs();
   ResetScreen();
+  parts_->InvalidateLightLayer();
   StartFadeIn(kSceneFadeFrames);
 }
 
@@ -387,6 +390,7 @@ void SceneSetups::EnterBeginScene() {
     }
   }
   RunScenarioBlock();
+  parts_->InvalidateLightLayer();
   parts_->BuildLightLayer(true);
 
   parts_->ResetInputState();
@@ -455,6 +459,7 @@ void SceneSetups::EnterWorldScene() {
   flow_.capturedSpots.clear();
   flow_.defendedSpots.clear();
   flow_.viewPoints.clear();
+  flow_.pendingReinforcementOrigins.clear();
 
   parts_->ResetHeroFlags();
   parts_->BuildLightLayer(false);

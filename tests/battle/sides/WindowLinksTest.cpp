@@ -3,7 +3,8 @@
 // commands, a roster's unit opening the status window, the status window's
 // buttons opening the unit's hiring window and the shop, the tool window's
 // lists, what a load closes first, the windows below which a unit's help
-// opens, and a hiring window or shop reopened while it flies out.
+// opens, a hiring window or shop reopened while it flies out, and the
+// hero's raised flag starting its war and the drag picture of its troop.
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,9 @@
 #include "battle/sides/PlayerWiring.h"
 #include "battle/sides/WindowTable.h"
 #include "core/view/GameMouse.h"
+#include "core/view/GameView.h"
 #include "flow/GameEvent.h"
+#include "flow/WarDeclaration.h"
 #include "script/GameData.h"
 #include "ui/sheet/SheetFlow.h"
 #include "ui/system/SystemWindowLinks.h"
@@ -258,6 +261,42 @@ TEST_F(WindowLinksTest, AHiringWindowOrShopStillFlyingOutOpensAgain) {
   Settle(table.itemShop);
   EXPECT_TRUE(table.unitHiring.IsOpen(true));
   EXPECT_TRUE(table.itemShop.IsOpen(true));
+}
+
+class RecordingDeclaration : public WarDeclaration {
+ public:
+  void SetupBattle(SpotData& target, const std::vector<SortieArmy>& armies) override {
+    targets.push_back(&target);
+    sorties = armies;
+  }
+  std::vector<SpotData*> targets;
+  std::vector<SortieArmy> sorties;
+};
+
+TEST_F(WindowLinksTest, TheHerosRaisedFlagStartsAWarWithTheHerosTroopAlone) {
+  RecordingDeclaration declaration;
+  SetWarDeclaration(&declaration);
+  StrategyWindowLinks& links = *TheWindowTable().strategyLinks;
+  links.SetupHeroBattle(*home, *lord);
+  SetWarDeclaration(nullptr);
+  ASSERT_EQ(declaration.targets, std::vector<SpotData*>{home});
+  ASSERT_EQ(declaration.sorties.size(), 1u);
+  EXPECT_EQ(declaration.sorties[0].source, home);
+  EXPECT_EQ(declaration.sorties[0].leaders, std::vector<UnitData*>{lord});
+}
+
+TEST_F(WindowLinksTest, TheDragPictureFollowsAndLeavesOnce) {
+  ASSERT_NE(manager_.window.view, nullptr);
+  std::vector<FrontView*>& views = manager_.window.view->frontViews;
+  StrategyWindowLinks& links = *TheWindowTable().strategyLinks;
+  const std::size_t before = views.size();
+  links.ShowDragChip("lord", {10, 20});
+  links.ShowDragChip("lord", {30, 40});
+  EXPECT_EQ(views.size(), before + 1);
+  EXPECT_EQ(views.back()->layer, 100);
+  links.HideDragPicture();
+  links.HideDragPicture();
+  EXPECT_EQ(views.size(), before);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "script/GameData.h"
 #include "script/reader/ScriptFileReader.h"
 #include "ui/sheet/FadeSheet.h"
+#include "world/spot/SpotData.h"
 
 namespace {
 
@@ -68,6 +69,7 @@ class RecordingParts : public SceneParts {
   }
   void ShowLoadFailure(const std::string& message) override { calls.push_back("error " + message); }
   void BuildLightLayer(bool always) override { calls.push_back(always ? "light+" : "light"); }
+  void InvalidateLightLayer() override { calls.push_back("light off"); }
   void QueueNotice(const std::string& text, std::int32_t value, const std::string& sound,
                    const std::string& face, const std::string& answer) override {
     calls.push_back("notice " + text + " " + std::to_string(value) + " " + sound + " " + face +
@@ -151,9 +153,10 @@ context {
   EXPECT_TRUE(OnTaskList(&flow));
   EXPECT_TRUE(OnTaskList(&parts.side));
   // Entry 2 has no picture and takes no place.
-  EXPECT_EQ(parts.calls, (std::vector<std::string>{"side", "entry 0 600 80", "entry 1 600 130",
-                                                   "entry 3 600 180", "entry 4 600 230",
-                                                   "entry 5 600 280", "music theme 1200 0"}));
+  EXPECT_EQ(parts.calls,
+            (std::vector<std::string>{"side", "entry 0 600 80", "entry 1 600 130",
+                                      "entry 3 600 180", "entry 4 600 230", "entry 5 600 280",
+                                      "light off", "music theme 1200 0"}));
   const auto fades = Fades();
   ASSERT_EQ(fades.size(), 1u);
   EXPECT_EQ(fades[0]->duration, kTitleFadeFrames);
@@ -187,12 +190,13 @@ TEST_F(SceneSetupsTest, SelectionEntersTheDiscsOnlyWhenThereAreAny) {
   Load("context {\n  discus = on\n}\n");
   flow.discCount = 0;
   scenes.EnterSelectScene();
-  EXPECT_EQ(parts.calls, (std::vector<std::string>{"side"}));
+  EXPECT_EQ(parts.calls, (std::vector<std::string>{"side", "light off"}));
   flow.discCount = 2;
   flow.discArea = {0, 0, 1500, 1200};
   root.task.ClearTasks();
   scenes.EnterSelectScene();
-  EXPECT_EQ(parts.calls.back(), "discs");
+  EXPECT_EQ(parts.calls.back(), "light off");
+  EXPECT_EQ(parts.calls[parts.calls.size() - 2], "discs");
   // Without "select_back" the plane's bottom comes up by 300; the view
   // scrolls over it.
   EXPECT_EQ(flow.sceneArea, (IntRect{0, 0, 1500, 900}));
@@ -259,7 +263,7 @@ scenario s {
   scenes.EnterBeginScene();
   EXPECT_EQ(flow.playMode, 5);
   EXPECT_EQ(parts.calls, (std::vector<std::string>{
-                             "side", "light+", "input",
+                             "side", "light off", "light+", "input",
                              "notice " + Sjis("プレイヤーの勢力を選択してください") + " 100   ",
                              "powers", "jump 600 400"}));
 }
@@ -271,7 +275,7 @@ scenario s {
   begin_text = Choose
 })");
   scenes.EnterBeginScene();
-  EXPECT_EQ(parts.calls[3], "notice Choose 500   ");
+  EXPECT_EQ(parts.calls[4], "notice Choose 500   ");
 }
 
 TEST_F(SceneSetupsTest, TheMapRunsTheWorldEventAtOnceAndShowsTheQueuedResults) {
@@ -289,6 +293,8 @@ event w {
   flow.capturedSpots = {"keep"};
   flow.defendedSpots = {"gate"};
   flow.viewPoints.push_back({2000, 1500});
+  SpotData origin;
+  flow.pendingReinforcementOrigins.push_back(&origin);
   scenes.EnterWorldScene();
   EXPECT_EQ(flow.playMode, 1);
   EXPECT_TRUE(OnTaskList(&parts.turn));
@@ -302,6 +308,7 @@ event w {
   EXPECT_TRUE(flow.worldMessages.empty());
   EXPECT_TRUE(flow.capturedSpots.empty());
   EXPECT_TRUE(flow.viewPoints.empty());
+  EXPECT_TRUE(flow.pendingReinforcementOrigins.empty());
   const auto fades = Fades();
   ASSERT_EQ(fades.size(), 1u);
   EXPECT_EQ(fades[0]->duration, 10);

@@ -4,6 +4,7 @@
 #include "battle/sides/WindowTable.h"
 #include "battle/sides/select/SelectionScreens.h"
 #include "campaign/map/HeroFlagObj.h"
+#include "campaign/map/LeaderFlags.h"
 #include "campaign/map/MapContext.h"
 #include "campaign/map/RoadSearch.h"
 #include "campaign/map/Spot.h"
@@ -223,6 +224,7 @@ void StrategyInput::ToggleRoster(SpotData& spot, bool heroMode, bool freeMode) {
   }
   // Outside the hero's own moves the flag steps aside for the roster.
   if (!heroMode && !freeMode && heroFlag != nullptr && heroFlag->shown) heroFlag->Detach();
+  if (!heroMode && !freeMode && leaderFlags != nullptr) leaderFlags->DetachAt(spot);
   ClearButtons();
   screens_->CloseDetails();
 }

@@ -14,6 +14,7 @@
 
 class GameData;
 class HeroFlagObj;
+class LeaderFlags;
 class Player;
 class SelectionScreens;
 class Spot;
@@ -37,6 +38,8 @@ class StrategyInput {
   Spot* powerPanelItem = nullptr;
   // The player's hero's flag on the map; null: none.
   HeroFlagObj* heroFlag = nullptr;
+  // The leader flags on the map; null: none.
+  LeaderFlags* leaderFlags = nullptr;
 
  private:
   bool LeftDown() const;
