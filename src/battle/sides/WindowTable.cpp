@@ -23,7 +23,10 @@
 //   popup (41, here), second detail popup (42, here).
 
 void WindowTable::InitAllWindows() {
-  // Steps 1 to 7 and 9: the battle windows and the time window.
+  // Steps 1, 4 to 6 and 9: the other battle windows and the time window.
+  corps.Setup();       // 2
+  troopPanel.Setup();  // 3
+  groups.Setup();      // 7
   help.Setup();                      // 8
   commandMenu.SetupAsCommandMenu();  // 10
   powerPanel.SetupAsPowerPanel();    // 11
@@ -69,6 +72,9 @@ void WindowTable::InitAllWindows() {
 std::vector<FrameWnd*> WindowTable::Instances() {
   // In the order of their set-up steps.
   std::vector<FrameWnd*> list{
+      &corps,        // 2
+      &troopPanel,   // 3
+      &groups,       // 7
       &help,         // 8
       &commandMenu,  // 10
       &powerPanel,   // 11

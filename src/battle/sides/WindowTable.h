@@ -17,6 +17,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "battle/sides/windows/CorpsWnd.h"
+#include "battle/sides/windows/GroupWnd.h"
+#include "battle/sides/windows/TroopWnd.h"
 #include "campaign/map/TurnWnd.h"
 #include "campaign/windows/BuyWnd.h"
 #include "campaign/windows/CharaWnd.h"
@@ -107,6 +110,11 @@ class WindowTable {
   // hero menu too.
   void CloseStrategyWindows(bool alsoMenus);
 
+  // The battle's selection windows: the corps bar, the troop panel and the
+  // group panel.
+  CorpsWnd corps;
+  TroopWnd troopPanel;
+  GroupWnd groups;
   // The window framework's own windows (help, save, load, tool, details)
   // are globals of their subsystem like the talk windows; the table names
   // them in their places.
