@@ -58,11 +58,12 @@ std::int32_t FirstLineOffset(std::int32_t count, std::int32_t extent) {
 }
 
 IntPoint PlaceAtOffset(IntPoint centre, double dx, double dy, double angle) {
-  // The offset turned about the z axis, then its y negated (map y grows
-  // downward).
-  const double c = std::cos(angle), s = std::sin(angle);
-  const double x = dx * c - dy * s;
-  const double y = dx * s + dy * c;
+  // The offset turned about the z axis in single precision, as the
+  // rotation matrices of the drawing do (a turn by pi keeps whole numbers
+  // whole), then its y negated (map y grows downward).
+  const float c = std::cos(static_cast<float>(angle)), s = std::sin(static_cast<float>(angle));
+  const float x = static_cast<float>(dx) * c - static_cast<float>(dy) * s;
+  const float y = static_cast<float>(dx) * s + static_cast<float>(dy) * c;
   return {centre.x + static_cast<std::int32_t>(x), centre.y - static_cast<std::int32_t>(y)};
 }
 

@@ -107,6 +107,7 @@ TEST_F(WindowTableTest, TheTalkWindowsAreSetUpInTheirPlaces) {
 TEST_F(WindowTableTest, InstancesInConstructionOrder) {
   WindowTable& table = TheWindowTable();
   const std::vector<FrameWnd*> expected = {
+      &table.corps,        &table.troopPanel,   &table.groups,
       &TheHelpWnd(),       &table.commandMenu,  &table.powerPanel,   &table.heroMenu,
       &TheWarWnd(),        &table.unitHiring,   &table.spotHiring,   &table.status,
       &table.tempStatus,   &TheSaveWnd(),       &TheLoadWnd(),       &table.powersList,
@@ -117,6 +118,26 @@ TEST_F(WindowTableTest, InstancesInConstructionOrder) {
       &TheCharaWnds()[1],  &TheCharaWnds()[2],  &TheCharaWnds()[3],  &ThePictureWnds()[0],
       &ThePictureWnds()[1], &ThePictureWnds()[2]};
   EXPECT_EQ(table.Instances(), expected);
+}
+
+TEST_F(WindowTableTest, TheBattleSelectionWindowsAreSetUp) {
+  LoadSkins();
+  WindowTable& table = TheWindowTable();
+  table.InitAllWindows();
+  EXPECT_EQ(table.corps.skinName, "corps");
+  EXPECT_FALSE(table.corps.draggable);
+  EXPECT_EQ(table.groups.skinName, "corps");
+  EXPECT_TRUE(table.groups.draggable);
+  EXPECT_EQ(table.troopPanel.innerRect.right - table.troopPanel.innerRect.left, TroopWnd::kWidth);
+  EXPECT_EQ(table.troopPanel.ContentVisibleHeight(), TroopWnd::kVisibleHeight);
+  EXPECT_EQ(table.troopPanel.contentRect.top - table.troopPanel.innerRect.top,
+            TroopWnd::kHeaderHeight);
+  // The header's items from the inner area: the close box at its top
+  // right, the retreat button left of it, the last kind button at 316.
+  const IntRect& inner = table.troopPanel.innerRect;
+  EXPECT_EQ(table.troopPanel.itemRects[0], (IntRect{inner.right - 16, inner.top, inner.right,
+                                                    inner.top + 16}));
+  EXPECT_EQ(table.troopPanel.itemRects[19].right, inner.left + 316);
 }
 
 TEST_F(WindowTableTest, TheStatusWindowsAndListsAreSetUp) {

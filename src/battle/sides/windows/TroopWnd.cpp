@@ -109,7 +109,7 @@ const std::array<std::string, 4>& TroopWnd::CommandLabels(bool allAutomatic) {
   return allAutomatic ? TheTexts().automatic : TheTexts().manual;
 }
 
-std::int32_t TroopWnd::ContentHeight(std::int32_t skills) {
+std::int32_t TroopWnd::ContentHeightFor(std::int32_t skills) {
   return std::min((std::max(skills, 0) + 10) / 11 * 26 + 6, kContentHeight);
 }
 
@@ -227,7 +227,7 @@ void TroopWnd::Redraw(bool onlyWhenOpen) {
   automaticLabels = !anyManual;
 
   const std::int32_t width = innerRect.right - innerRect.left;
-  Resize(width, width, ContentHeight(static_cast<std::int32_t>(skills.size())), kVisibleHeight);
+  Resize(width, width, ContentHeightFor(static_cast<std::int32_t>(skills.size())), kVisibleHeight);
   if (contentSurface.HasDC()) {
     FillRectColor(kWindowKeyColour, *contentSurface.dc, contentSizeRect);
   }

@@ -49,7 +49,7 @@ class TroopWnd : public FrameWnd {
   static const std::array<std::string, 4>& CommandLabels(bool allAutomatic);
   // The content's height for n usable skills (ceil(n / 11) rows of 26 and
   // a margin), at most the content size.
-  static std::int32_t ContentHeight(std::int32_t skills);
+  static std::int32_t ContentHeightFor(std::int32_t skills);
   // The icon order: special skills, then allfunc, then the lower func,
   // then those without an MP cost.
   static bool CompareTroopPanelSkills(const SkillData* a, const SkillData* b);
