@@ -27,6 +27,7 @@ class UnitFinder : public PlayerFlow {
   explicit UnitFinder(Player& player) : player_(player) {}
   bool IsBattleRunning() const override { return true; }
   std::int32_t PlayMode() const override { return 2; }
+  IntRect FieldRect() const override { return {0, 0, 4000, 4000}; }
   Unit* FindBattleUnit(const std::string& name) const override {
     for (Unit* unit : player_.units) {
       if (unit->data != nullptr && unit->data->id == name) return unit;
@@ -253,6 +254,37 @@ TEST_F(PlayerBattleInputTest, ASideWithoutAPowerIgnoresTheSelectionKeys) {
   player_->power = redPower_;
   EXPECT_TRUE(player_->HandleBattleKeys());
   EXPECT_TRUE(player_->IsTroopSelected(unit->troop));
+}
+
+TEST_F(PlayerBattleInputTest, CtrlOrShiftWithTheRightButtonDragsTheMap) {
+  manager_.window.screen = {1000, 1000, 1800, 1600};
+  mouse_->held[NewGameMouse::kCtrlOrShift] = 1;
+  mouse_->rightHeld = 1;
+  player_->mouseScreenX = 300;
+  player_->mouseScreenY = 200;
+  EXPECT_TRUE(player_->DragScroll());
+  EXPECT_EQ(manager_.window.screen.left, 1000) << "the first frame only takes the anchor";
+  // The map follows the cursor: 40 pixels left and 30 up shows what lay
+  // right of and below the view.
+  player_->mouseScreenX = 260;
+  player_->mouseScreenY = 170;
+  EXPECT_TRUE(player_->DragScroll());
+  EXPECT_EQ(manager_.window.screen.left, 1040);
+  EXPECT_EQ(manager_.window.screen.top, 1030);
+  EXPECT_FALSE(player_->edgeScrollArmed);
+  // Without the key it is a plain right button: no drag, the anchor gone.
+  mouse_->held[NewGameMouse::kCtrlOrShift] = 0;
+  EXPECT_FALSE(player_->DragScroll());
+  EXPECT_EQ(player_->panStartScreenX, Unset);
+}
+
+TEST_F(PlayerBattleInputTest, ARightPressWithNothingSelectedOnlyConsumesTheButton) {
+  Place(*player_, redPower_, "fighter", 200, 200);
+  mouse_->rightPressed = mouse_->rightHeld = 1;
+  EXPECT_TRUE(player_->HandleBattleRightButton());
+  EXPECT_EQ(mouse_->rightHeld, 0);
+  EXPECT_FALSE(player_->orderDragging);
+  EXPECT_FALSE(player_->pathArrow.shown);
 }
 
 TEST(TroopWndTest, TheContentHoldsElevenIconsARowOf26Pixels) {
