@@ -82,6 +82,7 @@ void Player::Reset() {
   zoneColoursShown = watchAllowed = false;
   supportRequest = 0;
   lastMark = Unset;
+  hoverUnit_ = nullptr;
   screens_->ForgetSpots();
   // A lock "message" of the scene before went with its task list.
   messageLockHeld = false;

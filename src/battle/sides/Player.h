@@ -268,6 +268,8 @@ class Player : public Enemy, public WindowList, public Actionable, public NoDele
   void EndDrag();
   void RecordFormation();
 
+  // The unit of the paused hover (only compared, never followed).
+  const Unit* hoverUnit_ = nullptr;
   PlayerFlow* flow_;
   BattleScreenLinks* battleScreen_;
   DialogQueue* dialog_;

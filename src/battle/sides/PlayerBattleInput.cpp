@@ -99,6 +99,7 @@ void Player::HandleBattleHover() {
   if (!root.task.paused) return;
 
   const auto forget = [this] {
+    hoverUnit_ = nullptr;
     battleScreen_->CloseUnitStatus();
     lastMark = Unset;
     battleScreen_->RetractPictureCutin();
@@ -110,6 +111,12 @@ void Player::HandleBattleHover() {
   Unit* unit = GetUnitAtMouse();
   if (unit != nullptr && !unit->isStatic &&
       !(unit->viewFilter != 0 && battleScreen_->IsHiddenByFog(*unit))) {
+    // With full-body pictures another unit's picture takes the place.
+    if (unit != hoverUnit_ && flow_->ContextString("fullbody_detail", "off") == "on") {
+      battleScreen_->RetractPictureCutin();
+      lastMark = Unset;
+    }
+    hoverUnit_ = unit;
     if (!battleScreen_->IsPictureCutinShown() && lastMark == Unset) {
       battleScreen_->ShowRecordPicture(*unit);
       lastMark = 0;
