@@ -287,6 +287,37 @@ TEST_F(PlayerBattleInputTest, ARightPressWithNothingSelectedOnlyConsumesTheButto
   EXPECT_FALSE(player_->pathArrow.shown);
 }
 
+TEST_F(PlayerBattleInputTest, TheCorpsBarShowsAtMost24TroopsAndABeatenOneDoesNothing) {
+  CorpsWnd& corps = TheWindowTable().corps;
+  corps.Setup();
+  corps.Attach(player_.get(), &manager_.window);
+  for (std::int32_t i = 0; i < 26; ++i)
+    Place(*player_, redPower_, "fighter", 100 + 40 * (i % 10), 100 + 40 * (i / 10));
+  corps.Build(false);
+  EXPECT_TRUE(corps.troopMode);
+  EXPECT_EQ(corps.buttonCount, CorpsWnd::kMaxButtons);
+  EXPECT_EQ(corps.buttonTroops[26], player_->troops[23]);
+  EXPECT_EQ(corps.innerRect.right - corps.innerRect.left, CorpsWnd::WidthFor(27));
+  corps.Open();
+  ASSERT_TRUE(corps.IsOpen());
+  const auto press = [&](std::int32_t button, bool left) {
+    const IntRect& r = corps.buttonRects[static_cast<std::size_t>(button)];
+    return corps.OnPress(left, corps.rect.left + corps.contentRect.left + r.left + 8,
+                         corps.rect.top + corps.contentRect.top + r.top + 8);
+  };
+  Troop* beaten = corps.buttonTroops[3];
+  beaten->ended = true;
+  EXPECT_EQ(press(3, true), MouseResult::Swallowed);
+  EXPECT_EQ(corps.pressedButton, Unset);
+  EXPECT_TRUE(player_->selectedTroops.empty());
+  // A right press toggles a troop once while the button stays pressed.
+  EXPECT_EQ(press(4, false), MouseResult::Capture);
+  EXPECT_EQ(press(4, false), MouseResult::Handled);
+  EXPECT_EQ(player_->selectedTroops, std::vector<Troop*>{corps.buttonTroops[4]});
+  corps.Close(false);
+  corps.Attach(nullptr, nullptr);
+}
+
 TEST(TroopWndTest, TheContentHoldsElevenIconsARowOf26Pixels) {
   struct Case {
     std::int32_t skills, height;
