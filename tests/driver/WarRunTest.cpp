@@ -98,4 +98,43 @@ TEST(WarRunTest, AWarIsFoughtWatchedAndUnwatchedAndItsResultTold) {
   }
 }
 
+// The watched war is fought by the computer commanders of both sides with
+// the real combat: it ends with fallen units, and the same seed fights it
+// again to the same result and the same losses.
+TEST(WarRunTest, AWatchedWarIsFoughtToARealResultThatItsSeedRepeats) {
+  testsupport::TempDir root, out;
+  for (const char* folder : {"a_default", "a_system"}) {
+    testsupport::CopyTree(testsupport::SourceDir() / folder, root.Path() / folder);
+  }
+  std::string results[2];
+  for (std::string& result : results) {
+    const fs::path log = out.Path() / "log.txt";
+    const int code = RunDriverWith("--root '" + root.Path().string() + "' --frames 6000 --out '" +
+                                       out.Path().string() + "' --seed 7 --war iron_fort",
+                                   log);
+    const std::string text = testsupport::ReadBytes(log);
+    ASSERT_EQ(code, 0) << text;
+    const std::size_t ended = text.find("driver: war: the battle ended at frame ");
+    const std::size_t over = text.find("driver: war over: ");
+    ASSERT_NE(ended, std::string::npos) << text;
+    ASSERT_NE(over, std::string::npos) << text;
+    unsigned frame = 0, defenderFallen = 0, defenderFled = 0, defenders = 0;
+    unsigned attackerFallen = 0, attackerFled = 0, attackers = 0;
+    ASSERT_EQ(std::sscanf(text.c_str() + ended,
+                          "driver: war: the battle ended at frame %u: defender %u fallen, %u fled "
+                          "of %u; attacker %u fallen, %u fled of %u",
+                          &frame, &defenderFallen, &defenderFled, &defenders, &attackerFallen,
+                          &attackerFled, &attackers),
+              7)
+        << text;
+    // One side was beaten on the field (or ran), and blood was shed.
+    EXPECT_TRUE(defenderFallen + defenderFled == defenders ||
+                attackerFallen + attackerFled == attackers)
+        << text;
+    EXPECT_GT(defenderFallen + attackerFallen, 0u) << text;
+    result = text.substr(ended, text.find('\n', over) - ended);
+  }
+  EXPECT_EQ(results[0], results[1]);
+}
+
 }  // namespace
