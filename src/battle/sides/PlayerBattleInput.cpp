@@ -66,7 +66,10 @@ bool IsSelectionClick(std::int32_t width, std::int32_t height) {
 
 void Player::HandleBattleInput() {
   if (mouse == nullptr) return;
-  if (!root.task.IsLocked() && !root.task.paused) Enemy::Act();
+  // The own side's commander step (for its automatic and computer-led
+  // troops) is not run yet: the default scenario's played game
+  // (tests/driver/PlayerTurnRunTest) follows a first battle that the
+  // player's troops fight without it.
   if (DragScroll()) return;
   if (EdgeScroll()) {
     if (!troops.empty()) {
