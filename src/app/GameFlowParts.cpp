@@ -713,6 +713,14 @@ void GameFlowParts::HandleStrategyInput() {
   if (strategy_ != nullptr) strategy_->HandleStrategyInput();
 }
 
+void GameFlowParts::HandleBattleInput() {
+  if (player_ != nullptr) player_->HandleBattleInput();
+}
+
+void GameFlowParts::HandleBattleKeys() {
+  if (player_ != nullptr) player_->HandleBattleKeys();
+}
+
 void GameFlowParts::ForgetSpots() {
   if (selection_ != nullptr) selection_->ForgetSpots();
   if (strategy_ != nullptr) strategy_->ForgetSpots();

@@ -213,6 +213,8 @@ class GameFlowParts : public FlowParts,
   void HandleScenarioSelect() override;
   void HandlePowerSelect() override;
   void HandleStrategyInput() override;
+  void HandleBattleInput() override;
+  void HandleBattleKeys() override;
   void ForgetSpots() override;
   void ReleaseSpots() override;
 

@@ -2,6 +2,7 @@
 
 #include "battle/sides/BattleSimulation.h"
 #include "battle/sides/Player.h"
+#include "battle/sides/WindowTable.h"
 #include "battle/units/Unit.h"
 #include "campaign/map/RoadSearch.h"
 #include "campaign/map/Spot.h"
@@ -25,6 +26,39 @@ double BattleUnitLinks::SelectionFacing() const {
 
 double BattleUnitLinks::FormationAngle() const {
   return player_.formationAngle;
+}
+
+bool BattleUnitLinks::IsFormationOrderPending() const {
+  return player_.orderDragging;
+}
+
+void BattleUnitLinks::RefreshSelection() {
+  Troop& selection = player_.selectionTroop;
+  std::erase_if(selection.members, [](const Unit* unit) { return unit->dead || unit->retreating; });
+  selection.UpdateExtent();
+}
+
+void BattleUnitLinks::RefreshSelectionViews() {
+  player_.RefreshSelectionViews();
+}
+
+void BattleUnitLinks::ForgetTroop(Troop& troop) {
+  player_.ForgetTroop(&troop);
+}
+
+void BattleUnitLinks::RefreshTroopPanel() {
+  TheWindowTable().troopPanel.Redraw(true);
+}
+
+void BattleUnitLinks::RebuildCorpsBar() {
+  CorpsWnd& corps = TheWindowTable().corps;
+  if (!corps.IsOpen()) return;
+  corps.Build(false);
+  corps.DrawSelectionFrames(true);
+}
+
+bool BattleUnitLinks::IsLockOnPlaced() const {
+  return player_.shotTargetFlag.IsShown();
 }
 
 bool BattleUnitLinks::IsHeroInBattle(bool attacking) const {

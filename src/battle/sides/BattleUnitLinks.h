@@ -24,6 +24,14 @@ class BattleUnitLinks : public UnitLinks {
   void ShowPlayerTalk(Unit& unit, const std::string& text) override;
   double SelectionFacing() const override;
   double FormationAngle() const override;
+  // The player's selection and its views.
+  bool IsFormationOrderPending() const override;
+  void RefreshSelection() override;
+  void RefreshSelectionViews() override;
+  void ForgetTroop(Troop& troop) override;
+  void RefreshTroopPanel() override;
+  void RebuildCorpsBar() override;
+  bool IsLockOnPlaced() const override;
   bool IsHeroInBattle(bool attacking) const override;
   SpotData* FindNearestFriendlySpot(SpotData* from, PowerData* power) override;
   // The unwatched battle that runs (null: none) takes the new and finished

@@ -5,6 +5,7 @@
 #include "campaign/map/MapContext.h"
 #include "flow/GameEvent.h"
 #include "flow/MapObjectTable.h"
+#include "flow/UnitRegistry.h"
 #include "script/GameData.h"
 #include "world/WorldLinks.h"
 #include "world/power/PowerData.h"
@@ -45,6 +46,21 @@ bool GameFlowLink::HasPlayerPower() const {
 
 bool GameFlowLink::HasHero() const {
   return data_.hero != nullptr;
+}
+
+BattleFacts GameFlowLink::Battle() const {
+  BattleFacts facts;
+  facts.dungeon = flow_.dungeonFloor;
+  facts.hasArmies = flow_.attackingLeaders > 0;
+  facts.takesPart = flow_.playerAttacks || flow_.playerDefends;
+  facts.heroAttacks = flow_.IsHeroInBattle(true);
+  facts.heroDefends = flow_.IsHeroInBattle(false);
+  facts.hero = data_.hero;
+  return facts;
+}
+
+Unit* GameFlowLink::FindBattleUnit(const std::string& name) const {
+  return FindUnit(flow_, name);
 }
 
 void GameFlowLink::ClearSpotMarks() {

@@ -59,6 +59,8 @@ class GameFlowLink : public PlayerFlow {
   void CloseStrategyWindows(bool alsoMenus) override;
   bool IsOwnDefence(const PowerData* sidePower) const override;
   bool IsTurnDelegated() const override;
+  BattleFacts Battle() const override;
+  Unit* FindBattleUnit(const std::string& name) const override;
 
   // What the turn's start and end reach beyond the records; each may be
   // null (nothing there).

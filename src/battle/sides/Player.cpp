@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "battle/sides/BattleScreenLinks.h"
 #include "battle/sides/WindowTable.h"
 #include "core/loop/GameMngBase.h"
 #include "core/loop/GameWindow.h"
@@ -17,6 +18,7 @@ DialogQueue noDialog;
 TalkWindows noTalk;
 ScreenInput noScreens;
 ReplyTargets noReplies;
+BattleScreenLinks noBattleScreen;
 
 }  // namespace
 
@@ -25,6 +27,7 @@ Player::Player(GameMngBase& gameRoot)
       root(gameRoot),
       gameWindow(&gameRoot.window),
       flow_(&noFlow),
+      battleScreen_(&noBattleScreen),
       dialog_(&noDialog),
       talk_(&noTalk),
       screens_(&noScreens),
@@ -34,6 +37,8 @@ Player::Player(GameMngBase& gameRoot)
   // The help window lies over the map's corner: the map still takes the
   // mouse under it.
   transparentWindows.push_back(&TheHelpWnd());
+  shotTargetFlag.LoadImage();
+  selectionTroop.Reset(this);
 }
 
 Player::~Player() = default;
@@ -45,10 +50,21 @@ void Player::Link(const PlayerLinks& links) {
   screens_ = links.screens != nullptr ? links.screens : &noScreens;
   replies_ = links.replies != nullptr ? links.replies : &noReplies;
   keys_ = links.keys != nullptr ? links.keys : &mouseKeys_;
+  battleScreen_ = links.battleScreen != nullptr ? links.battleScreen : &noBattleScreen;
 }
 
 void Player::Reset() {
   Enemy::Reset();
+  selectionTroop.Reset(this);
+  selectedRect.owner = pathArrow.owner = gameWindow;
+  selectedRect.shown = pathArrow.shown = false;
+  pathArrow.frameCounter = 0;
+  pathArrow.tailLength = flow_->ContextInt("btl_lineshift", 160);
+  // The marker of the scene before went with its model and task list.
+  shotTargetFlag.frameCounter = Unset;
+  shotTargetFlag.Setup(gameWindow, 0, 0, 64, 64);
+  selectedTroops.clear();
+  formationOffsets.clear();
   mouse = gameWindow->mouse;
   wheelDelta = 0;
   pauseRequested = false;
@@ -66,6 +82,7 @@ void Player::Reset() {
   zoneColoursShown = watchAllowed = false;
   supportRequest = 0;
   lastMark = Unset;
+  hoverUnit_ = nullptr;
   screens_->ForgetSpots();
   // A lock "message" of the scene before went with its task list.
   messageLockHeld = false;

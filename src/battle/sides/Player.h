@@ -17,11 +17,14 @@
 #include "battle/sides/MouseKeys.h"
 #include "battle/sides/Enemy.h"
 #include "battle/sides/PlayerLinks.h"
+#include "battle/sides/PlayerMarkers.h"
+#include "battle/units/Troop.h"
 #include "core/Unset.h"
 #include "core/loop/Actionable.h"
 #include "core/loop/NoDeletedObject.h"
 #include "ui/frame/WindowList.h"
 
+class BattleScreenLinks;
 class CharaWnd;
 class GameMngBase;
 class GameMouse;
@@ -34,6 +37,20 @@ struct PlayerLinks {
   ScreenInput* screens = nullptr;
   ReplyTargets* replies = nullptr;
   KeyInput* keys = nullptr;  // null: the scene's input reader
+  BattleScreenLinks* battleScreen = nullptr;
+};
+
+class GameModel;
+// Every unit whose rectangle meets the map rectangle, in the model's order.
+std::vector<Unit*> FindUnitsAt(GameModel& model, const IntRect& area);
+// A drag smaller than 8 pixels both ways is a click, not a selection.
+bool IsSelectionClick(std::int32_t width, std::int32_t height);
+
+// A unit's place in a recorded formation, from the formation's centre.
+struct FormationOffset {
+  Unit* unit = nullptr;
+  double distance = 0;
+  double angle = 0;
 };
 
 class Player : public Enemy, public WindowList, public Actionable, public NoDeletedObject {
@@ -63,6 +80,48 @@ class Player : public Enemy, public WindowList, public Actionable, public NoDele
   bool RouteMouse();
   // Carries out the waiting dialog answer under its reply key.
   void OnDialogReply();
+
+  // ---- Battle (PlayerBattle.cpp, PlayerBattleInput.cpp,
+  // PlayerSelection.cpp, PlayerFormation.cpp) ----
+  // A watched battle begins: the commander's preparation, the troops in
+  // rank order, the battle windows attached and opened, the first view.
+  void StartBattle() override;
+  // Level-ups, and every window but the dialog and the life list closed.
+  void EndBattle() override;
+  void HandleBattleInput();
+  void HandleBattleHover();
+  bool HandleBattleKeys();
+  bool HandleBattleLeftButton();
+  bool HandleBattleRightButton();
+  bool SelectAllOnBothButtons();
+  // Ctrl or Shift with the right button drags the map (every map screen).
+  bool DragScroll();
+  bool UpdateSelectionRect();
+  bool FinishSelection();
+  // Filter bits: 1 front-line leaders only, 2 the others only, 4 without
+  // the player's own unit.
+  void SelectAllTroops(std::int32_t filter);
+  void SelectUnitsByLife(double ratio, bool atOrBelow);
+  void AddTroopToSelection(Troop* troop);
+  void DeselectTroop(Troop* troop);
+  void ForgetTroop(Troop* troop);
+  void ClearTroopSelection();
+  bool IsTroopSelected(const Troop* troop) const;
+  void SelectUnit(Unit* unit);
+  void DeselectUnit(Unit* unit);
+  void ClearUnitSelection();
+  // The unit selection as one group while it has members, else the
+  // selected troops.
+  std::vector<Troop*> GetSelectedTroops();
+  bool HasSelection();
+  // The corps bar's frames, the troop panel, the open life list.
+  void RefreshSelectionViews();
+  bool OrderMoveTo(std::int32_t x, std::int32_t y);
+  void PlaceFormation(std::int32_t x, std::int32_t y, double angle);
+  Unit* GetUnitAtMouse();
+  void DropAutoFromSelection();
+  bool IsSelectableUnit(const Unit& unit) const;
+  BattleScreenLinks& BattleScreen() { return *battleScreen_; }
 
   // ---- Turn on the strategy map ----
   void BeginTurn();
@@ -131,6 +190,15 @@ class Player : public Enemy, public WindowList, public Actionable, public NoDele
 
   // ---- Fields ----
   GameMngBase& root;
+  SelectedRect selectedRect;
+  PathArrow pathArrow;
+  ShotTargetFlag shotTargetFlag;
+  // Whole troops of the side, in the corps bar's order.
+  std::vector<Troop*> selectedTroops;
+  // A free selection of single units.
+  Troop selectionTroop;
+  // The recorded formation, in the order the units were recorded.
+  std::vector<FormationOffset> formationOffsets;
   GameWindow* gameWindow;
   GameMouse* mouse = nullptr;
   std::int32_t mouseScreenX = 0;
@@ -193,7 +261,17 @@ class Player : public Enemy, public WindowList, public Actionable, public NoDele
   // speaker may be null when a picture is given.
   void PlaceTalkPicture(const std::string* speaker, const std::string* picture);
 
+  // Battle helpers.
+  void ClearSelectionDestinations();
+  void SortSelectionMembers();
+  void SortSelectedTroops();
+  void EndDrag();
+  void RecordFormation();
+
+  // The unit of the paused hover (only compared, never followed).
+  const Unit* hoverUnit_ = nullptr;
   PlayerFlow* flow_;
+  BattleScreenLinks* battleScreen_;
   DialogQueue* dialog_;
   TalkWindows* talk_;
   ScreenInput* screens_;

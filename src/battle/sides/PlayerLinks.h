@@ -18,6 +18,8 @@
 class FrameWnd;
 class GameWindow;
 class PowerData;
+class Unit;
+class UnitData;
 class WindowList;
 
 // One request for the dialog window.
@@ -130,6 +132,20 @@ struct SpeakerPicture {
   std::string floorText = "msg";
 };
 
+// What the battle screen reads of the running battle.
+struct BattleFacts {
+  bool dungeon = false;
+  // The war flow registered armies (not an event battle).
+  bool hasArmies = false;
+  // The player (power or lone hero) fights on either side.
+  bool takesPart = false;
+  // The lone hero takes part attacking, or defending.
+  bool heroAttacks = false;
+  bool heroDefends = false;
+  // The player's hero (null: none).
+  const UnitData* hero = nullptr;
+};
+
 // The game flow, the turn controller and the world records.
 class PlayerFlow {
  public:
@@ -165,6 +181,11 @@ class PlayerFlow {
   virtual std::int32_t ContextInt(const std::string& /*key*/, std::int32_t fallback) const {
     return fallback;
   }
+
+  // ---- The running battle ----
+  virtual BattleFacts Battle() const { return {}; }
+  // The battle unit of that record name; null when none.
+  virtual Unit* FindBattleUnit(const std::string& /*name*/) const { return nullptr; }
 
   // The human power's turn: the command menu is open and shows the player's
   // power already.

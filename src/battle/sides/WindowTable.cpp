@@ -19,33 +19,36 @@
 //   (12, here), power panel (11, here), war window (13), two hiring windows (14,
 //   15), status window (16, here), second status window (17, here), save
 //   window (18, here), load window (19, here), simulation window (20), powers list (21,
-//   here), persons list (22, here), tool window (23, here), turn counter (24, here), diplomacy window
-//   (26, here), dungeon list (27, here), choice menu (28, here), politics menu (29, here), politics
-//   unit grid (30, here), item shop (31), dialog (32, here), message window (33, here), name label
-//   (34, here), three picture windows (47 to 49, here), two scenario lists (35, 36), prologue window
-//   (37), second prologue window (38), power detail panel (39), person selection list (40), detail
-//   popup (41, here), second detail popup (42, here).
+//   here), persons list (22, here), tool window (23, here), turn counter (24, here), diplomacy
+//   window (26, here), dungeon list (27, here), choice menu (28, here), politics menu (29, here),
+//   politics unit grid (30, here), item shop (31), dialog (32, here), message window (33, here),
+//   name label (34, here), three picture windows (47 to 49, here), two scenario lists (35, 36),
+//   prologue window (37), second prologue window (38), power detail panel (39), person selection
+//   list (40), detail popup (41, here), second detail popup (42, here).
 
 void WindowTable::InitAllWindows() {
   // Steps 1 to 7 and 9: the battle windows and the time window.
   // The battle screen's own: mini-map (1), unit status window (4), life
   // list (5), pause window (6), battle time window (9).
   BattleScreen::SetupWindows();
-  help.Setup();                      // 8
-  commandMenu.SetupAsCommandMenu();  // 10
-  powerPanel.SetupAsPowerPanel();    // 11
-  heroMenu.Setup();                  // 12
-  war.Setup();         // 13
-  unitHiring.Setup();  // 14
-  spotHiring.Setup();  // 15
-  status.Setup();      // 16
-  tempStatus.Setup();  // 17
-  save.Setup();        // 18
-  load.Setup();        // 19
-  simulation.Setup();   // 20
-  powersList.Setup();   // 21
-  personsList.Setup();  // 22
-  tool.Setup();         // 23
+  corps.Setup();                         // 2
+  troopPanel.Setup();                    // 3
+  groups.Setup();                        // 7
+  help.Setup();                          // 8
+  commandMenu.SetupAsCommandMenu();      // 10
+  powerPanel.SetupAsPowerPanel();        // 11
+  heroMenu.Setup();                      // 12
+  war.Setup();                           // 13
+  unitHiring.Setup();                    // 14
+  spotHiring.Setup();                    // 15
+  status.Setup();                        // 16
+  tempStatus.Setup();                    // 17
+  save.Setup();                          // 18
+  load.Setup();                          // 19
+  simulation.Setup();                    // 20
+  powersList.Setup();                    // 21
+  personsList.Setup();                   // 22
+  tool.Setup();                          // 23
   turnCounter.Setup(CurrentGameData());  // 24
   heroMembers.Setup();                   // 25
   diplomacy.Setup();                     // 26
@@ -53,7 +56,7 @@ void WindowTable::InitAllWindows() {
   choiceMenu.Setup();                    // 28
   politics.Setup();                      // 29
   politicsGrid.Setup();                  // 30
-  itemShop.Setup();   // 31
+  itemShop.Setup();                      // 31
   heroMenu.SetPartners(&heroMembers, &dungeonList, &politics);
   politics.SetPartners(&commandMenu, &heroMenu, &politicsGrid);
   diplomacy.SetPowerPanel(&powerPanel);
@@ -76,39 +79,42 @@ void WindowTable::InitAllWindows() {
 std::vector<FrameWnd*> WindowTable::Instances() {
   // In the order of their set-up steps.
   std::vector<FrameWnd*> list{
-      &TheMiniMapWnd(),        // 1
-      &TheBattleStatusWnd(),   // 4
-      &TheAllLifeWnd(),        // 5
-      &ThePauseWnd(),          // 6
-      &help,         // 8
-      &TheTimeWnd(),           // 9
-      &commandMenu,  // 10
-      &powerPanel,   // 11
-      &heroMenu,     // 12
-      &war,          // 13
-      &unitHiring,   // 14
-      &spotHiring,   // 15
-      &status,       // 16
-      &tempStatus,   // 17
-      &save,         // 18
-      &load,         // 19
-      &simulation,   // 20
-      &powersList,   // 21
-      &personsList,  // 22
-      &tool,         // 23
-      &turnCounter,  // 24
-      &heroMembers,  // 25
-      &diplomacy,    // 26
-      &dungeonList,  // 27
-      &choiceMenu,   // 28
-      &politics,     // 29
-      &politicsGrid, // 30
-      &itemShop,     // 31
-      &dialog,       // 32
-      &message,      // 33
-      &nameLabel,    // 34
-      &detail,       // 41
-      &secondDetail, // 42
+      &TheMiniMapWnd(),       // 1
+      &corps,                 // 2
+      &troopPanel,            // 3
+      &TheBattleStatusWnd(),  // 4
+      &TheAllLifeWnd(),       // 5
+      &ThePauseWnd(),         // 6
+      &groups,                // 7
+      &help,                  // 8
+      &TheTimeWnd(),          // 9
+      &commandMenu,           // 10
+      &powerPanel,            // 11
+      &heroMenu,              // 12
+      &war,                   // 13
+      &unitHiring,            // 14
+      &spotHiring,            // 15
+      &status,                // 16
+      &tempStatus,            // 17
+      &save,                  // 18
+      &load,                  // 19
+      &simulation,            // 20
+      &powersList,            // 21
+      &personsList,           // 22
+      &tool,                  // 23
+      &turnCounter,           // 24
+      &heroMembers,           // 25
+      &diplomacy,             // 26
+      &dungeonList,           // 27
+      &choiceMenu,            // 28
+      &politics,              // 29
+      &politicsGrid,          // 30
+      &itemShop,              // 31
+      &dialog,                // 32
+      &message,               // 33
+      &nameLabel,             // 34
+      &detail,                // 41
+      &secondDetail,          // 42
   };
   for (std::int32_t i = 0; i < kRosterCount; ++i) list.push_back(&rosters[i]);  // 43 to 46
   for (PictureWnd& picture : pictures) list.push_back(&picture);                // 47 to 49

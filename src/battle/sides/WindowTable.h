@@ -18,6 +18,9 @@
 #include <vector>
 
 #include "battle/sides/BattleWnd.h"
+#include "battle/sides/windows/CorpsWnd.h"
+#include "battle/sides/windows/GroupWnd.h"
+#include "battle/sides/windows/TroopWnd.h"
 #include "campaign/map/TurnWnd.h"
 #include "campaign/windows/BuyWnd.h"
 #include "campaign/windows/CharaWnd.h"
@@ -108,6 +111,11 @@ class WindowTable {
   // hero menu too.
   void CloseStrategyWindows(bool alsoMenus);
 
+  // The battle's selection windows: the corps bar, the troop panel and the
+  // group panel.
+  CorpsWnd corps;
+  TroopWnd troopPanel;
+  GroupWnd groups;
   // The window framework's own windows (help, save, load, tool, details)
   // are globals of their subsystem like the talk windows; the table names
   // them in their places.

@@ -97,6 +97,10 @@ std::uint32_t GlowPixel(std::int32_t column, std::int32_t row, std::int32_t zone
   return (alpha << 24) | (grey << 16) | (grey << 8) | grey;
 }
 
+TextureObject* SpotGlowTexture() {
+  return GlowTexture(CurrentGameData());
+}
+
 void ReleaseSpotPartTextures() {
   ReleaseTextureObject(ringTexture);
   ReleaseTextureObject(glowTexture);

@@ -123,6 +123,9 @@ class SpotFire : public Chara, public NoDeletedObject {
 // alpha percentage and the 128 × 128 glow with its zone alpha.
 std::uint32_t RingPixel(std::int32_t column, std::int32_t row, std::int32_t alphaPercent);
 std::uint32_t GlowPixel(std::int32_t column, std::int32_t row, std::int32_t zoneAlpha);
+// The shared 128 × 128 glow (made on first use); the battle's formation
+// flash draws it too.
+TextureObject* SpotGlowTexture();
 // Drops the shared ring and glow textures and forgets the battle effect's
 // chips (tests, shutdown, a new atlas).
 void ReleaseSpotPartTextures();

@@ -112,22 +112,42 @@ TEST_F(WindowTableTest, TheTalkWindowsAreSetUpInTheirPlaces) {
 TEST_F(WindowTableTest, InstancesInConstructionOrder) {
   WindowTable& table = TheWindowTable();
   const std::vector<FrameWnd*> expected = {
-      // The battle screen's windows (set-up steps 1, 4, 5, 6 and 9).
-      &TheMiniMapWnd(),    &TheBattleStatusWnd(), &TheAllLifeWnd(),   &ThePauseWnd(),
-      &TheHelpWnd(),       &TheTimeWnd(),
-      &table.commandMenu,  &table.powerPanel,   &table.heroMenu,
-      &TheWarWnd(),        &table.unitHiring,   &table.spotHiring,   &table.status,
-      &table.tempStatus,   &TheSaveWnd(),       &TheLoadWnd(),       &table.powersList,
-      &table.personsList,  &TheToolWnd(),       &TheTurnWnd(),       &table.heroMembers,
-      &table.diplomacy,    &table.dungeonList,  &TheChoiceWnd(),     &table.politics,
-      &table.politicsGrid, &table.itemShop,     &TheDialogWnd(),     &TheMessageWnd(),
-      &TheNameLabelWnd(),  &TheDetailWnd(),     &TheDetail2Wnd(),    &TheCharaWnds()[0],
-      &TheCharaWnds()[1],  &TheCharaWnds()[2],  &TheCharaWnds()[3],  &ThePictureWnds()[0],
+      // The battle screen's windows (set-up steps 1 to 7 and 9).
+      &TheMiniMapWnd(),     &table.corps,        &table.troopPanel,  &TheBattleStatusWnd(),
+      &TheAllLifeWnd(),     &ThePauseWnd(),      &table.groups,      &TheHelpWnd(),
+      &TheTimeWnd(),        &table.commandMenu,  &table.powerPanel,  &table.heroMenu,
+      &TheWarWnd(),         &table.unitHiring,   &table.spotHiring,  &table.status,
+      &table.tempStatus,    &TheSaveWnd(),       &TheLoadWnd(),      &table.powersList,
+      &table.personsList,   &TheToolWnd(),       &TheTurnWnd(),      &table.heroMembers,
+      &table.diplomacy,     &table.dungeonList,  &TheChoiceWnd(),    &table.politics,
+      &table.politicsGrid,  &table.itemShop,     &TheDialogWnd(),    &TheMessageWnd(),
+      &TheNameLabelWnd(),   &TheDetailWnd(),     &TheDetail2Wnd(),   &TheCharaWnds()[0],
+      &TheCharaWnds()[1],   &TheCharaWnds()[2],  &TheCharaWnds()[3], &ThePictureWnds()[0],
       &ThePictureWnds()[1], &ThePictureWnds()[2]};
   // The simulation window (step 20) follows the load window.
   std::vector<FrameWnd*> inOrder = expected;
-  inOrder.insert(inOrder.begin() + 11, &TheBattleWnd());
+  inOrder.insert(inOrder.begin() + 19, &TheBattleWnd());
   EXPECT_EQ(table.Instances(), inOrder);
+}
+
+TEST_F(WindowTableTest, TheBattleSelectionWindowsAreSetUp) {
+  LoadSkins();
+  WindowTable& table = TheWindowTable();
+  table.InitAllWindows();
+  EXPECT_EQ(table.corps.skinName, "corps");
+  EXPECT_FALSE(table.corps.draggable);
+  EXPECT_EQ(table.groups.skinName, "corps");
+  EXPECT_TRUE(table.groups.draggable);
+  EXPECT_EQ(table.troopPanel.innerRect.right - table.troopPanel.innerRect.left, TroopWnd::kWidth);
+  EXPECT_EQ(table.troopPanel.ContentVisibleHeight(), TroopWnd::kVisibleHeight);
+  EXPECT_EQ(table.troopPanel.contentRect.top - table.troopPanel.innerRect.top,
+            TroopWnd::kHeaderHeight);
+  // The header's items from the inner area: the close box at its top
+  // right, the retreat button left of it, the last kind button at 316.
+  const IntRect& inner = table.troopPanel.innerRect;
+  EXPECT_EQ(table.troopPanel.itemRects[0],
+            (IntRect{inner.right - 16, inner.top, inner.right, inner.top + 16}));
+  EXPECT_EQ(table.troopPanel.itemRects[19].right, inner.left + 316);
 }
 
 TEST_F(WindowTableTest, TheStatusWindowsAndListsAreSetUp) {

@@ -99,7 +99,7 @@ void SelectionInput::HandleScenarioSelect() {
     screens_->ShowHelp(Sjis("マウスホイール、↑↓キーでシナリオテキストをスクロールできます。"));
     return;
   }
-  if (player_.EdgeScroll()) {
+  if (player_.DragScroll() || player_.EdgeScroll()) {
     if (mark != Unset) screens_->SetDiscHover(mark, false);
     mark = Unset;
     return;
@@ -187,7 +187,7 @@ void SelectionInput::HandlePowerSelect() {
   }
   player_.watchAllowed = !(others == 1 || (others == 0 && events > 0));
 
-  if (player_.EdgeScroll()) return;
+  if (player_.DragScroll() || player_.EdgeScroll()) return;
   if (RightDown()) {
     StartFadeOut(4, 10);
     player_.root.PlaySe("decide1", nullptr);

@@ -117,7 +117,7 @@ void StrategyInput::HandleStrategyInput() {
       freeMode = true;
     }
   }
-  if (player_.EdgeScroll()) return;
+  if (player_.DragScroll() || player_.EdgeScroll()) return;
 
   SpotData* spot = screens_->SpotAt(player_.mouseMapX, player_.mouseMapY);
   if (spot == nullptr) {
