@@ -42,6 +42,8 @@ GameFlowParts::~GameFlowParts() {
   if (combat_ != nullptr && &TheUnitCombat() == combat_.get()) SetUnitCombat(nullptr);
   if (stageServices_ != nullptr && &manager_.gameEvent.Stage() == stageServices_.get())
     manager_.gameEvent.SetStageServices(nullptr);
+  if (troopOrders_ != nullptr && &manager_.gameEvent.Troops() == troopOrders_.get())
+    manager_.gameEvent.SetTroopOrders(nullptr);
 }
 
 // ---- FlowParts ----
@@ -120,7 +122,16 @@ void GameFlowParts::CreateSides() {
   SetUnitCombat(combat_.get());
   stageServices_ = std::make_unique<BattleStageServices>(manager_);
   manager_.gameEvent.SetStageServices(stageServices_.get());
+  // The battle scene answers the stage's questions (fog, sprites, view) and
+  // hands the skills fired for show on.
+  if (stageScene_ != nullptr) {
+    stageScene_->skillShows = stageServices_.get();
+    manager_.gameEvent.SetStageServices(stageScene_.get());
+  }
   dungeon_.SetPlayer(player_.get());
+  troopOrders_ = std::make_unique<BattleTroopOrders>(
+      manager_.gameEvent, manager_.gameData, [this](std::int32_t number) { return Side(number); });
+  manager_.gameEvent.SetTroopOrders(troopOrders_.get());
   fight_ = std::make_unique<SideFight>(manager_.gameEvent, manager_.stage.get(), *sideQueries_);
   manager_.gameEvent.SetFight(fight_.get());
   if (stageScene_ != nullptr) {

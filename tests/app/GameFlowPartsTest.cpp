@@ -1,11 +1,14 @@
 // What the application's flow parts do after a load: the hero's music may
 // start again and the strategy map's picture of the world before is let
-// go, so that the loaded scenario's picture is shown.
+// go, so that the loaded scenario's picture is shown. And what the sides'
+// creation installs for the event runtime.
 
 #include <gtest/gtest.h>
 
 #include "app/GameFlowParts.h"
 #include "app/GameManager.h"
+#include "battle/sides/BattleStageScene.h"
+#include "battle/sides/BattleTroopOrders.h"
 #include "core/image/DibSurface.h"
 #include "core/loop/Options.h"
 #include "core/texture/TextureGrid.h"
@@ -38,6 +41,33 @@ TEST(GameFlowPartsTest, ALoadLetsTheScreensForgetTheWorldBefore) {
     parts.AfterLoad();
     EXPECT_TRUE(mapGrid.IsEmpty());
     EXPECT_FALSE(parts.HumanSide()->heroBgmPlaying);
+    manager.Reset();
+  }
+  ReleaseAllTextures();
+  D3DDevice = nullptr;
+  ResetOptions();
+}
+
+TEST(GameFlowPartsTest, TheScriptsReachTheBattleScenesStageAndTheBattlesTroops) {
+  ResetOptions();
+  auto device = platform::GraphicsDevice::Create({800, 600, 2000});
+  ASSERT_NE(device, nullptr);
+  D3DDevice = device.get();
+  {
+    GameManager manager;
+    manager.CreateGameWindowParts();
+    manager.CreateBattleStage();
+    {
+      GameFlowParts parts(manager);
+      parts.CreateSides();
+      // The stage's questions (fog, sprites, view) go to the battle scene,
+      // not to the skill shooter installed beside it.
+      EXPECT_NE(dynamic_cast<BattleStageScene*>(&manager.gameEvent.Stage()), nullptr);
+      EXPECT_NE(dynamic_cast<BattleTroopOrders*>(&manager.gameEvent.Troops()), nullptr);
+    }
+    // Gone with the parts.
+    EXPECT_EQ(dynamic_cast<BattleTroopOrders*>(&manager.gameEvent.Troops()), nullptr);
+    EXPECT_EQ(dynamic_cast<BattleStageScene*>(&manager.gameEvent.Stage()), nullptr);
     manager.Reset();
   }
   ReleaseAllTextures();

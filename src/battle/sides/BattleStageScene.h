@@ -45,6 +45,8 @@ class BattleStageScene : public BattleField, public StageServices, private FogFl
   // What the battle model reads of the running battle and its sides (null:
   // nothing).
   FieldFlow* fieldFlow = nullptr;
+  // Who fires the skills scripts show (null: nobody).
+  StageServices* skillShows = nullptr;
 
   // ---- BattleField ----
   void ResetOverlays() override;
@@ -65,6 +67,7 @@ class BattleStageScene : public BattleField, public StageServices, private FogFl
   void HideChara(const std::string& key) override;
   void ReverseChara(const std::string& key) override;
   void SetBlindMode(std::int32_t mode) override;
+  void FireSkill(const std::string& skill, std::int32_t x, std::int32_t y, double angle) override;
   std::int32_t ViewOriginX() const override;
   std::int32_t ViewOriginY() const override;
   IntPoint BattleHome() const override;
