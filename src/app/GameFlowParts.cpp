@@ -113,6 +113,7 @@ void GameFlowParts::CreateSides() {
   SetCommanderLinks(commanderLinks_.get());
   unitLinks_ = std::make_unique<BattleUnitLinks>(*player_, manager_.gameEvent, manager_.gameData);
   SetUnitLinks(unitLinks_.get());
+  if (stageScene_ != nullptr) unitLinks_->fog = &stageScene_->fog;
   sideQueries_ = std::make_unique<SideQueries>(manager_.gameEvent, player_.get(),
                                                enemySide_.get(), alliedSide_.get());
   // The flow answers the runtime's battle questions and hands those of the
