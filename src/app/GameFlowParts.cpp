@@ -96,6 +96,9 @@ void GameFlowParts::CreateSides() {
   wiring_ = std::make_unique<PlayerWiring>(*player_, manager_.gameEvent, manager_.gameData);
   wiring_->Install(this, this);
   wiring_->infoLinks.closePersonSelect = [this] { ClosePersonList(); };
+  wiring_->infoLinks.powersAdjacent = [this](const PowerData& a, const PowerData& b) {
+    return manager_.gameCtrl.ArePowersAdjacent(a, b);
+  };
   wiring_->flowLink.turnController = &manager_.gameCtrl;
   selection_ = std::make_unique<SelectionInput>(*player_, manager_.gameData, this);
   strategy_ = std::make_unique<StrategyInput>(*player_, manager_.gameData, this);

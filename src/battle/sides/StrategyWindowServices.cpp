@@ -2,6 +2,8 @@
 
 #include "battle/sides/Player.h"
 #include "battle/sides/WindowTable.h"
+#include "core/loop/GameWindow.h"
+#include "core/view/GameView.h"
 
 void StrategyWindowServices::AskDecision(const std::string& text, const std::string& replyKey) {
   player_.OpenDialog(text, {}, replyKey, 2, 50);
@@ -80,4 +82,50 @@ void StrategyWindowServices::OpenHoverStatus(UnitData& unit, std::int32_t x, std
 
 void StrategyWindowServices::CloseHoverStatus() {
   TheWindowTable().CloseHoverStatus();
+}
+
+StrategyWindowServices::~StrategyWindowServices() {
+  HideDragPicture();
+}
+
+// ---- The joint front's enemy ----
+
+void StrategyWindowServices::OpenPowersList(const IntRect& /*beside*/) {
+  // The list places itself beside the diplomacy window.
+  PowersInfoWnd& list = TheWindowTable().powersList;
+  if (list.attached) list.Open(true);
+}
+
+void StrategyWindowServices::ClosePowersList() {
+  PowersInfoWnd& list = TheWindowTable().powersList;
+  if (list.IsOpen()) list.Close(true);
+}
+
+PowerData* StrategyWindowServices::PickedPower() const {
+  return TheWindowTable().diplomacy.targetPower;
+}
+
+// ---- The drag picture ----
+
+void StrategyWindowServices::ShowDragChip(const std::string& chip, IntPoint topLeft) {
+  GameWindow* window = player_.gameWindow;
+  if (window == nullptr || window->view == nullptr) return;
+  if (chip != dragChip_ || dragPicture_.image == nullptr) {
+    dragPicture_.SetChipImage(topLeft.x, topLeft.y, chip);
+    dragChip_ = chip;
+  } else {
+    const IntRect& r = dragPicture_.rect;
+    dragPicture_.rect = {topLeft.x, topLeft.y, topLeft.x + (r.right - r.left),
+                         topLeft.y + (r.bottom - r.top)};
+  }
+  if (dragPicture_.image == nullptr) return;
+  dragPicture_.layer = 100;
+  window->view->AddFrontView(&dragPicture_);
+}
+
+void StrategyWindowServices::HideDragPicture() {
+  if (GameWindow* window = player_.gameWindow; window != nullptr && window->view != nullptr)
+    window->view->RemoveFrontView(&dragPicture_);
+  dragPicture_.ReleaseImage();
+  dragChip_.clear();
 }

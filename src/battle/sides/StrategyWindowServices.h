@@ -3,17 +3,22 @@
 // What the hero's, diplomacy, politics and dungeon windows reach through the
 // player's controller (its dialogs, notices and strategy-window closing)
 // and the window table (the help, roster, war, hiring, tool, detail and
-// status windows). The powers list's joint-front choice, the drag picture,
-// the computer powers' answers to offers, the hero's battle and its flag
-// answer "nothing there" here until their owners extend this class.
+// status windows), the powers list for the joint front's enemy and the
+// drag picture of the hero's troop. The computer powers' answers to offers,
+// the hero's battle and its flag answer "nothing there" here until their
+// owners extend this class.
+
+#include <string>
 
 #include "campaign/windows/StrategyWindowLinks.h"
+#include "ui/drag/DragChara.h"
 
 class Player;
 
 class StrategyWindowServices : public StrategyWindowLinks {
  public:
   explicit StrategyWindowServices(Player& player) : player_(player) {}
+  ~StrategyWindowServices() override;
 
   void AskDecision(const std::string& text, const std::string& replyKey) override;
   void ShowError(const std::string& text) override;
@@ -34,7 +39,18 @@ class StrategyWindowServices : public StrategyWindowLinks {
   // The point is the window's top-right corner.
   void OpenHoverStatus(UnitData& unit, std::int32_t x, std::int32_t y) override;
   void CloseHoverStatus() override;
+  // The powers list in its joint-front form beside the diplomacy window;
+  // the enemy picked there is kept by the diplomacy window.
+  void OpenPowersList(const IntRect& beside) override;
+  void ClosePowersList() override;
+  PowerData* PickedPower() const override;
+  // The picture of the dragged unit follows the mouse.
+  void ShowDragChip(const std::string& chip, IntPoint topLeft) override;
+  void HideDragPicture() override;
 
  private:
   Player& player_;
+  // The drag picture and the chip it shows.
+  DragChara dragPicture_;
+  std::string dragChip_;
 };
