@@ -4,7 +4,6 @@
 
 #include "campaign/select/WindowBits.h"
 #include "campaign/windows/CampaignWindowLinks.h"
-#include "campaign/windows/TextLine.h"
 #include "core/Sjis.h"
 #include "core/loop/GameMngBase.h"
 #include "core/loop/GameWindow.h"
@@ -13,6 +12,7 @@
 #include "script/GameData.h"
 #include "ui/font/ButtonFlashMark.h"
 #include "ui/font/UiFonts.h"
+#include "ui/text/TextLayout.h"
 #include "world/ContextSettings.h"
 
 namespace {

@@ -15,6 +15,7 @@
 #include "script/GameData.h"
 #include "ui/font/ButtonFlashMark.h"
 #include "ui/font/UiFonts.h"
+#include "ui/text/TextLayout.h"
 #include "world/ContextSettings.h"
 #include "world/WorldLinks.h"
 #include "world/power/PowerData.h"
@@ -150,16 +151,15 @@ void DiploWnd::DrawRow(std::int32_t row) {
   rowRects[static_cast<std::size_t>(row)] = name;
   DrawFlagHalf(dc, power.flag, name.left, name.top);
   dc.SelectFont(GetUiFont(UiFont::Normal12));
-  DrawTextInRect(dc, power.GetName(), {name.left + 36, name.top, name.right, name.bottom},
-                 platform::HAlign::Left);
+  DrawTextLine(dc, power.GetName(), {name.left + 36, name.top, name.right, name.bottom},
+               platform::HAlign::Left);
   dc.SelectFont(GetUiFont(UiFont::Normal14));
   const std::int32_t friendship = mine != nullptr ? data_->GetFriendship(mine, &power) : Unset;
-  DrawTextInRect(dc, friendship == Unset ? std::string() : std::to_string(friendship),
-                 ColumnRect(1, row), platform::HAlign::Center);
-  DrawTextInRect(dc, std::to_string(power.SumSpotStrength()), ColumnRect(2, row),
-                 platform::HAlign::Center);
-  DrawTextInRect(dc, std::to_string(power.GetIncome()), ColumnRect(3, row),
-                 platform::HAlign::Center);
+  DrawTextLine(dc, friendship == Unset ? std::string() : std::to_string(friendship),
+               ColumnRect(1, row), platform::HAlign::Center);
+  DrawTextLine(dc, std::to_string(power.SumSpotStrength()), ColumnRect(2, row),
+               platform::HAlign::Center);
+  DrawTextLine(dc, std::to_string(power.GetIncome()), ColumnRect(3, row), platform::HAlign::Center);
   DrawOfferButton(row, false, false);
   DrawOfferButton(row, true, false);
   for (std::int32_t j = 0; j < kColumns; ++j) dc.FrameRect(ToRect(ColumnRect(j, row)), kCellFrame);
@@ -177,7 +177,7 @@ void DiploWnd::DrawOfferButton(std::int32_t row, bool alliance, bool pressed) {
   dc.SelectFont(GetUiFont(UiFont::Normal12));
   if (IsMarked(power)) {
     dc.FillRect(ToRect(r), kWindowKeyColour);
-    DrawTextInRect(dc, label, r, platform::HAlign::Center);
+    DrawTextLine(dc, label, r, platform::HAlign::Center);
     dc.FrameRect(ToRect(r), kDisabledFrame);
     live = IntRect{};
     return;

@@ -14,6 +14,7 @@
 #include "script/GameData.h"
 #include "ui/font/ButtonFlashMark.h"
 #include "ui/font/UiFonts.h"
+#include "ui/text/TextLayout.h"
 #include "world/ContextSettings.h"
 #include "world/spot/SpotData.h"
 
@@ -100,8 +101,8 @@ void DungeonWnd::BuildList() {
     frame.FillRect(ToRect(titleRect_), kWindowKeyColour);
     frame.SelectFont(GetUiFont(UiFont::Bold16));
     frame.SetTextColour(ColorBlue);
-    DrawTextInRect(frame, data_->GetProperty(dungeonName, "name", "dungeon").text, titleRect_,
-                   platform::HAlign::Center);
+    DrawTextLine(frame, data_->GetProperty(dungeonName, "name", "dungeon").text, titleRect_,
+                 platform::HAlign::Center);
   }
   for (std::int32_t i = 0; i < floorCount; ++i) {
     floorRects.push_back(FloorRect(i));

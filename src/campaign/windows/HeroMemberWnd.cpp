@@ -12,6 +12,7 @@
 #include "script/GameData.h"
 #include "ui/font/ButtonFlashMark.h"
 #include "ui/font/UiFonts.h"
+#include "ui/text/TextLayout.h"
 #include "world/ContextSettings.h"
 #include "world/unit/UnitData.h"
 
@@ -113,8 +114,8 @@ void HeroMemberWnd::DrawLineButtons(std::int32_t cell) {
   dc.DrawEdge(ToRect(b), front ? platform::EdgeKind::Bump : platform::EdgeKind::Raised);
   const auto mode = dc.SetBackgroundMode(platform::BackgroundMode::Transparent);
   dc.SetTextColour(ColorWhite);
-  DrawTextInRect(dc, "F", f, platform::HAlign::Center);
-  DrawTextInRect(dc, "B", b, platform::HAlign::Center);
+  DrawTextLine(dc, "F", f, platform::HAlign::Center);
+  DrawTextLine(dc, "B", b, platform::HAlign::Center);
   dc.SetBackgroundMode(mode);
 }
 
@@ -147,9 +148,9 @@ void HeroMemberWnd::Refresh(bool onlyIfOpen) {
     const IntRect text{band.left + 16, band.top, innerRect.right - 72, band.bottom};
     frame.SelectFont(GetUiFont(UiFont::Normal14));
     frame.SetTextColour(ColorYellow);
-    DrawTextInRect(frame, hero->GetName() + Sjis("の部隊"), text, platform::HAlign::Left);
-    DrawTextInRect(frame, std::to_string(members + 1) + "/" + std::to_string(capacity), text,
-                   platform::HAlign::Right);
+    DrawTextLine(frame, hero->GetName() + Sjis("の部隊"), text, platform::HAlign::Left);
+    DrawTextLine(frame, std::to_string(members + 1) + "/" + std::to_string(capacity), text,
+                 platform::HAlign::Right);
   }
 
   cellUnits.fill(nullptr);
@@ -172,11 +173,11 @@ void HeroMemberWnd::Refresh(bool onlyIfOpen) {
     const IntRect chip = ChipArea(i);
     DrawChipInArea(dc, unit->GetImage(false), chip, 36);
     dc.SetTextColour(ColorYellow);
-    if (unit->actedTurn >= turn) DrawTextInRect(dc, "E", chip, platform::HAlign::Center);
+    if (unit->actedTurn >= turn) DrawTextLine(dc, "E", chip, platform::HAlign::Center);
     dc.SetTextColour(ColorWhite);
     const std::string level = std::to_string(unit->level);
-    DrawTextInRect(dc, cellWidth >= 30 ? "lv" + level : level, LevelStrip(i),
-                   platform::HAlign::Center);
+    DrawTextLine(dc, cellWidth >= 30 ? "lv" + level : level, LevelStrip(i),
+                 platform::HAlign::Center);
   }
   const UnitData* shown = links_->StatusUnit();
   if (statusCell != Unset && statusCell < capacity &&

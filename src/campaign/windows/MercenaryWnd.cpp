@@ -5,7 +5,6 @@
 #include "campaign/map/Spot.h"
 #include "campaign/select/WindowBits.h"
 #include "campaign/windows/CampaignWindowLinks.h"
-#include "campaign/windows/TextLine.h"
 #include "core/Sjis.h"
 #include "core/loop/GameMngBase.h"
 #include "core/loop/GameWindow.h"

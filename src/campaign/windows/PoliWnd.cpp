@@ -13,6 +13,7 @@
 #include "script/GameData.h"
 #include "ui/font/ButtonFlashMark.h"
 #include "ui/font/UiFonts.h"
+#include "ui/text/TextLayout.h"
 #include "world/ContextSettings.h"
 #include "world/spot/SpotData.h"
 #include "world/unit/UnitData.h"
@@ -67,7 +68,7 @@ void PoliWnd::Refresh(bool onlyIfOpen) {
   if (frameSurface.dc != nullptr) {
     frameSurface.dc->FillRect(ToRect(titleRect_), kWindowKeyColour);
     frameSurface.dc->SetTextColour(ColorWhite);
-    DrawTextInRect(*frameSurface.dc, spot->GetName(), titleRect_, platform::HAlign::Center);
+    DrawTextLine(*frameSurface.dc, spot->GetName(), titleRect_, platform::HAlign::Center);
   }
   cellUnits.fill(nullptr);
   cellCount = 0;

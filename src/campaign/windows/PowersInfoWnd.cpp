@@ -14,6 +14,7 @@
 #include "script/GameData.h"
 #include "ui/font/ButtonFlashMark.h"
 #include "ui/font/UiFonts.h"
+#include "ui/text/TextLayout.h"
 #include "world/ContextSettings.h"
 #include "world/power/PowerData.h"
 #include "world/spot/SpotData.h"
@@ -30,11 +31,6 @@ const char* const kTitles[PowersInfoWnd::kColumns] = {"勢力名", "友好度", 
 
 bool Contains(const IntRect& r, std::int32_t x, std::int32_t y) {
   return Contains(r, IntPoint{x, y});
-}
-
-void DrawCell(platform::DrawContext& dc, const std::string& text, const IntRect& r,
-              platform::HAlign align) {
-  DrawCellText(dc, text, r, align);
 }
 
 }  // namespace
@@ -185,7 +181,7 @@ void PowersInfoWnd::DrawHeader() {
     dc.SetTextColour(ColorYellow);
     PowerData* partner = links_->DiplomacyPartner();
     const std::string name = partner != nullptr ? partner->GetName() : std::string();
-    DrawCell(dc, name + Sjis("との共闘"), TitleRect(), platform::HAlign::Center);
+    DrawTextLine(dc, name + Sjis("との共闘"), TitleRect(), platform::HAlign::Center);
   } else {
     DrawHeaderButton(kWatchButton, false);
   }
@@ -243,7 +239,8 @@ void PowersInfoWnd::DrawRows(std::int32_t limit, PowerData* reference) {
     }
     if (!choice) {
       dc.SelectFont(GetUiFont(UiFont::Normal12));
-      DrawCell(dc, power.GetName(), {36, top, first.right, top + height}, platform::HAlign::Left);
+      DrawTextLine(dc, power.GetName(), {36, top, first.right, top + height},
+                   platform::HAlign::Left);
     }
     const std::int32_t cells = compact ? 1 : kColumns;
     if (!compact) {
@@ -255,11 +252,11 @@ void PowersInfoWnd::DrawRows(std::int32_t limit, PowerData* reference) {
       if (friendship != Unset) {
         if (data_->GetLeagueTurnsLeft(reference, &power) >= 1) {
           dc.SelectFont(GetUiFont(UiFont::Normal12));
-          DrawCell(dc, std::to_string(friendship) + Sjis("(同盟)"), cell(1),
-                   platform::HAlign::Center);
+          DrawTextLine(dc, std::to_string(friendship) + Sjis("(同盟)"), cell(1),
+                       platform::HAlign::Center);
         } else {
           dc.SelectFont(GetUiFont(UiFont::Normal14));
-          DrawCell(dc, std::to_string(friendship), cell(1), platform::HAlign::Center);
+          DrawTextLine(dc, std::to_string(friendship), cell(1), platform::HAlign::Center);
         }
       }
       dc.SelectFont(GetUiFont(UiFont::Normal14));
@@ -267,7 +264,7 @@ void PowersInfoWnd::DrawRows(std::int32_t limit, PowerData* reference) {
                                       static_cast<std::int32_t>(power.GetSpots().size()),
                                       power.CountSpotMembers()};
       for (std::int32_t c = 2; c < kColumns; ++c) {
-        DrawCell(dc, std::to_string(figures[c - 2]), cell(c), platform::HAlign::Center);
+        DrawTextLine(dc, std::to_string(figures[c - 2]), cell(c), platform::HAlign::Center);
       }
       for (std::int32_t c = 0; c < cells; ++c) dc.FrameRect(ToRect(cell(c)), kCellFrame);
     } else {

@@ -19,9 +19,9 @@
 #include "core/view/GameView.h"
 #include "flow/GameEvent.h"
 #include "script/GameData.h"
+#include "support/ShownMap.h"
 #include "ui/sheet/SheetFlow.h"
 #include "ui/system/SystemWindowLinks.h"
-#include "world/WorldLinks.h"
 #include "world/power/PowerData.h"
 #include "world/spot/SpotData.h"
 #include "world/unit/UnitData.h"
@@ -266,21 +266,8 @@ TEST_F(WindowLinksTest, AHiringWindowOrShopStillFlyingOutOpensAgain) {
   EXPECT_TRUE(table.itemShop.IsOpen(true));
 }
 
-// Every territory's icon is on the map.
-class ShownSpots : public WorldLinks {
- public:
-  std::int32_t PlayMode() const override { return 1; }
-  bool IsSpotShown(const std::string&) const override { return true; }
-  IntRect SpotIconRect(const std::string&) const override { return {}; }
-  void ShowSpotMark(const std::string&, std::int32_t) override {}
-  void ShowSpotColour(const std::string&, bool, std::uint32_t) override {}
-  void ClearSpotMarks() override {}
-  std::vector<std::string> NeighbourSpots(const std::string&) const override { return {}; }
-  void ClearTurnHalt() override {}
-};
-
 TEST_F(WindowLinksTest, TheJointFrontsEnemyIsPickedFromThePowersList) {
-  ShownSpots shown;
+  testsupport::ShownMap shown;
   SetWorldLinks(&shown);
   WindowTable& table = TheWindowTable();
   PowerData* ally = data_->GetOrCreatePower("ally");
