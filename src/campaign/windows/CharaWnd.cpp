@@ -27,6 +27,7 @@
 #include "script/GameData.h"
 #include "ui/font/ButtonFlashMark.h"
 #include "ui/font/UiFonts.h"
+#include "ui/talk/TalkWindowParts.h"
 #include "ui/text/TextLayout.h"
 #include "world/ContextSettings.h"
 #include "world/power/PowerData.h"
@@ -182,10 +183,6 @@ Spot* CharaWnd::IconOf(const SpotData* record) const {
   return dynamic_cast<Spot*>(FindSpotIcon(*table, record->id));
 }
 
-void CharaWnd::PlaySe(const char* name) {
-  if (owner != nullptr && owner->owner != nullptr) owner->owner->PlaySe(name, nullptr);
-}
-
 // ---- Opening ----
 
 void CharaWnd::OpenForSpot(SpotData& shown) {
@@ -218,7 +215,7 @@ void CharaWnd::OpenForSpot(SpotData& shown) {
     Open(&motion);
     if (!war.IsUp() && icon != nullptr && icon->IsShown()) icon->ShowMark(2);
   }
-  PlaySe("open");
+  talk::PlayEffect(*this, "open");
 }
 
 // ---- Refresh ----

@@ -1,7 +1,6 @@
 #include "campaign/windows/DiploWnd.h"
 
 #include <algorithm>
-#include <numeric>
 
 #include "campaign/windows/MenuWnd.h"
 #include "campaign/windows/PowerSortKeys.h"
@@ -15,6 +14,7 @@
 #include "script/GameData.h"
 #include "ui/font/ButtonFlashMark.h"
 #include "ui/font/UiFonts.h"
+#include "ui/talk/TalkWindowParts.h"
 #include "ui/text/TextLayout.h"
 #include "world/ContextSettings.h"
 #include "world/WorldLinks.h"
@@ -73,15 +73,11 @@ void DiploWnd::Attach(GameWindow* newOwner, WindowList* newPlayer, GameData* dat
   SetWindowText(*this, UiFont::Normal12, ColorBlue);
 }
 
-void DiploWnd::PlaySe(const char* name) {
-  if (owner != nullptr && owner->owner != nullptr) owner->owner->PlaySe(name, nullptr);
-}
-
 void DiploWnd::Open(std::int32_t x, std::int32_t y) {
   links_->ClosePowersList();
   Refresh(false);
   OpenCentred(*this, IntPoint{x, y}, true, {32, 32});
-  PlaySe("open");
+  talk::PlayEffect(*this, "open");
 }
 
 std::vector<PowerData*> DiploWnd::Collect() {
@@ -91,16 +87,7 @@ std::vector<PowerData*> DiploWnd::Collect() {
     if (power != nullptr && power != data_->playerPower && power->HasVisibleSpot())
       powers.push_back(power);
   }
-  const std::vector<std::int32_t> keys =
-      ComputePowerSortKeys(powers, *data_, data_->playerPower, sortColumn);
-  std::vector<std::size_t> order(powers.size());
-  std::iota(order.begin(), order.end(), 0);
-  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-    return sortDescending ? keys[a] > keys[b] : keys[a] < keys[b];
-  });
-  std::vector<PowerData*> sorted;
-  for (const std::size_t i : order) sorted.push_back(powers[i]);
-  return sorted;
+  return SortPowers(powers, *data_, data_->playerPower, sortColumn, sortDescending);
 }
 
 bool DiploWnd::IsMarked(const PowerData& power) const {
@@ -259,7 +246,7 @@ std::int32_t DiploWnd::OnClick(std::int32_t x, std::int32_t y) {
     sortColumn = item;
     sortDescending = pressedWithLeft;
     Refresh(true);
-    PlaySe(pressedWithLeft ? "decide12" : "decide4");
+    talk::PlayEffect(*this, pressedWithLeft ? "decide12" : "decide4");
   } else {
     Offer(item % 100, item >= kAllianceItem);
   }
@@ -274,7 +261,7 @@ void DiploWnd::Offer(std::int32_t row, bool alliance) {
     offeringPower = power;
     targetPower = nullptr;
     links_->OpenPowersList(rect);
-    PlaySe("open");
+    talk::PlayEffect(*this, "open");
     return;
   }
   offeringPower = mine;

@@ -14,6 +14,7 @@
 #include "script/GameData.h"
 #include "ui/font/ButtonFlashMark.h"
 #include "ui/font/UiFonts.h"
+#include "ui/talk/TalkWindowParts.h"
 #include "ui/text/TextLayout.h"
 #include "world/ContextSettings.h"
 #include "world/spot/SpotData.h"
@@ -55,10 +56,6 @@ std::string DungeonWnd::FloorName(std::int32_t index) const {
   return data_ != nullptr ? GetDungeonFloorName(*data_, dungeonName, index) : std::string();
 }
 
-void DungeonWnd::PlaySe(const char* name) {
-  if (owner != nullptr && owner->owner != nullptr) owner->owner->PlaySe(name, nullptr);
-}
-
 void DungeonWnd::Open(SpotData* spot, const std::string& dungeon) {
   Close(false);
   dungeonName = dungeon;
@@ -80,7 +77,7 @@ void DungeonWnd::Open(SpotData* spot, const std::string& dungeon) {
     holdsLock = true;
     if (owner != nullptr && owner->owner != nullptr) owner->owner->task.TakeLock(kLock);
   }
-  PlaySe("army");
+  talk::PlayEffect(*this, "army");
 }
 
 void DungeonWnd::BuildList() {
@@ -151,7 +148,7 @@ std::int32_t DungeonWnd::OnClick(std::int32_t x, std::int32_t y) {
   if (Contains(floorRects[static_cast<std::size_t>(floor)], ScreenToContent(x, y))) {
     chosenFloor = floor;
     links_->AskDecision(FloorName(floor) + Sjis("$を探索しますか？"), "dungeon");
-    PlaySe("army");
+    talk::PlayEffect(*this, "army");
   }
   return MouseResult::Handled;
 }

@@ -12,6 +12,7 @@
 #include "script/GameData.h"
 #include "ui/font/ButtonFlashMark.h"
 #include "ui/font/UiFonts.h"
+#include "ui/talk/TalkWindowParts.h"
 #include "ui/text/TextLayout.h"
 #include "world/ContextSettings.h"
 #include "world/unit/UnitData.h"
@@ -74,10 +75,6 @@ UnitData* HeroMemberWnd::Hero() const {
   return data_ != nullptr ? data_->hero : nullptr;
 }
 
-void HeroMemberWnd::PlaySe(const char* name) {
-  if (owner != nullptr && owner->owner != nullptr) owner->owner->PlaySe(name, nullptr);
-}
-
 IntRect HeroMemberWnd::ChipArea(std::int32_t cell) const {
   const IntRect& r = cellRects[static_cast<std::size_t>(cell)];
   return {r.left, 12, r.right, 48};
@@ -98,7 +95,7 @@ void HeroMemberWnd::Open(std::int32_t x, std::int32_t y) {
   links_->CloseSpotWindows();
   Refresh(false);
   OpenCentred(*this, IntPoint{x, y}, true, {32, 16});
-  PlaySe("open");
+  talk::PlayEffect(*this, "open");
 }
 
 void HeroMemberWnd::DrawLineButtons(std::int32_t cell) {
@@ -249,7 +246,7 @@ std::int32_t HeroMemberWnd::OnPress(bool left, std::int32_t x, std::int32_t y) {
     // The hero leads; it cannot be moved.
     if (i == 0) return MouseResult::Swallowed;
     links_->ShowDragChip(unit.GetImage(false), {x - 16, y - 16});
-    PlaySe("drag");
+    talk::PlayEffect(*this, "drag");
     dragSource = dropTarget = i;
     Refresh(true);
     return MouseResult::Capture;
@@ -260,7 +257,7 @@ std::int32_t HeroMemberWnd::OnPress(bool left, std::int32_t x, std::int32_t y) {
     cellUnits[static_cast<std::size_t>(i)]->frontLine = front;
     DrawLineButtons(i);
     Redraw();
-    PlaySe("change");
+    talk::PlayEffect(*this, "change");
     return MouseResult::Swallowed;
   }
   if (!left && point.x != kNoPoint) return MouseResult::Swallowed;
@@ -289,7 +286,7 @@ std::int32_t HeroMemberWnd::OnClick(std::int32_t /*x*/, std::int32_t /*y*/) {
   links_->CloseStatus();
   links_->CloseHiring(false, true, true);
   links_->HideDragPicture();
-  PlaySe("drop");
+  talk::PlayEffect(*this, "drop");
   return MouseResult::Handled;
 }
 

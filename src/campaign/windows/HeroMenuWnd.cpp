@@ -129,10 +129,6 @@ bool HeroMenuWnd::HasActed(const UnitData& unit) const {
   return data_ != nullptr && unit.actedTurn >= data_->CurrentTurn();
 }
 
-void HeroMenuWnd::PlaySe(const char* name) {
-  if (owner != nullptr && owner->owner != nullptr) owner->owner->PlaySe(name, nullptr);
-}
-
 void HeroMenuWnd::Open() {
   const bool faded = IsFaded();
   faceAlpha = faded ? kFadedAlpha : configuredAlpha_;

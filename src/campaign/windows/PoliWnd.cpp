@@ -13,6 +13,7 @@
 #include "script/GameData.h"
 #include "ui/font/ButtonFlashMark.h"
 #include "ui/font/UiFonts.h"
+#include "ui/talk/TalkWindowParts.h"
 #include "ui/text/TextLayout.h"
 #include "world/ContextSettings.h"
 #include "world/spot/SpotData.h"
@@ -57,7 +58,7 @@ void PoliWnd::Open(SpotData& shown) {
   spot = &shown;
   Refresh(false);
   OpenCentred(*this, std::nullopt, true, {32, 32});
-  if (owner != nullptr && owner->owner != nullptr) owner->owner->PlaySe("open", nullptr);
+  talk::PlayEffect(*this, "open");
 }
 
 void PoliWnd::Refresh(bool onlyIfOpen) {

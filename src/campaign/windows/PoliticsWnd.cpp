@@ -12,6 +12,7 @@
 #include "script/GameData.h"
 #include "ui/font/ButtonFlashMark.h"
 #include "ui/font/UiFonts.h"
+#include "ui/talk/TalkWindowParts.h"
 #include "ui/text/TextLayout.h"
 #include "world/ContextSettings.h"
 #include "world/power/PowerData.h"
@@ -85,8 +86,7 @@ void PoliticsWnd::Open(const IntPoint* from) {
     flight = InitMotion(*this, 0, true, start, std::nullopt, 10, 10);
   }
   FadeWnd::Open(&flight);
-  if (from != nullptr && owner != nullptr && owner->owner != nullptr)
-    owner->owner->PlaySe("open", nullptr);
+  if (from != nullptr) talk::PlayEffect(*this, "open");
 }
 
 void PoliticsWnd::BuildList(bool onlyIfOpen, bool redraw) {

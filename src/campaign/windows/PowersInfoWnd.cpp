@@ -1,7 +1,6 @@
 #include "campaign/windows/PowersInfoWnd.h"
 
 #include <algorithm>
-#include <numeric>
 
 #include "campaign/select/WindowBits.h"
 #include "campaign/windows/PowerSortKeys.h"
@@ -90,11 +89,6 @@ PowerData* PowersInfoWnd::ReferencePower() const {
   return nullptr;
 }
 
-std::int32_t PowersInfoWnd::SortKey(PowerData& power, std::int32_t column,
-                                    PowerData* reference) const {
-  return PowerSortKey(power, *data_, reference, column);
-}
-
 // ---- Opening and building ----
 
 void PowersInfoWnd::Open(bool compactForm) {
@@ -140,16 +134,7 @@ void PowersInfoWnd::BuildList(std::int32_t column, bool descending, bool redrawI
       listed_.push_back(power.get());
     }
   }
-  keys_.clear();
-  for (PowerData* power : listed_) keys_.push_back(SortKey(*power, column, reference));
-  std::vector<std::size_t> order(listed_.size());
-  std::iota(order.begin(), order.end(), 0);
-  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-    return descending ? keys_[a] > keys_[b] : keys_[a] < keys_[b];
-  });
-  std::vector<PowerData*> sorted;
-  for (std::size_t i : order) sorted.push_back(listed_[i]);
-  listed_ = std::move(sorted);
+  listed_ = SortPowers(listed_, *data_, reference, column, descending);
 
   const std::int32_t count = static_cast<std::int32_t>(listed_.size());
   const std::int32_t limit = std::min(count, kMaxRows);

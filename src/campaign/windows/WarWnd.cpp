@@ -23,6 +23,7 @@
 #include "script/GameData.h"
 #include "ui/font/ButtonFlashMark.h"
 #include "ui/font/UiFonts.h"
+#include "ui/talk/TalkWindowParts.h"
 #include "ui/text/TextLayout.h"
 #include "world/ContextSettings.h"
 #include "world/rules/UnitOrders.h"
@@ -180,7 +181,7 @@ void WarWnd::Open() {
   } else {
     FrameWnd::Redraw(0, true);
   }
-  if (owner != nullptr && owner->owner != nullptr) owner->owner->PlaySe("open", nullptr);
+  talk::PlayEffect(*this, "open");
 }
 
 // ---- Refresh ----
@@ -370,7 +371,7 @@ std::int32_t WarWnd::OnPress(bool left, std::int32_t x, std::int32_t y) {
          row < registeredCount && row < static_cast<std::int32_t>(rowRects.size()); ++row) {
       if (!PtInRectXY(rowRects[static_cast<std::size_t>(row)], p.x, p.y)) continue;
       RemoveRow(row);
-      if (owner != nullptr && owner->owner != nullptr) owner->owner->PlaySe("change", nullptr);
+      talk::PlayEffect(*this, "change");
       return MouseResult::Swallowed;
     }
   }
