@@ -3,6 +3,10 @@
 // every unit acting for 100 frames of the task list: target searches,
 // chases, steering, motion plans and contact. Reports the CPU time of a
 // frame and the memory a unit takes (its object and the tables it grew).
+//
+// The watched battle's frame: the same armies as computer sides 4 and 2,
+// each led by its commander from the task pass, with the real combat, and
+// the war's referee stepping the battle first, as the game's frame does.
 
 #include <benchmark/benchmark.h>
 
@@ -11,10 +15,13 @@
 #include <string>
 #include <vector>
 
+#include "battle/combat/BattleCombat.h"
+#include "battle/combat/CombatPools.h"
 #include "battle/field/model/NewGameModel.h"
 #include "battle/field/objects/Block.h"
 #include "battle/field/stage/NewGameStage.h"
 #include "battle/sides/Enemy.h"
+#include "battle/sides/FlowCommanderLinks.h"
 #include "battle/units/Troop.h"
 #include "battle/units/Unit.h"
 #include "battle/units/UnitWorld.h"
@@ -36,6 +43,9 @@ constexpr std::int32_t kSide = 255;
 constexpr std::int32_t kTroopsPerSide = 50;
 constexpr std::int32_t kTroopSize = 10;
 constexpr std::int32_t kFrames = 100;
+// The watched frames: long enough for the commanders' opening hold and for
+// the armies to meet and kill.
+constexpr std::int32_t kWatchedFrames = 600;
 
 const char* const kScript = R"(
 scenario bench {
@@ -46,6 +56,7 @@ movetype walk {
 }
 skill cut {
   func = sword
+  str = fix*12
   range = 32
 }
 class soldier {
@@ -80,8 +91,9 @@ class Side : public Enemy {
 };
 
 struct Battle {
-  // The two armies stand gap pixels apart.
-  explicit Battle(std::int32_t gap) {
+  // The two armies stand gap pixels apart; commanded: the commanders lead
+  // both (sides 4 and 2) and the units fight with the real combat.
+  explicit Battle(std::int32_t gap, bool commanded = false) {
     CreateBlockPool();
     SeedRand(99);
     SetCurrentGameData(&data);
@@ -132,7 +144,7 @@ struct Battle {
 
     PowerData* redPower = data.GetOrCreatePower("red");
     PowerData* bluePower = data.GetOrCreatePower("blue");
-    red = std::make_unique<Side>(&manager, 1);
+    red = std::make_unique<Side>(&manager, commanded ? 4 : 1);
     blue = std::make_unique<Side>(&manager, 2);
     red->Reset();
     blue->Reset();
@@ -145,13 +157,30 @@ struct Battle {
       Deploy(*red, redPower, 4000 - gap / 2, y, 3 * 1.5707963705062866);
       Deploy(*blue, bluePower, 4000 + gap / 2, y, 1.5707963705062866);
     }
-    red->mode = blue->mode = 3;
+    if (!commanded) {
+      red->mode = blue->mode = 3;
+      return;
+    }
+    SetUnitCombat(&combat);
+    links = std::make_unique<FlowCommanderLinks>(flow, data);
+    links->SetClock(&flow.clock);
+    SetCommanderLinks(links.get());
+    flow.defendingSide = 2;
+    flow.attackingSide = 4;
+    flow.clock.Start(500);
+    red->StartBattle();
+    blue->StartBattle();
+    manager.task.AddTask(&red->Task());
+    manager.task.AddTask(&blue->Task());
   }
 
   ~Battle() {
     manager.task.ClearTasks();
     red->ReleaseUnits();
     blue->ReleaseUnits();
+    SetUnitCombat(nullptr);
+    SetCommanderLinks(nullptr);
+    ClearCombatPools();
     ResetChildLinkPool();
     ClearWeaponFrames();
     ResetUnitWorld();
@@ -196,6 +225,8 @@ struct Battle {
   NewGameModel* model = nullptr;
   std::unique_ptr<Side> red;
   std::unique_ptr<Side> blue;
+  BattleCombat combat;
+  std::unique_ptr<FlowCommanderLinks> links;
 };
 
 // Argument: the gap between the armies (far apart: they search and walk;
@@ -220,6 +251,46 @@ void BM_ThousandUnitsAct(benchmark::State& state) {
   battle.reset();
 }
 BENCHMARK(BM_ThousandUnitsAct)->Arg(2000)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// A watched battle's frame without drawing: the referee's step, both
+// commanders' decisions and every unit acting and fighting. Argument: the
+// gap as above.
+void BM_ThousandUnitsWatchedFrame(benchmark::State& state) {
+  double framesTimed = 0;
+  std::unique_ptr<Battle> battle;
+  for (auto _ : state) {
+    state.PauseTiming();
+    battle.reset();
+    battle = std::make_unique<Battle>(static_cast<std::int32_t>(state.range(0)), true);
+    state.ResumeTiming();
+    for (std::int32_t frame = 0; frame < kWatchedFrames; ++frame) {
+      battle->flow.UpdateBattle(false);
+      battle->manager.task.RunTasks();
+    }
+    framesTimed += kWatchedFrames;
+  }
+  state.counters["units"] = static_cast<double>(battle->UnitCount());
+  std::int32_t dead = 0;
+  double hpLost = 0;
+  for (const Person* side :
+       {static_cast<Person*>(battle->red.get()), static_cast<Person*>(battle->blue.get())}) {
+    for (const Unit* unit : side->units) {
+      dead += unit->dead;
+      hpLost += unit->maxHp - unit->hp;
+    }
+  }
+  state.counters["dead"] = dead;
+  state.counters["hp_lost"] = hpLost;
+  state.counters["modes"] = battle->red->mode * 10 + battle->blue->mode;
+  state.counters["time_per_frame"] =
+      benchmark::Counter(framesTimed, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  battle.reset();
+}
+BENCHMARK(BM_ThousandUnitsWatchedFrame)
+    ->Arg(2000)
+    ->Arg(200)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 }  // namespace
 

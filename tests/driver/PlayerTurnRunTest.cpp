@@ -4,10 +4,11 @@
 // first: it stands over セレン城), a troop is dragged into another
 // territory's roster, war on the first turn is refused, the turn ends and
 // the computer powers' phases pass (a friendship they propose is declined,
-// their notices confirmed, their attack on 湖畔の町 watched), war is declared
-// on a neighbour and a troop sorties from the war window: it marches, its
-// battle is watched, its result shown. The turn ends again (a second attack
-// takes 湖畔の町), and each new turn begins with its automatic save. On the
+// their notices confirmed, their attack on 湖畔の町 watched and fought to its
+// end: the town falls), war is declared on 湖畔の町 and a troop of セレン城
+// sorties from the war window: it marches, its battle is watched, its result
+// (the town held) shown. The turn ends again, and each new turn begins with
+// its automatic save. On the
 // third turn the strategy windows are reached from the command menu and the
 // rosters: the hiring windows with the employer list, the status window with
 // its hiring and shop buttons, the tool window and its persons list. Each
@@ -59,7 +60,9 @@ TEST(PlayerTurnRunTest, APlayersGameByInput) {
   sceneplay::PrepareRoot(root.Path(), true);
   ASSERT_NO_FATAL_FAILURE(sceneplay::RunFrames(
       root.Path(), out.Path(),
-      testsupport::SourceDir() / "tests" / "driver" / "inputs" / "player_turn.txt", 4190, 10));
+      testsupport::SourceDir() / "tests" / "driver" / "inputs" / "player_turn.txt", 6890,
+      "880-1100/10,1250-1330/10,4200,4230,4320,4460,5320,6380,6460,6490,6530,6570,6640,6680,"
+      "6720,6760,6800,6810,6850,6890"));
   const auto world = Decode(root.Path() / "a_default" / "image" / "world.png");
   const auto at = [&out](int frame) { return Shot(out.Path(), frame); };
   {
@@ -101,13 +104,13 @@ TEST(PlayerTurnRunTest, APlayersGameByInput) {
     SCOPED_TRACE("a troop sorties from the war window and its war is fought");
     // The war window, moved to the right: its list is empty before the
     // drop and holds the troop's row after it.
-    EXPECT_GT(Differing(at(2140), at(2170), {620, 170, 900, 225}), 1000);
+    EXPECT_GT(Differing(at(4200), at(4230), {620, 170, 900, 225}), 1000);
     // The sortie confirmed, the troop marches on the strategy map, the
     // battle is watched in its own scene (no part of the map picture at
     // 1:1), and its result stands alone in the middle of the map again.
-    EXPECT_TRUE(sceneplay::MapOrigin(at(2260), world).has_value());
-    EXPECT_FALSE(sceneplay::MapOrigin(at(2400), world).has_value());
-    const auto result = at(2620);
+    EXPECT_TRUE(sceneplay::MapOrigin(at(4320), world).has_value());
+    EXPECT_FALSE(sceneplay::MapOrigin(at(4460), world).has_value());
+    const auto result = at(5320);
     const auto origin = sceneplay::MapOrigin(result, world);
     ASSERT_TRUE(origin.has_value());
     EXPECT_GT(Differing(result, world, {330, 320, 630, 400}, origin->first, origin->second), 10000);
@@ -130,7 +133,7 @@ TEST(PlayerTurnRunTest, APlayersGameByInput) {
     EXPECT_NE(testsupport::ReadBytes(log).find("player selen, hero orlen, turn 2"),
               std::string::npos)
         << testsupport::ReadBytes(log);
-    EXPECT_GT(Differing(at(3680), world, {700, 460, 940, 700}, kOriginX, kOriginY), 20000);
+    EXPECT_GT(Differing(at(6380), world, {700, 460, 940, 700}, kOriginX, kOriginY), 20000);
   }
   // The map under two places: the lake right of the capital's road, and the
   // plain left of it.
@@ -139,28 +142,28 @@ TEST(PlayerTurnRunTest, APlayersGameByInput) {
     SCOPED_TRACE("the command menu opens the realm's hiring window and the employer list");
     // The hiring window in the middle, the employer list left of it; a right
     // click inside the hiring window closes both (and the turn's rings).
-    EXPECT_GT(Differing(at(3760), world, lake, kOriginX, kOriginY), 20000);
-    EXPECT_GT(Differing(at(3760), world, plain, kOriginX, kOriginY), 20000);
-    EXPECT_EQ(Differing(at(3790), world, lake, kOriginX, kOriginY), 0);
-    EXPECT_EQ(Differing(at(3790), world, plain, kOriginX, kOriginY), 0);
+    EXPECT_GT(Differing(at(6460), world, lake, kOriginX, kOriginY), 20000);
+    EXPECT_GT(Differing(at(6460), world, plain, kOriginX, kOriginY), 20000);
+    EXPECT_EQ(Differing(at(6490), world, lake, kOriginX, kOriginY), 0);
+    EXPECT_EQ(Differing(at(6490), world, plain, kOriginX, kOriginY), 0);
   }
   {
     SCOPED_TRACE("a right click on an own territory opens its hiring window");
-    EXPECT_GT(Differing(at(3830), world, lake, kOriginX, kOriginY), 20000);
-    EXPECT_EQ(Differing(at(3870), world, lake, kOriginX, kOriginY), 0);
+    EXPECT_GT(Differing(at(6530), world, lake, kOriginX, kOriginY), 20000);
+    EXPECT_EQ(Differing(at(6570), world, lake, kOriginX, kOriginY), 0);
   }
   {
     SCOPED_TRACE("a roster's unit opens the status window, its buttons hiring and the shop");
     // The status window at the top left, opposite the roster; the unit's
     // hiring window right of it; the shop over both.
-    EXPECT_GT(Differing(at(3980), at(3940), {10, 120, 400, 440}), 50000);
-    EXPECT_GT(Differing(at(4020), at(3980), {420, 10, 740, 470}), 50000);
-    EXPECT_GT(Differing(at(4100), at(4060), {130, 60, 830, 660}), 100000);
+    EXPECT_GT(Differing(at(6680), at(6640), {10, 120, 400, 440}), 50000);
+    EXPECT_GT(Differing(at(6720), at(6680), {420, 10, 740, 470}), 50000);
+    EXPECT_GT(Differing(at(6800), at(6760), {130, 60, 830, 660}), 100000);
   }
   {
     SCOPED_TRACE("the tool window opens the persons list");
-    EXPECT_GT(Differing(at(4150), at(4110), {320, 195, 640, 525}), 50000);
-    EXPECT_GT(Differing(at(4190), at(4150), {110, 130, 850, 590}), 100000);
+    EXPECT_GT(Differing(at(6850), at(6810), {320, 195, 640, 525}), 50000);
+    EXPECT_GT(Differing(at(6890), at(6850), {110, 130, 850, 590}), 100000);
   }
 }
 

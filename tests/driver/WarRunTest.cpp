@@ -129,6 +129,45 @@ TEST(WarRunTest, AWarIsFoughtWatchedAndUnwatchedAndItsResultTold) {
   }
 }
 
+// The watched war is fought by the computer commanders of both sides with
+// the real combat: it ends with fallen units, and the same seed fights it
+// again to the same result and the same losses.
+TEST(WarRunTest, AWatchedWarIsFoughtToARealResultThatItsSeedRepeats) {
+  testsupport::TempDir root, out;
+  for (const char* folder : {"a_default", "a_system"}) {
+    testsupport::CopyTree(testsupport::SourceDir() / folder, root.Path() / folder);
+  }
+  std::string results[2];
+  for (std::string& result : results) {
+    const fs::path log = out.Path() / "log.txt";
+    const int code = RunDriverWith("--root '" + root.Path().string() + "' --frames 6000 --out '" +
+                                       out.Path().string() + "' --seed 7 --war iron_fort",
+                                   log);
+    const std::string text = testsupport::ReadBytes(log);
+    ASSERT_EQ(code, 0) << text;
+    const std::size_t ended = text.find("driver: war: the battle ended at frame ");
+    const std::size_t over = text.find("driver: war over: ");
+    ASSERT_NE(ended, std::string::npos) << text;
+    ASSERT_NE(over, std::string::npos) << text;
+    unsigned frame = 0, defenderFallen = 0, defenderFled = 0, defenders = 0;
+    unsigned attackerFallen = 0, attackerFled = 0, attackers = 0;
+    ASSERT_EQ(std::sscanf(text.c_str() + ended,
+                          "driver: war: the battle ended at frame %u: defender %u fallen, %u fled "
+                          "of %u; attacker %u fallen, %u fled of %u",
+                          &frame, &defenderFallen, &defenderFled, &defenders, &attackerFallen,
+                          &attackerFled, &attackers),
+              7)
+        << text;
+    // One side was beaten on the field (or ran), and blood was shed.
+    EXPECT_TRUE(defenderFallen + defenderFled == defenders ||
+                attackerFallen + attackerFled == attackers)
+        << text;
+    EXPECT_GT(defenderFallen + attackerFallen, 0u) << text;
+    result = text.substr(ended, text.find('\n', over) - ended);
+  }
+  EXPECT_EQ(results[0], results[1]);
+}
+
 // The player leads the attacker (the opening clicked through by
 // tests/driver/inputs/war_player.txt) with the fog of war on: the castle
 // lies in fog except where the player's army, coming in at the gate, sees.
@@ -141,7 +180,7 @@ TEST(WarRunTest, ThePlayersSiegeLiesInFogWhereItsArmyDoesNotSee) {
   const fs::path input =
       testsupport::SourceDir() / "tests" / "driver" / "inputs" / "war_player.txt";
   const int code =
-      RunDriverWith("--root '" + root.Path().string() + "' --frames 1500 --shot-every 10 --out '" +
+      RunDriverWith("--root '" + root.Path().string() + "' --frames 3000 --shot-every 50 --out '" +
                         out.Path().string() + "' --input '" + input.string() +
                         "' --war iron_fort --attacker selen --war-player --blind",
                     log);
@@ -150,7 +189,7 @@ TEST(WarRunTest, ThePlayersSiegeLiesInFogWhereItsArmyDoesNotSee) {
   EXPECT_NE(text.find("driver: war over: "), std::string::npos) << text;
   const std::size_t scene = text.find("driver: war: the battle scene from frame ");
   ASSERT_NE(scene, std::string::npos) << text;
-  const int shot = (std::atoi(text.c_str() + scene + 41) / 10 + 10) * 10;
+  const int shot = (std::atoi(text.c_str() + scene + 41) / 50 + 2) * 50;
   char name[32];
   std::snprintf(name, sizeof name, "frame_%06d.png", shot);
   // The castle's far wall in fog, the yard by the gate seen.

@@ -7,6 +7,7 @@
 #include "WorldFiles.h"
 #include "app/GameFlowParts.h"
 #include "app/GameManager.h"
+#include "battle/units/Unit.h"
 #include "core/Sjis.h"
 #include "event/services/MapQueries.h"
 #include "flow/WarDeclaration.h"
@@ -35,6 +36,7 @@ struct DriverWar {
   bool battleHeld = false;
   bool sceneSeen = false;
   bool fieldTold = false;
+  bool fieldEndTold = false;
   std::int32_t overAt = 0;
   std::int32_t clickAt = -1;
   std::int32_t questionSeen = -1;
@@ -148,6 +150,23 @@ std::size_t FieldUnits(std::int32_t side) {
   return person != nullptr ? person->units.size() : 0;
 }
 
+// What the battle left of a side on the field: its units, the fallen and
+// those that fled.
+std::string FieldLosses(std::int32_t side) {
+  auto* parts = dynamic_cast<GameFlowParts*>(Manager().flowParts.get());
+  const Person* person = parts != nullptr ? parts->Side(side) : nullptr;
+  std::size_t dead = 0, fled = 0, all = 0;
+  if (person != nullptr) {
+    for (const Unit* unit : person->units) {
+      dead += unit->dead;
+      fled += unit->escaped && !unit->dead;
+    }
+    all = person->units.size();
+  }
+  return std::to_string(dead) + " fallen, " + std::to_string(fled) + " fled of " +
+         std::to_string(all);
+}
+
 // The question whether to watch the battle is answered yes: its decide
 // button is clicked.
 void AnswerWatchQuestion(std::int32_t frame) {
@@ -225,6 +244,13 @@ std::string StepDriverWar(const WarOptions& options, std::int32_t frame, bool& d
         war.fieldTold = true;
         std::fprintf(stderr, "driver: war: on the field %zu defending and %zu attacking units\n",
                      FieldUnits(flow.defendingSide), FieldUnits(flow.attackingSide));
+      }
+      if (war.fieldTold && !flow.battleRunning && !war.fieldEndTold) {
+        war.fieldEndTold = true;
+        std::fprintf(stderr,
+                     "driver: war: the battle ended at frame %d: defender %s; attacker %s\n",
+                     static_cast<int>(frame), FieldLosses(flow.defendingSide).c_str(),
+                     FieldLosses(flow.attackingSide).c_str());
       }
       if (manager.task.IsLocked("battle")) war.battleHeld = true;
       if (war.battleHeld && !manager.task.IsLocked("battle") && calm) {

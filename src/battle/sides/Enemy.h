@@ -20,6 +20,7 @@
 
 #include "battle/sides/Person.h"
 #include "core/loop/Actionable.h"
+#include "core/loop/NoDeletedObject.h"
 
 class CommanderLinks;
 class GameData;
@@ -127,7 +128,8 @@ class Enemy : public Person {
   double Kosen() const;
 
  private:
-  class DecisionTask : public Actionable {
+  // Part of its commander: the task list never deletes it.
+  class DecisionTask : public Actionable, public NoDeletedObject {
    public:
     explicit DecisionTask(Enemy& owner) : owner_(owner) {}
     void Act() override { owner_.Act(); }

@@ -2,7 +2,8 @@
 
 // The computer commanders' view of the battle the game flow runs: its
 // running flag, castle flags, armies, dungeon floor, territory locals, the
-// player's camp, and the battle clock once one is given.
+// player's camp, the event battle's "disperse", the walls it breaks, the
+// retreat search over the roads, and the battle clock once one is given.
 
 #include "battle/sides/CommanderLinks.h"
 
@@ -24,8 +25,11 @@ class FlowCommanderLinks : public CommanderLinks {
   bool IsCastleBattle() const override;
   void CancelCastleBattle() override;
   std::int32_t ElapsedTime() const override;
+  void BreakStaticUnits() override;
   bool IsPlayerAffiliated(PowerData* power, bool attacking) const override;
+  bool IsDispersed() const override;
   std::vector<std::string> LocalNames() const override;
+  bool HasRetreatFrom(SpotData* from, PowerData* power) const override;
 
  private:
   GameEvent& flow_;

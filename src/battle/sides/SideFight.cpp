@@ -2,18 +2,14 @@
 
 #include <vector>
 
-#include "battle/sides/Person.h"
+#include "battle/sides/Enemy.h"
+#include "battle/sides/Player.h"
 #include "battle/sides/SideQueries.h"
 #include "battle/units/Deployment.h"
+#include "battle/units/Unit.h"
 #include "flow/GameEvent.h"
 #include "world/spot/SpotData.h"
-
-namespace {
-
-// The side mode in which every unit makes for the enemy on its own.
-constexpr std::int32_t kChargeMode = 3;
-
-}  // namespace
+#include "world/unit/UnitData.h"
 
 SideFight::SideFight(GameEvent& flow, NewGameStage* stage, const SideQueries& sides)
     : StandInFight(flow), flow_(flow), stage_(stage), sides_(sides) {}
@@ -23,11 +19,17 @@ Person* SideFight::SideOf(std::int32_t number) const {
 }
 
 std::vector<Actionable*> SideFight::ResetSides() {
-  // The human side was reset with the scene's own side.
+  // The human side was reset with the scene's own side; the computer
+  // commanders decide in the task pass (a side without a power does
+  // nothing there).
+  std::vector<Actionable*> tasks;
   for (std::int32_t number : {2, 4}) {
-    if (Person* side = SideOf(number)) side->Reset();
+    Person* side = SideOf(number);
+    if (side == nullptr) continue;
+    side->Reset();
+    if (auto* commander = dynamic_cast<Enemy*>(side)) tasks.push_back(&commander->Task());
   }
-  return StandInFight::ResetSides();
+  return tasks;
 }
 
 void SideFight::SetSide(std::int32_t side, PowerData* power, bool attacker, std::int32_t opponent) {
@@ -35,7 +37,6 @@ void SideFight::SetSide(std::int32_t side, PowerData* power, bool attacker, std:
 }
 
 void SideFight::DeployWar(std::int32_t defending, std::int32_t attacking) {
-  StandInFight::DeployWar(defending, attacking);
   Person* defender = SideOf(defending);
   Person* attacker = SideOf(attacking);
   if (stage_ == nullptr || defender == nullptr || attacker == nullptr ||
@@ -69,26 +70,57 @@ void SideFight::PlaceEventUnits(std::int32_t defending, std::int32_t attacking) 
   ::PlaceEventUnits(*stage_, *sideB, *sideA);
 }
 
+void SideFight::RankSkillsAgainst(std::int32_t opponent) {
+  auto* player = dynamic_cast<Enemy*>(SideOf(1));
+  Person* other = SideOf(opponent);
+  if (player == nullptr || other == nullptr) return;
+  other->TallyMemberAttributes();
+  player->RankSkills();
+}
+
 void SideFight::StartSides() {
   for (std::int32_t number : {1, 2, 4}) {
     Person* side = SideOf(number);
     if (side != nullptr && side->power != nullptr) side->StartBattle();
   }
-  // Until the computer commander leads them, the computer sides charge.
-  for (std::int32_t number : {2, 4}) {
-    Person* side = SideOf(number);
-    if (side != nullptr && side->power != nullptr) side->mode = kChargeMode;
-  }
-  StandInFight::StartSides();
+}
+
+bool SideFight::IsDefeated(std::int32_t side) const {
+  const Person* person = SideOf(side);
+  return person == nullptr || person->IsDefeated();
 }
 
 std::int32_t SideFight::Mode(std::int32_t side) const {
   const Person* person = SideOf(side);
-  return person != nullptr ? person->mode : 0;
+  return person != nullptr ? person->GetMode() : 0;
+}
+
+Unit* SideFight::FindUnit(const std::string& name) const {
+  for (std::int32_t number : {1, 2, 4}) {
+    const Person* side = SideOf(number);
+    if (side == nullptr) continue;
+    for (Unit* unit : side->units) {
+      if (unit->data != nullptr && unit->data->id == name) return unit;
+    }
+  }
+  return nullptr;
+}
+
+std::int32_t SideFight::Merit(const std::string& unit) const {
+  const Unit* found = FindUnit(unit);
+  return found != nullptr ? found->merit : 0;
 }
 
 void SideFight::EndSides() {
   for (std::int32_t number : {1, 2, 4}) {
     if (Person* side = SideOf(number)) side->EndBattle();
   }
+}
+
+void SideFight::VanishStaticUnit(Chara& unit) {
+  if (auto* wall = dynamic_cast<Unit*>(&unit)) wall->Vanish();
+}
+
+void SideFight::ShowAutoBattleNotice() {
+  if (auto* player = dynamic_cast<Player*>(SideOf(1))) player->ShowAutoBattleNotice();
 }

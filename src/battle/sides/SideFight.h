@@ -3,10 +3,12 @@
 // The fight of a war with the battle sides on the field: the side
 // controllers are reset and given their powers, the armies of the war (or
 // the units of an event battle) are put on the loaded map as battle units,
-// the sides start and end their battle. Who wins is still the stand-in's
-// strength decision until the computer commander and the combat decide
-// it; meanwhile the computer sides charge (every unit makes for the enemy
-// on its own), so a watched war shows both armies meeting.
+// the computer commanders lead sides 2 and 4 from the task pass, and the
+// referee's questions (beaten, mode, merit) are answered by the sides and
+// their units as the combat leaves them.
+//
+// The unwatched battle is still the stand-in's strength decision of the
+// base until the simulation takes it over.
 
 #include <cstdint>
 
@@ -15,6 +17,7 @@
 class NewGameStage;
 class Person;
 class SideQueries;
+class Unit;
 
 class SideFight : public StandInFight {
  public:
@@ -26,12 +29,19 @@ class SideFight : public StandInFight {
   void SetSide(std::int32_t side, PowerData* power, bool attacker, std::int32_t opponent) override;
   void DeployWar(std::int32_t defending, std::int32_t attacking) override;
   void PlaceEventUnits(std::int32_t defending, std::int32_t attacking) override;
+  void RankSkillsAgainst(std::int32_t opponent) override;
   void StartSides() override;
+  bool IsDefeated(std::int32_t side) const override;
   std::int32_t Mode(std::int32_t side) const override;
+  std::int32_t Merit(const std::string& unit) const override;
   void EndSides() override;
+  void VanishStaticUnit(Chara& unit) override;
+  void ShowAutoBattleNotice() override;
 
  private:
   Person* SideOf(std::int32_t number) const;
+  // The battle unit of the record's name on any side; null when none.
+  Unit* FindUnit(const std::string& name) const;
 
   GameEvent& flow_;
   NewGameStage* stage_;

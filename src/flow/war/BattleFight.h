@@ -62,6 +62,9 @@ class BattleFight {
   virtual void EndSides() {}
   // A wall or gate of the map vanishes (its tiles are freed).
   virtual void VanishStaticUnit(Chara& /*unit*/) {}
+  // The clock reached the automatic-battle mark: a defending player's side
+  // is put under forced automatic control, with a notice.
+  virtual void ShowAutoBattleNotice() {}
 
   // ---- The unwatched battle ----
   // Builds the unwatched battle of GameEvent's war and shows it; with

@@ -12,6 +12,7 @@
 #include "flow/GameEvent.h"
 #include "flow/war/BattleField.h"
 #include "flow/war/BattleFight.h"
+#include "script/GameData.h"
 
 namespace {
 
@@ -45,6 +46,7 @@ bool GameEvent::StepWatchedBattle() {
   ++battleTime;
   if (cadenceCounter % kConditionFrames != 0) return false;
   clock.Tick();
+  if (clock.TakeAutoNotice(data->GetContextInt("btl_auto", 100))) Fight().ShowAutoBattleNotice();
   if (!battleConditions.empty()) {
     CheckBattleEvents();
     if (!battleEvents.empty()) return true;

@@ -34,31 +34,6 @@ std::int64_t StandInFight::DefenceStrength() const {
   return strength;
 }
 
-void StandInFight::Decide() {
-  decided_ = true;
-  beatenSide_ = 0;
-  if (flow_.armies.Empty()) return;
-  beatenSide_ = AttackerWins() ? flow_.defendingSide : flow_.attackingSide;
-}
-
-std::vector<Actionable*> StandInFight::ResetSides() {
-  decided_ = false;
-  return {};
-}
-
-void StandInFight::DeployWar(std::int32_t /*defending*/, std::int32_t /*attacking*/) {
-  Decide();
-}
-
-void StandInFight::StartSides() {
-  if (!decided_) Decide();
-  decided_ = false;
-}
-
-bool StandInFight::IsDefeated(std::int32_t side) const {
-  return side == beatenSide_ && flow_.battleTime >= kWatchedFrames;
-}
-
 void StandInFight::StartSimulation(bool runAtOnce) {
   if (!runAtOnce) return;
   flow_.PrepareSimulatedBattle(flow_.defendingSide, flow_.attackingSide);

@@ -158,7 +158,7 @@ TEST_F(BattleMapTest, TheLoneHeroFightsOnTheSideTheWarPutHimOn) {
   EXPECT_FALSE(flow.IsHeroInBattle(true));
 }
 
-TEST_F(BattleMapTest, TheStandInFightGoesToTheStrongerSide) {
+TEST_F(BattleMapTest, TheUnwatchedStandInGoesToTheStrongerSide) {
   StandInFight standIn(flow);
   flow.SetFight(&standIn);
   map.offerOther = true;
@@ -174,30 +174,7 @@ TEST_F(BattleMapTest, TheStandInFightGoesToTheStrongerSide) {
   flow.ResolveBattle(flow.battleSpot, false, flow.armies);
   Attack("e", {{"a", {}}});
   EXPECT_FALSE(standIn.AttackerWins());
-  // In the watched battle the weaker side is beaten once the armies have
-  // had their time on the field.
-  flow.defendingSide = 2;
-  flow.attackingSide = 4;
-  standIn.StartSides();
-  flow.battleTime = StandInFight::kWatchedFrames - 1;
-  EXPECT_FALSE(standIn.IsDefeated(4));
-  flow.battleTime = StandInFight::kWatchedFrames;
-  EXPECT_TRUE(standIn.IsDefeated(4));
-  EXPECT_FALSE(standIn.IsDefeated(2));
-  // A deployed war keeps the decision taken when its troops were placed,
-  // whatever the deployment does to the spot's value afterwards.
   flow.ResolveBattle(flow.battleSpot, false, flow.armies);
-  Attack("e", {{"a", {"red1"}}});
-  flow.defendingSide = 2;
-  flow.attackingSide = 4;
-  standIn.ResetSides();
-  standIn.DeployWar(2, 4);
-  flow.battleSpot->value = 1000000;
-  EXPECT_FALSE(standIn.AttackerWins());
-  standIn.StartSides();
-  EXPECT_TRUE(standIn.IsDefeated(2));
-  EXPECT_FALSE(standIn.IsDefeated(4));
-  flow.battleSpot->value = 0;
   flow.SetFight(&fight);
 }
 

@@ -127,6 +127,20 @@ INSTANTIATE_TEST_SUITE_P(Ends, BattleEndTest,
                                          EndCase{{}, 4, 4, true, false},
                                          EndCase{{}, 0, 0, true, false}));
 
+TEST_F(BattleUpdateTest, TheAutomaticBattleNoticeComesOnceAtItsMark) {
+  // btl_auto is 100 by default: the notice comes at the tick that leaves
+  // 100, never again in the battle.
+  flow.clock.Start(103);
+  for (int frame = 0; frame < 29; ++frame) flow.UpdateBattle(false);
+  EXPECT_EQ(fight.autoNotices, 0);
+  flow.UpdateBattle(false);
+  EXPECT_EQ(flow.clock.Remaining(), 100);
+  EXPECT_EQ(fight.autoNotices, 1);
+  for (int frame = 0; frame < 200; ++frame) flow.UpdateBattle(false);
+  EXPECT_EQ(fight.autoNotices, 1);
+  EXPECT_TRUE(flow.battleRunning);
+}
+
 TEST_F(BattleUpdateTest, AnEventBattleEndsOnlyByItsScript) {
   flow.armies.Clear();
   fight.beaten = {1, 2, 4};

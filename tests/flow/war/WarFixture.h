@@ -107,11 +107,13 @@ class SteeredFight : public BattleFight {
   std::int32_t Mode(std::int32_t side) const override;
   std::int32_t Merit(const std::string& unit) const override;
   void StartSimulation(bool runAtOnce) override;
+  void ShowAutoBattleNotice() override { ++autoNotices; }
   std::set<std::int32_t> beaten;
   std::map<std::int32_t, std::int32_t> modes;
   std::map<std::string, std::int32_t> merits;
   bool attackerWins = true;
   std::vector<std::string> simulations;
+  std::int32_t autoNotices = 0;
 
  private:
   GameEvent& flow_;

@@ -1,0 +1,220 @@
+// A watched war fought to its end on the fixture's field: the computer
+// commanders lead both sides from the task pass, the combat kills and the
+// commanders retreat, and the war's referee ends the battle from the sides
+// themselves (beaten, modes, clock). Seeded, twice.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "CombatFixture.h"
+#include "battle/sides/FlowCommanderLinks.h"
+#include "battle/sides/SideFight.h"
+#include "battle/sides/SideQueries.h"
+#include "core/Random.h"
+#include "flow/war/WarScreens.h"
+#include "script/tree/ScriptElement.h"
+#include "world/power/PowerData.h"
+#include "world/spot/SpotData.h"
+#include "world/unit/UnitData.h"
+
+namespace battletest {
+namespace {
+
+class WatchedBattleTest : public CombatTest {
+ protected:
+  void SetUp() override {
+    CombatTest::SetUp();
+    Define(R"(
+skill slash {
+  func = sword
+  str = fix*25
+  range = 30
+}
+skill arrow {
+  func = missile
+  str = fix*15
+  range = 260
+  speed = 12
+}
+class knight : fighter {
+  skill = slash
+}
+class bowman : archer {
+  skill = arrow
+}
+)");
+    FixDamageRanges();
+    links_ = std::make_unique<FlowCommanderLinks>(flow_, data_);
+    links_->SetClock(&flow_.clock);
+    SetCommanderLinks(links_.get());
+    // The red attackers lead side 4: sides 2 and 4 are the computer's.
+    attacker_ = std::make_unique<Side>(&manager_, 4);
+    queries_ = std::make_unique<SideQueries>(flow_, nullptr, blue_.get(), attacker_.get());
+    fight_ = std::make_unique<SideFight>(flow_, &stage_, *queries_);
+    flow_.SetFight(fight_.get());
+    fort_ = data_.GetOrCreateSpot("fort");
+    camp_ = data_.GetOrCreateSpot("camp");
+    bluePower_->territories.insert("fort");
+    redPower_->territories.insert("camp");
+  }
+
+  void TearDown() override {
+    manager_.task.ClearTasks();
+    attacker_->ReleaseUnits();
+    flow_.SetFight(nullptr);
+    SetCommanderLinks(nullptr);
+    CombatTest::TearDown();
+  }
+
+  struct Outcome {
+    bool attackerWon = false;
+    std::int32_t frames = 0;
+    std::int32_t attackerDead = 0;
+    std::int32_t defenderDead = 0;
+    std::int32_t fled = 0;
+    std::int32_t merit = 0;
+    std::vector<std::int32_t> hp;
+    bool operator==(const Outcome&) const = default;
+  };
+
+  // Troops of `size` units of the definition in a column at x.
+  void Troops(Person& side, PowerData* power, std::int32_t count, std::int32_t size,
+              const char* definition, std::int32_t x) {
+    for (std::int32_t t = 0; t < count; ++t) {
+      Troop* troop = MakeTroop(side, power, std::vector<std::string>(size, definition));
+      for (std::size_t i = 0; i < troop->members.size(); ++i) {
+        troop->members[i]->PlaceAt(x + static_cast<std::int32_t>(i) * 24, 200 + t * 120, 4, 0);
+      }
+    }
+  }
+
+  // The war has the default time limit, 500 ticks of 10 frames.
+  Outcome Fight(std::uint32_t seed) {
+    manager_.task.ClearTasks();
+    blue_->ReleaseUnits();
+    attacker_->ReleaseUnits();
+    bluePower_->territories = {"fort"};
+    redPower_->territories = {"camp"};
+    LoadMap(60, 30);
+    SeedRand(seed);
+    // As the battle scene sets a war up: the sides reset and given their
+    // powers, the troops placed, then the battle statement starts them.
+    for (Actionable* task : fight_->ResetSides()) manager_.task.AddTask(task);
+    fight_->SetSide(1, nullptr, false, 0);
+    fight_->SetSide(2, bluePower_, false, 4);
+    fight_->SetSide(4, redPower_, true, 2);
+    Troops(*attacker_, redPower_, 3, 3, "knight", 300);
+    Troops(*attacker_, redPower_, 1, 3, "bowman", 150);
+    Troops(*blue_, bluePower_, 2, 3, "knight", 1300);
+    // The red king leads the war from his camp (not a lone rising).
+    UnitData* king = data_.FindUnit("redking");
+    camp_->members = {"redking"};
+    fort_->members.clear();
+    flow_.armies.Clear();
+    flow_.armies.AddLeader(camp_, king);
+    flow_.battleSpot = fort_;
+    flow_.attackerPower = redPower_;
+    flow_.defenderPower = bluePower_;
+    flow_.defendingSide = 2;
+    flow_.attackingSide = 4;
+    flow_.StartBattle(ScriptBattle());
+
+    Outcome outcome;
+    for (; outcome.frames < 20000 && flow_.battleRunning; ++outcome.frames) {
+      flow_.UpdateBattle(false);
+      RunFrames(1);
+    }
+    EXPECT_FALSE(flow_.battleRunning) << "no result in 20000 frames";
+    outcome.attackerWon = fort_->GetPower() == redPower_;
+    for (Person* side :
+         {static_cast<Person*>(blue_.get()), static_cast<Person*>(attacker_.get())}) {
+      for (Unit* unit : side->units) {
+        (side == blue_.get() ? outcome.defenderDead : outcome.attackerDead) += unit->dead;
+        outcome.fled += unit->escaped;
+        outcome.merit += fight_->Merit(unit->data->id);
+        outcome.hp.push_back(unit->hp);
+      }
+    }
+    return outcome;
+  }
+
+  std::unique_ptr<FlowCommanderLinks> links_;
+  std::unique_ptr<Side> attacker_;
+  std::unique_ptr<SideQueries> queries_;
+  std::unique_ptr<SideFight> fight_;
+  SpotData* fort_ = nullptr;
+  SpotData* camp_ = nullptr;
+};
+
+TEST_F(WatchedBattleTest, TheCommandersFightItOutAndASeedRepeatsIt) {
+  const Outcome first = Fight(5);
+  // Twelve attackers against six defenders: the defence is beaten or runs,
+  // and the stronger side takes the spot with losses on the field.
+  EXPECT_TRUE(first.attackerWon);
+  EXPECT_GT(first.defenderDead + first.fled, 0);
+  EXPECT_GT(first.merit, 0);
+  EXPECT_TRUE(fight_->IsDefeated(2) || fight_->Mode(2) == 4);
+  const Outcome second = Fight(5);
+  EXPECT_EQ(first, second);
+}
+
+TEST_F(WatchedBattleTest, TheCommandersTasksRunInTheTaskPass) {
+  LoadMap(60, 30);
+  const std::vector<Actionable*> tasks = fight_->ResetSides();
+  ASSERT_EQ(tasks.size(), 2u);
+  EXPECT_EQ(tasks[0], &blue_->Task());
+  EXPECT_EQ(tasks[1], &attacker_->Task());
+  // A side without units counts as beaten; one with a living unit does not.
+  EXPECT_TRUE(fight_->IsDefeated(2));
+  fight_->SetSide(2, bluePower_, false, 4);
+  Place(*blue_, bluePower_, "fighter", 300, 300);
+  EXPECT_FALSE(fight_->IsDefeated(2));
+  EXPECT_TRUE(fight_->IsDefeated(4));
+  EXPECT_EQ(fight_->Mode(2), 100);
+}
+
+// The map's road search, answered by the test.
+class RoadsTo : public WarScreens {
+ public:
+  SpotData* FindNearestFriendlySpot(SpotData&, PowerData&, bool relaxed) override {
+    return relaxed ? nullptr : found;
+  }
+  SpotData* found = nullptr;
+};
+
+TEST_F(WatchedBattleTest, TheCommandersAskTheRunningBattle) {
+  // Walls break through the flow: every registered static unit vanishes.
+  Unit* wall = Place(*blue_, bluePower_, "fighter", 300, 300);
+  flow_.AddStaticUnit(wall);
+  links_->BreakStaticUnits();
+  EXPECT_TRUE(wall->dead);
+  EXPECT_TRUE(flow_.staticUnits.empty());
+  // "disperse" of the event battle's definition.
+  Define(R"(
+event spread {
+  disperse = on
+}
+event keep {
+  disperse = off
+}
+)");
+  for (const auto& [event, dispersed] :
+       std::vector<std::pair<std::string, bool>>{{"spread", true}, {"keep", false}, {"", false}}) {
+    flow_.battleEventName = event;
+    EXPECT_EQ(links_->IsDispersed(), dispersed) << event;
+  }
+  // A retreat needs a friendly territory the roads reach (not the relaxed
+  // search that may evict a troop).
+  RoadsTo roads;
+  flow_.SetWarScreens(&roads);
+  EXPECT_FALSE(links_->HasRetreatFrom(fort_, bluePower_));
+  roads.found = camp_;
+  EXPECT_TRUE(links_->HasRetreatFrom(fort_, bluePower_));
+  EXPECT_FALSE(links_->HasRetreatFrom(nullptr, bluePower_));
+  flow_.SetWarScreens(nullptr);
+}
+
+}  // namespace
+}  // namespace battletest
