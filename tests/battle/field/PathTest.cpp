@@ -98,6 +98,43 @@ TEST(PathTest, CrossingPointsLieTwoCellsInsideOrAtTheMiddle) {
   EXPECT_FALSE(t.GetPortalPoint(&lonely, 0, 0, x, y));
 }
 
+// The route search reads crossings from the rules worked out when the graph
+// is built; they must give the very points the links give, on every side,
+// on edges too narrow to clamp in and wide ones, from cells before, on and
+// past either end.
+TEST(PathTest, PortalRulesCrossWhereTheLinksDo) {
+  for (std::int32_t span = 1; span <= 9; ++span) {
+    auto rect = [](Region& r, std::int32_t id, std::int32_t left, std::int32_t top,
+                   std::int32_t right, std::int32_t bottom) {
+      r.id = r.index = id;
+      r.left = left, r.top = top, r.right = right, r.bottom = bottom;
+    };
+    Region centre, above, left, below, right;
+    rect(centre, 0, 10, 10, 20, 20);
+    rect(above, 1, 12, 6, 12 + span, 10);
+    rect(left, 2, 6, 11, 10, 11 + span);
+    rect(below, 3, 11, 20, 11 + span, 24);
+    rect(right, 4, 20, 13, 24, 13 + span);
+    for (Region* other : {&above, &left, &below, &right}) Region::Link(&centre, other);
+    ASSERT_EQ(centre.links.size(), 4u);
+    for (const RegionLink& link : centre.links) {
+      const PortalRule rule = PortalRule::Of(link);
+      EXPECT_EQ(rule.neighbour, link.neighbour->index);
+      for (std::int32_t px = 0; px <= 30; ++px) {
+        for (std::int32_t py = 0; py <= 30; py += 3) {
+          std::int32_t x = 0, y = 0, ruleX = 0, ruleY = 0;
+          Region::PortalPoint(link, px, py, x, y);
+          rule.Point(px, py, ruleX, ruleY);
+          EXPECT_EQ(ruleX, x) << "side " << link.side << " span " << span << " from " << px << ","
+                              << py;
+          EXPECT_EQ(ruleY, y) << "side " << link.side << " span " << span << " from " << px << ","
+                              << py;
+        }
+      }
+    }
+  }
+}
+
 TEST(PathTest, RoutesGoAroundWallsAndRepeat) {
   StageRig rig(false);
   rig.Load(WallWithGap(20));

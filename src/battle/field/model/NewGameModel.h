@@ -193,12 +193,24 @@ class NewGameModel : public GameModel {
   // portalRuleStarts_[i + 1]), in the region's link order.
   std::vector<PortalRule> portalRules_;
   std::vector<std::uint32_t> portalRuleStarts_;
-  // The region search: reached regions, their cost, hops and entry cell,
-  // and the queue (first in, first out; a region may be queued again).
-  SearchTables search_;
-  std::vector<double> searchCost_;
-  std::vector<std::int32_t> searchHops_;
-  std::vector<IntPoint> searchEntry_;
+  // The region search: what it knows of each region, small and in one
+  // entry so that a step touches little memory, and the queue (first in,
+  // first out; a region may be queued again). An entry counts only when
+  // the region's `reached` mark is the current round.
+  struct RegionSearchState {
+    double cost = 0;
+    std::int32_t hops = 0;
+    std::int16_t entryX = 0, entryY = 0;  // the start's entry is the start cell
+  };
+  struct RegionSearchMarks {
+    std::uint16_t reached = 0;
+    // The round in which the region was last taken off the queue with the
+    // cost and hops it still has: taking it off again changes nothing.
+    std::uint16_t settled = 0;
+  };
+  std::vector<RegionSearchState> searchStates_;
+  std::vector<RegionSearchMarks> searchMarks_;
+  std::uint16_t searchRound_ = 0;
   std::vector<std::int32_t> searchQueue_;
   // The nearest-cell search's visited cells and queue.
   mutable SearchTables nearCells_;

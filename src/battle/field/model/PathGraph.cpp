@@ -220,22 +220,22 @@ PortalRule PortalRule::Of(const RegionLink& link) {
   const IntRect& s = link.strip;
   PortalRule rule;
   rule.neighbour = link.neighbour->index;
-  rule.fixedIsX = link.side == 1 || link.side == 3;
-  std::int32_t from = 0, to = 0;
-  if (rule.fixedIsX) {
-    rule.fixed = link.side == 1 ? s.right : s.left;
-    from = s.top;
-    to = s.bottom;
+  const bool upright = link.side == 1 || link.side == 3;
+  const std::int32_t fixed =
+      upright ? (link.side == 1 ? s.right : s.left) : (link.side == 0 ? s.bottom : s.top);
+  const std::int32_t from = upright ? s.top : s.left;
+  const std::int32_t to = upright ? s.bottom : s.right;
+  std::int32_t low = from + 2, high = to - 3;
+  if (to - from < 6) low = high = from + (to - from) / 2;
+  const auto cell = [](std::int32_t c) { return static_cast<std::int16_t>(c); };
+  if (upright) {
+    rule.lowX = rule.highX = cell(fixed);
+    rule.lowY = cell(low);
+    rule.highY = cell(high);
   } else {
-    rule.fixed = link.side == 0 ? s.bottom : s.top;
-    from = s.left;
-    to = s.right;
-  }
-  if (to - from < 6) {
-    rule.low = rule.high = from + (to - from) / 2;
-  } else {
-    rule.low = from + 2;
-    rule.high = to - 3;
+    rule.lowY = rule.highY = cell(fixed);
+    rule.lowX = cell(low);
+    rule.highX = cell(high);
   }
   return rule;
 }
@@ -247,10 +247,9 @@ void NewGameModel::BuildPortalRules() {
     for (const RegionLink& link : region->links) portalRules_.push_back(PortalRule::Of(link));
     portalRuleStarts_.push_back(static_cast<std::uint32_t>(portalRules_.size()));
   }
-  search_.Resize(regions_.size());
-  searchCost_.assign(regions_.size(), 0);
-  searchHops_.assign(regions_.size(), 0);
-  searchEntry_.assign(regions_.size(), IntPoint{});
+  searchStates_.assign(regions_.size(), RegionSearchState{});
+  searchMarks_.assign(regions_.size(), RegionSearchMarks{});
+  searchRound_ = 0;
 }
 
 void NewGameModel::FreePathGraph() {
@@ -267,8 +266,10 @@ void NewGameModel::FreePathGraph() {
 
 void NewGameModel::AllocatePathGrids(std::int32_t w, std::int32_t h) {
   FreePathGraph();
-  pathWidth_ = std::max(w, 0);
-  pathHeight_ = std::max(h, 0);
+  // A map file gives at most 255 cells a side; the route search keeps
+  // cells in 16 bits.
+  pathWidth_ = std::clamp(w, 0, 32767);
+  pathHeight_ = std::clamp(h, 0, 32767);
   const std::size_t count =
       static_cast<std::size_t>(pathWidth_) * static_cast<std::size_t>(pathHeight_);
   blocked_.assign(count, 0);

@@ -3,6 +3,7 @@
 // One free rectangle of the battle map's path graph, with its links to the
 // rectangles that share an edge with it.
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -38,24 +39,20 @@ struct Region {
 
 // A link as the route search reads it: the neighbour's place in the region
 // list and where a path crosses, worked out once when the graph is built.
-// The crossing is at `fixed` across the shared edge and at the coming cell's
-// other coordinate clamped into [low, high] along it (low equals high on a
-// strip too narrow to clamp in: its middle).
+// The crossing is the coming cell clamped into a box: across the shared
+// edge the box is one cell wide (the fixed coordinate); along it, it spans
+// the strip less two cells at each end (its middle on a strip too narrow
+// for that).
 struct PortalRule {
   std::int32_t neighbour = 0;
-  std::int32_t fixed = 0;
-  std::int32_t low = 0, high = 0;
-  bool fixedIsX = false;  // the edge is upright (the neighbour is left or right)
+  std::int16_t lowX = 0, highX = 0;  // cells: a path grid side is at most 32767
+  std::int16_t lowY = 0, highY = 0;
 
   static PortalRule Of(const RegionLink& link);
   // The same point Region::PortalPoint gives for the link.
+  // (low never exceeds high, so clamping is min then max.)
   void Point(std::int32_t px, std::int32_t py, std::int32_t& x, std::int32_t& y) const {
-    if (fixedIsX) {
-      x = fixed;
-      y = py < low ? low : py > high ? high : py;
-    } else {
-      y = fixed;
-      x = px < low ? low : px > high ? high : px;
-    }
+    x = std::max<std::int32_t>(lowX, std::min<std::int32_t>(px, highX));
+    y = std::max<std::int32_t>(lowY, std::min<std::int32_t>(py, highY));
   }
 };

@@ -153,29 +153,47 @@ const std::vector<IntPoint>& NewGameModel::FindRoute(bool quick, FieldUnit* unit
 std::vector<IntPoint> NewGameModel::SearchRegions(Region* start, Region* goal, IntPoint startCell,
                                                   bool quick) {
   const std::size_t count = regions_.size();
-  // Costs, hops and entry cells count only for regions reached in this
-  // search (marked); the tables are kept from search to search.
-  search_.Begin();
-  std::vector<double>& cost = searchCost_;
-  std::vector<std::int32_t>& hops = searchHops_;
-  std::vector<IntPoint>& entry = searchEntry_;
+  // What the search knows of a region counts only when the region was
+  // reached in this search (this round); the tables are kept from search
+  // to search.
+  if (++searchRound_ == 0) {
+    std::fill(searchMarks_.begin(), searchMarks_.end(), RegionSearchMarks{});
+    searchRound_ = 1;
+  }
+  const std::uint16_t round = searchRound_;
+  RegionSearchState* const states = searchStates_.data();
+  RegionSearchMarks* const marks = searchMarks_.data();
   const auto startIndex = static_cast<std::size_t>(start->index);
   const auto goalIndex = static_cast<std::size_t>(goal->index);
-  search_.Mark(startIndex);
-  entry[startIndex] = startCell;
-  cost[startIndex] = 0;
-  hops[startIndex] = 0;
+  marks[startIndex] = {round, 0};
+  states[startIndex].cost = 0;
+  states[startIndex].hops = 0;
   double best = 2147483647.0;
   std::int32_t bestHops = 2147483647;
   bool found = false;
-  // First in, first out: a vector read from its front.
+  // First in, first out: a table read from its front and written at its
+  // tail (each step may write the slot past the tail; it counts only when
+  // the step queues a region).
   std::vector<std::int32_t>& queue = searchQueue_;
-  queue.clear();
-  queue.push_back(start->index);
-  for (std::size_t head = 0; head < queue.size(); ++head) {
+  if (queue.empty()) queue.resize(64);
+  queue[0] = start->index;
+  std::size_t tail = 1;
+  // Whether a step finds a cheaper way to a region it reached before is as
+  // good as random and known only after the square root; rather than guess
+  // it, the step writes its findings either into the region's entry or
+  // here.
+  RegionSearchState unchangedState;
+  RegionSearchMarks unchangedMarks;
+  for (std::size_t head = 0; head < tail; ++head) {
     const auto u = static_cast<std::size_t>(queue[head]);
-    const double cu = cost[u];
-    const std::int32_t hu = hops[u];
+    // Taken off before with the cost and hops it has now: every test below
+    // would come out as it did then (costs, hops and the best only fall),
+    // so this turn changes nothing.
+    if (marks[u].settled == round) continue;
+    marks[u].settled = round;
+    const RegionSearchState& su = states[u];
+    const double cu = su.cost;
+    const std::int32_t hu = su.hops;
     if (!(cu < best || (cu == best && hu < bestHops))) continue;
     if (u == goalIndex) {
       found = true;
@@ -184,28 +202,46 @@ std::vector<IntPoint> NewGameModel::SearchRegions(Region* start, Region* goal, I
       bestHops = std::min(bestHops, hu);
       continue;
     }
-    const IntPoint from = entry[u];
+    // Nothing is cheaper than the start, so it is taken off once.
+    const IntPoint from = u == startIndex ? startCell : IntPoint{su.entryX, su.entryY};
     const PortalRule* rule = portalRules_.data() + portalRuleStarts_[u];
     const PortalRule* const rulesEnd = portalRules_.data() + portalRuleStarts_[u + 1];
+    const auto links = static_cast<std::size_t>(rulesEnd - rule);
+    if (tail + links > queue.size()) queue.resize(2 * (tail + links));
+    std::int32_t* const slots = queue.data();
+    const std::int32_t hv = hu + 1;
     for (; rule != rulesEnd; ++rule) {
+      const std::int32_t v = rule->neighbour;
+      RegionSearchState& sv = states[v];
+      RegionSearchMarks& mv = marks[v];
+      const bool reached = mv.reached == round;
+      // A neighbour reached for no more than this region's cost, with no
+      // more hops than one beyond it: the step (never negative) can lower
+      // neither, whatever it costs.
+      if (reached && sv.cost <= cu && sv.hops <= hv) continue;
       std::int32_t px = 0, py = 0;
       rule->Point(from.x, from.y, px, py);
       const double newCost = cu + CellDistance(from.x, from.y, px, py);
-      if (newCost > best || (newCost == best && bestHops < hu + 1)) continue;
-      const auto v = static_cast<std::size_t>(rule->neighbour);
-      if (search_.Mark(v)) {
-        cost[v] = newCost;
-        hops[v] = hu + 1;
-        entry[v] = {px, py};
-        queue.push_back(rule->neighbour);
+      if (newCost > best || (newCost == best && bestHops < hv)) continue;
+      const auto entryX = static_cast<std::int16_t>(px);
+      const auto entryY = static_cast<std::int16_t>(py);
+      if (!reached) {
+        mv = {round, 0};
+        sv = {newCost, hv, entryX, entryY};
+        slots[tail++] = v;
         continue;
       }
-      if (newCost < cost[v]) {
-        cost[v] = newCost;
-        entry[v] = {px, py};
-        queue.push_back(rule->neighbour);
+      const bool cheaper = newCost < sv.cost;
+      RegionSearchState* const stateTargets[2] = {&unchangedState, &sv};
+      RegionSearchMarks* const markTargets[2] = {&unchangedMarks, &mv};
+      *stateTargets[cheaper] = {newCost, sv.hops, entryX, entryY};
+      markTargets[cheaper]->settled = 0;
+      slots[tail] = v;
+      tail += static_cast<std::size_t>(cheaper);
+      if (hv < sv.hops) {
+        sv.hops = hv;
+        mv.settled = 0;
       }
-      if (hu + 1 < hops[v]) hops[v] = hu + 1;
     }
   }
   if (!found) return {};
@@ -214,15 +250,15 @@ std::vector<IntPoint> NewGameModel::SearchRegions(Region* start, Region* goal, I
   std::vector<Region*> chain{goal};
   Region* current = goal;
   for (std::size_t guard = 0; current != start && guard <= count; ++guard) {
-    const double cc = cost[static_cast<std::size_t>(current->index)];
-    const std::int32_t hc = hops[static_cast<std::size_t>(current->index)];
+    const double cc = states[current->index].cost;
+    const std::int32_t hc = states[current->index].hops;
     Region* next = nullptr;
     double nextCost = 0;
     for (Region* v : current->neighbours) {
-      const auto vi = static_cast<std::size_t>(v->index);
-      if (!search_.Marked(vi)) continue;
-      const double cv = cost[vi];
-      const std::int32_t hv = hops[vi];
+      const RegionSearchState& sv = states[v->index];
+      if (marks[v->index].reached != round) continue;
+      const double cv = sv.cost;
+      const std::int32_t hv = sv.hops;
       const bool qualifies = cv < cc || (cv == cc && hv >= 0 && hv < hc);
       if (qualifies && (next == nullptr || cv < nextCost)) {
         next = v;
