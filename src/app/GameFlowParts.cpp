@@ -46,6 +46,8 @@ GameFlowParts::~GameFlowParts() {
   if (stageServices_ != nullptr && &manager_.gameEvent.Stage() == stageServices_.get())
     manager_.gameEvent.SetStageServices(nullptr);
   TheMapContext().fireSpotSkill = nullptr;
+  if (troopOrders_ != nullptr && &manager_.gameEvent.Troops() == troopOrders_.get())
+    manager_.gameEvent.SetTroopOrders(nullptr);
 }
 
 // ---- FlowParts ----
@@ -98,6 +100,9 @@ void GameFlowParts::CreateSides() {
   wiring_ = std::make_unique<PlayerWiring>(*player_, manager_.gameEvent, manager_.gameData);
   wiring_->Install(this, this);
   wiring_->infoLinks.closePersonSelect = [this] { ClosePersonList(); };
+  wiring_->infoLinks.powersAdjacent = [this](const PowerData& a, const PowerData& b) {
+    return manager_.gameCtrl.ArePowersAdjacent(a, b);
+  };
   wiring_->flowLink.turnController = &manager_.gameCtrl;
   selection_ = std::make_unique<SelectionInput>(*player_, manager_.gameData, this);
   strategy_ = std::make_unique<StrategyInput>(*player_, manager_.gameData, this);
@@ -119,8 +124,9 @@ void GameFlowParts::CreateSides() {
   unitLinks_ = std::make_unique<BattleScreenLinks>(*player_, manager_.gameEvent,
                                                    manager_.gameData, *screen_);
   SetUnitLinks(unitLinks_.get());
-  sideQueries_ = std::make_unique<SideQueries>(manager_.gameEvent, player_.get(), enemySide_.get(),
-                                               alliedSide_.get());
+  if (stageScene_ != nullptr) unitLinks_->fog = &stageScene_->fog;
+  sideQueries_ = std::make_unique<SideQueries>(manager_.gameEvent, player_.get(),
+                                               enemySide_.get(), alliedSide_.get());
   // The flow answers the runtime's battle questions and hands those of the
   // units and sides on to them.
   manager_.gameEvent.BattleAnswers().SetUnitQueries(sideQueries_.get());
@@ -134,7 +140,16 @@ void GameFlowParts::CreateSides() {
                                       const std::string& skill, std::int32_t x, std::int32_t y) {
     services->FireSkill(skill, x, y, 0.0);
   };
+  // The battle scene answers the stage's questions (fog, sprites, view) and
+  // hands the skills fired for show on.
+  if (stageScene_ != nullptr) {
+    stageScene_->skillShows = stageServices_.get();
+    manager_.gameEvent.SetStageServices(stageScene_.get());
+  }
   dungeon_.SetPlayer(player_.get());
+  troopOrders_ = std::make_unique<BattleTroopOrders>(
+      manager_.gameEvent, manager_.gameData, [this](std::int32_t number) { return Side(number); });
+  manager_.gameEvent.SetTroopOrders(troopOrders_.get());
   fight_ = std::make_unique<SideFight>(manager_.gameEvent, manager_.stage.get(), *sideQueries_);
   manager_.gameEvent.SetFight(fight_.get());
   // The unwatched battle routes its missiles through the unit links and is

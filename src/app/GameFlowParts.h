@@ -16,6 +16,7 @@
 #include "battle/field/objects/MenuText.h"
 #include "battle/sides/BattleStageScene.h"
 #include "battle/sides/BattleStageServices.h"
+#include "battle/sides/BattleTroopOrders.h"
 #include "battle/sides/BattleUnitLinks.h"
 #include "battle/sides/Enemy.h"
 #include "battle/sides/FlowCommanderLinks.h"
@@ -278,6 +279,8 @@ class GameFlowParts : public FlowParts,
   // The units' fighting, and the skills the event runtime fires for show.
   std::unique_ptr<BattleCombat> combat_;
   std::unique_ptr<BattleStageServices> stageServices_;
+  // The script's troop commands on the battle's troops.
+  std::unique_ptr<BattleTroopOrders> troopOrders_;
   std::unique_ptr<SelectionInput> selection_;
   std::unique_ptr<StrategyInput> strategy_;
   DungeonParts dungeon_;

@@ -1,7 +1,8 @@
 // What the application's flow parts do after a load: the hero's music may
 // start again and the strategy map's picture of the world before is let
 // go, so that the loaded scenario's picture is shown. The light layer is
-// built once over the scene area and joins the scene when it is lit.
+// built once over the scene area and joins the scene when it is lit. And
+// what the sides' creation installs for the event runtime.
 
 #include <algorithm>
 
@@ -9,6 +10,8 @@
 
 #include "app/GameFlowParts.h"
 #include "app/GameManager.h"
+#include "battle/sides/BattleStageScene.h"
+#include "battle/sides/BattleTroopOrders.h"
 #include "core/image/DibSurface.h"
 #include "core/loop/Options.h"
 #include "core/texture/TextureGrid.h"
@@ -21,33 +24,61 @@
 
 namespace {
 
-TEST(GameFlowPartsTest, ALoadLetsTheScreensForgetTheWorldBefore) {
-  ResetOptions();
-  auto device = platform::GraphicsDevice::Create({800, 600, 2000});
-  ASSERT_NE(device, nullptr);
-  D3DDevice = device.get();
+// A graphics device for the game's window parts, and the options reset.
+class GameFlowPartsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetOptions();
+    device_ = platform::GraphicsDevice::Create({800, 600, 2000});
+    ASSERT_NE(device_, nullptr);
+    D3DDevice = device_.get();
+  }
+  void TearDown() override {
+    ReleaseAllTextures();
+    D3DDevice = nullptr;
+    ResetOptions();
+  }
+
+ private:
+  std::unique_ptr<platform::GraphicsDevice> device_;
+};
+
+TEST_F(GameFlowPartsTest, ALoadLetsTheScreensForgetTheWorldBefore) {
+  GameManager manager;
+  manager.CreateGameWindowParts();
+  GameFlowParts parts(manager);
+  parts.CreateSides();
+  ASSERT_NE(parts.HumanSide(), nullptr);
+  parts.HumanSide()->heroBgmPlaying = true;
+  DibSurface picture;
+  CreateDibDC(picture, 64, 64);
+  TextureGrid& mapGrid = manager.window.view->mapGrid;
+  UploadDibToTextureGrid(mapGrid, picture);
+  picture.Release();
+  ASSERT_FALSE(mapGrid.IsEmpty());
+
+  parts.AfterLoad();
+  EXPECT_TRUE(mapGrid.IsEmpty());
+  EXPECT_FALSE(parts.HumanSide()->heroBgmPlaying);
+  manager.Reset();
+}
+
+TEST_F(GameFlowPartsTest, TheScriptsReachTheBattleScenesStageAndTheBattlesTroops) {
+  GameManager manager;
+  manager.CreateGameWindowParts();
+  manager.CreateBattleStage();
   {
-    GameManager manager;
-    manager.CreateGameWindowParts();
     GameFlowParts parts(manager);
     parts.CreateSides();
-    ASSERT_NE(parts.HumanSide(), nullptr);
-    parts.HumanSide()->heroBgmPlaying = true;
-    DibSurface picture;
-    CreateDibDC(picture, 64, 64);
-    TextureGrid& mapGrid = manager.window.view->mapGrid;
-    UploadDibToTextureGrid(mapGrid, picture);
-    picture.Release();
-    ASSERT_FALSE(mapGrid.IsEmpty());
-
-    parts.AfterLoad();
-    EXPECT_TRUE(mapGrid.IsEmpty());
-    EXPECT_FALSE(parts.HumanSide()->heroBgmPlaying);
-    manager.Reset();
+    // The stage's questions (fog, sprites, view) go to the battle scene,
+    // not to the skill shooter installed beside it.
+    EXPECT_NE(dynamic_cast<BattleStageScene*>(&manager.gameEvent.Stage()), nullptr);
+    EXPECT_NE(dynamic_cast<BattleTroopOrders*>(&manager.gameEvent.Troops()), nullptr);
   }
-  ReleaseAllTextures();
-  D3DDevice = nullptr;
-  ResetOptions();
+  // Gone with the parts.
+  EXPECT_EQ(dynamic_cast<BattleTroopOrders*>(&manager.gameEvent.Troops()), nullptr);
+  EXPECT_EQ(dynamic_cast<BattleStageScene*>(&manager.gameEvent.Stage()), nullptr);
+  manager.Reset();
 }
 
 bool OnView(const GameView& view, const Chara* chara) {
@@ -55,7 +86,7 @@ bool OnView(const GameView& view, const Chara* chara) {
          view.frontCharas.end();
 }
 
-TEST(GameFlowPartsTest, TheLightLayerJoinsTheSceneWhenLitAndIsBuiltOnce) {
+TEST(GameFlowPartsLightTest, TheLightLayerJoinsTheSceneWhenLitAndIsBuiltOnce) {
   ResetOptions();
   auto device = platform::GraphicsDevice::Create({800, 600, 20000});
   ASSERT_NE(device, nullptr);

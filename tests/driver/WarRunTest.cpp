@@ -43,6 +43,24 @@ std::int32_t BlueRingPixels(const fs::path& png) {
   return blue;
 }
 
+// The mean brightness of the box's pixels (every second one).
+double Brightness(const fs::path& png, int left, int top, int right, int bottom) {
+  const std::string bytes = testsupport::ReadBytes(png);
+  const platform::BitmapPtr bitmap =
+      platform::DecodeImage(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+  if (bitmap == nullptr) return -1;
+  double sum = 0;
+  int count = 0;
+  for (int y = top; y < bottom; y += 2) {
+    for (int x = left; x < right; x += 2) {
+      const std::uint32_t c = bitmap->At(x, y);
+      sum += (((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF)) / 3.0;
+      ++count;
+    }
+  }
+  return sum / count;
+}
+
 TEST(WarOptionTest, ValuesAreChecked) {
   DriverOptions options;
   std::string error;
@@ -58,6 +76,19 @@ TEST(WarOptionTest, ValuesAreChecked) {
   const char* ownGame[] = {"driver", "--root", "r", "--war", "iron_fort", "--watch"};
   DriverOptions third;
   EXPECT_FALSE(ParseDriverOptions(6, ownGame, third, error));
+  const char* player[] = {"driver",  "--root",     "r",     "--war",       "iron_fort",
+                          "--blind", "--attacker", "selen", "--war-player"};
+  DriverOptions fourth;
+  ASSERT_TRUE(ParseDriverOptions(9, player, fourth, error)) << error;
+  EXPECT_TRUE(fourth.war.player);
+  EXPECT_TRUE(fourth.war.blind);
+  // The player needs a power to lead; the fog needs a war.
+  const char* noPower[] = {"driver", "--root", "r", "--war", "iron_fort", "--war-player"};
+  DriverOptions fifth;
+  EXPECT_FALSE(ParseDriverOptions(6, noPower, fifth, error));
+  const char* noWarBlind[] = {"driver", "--root", "r", "--blind"};
+  DriverOptions sixth;
+  EXPECT_FALSE(ParseDriverOptions(4, noWarBlind, sixth, error));
 }
 
 TEST(WarRunTest, AWarIsFoughtWatchedAndUnwatchedAndItsResultTold) {
@@ -159,6 +190,37 @@ TEST(WarRunTest, AWatchedWarIsFoughtToARealResultThatItsSeedRepeats) {
     result = text.substr(ended, text.find('\n', over) - ended);
   }
   EXPECT_EQ(results[0], results[1]);
+}
+
+// The player leads the attacker (the opening clicked through by
+// tests/driver/inputs/war_player.txt) with the fog of war on: the castle
+// lies in fog except where the player's army, coming in at the gate, sees.
+TEST(WarRunTest, ThePlayersSiegeLiesInFogWhereItsArmyDoesNotSee) {
+  testsupport::TempDir root, out;
+  for (const char* folder : {"a_default", "a_system"}) {
+    testsupport::CopyTree(testsupport::SourceDir() / folder, root.Path() / folder);
+  }
+  const fs::path log = out.Path() / "log.txt";
+  const fs::path input =
+      testsupport::SourceDir() / "tests" / "driver" / "inputs" / "war_player.txt";
+  const int code =
+      RunDriverWith("--root '" + root.Path().string() + "' --frames 3000 --shot-every 50 --out '" +
+                        out.Path().string() + "' --input '" + input.string() +
+                        "' --war iron_fort --attacker selen --war-player --blind",
+                    log);
+  const std::string text = testsupport::ReadBytes(log);
+  ASSERT_EQ(code, 0) << text;
+  EXPECT_NE(text.find("driver: war over: "), std::string::npos) << text;
+  const std::size_t scene = text.find("driver: war: the battle scene from frame ");
+  ASSERT_NE(scene, std::string::npos) << text;
+  const int shot = (std::atoi(text.c_str() + scene + 41) / 50 + 2) * 50;
+  char name[32];
+  std::snprintf(name, sizeof name, "frame_%06d.png", shot);
+  // The castle's far wall in fog, the yard by the gate seen.
+  const double far = Brightness(out.Path() / name, 120, 120, 820, 180);
+  const double near = Brightness(out.Path() / name, 120, 560, 820, 660);
+  EXPECT_GT(far, 0) << name;
+  EXPECT_LT(far, near * 0.6) << name;
 }
 
 }  // namespace

@@ -77,6 +77,14 @@ bool ParseDriverOptions(int argc, const char* const* argv, DriverOptions& option
       options.war.unwatched = true;
       continue;
     }
+    if (arg == "--war-player") {
+      options.war.player = true;
+      continue;
+    }
+    if (arg == "--blind") {
+      options.war.blind = true;
+      continue;
+    }
     if (i + 1 >= argc) {
       error = arg + " needs a value";
       return false;
@@ -149,6 +157,14 @@ bool ParseDriverOptions(int argc, const char* const* argv, DriverOptions& option
     error = "--attacker and --unwatched need --war";
     return false;
   }
+  if ((options.war.player || options.war.blind) && !war) {
+    error = "--war-player and --blind need --war";
+    return false;
+  }
+  if (options.war.player && options.war.attacker.empty()) {
+    error = "--war-player needs --attacker";
+    return false;
+  }
   if (war && (options.watch || options.newGame || !options.load.empty())) {
     error = "--war starts its own game: no --watch, --new-game or --load with it";
     return false;
@@ -200,6 +216,9 @@ const char* DriverUsage() {
          "  --attacker POWER  with --war, the attacking power (default: the strongest\n"
          "                    power next to SPOT)\n"
          "  --unwatched       with --war, the battle is fought unwatched\n"
+         "  --war-player      with --war and --attacker, the new game is led by the\n"
+         "                    attacker: the player takes part in the war\n"
+         "  --blind           with --war, the new game has the fog of war on\n"
          "  --help            this text\n"
          "\n"
          "Exit codes: 0 normal end; the program's own code when start-up or a frame\n"

@@ -227,8 +227,9 @@ void AnswerWatchQuestion(std::int32_t frame) {
 std::string StartDriverWar(const WarOptions& options) {
   if (options.spot.empty()) return "";
   GameManager& manager = Manager();
-  const std::string error = StartDriverNewGame("");
+  const std::string error = StartDriverNewGame(options.player ? options.attacker : "");
   if (!error.empty()) return error;
+  if (options.blind) Data().SetVar("@mode_blind", 1, true);
   GameEvent& flow = manager.gameEvent;
   if (auto* parts = dynamic_cast<GameFlowParts*>(manager.flowParts.get())) {
     if (WarMapLink* map = parts->WarMap()) map->offerOtherBattles = !options.unwatched;

@@ -8,7 +8,10 @@
 // battle map (the driver answers the question whether to watch it), or
 // unwatched (in the simulation window on the strategy map, whose forces it
 // tells). When the war is over and the strategy map is back, the driver
-// tells the winner and the losses and ends. Test tooling.
+// tells the winner and the losses and ends. With "--war-player" the new
+// game is led by the attacker, so the player takes part in the war; with
+// "--blind" the new game has the fog of war on (as a scenario whose
+// "blind" is "on"). Test tooling.
 
 #include <cstdint>
 #include <string>
@@ -17,6 +20,8 @@ struct WarOptions {
   std::string spot;  // empty: no war
   std::string attacker;
   bool unwatched = false;
+  bool player = false;  // the attacker is the player's power
+  bool blind = false;   // the fog of war is on
 };
 
 // Starts the watched game on its way to the strategy map; an error text,

@@ -259,6 +259,11 @@ void BattleStageScene::SetBlindMode(std::int32_t mode) {
   ShowFog(mode != 0);
 }
 
+void BattleStageScene::FireSkill(const std::string& skill, std::int32_t x, std::int32_t y,
+                                 double angle) {
+  if (skillShows != nullptr) skillShows->FireSkill(skill, x, y, angle);
+}
+
 std::int32_t BattleStageScene::ViewOriginX() const {
   return root_.window.screen.left;
 }

@@ -49,6 +49,8 @@ class BattleStageScene : public BattleField, public StageServices, private FogFl
   // alpha, whether the fog stays lifted, whether the battle has fog (null:
   // no mini-map).
   std::function<void(std::int32_t, bool, bool)> paintMiniMap;
+  // Who fires the skills scripts show (null: nobody).
+  StageServices* skillShows = nullptr;
 
   // ---- BattleField ----
   void ResetOverlays() override;
@@ -70,6 +72,7 @@ class BattleStageScene : public BattleField, public StageServices, private FogFl
   void HideChara(const std::string& key) override;
   void ReverseChara(const std::string& key) override;
   void SetBlindMode(std::int32_t mode) override;
+  void FireSkill(const std::string& skill, std::int32_t x, std::int32_t y, double angle) override;
   std::int32_t ViewOriginX() const override;
   std::int32_t ViewOriginY() const override;
   IntPoint BattleHome() const override;

@@ -1,5 +1,6 @@
 #include "battle/sides/BattleUnitLinks.h"
 
+#include "battle/field/objects/Blind.h"
 #include "battle/sides/BattleSimulation.h"
 #include "battle/sides/Player.h"
 #include "battle/sides/WindowTable.h"
@@ -87,4 +88,12 @@ void BattleUnitLinks::AddSimulatedUnit(Unit& unit) {
 
 void BattleUnitLinks::HoldSimulation(std::int32_t steps) {
   if (simulation_ != nullptr) simulation_->Hold(steps);
+}
+
+bool BattleUnitLinks::IsFogOn() const {
+  return fog != nullptr && fog->IsBuilt();
+}
+
+void BattleUnitLinks::RevealFog(Unit& unit) {
+  if (fog != nullptr) fog->Reveal(unit);
 }

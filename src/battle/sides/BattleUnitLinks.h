@@ -1,14 +1,15 @@
 #pragma once
 
 // What the battle units reach through the human side and the game flow:
-// the player's dialogs and formation, the lone hero's part in a battle and
-// the nearest friendly territory over the roads. The fog, the mini-map, the
-// speech boards, the player's selection views and the war flow's castle
-// checks are not built yet and keep the base's answers.
+// the player's dialogs and formation, the lone hero's part in a battle, the
+// nearest friendly territory over the roads and the battle scene's fog. The
+// mini-map, the speech boards, the player's selection views and the war
+// flow's castle checks are not built yet and keep the base's answers.
 
 #include "battle/units/UnitLinks.h"
 
 class BattleSimulation;
+class Blind;
 class GameData;
 class GameEvent;
 class Player;
@@ -17,6 +18,12 @@ class BattleUnitLinks : public UnitLinks {
  public:
   BattleUnitLinks(Player& player, GameEvent& flow, GameData& data)
       : player_(player), flow_(flow), data_(data) {}
+
+  // The battle scene's fog (null: none). While it is built the battle has
+  // fog: the player's units see and clear it around them.
+  Blind* fog = nullptr;
+  bool IsFogOn() const override;
+  void RevealFog(Unit& unit) override;
 
   // An empty sound plays none.
   void OpenDialog(const std::string& text, const std::string& sound) override;

@@ -213,3 +213,21 @@ bool PlayerInfoLinks::IsGameCleared() {
 std::int32_t PlayerInfoLinks::PlayMode() {
   return player_.Flow().PlayMode();
 }
+
+// ---- Diplomacy's joint front ----
+
+PowerData* PlayerInfoLinks::DiplomacyPartner() {
+  return TheWindowTable().diplomacy.offeringPower;
+}
+
+void PlayerInfoLinks::SetJointFrontTarget(PowerData* target) {
+  TheWindowTable().diplomacy.targetPower = target;
+}
+
+IntRect PlayerInfoLinks::DiplomacyRect() {
+  return TheWindowTable().diplomacy.rect;
+}
+
+bool PlayerInfoLinks::PowersAdjacent(const PowerData& a, const PowerData& b) {
+  return powersAdjacent && powersAdjacent(a, b);
+}

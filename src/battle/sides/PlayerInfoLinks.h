@@ -4,9 +4,9 @@
 // the running game's screens: the player's dialogs, sounds and pictures,
 // the strategy map's marks and view, the turn controller's phase, and the
 // help, detail, roster, war, hiring and shop windows, the command menu and
-// the power panel and the hero's troop of the window table. The diplomacy
-// window's questions (the joint front) keep their "nothing there" answers
-// until it joins them (InfoWindowLinks).
+// the power panel and the hero's troop of the window table, and the
+// diplomacy window's joint front (its partner, its window and the enemy
+// picked from the powers list).
 
 #include <functional>
 
@@ -72,8 +72,19 @@ class PlayerInfoLinks : public InfoWindowLinks {
   bool IsGameCleared() override;
   std::int32_t PlayMode() override;
 
+  // ---- Diplomacy's joint front ----
+  // The power offered the joint front in the diplomacy window; the enemy
+  // picked goes there too.
+  PowerData* DiplomacyPartner() override;
+  void SetJointFrontTarget(PowerData* target) override;
+  IntRect DiplomacyRect() override;
+  bool PowersAdjacent(const PowerData& a, const PowerData& b) override;
+
   // The person list of the power choice belongs to the selection screens.
   std::function<void()> closePersonSelect;
+  // Whether two powers hold territories next to each other (the turn
+  // controller's answer; null: never).
+  std::function<bool(const PowerData&, const PowerData&)> powersAdjacent;
 
  private:
   Player& player_;

@@ -126,3 +126,24 @@ void StrategyWindowServices::SetupHeroBattle(SpotData& spot, UnitData& hero) {
 void StrategyWindowServices::DetachHeroFlag() {
   if (heroFlag != nullptr && heroFlag->shown) heroFlag->Detach();
 }
+
+StrategyWindowServices::~StrategyWindowServices() {
+  HideDragPicture();
+}
+
+// ---- The joint front's enemy ----
+
+void StrategyWindowServices::OpenPowersList(const IntRect& /*beside*/) {
+  // The list places itself beside the diplomacy window.
+  PowersInfoWnd& list = TheWindowTable().powersList;
+  if (list.attached) list.Open(true);
+}
+
+void StrategyWindowServices::ClosePowersList() {
+  PowersInfoWnd& list = TheWindowTable().powersList;
+  if (list.IsOpen()) list.Close(true);
+}
+
+PowerData* StrategyWindowServices::PickedPower() const {
+  return TheWindowTable().diplomacy.targetPower;
+}

@@ -3,9 +3,9 @@
 // What the hero's, diplomacy, politics and dungeon windows reach through the
 // player's controller (its dialogs, notices and strategy-window closing)
 // and the window table (the help, roster, war, hiring, tool, detail and
-// status windows), the drag picture of the hero's troop, the hero's flag
-// and the battle the hero's raised flag starts (through the war flow's
-// declaration). The powers list's joint-front choice and the computer
+// status windows), the powers list for the joint front's enemy, the drag
+// picture of the hero's troop, the hero's flag and the battle the hero's
+// raised flag starts (through the war flow's declaration). The computer
 // powers' answers to offers answer "nothing there" here until their owners
 // extend this class.
 
@@ -18,6 +18,7 @@ class Player;
 class StrategyWindowServices : public StrategyWindowLinks {
  public:
   explicit StrategyWindowServices(Player& player) : player_(player) {}
+  ~StrategyWindowServices() override;
 
   void AskDecision(const std::string& text, const std::string& replyKey) override;
   void ShowError(const std::string& text) override;
@@ -38,7 +39,12 @@ class StrategyWindowServices : public StrategyWindowLinks {
   // The point is the window's top-right corner.
   void OpenHoverStatus(UnitData& unit, std::int32_t x, std::int32_t y) override;
   void CloseHoverStatus() override;
-
+  // The powers list in its joint-front form beside the diplomacy window;
+  // the enemy picked there is kept by the diplomacy window.
+  void OpenPowersList(const IntRect& beside) override;
+  void ClosePowersList() override;
+  PowerData* PickedPower() const override;
+  // The picture of the dragged unit follows the mouse.
   void ShowDragChip(const std::string& chip, IntPoint topLeft) override;
   void HideDragPicture() override;
   void SetupHeroBattle(SpotData& spot, UnitData& hero) override;

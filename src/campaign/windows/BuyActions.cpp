@@ -11,6 +11,7 @@
 #include "core/Sjis.h"
 #include "platform/gdi/DrawContext.h"
 #include "script/GameData.h"
+#include "ui/talk/TalkWindowParts.h"
 #include "world/power/PowerData.h"
 #include "world/unit/UnitData.h"
 
@@ -65,7 +66,7 @@ void BuyWnd::Sell(const std::string& item) {
     links_->RefreshHeroMenu();
   }
   BuildList(true);
-  PlaySe("drop");
+  talk::PlayEffect(*this, "drop");
 }
 
 void BuyWnd::Equip(const std::string& item) {
@@ -99,7 +100,7 @@ void BuyWnd::Equip(const std::string& item) {
   }
   if (!data.FindVarValues("@stockitem", item).empty()) {
     data.EraseVarValue("@stockitem", item);
-    PlaySe("drag");
+    talk::PlayEffect(*this, "drag");
   } else {
     const std::int32_t price = data.GetProperty(item, "price", "skill").number;
     std::int32_t* purse = Purse();
@@ -109,7 +110,7 @@ void BuyWnd::Equip(const std::string& item) {
       return;
     }
     if (purse != nullptr) *purse -= price;
-    PlaySe("decide2");
+    talk::PlayEffect(*this, "decide2");
   }
   unit->AddItem(item, !pressedWithLeft);
   if (itemLimit_) data.EraseVarValue("@item" + std::to_string(kind), item);
@@ -133,5 +134,5 @@ void BuyWnd::TakeOffItem() {
   data_->SetVarString("@stockitem", item, false);
   BuildList(true);
   if (links_ != nullptr) links_->RedrawStatusUnitPage();
-  PlaySe("drop");
+  talk::PlayEffect(*this, "drop");
 }

@@ -4,7 +4,6 @@
 
 #include "campaign/select/WindowBits.h"
 #include "campaign/windows/CampaignWindowLinks.h"
-#include "campaign/windows/TextLine.h"
 #include "core/Sjis.h"
 #include "core/loop/GameMngBase.h"
 #include "core/loop/GameWindow.h"
@@ -13,6 +12,8 @@
 #include "script/GameData.h"
 #include "ui/font/ButtonFlashMark.h"
 #include "ui/font/UiFonts.h"
+#include "ui/talk/TalkWindowParts.h"
+#include "ui/text/TextLayout.h"
 #include "world/ContextSettings.h"
 
 namespace {
@@ -103,10 +104,6 @@ std::int32_t BuyWnd::Close(bool animate) {
   return FadeWnd::Close(animate);
 }
 
-void BuyWnd::PlaySe(const char* name) {
-  if (owner != nullptr && owner->owner != nullptr) owner->owner->PlaySe(name, nullptr);
-}
-
 void BuyWnd::DrawHeader() {
   if (!frameSurface.HasDC()) return;
   platform::DrawContext& dc = *frameSurface.dc;
@@ -178,7 +175,7 @@ std::int32_t BuyWnd::OnPress(bool left, std::int32_t x, std::int32_t y) {
     if (!left || tab == currentTab) return MouseResult::Handled;
     currentTab = tab;
     BuildList(true);
-    PlaySe("change");
+    talk::PlayEffect(*this, "change");
     return MouseResult::Swallowed;
   }
   return MouseResult::NotHandled;

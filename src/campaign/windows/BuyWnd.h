@@ -104,7 +104,6 @@ class BuyWnd : public FadeWnd {
   // power's; null when the player has neither.
   std::int32_t* Purse() const;
   std::int32_t ItemKind(const std::string& item) const;
-  void PlaySe(const char* name);
 
   GameData* data_ = nullptr;
   CampaignWindowLinks* links_ = nullptr;

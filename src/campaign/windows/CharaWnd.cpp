@@ -27,6 +27,8 @@
 #include "script/GameData.h"
 #include "ui/font/ButtonFlashMark.h"
 #include "ui/font/UiFonts.h"
+#include "ui/talk/TalkWindowParts.h"
+#include "ui/text/TextLayout.h"
 #include "world/ContextSettings.h"
 #include "world/power/PowerData.h"
 #include "world/rules/UnitOrders.h"
@@ -48,15 +50,6 @@ constexpr std::uint32_t kBackFill = 0xA00000;     // RGB(0, 0, 160)
 constexpr std::int32_t kChipTop = 4;
 constexpr std::int32_t kChipBottom = 40;
 constexpr std::int32_t kHoverStatusTop = 160;
-
-void DrawLine(platform::DrawContext& dc, const std::string& text, const IntRect& r,
-              platform::HAlign align, platform::VAlign vertical = platform::VAlign::Center) {
-  platform::TextFormat format;
-  format.horizontal = align;
-  format.vertical = vertical;
-  format.singleLine = true;
-  dc.DrawText(text, ToPlatformRect(r), format);
-}
 
 const char* RankSuffix(std::int32_t rank) {
   switch (rank) {
@@ -190,10 +183,6 @@ Spot* CharaWnd::IconOf(const SpotData* record) const {
   return dynamic_cast<Spot*>(FindSpotIcon(*table, record->id));
 }
 
-void CharaWnd::PlaySe(const char* name) {
-  if (owner != nullptr && owner->owner != nullptr) owner->owner->PlaySe(name, nullptr);
-}
-
 // ---- Opening ----
 
 void CharaWnd::OpenForSpot(SpotData& shown) {
@@ -226,7 +215,7 @@ void CharaWnd::OpenForSpot(SpotData& shown) {
     Open(&motion);
     if (!war.IsUp() && icon != nullptr && icon->IsShown()) icon->ShowMark(2);
   }
-  PlaySe("open");
+  talk::PlayEffect(*this, "open");
 }
 
 // ---- Refresh ----
@@ -287,7 +276,7 @@ void CharaWnd::DrawHeader() {
   dc.DrawEdge(ToPlatformRect(layout.topBarRect), platform::EdgeKind::Etched);
   dc.SelectFont(GetUiFont(UiFont::Normal14));
   dc.SetTextColour(ColorWhite);
-  DrawLine(dc, spot->GetName(), layout.titleRect, platform::HAlign::Left);
+  DrawTextLine(dc, spot->GetName(), layout.titleRect, platform::HAlign::Left);
   if (governor != nullptr) {
     const std::int32_t rank = governor->GetRank();
     std::string line = rank == 4 ? Sjis("君主 ") + governor->GetName()
@@ -296,7 +285,7 @@ void CharaWnd::DrawHeader() {
     r.right -= 4;
     dc.SelectFont(GetUiFont(UiFont::Normal12));
     dc.SetTextColour(ColorOrange);
-    DrawLine(dc, line, r, platform::HAlign::Right);
+    DrawTextLine(dc, line, r, platform::HAlign::Right);
   }
   summaryLine = Sjis("経済 ") + std::to_string(spot->gain) + Sjis("    城壁 ") +
                 std::to_string(spot->castle) + Sjis("    戦力 ") +
@@ -304,7 +293,7 @@ void CharaWnd::DrawHeader() {
                 std::to_string(spot->CountTroops()) + "/" + std::to_string(spot->capacity);
   dc.SelectFont(GetUiFont(UiFont::Normal14));
   dc.SetTextColour(ColorCyan);
-  DrawLine(dc, summaryLine, layout.summaryRect, platform::HAlign::Center);
+  DrawTextLine(dc, summaryLine, layout.summaryRect, platform::HAlign::Center);
   dc.SetTextColour(ColorWhite);
 }
 
@@ -318,8 +307,8 @@ void CharaWnd::DrawLineButtons(std::int32_t row, bool front) {
   dc.SelectFont(GetUiFont(UiFont::Normal12));
   dc.SetTextColour(ColorWhite);
   dc.SetBackgroundMode(platform::BackgroundMode::Transparent);
-  DrawLine(dc, "F", f, platform::HAlign::Center);
-  DrawLine(dc, "B", b, platform::HAlign::Center);
+  DrawTextLine(dc, "F", f, platform::HAlign::Center);
+  DrawTextLine(dc, "B", b, platform::HAlign::Center);
 }
 
 void CharaWnd::DrawRows(const std::vector<UnitData*>& leaders) {
@@ -358,14 +347,18 @@ void CharaWnd::DrawRows(const std::vector<UnitData*>& leaders) {
       if (unit->actedTurn >= turn && (mode == 0 || mode == 4)) {
         dc.SetTextColour(ColorYellow);
         dc.SetBackgroundMode(platform::BackgroundMode::Opaque);
-        DrawLine(dc, "E", chipArea, platform::HAlign::Center);
+        DrawTextLine(dc, "E", chipArea, platform::HAlign::Center);
         dc.SetBackgroundMode(platform::BackgroundMode::Transparent);
       }
       if (inSortie) dc.FrameRect(ToPlatformRect(chipArea), kSortieFrame);
       dc.SetTextColour(ColorWhite);
-      DrawLine(dc, LevelText(unit->level, layout.cellWidth),
-               {r.left, r.top + kChipBottom, r.right, r.bottom}, platform::HAlign::Center,
-               platform::VAlign::Top);
+      // The level under the chip, at the top of the space left.
+      platform::TextFormat level;
+      level.horizontal = platform::HAlign::Center;
+      level.vertical = platform::VAlign::Top;
+      level.singleLine = true;
+      dc.DrawText(LevelText(unit->level, layout.cellWidth),
+                  ToPlatformRect({r.left, r.top + kChipBottom, r.right, r.bottom}), level);
     }
   }
 }

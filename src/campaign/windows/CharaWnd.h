@@ -150,7 +150,6 @@ class CharaWnd : public FadeWnd {
   void PlacePicture(std::int32_t x, std::int32_t y);
   // Frames a cell rectangle in the drop colour, width pixels thick.
   void FrameCell(const IntRect& r, std::int32_t width);
-  void PlaySe(const char* name);
   void RememberTouched(CharaWnd* roster);
 
   GameData* data_ = nullptr;

@@ -18,6 +18,7 @@
 #include "event/services/TurnQueries.h"
 #include "platform/gdi/DrawContext.h"
 #include "script/GameData.h"
+#include "ui/talk/TalkWindowParts.h"
 #include "world/power/PowerData.h"
 #include "world/spot/SpotData.h"
 #include "world/unit/UnitData.h"
@@ -63,7 +64,7 @@ std::int32_t CharaWnd::PressLineButton(std::int32_t x, std::int32_t y) {
         UnitData::SetTroopLine(*leader, front);
         DrawLineButtons(row, front);
         FrameWnd::Redraw(0, false);
-        PlaySe("change");
+        talk::PlayEffect(*this, "change");
       }
       return MouseResult::Swallowed;
     }
@@ -109,7 +110,7 @@ std::int32_t CharaWnd::StartDrag(bool /*left*/, std::int32_t x, std::int32_t y, 
   links.ShowHelp(
       Sjis("ドラッグ中のユニットをスクロールバーの上下に合わせる事で\n"
            "ウィンドウ内をスクロールできます。"));
-  PlaySe("drag");
+  talk::PlayEffect(*this, "drag");
   if (!WarWindowUp()) MarkUnreachableRosters(*spot, true);
   return MouseResult::Capture;
 }
@@ -188,7 +189,7 @@ std::int32_t CharaWnd::MoveDrag(std::int32_t x, std::int32_t y) {
       icon->bounce = 0;
       icon->label.alpha = 128;
       links.ShowSpotInfo(*icon->spot);
-      PlaySe("cursor8");
+      talk::PlayEffect(*this, "cursor8");
     }
   }
   return MouseResult::Handled;
@@ -301,7 +302,7 @@ std::int32_t CharaWnd::Drop(std::int32_t x, std::int32_t y) {
   links.CloseStatus();
   links.CloseSecondHiring();
   if (owner != nullptr) owner->RemoveFrontView(&dragPicture);
-  PlaySe("drop");
+  talk::PlayEffect(*this, "drop");
   if (!warUp && source != nullptr) MarkUnreachableRosters(*source, false);
   return MouseResult::Handled;
 }

@@ -1,7 +1,6 @@
 #include "campaign/windows/DiploWnd.h"
 
 #include <algorithm>
-#include <numeric>
 
 #include "campaign/windows/MenuWnd.h"
 #include "campaign/windows/PowerSortKeys.h"
@@ -15,6 +14,8 @@
 #include "script/GameData.h"
 #include "ui/font/ButtonFlashMark.h"
 #include "ui/font/UiFonts.h"
+#include "ui/talk/TalkWindowParts.h"
+#include "ui/text/TextLayout.h"
 #include "world/ContextSettings.h"
 #include "world/WorldLinks.h"
 #include "world/power/PowerData.h"
@@ -72,15 +73,11 @@ void DiploWnd::Attach(GameWindow* newOwner, WindowList* newPlayer, GameData* dat
   SetWindowText(*this, UiFont::Normal12, ColorBlue);
 }
 
-void DiploWnd::PlaySe(const char* name) {
-  if (owner != nullptr && owner->owner != nullptr) owner->owner->PlaySe(name, nullptr);
-}
-
 void DiploWnd::Open(std::int32_t x, std::int32_t y) {
   links_->ClosePowersList();
   Refresh(false);
   OpenCentred(*this, IntPoint{x, y}, true, {32, 32});
-  PlaySe("open");
+  talk::PlayEffect(*this, "open");
 }
 
 std::vector<PowerData*> DiploWnd::Collect() {
@@ -90,16 +87,7 @@ std::vector<PowerData*> DiploWnd::Collect() {
     if (power != nullptr && power != data_->playerPower && power->HasVisibleSpot())
       powers.push_back(power);
   }
-  const std::vector<std::int32_t> keys =
-      ComputePowerSortKeys(powers, *data_, data_->playerPower, sortColumn);
-  std::vector<std::size_t> order(powers.size());
-  std::iota(order.begin(), order.end(), 0);
-  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-    return sortDescending ? keys[a] > keys[b] : keys[a] < keys[b];
-  });
-  std::vector<PowerData*> sorted;
-  for (const std::size_t i : order) sorted.push_back(powers[i]);
-  return sorted;
+  return SortPowers(powers, *data_, data_->playerPower, sortColumn, sortDescending);
 }
 
 bool DiploWnd::IsMarked(const PowerData& power) const {
@@ -150,16 +138,15 @@ void DiploWnd::DrawRow(std::int32_t row) {
   rowRects[static_cast<std::size_t>(row)] = name;
   DrawFlagHalf(dc, power.flag, name.left, name.top);
   dc.SelectFont(GetUiFont(UiFont::Normal12));
-  DrawTextInRect(dc, power.GetName(), {name.left + 36, name.top, name.right, name.bottom},
-                 platform::HAlign::Left);
+  DrawTextLine(dc, power.GetName(), {name.left + 36, name.top, name.right, name.bottom},
+               platform::HAlign::Left);
   dc.SelectFont(GetUiFont(UiFont::Normal14));
   const std::int32_t friendship = mine != nullptr ? data_->GetFriendship(mine, &power) : Unset;
-  DrawTextInRect(dc, friendship == Unset ? std::string() : std::to_string(friendship),
-                 ColumnRect(1, row), platform::HAlign::Center);
-  DrawTextInRect(dc, std::to_string(power.SumSpotStrength()), ColumnRect(2, row),
-                 platform::HAlign::Center);
-  DrawTextInRect(dc, std::to_string(power.GetIncome()), ColumnRect(3, row),
-                 platform::HAlign::Center);
+  DrawTextLine(dc, friendship == Unset ? std::string() : std::to_string(friendship),
+               ColumnRect(1, row), platform::HAlign::Center);
+  DrawTextLine(dc, std::to_string(power.SumSpotStrength()), ColumnRect(2, row),
+               platform::HAlign::Center);
+  DrawTextLine(dc, std::to_string(power.GetIncome()), ColumnRect(3, row), platform::HAlign::Center);
   DrawOfferButton(row, false, false);
   DrawOfferButton(row, true, false);
   for (std::int32_t j = 0; j < kColumns; ++j) dc.FrameRect(ToRect(ColumnRect(j, row)), kCellFrame);
@@ -177,7 +164,7 @@ void DiploWnd::DrawOfferButton(std::int32_t row, bool alliance, bool pressed) {
   dc.SelectFont(GetUiFont(UiFont::Normal12));
   if (IsMarked(power)) {
     dc.FillRect(ToRect(r), kWindowKeyColour);
-    DrawTextInRect(dc, label, r, platform::HAlign::Center);
+    DrawTextLine(dc, label, r, platform::HAlign::Center);
     dc.FrameRect(ToRect(r), kDisabledFrame);
     live = IntRect{};
     return;
@@ -259,7 +246,7 @@ std::int32_t DiploWnd::OnClick(std::int32_t x, std::int32_t y) {
     sortColumn = item;
     sortDescending = pressedWithLeft;
     Refresh(true);
-    PlaySe(pressedWithLeft ? "decide12" : "decide4");
+    talk::PlayEffect(*this, pressedWithLeft ? "decide12" : "decide4");
   } else {
     Offer(item % 100, item >= kAllianceItem);
   }
@@ -274,7 +261,7 @@ void DiploWnd::Offer(std::int32_t row, bool alliance) {
     offeringPower = power;
     targetPower = nullptr;
     links_->OpenPowersList(rect);
-    PlaySe("open");
+    talk::PlayEffect(*this, "open");
     return;
   }
   offeringPower = mine;

@@ -79,7 +79,6 @@ class DiploWnd : public FadeWnd {
   std::int32_t ItemAt(std::int32_t x, std::int32_t y, bool names);
   const IntRect& ItemRect(std::int32_t item) const;
   void Offer(std::int32_t row, bool alliance);
-  void PlaySe(const char* name);
 
   GameData* data_ = nullptr;
   StrategyWindowLinks* links_ = nullptr;

@@ -14,6 +14,8 @@
 #include "script/GameData.h"
 #include "ui/font/ButtonFlashMark.h"
 #include "ui/font/UiFonts.h"
+#include "ui/talk/TalkWindowParts.h"
+#include "ui/text/TextLayout.h"
 #include "world/ContextSettings.h"
 #include "world/spot/SpotData.h"
 
@@ -54,10 +56,6 @@ std::string DungeonWnd::FloorName(std::int32_t index) const {
   return data_ != nullptr ? GetDungeonFloorName(*data_, dungeonName, index) : std::string();
 }
 
-void DungeonWnd::PlaySe(const char* name) {
-  if (owner != nullptr && owner->owner != nullptr) owner->owner->PlaySe(name, nullptr);
-}
-
 void DungeonWnd::Open(SpotData* spot, const std::string& dungeon) {
   Close(false);
   dungeonName = dungeon;
@@ -79,7 +77,7 @@ void DungeonWnd::Open(SpotData* spot, const std::string& dungeon) {
     holdsLock = true;
     if (owner != nullptr && owner->owner != nullptr) owner->owner->task.TakeLock(kLock);
   }
-  PlaySe("army");
+  talk::PlayEffect(*this, "army");
 }
 
 void DungeonWnd::BuildList() {
@@ -100,8 +98,8 @@ void DungeonWnd::BuildList() {
     frame.FillRect(ToRect(titleRect_), kWindowKeyColour);
     frame.SelectFont(GetUiFont(UiFont::Bold16));
     frame.SetTextColour(ColorBlue);
-    DrawTextInRect(frame, data_->GetProperty(dungeonName, "name", "dungeon").text, titleRect_,
-                   platform::HAlign::Center);
+    DrawTextLine(frame, data_->GetProperty(dungeonName, "name", "dungeon").text, titleRect_,
+                 platform::HAlign::Center);
   }
   for (std::int32_t i = 0; i < floorCount; ++i) {
     floorRects.push_back(FloorRect(i));
@@ -150,7 +148,7 @@ std::int32_t DungeonWnd::OnClick(std::int32_t x, std::int32_t y) {
   if (Contains(floorRects[static_cast<std::size_t>(floor)], ScreenToContent(x, y))) {
     chosenFloor = floor;
     links_->AskDecision(FloorName(floor) + Sjis("$を探索しますか？"), "dungeon");
-    PlaySe("army");
+    talk::PlayEffect(*this, "army");
   }
   return MouseResult::Handled;
 }

@@ -52,7 +52,6 @@ class DungeonWnd : public FadeWnd {
  private:
   void DrawFloor(std::int32_t index, bool pressed);
   std::string FloorName(std::int32_t index) const;
-  void PlaySe(const char* name);
 
   GameData* data_ = nullptr;
   StrategyWindowLinks* links_ = nullptr;

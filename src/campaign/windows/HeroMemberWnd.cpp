@@ -12,6 +12,8 @@
 #include "script/GameData.h"
 #include "ui/font/ButtonFlashMark.h"
 #include "ui/font/UiFonts.h"
+#include "ui/talk/TalkWindowParts.h"
+#include "ui/text/TextLayout.h"
 #include "world/ContextSettings.h"
 #include "world/unit/UnitData.h"
 
@@ -73,10 +75,6 @@ UnitData* HeroMemberWnd::Hero() const {
   return data_ != nullptr ? data_->hero : nullptr;
 }
 
-void HeroMemberWnd::PlaySe(const char* name) {
-  if (owner != nullptr && owner->owner != nullptr) owner->owner->PlaySe(name, nullptr);
-}
-
 IntRect HeroMemberWnd::ChipArea(std::int32_t cell) const {
   const IntRect& r = cellRects[static_cast<std::size_t>(cell)];
   return {r.left, 12, r.right, 48};
@@ -97,7 +95,7 @@ void HeroMemberWnd::Open(std::int32_t x, std::int32_t y) {
   links_->CloseSpotWindows();
   Refresh(false);
   OpenCentred(*this, IntPoint{x, y}, true, {32, 16});
-  PlaySe("open");
+  talk::PlayEffect(*this, "open");
 }
 
 void HeroMemberWnd::DrawLineButtons(std::int32_t cell) {
@@ -113,8 +111,8 @@ void HeroMemberWnd::DrawLineButtons(std::int32_t cell) {
   dc.DrawEdge(ToRect(b), front ? platform::EdgeKind::Bump : platform::EdgeKind::Raised);
   const auto mode = dc.SetBackgroundMode(platform::BackgroundMode::Transparent);
   dc.SetTextColour(ColorWhite);
-  DrawTextInRect(dc, "F", f, platform::HAlign::Center);
-  DrawTextInRect(dc, "B", b, platform::HAlign::Center);
+  DrawTextLine(dc, "F", f, platform::HAlign::Center);
+  DrawTextLine(dc, "B", b, platform::HAlign::Center);
   dc.SetBackgroundMode(mode);
 }
 
@@ -147,9 +145,9 @@ void HeroMemberWnd::Refresh(bool onlyIfOpen) {
     const IntRect text{band.left + 16, band.top, innerRect.right - 72, band.bottom};
     frame.SelectFont(GetUiFont(UiFont::Normal14));
     frame.SetTextColour(ColorYellow);
-    DrawTextInRect(frame, hero->GetName() + Sjis("の部隊"), text, platform::HAlign::Left);
-    DrawTextInRect(frame, std::to_string(members + 1) + "/" + std::to_string(capacity), text,
-                   platform::HAlign::Right);
+    DrawTextLine(frame, hero->GetName() + Sjis("の部隊"), text, platform::HAlign::Left);
+    DrawTextLine(frame, std::to_string(members + 1) + "/" + std::to_string(capacity), text,
+                 platform::HAlign::Right);
   }
 
   cellUnits.fill(nullptr);
@@ -172,11 +170,11 @@ void HeroMemberWnd::Refresh(bool onlyIfOpen) {
     const IntRect chip = ChipArea(i);
     DrawChipInArea(dc, unit->GetImage(false), chip, 36);
     dc.SetTextColour(ColorYellow);
-    if (unit->actedTurn >= turn) DrawTextInRect(dc, "E", chip, platform::HAlign::Center);
+    if (unit->actedTurn >= turn) DrawTextLine(dc, "E", chip, platform::HAlign::Center);
     dc.SetTextColour(ColorWhite);
     const std::string level = std::to_string(unit->level);
-    DrawTextInRect(dc, cellWidth >= 30 ? "lv" + level : level, LevelStrip(i),
-                   platform::HAlign::Center);
+    DrawTextLine(dc, cellWidth >= 30 ? "lv" + level : level, LevelStrip(i),
+                 platform::HAlign::Center);
   }
   const UnitData* shown = links_->StatusUnit();
   if (statusCell != Unset && statusCell < capacity &&
@@ -248,7 +246,7 @@ std::int32_t HeroMemberWnd::OnPress(bool left, std::int32_t x, std::int32_t y) {
     // The hero leads; it cannot be moved.
     if (i == 0) return MouseResult::Swallowed;
     links_->ShowDragChip(unit.GetImage(false), {x - 16, y - 16});
-    PlaySe("drag");
+    talk::PlayEffect(*this, "drag");
     dragSource = dropTarget = i;
     Refresh(true);
     return MouseResult::Capture;
@@ -259,7 +257,7 @@ std::int32_t HeroMemberWnd::OnPress(bool left, std::int32_t x, std::int32_t y) {
     cellUnits[static_cast<std::size_t>(i)]->frontLine = front;
     DrawLineButtons(i);
     Redraw();
-    PlaySe("change");
+    talk::PlayEffect(*this, "change");
     return MouseResult::Swallowed;
   }
   if (!left && point.x != kNoPoint) return MouseResult::Swallowed;
@@ -288,7 +286,7 @@ std::int32_t HeroMemberWnd::OnClick(std::int32_t /*x*/, std::int32_t /*y*/) {
   links_->CloseStatus();
   links_->CloseHiring(false, true, true);
   links_->HideDragPicture();
-  PlaySe("drop");
+  talk::PlayEffect(*this, "drop");
   return MouseResult::Handled;
 }
 

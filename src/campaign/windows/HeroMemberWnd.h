@@ -59,7 +59,6 @@ class HeroMemberWnd : public FadeWnd {
   void InvertLevelStrip(std::int32_t cell);
   IntRect ChipArea(std::int32_t cell) const;
   IntRect LevelStrip(std::int32_t cell) const;
-  void PlaySe(const char* name);
 
   GameData* data_ = nullptr;
   StrategyWindowLinks* links_ = nullptr;

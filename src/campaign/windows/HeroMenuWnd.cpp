@@ -129,10 +129,6 @@ bool HeroMenuWnd::HasActed(const UnitData& unit) const {
   return data_ != nullptr && unit.actedTurn >= data_->CurrentTurn();
 }
 
-void HeroMenuWnd::PlaySe(const char* name) {
-  if (owner != nullptr && owner->owner != nullptr) owner->owner->PlaySe(name, nullptr);
-}
-
 void HeroMenuWnd::Open() {
   const bool faded = IsFaded();
   faceAlpha = faded ? kFadedAlpha : configuredAlpha_;
@@ -242,16 +238,16 @@ void HeroMenuWnd::DrawStatus(UnitData& unit) {
       dc, name + suffix, kTopLine.right - kTopLine.left,
       {GetUiFont(UiFont::Normal16), GetUiFont(UiFont::Normal14), GetUiFont(UiFont::Normal12)});
   dc.SetTextColour(ColorWhite);
-  DrawTextInRect(dc, name, kTopLine, platform::HAlign::Left);
+  DrawTextLine(dc, name, kTopLine, platform::HAlign::Left);
   if (!suffix.empty()) {
     dc.SetTextColour(ColorOrange);
     if (captain) {
       dc.SelectFont(GetUiFont(UiFont::Normal12));
-      DrawTextInRect(dc, suffix, kTopLine, platform::HAlign::Right);
+      DrawTextLine(dc, suffix, kTopLine, platform::HAlign::Right);
     } else {
       const IntRect after{kTopLine.left + TextWidth(dc, name), kTopLine.top, kTopLine.right,
                           kTopLine.bottom};
-      DrawTextInRect(dc, suffix, after, platform::HAlign::Left);
+      DrawTextLine(dc, suffix, after, platform::HAlign::Left);
     }
   }
 
@@ -262,12 +258,12 @@ void HeroMenuWnd::DrawStatus(UnitData& unit) {
 
   dc.SelectFont(GetUiFont(UiFont::Normal14));
   dc.SetTextColour(ColorCyan);
-  DrawTextInRect(dc, Sjis("身分"), kRankLine, platform::HAlign::Left);
-  DrawTextInRect(dc, Sjis("所持金"), kMoneyLine, platform::HAlign::Left);
+  DrawTextLine(dc, Sjis("身分"), kRankLine, platform::HAlign::Left);
+  DrawTextLine(dc, Sjis("所持金"), kMoneyLine, platform::HAlign::Left);
   DrawRank(unit);
   dc.SelectFont(GetUiFont(UiFont::Normal14));
   dc.SetTextColour(unit.money < 0 ? ColorMagenta : ColorYellow);
-  DrawTextInRect(dc, std::to_string(unit.money), kMoneyLine, platform::HAlign::Right);
+  DrawTextLine(dc, std::to_string(unit.money), kMoneyLine, platform::HAlign::Right);
   DrawPowerLine(unit);
 }
 
@@ -276,11 +272,11 @@ void HeroMenuWnd::DrawRank(UnitData& unit) {
   dc.SelectFont(GetUiFont(UiFont::Normal14));
   dc.SetTextColour(ColorWhite);
   if (unit.IsFreeAgent()) {
-    DrawTextInRect(dc, Sjis("傭兵隊長"), kRankLine, platform::HAlign::Right);
+    DrawTextLine(dc, Sjis("傭兵隊長"), kRankLine, platform::HAlign::Right);
     return;
   }
   if (!unit.roamingSpot.empty()) {
-    DrawTextInRect(dc, Sjis("浪人"), kRankLine, platform::HAlign::Right);
+    DrawTextLine(dc, Sjis("浪人"), kRankLine, platform::HAlign::Right);
     return;
   }
   const std::int32_t rank = unit.GetRank();
@@ -292,23 +288,23 @@ void HeroMenuWnd::DrawRank(UnitData& unit) {
         dc, shown, kRankLine.right - kRankLine.left - 40,
         {GetUiFont(UiFont::Normal14), GetUiFont(UiFont::Normal12), GetUiFont(UiFont::Normal10)});
   }
-  DrawTextInRect(dc, shown, kRankLine, platform::HAlign::Right);
+  DrawTextLine(dc, shown, kRankLine, platform::HAlign::Right);
   PowerData* power = unit.GetPower();
   if (unit.master || power == nullptr || power->id.empty()) return;
   const PowerData::RankStanding& standing = power->GetRankStanding(unit);
   dc.SelectFont(GetUiFont(UiFont::Normal14));
   dc.SetTextColour(ColorYellow);
-  DrawTextInRect(dc,
-                 Sjis("序列 ") + std::to_string(standing.place) + "/" +
-                     std::to_string(standing.leaders) + Sjis("位"),
-                 kOrderLine, platform::HAlign::Left);
+  DrawTextLine(dc,
+               Sjis("序列 ") + std::to_string(standing.place) + "/" +
+                   std::to_string(standing.leaders) + Sjis("位"),
+               kOrderLine, platform::HAlign::Left);
   if (rank >= 3) return;
   dc.SelectFont(GetUiFont(UiFont::Normal12));
   dc.SetTextColour(ColorOrange);
-  DrawTextInRect(dc,
-                 Sjis("重臣") + std::to_string(standing.executives) + Sjis("位、上士") +
-                     std::to_string(standing.seniors) + Sjis("位以上"),
-                 kOrderLine, platform::HAlign::Right);
+  DrawTextLine(dc,
+               Sjis("重臣") + std::to_string(standing.executives) + Sjis("位、上士") +
+                   std::to_string(standing.seniors) + Sjis("位以上"),
+               kOrderLine, platform::HAlign::Right);
 }
 
 void HeroMenuWnd::DrawPowerLine(UnitData& unit) {
@@ -327,7 +323,7 @@ void HeroMenuWnd::DrawPowerLine(UnitData& unit) {
   dc.SetTextColour(ColorWhite);
   if (power == nullptr || power->id.empty()) {
     dc.SelectFont(GetUiFont(UiFont::Normal16));
-    DrawTextInRect(dc, Sjis("放浪中"), kPowerLine, platform::HAlign::Center);
+    DrawTextLine(dc, Sjis("放浪中"), kPowerLine, platform::HAlign::Center);
     return;
   }
   DrawFlagHalf(dc, power->flag, kFlagBox.left, kFlagBox.top);
@@ -335,7 +331,7 @@ void HeroMenuWnd::DrawPowerLine(UnitData& unit) {
   PickFittingFont(
       dc, name, kPowerLine.right - kPowerLine.left - 24,
       {GetUiFont(UiFont::Normal14), GetUiFont(UiFont::Normal12), GetUiFont(UiFont::Normal10)});
-  DrawTextInRect(dc, name, kPowerLine, platform::HAlign::Right);
+  DrawTextLine(dc, name, kPowerLine, platform::HAlign::Right);
 }
 
 bool HeroMenuWnd::OnHover(std::int32_t x, std::int32_t y) {

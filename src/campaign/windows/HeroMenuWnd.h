@@ -81,7 +81,6 @@ class HeroMenuWnd : public FadeWnd {
   void CarryOut(std::int32_t command, std::int32_t x, std::int32_t y);
   void Explore(UnitData& unit);
   bool HasActed(const UnitData& unit) const;
-  void PlaySe(const char* name);
 
   GameData* data_ = nullptr;
   StrategyWindowLinks* links_ = nullptr;

@@ -47,11 +47,6 @@ bool IsEmpty(const IntRect& r) {
   return r.right <= r.left || r.bottom <= r.top;
 }
 
-void DrawLine(platform::DrawContext& dc, const std::string& text, const IntRect& r,
-              platform::HAlign align) {
-  DrawTextInRect(dc, text, r, align);
-}
-
 const std::array<const char*, MenuWnd::kItemCount - MenuWnd::kCommandCount> kItemHelps = {
     nullptr, kHelpTrainingLimit, kHelpTrainingUp, kHelpUpkeep, kHelpFinance, kHelpLevel};
 const std::array<const char*, MenuWnd::kCommandCount> kCommandHelps = {
@@ -146,7 +141,7 @@ void MenuWnd::DrawStatusLine(const std::string& text, std::uint32_t colour) {
   platform::DrawContext& dc = *contentSurface.dc;
   dc.SelectFont(GetUiFont(UiFont::Normal14));
   dc.SetTextColour(colour);
-  DrawLine(dc, text, kStatusArea, platform::HAlign::Center);
+  DrawTextLine(dc, text, kStatusArea, platform::HAlign::Center);
   dc.SetTextColour(ColorWhite);
 }
 
@@ -204,7 +199,7 @@ void MenuWnd::DrawFigures() {
   PickFittingFont(
       dc, name, kNameRect.right - kNameRect.left,
       {GetUiFont(UiFont::Normal16), GetUiFont(UiFont::Normal14), GetUiFont(UiFont::Normal12)});
-  DrawLine(dc, name, kNameRect, platform::HAlign::Left);
+  DrawTextLine(dc, name, kNameRect, platform::HAlign::Left);
 
   // Face, with the shared face when the master has none.
   const IntRect& face = DefaultItems()[kFaceItem];
@@ -224,17 +219,18 @@ void MenuWnd::DrawFigures() {
 
   dc.SelectFont(GetUiFont(UiFont::Normal14));
   dc.SetTextColour(ColorCyan);
-  DrawLine(dc, kFunds, kFundsRect, platform::HAlign::Left);
-  DrawLine(dc, kIncome, kIncomeRect, platform::HAlign::Left);
-  DrawLine(dc, kTerritories, kTerritoriesRect, platform::HAlign::Left);
-  DrawLine(dc, kUnits, kUnitsRect, platform::HAlign::Left);
+  DrawTextLine(dc, kFunds, kFundsRect, platform::HAlign::Left);
+  DrawTextLine(dc, kIncome, kIncomeRect, platform::HAlign::Left);
+  DrawTextLine(dc, kTerritories, kTerritoriesRect, platform::HAlign::Left);
+  DrawTextLine(dc, kUnits, kUnitsRect, platform::HAlign::Left);
   dc.SetTextColour(power->money < 0 ? ColorMagenta : ColorYellow);
-  DrawLine(dc, std::to_string(power->money), kFundsRect, platform::HAlign::Right);
+  DrawTextLine(dc, std::to_string(power->money), kFundsRect, platform::HAlign::Right);
   dc.SetTextColour(ColorWhite);
-  DrawLine(dc, std::string(kPlus) + std::to_string(power->GetIncome()), kIncomeRect,
-           platform::HAlign::Right);
-  DrawLine(dc, std::to_string(power->GetSpots().size()), kTerritoriesRect, platform::HAlign::Right);
-  DrawLine(dc, std::to_string(power->CountSpotMembers()), kUnitsRect, platform::HAlign::Right);
+  DrawTextLine(dc, std::string(kPlus) + std::to_string(power->GetIncome()), kIncomeRect,
+               platform::HAlign::Right);
+  DrawTextLine(dc, std::to_string(power->GetSpots().size()), kTerritoriesRect,
+               platform::HAlign::Right);
+  DrawTextLine(dc, std::to_string(power->CountSpotMembers()), kUnitsRect, platform::HAlign::Right);
 
   PowerData* current = TurnPower();
   const bool paused = owner && owner->owner && owner->owner->task.paused;
@@ -243,18 +239,18 @@ void MenuWnd::DrawFigures() {
   const auto& items = DefaultItems();
   dc.SelectFont(GetUiFont(UiFont::Normal12));
   dc.SetTextColour(ColorOrange);
-  DrawLine(dc, kTrainingLimit + std::to_string(power->GetTrainingAverage()), items[9],
-           platform::HAlign::Left);
-  DrawLine(dc, kTrainingUp + std::to_string(power->GetTrainingUp()), items[10],
-           platform::HAlign::Left);
-  DrawLine(dc,
-           std::string(kSoldierLevel) + (power->baseLevel >= 0 ? "+" : "") +
-               std::to_string(power->baseLevel),
-           items[13], platform::HAlign::Right);
+  DrawTextLine(dc, kTrainingLimit + std::to_string(power->GetTrainingAverage()), items[9],
+               platform::HAlign::Left);
+  DrawTextLine(dc, kTrainingUp + std::to_string(power->GetTrainingUp()), items[10],
+               platform::HAlign::Left);
+  DrawTextLine(dc,
+               std::string(kSoldierLevel) + (power->baseLevel >= 0 ? "+" : "") +
+                   std::to_string(power->baseLevel),
+               items[13], platform::HAlign::Right);
   dc.SetTextColour(ColorYellow);
   const auto& costs = power->SumUnitCosts();
-  DrawLine(dc, kUpkeep + std::to_string(costs.first), items[11], platform::HAlign::Left);
-  DrawLine(dc, kFinance + std::to_string(costs.second), items[12], platform::HAlign::Left);
+  DrawTextLine(dc, kUpkeep + std::to_string(costs.first), items[11], platform::HAlign::Left);
+  DrawTextLine(dc, kFinance + std::to_string(costs.second), items[12], platform::HAlign::Left);
   dc.SetTextColour(ColorWhite);
 }
 
@@ -351,7 +347,7 @@ void MenuWnd::SetStatusText(const std::string& text) {
       dc, text, kSize,
       {GetUiFont(UiFont::Normal14), GetUiFont(UiFont::Normal12), GetUiFont(UiFont::Normal10)});
   dc.SetTextColour(ColorYellow);
-  DrawLine(dc, text, kStatusArea, platform::HAlign::Center);
+  DrawTextLine(dc, text, kStatusArea, platform::HAlign::Center);
   dc.SetTextColour(ColorWhite);
   statusLine = text;
   FrameWnd::Redraw(0, false);

@@ -13,6 +13,7 @@
 #include "core/loop/GameMngBase.h"
 #include "core/loop/GameWindow.h"
 #include "script/GameData.h"
+#include "ui/talk/TalkWindowParts.h"
 #include "world/power/PowerData.h"
 #include "world/spot/SpotData.h"
 
@@ -20,10 +21,6 @@ namespace {
 
 // A politics territory holds at most this many units.
 constexpr std::size_t kPoliticsCapacity = 128;
-
-void PlaySe(GameWindow* owner, const char* name) {
-  if (owner != nullptr && owner->owner != nullptr) owner->owner->PlaySe(name, nullptr);
-}
 
 std::string FamilyOf(const GameData& data, const std::string& unitClass) {
   return data.GetProperty(unitClass, "fkey", "class").text;
@@ -281,7 +278,7 @@ void MercenaryWnd::AfterHiring(const HireState& state) {
   BuildList(true);
   if (partner_ != nullptr) partner_->BuildList(true);
   if (links_ != nullptr) links_->CloseHoverStatus();
-  PlaySe(owner, "decide1");
+  talk::PlayEffect(*this, "decide1");
   if (lastNamed && links_ != nullptr) {
     const std::string join = state.last->GetUnitValue("join").text;
     if (!join.empty()) links_->ShowWorldTalk(*state.last, join);
@@ -307,7 +304,7 @@ void MercenaryWnd::HirePolitics(UnitData& candidate, bool created, HireState& st
   if (links_ != nullptr) links_->CallPoliticsEvent();
   MercenaryWnd* unitWindow = unitMode ? this : partner_;
   if (unitWindow != nullptr) unitWindow->BuildList(true);
-  PlaySe(owner, "decide1");
+  talk::PlayEffect(*this, "decide1");
 }
 
 void MercenaryWnd::HireMercenary(UnitData& candidate, HireState& state) {
@@ -320,7 +317,7 @@ void MercenaryWnd::HireMercenary(UnitData& candidate, HireState& state) {
   BuildList(true);
   if (partner_ != nullptr) partner_->BuildList(true);
   if (links_ != nullptr) links_->CloseHoverStatus();
-  PlaySe(owner, "decide1");
+  talk::PlayEffect(*this, "decide1");
   if (links_ != nullptr) {
     const std::string join = candidate.GetUnitValue("join").text;
     if (!join.empty()) links_->ShowWorldTalk(candidate, join);

@@ -10,7 +10,6 @@
 #include "campaign/map/Spot.h"
 #include "campaign/windows/HiringPrices.h"
 #include "campaign/windows/MercenaryWnd.h"
-#include "campaign/windows/TextLine.h"
 #include "core/Sjis.h"
 #include "core/image/ChipBitmaps.h"
 #include "platform/gdi/DrawContext.h"

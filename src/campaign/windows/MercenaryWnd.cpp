@@ -5,7 +5,6 @@
 #include "campaign/map/Spot.h"
 #include "campaign/select/WindowBits.h"
 #include "campaign/windows/CampaignWindowLinks.h"
-#include "campaign/windows/TextLine.h"
 #include "core/Sjis.h"
 #include "core/loop/GameMngBase.h"
 #include "core/loop/GameWindow.h"
@@ -15,6 +14,7 @@
 #include "script/GameData.h"
 #include "ui/font/ButtonFlashMark.h"
 #include "ui/font/UiFonts.h"
+#include "ui/talk/TalkWindowParts.h"
 #include "ui/text/TextLayout.h"
 #include "world/ContextSettings.h"
 #include "world/WorldLinks.h"
@@ -26,10 +26,6 @@ namespace {
 
 std::int32_t Width(const IntRect& r) {
   return r.right - r.left;
-}
-
-void PlaySe(GameWindow* owner, const char* name) {
-  if (owner != nullptr && owner->owner != nullptr) owner->owner->PlaySe(name, nullptr);
 }
 
 // The territory's icon on the strategy map, or null.
@@ -114,7 +110,7 @@ void MercenaryWnd::Open(UnitData* unit, SpotData* where, std::optional<IntPoint>
   } else {
     FrameWnd::Redraw(0, false);
   }
-  if (links_ == nullptr || !links_->IsPersonsCompanionOpen()) PlaySe(owner, "open");
+  if (links_ == nullptr || !links_->IsPersonsCompanionOpen()) talk::PlayEffect(*this, "open");
 }
 
 void MercenaryWnd::Place() {
@@ -211,7 +207,7 @@ void MercenaryWnd::RetargetEmployer(UnitData* unit) {
     }
   }
   Open(unit, spot, std::nullopt);
-  PlaySe(owner, "decide1");
+  talk::PlayEffect(*this, "decide1");
 }
 
 // ---- Caption ----
@@ -293,7 +289,7 @@ bool MercenaryWnd::HoverWithoutEmployer(std::int32_t row, std::int32_t /*x*/, st
         links_->AttachHeroFlag(*unit);
       }
     }
-    PlaySe(owner, "decide12");
+    talk::PlayEffect(*this, "decide12");
     FlashItem(rows[static_cast<std::size_t>(row)].icon, true);
     return true;
   }

@@ -14,6 +14,7 @@
 #include "script/GameData.h"
 #include "ui/font/ButtonFlashMark.h"
 #include "ui/font/UiFonts.h"
+#include "ui/text/TextLayout.h"
 #include "world/ContextSettings.h"
 #include "world/power/PowerData.h"
 #include "world/spot/SpotData.h"
@@ -39,7 +40,7 @@ void DrawCell(platform::DrawContext& dc, const std::string& text, const IntRect&
   IntRect r = cell;
   if (align == platform::HAlign::Left) r.left += 8;
   if (align == platform::HAlign::Right) r.right -= 12;
-  DrawCellText(dc, text, r, align);
+  DrawTextLine(dc, text, r, align);
 }
 
 std::int32_t Saturate(std::int64_t value) {
@@ -261,7 +262,7 @@ void PersonsInfoWnd::DrawHeader() {
   dc.SetTextColour(ColorYellow);
   const IntRect title{innerRect.left, innerRect.top + 24, innerRect.left + 150,
                       innerRect.top + kHeaderHeight};
-  DrawCellText(dc, title_, title, platform::HAlign::Left);
+  DrawTextLine(dc, title_, title, platform::HAlign::Left);
 }
 
 void PersonsInfoWnd::DrawRows() {

@@ -13,6 +13,8 @@
 #include "script/GameData.h"
 #include "ui/font/ButtonFlashMark.h"
 #include "ui/font/UiFonts.h"
+#include "ui/talk/TalkWindowParts.h"
+#include "ui/text/TextLayout.h"
 #include "world/ContextSettings.h"
 #include "world/spot/SpotData.h"
 #include "world/unit/UnitData.h"
@@ -56,7 +58,7 @@ void PoliWnd::Open(SpotData& shown) {
   spot = &shown;
   Refresh(false);
   OpenCentred(*this, std::nullopt, true, {32, 32});
-  if (owner != nullptr && owner->owner != nullptr) owner->owner->PlaySe("open", nullptr);
+  talk::PlayEffect(*this, "open");
 }
 
 void PoliWnd::Refresh(bool onlyIfOpen) {
@@ -67,7 +69,7 @@ void PoliWnd::Refresh(bool onlyIfOpen) {
   if (frameSurface.dc != nullptr) {
     frameSurface.dc->FillRect(ToRect(titleRect_), kWindowKeyColour);
     frameSurface.dc->SetTextColour(ColorWhite);
-    DrawTextInRect(*frameSurface.dc, spot->GetName(), titleRect_, platform::HAlign::Center);
+    DrawTextLine(*frameSurface.dc, spot->GetName(), titleRect_, platform::HAlign::Center);
   }
   cellUnits.fill(nullptr);
   cellCount = 0;

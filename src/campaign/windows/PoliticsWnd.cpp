@@ -12,6 +12,8 @@
 #include "script/GameData.h"
 #include "ui/font/ButtonFlashMark.h"
 #include "ui/font/UiFonts.h"
+#include "ui/talk/TalkWindowParts.h"
+#include "ui/text/TextLayout.h"
 #include "world/ContextSettings.h"
 #include "world/power/PowerData.h"
 #include "world/spot/SpotData.h"
@@ -84,8 +86,7 @@ void PoliticsWnd::Open(const IntPoint* from) {
     flight = InitMotion(*this, 0, true, start, std::nullopt, 10, 10);
   }
   FadeWnd::Open(&flight);
-  if (from != nullptr && owner != nullptr && owner->owner != nullptr)
-    owner->owner->PlaySe("open", nullptr);
+  if (from != nullptr) talk::PlayEffect(*this, "open");
 }
 
 void PoliticsWnd::BuildList(bool onlyIfOpen, bool redraw) {
@@ -141,8 +142,8 @@ void PoliticsWnd::BuildList(bool onlyIfOpen, bool redraw) {
       DrawFlagHalf(frame, data_->playerPower->flag, flagRect_.left, flagRect_.top);
     frame.SelectFont(GetUiFont(UiFont::Normal14));
     frame.SetTextColour(ColorWhite);
-    DrawTextInRect(frame, Sjis(camp ? "キャンプウィンドウ" : "内政ウィンドウ"), titleRect_,
-                   platform::HAlign::Left);
+    DrawTextLine(frame, Sjis(camp ? "キャンプウィンドウ" : "内政ウィンドウ"), titleRect_,
+                 platform::HAlign::Left);
   }
   if (redraw) Redraw();
 }
@@ -160,10 +161,10 @@ void PoliticsWnd::DrawEntry(std::int32_t index, bool pressed) {
     return;
   }
   dc.SetTextColour(ColorCyan);
-  DrawTextInRect(dc, labels_[i], r, platform::HAlign::Left);
+  DrawTextLine(dc, labels_[i], r, platform::HAlign::Left);
   dc.SetTextColour(ColorYellow);
-  DrawTextInRect(dc, std::to_string(data_->GetVar(entryTargets.At(i)).number), r,
-                 platform::HAlign::Right);
+  DrawTextLine(dc, std::to_string(data_->GetVar(entryTargets.At(i)).number), r,
+               platform::HAlign::Right);
 }
 
 std::int32_t PoliticsWnd::EntryAt(std::int32_t x, std::int32_t y, bool spotsOnly) {

@@ -1,5 +1,8 @@
 #include "campaign/windows/PowerSortKeys.h"
 
+#include <algorithm>
+#include <numeric>
+
 #include "script/GameData.h"
 #include "world/power/PowerData.h"
 
@@ -32,4 +35,19 @@ std::vector<std::int32_t> ComputePowerSortKeys(const std::vector<PowerData*>& po
   keys.reserve(powers.size());
   for (PowerData* power : powers) keys.push_back(PowerSortKey(*power, data, reference, key));
   return keys;
+}
+
+std::vector<PowerData*> SortPowers(const std::vector<PowerData*>& powers, GameData& data,
+                                   const PowerData* reference, std::int32_t column,
+                                   bool descending) {
+  const std::vector<std::int32_t> keys = ComputePowerSortKeys(powers, data, reference, column);
+  std::vector<std::size_t> order(powers.size());
+  std::iota(order.begin(), order.end(), 0);
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    return descending ? keys[a] > keys[b] : keys[a] < keys[b];
+  });
+  std::vector<PowerData*> sorted;
+  sorted.reserve(powers.size());
+  for (const std::size_t i : order) sorted.push_back(powers[i]);
+  return sorted;
 }

@@ -25,3 +25,9 @@ std::int32_t PowerSortKey(PowerData& power, GameData& data, const PowerData* ref
 std::vector<std::int32_t> ComputePowerSortKeys(const std::vector<PowerData*>& powers,
                                                GameData& data, const PowerData* reference,
                                                std::int32_t key);
+
+// The powers sorted by the column's key (as above), descending or
+// ascending; powers of equal keys keep their order.
+std::vector<PowerData*> SortPowers(const std::vector<PowerData*>& powers, GameData& data,
+                                   const PowerData* reference, std::int32_t column,
+                                   bool descending);

@@ -1,7 +1,6 @@
 #include "campaign/windows/PowersInfoWnd.h"
 
 #include <algorithm>
-#include <numeric>
 
 #include "campaign/select/WindowBits.h"
 #include "campaign/windows/PowerSortKeys.h"
@@ -14,6 +13,7 @@
 #include "script/GameData.h"
 #include "ui/font/ButtonFlashMark.h"
 #include "ui/font/UiFonts.h"
+#include "ui/text/TextLayout.h"
 #include "world/ContextSettings.h"
 #include "world/power/PowerData.h"
 #include "world/spot/SpotData.h"
@@ -30,11 +30,6 @@ const char* const kTitles[PowersInfoWnd::kColumns] = {"勢力名", "友好度", 
 
 bool Contains(const IntRect& r, std::int32_t x, std::int32_t y) {
   return Contains(r, IntPoint{x, y});
-}
-
-void DrawCell(platform::DrawContext& dc, const std::string& text, const IntRect& r,
-              platform::HAlign align) {
-  DrawCellText(dc, text, r, align);
 }
 
 }  // namespace
@@ -94,11 +89,6 @@ PowerData* PowersInfoWnd::ReferencePower() const {
   return nullptr;
 }
 
-std::int32_t PowersInfoWnd::SortKey(PowerData& power, std::int32_t column,
-                                    PowerData* reference) const {
-  return PowerSortKey(power, *data_, reference, column);
-}
-
 // ---- Opening and building ----
 
 void PowersInfoWnd::Open(bool compactForm) {
@@ -144,16 +134,7 @@ void PowersInfoWnd::BuildList(std::int32_t column, bool descending, bool redrawI
       listed_.push_back(power.get());
     }
   }
-  keys_.clear();
-  for (PowerData* power : listed_) keys_.push_back(SortKey(*power, column, reference));
-  std::vector<std::size_t> order(listed_.size());
-  std::iota(order.begin(), order.end(), 0);
-  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-    return descending ? keys_[a] > keys_[b] : keys_[a] < keys_[b];
-  });
-  std::vector<PowerData*> sorted;
-  for (std::size_t i : order) sorted.push_back(listed_[i]);
-  listed_ = std::move(sorted);
+  listed_ = SortPowers(listed_, *data_, reference, column, descending);
 
   const std::int32_t count = static_cast<std::int32_t>(listed_.size());
   const std::int32_t limit = std::min(count, kMaxRows);
@@ -185,7 +166,7 @@ void PowersInfoWnd::DrawHeader() {
     dc.SetTextColour(ColorYellow);
     PowerData* partner = links_->DiplomacyPartner();
     const std::string name = partner != nullptr ? partner->GetName() : std::string();
-    DrawCell(dc, name + Sjis("との共闘"), TitleRect(), platform::HAlign::Center);
+    DrawTextLine(dc, name + Sjis("との共闘"), TitleRect(), platform::HAlign::Center);
   } else {
     DrawHeaderButton(kWatchButton, false);
   }
@@ -243,7 +224,8 @@ void PowersInfoWnd::DrawRows(std::int32_t limit, PowerData* reference) {
     }
     if (!choice) {
       dc.SelectFont(GetUiFont(UiFont::Normal12));
-      DrawCell(dc, power.GetName(), {36, top, first.right, top + height}, platform::HAlign::Left);
+      DrawTextLine(dc, power.GetName(), {36, top, first.right, top + height},
+                   platform::HAlign::Left);
     }
     const std::int32_t cells = compact ? 1 : kColumns;
     if (!compact) {
@@ -255,11 +237,11 @@ void PowersInfoWnd::DrawRows(std::int32_t limit, PowerData* reference) {
       if (friendship != Unset) {
         if (data_->GetLeagueTurnsLeft(reference, &power) >= 1) {
           dc.SelectFont(GetUiFont(UiFont::Normal12));
-          DrawCell(dc, std::to_string(friendship) + Sjis("(同盟)"), cell(1),
-                   platform::HAlign::Center);
+          DrawTextLine(dc, std::to_string(friendship) + Sjis("(同盟)"), cell(1),
+                       platform::HAlign::Center);
         } else {
           dc.SelectFont(GetUiFont(UiFont::Normal14));
-          DrawCell(dc, std::to_string(friendship), cell(1), platform::HAlign::Center);
+          DrawTextLine(dc, std::to_string(friendship), cell(1), platform::HAlign::Center);
         }
       }
       dc.SelectFont(GetUiFont(UiFont::Normal14));
@@ -267,7 +249,7 @@ void PowersInfoWnd::DrawRows(std::int32_t limit, PowerData* reference) {
                                       static_cast<std::int32_t>(power.GetSpots().size()),
                                       power.CountSpotMembers()};
       for (std::int32_t c = 2; c < kColumns; ++c) {
-        DrawCell(dc, std::to_string(figures[c - 2]), cell(c), platform::HAlign::Center);
+        DrawTextLine(dc, std::to_string(figures[c - 2]), cell(c), platform::HAlign::Center);
       }
       for (std::int32_t c = 0; c < cells; ++c) dc.FrameRect(ToRect(cell(c)), kCellFrame);
     } else {

@@ -67,7 +67,6 @@ class PowersInfoWnd : public FadeWnd {
 
  private:
   PowerData* ReferencePower() const;
-  std::int32_t SortKey(PowerData& power, std::int32_t column, PowerData* reference) const;
   void DrawHeader();
   void DrawHeaderButton(std::int32_t index, bool pressed);
   void DrawRows(std::int32_t limit, PowerData* reference);
@@ -82,5 +81,4 @@ class PowersInfoWnd : public FadeWnd {
   GameData* data_ = nullptr;
   InfoWindowLinks* links_ = &NoInfoWindowLinks();
   std::vector<PowerData*> listed_;
-  std::vector<std::int32_t> keys_;
 };

@@ -15,6 +15,7 @@
 #include "platform/window/MessageBox.h"
 #include "script/GameData.h"
 #include "ui/font/UiFonts.h"
+#include "ui/text/TextLayout.h"
 #include "world/ContextSettings.h"
 #include "world/power/PowerData.h"
 #include "world/skill/SkillData.h"
@@ -39,21 +40,15 @@ constexpr std::uint32_t kRaceColour = 0xC8FFC8;    // RGB 200, 255, 200
 constexpr std::uint32_t kFemaleColour = 0xC8C8FF;  // RGB 255, 200, 200
 constexpr std::uint32_t kMaleColour = 0xFFC8C8;    // RGB 200, 200, 255
 
-void DrawLine(platform::DrawContext& dc, const std::string& text, const IntRect& r,
-              platform::HAlign align, std::uint32_t colour) {
-  dc.SetTextColour(colour);
-  DrawCellText(dc, text, r, align);
-}
-
 // Two texts side by side, centred together in the rect, each in its colour.
 void DrawPair(platform::DrawContext& dc, const std::string& a, std::uint32_t colourA,
               const std::string& b, std::uint32_t colourB, const IntRect& r) {
   const std::int32_t widthA = dc.MeasureText(a).width;
   const std::int32_t width = dc.MeasureText(a + b).width;
   const std::int32_t left = r.left + (r.right - r.left - width) / 2;
-  DrawLine(dc, a, {left, r.top, r.right, r.bottom}, platform::HAlign::Left, colourA);
+  DrawTextLine(dc, a, {left, r.top, r.right, r.bottom}, colourA, platform::HAlign::Left);
   if (!b.empty()) {
-    DrawLine(dc, b, {left + widthA, r.top, r.right, r.bottom}, platform::HAlign::Left, colourB);
+    DrawTextLine(dc, b, {left + widthA, r.top, r.right, r.bottom}, colourB, platform::HAlign::Left);
   }
 }
 
@@ -107,7 +102,7 @@ void StatusWnd::DrawUnitPage(bool redrawIfOpen) {
                                                   "魔力",   "魔抵抗", "素早さ", "技術", "HP回復",
                                                   "MP回復", "移動力", "召喚"};
     for (std::int32_t row = 0; row < kRowCount; ++row) {
-      DrawLine(dc, Sjis(labels[row]), RowLabelRect(row), platform::HAlign::Right, ColorWhite);
+      DrawTextLine(dc, Sjis(labels[row]), RowLabelRect(row), ColorWhite, platform::HAlign::Right);
     }
     DrawParameters();
     if (!IsHoverWindow()) DrawButtons();
@@ -156,7 +151,7 @@ void StatusWnd::DrawRankAndFigures() {
   dc.SelectFont(GetUiFont(UiFont::Normal14));
   const StatusFigures f = ComputeStatusFigures(*data_, *unit);
   const auto draw = [&](const StatusLine& line, const IntRect& r, platform::HAlign align) {
-    if (!line.text.empty()) DrawLine(dc, line.text, r, align, line.colour);
+    if (!line.text.empty()) DrawTextLine(dc, line.text, r, line.colour, align);
   };
   draw(f.rankTag, kRankRect, platform::HAlign::Left);
   draw(f.experience, kExpRect, platform::HAlign::Center);
@@ -182,18 +177,19 @@ void StatusWnd::DrawParameters() {
     platform::ShowMessage(Sjis("未設定移動タイプ") + p.movetype +
                           Sjis("があります。movetypeの記述を見直してください"));
   }
-  DrawLine(dc, data.GetProperty(p.movetype, "name", "movetype").text, RowValueRect(0),
-           platform::HAlign::Right, white);
+  DrawTextLine(dc, data.GetProperty(p.movetype, "name", "movetype").text, RowValueRect(0), white,
+               platform::HAlign::Right);
   for (std::size_t row = 1; row <= kStatusParamCount; ++row) {
     const std::size_t index = StatusRowParams()[row - 1];
     const std::int32_t e = p.effective[index], b = p.base[index];
-    DrawLine(dc, std::to_string(e) + "/" + std::to_string(b),
-             RowValueRect(static_cast<std::int32_t>(row)), platform::HAlign::Right, compare(e, b));
+    DrawTextLine(dc, std::to_string(e) + "/" + std::to_string(b),
+                 RowValueRect(static_cast<std::int32_t>(row)), compare(e, b),
+                 platform::HAlign::Right);
   }
   std::string summon = std::to_string(p.summonEffective) + "/" + std::to_string(p.summonBase);
   if (p.summonLevel != 0) summon += "=" + std::to_string(p.summonLevel) + "%";
-  DrawLine(dc, summon, RowValueRect(12), platform::HAlign::Right,
-           compare(p.summonEffective, p.summonBase));
+  DrawTextLine(dc, summon, RowValueRect(12), compare(p.summonEffective, p.summonBase),
+               platform::HAlign::Right);
 
   // Skill icons, recorded for the hints and the item drop.
   const std::vector<std::string> icons = StatusSkillIcons(data, *unit);
@@ -217,7 +213,8 @@ void StatusWnd::DrawParameters() {
                             Sjis("があります。constiの記述を見直してください"));
     }
     const std::uint32_t colour = line.level <= 3 ? green : line.level <= 6 ? white : yellow;
-    DrawLine(dc, name + ResistanceSuffix(line.level), line.rect, platform::HAlign::Left, colour);
+    DrawTextLine(dc, name + ResistanceSuffix(line.level), line.rect, colour,
+                 platform::HAlign::Left);
   }
 }
 

@@ -3,15 +3,6 @@
 #include "campaign/select/WindowBits.h"
 #include "ui/frame/FrameWnd.h"
 
-void DrawCellText(platform::DrawContext& dc, std::string_view text, const IntRect& rect,
-                  platform::HAlign align) {
-  platform::TextFormat format;
-  format.horizontal = align;
-  format.vertical = platform::VAlign::Center;
-  format.singleLine = true;
-  dc.DrawText(text, ToRect(rect), format);
-}
-
 IntRect HeaderButtonRect(const FrameWnd& window, std::int32_t left, std::int32_t right) {
   const IntRect& inner = window.innerRect;
   return {inner.left + left, inner.top + 8, inner.left + right, inner.top + 40};

@@ -1,7 +1,7 @@
 #pragma once
 
-// Drawing shared by the status sheet and the list windows: one line of text
-// in a cell, and a button drawn raised or held.
+// Drawing shared by the status sheet and the list windows: header buttons,
+// and a button drawn raised or held.
 
 #include <cstdint>
 #include <string_view>
@@ -10,11 +10,6 @@
 #include "platform/gdi/DrawContext.h"
 
 class FrameWnd;
-
-// One line, vertically centred, aligned in the rect, in the current font
-// and text colour.
-void DrawCellText(platform::DrawContext& dc, std::string_view text, const IntRect& rect,
-                  platform::HAlign align);
 
 // A header button of a list window: 32 px high in the 48-px header area,
 // from left to right of the inner area (window coordinates).

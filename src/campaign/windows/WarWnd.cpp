@@ -23,6 +23,8 @@
 #include "script/GameData.h"
 #include "ui/font/ButtonFlashMark.h"
 #include "ui/font/UiFonts.h"
+#include "ui/talk/TalkWindowParts.h"
+#include "ui/text/TextLayout.h"
 #include "world/ContextSettings.h"
 #include "world/rules/UnitOrders.h"
 #include "world/spot/SpotData.h"
@@ -35,14 +37,6 @@ RosterLinks noLinks;
 constexpr std::uint32_t kDropColour = 0xFFFF00;  // RGB(0, 255, 255)
 constexpr std::int32_t kChipSlot = 32;
 constexpr std::int32_t kRowChips = 8;
-
-void DrawLine(platform::DrawContext& dc, const std::string& text, const IntRect& r) {
-  platform::TextFormat format;
-  format.horizontal = platform::HAlign::Center;
-  format.vertical = platform::VAlign::Center;
-  format.singleLine = true;
-  dc.DrawText(text, ToPlatformRect(r), format);
-}
 
 const std::string& RowHint() {
   return Sjis(
@@ -187,7 +181,7 @@ void WarWnd::Open() {
   } else {
     FrameWnd::Redraw(0, true);
   }
-  if (owner != nullptr && owner->owner != nullptr) owner->owner->PlaySe("open", nullptr);
+  talk::PlayEffect(*this, "open");
 }
 
 // ---- Refresh ----
@@ -228,7 +222,7 @@ void WarWnd::Refresh(bool onlyIfOpen) {
   frameSurface.dc->SetBackgroundMode(platform::BackgroundMode::Transparent);
   frameSurface.dc->SelectFont(GetUiFont(UiFont::Normal14));
   frameSurface.dc->SetTextColour(ColorWhite);
-  DrawLine(*frameSurface.dc, titleLine, warTitleRect);
+  DrawTextLine(*frameSurface.dc, titleLine, warTitleRect);
   if (ButtonShown()) DrawButton(false);
 
   const std::int32_t width = contentSizeRect.right;
@@ -243,7 +237,7 @@ void WarWnd::Refresh(bool onlyIfOpen) {
     if (group.leaders.empty() || group.source == nullptr) continue;
     const auto k = static_cast<std::int32_t>(group.leaders.size());
     dc.DrawEdge(ToPlatformRect({8, y, width - 8, y + 24 + 32 * k}), platform::EdgeKind::Etched);
-    DrawLine(dc, group.source->GetName() + Sjis("から出陣"), {4, y + 4, width - 4, y + 16});
+    DrawTextLine(dc, group.source->GetName() + Sjis("から出陣"), {4, y + 4, width - 4, y + 16});
     const std::vector<UnitData*> listed = ListGroupTroops(group);
     for (std::size_t i = 0; i < listed.size() && row < rowRects.size(); ++i, ++row) {
       UnitData& leader = *listed[i];
@@ -377,7 +371,7 @@ std::int32_t WarWnd::OnPress(bool left, std::int32_t x, std::int32_t y) {
          row < registeredCount && row < static_cast<std::int32_t>(rowRects.size()); ++row) {
       if (!PtInRectXY(rowRects[static_cast<std::size_t>(row)], p.x, p.y)) continue;
       RemoveRow(row);
-      if (owner != nullptr && owner->owner != nullptr) owner->owner->PlaySe("change", nullptr);
+      talk::PlayEffect(*this, "change");
       return MouseResult::Swallowed;
     }
   }

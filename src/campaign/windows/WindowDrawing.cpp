@@ -8,15 +8,6 @@
 #include "core/loop/Options.h"
 #include "ui/fade/FadeWnd.h"
 
-void DrawTextInRect(platform::DrawContext& dc, const std::string& text, const IntRect& rect,
-                    platform::HAlign align) {
-  platform::TextFormat format;
-  format.horizontal = align;
-  format.vertical = platform::VAlign::Center;
-  format.singleLine = true;
-  dc.DrawText(text, ToRect(rect), format);
-}
-
 void DrawChipInArea(platform::DrawContext& dc, const std::string& chip, const IntRect& area,
                     std::int32_t maxHeight) {
   const platform::BitmapPtr bitmap = GetChipBitmap(chip);

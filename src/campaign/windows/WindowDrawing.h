@@ -14,10 +14,6 @@
 class FadeWnd;
 class FrameWnd;
 
-// One line, vertically centred in the rect.
-void DrawTextInRect(platform::DrawContext& dc, const std::string& text, const IntRect& rect,
-                    platform::HAlign align);
-
 // The atlas chip colour-keyed into the area: centred across it (a wider
 // chip shows its middle), from the area's top, at most maxHeight high.
 void DrawChipInArea(platform::DrawContext& dc, const std::string& chip, const IntRect& area,

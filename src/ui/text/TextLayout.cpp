@@ -117,6 +117,11 @@ std::int32_t DrawWrappedTextIn(platform::DrawContext& dc, std::string_view text,
 void DrawTextLine(platform::DrawContext& dc, std::string_view text, const IntRect& rect,
                   std::uint32_t colour, platform::HAlign align) {
   dc.SetTextColour(colour);
+  DrawTextLine(dc, text, rect, align);
+}
+
+void DrawTextLine(platform::DrawContext& dc, std::string_view text, const IntRect& rect,
+                  platform::HAlign align) {
   platform::TextFormat format;
   format.horizontal = align;
   format.vertical = platform::VAlign::Center;

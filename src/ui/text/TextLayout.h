@@ -14,11 +14,10 @@
 #include <vector>
 
 #include "core/IntRect.h"
+#include "platform/gdi/DrawContext.h"
 
 namespace platform {
-class DrawContext;
 class Font;
-enum class HAlign;
 }  // namespace platform
 
 inline constexpr std::int32_t kWrapMargin = 8;
@@ -55,6 +54,9 @@ std::int32_t DrawWrappedTextIn(platform::DrawContext& dc, std::string_view text,
                                bool clip, std::uint32_t highlightColour);
 
 // One line of text in the rect, vertically centred and aligned as asked, in
-// the colour (the text colour stays set); clipped to the rect.
+// the current font and text colour; clipped to the rect.
+void DrawTextLine(platform::DrawContext& dc, std::string_view text, const IntRect& rect,
+                  platform::HAlign align = platform::HAlign::Center);
+// The same in the colour (the text colour stays set).
 void DrawTextLine(platform::DrawContext& dc, std::string_view text, const IntRect& rect,
                   std::uint32_t colour, platform::HAlign align);

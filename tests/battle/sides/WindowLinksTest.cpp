@@ -3,8 +3,9 @@
 // commands, a roster's unit opening the status window, the status window's
 // buttons opening the unit's hiring window and the shop, the tool window's
 // lists, what a load closes first, the windows below which a unit's help
-// opens, a hiring window or shop reopened while it flies out, and the
-// hero's raised flag starting its war and the drag picture of its troop.
+// opens, a hiring window or shop reopened while it flies out, the joint
+// front's enemy picked from the powers list, and the hero's raised flag
+// starting its war and the drag picture of its troop.
 
 #include <gtest/gtest.h>
 
@@ -12,11 +13,14 @@
 #include "battle/sides/Player.h"
 #include "battle/sides/PlayerWiring.h"
 #include "battle/sides/WindowTable.h"
+#include "core/image/AtlasChips.h"
+#include "core/image/ChipBitmaps.h"
 #include "core/view/GameMouse.h"
 #include "core/view/GameView.h"
 #include "flow/GameEvent.h"
 #include "flow/WarDeclaration.h"
 #include "script/GameData.h"
+#include "support/ShownMap.h"
 #include "ui/sheet/SheetFlow.h"
 #include "ui/system/SystemWindowLinks.h"
 #include "world/power/PowerData.h"
@@ -297,6 +301,76 @@ TEST_F(WindowLinksTest, TheDragPictureFollowsAndLeavesOnce) {
   links.HideDragPicture();
   links.HideDragPicture();
   EXPECT_EQ(views.size(), before);
+}
+
+TEST_F(WindowLinksTest, TheJointFrontsEnemyIsPickedFromThePowersList) {
+  testsupport::ShownMap shown;
+  SetWorldLinks(&shown);
+  WindowTable& table = TheWindowTable();
+  PowerData* ally = data_->GetOrCreatePower("ally");
+  PowerData* enemy = data_->GetOrCreatePower("enemy");
+  PowerData* far = data_->GetOrCreatePower("far");
+  ally->territories = {"a"};
+  enemy->territories = {"e"};
+  far->territories = {"f"};
+  mine->money = 100000;
+  data_->SetLeague(mine, ally, data_->CurrentTurn() + 5);
+  // Only the enemy borders the player's realm.
+  wiring->infoLinks.powersAdjacent = [&](const PowerData& a, const PowerData& b) {
+    return (&a == mine && &b == enemy) || (&a == enemy && &b == mine);
+  };
+  DiploWnd& diplomacy = table.diplomacy;
+  diplomacy.Open(400, 300);
+  Settle(diplomacy);
+  std::int32_t allyRow = -1;
+  for (std::int32_t row = 0; row < diplomacy.rowCount; ++row) {
+    if (diplomacy.rowPowers[static_cast<std::size_t>(row)] == ally) allyRow = row;
+  }
+  ASSERT_GE(allyRow, 0);
+  // The ally's "共闘": the powers list in its joint-front form, listing the
+  // powers the player may march on with it.
+  ClickItem(diplomacy, diplomacy.allianceRects[static_cast<std::size_t>(allyRow)]);
+  PowersInfoWnd& list = table.powersList;
+  ASSERT_TRUE(list.IsOpen(true));
+  EXPECT_TRUE(list.IsJointFrontChoice());
+  EXPECT_EQ(wiring->infoLinks.DiplomacyPartner(), ally);
+  Settle(list);
+  ASSERT_EQ(list.rowCount, 1);
+  EXPECT_EQ(list.rowPowers[0], enemy);
+  // The enemy picked: the question is asked, and the diplomacy window's
+  // offer reads the picked enemy.
+  ClickItem(list, list.rowRects[0]);
+  EXPECT_TRUE(flow.Screen().IsDialogPending());
+  EXPECT_EQ(wiring->strategyWindows.PickedPower(), enemy);
+  // Confirmed, the offer is made and the list closes.
+  diplomacy.CarryOutOffer(DiploWnd::JointFront);
+  EXPECT_FALSE(list.IsOpen(true));
+  EXPECT_TRUE(mine->turnMarks.count("ally") > 0);
+  SetWorldLinks(nullptr);
+}
+
+TEST_F(WindowLinksTest, TheHerosTroopsDragPictureFollowsTheMouseAndGoes) {
+  ChipRects()["soldier"] = ChipRect{0, 0, 32, 40};
+  StrategyWindowLinks& links = wiring->strategyWindows;
+  GameView& view = *manager_.window.view;
+  const std::size_t before = view.frontViews.size();
+  links.ShowDragChip("soldier", {100, 120});
+  ASSERT_EQ(view.frontViews.size(), before + 1);
+  const FrontView* picture = view.frontViews.back();
+  ASSERT_NE(picture->image, nullptr);
+  const IntRect first = picture->rect;
+  EXPECT_EQ(first.left, 100);
+  EXPECT_EQ(first.top, 120);
+  // Moved, it keeps its size and stays one picture in front.
+  links.ShowDragChip("soldier", {140, 150});
+  ASSERT_EQ(view.frontViews.size(), before + 1);
+  EXPECT_EQ(view.frontViews.back(), picture);
+  EXPECT_EQ(picture->rect.left, 140);
+  EXPECT_EQ(picture->rect.right - picture->rect.left, first.right - first.left);
+  links.HideDragPicture();
+  EXPECT_EQ(view.frontViews.size(), before);
+  ClearChipBitmaps();
+  ResetAtlasChips();
 }
 
 }  // namespace

@@ -30,6 +30,7 @@
 #include "flow/war/WarScreens.h"
 #include "flow/war/WarSupport.h"
 #include "script/GameData.h"
+#include "support/ShownMap.h"
 #include "world/WorldLinks.h"
 
 namespace wartest {
@@ -43,18 +44,7 @@ class TestRoot : public GameMngBase {
 };
 
 // Every territory is shown; the links know nothing else.
-class ShownMap : public WorldLinks {
- public:
-  std::int32_t PlayMode() const override { return 1; }
-  bool IsSpotShown(const std::string& id) const override { return hidden.count(id) == 0; }
-  IntRect SpotIconRect(const std::string&) const override { return {}; }
-  void ShowSpotMark(const std::string&, std::int32_t) override {}
-  void ShowSpotColour(const std::string&, bool, std::uint32_t) override {}
-  void ClearSpotMarks() override {}
-  std::vector<std::string> NeighbourSpots(const std::string&) const override { return {}; }
-  void ClearTurnHalt() override {}
-  std::set<std::string> hidden;
-};
+using testsupport::ShownMap;
 
 // The strategy map: marches wait for the test; retreats go where told.
 class FakeWarMap : public WarScreens {
