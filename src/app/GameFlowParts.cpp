@@ -3,8 +3,8 @@
 #include "app/GameManager.h"
 #include "battle/field/input/NewGameMouse.h"
 #include "battle/sides/BattleWnd.h"
-#include "battle/sides/screen/BattleScreenLinks.h"
 #include "battle/sides/WindowTable.h"
+#include "battle/sides/screen/ScreenUnitLinks.h"
 #include "campaign/map/MapContext.h"
 #include "campaign/map/Spot.h"
 #include "campaign/map/SpotAt.h"
@@ -119,14 +119,14 @@ void GameFlowParts::CreateSides() {
   // The commanders read the war's clock.
   commanderLinks_->SetClock(&manager_.gameEvent.clock);
   SetCommanderLinks(commanderLinks_.get());
-  screen_ = std::make_unique<BattleScreen>(manager_, manager_.gameEvent, manager_.gameData,
-                                           *player_);
-  unitLinks_ = std::make_unique<BattleScreenLinks>(*player_, manager_.gameEvent,
-                                                   manager_.gameData, *screen_);
+  screen_ =
+      std::make_unique<BattleScreen>(manager_, manager_.gameEvent, manager_.gameData, *player_);
+  unitLinks_ =
+      std::make_unique<ScreenUnitLinks>(*player_, manager_.gameEvent, manager_.gameData, *screen_);
   SetUnitLinks(unitLinks_.get());
   if (stageScene_ != nullptr) unitLinks_->fog = &stageScene_->fog;
-  sideQueries_ = std::make_unique<SideQueries>(manager_.gameEvent, player_.get(),
-                                               enemySide_.get(), alliedSide_.get());
+  sideQueries_ = std::make_unique<SideQueries>(manager_.gameEvent, player_.get(), enemySide_.get(),
+                                               alliedSide_.get());
   // The flow answers the runtime's battle questions and hands those of the
   // units and sides on to them.
   manager_.gameEvent.BattleAnswers().SetUnitQueries(sideQueries_.get());
@@ -154,8 +154,9 @@ void GameFlowParts::CreateSides() {
   manager_.gameEvent.SetFight(fight_.get());
   // The unwatched battle routes its missiles through the unit links and is
   // shown in the simulation window.
-  fight_->Simulated().SetRoute(
-      [links = unitLinks_.get()](BattleSimulation* simulation) { links->SetSimulation(simulation); });
+  fight_->Simulated().SetRoute([links = unitLinks_.get()](BattleSimulation* simulation) {
+    links->SetSimulation(simulation);
+  });
   fight_->Simulated().SetWindow(&TheBattleWnd());
   if (stageScene_ != nullptr) {
     stageScene_->sideOf = [this](std::int32_t number) -> FieldSide* { return Side(number); };

@@ -264,6 +264,19 @@ void BattleStageScene::FireSkill(const std::string& skill, std::int32_t x, std::
   if (skillShows != nullptr) skillShows->FireSkill(skill, x, y, angle);
 }
 
+void BattleStageScene::ShowCutin(const std::string& name, std::int32_t first, std::int32_t second,
+                                 std::int32_t third) {
+  if (skillShows != nullptr) skillShows->ShowCutin(name, first, second, third);
+}
+
+void BattleStageScene::OpenMiniMap() {
+  if (skillShows != nullptr) skillShows->OpenMiniMap();
+}
+
+void BattleStageScene::CloseMiniMap() {
+  if (skillShows != nullptr) skillShows->CloseMiniMap();
+}
+
 std::int32_t BattleStageScene::ViewOriginX() const {
   return root_.window.screen.left;
 }

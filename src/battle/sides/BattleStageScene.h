@@ -49,7 +49,8 @@ class BattleStageScene : public BattleField, public StageServices, private FogFl
   // alpha, whether the fog stays lifted, whether the battle has fog (null:
   // no mini-map).
   std::function<void(std::int32_t, bool, bool)> paintMiniMap;
-  // Who fires the skills scripts show (null: nobody).
+  // Who fires the skills scripts show and shows their cut-ins and the
+  // mini-map (null: nobody).
   StageServices* skillShows = nullptr;
 
   // ---- BattleField ----
@@ -73,6 +74,10 @@ class BattleStageScene : public BattleField, public StageServices, private FogFl
   void ReverseChara(const std::string& key) override;
   void SetBlindMode(std::int32_t mode) override;
   void FireSkill(const std::string& skill, std::int32_t x, std::int32_t y, double angle) override;
+  void ShowCutin(const std::string& name, std::int32_t first, std::int32_t second,
+                 std::int32_t third) override;
+  void OpenMiniMap() override;
+  void CloseMiniMap() override;
   std::int32_t ViewOriginX() const override;
   std::int32_t ViewOriginY() const override;
   IntPoint BattleHome() const override;

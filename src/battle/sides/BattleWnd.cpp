@@ -11,6 +11,7 @@
 #include "flow/GameEvent.h"
 #include "script/GameData.h"
 #include "ui/system/HelpWnd.h"
+#include "ui/text/TextLayout.h"
 #include "world/ContextSettings.h"
 #include "world/WorldLinks.h"
 #include "world/power/PowerData.h"
@@ -103,7 +104,7 @@ void BattleWnd::Redraw(bool raise) {
   dc.SelectFont(GetUiFont(UiFont::Normal14));
   dc.SetTextColour(ColorWhite);
   dc.SetBackgroundMode(platform::BackgroundMode::Transparent);
-  DrawTextInRect(dc, titleLine, {0, 0, kWidth, kTitleHeight}, platform::HAlign::Center);
+  DrawTextLine(dc, titleLine, {0, 0, kWidth, kTitleHeight}, platform::HAlign::Center);
 
   SidePicture attack, defence;
   AddOnce(attack.powers, fight.attackerPower);
@@ -137,8 +138,8 @@ void BattleWnd::DrawSide(const SidePicture& side, const IntRect& panel, std::uin
       dc.TransparentBlt(panel.left + 4, y, kFlagSize, kFlagSize - cut, flag->left.get(), 0, cut,
                         kFlagSize, kFlagSize - cut, kWindowKeyColour);
     }
-    DrawTextInRect(dc, power.GetName(), {panel.left, y, panel.right, y + kPowerRow},
-                   platform::HAlign::Center);
+    DrawTextLine(dc, power.GetName(), {panel.left, y, panel.right, y + kPowerRow},
+                 platform::HAlign::Center);
   }
   y += 16;
   const auto leaders = static_cast<std::int32_t>(std::max<std::size_t>(side.leaders.size(), 1));

@@ -15,6 +15,7 @@
 #include "core/loop/Options.h"
 #include "ui/font/UiFonts.h"
 #include "ui/system/HelpWnd.h"
+#include "ui/text/TextLayout.h"
 #include "world/ContextSettings.h"
 #include "world/unit/UnitData.h"
 
@@ -126,7 +127,7 @@ void GroupWnd::Redraw(bool onlyIfOpen) {
     dc.DrawEdge(ToRect(kNumberBox),
                 sliderState == 1 ? platform::EdgeKind::Sunken : platform::EdgeKind::Raised);
     const auto percent = static_cast<std::int32_t>(GetHpRate() * 100 + 0.5);
-    DrawTextInRect(dc, std::to_string(percent), kNumberBox, platform::HAlign::Center);
+    DrawTextLine(dc, std::to_string(percent), kNumberBox, platform::HAlign::Center);
   }
   if (onlyIfOpen) FrameWnd::Redraw();
 }

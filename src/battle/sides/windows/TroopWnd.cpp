@@ -19,6 +19,7 @@
 #include "platform/gdi/DrawContext.h"
 #include "ui/font/UiFonts.h"
 #include "ui/system/HelpWnd.h"
+#include "ui/text/TextLayout.h"
 #include "world/skill/SkillData.h"
 
 namespace {
@@ -248,19 +249,19 @@ void TroopWnd::DrawItems(const std::vector<Troop*>& groups, const std::vector<Sk
     if (!groups.front()->isSelection) {
       retreatShown = true;
       dc.FillRect(ToRect(itemRects[1]), 0x000000);
-      DrawTextInRect(dc, texts.retreatLabel, itemRects[1], platform::HAlign::Center);
+      DrawTextLine(dc, texts.retreatLabel, itemRects[1], platform::HAlign::Center);
       dc.DrawEdge(ToRect(itemRects[1]), platform::EdgeKind::Raised);
     }
     const std::array<std::string, 4>& labels = CommandLabels(automaticLabels);
     for (std::size_t i = 0; i < 4; ++i) {
       dc.FillRect(ToRect(itemRects[2 + i]), kButtonFill);
-      DrawTextInRect(dc, labels[i], itemRects[2 + i], platform::HAlign::Center);
+      DrawTextLine(dc, labels[i], itemRects[2 + i], platform::HAlign::Center);
       dc.FillRect(ToRect(itemRects[6 + i]), kButtonFill);
-      DrawTextInRect(dc, texts.formations[i], itemRects[6 + i], platform::HAlign::Center);
+      DrawTextLine(dc, texts.formations[i], itemRects[6 + i], platform::HAlign::Center);
     }
     for (std::size_t i = 0; i < 10; ++i) {
       dc.FillRect(ToRect(itemRects[10 + i]), 0x000000);
-      DrawTextInRect(dc, texts.kinds[i], itemRects[10 + i], platform::HAlign::Center);
+      DrawTextLine(dc, texts.kinds[i], itemRects[10 + i], platform::HAlign::Center);
     }
   }
   itemCount = kFirstIcon;

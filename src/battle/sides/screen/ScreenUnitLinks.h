@@ -9,9 +9,9 @@
 
 class BattleScreen;
 
-class BattleScreenLinks : public BattleUnitLinks {
+class ScreenUnitLinks : public BattleUnitLinks {
  public:
-  BattleScreenLinks(Player& player, GameEvent& flow, GameData& data, BattleScreen& screen)
+  ScreenUnitLinks(Player& player, GameEvent& flow, GameData& data, BattleScreen& screen)
       : BattleUnitLinks(player, flow, data), screen_(screen) {}
 
   void MoveMiniMapDot(Unit& unit, IntPoint point) override;
