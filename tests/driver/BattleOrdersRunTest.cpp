@@ -1,6 +1,6 @@
 // The player's own battle of the default scenario commanded by input: the
 // game of tests/driver/inputs/player_turn.txt is replayed up to its second
-// war (セレン城's troop sorties against 湖畔の町 and its battle is watched,
+// war (湖畔の町's troop sorties against 鉄の砦 and its siege is watched,
 // the Enters that confirm the battle's notices kept), then
 // tests/driver/inputs/battle_orders.txt selects the troop's leader by a
 // click, the whole troop by a dragged rectangle, orders a move with the
@@ -74,7 +74,7 @@ fs::path WriteInput(const fs::path& folder) {
     std::istringstream words(line);
     int frame = 0;
     if (line.empty() || line[0] == '#' || !(words >> frame)) continue;
-    if (frame <= 4460 || (frame <= 4700 && line.find("enter") != std::string::npos))
+    if (frame <= 4690 || (frame <= 4930 && line.find("enter") != std::string::npos))
       text << line << '\n';
   }
   std::ifstream orders(inputs / "battle_orders.txt");
@@ -88,43 +88,43 @@ TEST(BattleOrdersRunTest, ThePlayersBattleIsCommandedByInput) {
   testsupport::TempDir root, out;
   sceneplay::PrepareRoot(root.Path(), true);
   ASSERT_NO_FATAL_FAILURE(sceneplay::RunFrames(root.Path(), out.Path(), WriteInput(out.Path()),
-                                               4620, "4468,4478,4500,4508,4526,4555,4565,4620"));
+                                               4850, "4698,4708,4730,4738,4756,4785,4795,4850"));
   const auto at = [&](int frame) { return Shot(out.Path(), frame); };
   // The troop panel's place: at the left edge above the corps bar.
   const Box panel{20, 380, 340, 490};
   const Box retreat{285, 380, 324, 405};
   {
     SCOPED_TRACE("a click on the leader selects it and opens the troop panel");
-    EXPECT_GT(Differing(at(4468), at(4478), panel), 10000);
+    EXPECT_GT(Differing(at(4698), at(4708), panel), 10000);
     // The command mode of the leader (manual) framed yellow, the default
     // skill kind cyan; no retreat button for a unit selection.
-    EXPECT_GT(Count(at(4478), {110, 378, 160, 406}, PureYellow), 60);
-    EXPECT_GT(Count(at(4478), {20, 434, 66, 462}, PureCyan), 60);
-    EXPECT_LT(Count(at(4478), retreat, Black), 50);
+    EXPECT_GT(Count(at(4708), {110, 378, 160, 406}, PureYellow), 60);
+    EXPECT_GT(Count(at(4708), {20, 434, 66, 462}, PureCyan), 60);
+    EXPECT_LT(Count(at(4708), retreat, Black), 50);
   }
   {
     SCOPED_TRACE("a dragged rectangle shows green and selects the troop");
-    EXPECT_GT(Count(at(4500), {80, 170, 220, 310}, PureGreen), 300);
-    EXPECT_EQ(Count(at(4508), {80, 170, 220, 190}, PureGreen), 0);
-    EXPECT_GT(Count(at(4508), retreat, Black), 300);
+    EXPECT_GT(Count(at(4730), {410, 490, 550, 630}, PureGreen), 300);
+    EXPECT_EQ(Count(at(4738), {410, 490, 550, 510}, PureGreen), 0);
+    EXPECT_GT(Count(at(4738), retreat, Black), 300);
     // The troop's button on the corps bar framed cyan.
-    EXPECT_GT(Count(at(4508), {88, 660, 130, 705}, PureCyan), 60);
+    EXPECT_GT(Count(at(4738), {88, 660, 130, 705}, PureCyan), 60);
   }
   {
     SCOPED_TRACE("the right button's arrow points the move order");
-    EXPECT_GT(Count(at(4526), {290, 160, 310, 250}, ArrowRed), 60);
-    EXPECT_EQ(Count(at(4555), {290, 160, 310, 250}, ArrowRed), 0);
+    EXPECT_GT(Count(at(4756), {690, 360, 710, 450}, ArrowRed), 60);
+    EXPECT_EQ(Count(at(4785), {690, 360, 710, 450}, ArrowRed), 0);
   }
   {
     SCOPED_TRACE("the dense formation and the free-fight mode are chosen on the panel");
-    EXPECT_GT(Count(at(4555), {66, 406, 112, 434}, PureGreen), 60);
-    EXPECT_EQ(Count(at(4555), {20, 406, 66, 434}, PureGreen), 0);
-    EXPECT_GT(Count(at(4565), {20, 378, 66, 406}, PureYellow), 60);
-    EXPECT_EQ(Count(at(4565), {110, 378, 160, 406}, PureYellow), 0);
+    EXPECT_GT(Count(at(4785), {66, 406, 112, 434}, PureGreen), 60);
+    EXPECT_EQ(Count(at(4785), {20, 406, 66, 434}, PureGreen), 0);
+    EXPECT_GT(Count(at(4795), {20, 378, 66, 406}, PureYellow), 60);
+    EXPECT_EQ(Count(at(4795), {110, 378, 160, 406}, PureYellow), 0);
   }
   {
     SCOPED_TRACE("the second order moves the troop to the right");
-    EXPECT_GT(Differing(at(4565), at(4620), {100, 150, 520, 320}), 1000);
+    EXPECT_GT(Differing(at(4795), at(4850), {400, 340, 820, 640}), 1000);
   }
 }
 
