@@ -74,15 +74,14 @@
 
 namespace {
 
-// Operations that still answer "nothing there" in the program because a
-// branch in progress fills them (named in the comment). Remove a line when
-// its branch has landed: the test then checks the operation.
+// Operations that still answer "nothing there" in the program, each with
+// the work that is to fill it. Remove a line when it is filled: the test
+// then checks the operation.
 const std::map<std::string, std::string> kFilledElsewhere = {
     // Taken by no branch yet (see the notes of the whole-game issue): the
     // defector's march under the first leader flag and the battle it sets
     // up on arrival, the party's units on a dungeon floor, and the
     // marching talents' picture cut-ins.
-    {"TurnScreens::MarchDefector", "nobody yet"},
     // Built and taken back: shown, the watched game's pause hint holds the
     // first turn until it closes, and the driver tests of a watched game
     // need their timelines moved first.
@@ -93,98 +92,31 @@ const std::map<std::string, std::string> kFilledElsewhere = {
     {"DungeonFloorUnits::PartyUnitIn", "nobody yet"},
     {"DungeonFloorUnits::WithdrawRetreatingIn", "nobody yet"},
     {"MapContext::pictureAmount", "nobody yet"},
-    {"MapContext::pictureCutInShown", "nobody yet"},
-    {"MapContext::showMarchPicture", "nobody yet"},
-    {"BattleScreenLinks::CutSpeechShort", "nobody yet"},
-    // c30b: the pause window, battle speed, speech boards and voice cut-ins.
-    {"FlowParts::ChosenBattleSpeed", "c30b"},
-    {"FlowParts::OpenPauseWindow", "c30b"},
-    {"FlowParts::ClosePauseWindows", "c30b"},
-    {"FlowParts::InitBattleGraphics", "c30b"},
-    {"FlowParts::ClearBattleParts", "c30b"},
-    {"UnitLinks::ShowUnitMessage", "c30b"},
-    {"UnitLinks::ShowSkillCutin", "c30b"},
-    {"StageServices::ShowCutin", "c30b"},
-    // c30a/c30b: the battle screen (input, fog, mini-map, rays, troop panel, corps bar, selection,
-    // stage).
-    {"BattleField::DrawMiniMap", "c30a/c30b"},
-    {"BattleField::ResetRays", "c30a/c30b"},
-    {"ScreenInput::HandleBattleInput", "c30a/c30b"},
-    {"ScreenInput::HandleBattleKeys", "c30a/c30b"},
-    {"ScreenInput::LetPanelPictureTakeInput", "c30a/c30b"},
-    {"ScreenInput::MoveViewDot", "c30a/c30b"},
-    {"ScreenInput::SizeViewDot", "c30a/c30b"},
-    {"ReplyTargets::RetreatSelected", "c30a/c30b"},
-    {"StageServices::BattleHome", "c30a/c30b"},
-    {"StageServices::CloseMiniMap", "c30a/c30b"},
-    {"StageServices::HasChara", "c30a/c30b"},
-    {"StageServices::HideChara", "c30a/c30b"},
-    {"StageServices::IsQuarterView", "c30a/c30b"},
-    {"StageServices::OpenMiniMap", "c30a/c30b"},
-    {"StageServices::ReverseChara", "c30a/c30b"},
-    {"StageServices::SetBackground", "c30a/c30b"},
-    {"StageServices::SetBlindMode", "c30a/c30b"},
-    {"StageServices::SetGoalOpen", "c30a/c30b"},
-    {"StageServices::ShowChara", "c30a/c30b"},
-    {"StageServices::ShowPictureSequence", "c30a/c30b"},
-    {"StageServices::ViewOriginX", "c30a/c30b"},
-    {"StageServices::ViewOriginY", "c30a/c30b"},
-    {"UnitLinks::ForgetTroop", "c30a/c30b"},
-    {"UnitLinks::IsFogOn", "c30a/c30b"},
-    {"UnitLinks::IsFormationOrderPending", "c30a/c30b"},
-    {"UnitLinks::IsLockOnPlaced", "c30a/c30b"},
-    {"UnitLinks::MoveMiniMapDot", "c30a/c30b"},
-    {"UnitLinks::RayLayer", "c30a/c30b"},
-    {"UnitLinks::RebuildCorpsBar", "c30a/c30b"},
-    {"UnitLinks::RefreshSelection", "c30a/c30b"},
-    {"UnitLinks::RefreshSelectionViews", "c30a/c30b"},
-    {"UnitLinks::RefreshTroopPanel", "c30a/c30b"},
-    {"UnitLinks::RemoveMiniMapDot", "c30a/c30b"},
-    {"UnitLinks::RevealFog", "c30a/c30b"},
-    {"WarScreens::CloseStatusChildAt", "c30a/c30b"},
-    // t28: troop orders, the war's facts for the units and the joint front's join.
-    {"TroopOrders::AddTroop", "t28"},
-    {"TroopOrders::Anchor", "t28"},
-    {"TroopOrders::ClearPlayerSelection", "t28"},
-    {"TroopOrders::EraseMembers", "t28"},
-    {"TroopOrders::FormationAngle", "t28"},
-    {"TroopOrders::Halt", "t28"},
-    {"TroopOrders::MoveInFormation", "t28"},
-    {"TroopOrders::MoveTo", "t28"},
-    {"TroopOrders::PopWaypoints", "t28"},
-    {"TroopOrders::Retreat", "t28"},
-    {"TroopOrders::SetActive", "t28"},
-    {"TroopOrders::SetDestination", "t28"},
-    {"TroopOrders::SetFormationMode", "t28"},
-    {"TroopOrders::SetGoal", "t28"},
-    {"TroopOrders::SetGoalPoint", "t28"},
-    {"TroopOrders::SetNoControl", "t28"},
-    {"TroopOrders::SetOrderMode", "t28"},
-    {"TroopOrders::SetSpeed", "t28"},
-    {"TroopOrders::UnitsOf", "t28"},
-    {"TroopOrders::UseSkill", "t28"},
-    {"TroopOrders::Vanish", "t28"},
-    {"UnitLinks::CheckCastleFallBack", "t28"},
-    {"UnitLinks::DungeonExit", "t28"},
-    {"UnitLinks::FreeTilesAround", "t28"},
-    {"UnitLinks::IsMazeBattle", "t28"},
-    {"InfoWindowLinks::DiplomacyPartner", "t28"},
-    {"InfoWindowLinks::DiplomacyRect", "t28"},
-    {"InfoWindowLinks::PowersAdjacent", "t28"},
-    {"InfoWindowLinks::SetJointFrontTarget", "t28"},
-    {"StrategyWindowLinks::OpenPowersList", "t28"},
-    {"StrategyWindowLinks::ClosePowersList", "t28"},
-    {"StrategyWindowLinks::PickedPower", "t28"},
-    // s29: war support and the computer powers' answers.
-    {"WarSupport::GatherAllySupport", "s29"},
-    {"WarSupport::GatherHomeDefence", "s29"},
-    {"WarSupport::RequestHelp", "s29"},
-    {"WarSupport::RequestSupport", "s29"},
-    {"ReplyTargets::ChangeAskerFriendship", "s29"},
-    {"ReplyTargets::RequestAlliedSupport", "s29"},
-    {"StrategyWindowLinks::ProposeAlliance", "s29"},
-    {"StrategyWindowLinks::ProposeFriendship", "s29"},
-    {"StrategyWindowLinks::ProposeJointFront", "s29"},
+    // The battle screen's rest: its graphics set-up, rays, the panel picture,
+    // the mini-map's view frame, the retreat answer, a dungeon goal, the
+    // picture sequence and the status child of the war window.
+    {"FlowParts::InitBattleGraphics", "battle screen"},
+    {"BattleField::ResetRays", "battle screen"},
+    {"ScreenInput::LetPanelPictureTakeInput", "battle screen"},
+    {"ScreenInput::MoveViewDot", "battle screen"},
+    {"ScreenInput::SizeViewDot", "battle screen"},
+    {"ReplyTargets::RetreatSelected", "battle screen"},
+    {"StageServices::SetGoalOpen", "battle screen"},
+    {"StageServices::ShowPictureSequence", "battle screen"},
+    {"UnitLinks::RayLayer", "battle screen"},
+    {"WarScreens::CloseStatusChildAt", "battle screen"},
+    // The castle fall-back, dungeon exits, free tiles and maze battles as
+    // the units ask them.
+    {"UnitLinks::CheckCastleFallBack", "battle units"},
+    {"UnitLinks::DungeonExit", "battle units"},
+    {"UnitLinks::FreeTilesAround", "battle units"},
+    {"UnitLinks::IsMazeBattle", "battle units"},
+    // The computer powers' answers to the player's offers.
+    {"StrategyWindowLinks::ProposeAlliance", "computer powers"},
+    {"StrategyWindowLinks::ProposeFriendship", "computer powers"},
+    {"StrategyWindowLinks::ProposeJointFront", "computer powers"},
+    // The speech boards cut short under the cursor.
+    {"BattleScreenLinks::CutSpeechShort", "battle screen"},
 };
 
 struct AuditResult {
@@ -307,6 +239,7 @@ TEST_F(InstalledServicesTest, NoInstalledServiceAnswersWithItsDefault) {
     a.Check("ChosenBattleSpeed", &FlowParts::ChosenBattleSpeed);
     a.Check("OpenPauseWindow", &FlowParts::OpenPauseWindow);
     a.Check("ClosePauseWindows", &FlowParts::ClosePauseWindows);
+    a.Check("StartBattleScreen", &FlowParts::StartBattleScreen);
     a.Check("CloseStrategyWindows", &FlowParts::CloseStrategyWindows);
   }
   {
@@ -505,6 +438,8 @@ TEST_F(InstalledServicesTest, NoInstalledServiceAnswersWithItsDefault) {
     a.Check("PlayMode", &PlayerFlow::PlayMode);
     a.Check("IsBattleRunning", &PlayerFlow::IsBattleRunning);
     a.Check("IsMessageWaiting", &PlayerFlow::IsMessageWaiting);
+    a.Check("Battle", &PlayerFlow::Battle);
+    a.Check("FindBattleUnit", &PlayerFlow::FindBattleUnit);
     a.Check("SetMessageWaiting", &PlayerFlow::SetMessageWaiting);
     a.Check("IsEventBusy", &PlayerFlow::IsEventBusy);
     a.Check("CurrentTurn", &PlayerFlow::CurrentTurn);
@@ -926,6 +861,7 @@ TEST_F(InstalledServicesTest, NoInstalledServiceAnswersWithItsDefault) {
     Audit<ComDecisions> a(audit, "ComDecisions", "src/flow/turn/ComDecisions.h",
                           game.gameCtrl.Decisions());
     a.Check("RunActorStep", &ComDecisions::RunActorStep);
+    a.Check("DeclineSupportRequest", &ComDecisions::DeclineSupportRequest);
     a.Check("RunDiplomacy", &ComDecisions::RunDiplomacy);
     a.Check("ChooseWarTarget", &ComDecisions::ChooseWarTarget);
     a.Check("RunAmbitionStep", &ComDecisions::RunAmbitionStep);
