@@ -195,6 +195,8 @@ TEST(WarRunTest, AWatchedWarIsFoughtToARealResultThatItsSeedRepeats) {
 // The player leads the attacker (the opening clicked through by
 // tests/driver/inputs/war_player.txt) with the fog of war on: the castle
 // lies in fog except where the player's army, coming in at the gate, sees.
+// The battle opens on the army below the gate; the input then scrolls the
+// view up to the castle.
 TEST(WarRunTest, ThePlayersSiegeLiesInFogWhereItsArmyDoesNotSee) {
   testsupport::TempDir root, out;
   for (const char* folder : {"a_default", "a_system"}) {
@@ -213,7 +215,7 @@ TEST(WarRunTest, ThePlayersSiegeLiesInFogWhereItsArmyDoesNotSee) {
   EXPECT_NE(text.find("driver: war over: "), std::string::npos) << text;
   const std::size_t scene = text.find("driver: war: the battle scene from frame ");
   ASSERT_NE(scene, std::string::npos) << text;
-  const int shot = (std::atoi(text.c_str() + scene + 41) / 50 + 2) * 50;
+  const int shot = (std::atoi(text.c_str() + scene + 41) / 50 + 3) * 50;
   char name[32];
   std::snprintf(name, sizeof name, "frame_%06d.png", shot);
   // The castle's far wall in fog, the yard by the gate seen.
