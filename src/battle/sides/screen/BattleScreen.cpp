@@ -3,6 +3,7 @@
 #include "battle/field/stage/NewGameStage.h"
 #include "battle/sides/Person.h"
 #include "battle/sides/Player.h"
+#include "battle/sides/WindowTable.h"
 #include "battle/sides/screen/BattleStatusWnd.h"
 #include "battle/sides/screen/Cutin.h"
 #include "battle/sides/screen/PauseWnd.h"
@@ -99,7 +100,10 @@ void BattleScreen::StartBattle() {
 
 void BattleScreen::OpenPause() {
   MiniMapWnd& map = TheMiniMapWnd();
-  const std::int32_t bottom = map.IsOpen() ? map.rect.top : map.restingRect.top;
+  std::int32_t bottom = map.IsOpen() ? map.rect.top : map.restingRect.top;
+  // The group panel rests above the mini-map: the panel goes above it.
+  FrameWnd& groups = TheWindowTable().groups;
+  if (groups.IsOpen()) bottom = groups.rect.top;
   ThePauseWnd().OpenAbove(bottom > 0 ? bottom : ScreenHeight);
 }
 
