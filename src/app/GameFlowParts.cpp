@@ -98,6 +98,14 @@ void GameFlowParts::CreateSides() {
   if (player_ != nullptr) return;
   player_ = std::make_unique<Player>(manager_);
   wiring_ = std::make_unique<PlayerWiring>(*player_, manager_.gameEvent, manager_.gameData);
+  // The battle screen's windows answer the player's battle input, and the
+  // player's selection answers the life list.
+  screen_ =
+      std::make_unique<BattleScreen>(manager_, manager_.gameEvent, manager_.gameData, *player_);
+  screenLinks_ =
+      std::make_unique<PlayerScreenLinks>(*screen_, *player_, manager_, manager_.gameData);
+  screen_->selection = screenLinks_.get();
+  wiring_->battleScreen = screenLinks_.get();
   wiring_->Install(this, this);
   wiring_->infoLinks.closePersonSelect = [this] { ClosePersonList(); };
   wiring_->infoLinks.powersAdjacent = [this](const PowerData& a, const PowerData& b) {
@@ -119,8 +127,6 @@ void GameFlowParts::CreateSides() {
   // The commanders read the war's clock.
   commanderLinks_->SetClock(&manager_.gameEvent.clock);
   SetCommanderLinks(commanderLinks_.get());
-  screen_ =
-      std::make_unique<BattleScreen>(manager_, manager_.gameEvent, manager_.gameData, *player_);
   unitLinks_ =
       std::make_unique<ScreenUnitLinks>(*player_, manager_.gameEvent, manager_.gameData, *screen_);
   SetUnitLinks(unitLinks_.get());

@@ -25,6 +25,7 @@
 #include "battle/sides/SideFight.h"
 #include "battle/sides/SideQueries.h"
 #include "battle/sides/screen/BattleScreen.h"
+#include "battle/sides/screen/PlayerScreenLinks.h"
 #include "battle/sides/select/SelectionInput.h"
 #include "battle/sides/select/SelectionScreens.h"
 #include "battle/sides/select/StrategyInput.h"
@@ -271,6 +272,9 @@ class GameFlowParts : public FlowParts,
   std::unique_ptr<FlowCommanderLinks> commanderLinks_;
   // The battle screen's windows, speech boards and cut-ins.
   std::unique_ptr<BattleScreen> screen_;
+  // The battle screen's windows for the player's input, and the player's
+  // selection for the life list.
+  std::unique_ptr<PlayerScreenLinks> screenLinks_;
   void InstallBattleScreen();
   // What the battle units reach through the human side and the game flow.
   std::unique_ptr<BattleUnitLinks> unitLinks_;

@@ -22,11 +22,15 @@
 #include "app/LoadingLinks.h"
 #include "app/LoadingSteps.h"
 #include "battle/field/dungeon/DungeonLinks.h"
+#include "battle/sides/BattleScreenLinks.h"
 #include "battle/sides/CommanderLinks.h"
 #include "battle/sides/PlayerLinks.h"
 #include "battle/sides/PlayerWiring.h"
 #include "battle/sides/TurnWindows.h"
 #include "battle/sides/WindowTable.h"
+#include "battle/sides/screen/AllLifeWnd.h"
+#include "battle/sides/screen/BattleScreen.h"
+#include "battle/sides/screen/MiniMapWnd.h"
 #include "battle/sides/select/SelectionScreens.h"
 #include "battle/units/UnitCombat.h"
 #include "battle/units/UnitLinks.h"
@@ -111,6 +115,8 @@ const std::map<std::string, std::string> kFilledElsewhere = {
     {"StrategyWindowLinks::ProposeAlliance", "computer powers"},
     {"StrategyWindowLinks::ProposeFriendship", "computer powers"},
     {"StrategyWindowLinks::ProposeJointFront", "computer powers"},
+    // The speech boards cut short under the cursor.
+    {"BattleScreenLinks::CutSpeechShort", "battle screen"},
 };
 
 struct AuditResult {
@@ -333,6 +339,54 @@ TEST_F(InstalledServicesTest, NoInstalledServiceAnswersWithItsDefault) {
                                static_cast<ScenarioListHooks&>(parts));
     a.Check("HelpClosed", &ScenarioListHooks::HelpClosed);
     a.Check("StartScenario", &ScenarioListHooks::StartScenario);
+  }
+  {
+    Audit<BattleScreenLinks> a(audit, "BattleScreenLinks", "src/battle/sides/BattleScreenLinks.h",
+                               player.BattleScreen());
+    a.Check("AttachBattleWindows", &BattleScreenLinks::AttachBattleWindows);
+    a.Check("OpenBattleWindows", &BattleScreenLinks::OpenBattleWindows);
+    a.Check("EndBattleWindows", &BattleScreenLinks::EndBattleWindows);
+    a.Check("IsLifeListOpen", &BattleScreenLinks::IsLifeListOpen);
+    a.Check("IsLifeListWindow", &BattleScreenLinks::IsLifeListWindow);
+    a.Check("RefreshLifeList", &BattleScreenLinks::RefreshLifeList);
+    a.Check("IsLifeListEnabled", &BattleScreenLinks::IsLifeListEnabled);
+    a.Check("SetLifeListEnabled", &BattleScreenLinks::SetLifeListEnabled);
+    a.Check("OpenLifeList", &BattleScreenLinks::OpenLifeList);
+    a.Check("CloseLifeList", &BattleScreenLinks::CloseLifeList);
+    a.Check("ToggleMiniMap", &BattleScreenLinks::ToggleMiniMap);
+    a.Check("MiniMapRect", &BattleScreenLinks::MiniMapRect);
+    a.Check("OpenUnitStatus", &BattleScreenLinks::OpenUnitStatus);
+    a.Check("CloseUnitStatus", &BattleScreenLinks::CloseUnitStatus);
+    a.Check("IsPictureCutinShown", &BattleScreenLinks::IsPictureCutinShown);
+    a.Check("ShowRecordPicture", &BattleScreenLinks::ShowRecordPicture);
+    a.Check("RetractPictureCutin", &BattleScreenLinks::RetractPictureCutin);
+    a.Check("IsHiddenByFog", &BattleScreenLinks::IsHiddenByFog);
+    a.Check("ToggleGameSpeed", &BattleScreenLinks::ToggleGameSpeed);
+    a.Check("CutSpeechShort", &BattleScreenLinks::CutSpeechShort);
+  }
+  {
+    // The life list's clicks reach the player's selection, and the
+    // mini-map's orders the player's move order.
+    auto* screen = dynamic_cast<BattleScreen*>(TheAllLifeWnd().links);
+    ASSERT_NE(screen, nullptr);
+    ASSERT_EQ(TheMiniMapWnd().links, static_cast<MiniMapLinks*>(screen));
+    ASSERT_NE(screen->selection, nullptr);
+    Audit<LifeListLinks> life(audit, "LifeListLinks", "src/battle/sides/screen/AllLifeWnd.h",
+                              *screen->selection);
+    life.Check("PlayerTroops", &LifeListLinks::PlayerTroops);
+    life.Check("SelectOnly", &LifeListLinks::SelectOnly);
+    life.Check("ToggleUnit", &LifeListLinks::ToggleUnit);
+    life.Check("SelectTroop", &LifeListLinks::SelectTroop);
+    life.Check("SelectionChanged", &LifeListLinks::SelectionChanged);
+    life.Check("DismissStatus", &LifeListLinks::DismissStatus);
+    Audit<MiniMapLinks> map(audit, "MiniMapLinks", "src/battle/sides/screen/MiniMapWnd.h",
+                            *TheMiniMapWnd().links);
+    map.Check("PlayerTakesPart", &MiniMapLinks::PlayerTakesPart);
+    map.Check("PlayerHasPower", &MiniMapLinks::PlayerHasPower);
+    map.Check("CentreViewOn", &MiniMapLinks::CentreViewOn);
+    map.Check("OrderMoveTo", &MiniMapLinks::OrderMoveTo);
+    map.Check("HiddenInFog", &MiniMapLinks::HiddenInFog);
+    map.Check("IsAttacker", &MiniMapLinks::IsAttacker);
   }
   {
     Audit<ReplyTargets> a(audit, "ReplyTargets", "src/battle/sides/PlayerLinks.h",

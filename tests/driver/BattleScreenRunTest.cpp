@@ -93,8 +93,9 @@ TEST(BattleScreenRunTest, TheBridgeBattleShowsItsWindowsBoardsAndCutins) {
   {
     SCOPED_TRACE("paused: the pause panel and the status sheet");
     const auto paused = Shot(out.Path(), 1640);
-    // "標準", the chosen speed, in cyan above the mini-map.
-    EXPECT_GT(Count(paused, {880, 570, 950, 600}, Cyan), 10);
+    // "標準", the chosen speed, in cyan above the group panel (which rests
+    // on the mini-map).
+    EXPECT_GT(Count(paused, {880, 488, 950, 520}, Cyan), 10);
     // The sheet's thirteen rows of labels and values in white.
     EXPECT_GT(Count(paused, {600, 110, 760, 370}, White), 150);
   }

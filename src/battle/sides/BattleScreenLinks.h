@@ -55,9 +55,10 @@ class BattleScreenLinks {
   virtual bool IsHiddenByFog(const Unit& /*unit*/) const { return false; }
 
   // ---- The pause panel ----
+  // The Z key: normal and fast speed in turn, changed only when canChange.
   // False: no pause panel is attached for a battle; the player's
   // controller then sets the frame rate itself.
-  virtual bool SetGameSpeed(std::int32_t /*framesPerSecond*/) { return false; }
+  virtual bool ToggleGameSpeed(bool /*canChange*/) { return false; }
 
   // ---- Speech boards ----
   // Boards showing a unit whose face square holds the map point are cut

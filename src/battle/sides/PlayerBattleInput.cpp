@@ -145,9 +145,10 @@ bool Player::HandleBattleKeys() {
     return true;
   }
   if (TakeKey(gameWindow, NewGameMouse::kZ)) {
-    if (flow_->IsBattleRunning() && !root.task.IsLocked() && !flow_->IsMessageWaiting()) {
-      const std::int32_t rate = root.task.FrameRate() == 25 ? 100 : 25;
-      if (!battleScreen_->SetGameSpeed(rate)) root.task.SetFps(rate);
+    const bool canChange =
+        flow_->IsBattleRunning() && !root.task.IsLocked() && !flow_->IsMessageWaiting();
+    if (!battleScreen_->ToggleGameSpeed(canChange) && canChange) {
+      root.task.SetFps(root.task.FrameRate() == 25 ? 100 : 25);
     }
     return true;
   }

@@ -95,6 +95,7 @@ void PlayerWiring::Install(ScreenInput* screens, ReplyTargets* replies) {
   links.talk = &talk;
   links.screens = screens;
   links.replies = replies;
+  links.battleScreen = battleScreen;
   player_.Link(links);
   flow_.SetScreenServices(&screen);
   TheWindowTable().campaignLinks = &campaign;

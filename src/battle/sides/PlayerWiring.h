@@ -20,6 +20,7 @@
 #include "campaign/map/HeroFlagObj.h"
 #include "campaign/map/LeaderFlags.h"
 
+class BattleScreenLinks;
 class Player;
 class ScreenInput;
 class ReplyTargets;
@@ -39,6 +40,10 @@ class PlayerWiring {
   // map centre its view, gives the strategy and system windows their links
   // and the war flow its map.
   void Install(ScreenInput* screens, ReplyTargets* replies);
+
+  // The other battle windows as the player's battle input reaches them
+  // (null: nothing there); set before Install.
+  BattleScreenLinks* battleScreen = nullptr;
 
   GameFlowLink flowLink;
   DialogWndQueue dialog;

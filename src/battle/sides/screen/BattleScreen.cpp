@@ -3,6 +3,7 @@
 #include "battle/field/stage/NewGameStage.h"
 #include "battle/sides/Person.h"
 #include "battle/sides/Player.h"
+#include "battle/sides/WindowTable.h"
 #include "battle/sides/screen/BattleStatusWnd.h"
 #include "battle/sides/screen/Cutin.h"
 #include "battle/sides/screen/PauseWnd.h"
@@ -55,20 +56,33 @@ void BattleScreen::CloseMiniMap() {
   if (TheMiniMapWnd().IsOpen()) TheMiniMapWnd().Close(true);
 }
 
-void BattleScreen::StartBattle() {
-  started_ = true;
-  shownClock_ = -1;
+void BattleScreen::AttachWindows() {
+  windowsAttached_ = true;
   GameWindow* window = &root_.window;
   TheBattleStatusWnd().Attach(window, &player_);
   ThePauseWnd().Attach(window, &player_, &root_.task);
   TheAllLifeWnd().Attach(window, &player_, &root_.task);
-  TheSpeechBoards().Prepare(window, &root_.task, data_);
-  if (player_.power != nullptr) {
-    TheAllLifeWnd().Rebuild();
-    TheAllLifeWnd().Show();
-    TheAllLifeWnd().enabled = true;
-    root_.task.AddTask(&TheAllLifeWnd());
+}
+
+void BattleScreen::OpenWindows() {
+  if (player_.power == nullptr) return;
+  TheAllLifeWnd().Rebuild();
+  TheAllLifeWnd().Show();
+  TheAllLifeWnd().enabled = true;
+  root_.task.AddTask(&TheAllLifeWnd());
+}
+
+void BattleScreen::StartBattle() {
+  started_ = true;
+  shownClock_ = -1;
+  GameWindow* window = &root_.window;
+  // A side without a power does not start its windows itself.
+  if (!windowsAttached_) {
+    AttachWindows();
+    OpenWindows();
   }
+  windowsAttached_ = false;
+  TheSpeechBoards().Prepare(window, &root_.task, data_);
   Person* defending = sideOf ? sideOf(flow_.defendingSide) : nullptr;
   Person* attacking = sideOf ? sideOf(flow_.attackingSide) : nullptr;
   TheTimeWnd().Attach(window, &player_);
@@ -86,7 +100,10 @@ void BattleScreen::StartBattle() {
 
 void BattleScreen::OpenPause() {
   MiniMapWnd& map = TheMiniMapWnd();
-  const std::int32_t bottom = map.IsOpen() ? map.rect.top : map.restingRect.top;
+  std::int32_t bottom = map.IsOpen() ? map.rect.top : map.restingRect.top;
+  // The group panel rests above the mini-map: the panel goes above it.
+  FrameWnd& groups = TheWindowTable().groups;
+  if (groups.IsOpen()) bottom = groups.rect.top;
   ThePauseWnd().OpenAbove(bottom > 0 ? bottom : ScreenHeight);
 }
 
@@ -148,33 +165,6 @@ void BattleScreen::Act() {
     TheMiniMapWnd().SetViewFrame({view->scrollX, view->scrollY, view->scrollX + view->screenWidth,
                                   view->scrollY + view->screenHeight});
   }
-  UpdateStatusHover();
-}
-
-void BattleScreen::UpdateStatusHover() {
-  BattleStatusWnd& sheet = TheBattleStatusWnd();
-  if (!root_.task.paused) return;
-  Unit* unit = player_.FindWindowAt(player_.mouseScreenX, player_.mouseScreenY) == nullptr
-                   ? UnitAt(player_.mouseMapX, player_.mouseMapY)
-                   : nullptr;
-  if (unit != nullptr) {
-    sheet.Open(*unit, data_);
-  } else if (sheet.unit != nullptr) {
-    DismissStatus();
-  }
-}
-
-Unit* BattleScreen::UnitAt(std::int32_t x, std::int32_t y) const {
-  for (std::int32_t number : {1, 2, 4}) {
-    Person* side = sideOf ? sideOf(number) : nullptr;
-    if (side == nullptr) continue;
-    for (Unit* unit : side->UnitList()) {
-      if (unit == nullptr || unit->dead || unit->isSimple) continue;
-      const IntRect& r = unit->rect;
-      if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) return unit;
-    }
-  }
-  return nullptr;
 }
 
 bool BattleScreen::PlayerTakesPart() const {
@@ -188,6 +178,10 @@ bool BattleScreen::PlayerHasPower() const {
 
 void BattleScreen::CentreViewOn(std::int32_t x, std::int32_t y) {
   player_.JumpToCenter(x, y);
+}
+
+bool BattleScreen::OrderMoveTo(std::int32_t x, std::int32_t y) {
+  return player_.OrderMoveTo(x, y);
 }
 
 bool BattleScreen::IsAttacker(const Unit& unit) const {

@@ -46,8 +46,14 @@ class BattleScreen : public MiniMapLinks,
   void BuildMiniMap(std::int32_t fogAlpha, bool fogStaysLifted, bool fogOn);
   void OpenMiniMap();
   void CloseMiniMap();
-  // A watched battle starts: the windows attached and opened, the speech
-  // boards prepared, the units' dots placed.
+  // The status sheet, the pause panel and the life list attached for a
+  // watched battle; the player's side does it when it starts, else
+  // StartBattle does.
+  void AttachWindows();
+  // The life list built and opened when the player's side has a power.
+  void OpenWindows();
+  // A watched battle starts: the windows attached and opened (unless the
+  // player's side did), the speech boards prepared, the units' dots placed.
   void StartBattle();
   // The pause: the panel opens above the mini-map; closing it closes the
   // status sheet and retracts the standing picture.
@@ -69,8 +75,9 @@ class BattleScreen : public MiniMapLinks,
   void Speak(Unit& unit, const std::string& text);
   void SkillCutin(Unit& unit, SkillData& skill);
 
-  // Each frame: the clock redrawn when it moved, the view frame, the
-  // status sheet of the unit under the pointer while paused.
+  // Each frame: the clock redrawn when it moved, the view frame. (The
+  // status sheet of the unit under the pointer while paused is the
+  // player's battle input's.)
   void Act() override;
   bool NeedsAct() override { return true; }
   bool ActsWhilePaused() override { return true; }
@@ -81,6 +88,8 @@ class BattleScreen : public MiniMapLinks,
   bool PlayerTakesPart() const override;
   bool PlayerHasPower() const override;
   void CentreViewOn(std::int32_t x, std::int32_t y) override;
+  // The player's move order for the selection.
+  bool OrderMoveTo(std::int32_t x, std::int32_t y) override;
   bool IsAttacker(const Unit& unit) const override;
   bool HiddenInFog(const Unit& unit) const override;
   // Whether the fog hides a unit (null: never).
@@ -94,16 +103,12 @@ class BattleScreen : public MiniMapLinks,
   void SelectionChanged() override;
   void DismissStatus() override;
 
-  // The living unit whose sprite holds the map point; null for none.
-  Unit* UnitAt(std::int32_t x, std::int32_t y) const;
-
  private:
-  void UpdateStatusHover();
-
   GameMngBase& root_;
   GameEvent& flow_;
   GameData& data_;
   Player& player_;
   std::int32_t shownClock_ = -1;
   bool started_ = false;
+  bool windowsAttached_ = false;
 };
