@@ -12,7 +12,7 @@
 #include "world/unit/UnitData.h"
 
 SideFight::SideFight(GameEvent& flow, NewGameStage* stage, const SideQueries& sides)
-    : StandInFight(flow), flow_(flow), stage_(stage), sides_(sides), simulated_(flow, stage) {}
+    : flow_(flow), stage_(stage), sides_(sides), simulated_(flow, stage) {}
 
 Person* SideFight::SideOf(std::int32_t number) const {
   return sides_.SideOf(number);

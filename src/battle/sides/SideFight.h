@@ -12,14 +12,14 @@
 #include <cstdint>
 
 #include "battle/sides/SimulatedFight.h"
-#include "flow/war/StandInFight.h"
+#include "flow/war/BattleFight.h"
 
 class NewGameStage;
 class Person;
 class SideQueries;
 class Unit;
 
-class SideFight : public StandInFight {
+class SideFight : public BattleFight {
  public:
   // The side controllers as the side queries hold them, and the stage the
   // troops are put on (null: nobody is placed).

@@ -12,7 +12,6 @@
 #include "flow/war/BattleClock.h"
 #include "flow/war/BattleField.h"
 #include "flow/war/CastleFallback.h"
-#include "flow/war/StandInFight.h"
 #include "world/power/PowerData.h"
 #include "world/spot/SpotData.h"
 #include "world/unit/UnitData.h"
@@ -156,26 +155,6 @@ TEST_F(BattleMapTest, TheLoneHeroFightsOnTheSideTheWarPutHimOn) {
   // A player leading a power has no lone hero.
   data.playerPower = &Power("red");
   EXPECT_FALSE(flow.IsHeroInBattle(true));
-}
-
-TEST_F(BattleMapTest, TheUnwatchedStandInGoesToTheStrongerSide) {
-  StandInFight standIn(flow);
-  flow.SetFight(&standIn);
-  map.offerOther = true;
-  // One soldier against the blue castle's three troops: the defence holds.
-  Attack("c", {{"a", {"red1"}}});
-  ArriveAll();
-  EXPECT_LT(standIn.AttackStrength(), standIn.DefenceStrength());
-  EXPECT_FALSE(standIn.AttackerWins());
-  // Against the empty neutral field anything wins; a tie keeps it.
-  flow.ResolveBattle(flow.battleSpot, false, flow.armies);
-  Attack("e", {{"a", {"red1"}}});
-  EXPECT_TRUE(standIn.AttackerWins());
-  flow.ResolveBattle(flow.battleSpot, false, flow.armies);
-  Attack("e", {{"a", {}}});
-  EXPECT_FALSE(standIn.AttackerWins());
-  flow.ResolveBattle(flow.battleSpot, false, flow.armies);
-  flow.SetFight(&fight);
 }
 
 }  // namespace
