@@ -63,7 +63,8 @@ TEST(PlayerTurnRunTest, APlayersGameByInput) {
   ASSERT_NO_FATAL_FAILURE(sceneplay::RunFrames(
       root.Path(), out.Path(),
       testsupport::SourceDir() / "tests" / "driver" / "inputs" / "player_turn.txt", 8940,
-      "880-1100/10,1250-1330/10,4310,4340,4430,4700,6700,8430,8510,8540,8580,8620,8690,8730,"
+      "880-1100/10,1250-1330/"
+      "10,4310,4340,4430,4700,6700,8175,8380,8430,8510,8540,8580,8620,8690,8730,"
       "8770,8810,8850,8860,8900,8940"));
   const auto world = Decode(root.Path() / "a_default" / "image" / "world.png");
   const auto at = [&out](int frame) { return Shot(out.Path(), frame); };
@@ -118,6 +119,13 @@ TEST(PlayerTurnRunTest, APlayersGameByInput) {
     EXPECT_GT(Differing(result, world, {330, 320, 630, 400}, origin->first, origin->second), 10000);
     EXPECT_LT(Differing(result, world, {330, 430, 630, 480}, origin->first, origin->second),
               300 * 50 / 5);
+  }
+  {
+    SCOPED_TRACE("the town's troops retreat from the troop panel and its battle ends");
+    // The question over the battle field; the strategy map back at once
+    // (the town's troops standing would fight on for thousands of frames).
+    EXPECT_FALSE(sceneplay::MapOrigin(at(8175), world).has_value());
+    EXPECT_TRUE(sceneplay::MapOrigin(at(8380), world).has_value());
   }
   // The third turn's view stands higher than the first's: its map origin
   // is read off the map once the hiring windows are closed.
