@@ -1,9 +1,8 @@
 // The player's battle input on the fixture battle: what a click is and
 // what a selection is, where troops go in two lines, the lock-on marker's
-// and the formation flash's timing, the selection by remaining life, and
-// the number keys reaching the stored groups, the side's commander leading
-// the automatic troops, and the retreat the troop
-// panel's question orders.
+// and the formation flash's timing, the selection by remaining life, the
+// number keys reaching the stored groups, the side's commander leading the
+// automatic troops, and the retreat the troop panel's question orders.
 
 #include <gtest/gtest.h>
 
