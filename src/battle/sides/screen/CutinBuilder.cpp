@@ -7,7 +7,10 @@
 
 CutinBuilder::CutinBuilder(GameWindow* window, GameTask* task, GameData& data,
                            std::vector<UnitData*> records, bool fromRight)
-    : window_(window), task_(task), data_(data), records_(std::move(records)),
+    : window_(window),
+      task_(task),
+      data_(data),
+      records_(std::move(records)),
       fromRight_(fromRight) {}
 
 void CutinBuilder::Start() {

@@ -18,8 +18,9 @@ class CutinBuilderTest : public uitest::UiTest {
  protected:
   void SetUp() override {
     UiTest::SetUp();
-    ReadContext("", "unit a {\n name = A\n picture = lead\n}\nunit b {\n name = B\n}\n"
-                    "unit c {\n name = C\n picture = lead\n}\n");
+    ReadContext("",
+                "unit a {\n name = A\n picture = lead\n}\nunit b {\n name = B\n}\n"
+                "unit c {\n name = C\n picture = lead\n}\n");
     testsupport::WriteImage(temp_.Path() / "scen" / "picture" / "lead.png",
                             testsupport::ImageKind::Png, 100, 200,
                             std::vector<std::uint32_t>(100 * 200, 0xFFC08080u));

@@ -24,8 +24,9 @@ class CutinVoiceTest : public uitest::UiTest {
  protected:
   void SetUp() override {
     UiTest::SetUp();
-    ReadContext("", "unit seer {\n name = Seer\n picture = seer\n}\n"
-                    "unit mute {\n name = Mute\n}\n");
+    ReadContext("",
+                "unit seer {\n name = Seer\n picture = seer\n}\n"
+                "unit mute {\n name = Mute\n}\n");
     // An opaque picture of 400 x 300.
     testsupport::WriteImage(temp_.Path() / "scen" / "picture" / "seer.png",
                             testsupport::ImageKind::Png, 400, 300,
