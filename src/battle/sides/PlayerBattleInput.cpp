@@ -128,6 +128,7 @@ void Player::HandleBattleHover() {
   } else {
     forget();
   }
+  ShowDungeonItemText();
 }
 
 bool Player::HandleBattleKeys() {
