@@ -130,7 +130,10 @@ void GameFlowParts::CreateSides() {
   unitLinks_ =
       std::make_unique<ScreenUnitLinks>(*player_, manager_.gameEvent, manager_.gameData, *screen_);
   SetUnitLinks(unitLinks_.get());
-  if (stageScene_ != nullptr) unitLinks_->fog = &stageScene_->fog;
+  if (stageScene_ != nullptr) {
+    unitLinks_->fog = &stageScene_->fog;
+    unitLinks_->rays = &stageScene_->rays;
+  }
   sideQueries_ = std::make_unique<SideQueries>(manager_.gameEvent, player_.get(), enemySide_.get(),
                                                alliedSide_.get());
   // The flow answers the runtime's battle questions and hands those of the
@@ -746,6 +749,11 @@ void GameFlowParts::HandleBattleKeys() {
 void GameFlowParts::ForgetSpots() {
   if (selection_ != nullptr) selection_->ForgetSpots();
   if (strategy_ != nullptr) strategy_->ForgetSpots();
+}
+
+void GameFlowParts::LetPanelPictureTakeInput() {
+  auto* picture = dynamic_cast<PictureWnd*>(TheWindowTable().powerPanel.portrait);
+  if (picture != nullptr && picture->IsOpen()) picture->dismissOnHover = true;
 }
 
 void GameFlowParts::ReleaseSpots() {

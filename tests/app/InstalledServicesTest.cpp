@@ -92,19 +92,9 @@ const std::map<std::string, std::string> kFilledElsewhere = {
     {"DungeonFloorUnits::PartyUnitIn", "nobody yet"},
     {"DungeonFloorUnits::WithdrawRetreatingIn", "nobody yet"},
     {"MapContext::pictureAmount", "nobody yet"},
-    // The battle screen's rest: its graphics set-up, rays, the panel picture,
-    // the mini-map's view frame, the retreat answer, a dungeon goal, the
-    // picture sequence and the status child of the war window.
-    {"FlowParts::InitBattleGraphics", "battle screen"},
-    {"BattleField::ResetRays", "battle screen"},
-    {"ScreenInput::LetPanelPictureTakeInput", "battle screen"},
-    {"ScreenInput::MoveViewDot", "battle screen"},
-    {"ScreenInput::SizeViewDot", "battle screen"},
+    // The battle screen's rest: the retreat answer and the picture sequence.
     {"ReplyTargets::RetreatSelected", "battle screen"},
-    {"StageServices::SetGoalOpen", "battle screen"},
     {"StageServices::ShowPictureSequence", "battle screen"},
-    {"UnitLinks::RayLayer", "battle screen"},
-    {"WarScreens::CloseStatusChildAt", "battle screen"},
     // The castle fall-back, dungeon exits, free tiles and maze battles as
     // the units ask them.
     {"UnitLinks::CheckCastleFallBack", "battle units"},
