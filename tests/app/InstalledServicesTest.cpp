@@ -92,9 +92,8 @@ const std::map<std::string, std::string> kFilledElsewhere = {
     {"DungeonFloorUnits::PartyUnitIn", "nobody yet"},
     {"DungeonFloorUnits::WithdrawRetreatingIn", "nobody yet"},
     {"MapContext::pictureAmount", "nobody yet"},
-    // The battle screen's rest: the retreat answer and the picture sequence.
+    // The battle screen's rest: the retreat answer.
     {"ReplyTargets::RetreatSelected", "battle screen"},
-    {"StageServices::ShowPictureSequence", "battle screen"},
     // The castle fall-back, dungeon exits, free tiles and maze battles as
     // the units ask them.
     {"UnitLinks::CheckCastleFallBack", "battle units"},
@@ -105,8 +104,6 @@ const std::map<std::string, std::string> kFilledElsewhere = {
     {"StrategyWindowLinks::ProposeAlliance", "computer powers"},
     {"StrategyWindowLinks::ProposeFriendship", "computer powers"},
     {"StrategyWindowLinks::ProposeJointFront", "computer powers"},
-    // The speech boards cut short under the cursor.
-    {"BattleScreenLinks::CutSpeechShort", "battle screen"},
 };
 
 struct AuditResult {
