@@ -314,6 +314,10 @@ void GameFlowParts::InvalidateLightLayer() {
   lightLayer_.Invalidate();
 }
 
+void GameFlowParts::SelectWorldMusic() {
+  manager_.gameEvent.SelectWorldBgm();
+}
+
 void GameFlowParts::ResetHeroFlags() {
   if (wiring_ == nullptr) return;
   wiring_->leaderFlags.Reset(&manager_.window);

@@ -106,6 +106,7 @@ class GameFlowParts : public FlowParts,
   Actionable* TurnController() override;
   // The hero's flag and the leader flags.
   void ResetHeroFlags() override;
+  void SelectWorldMusic() override;
   void StartSpotBattleEffect(const std::string& spot, bool attacker) override;
   void QueueNotice(const std::string& text, std::int32_t value, const std::string& sound,
                    const std::string& face, const std::string& answerVariable) override;

@@ -3,6 +3,7 @@
 #include "flow/FlowParts.h"
 #include "flow/GameEvent.h"
 #include "flow/MapObjectTable.h"
+#include "flow/UnitRegistry.h"
 #include "flow/turn/GameCtrl.h"
 
 void WorldFlowLinks::ResetEventStack() {
@@ -11,6 +12,11 @@ void WorldFlowLinks::ResetEventStack() {
 
 void WorldFlowLinks::RequestMapRebuild() {
   flow_.mapObjectsMissing = true;
+}
+
+void WorldFlowLinks::QueueWorldMessage(const std::array<std::string, 4>& texts,
+                                       std::int32_t number) {
+  ::QueueWorldMessage(flow_, texts[0], texts[1], texts[2], texts[3], number);
 }
 
 void WorldFlowLinks::AfterLoad() {

@@ -6,11 +6,9 @@
 // reads its own section, the map-object section of a save file is the
 // flow's table of strategy-map objects, read back into the empty objects
 // the campaign screens make (SetMapObjectFactory), a new game rebuilds the
-// map objects when the world map is next entered, and a load lets the
-// flow's parts forget the world before. The world's notices (the watched
-// game's pause hint) keep the world's stand-in: shown, the hint holds the
-// watched game's first turn until it closes, which the driver runs'
-// timelines do not expect yet.
+// map objects when the world map is next entered, a load lets the flow's
+// parts forget the world before, and the world's notices (the watched
+// game's pause hint) join the flow's world messages.
 
 #include "world/game/GameFlowLinks.h"
 
@@ -25,6 +23,8 @@ class WorldFlowLinks : public GameFlowLinks {
   // The world scene deletes the map objects and runs the scenario's
   // statements again.
   void RequestMapRebuild() override;
+  // texts: text, sound, face, answer variable.
+  void QueueWorldMessage(const std::array<std::string, 4>& texts, std::int32_t number) override;
   // The flow's parts let go of what they kept of the world before.
   void AfterLoad() override;
 

@@ -82,11 +82,6 @@ const std::map<std::string, std::string> kFilledElsewhere = {
     // defector's march under the first leader flag and the battle it sets
     // up on arrival, the party's units on a dungeon floor, and the
     // marching talents' picture cut-ins.
-    // Built and taken back: shown, the watched game's pause hint holds the
-    // first turn until it closes, and the driver tests of a watched game
-    // need their timelines moved first.
-    {"GameFlowLinks::QueueWorldMessage", "u37, left"},
-    {"SceneParts::SelectWorldMusic", "u37, left"},
     {"MapContext::setupBattle", "nobody yet"},
     {"DungeonFloorUnits::MonstersBeaten", "nobody yet"},
     {"DungeonFloorUnits::PartyUnitIn", "nobody yet"},

@@ -212,15 +212,15 @@ TEST_F(DriverRunTest, LoadsASaveAndRefusesADamagedOneLeavingItAlone) {
 // Nobody at the controls: twenty turns of the default scenario run, the
 // automatic save after the last one loads back at turn 20. The computer
 // powers' wars march, their battles are decided, powers fall and the
-// notices close by themselves: the twenty turns take about 9400 frames
+// notices close by themselves: the twenty turns take about 14,300 frames
 // (cheap, as no frame is drawn unless shot).
 TEST_F(DriverRunTest, WatchesTwentyTurnsAndTheAutomaticSaveLoadsBack) {
   const fs::path log = out.Path() / "log.txt";
   const std::string base =
       "--root '" + root.Path().string() + "' --out '" + out.Path().string() + "' ";
-  // Twenty turns take about 11,500 frames: the computer powers' wars are
+  // Twenty turns take about 14,300 frames: the computer powers' wars are
   // fought in the simulation window on the map.
-  ASSERT_EQ(RunDriver(base + "--frames 13000 --watch --turns 20", log), 0)
+  ASSERT_EQ(RunDriver(base + "--frames 16500 --watch --turns 20", log), 0)
       << testsupport::ReadBytes(log);
   const std::string watched = testsupport::ReadBytes(log);
   EXPECT_NE(watched.find("player -, hero -, turn 0"), std::string::npos) << watched;
@@ -238,7 +238,7 @@ TEST_F(DriverRunTest, WatchesTwentyTurnsAndTheAutomaticSaveLoadsBack) {
   const fs::path kept = out.Path() / "turn20.sav";
   fs::copy_file(autoSave, kept);
   ASSERT_EQ(
-      RunDriver(base + "--frames 3000 --watch --load '" + kept.string() + "' --turns 26", log), 0)
+      RunDriver(base + "--frames 4000 --watch --load '" + kept.string() + "' --turns 26", log), 0)
       << testsupport::ReadBytes(log);
   const std::string resumed = testsupport::ReadBytes(log);
   EXPECT_NE(resumed.find("player -, hero -, turn 20"), std::string::npos) << resumed;

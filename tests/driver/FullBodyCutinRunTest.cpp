@@ -1,8 +1,9 @@
 // Full-body pictures on a copy of the default scenario ("fullbody_detail =
 // on"), in a war nobody plays (--war mist_tower): the battle opens with the
-// defending leader ネフィラ's picture entering from the right, and the
-// attacking master ヴァルカス's battle cry "一歩も退くな！" cuts in large
-// beside his standing picture at the left.
+// defending leader ネフィラ's picture entering from the right, and a
+// master's battle cry "一歩も退くな！" (ネフィラ's own in this run) cuts in
+// large beside the master's standing picture at the left. The watched
+// game's pause hint holds the map for its 100 frames before the war starts.
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -56,15 +57,15 @@ TEST(FullBodyCutinRunTest, TheOpeningShowsTheLeaderAndBattleCriesCutInBesideTheM
   const std::string command =
       std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '") + DRIVER_PATH + "' --root '" +
       root.Path().string() + "' --out '" + out.Path().string() +
-      "' --frames 560 --shot-at 120-136/4,500-560/6 --war mist_tower >'" + log.string() + "' 2>&1";
+      "' --frames 660 --shot-at 220-236/4,600-660/6 --war mist_tower >'" + log.string() + "' 2>&1";
   const int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << testsupport::ReadBytes(log);
 
   // ネフィラ's hat and hair at the bottom right while the title shows.
-  EXPECT_GT(MostInFrames(out.Path(), 120, 136, 4, Box{740, 420, 960, 600}, Purple), 180)
+  EXPECT_GT(MostInFrames(out.Path(), 220, 236, 4, Box{740, 420, 960, 600}, Purple), 180)
       << "the defending leader's picture";
   // The cry's large white letters beside the picture at the bottom left.
-  EXPECT_GT(MostInFrames(out.Path(), 500, 560, 6, Box{200, 430, 520, 490}, White), 200)
+  EXPECT_GT(MostInFrames(out.Path(), 600, 660, 6, Box{200, 430, 520, 490}, White), 200)
       << "the voice cut-in's text";
 }
 

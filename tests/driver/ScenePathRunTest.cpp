@@ -271,19 +271,21 @@ TEST(ScenePathRunTest, InformationWindowsOnTheChoiceAndTheMap) {
   // The power choice: the compact powers list at the top right, its first
   // row pointed at; the roaming persons and the first one pointed at (the
   // hover status window beside the list); the watch button and yes. On the
-  // watched map, paused as soon as it shows (before the computer powers'
-  // first news holds the input): the persons list (window event), a row pointed at,
-  // a sort by "Lv"; the powers list; the status windows of two persons.
-  // The middle button is held as long as a person's click: the map takes no
-  // input while the "world" event of a power's phase runs (two frames of
-  // every few), and the pause notice takes no click in its first 24 frames.
+  // watched map the pause hint stands for its 100 frames and holds the
+  // input and the first turn; paused as soon as it has closed by itself
+  // (before the computer powers' first news holds the input): the persons
+  // list (window event), a row pointed at, a sort by "Lv"; the powers list;
+  // the status windows of two persons. The middle button is held from
+  // before the hint closes until after: it counts once, on the first frame
+  // the map takes input, and the pause notice takes no click in its first
+  // 24 frames.
   const std::string lines = "225 mousemove 860 70\n" + Click(240, 800, 600) +
                             "265 mousemove 96 208\n" + Click(280, 836, 40) + Click(310, 430, 428) +
-                            "360 mousedown middle\n370 mouseup middle\n460 window persons\n" +
-                            Click(476, 480, 402) + "487 mousemove 180 195\n" +
-                            Click(500, 320, 160) + "530 window powers\n550 mousemove 300 300\n" +
-                            "580 window status lisette\n600 window status alnos\n";
-  const auto world = RunFromOpening(root.Path(), out.Path(), lines, 640, 10);
+                            "430 mousedown middle\n460 mouseup middle\n550 window persons\n" +
+                            Click(566, 480, 402) + "577 mousemove 180 195\n" +
+                            Click(590, 320, 160) + "620 window powers\n640 mousemove 300 300\n" +
+                            "670 window status lisette\n690 window status alnos\n";
+  const auto world = RunFromOpening(root.Path(), out.Path(), lines, 730, 10);
   ASSERT_NE(world, nullptr);
   EXPECT_EQ(testsupport::ReadBytes(out.Path() / "log.txt").find("driver: window"),
             std::string::npos);
@@ -299,13 +301,17 @@ TEST(ScenePathRunTest, InformationWindowsOnTheChoiceAndTheMap) {
   const auto question = Shot(out.Path(), 300);
   EXPECT_TRUE(WindowOver(question, world, 320, 270, 640, 450));
   EXPECT_FALSE(WindowOver(question, world, 760, 240, 940, 380));
+  // The pause hint in the middle of the map.
+  const auto hint = Shot(out.Path(), 400);
+  EXPECT_TRUE(WindowOver(hint, world, 400, 290, 560, 330));
+  ExpectMapAt(hint, world, {{10, 10}, {950, 700}});
   // The persons list, the hover status window at the top right.
-  const auto persons = Shot(out.Path(), 500);
+  const auto persons = Shot(out.Path(), 590);
   EXPECT_TRUE(WindowOver(persons, world, 120, 150, 840, 580));
   EXPECT_TRUE(WindowOver(persons, world, 870, 20, 950, 110));
   // The powers list over it, and the status windows at the top left.
-  EXPECT_TRUE(WindowOver(Shot(out.Path(), 570), world, 210, 180, 750, 540));
-  const auto status = Shot(out.Path(), 640);
+  EXPECT_TRUE(WindowOver(Shot(out.Path(), 660), world, 210, 180, 750, 540));
+  const auto status = Shot(out.Path(), 730);
   EXPECT_TRUE(WindowOver(status, world, 10, 10, 400, 440));
   ExpectMapAt(status, world, {{950, 700}});
 }

@@ -610,4 +610,18 @@ TEST_F(GameEventTest, TheWorldsLinksRebuildTheMapAndForgetTheScreensOfALoad) {
   EXPECT_EQ(parts.calls, std::vector<std::string>{"after load"});
 }
 
+// The world's notices (the watched game's pause hint) are shown when the
+// strategy map is entered next, with their sound, face and answer variable.
+TEST_F(GameEventTest, TheWorldsNoticesJoinTheWorldMessages) {
+  GameCtrl turns;
+  WorldFlowLinks links(flow, turns);
+  links.QueueWorldMessage({"hint", "decide2", "face", "@answer"}, 100);
+  links.QueueWorldMessage({"second", "", "", ""}, -5);
+  ASSERT_EQ(flow.worldMessages.size(), 2u);
+  EXPECT_EQ(flow.worldMessages[0],
+            (std::array<std::string, 5>{"hint", "100", "decide2", "face", "@answer"}));
+  EXPECT_EQ(flow.worldMessages[1][0], "second");
+  EXPECT_EQ(flow.worldMessages[1][1], "-5");
+}
+
 }  // namespace
