@@ -112,9 +112,6 @@ const std::map<std::string, std::string> kFilledElsewhere = {
     {"UnitLinks::FreeTilesAround", "battle units"},
     {"UnitLinks::IsMazeBattle", "battle units"},
     // The computer powers' answers to the player's offers.
-    {"StrategyWindowLinks::ProposeAlliance", "computer powers"},
-    {"StrategyWindowLinks::ProposeFriendship", "computer powers"},
-    {"StrategyWindowLinks::ProposeJointFront", "computer powers"},
     // The speech boards cut short under the cursor.
     {"BattleScreenLinks::CutSpeechShort", "battle screen"},
 };
@@ -873,6 +870,9 @@ TEST_F(InstalledServicesTest, NoInstalledServiceAnswersWithItsDefault) {
     a.Check("AnswerAlliance", &ComDecisions::AnswerAlliance);
     a.Check("AnswerJointFront", &ComDecisions::AnswerJointFront);
     a.Check("AcceptEmployOffer", &ComDecisions::AcceptEmployOffer);
+    a.Check("ProposeFriendship", &ComDecisions::ProposeFriendship);
+    a.Check("ProposeAlliance", &ComDecisions::ProposeAlliance);
+    a.Check("ProposeJointFront", &ComDecisions::ProposeJointFront);
     a.Check("GatherAllySupport", &ComDecisions::GatherAllySupport);
     a.Check("GatherHomeDefence", &ComDecisions::GatherHomeDefence);
     a.Check("RequestSupport", &ComDecisions::RequestSupport);
