@@ -69,9 +69,12 @@ for run in first second; do
     grep -E -A 30 "ERROR: (Address|Leak)Sanitizer|runtime error:" "$work/$run.txt" | head -n 80 >&2
     status=1
   fi
-  if [ "$code" != 0 ] || ! grep -q "the game ended at turn" "$work/$run.txt"; then
+  if ! grep -q "the game ended at turn" "$work/$run.txt"; then
     echo "== $run run did not reach the ending" >&2
     tail -n 20 "$work/$run.txt" >&2
+    status=1
+  elif [ "$code" != 0 ]; then
+    echo "== $run run reached the ending but exited with $code" >&2
     status=1
   fi
 done
