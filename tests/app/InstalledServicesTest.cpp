@@ -102,7 +102,6 @@ const std::map<std::string, std::string> kFilledElsewhere = {
     {"ScreenInput::SizeViewDot", "battle screen"},
     {"ReplyTargets::RetreatSelected", "battle screen"},
     {"StageServices::SetGoalOpen", "battle screen"},
-    {"StageServices::ShowPictureSequence", "battle screen"},
     {"UnitLinks::RayLayer", "battle screen"},
     {"WarScreens::CloseStatusChildAt", "battle screen"},
     // The castle fall-back, dungeon exits, free tiles and maze battles as
@@ -111,9 +110,6 @@ const std::map<std::string, std::string> kFilledElsewhere = {
     {"UnitLinks::DungeonExit", "battle units"},
     {"UnitLinks::FreeTilesAround", "battle units"},
     {"UnitLinks::IsMazeBattle", "battle units"},
-    // The computer powers' answers to the player's offers.
-    // The speech boards cut short under the cursor.
-    {"BattleScreenLinks::CutSpeechShort", "battle screen"},
 };
 
 struct AuditResult {
