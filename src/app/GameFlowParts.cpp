@@ -112,6 +112,8 @@ void GameFlowParts::CreateSides() {
     return manager_.gameCtrl.ArePowersAdjacent(a, b);
   };
   wiring_->flowLink.turnController = &manager_.gameCtrl;
+  // The computer powers answer the player's diplomatic offers.
+  wiring_->strategyWindows.turnController = &manager_.gameCtrl;
   selection_ = std::make_unique<SelectionInput>(*player_, manager_.gameData, this);
   strategy_ = std::make_unique<StrategyInput>(*player_, manager_.gameData, this);
   if (manager_.stage != nullptr) {

@@ -95,10 +95,6 @@ const std::map<std::string, std::string> kFilledElsewhere = {
     {"UnitLinks::DungeonExit", "battle units"},
     {"UnitLinks::FreeTilesAround", "battle units"},
     {"UnitLinks::IsMazeBattle", "battle units"},
-    // The computer powers' answers to the player's offers.
-    {"StrategyWindowLinks::ProposeAlliance", "computer powers"},
-    {"StrategyWindowLinks::ProposeFriendship", "computer powers"},
-    {"StrategyWindowLinks::ProposeJointFront", "computer powers"},
 };
 
 struct AuditResult {
@@ -855,6 +851,9 @@ TEST_F(InstalledServicesTest, NoInstalledServiceAnswersWithItsDefault) {
     a.Check("AnswerAlliance", &ComDecisions::AnswerAlliance);
     a.Check("AnswerJointFront", &ComDecisions::AnswerJointFront);
     a.Check("AcceptEmployOffer", &ComDecisions::AcceptEmployOffer);
+    a.Check("ProposeFriendship", &ComDecisions::ProposeFriendship);
+    a.Check("ProposeAlliance", &ComDecisions::ProposeAlliance);
+    a.Check("ProposeJointFront", &ComDecisions::ProposeJointFront);
     a.Check("GatherAllySupport", &ComDecisions::GatherAllySupport);
     a.Check("GatherHomeDefence", &ComDecisions::GatherHomeDefence);
     a.Check("RequestSupport", &ComDecisions::RequestSupport);
