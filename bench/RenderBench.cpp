@@ -42,11 +42,12 @@ class Sprite : public Chara {
   std::int32_t layer_;
 };
 
-// The default scenario's atlases, loaded once from the source tree.
+// The default scenario's atlases, loaded once from the source tree (the
+// build names it: a cached compile may give this file a relative name).
 bool LoadAtlases() {
   static bool loaded = false;
   if (loaded) return true;
-  const std::filesystem::path root = std::filesystem::path(__FILE__).parent_path().parent_path();
+  const std::filesystem::path root = ENGINE_SOURCE_DIR;
   std::error_code ec;
   std::filesystem::current_path(root, ec);
   if (ec) return false;

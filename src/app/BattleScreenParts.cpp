@@ -1,11 +1,15 @@
 // The battle screen joined to the game flow: its windows open when a
 // watched battle starts, the pause panel serves the pause, the script's
 // cut-ins and mini-map commands and the battle field's mini-map reach it,
-// and the speech boards and cut-ins are let go with a battle's leftovers.
+// the view's moves reach the mini-map's frame, the speech boards are made
+// at game start and they and the cut-ins are let go with a battle's
+// leftovers.
 
 #include "app/GameFlowParts.h"
 #include "app/GameManager.h"
 #include "battle/sides/screen/Cutin.h"
+#include "battle/sides/screen/MiniMapWnd.h"
+#include "battle/sides/screen/SpeechBoards.h"
 #include "battle/units/Unit.h"
 #include "campaign/map/MapContext.h"
 #include "campaign/map/Spot.h"
@@ -53,6 +57,18 @@ void GameFlowParts::InstallBattleScreen() {
       }
     };
   }
+}
+
+void GameFlowParts::InitBattleGraphics() {
+  TheSpeechBoards().InitGraphics(manager_.gameData);
+}
+
+void GameFlowParts::MoveViewDot(std::int32_t x, std::int32_t y) {
+  TheMiniMapWnd().MoveViewDot(x, y);
+}
+
+void GameFlowParts::SizeViewDot(std::int32_t mapWidth, std::int32_t mapHeight) {
+  TheMiniMapWnd().SizeViewDot(mapWidth, mapHeight);
 }
 
 void GameFlowParts::StartBattleScreen() {

@@ -112,6 +112,8 @@ void GameFlowParts::CreateSides() {
     return manager_.gameCtrl.ArePowersAdjacent(a, b);
   };
   wiring_->flowLink.turnController = &manager_.gameCtrl;
+  // The computer powers answer the player's diplomatic offers.
+  wiring_->strategyWindows.turnController = &manager_.gameCtrl;
   selection_ = std::make_unique<SelectionInput>(*player_, manager_.gameData, this);
   strategy_ = std::make_unique<StrategyInput>(*player_, manager_.gameData, this);
   if (manager_.stage != nullptr) {
@@ -130,7 +132,10 @@ void GameFlowParts::CreateSides() {
   unitLinks_ =
       std::make_unique<ScreenUnitLinks>(*player_, manager_.gameEvent, manager_.gameData, *screen_);
   SetUnitLinks(unitLinks_.get());
-  if (stageScene_ != nullptr) unitLinks_->fog = &stageScene_->fog;
+  if (stageScene_ != nullptr) {
+    unitLinks_->fog = &stageScene_->fog;
+    unitLinks_->rays = &stageScene_->rays;
+  }
   sideQueries_ = std::make_unique<SideQueries>(manager_.gameEvent, player_.get(), enemySide_.get(),
                                                alliedSide_.get());
   // The flow answers the runtime's battle questions and hands those of the
@@ -755,6 +760,11 @@ void GameFlowParts::HandleBattleKeys() {
 void GameFlowParts::ForgetSpots() {
   if (selection_ != nullptr) selection_->ForgetSpots();
   if (strategy_ != nullptr) strategy_->ForgetSpots();
+}
+
+void GameFlowParts::LetPanelPictureTakeInput() {
+  auto* picture = dynamic_cast<PictureWnd*>(TheWindowTable().powerPanel.portrait);
+  if (picture != nullptr && picture->IsOpen()) picture->dismissOnHover = true;
 }
 
 void GameFlowParts::ReleaseSpots() {

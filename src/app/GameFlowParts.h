@@ -61,6 +61,9 @@ class GameFlowParts : public FlowParts,
   void SetUpTitleMenu(const std::array<std::string, 6>& names,
                       const std::array<std::string, 6>& helps) override;
   std::int32_t BuildScenarioDiscs(bool secondList) override;
+  // The speech boards' font, surfaces and textures, once at game start
+  // (BattleScreenParts.cpp).
+  void InitBattleGraphics() override;
   // The selection screen's windows; once during loading, after the
   // interface fonts.
   void SetUpWindows();
@@ -222,6 +225,12 @@ class GameFlowParts : public FlowParts,
   void HandleBattleKeys() override;
   void ForgetSpots() override;
   void ReleaseSpots() override;
+  // The power panel's portrait, when open, closes once the pointer is over
+  // it.
+  void LetPanelPictureTakeInput() override;
+  // The mini-map's view frame (BattleScreenParts.cpp).
+  void MoveViewDot(std::int32_t x, std::int32_t y) override;
+  void SizeViewDot(std::int32_t mapWidth, std::int32_t mapHeight) override;
 
   Player* HumanSide() { return player_.get(); }
   // The side controller of a side number (1, 2 or 4); null for another

@@ -41,17 +41,6 @@ std::unique_ptr<platform::GraphicsDevice> CreateDevice() {
   return device;
 }
 
-// Returns every global the shell and the frame machinery use to its initial
-// state.
-void ResetEngineState() {
-  ResetOptions();
-  TheGameManager().Reset();
-  ResetLoadingPhase();
-  platform::ResetMessages();
-  platform::ResetInput();
-  D3DDevice = nullptr;
-}
-
 class ShutdownGuard {
  public:
   ~ShutdownGuard() {
@@ -71,6 +60,15 @@ int Fail(const char* utf8Message) {
 }
 
 }  // namespace
+
+void ResetEngineState() {
+  ResetOptions();
+  TheGameManager().Reset();
+  ResetLoadingPhase();
+  platform::ResetMessages();
+  platform::ResetInput();
+  D3DDevice = nullptr;
+}
 
 std::string JoinArguments(int argc, char** argv) {
   std::string line;

@@ -42,6 +42,12 @@ inline constexpr int ExitFailure = 1;
 // engine can be run again in the same process.
 int RunEngine(const EngineStart& start);
 
+// Returns every global the shell and the frame machinery use to its initial
+// state. A program calls it once more before it returns from main, so that
+// the game's parts (held by the game manager, a function's static) are gone
+// while the other statics they reach still live.
+void ResetEngineState();
+
 // Joins the program's arguments (without the program name) into the text the
 // command line is split from.
 std::string JoinArguments(int argc, char** argv);

@@ -3,5 +3,7 @@
 int main(int argc, char** argv) {
   EngineStart start;
   start.commandLine = JoinArguments(argc, argv);
-  return RunEngine(start);
+  const int result = RunEngine(start);
+  ResetEngineState();
+  return result;
 }

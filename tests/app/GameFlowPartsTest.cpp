@@ -2,7 +2,8 @@
 // start again and the strategy map's picture of the world before is let
 // go, so that the loaded scenario's picture is shown. The light layer is
 // built once over the scene area and joins the scene when it is lit. And
-// what the sides' creation installs for the event runtime.
+// what the sides' creation installs for the event runtime; the engine's
+// reset lets the parts go.
 
 #include <algorithm>
 
@@ -10,8 +11,10 @@
 
 #include "app/GameFlowParts.h"
 #include "app/GameManager.h"
+#include "app/Shell.h"
 #include "battle/sides/BattleStageScene.h"
 #include "battle/sides/BattleTroopOrders.h"
+#include "battle/sides/screen/MiniMapWnd.h"
 #include "core/image/DibSurface.h"
 #include "core/loop/Options.h"
 #include "core/texture/TextureGrid.h"
@@ -79,6 +82,21 @@ TEST_F(GameFlowPartsTest, TheScriptsReachTheBattleScenesStageAndTheBattlesTroops
   EXPECT_EQ(dynamic_cast<BattleTroopOrders*>(&manager.gameEvent.Troops()), nullptr);
   EXPECT_EQ(dynamic_cast<BattleStageScene*>(&manager.gameEvent.Stage()), nullptr);
   manager.Reset();
+}
+
+// The game manager is a function's static made before the battle windows
+// its parts reach: a program resets the engine before it returns from main,
+// so that nothing of the game's parts is left for the exit to destroy.
+TEST_F(GameFlowPartsTest, ResettingTheEngineLetsTheGamesPartsGo) {
+  GameManager& manager = TheGameManager();
+  manager.CreateGameWindowParts();
+  auto parts = std::make_unique<GameFlowParts>(manager);
+  parts->CreateSides();
+  manager.flowParts = std::move(parts);
+  ASSERT_NE(TheMiniMapWnd().links, nullptr);
+  ResetEngineState();
+  EXPECT_EQ(manager.flowParts, nullptr);
+  EXPECT_EQ(TheMiniMapWnd().links, nullptr);
 }
 
 bool OnView(const GameView& view, const Chara* chara) {

@@ -87,27 +87,12 @@ const std::map<std::string, std::string> kFilledElsewhere = {
     {"DungeonFloorUnits::PartyUnitIn", "nobody yet"},
     {"DungeonFloorUnits::WithdrawRetreatingIn", "nobody yet"},
     {"MapContext::pictureAmount", "nobody yet"},
-    // The battle screen's rest: its graphics set-up, rays, the panel picture,
-    // the mini-map's view frame, a dungeon goal, the
-    // picture sequence and the status child of the war window.
-    {"FlowParts::InitBattleGraphics", "battle screen"},
-    {"BattleField::ResetRays", "battle screen"},
-    {"ScreenInput::LetPanelPictureTakeInput", "battle screen"},
-    {"ScreenInput::MoveViewDot", "battle screen"},
-    {"ScreenInput::SizeViewDot", "battle screen"},
-    {"StageServices::SetGoalOpen", "battle screen"},
-    {"UnitLinks::RayLayer", "battle screen"},
-    {"WarScreens::CloseStatusChildAt", "battle screen"},
     // The castle fall-back, dungeon exits, free tiles and maze battles as
     // the units ask them.
     {"UnitLinks::CheckCastleFallBack", "battle units"},
     {"UnitLinks::DungeonExit", "battle units"},
     {"UnitLinks::FreeTilesAround", "battle units"},
     {"UnitLinks::IsMazeBattle", "battle units"},
-    // The computer powers' answers to the player's offers.
-    {"StrategyWindowLinks::ProposeAlliance", "computer powers"},
-    {"StrategyWindowLinks::ProposeFriendship", "computer powers"},
-    {"StrategyWindowLinks::ProposeJointFront", "computer powers"},
 };
 
 struct AuditResult {
@@ -864,6 +849,9 @@ TEST_F(InstalledServicesTest, NoInstalledServiceAnswersWithItsDefault) {
     a.Check("AnswerAlliance", &ComDecisions::AnswerAlliance);
     a.Check("AnswerJointFront", &ComDecisions::AnswerJointFront);
     a.Check("AcceptEmployOffer", &ComDecisions::AcceptEmployOffer);
+    a.Check("ProposeFriendship", &ComDecisions::ProposeFriendship);
+    a.Check("ProposeAlliance", &ComDecisions::ProposeAlliance);
+    a.Check("ProposeJointFront", &ComDecisions::ProposeJointFront);
     a.Check("GatherAllySupport", &ComDecisions::GatherAllySupport);
     a.Check("GatherHomeDefence", &ComDecisions::GatherHomeDefence);
     a.Check("RequestSupport", &ComDecisions::RequestSupport);

@@ -75,9 +75,8 @@ void MakeWorldPathsAbsolute(DriverOptions& options) {
   if (!options.save.empty()) options.save = fs::absolute(options.save, ec).string();
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+// The whole run; its exit code.
+int RunDriver(int argc, char** argv) {
   DriverOptions options;
   std::string error;
   if (!ParseDriverOptions(argc, argv, options, error)) {
@@ -256,4 +255,13 @@ int main(int argc, char** argv) {
                  static_cast<int>(framesRun), static_cast<int>(options.frames));
   }
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int result = RunDriver(argc, argv);
+  // The game's parts go while the statics they reach still live.
+  ResetEngineState();
+  return result;
 }

@@ -3,10 +3,12 @@
 #include <algorithm>
 
 #include "battle/field/FieldActors.h"
+#include "battle/field/dungeon/DungeonObjects.h"
 #include "battle/field/model/NewGameModel.h"
 #include "battle/field/objects/Block.h"
 #include "battle/field/objects/Castler.h"
 #include "battle/field/stage/NewGameStage.h"
+#include "battle/sides/WindowTable.h"
 #include "core/image/AtlasChips.h"
 #include "core/image/DibSurface.h"
 #include "core/image/ImageFile.h"
@@ -182,6 +184,17 @@ std::optional<IntPoint> BattleStageScene::HomePoint() const {
   return home;
 }
 
+void BattleStageScene::ResetRays() {
+  rays.Clear();
+  TheWindowTable().troopPanel.rangeCircles.Clear();
+  // On the view's own-texture lists once, whatever the scene before left
+  // there; the rays neither act nor stand in the battle model.
+  if (GameView* view = root_.window.view) {
+    view->RemoveChara(&rays);
+    view->AddChara(&rays);
+  }
+}
+
 void BattleStageScene::UpdateCastlers(std::int32_t attackingSide, std::int32_t defendingSide) {
   NewGameModel* model = Model();
   FieldSide* attackers = sideOf ? sideOf(attackingSide) : nullptr;
@@ -296,6 +309,10 @@ IntPoint BattleStageScene::BattleHome() const {
 
 bool BattleStageScene::IsQuarterView() const {
   return stage_.IsQuarter();
+}
+
+void BattleStageScene::SetGoalOpen(bool open) {
+  if (auto* goal = dynamic_cast<DGoal*>(stage_.dungeonGoal)) goal->open = open;
 }
 
 // ---- What the fog reads ----

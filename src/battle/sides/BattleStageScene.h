@@ -3,10 +3,10 @@
 // The battle field of the battle scene, for the war flow and the scripts:
 // the stage loaded from a battle map (or a plain backdrop), its objects and
 // castle points in the battle model and the view, the fog and its display
-// mode, the first home point, the castles' capture checks, the points the
-// map's objects stand on, the scene background and the map sprites that
-// scripts show. The mini-map, the cut-ins, the speech boards and a dungeon
-// floor's goal belong to later screens and show nothing yet.
+// mode, the first home point, the attack rays, the castles' capture
+// checks, the points the map's objects stand on, the scene background, the
+// map sprites that scripts show and a dungeon floor's goal. The mini-map
+// and the cut-ins are handed on to the battle screen.
 //
 // Until the battle units place walls and gates, a map's walls, gates and
 // dungeon objects stand as still pictures.
@@ -18,6 +18,7 @@
 #include <string>
 
 #include "battle/field/objects/Blind.h"
+#include "battle/field/objects/Rays.h"
 #include "event/services/StageServices.h"
 #include "flow/war/BattleField.h"
 
@@ -62,6 +63,9 @@ class BattleStageScene : public BattleField, public StageServices, private FogFl
   void DrawMiniMap(std::int32_t alpha, bool fogFlag) override;
   void PlaceMapObjects(SpotData* spot) override;
   std::optional<IntPoint> HomePoint() const override;
+  // The attack rays emptied and put on the view's own-texture lists (the
+  // range circles are emptied; the troop panel puts them on the view).
+  void ResetRays() override;
   void UpdateCastlers(std::int32_t attackingSide, std::int32_t defendingSide) override;
   std::optional<IntPoint> ObjectPoint(Chara& object) const override;
 
@@ -83,8 +87,13 @@ class BattleStageScene : public BattleField, public StageServices, private FogFl
   std::int32_t ViewOriginY() const override;
   IntPoint BattleHome() const override;
   bool IsQuarterView() const override;
+  // The goal of the dungeon floor on the stage opens (shown, the party may
+  // leave through it) or closes; nothing without one.
+  void SetGoalOpen(bool open) override;
 
   Blind fog;
+  // The missiles' trails, drawn for one frame each (the units' ray layer).
+  AttackRays rays;
 
  private:
   // ---- FogFlow ----

@@ -2,9 +2,10 @@
 
 // What the battle units reach through the human side and the game flow:
 // the player's dialogs and formation, the lone hero's part in a battle, the
-// nearest friendly territory over the roads and the battle scene's fog. The
-// mini-map, the speech boards, the player's selection views and the war
-// flow's castle checks are not built yet and keep the base's answers.
+// nearest friendly territory over the roads and the battle scene's fog and
+// attack rays. The mini-map, the speech boards and the cut-ins are the
+// battle screen's (ScreenUnitLinks); the war flow's castle checks keep the
+// base's answers.
 
 #include "battle/units/UnitLinks.h"
 
@@ -24,6 +25,10 @@ class BattleUnitLinks : public UnitLinks {
   Blind* fog = nullptr;
   bool IsFogOn() const override;
   void RevealFog(Unit& unit) override;
+  // The battle scene's attack rays (null: none), where missiles leave
+  // their trails.
+  AttackRays* rays = nullptr;
+  AttackRays* RayLayer() override { return rays; }
 
   // An empty sound plays none.
   void OpenDialog(const std::string& text, const std::string& sound) override;

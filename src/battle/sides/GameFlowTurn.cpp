@@ -89,10 +89,7 @@ void GameFlowLink::ShowPowerTurn() {
   if (SpotData* home = power.GetHomeSpot()) {
     const IntRect icon = CentreOnSpot(home->id);
     if (icon.right > icon.left && player != nullptr) {
-      const IntPoint origin{
-          player->scrollTargetX != Unset ? player->scrollTargetX : player->gameWindow->screen.left,
-          player->scrollTargetY != Unset ? player->scrollTargetY : player->gameWindow->screen.top};
-      table.commandMenu.MoveAwayFromSpot(icon, origin);
+      table.commandMenu.MoveAwayFromSpot(icon, player->SettledViewOrigin());
     }
   }
   for (SpotData* spot : power.GetSpots()) {

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "battle/sides/MouseKeys.h"
 #include "battle/sides/Enemy.h"
+#include "battle/sides/MouseKeys.h"
 #include "battle/sides/PlayerLinks.h"
 #include "battle/sides/PlayerMarkers.h"
 #include "battle/units/Troop.h"
@@ -184,6 +184,9 @@ class Player : public Enemy, public WindowList, public Actionable, public NoDele
 
   // ---- View scrolling and zoom ----
   bool IsScrolling() const;
+  // The view's origin once a smooth scroll under way has ended (where it
+  // is now without one).
+  IntPoint SettledViewOrigin() const;
   void ScrollTo(std::int32_t x, std::int32_t y);
   void ScrollToCenter(std::int32_t x, std::int32_t y);
   void JumpTo(std::int32_t x, std::int32_t y);
@@ -266,6 +269,9 @@ class Player : public Enemy, public WindowList, public Actionable, public NoDele
   // Applies a view origin: the view, the screen rectangle, the mini-map dot.
   void ApplyScroll(std::int32_t x, std::int32_t y);
   IntRect ViewExtents() const;
+  // The mini-map's view frame sized to the visible area and moved to the
+  // view's centre.
+  void SizeScrollDot();
   void SetCameraForZoom(std::int32_t zoomStep);
   bool AutoSaveOnce();
   // speaker may be null when a picture is given.

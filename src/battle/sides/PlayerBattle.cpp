@@ -31,6 +31,8 @@ void Player::StartBattle() {
   table.help.Attach(gameWindow, this);
   table.help.layer = 20;
   table.groups.Attach(this, gameWindow);
+  // The mini-map's view frame, sized to what the view shows.
+  SizeScrollDot();
 
   if (power != nullptr) {
     table.corps.Build(false);

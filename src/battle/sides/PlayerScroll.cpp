@@ -38,6 +38,11 @@ bool Player::IsScrolling() const {
   return scrollTargetX != Unset || zoom != zoomTarget;
 }
 
+IntPoint Player::SettledViewOrigin() const {
+  return {scrollTargetX != Unset ? scrollTargetX : gameWindow->screen.left,
+          scrollTargetY != Unset ? scrollTargetY : gameWindow->screen.top};
+}
+
 void Player::ApplyScroll(std::int32_t x, std::int32_t y) {
   if (gameWindow->view != nullptr) gameWindow->view->SetScroll(x, y);
   IntRect& screen = gameWindow->screen;
@@ -169,7 +174,7 @@ bool Player::StepZoom() {
   const std::int32_t gap = zoomTarget - zoom;
   zoom += std::clamp(gap, -kZoomStep, kZoomStep);
   SetCameraForZoom(zoom);
-  IntRect e = ViewExtents();
+  const IntRect e = ViewExtents();
   const IntRect field = flow_->FieldRect();
   const std::int32_t fieldWidth = field.right - field.left;
   const std::int32_t fieldHeight = field.bottom - field.top;
@@ -187,11 +192,15 @@ bool Player::StepZoom() {
   if (refused) {
     SetCameraForZoom(previous);
     zoom = zoomTarget = previous;
-    e = ViewExtents();
   }
   JumpTo(gameWindow->screen.left, gameWindow->screen.top);
+  SizeScrollDot();
+  return true;
+}
+
+void Player::SizeScrollDot() {
+  const IntRect e = ViewExtents();
   screens_->SizeViewDot(ScreenWidth + e.left + e.right, ScreenHeight + e.top + e.bottom);
   screens_->MoveViewDot(gameWindow->screen.left + ScreenWidth / 2,
                         gameWindow->screen.top + ScreenHeight / 2);
-  return true;
 }

@@ -6,6 +6,8 @@
 #include "core/loop/GameWindow.h"
 #include "core/view/GameView.h"
 #include "flow/WarDeclaration.h"
+#include "flow/turn/ComDecisions.h"
+#include "flow/turn/GameCtrl.h"
 
 void StrategyWindowServices::AskDecision(const std::string& text, const std::string& replyKey) {
   player_.OpenDialog(text, {}, replyKey, 2, 50);
@@ -116,6 +118,22 @@ void StrategyWindowServices::HideDragPicture() {
   drag_.ReleaseImage();
   dragChip_.clear();
   dragShown_ = false;
+}
+
+void StrategyWindowServices::ProposeFriendship(PowerData& target, PowerData& proposer) {
+  if (turnController != nullptr)
+    turnController->Decisions().ProposeFriendship(*turnController, target, proposer);
+}
+
+void StrategyWindowServices::ProposeAlliance(PowerData& target, PowerData& proposer) {
+  if (turnController != nullptr)
+    turnController->Decisions().ProposeAlliance(*turnController, target, proposer);
+}
+
+void StrategyWindowServices::ProposeJointFront(PowerData& proposer, PowerData& ally,
+                                               PowerData& enemy) {
+  if (turnController != nullptr)
+    turnController->Decisions().ProposeJointFront(*turnController, proposer, ally, enemy);
 }
 
 void StrategyWindowServices::SetupHeroBattle(SpotData& spot, UnitData& hero) {

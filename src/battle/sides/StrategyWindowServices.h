@@ -5,13 +5,14 @@
 // and the window table (the help, roster, war, hiring, tool, detail and
 // status windows), the powers list for the joint front's enemy, the drag
 // picture of the hero's troop, the hero's flag and the battle the hero's
-// raised flag starts (through the war flow's declaration). The computer
-// powers' answers to offers answer "nothing there" here until their owners
-// extend this class.
+// raised flag starts (through the war flow's declaration), and the
+// computer powers' answers to the player's offers (through the turn
+// controller's decisions).
 
 #include "campaign/windows/StrategyWindowLinks.h"
 #include "ui/drag/DragChara.h"
 
+class GameCtrl;
 class HeroFlagObj;
 class Player;
 
@@ -47,11 +48,18 @@ class StrategyWindowServices : public StrategyWindowLinks {
   // The picture of the dragged unit follows the mouse.
   void ShowDragChip(const std::string& chip, IntPoint topLeft) override;
   void HideDragPicture() override;
+  // The addressee's answer, by the turn controller's decisions; without a
+  // turn controller nobody answers.
+  void ProposeFriendship(PowerData& target, PowerData& proposer) override;
+  void ProposeAlliance(PowerData& target, PowerData& proposer) override;
+  void ProposeJointFront(PowerData& proposer, PowerData& ally, PowerData& enemy) override;
   void SetupHeroBattle(SpotData& spot, UnitData& hero) override;
   void DetachHeroFlag() override;
 
   // The player's hero's flag; null: none.
   HeroFlagObj* heroFlag = nullptr;
+  // The turn controller whose decisions answer offers; null: none.
+  GameCtrl* turnController = nullptr;
 
  private:
   Player& player_;

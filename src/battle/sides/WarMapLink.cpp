@@ -62,6 +62,11 @@ void WarMapLink::SetStatusText(const std::string& text) {
   if (panel.IsOpen()) panel.SetStatusText(text);
 }
 
+void WarMapLink::CloseStatusChildAt(const SpotData& spot) {
+  if (const std::optional<IntPoint> centre = IconCentre(spot))
+    TheWindowTable().powerPanel.CloseChildAtSpot(*centre, player_.SettledViewOrigin());
+}
+
 void WarMapLink::RedrawCommandMenu() {
   TheWindowTable().commandMenu.Redraw(true);
 }

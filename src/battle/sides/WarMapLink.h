@@ -28,6 +28,7 @@ class WarMapLink : public WarScreens {
   SpotData* FindNearestFriendlySpot(SpotData& from, PowerData& power, bool relaxed) override;
   void ResetInputState() override;
   void SetStatusText(const std::string& text) override;
+  void CloseStatusChildAt(const SpotData& spot) override;
   void RedrawCommandMenu() override;
   bool WatchOwnBattles() const override { return watchOwnBattles; }
   bool OfferOtherBattles() const override { return offerOtherBattles; }

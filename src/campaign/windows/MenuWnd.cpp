@@ -368,6 +368,16 @@ void MenuWnd::MoveAwayFromSpot(const IntRect& iconRect, IntPoint viewOrigin) {
   if (!IsFading()) rect = restingRect;
 }
 
+void MenuWnd::CloseChildAtSpot(IntPoint iconCentre, IntPoint viewOrigin) {
+  if (commandMenu_ || !IsOpen() || portrait == nullptr) return;
+  const std::int32_t x = iconCentre.x - viewOrigin.x;
+  const std::int32_t y = iconCentre.y - viewOrigin.y;
+  const IntRect& covered = portrait->rect;
+  if (x < covered.left || x >= covered.right || y < covered.top || y >= covered.bottom) return;
+  portrait->Close(true);
+  portrait = nullptr;
+}
+
 std::int32_t MenuWnd::Close(bool animate) {
   const std::int32_t result = FadeWnd::Close(animate);
   if (portrait != nullptr) portrait->Close(true);

@@ -48,6 +48,10 @@ class MenuWnd : public FadeWnd {
   // bottom.
   void MoveAwayFromSpot(const IntRect& iconRect, IntPoint viewOrigin);
   void ShowMasterPicture();
+  // Only for the open status panel: closes its portrait when the portrait
+  // covers the icon's centre (a map point; on screen less the view's
+  // origin).
+  void CloseChildAtSpot(IntPoint iconCentre, IntPoint viewOrigin);
 
   std::int32_t Close(bool animate) override;
   std::int32_t OnPress(bool left, std::int32_t x, std::int32_t y) override;

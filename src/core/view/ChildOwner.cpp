@@ -7,9 +7,12 @@
 
 namespace {
 
+// Never destroyed: carriers held by objects of static storage (the game's
+// manager and what it owns) leave the list while the program exits, after
+// statics made later than their holder are gone.
 std::vector<ChildOwner*>& Living() {
-  static std::vector<ChildOwner*> living;
-  return living;
+  static auto* living = new std::vector<ChildOwner*>();
+  return *living;
 }
 
 }  // namespace

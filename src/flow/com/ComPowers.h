@@ -49,6 +49,12 @@ class ComPowers : public ComDecisions {
   void AnswerJointFront(GameCtrl& ctrl, bool yes) override;
   void AcceptEmployOffer(GameCtrl& ctrl) override;
 
+  // ---- Offers from outside the power's own turn (the player's) ----
+  bool ProposeFriendship(GameCtrl& ctrl, PowerData& addressee, PowerData& proposer) override;
+  bool ProposeAlliance(GameCtrl& ctrl, PowerData& addressee, PowerData& proposer) override;
+  bool ProposeJointFront(GameCtrl& ctrl, PowerData& proposer, PowerData& addressee,
+                         PowerData& target) override;
+
   // ---- Support in war ----
   bool GatherAllySupport(GameCtrl& ctrl, SpotData& battleSpot, WarArmies& armies,
                          PowerData* defender, PowerData* attacker, bool asked) override;

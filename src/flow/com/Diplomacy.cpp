@@ -307,6 +307,22 @@ bool ComPowers::ProposeJointFront(PowerData& proposer, PowerData& addressee, Pow
   return true;
 }
 
+bool ComPowers::ProposeFriendship(GameCtrl& ctrl, PowerData& addressee, PowerData& proposer) {
+  Bind(ctrl);
+  return ProposeFriendship(addressee, proposer);
+}
+
+bool ComPowers::ProposeAlliance(GameCtrl& ctrl, PowerData& addressee, PowerData& proposer) {
+  Bind(ctrl);
+  return ProposeAlliance(addressee, proposer);
+}
+
+bool ComPowers::ProposeJointFront(GameCtrl& ctrl, PowerData& proposer, PowerData& addressee,
+                                  PowerData& target) {
+  Bind(ctrl);
+  return ProposeJointFront(proposer, addressee, target);
+}
+
 void ComPowers::AnswerFriendship(GameCtrl& ctrl, bool yes) {
   Bind(ctrl);
   GameData& data = Data();

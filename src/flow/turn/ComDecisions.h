@@ -45,6 +45,24 @@ class ComDecisions {
   // The player's hero takes the offer of the power in turn.
   virtual void AcceptEmployOffer(GameCtrl& /*ctrl*/) {}
 
+  // ---- Offers made to a power, the player's own among them ----
+  // A computer addressee answers at once (true: accepted, paid and
+  // recorded, the proposing player told either way); the player's power as
+  // the addressee is asked instead (false).
+  virtual bool ProposeFriendship(GameCtrl& /*ctrl*/, PowerData& /*addressee*/,
+                                 PowerData& /*proposer*/) {
+    return false;
+  }
+  virtual bool ProposeAlliance(GameCtrl& /*ctrl*/, PowerData& /*addressee*/,
+                               PowerData& /*proposer*/) {
+    return false;
+  }
+  // The addressee joins the proposer against the target.
+  virtual bool ProposeJointFront(GameCtrl& /*ctrl*/, PowerData& /*proposer*/,
+                                 PowerData& /*addressee*/, PowerData& /*target*/) {
+    return false;
+  }
+
   // ---- Support in war, asked by the war flow while a war is set up ----
   // The allies of both sides and the attacker's mercenaries join the
   // armies; true when the player must be asked first (the asked pass is

@@ -1,6 +1,68 @@
 #include "script/tree/ScriptArena.h"
 
+#include <mutex>
+#include <vector>
+
 namespace {
+
+// The blocks of arenas that ended, kept for the next arena. A scenario is
+// read again into a new database when the old one is released; memory the
+// process touched before is cheaper than fresh pages from the system, each
+// of which costs a page fault on its first write. Holds at most
+// kKeptBytes; blocks are taken back by exact size and alignment (an arena
+// asks for the same sizes each time).
+class BlockPool final : public std::pmr::memory_resource {
+ public:
+  static constexpr std::size_t kKeptBytes = std::size_t{96} << 20;
+
+ private:
+  struct Block {
+    void* memory;
+    std::size_t bytes;
+    std::size_t alignment;
+  };
+
+  void* do_allocate(std::size_t bytes, std::size_t alignment) override {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      for (std::size_t i = blocks_.size(); i-- > 0;) {
+        if (blocks_[i].bytes != bytes || blocks_[i].alignment != alignment) continue;
+        void* memory = blocks_[i].memory;
+        blocks_.erase(blocks_.begin() + static_cast<std::ptrdiff_t>(i));
+        kept_ -= bytes;
+        return memory;
+      }
+    }
+    return ::operator new(bytes, std::align_val_t(alignment));
+  }
+
+  void do_deallocate(void* memory, std::size_t bytes, std::size_t alignment) override {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (kept_ + bytes <= kKeptBytes) {
+        blocks_.push_back({memory, bytes, alignment});
+        kept_ += bytes;
+        return;
+      }
+    }
+    ::operator delete(memory, bytes, std::align_val_t(alignment));
+  }
+
+  bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override {
+    return this == &other;
+  }
+
+  std::mutex mutex_;
+  std::vector<Block> blocks_;
+  std::size_t kept_ = 0;
+};
+
+// Never destroyed: an arena may end during the program's exit, after the
+// static objects.
+BlockPool& Pool() {
+  static BlockPool* const pool = new BlockPool();
+  return *pool;
+}
 
 // Every node made through ScriptArenaNode's new is preceded by this header,
 // which keeps the alignment new guarantees.
@@ -17,7 +79,7 @@ void* Place(void* memory, bool inArena) {
 
 }  // namespace
 
-ScriptArena::ScriptArena() : memory_(kFirstBlock) {}
+ScriptArena::ScriptArena() : memory_(kFirstBlock, &Pool()) {}
 
 ScriptArena::Ref ScriptArena::Create() {
   return Ref(new ScriptArena());

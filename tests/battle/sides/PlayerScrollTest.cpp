@@ -182,4 +182,19 @@ TEST_F(PlayerScrollTest, ZoomOutRefusedOnASmallField) {
   EXPECT_FALSE(P().IsScrolling());
 }
 
+TEST_F(PlayerScrollTest, AWatchedBattleSizesTheMiniMapsViewFrameWhereTheViewStands) {
+  flow.field = {0, 0, 20000, 20000};
+  P().JumpTo(300, 200);
+  screens.dot = screens.dotSize = {Unset, Unset};
+  // An unwatched battle has no mini-map.
+  flow.mode = 1;
+  P().StartBattle();
+  EXPECT_EQ(screens.dotSize, (IntPoint{Unset, Unset}));
+  flow.mode = 2;
+  P().StartBattle();
+  EXPECT_EQ(screens.dotSize, (IntPoint{kW, kH}));
+  EXPECT_EQ(screens.dot, (IntPoint{300 + kW / 2, 200 + kH / 2}));
+  P().EndBattle();
+}
+
 }  // namespace

@@ -4,7 +4,8 @@
 // buttons opening the unit's hiring window and the shop, the tool window's
 // lists, what a load closes first, the windows below which a unit's help
 // opens, a hiring window or shop reopened while it flies out, the joint
-// front's enemy picked from the powers list, and the hero's raised flag
+// front's enemy picked from the powers list, the player's offers reaching
+// the computer powers' decisions, and the hero's raised flag
 // starting its war and the drag picture of its troop.
 
 #include <gtest/gtest.h>
@@ -19,6 +20,8 @@
 #include "core/view/GameView.h"
 #include "flow/GameEvent.h"
 #include "flow/WarDeclaration.h"
+#include "flow/turn/ComDecisions.h"
+#include "flow/turn/GameCtrl.h"
 #include "script/GameData.h"
 #include "support/ShownMap.h"
 #include "ui/sheet/SheetFlow.h"
@@ -28,6 +31,26 @@
 #include "world/unit/UnitData.h"
 
 namespace {
+
+// The offers that reach the turn controller's decisions, as "kind first
+// second [third]" by power id; each is accepted.
+class RecordingDecisions : public ComDecisions {
+ public:
+  bool ProposeFriendship(GameCtrl&, PowerData& addressee, PowerData& proposer) override {
+    offers.push_back("friendship " + addressee.id + " " + proposer.id);
+    return true;
+  }
+  bool ProposeAlliance(GameCtrl&, PowerData& addressee, PowerData& proposer) override {
+    offers.push_back("alliance " + addressee.id + " " + proposer.id);
+    return true;
+  }
+  bool ProposeJointFront(GameCtrl&, PowerData& proposer, PowerData& addressee,
+                         PowerData& target) override {
+    offers.push_back("joint " + proposer.id + " " + addressee.id + " " + target.id);
+    return true;
+  }
+  std::vector<std::string> offers;
+};
 
 constexpr const char* kContext = "item_window = on\nmember = 8\npolitics = Home, home, home_help";
 
@@ -342,11 +365,50 @@ TEST_F(WindowLinksTest, TheJointFrontsEnemyIsPickedFromThePowersList) {
   ClickItem(list, list.rowRects[0]);
   EXPECT_TRUE(flow.Screen().IsDialogPending());
   EXPECT_EQ(wiring->strategyWindows.PickedPower(), enemy);
-  // Confirmed, the offer is made and the list closes.
+  // Confirmed, the offer goes to the turn controller's decisions (the
+  // player proposing, the ally asked, against the enemy) and the list
+  // closes.
+  GameCtrl ctrl;
+  RecordingDecisions decisions;
+  ctrl.SetDecisions(&decisions);
+  wiring->strategyWindows.turnController = &ctrl;
   diplomacy.CarryOutOffer(DiploWnd::JointFront);
+  EXPECT_EQ(decisions.offers, std::vector<std::string>{"joint mine ally enemy"});
   EXPECT_FALSE(list.IsOpen(true));
   EXPECT_TRUE(mine->turnMarks.count("ally") > 0);
+  wiring->strategyWindows.turnController = nullptr;
   SetWorldLinks(nullptr);
+}
+
+// The player's confirmed friendship and alliance offers reach the turn
+// controller's decisions with the row's power as the one asked; without a
+// turn controller nobody answers and the turn mark is still set.
+TEST_F(WindowLinksTest, ThePlayersOffersGoToTheComputerPowersDecisions) {
+  PowerData* other = data_->GetOrCreatePower("other");
+  DiploWnd& diplomacy = TheWindowTable().diplomacy;
+  GameCtrl ctrl;
+  RecordingDecisions decisions;
+  ctrl.SetDecisions(&decisions);
+  const struct {
+    std::int32_t offer;
+    bool controller;
+    std::vector<std::string> offers;
+  } cases[] = {
+      {DiploWnd::Friendship, true, {"friendship other mine"}},
+      {DiploWnd::Alliance, true, {"alliance other mine"}},
+      {DiploWnd::Friendship, false, {}},
+  };
+  for (const auto& c : cases) {
+    decisions.offers.clear();
+    mine->turnMarks.clear();
+    wiring->strategyWindows.turnController = c.controller ? &ctrl : nullptr;
+    diplomacy.offeringPower = mine;
+    diplomacy.targetPower = other;
+    diplomacy.CarryOutOffer(c.offer);
+    EXPECT_EQ(decisions.offers, c.offers) << c.offer << " " << c.controller;
+    EXPECT_EQ(mine->turnMarks.count("other"), 1u) << c.offer << " " << c.controller;
+  }
+  wiring->strategyWindows.turnController = nullptr;
 }
 
 TEST_F(WindowLinksTest, TheHerosTroopsDragPictureFollowsTheMouseAndGoes) {

@@ -256,4 +256,49 @@ TEST_F(MenuWndTest, OtherPowersTakeNoPress) {
   EXPECT_EQ(menu_->OnPress(true, at.x, at.y), MouseResult::NotHandled);
 }
 
+// The battle set-up closes the status panel's portrait only when it covers
+// the attacked territory's icon on screen, and only the panel's.
+TEST_F(MenuWndTest, ThePanelsPortraitOverTheAttackedIconCloses) {
+  Build("");
+  turn_.current = other_;
+  MenuWnd panel(false);
+  panel.SetupAsPowerPanel();
+  panel.Attach(nullptr, nullptr, &data_, &hooks_, &turn_);
+  FrameWnd picture;
+  picture.Setup(FrameWnd::kContentOnly, Unset, 100, 100, 100, 100, 0, 255, false, false);
+  const IntPoint origin{1000, 2000};
+  struct Case {
+    const char* what;
+    bool panelOpen;
+    bool commandMenu;
+    IntPoint iconCentre;  // a map point
+    bool closes;
+  };
+  const Case cases[] = {
+      {"icon under the portrait", true, false, {1000 + 150, 2000 + 150}, true},
+      {"icon at the portrait's top left", true, false, {1000 + 100, 2000 + 100}, true},
+      {"icon just right of it", true, false, {1000 + 200, 2000 + 150}, false},
+      {"icon elsewhere on the map", true, false, {150, 150}, false},
+      {"panel closed", false, false, {1000 + 150, 2000 + 150}, false},
+      {"the command menu", true, true, {1000 + 150, 2000 + 150}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MenuWnd& window = c.commandMenu ? *menu_ : panel;
+    if (c.panelOpen) {
+      window.SetPower(other_, false);
+    } else if (window.IsOpen()) {
+      window.Close(false);
+    }
+    picture.Open(nullptr);
+    picture.rect = {100, 100, 200, 200};
+    window.portrait = &picture;
+    window.CloseChildAtSpot(c.iconCentre, origin);
+    EXPECT_EQ(window.portrait == nullptr, c.closes);
+    EXPECT_EQ(picture.IsOpen(true), !c.closes);
+    if (picture.IsOpen()) picture.Close(false);
+    window.portrait = nullptr;
+  }
+}
+
 }  // namespace

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <memory>
 
 #include "core/loop/GameMngBase.h"
 #include "core/loop/GameWindow.h"
@@ -15,6 +17,11 @@
 #include "core/view/S_Chara.h"
 
 namespace {
+
+// Made before any carrier (and so before the list of living carriers), as
+// the game's manager is; what it holds is destroyed while the program
+// exits.
+std::unique_ptr<ChildOwner> heldByAStatic;
 
 class Manager : public GameMngBase {
  public:
@@ -111,6 +118,20 @@ TEST_F(ChildOwnerTest, DetachingAChildThatIsNotAttachedChangesNothing) {
   EXPECT_TRUE(Filed(stranger));
   EXPECT_TRUE(Acting(stranger));
   EXPECT_EQ(carrier_.links[0]->inUse, 1);
+}
+
+// A carrier destroyed during the program's exit, after the statics made
+// later than its holder, still leaves the list of living carriers safely
+// (under the address sanitizer a use of the destroyed list ends the
+// child process with an error instead).
+TEST(ChildOwnerExitTest, ACarrierHeldByAStaticLeavesTheListAtExit) {
+  EXPECT_EXIT(
+      {
+        heldByAStatic = std::make_unique<ChildOwner>();
+        ASSERT_FALSE(LivingChildOwners().empty());
+        std::exit(0);
+      },
+      testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

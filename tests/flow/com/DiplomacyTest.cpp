@@ -2,6 +2,9 @@
 // decide at once, the one proposal a turn the player's power is asked, and
 // the player's answers.
 
+#include <algorithm>
+#include <ostream>
+
 #include "core/Random.h"
 #include "core/Sjis.h"
 #include "flow/com/ComFixture.h"
@@ -167,5 +170,128 @@ TEST_F(DiplomacyTest, PowersWithoutStrengthDoNotDivide) {
   EXPECT_TRUE(decisions.ProposeFriendship(*blue, *red));
   EXPECT_EQ(data.GetFriendship(red, blue), 70);
 }
+
+}  // namespace
+
+namespace {
+
+// The player's own offers from the diplomacy window, answered at once by
+// the computer addressee through the turn controller's decisions: the
+// player hears the answer, an accepted offer is paid for and recorded, a
+// refused one costs nothing.
+enum class Offer { Friendship, Alliance, JointFront };
+
+struct OfferCase {
+  const char* name;
+  Offer offer;
+  // Context settings that decide the roll.
+  const char* context;
+  std::int32_t friendship;  // red's with blue
+  bool allied;              // red and blue allied beforehand
+  bool accepted;
+  // What the player hears after the addressee's name; "@" stands for the
+  // enemy's.
+  const char* told;
+  std::int32_t friendshipAfter;
+};
+
+std::ostream& operator<<(std::ostream& out, const OfferCase& c) {
+  return out << c.name;
+}
+
+class PlayerOfferTest : public DiplomacyTest, public testing::WithParamInterface<OfferCase> {};
+
+TEST_P(PlayerOfferTest, TheAddresseeAnswersThePlayerAtOnce) {
+  const OfferCase& c = GetParam();
+  World(c.context);
+  data.playerPower = red;
+  // Blue stands alone and at war with green, the enemy of a joint front.
+  blue->stance = 3;
+  Unit("redlord")->trust = 100;
+  data.SetFriendship(red, blue, c.friendship);
+  data.SetFriendship(blue, green, 0);
+  if (c.allied) data.SetLeague(red, blue, 10);
+  red->money = 1000;
+  blue->money = 0;
+  Spot("c")->gain = 200;
+  const std::int32_t price = blue->GetDiplomacyCost();
+  ASSERT_GT(price, 0);
+
+  ComDecisions& asked = ctrl.Decisions();
+  bool result = false;
+  switch (c.offer) {
+    case Offer::Friendship:
+      result = asked.ProposeFriendship(ctrl, *blue, *red);
+      break;
+    case Offer::Alliance:
+      result = asked.ProposeAlliance(ctrl, *blue, *red);
+      break;
+    case Offer::JointFront:
+      result = asked.ProposeJointFront(ctrl, *red, *blue, *green);
+      break;
+  }
+  EXPECT_EQ(result, c.accepted);
+  ASSERT_FALSE(comScreens.dialogs.empty());
+  const TurnDialog& told = comScreens.dialogs.front();
+  std::string expected = Sjis(c.told);
+  if (const auto at = expected.find('@'); at != std::string::npos) {
+    expected.replace(at, 1, green->GetName());
+  }
+  EXPECT_EQ(told.text, blue->GetName() + expected);
+  EXPECT_EQ(told.sound, c.accepted ? "decide2" : "decide3");
+  EXPECT_EQ(told.face, c.accepted ? "bluelord" : "");
+  EXPECT_TRUE(told.replyKey.empty());
+  EXPECT_EQ(red->money, c.accepted ? 1000 - price : 1000);
+  EXPECT_EQ(blue->money, c.accepted ? price : 0);
+  EXPECT_EQ(data.GetFriendship(red, blue), c.friendshipAfter);
+  // Nobody else hears of the player's diplomacy.
+  EXPECT_TRUE(comScreens.news.empty());
+
+  const bool alliedAfter = c.allied || (c.offer == Offer::Alliance && c.accepted);
+  EXPECT_EQ(data.GetLeagueTurnsLeft(red, blue) > 0, alliedAfter);
+  const bool frontAfter = c.offer == Offer::JointFront && c.accepted;
+  const std::vector<PowerData*> redFront = data.GetJointFrontPowers(red);
+  const std::vector<PowerData*> blueFront = data.GetJointFrontPowers(blue);
+  EXPECT_EQ(std::count(redFront.begin(), redFront.end(), green), frontAfter ? 1 : 0);
+  EXPECT_EQ(std::count(blueFront.begin(), blueFront.end(), green), frontAfter ? 1 : 0);
+  if (c.offer == Offer::JointFront && c.accepted) {
+    // Then how long it holds.
+    ASSERT_EQ(comScreens.dialogs.size(), 2u);
+    EXPECT_EQ(comScreens.dialogs[1].text, Sjis("期間は6ターンです"));
+  } else {
+    EXPECT_EQ(comScreens.dialogs.size(), 1u);
+  }
+}
+
+constexpr const char* kEasy = R"(
+context {
+  diplo_success_frd = 0
+  diplo_success_leg = 0
+}
+)";
+constexpr const char* kHard = R"(
+context {
+  diplo_success_frd = 2000000000
+  diplo_success_leg = 2000000000
+}
+)";
+
+INSTANTIATE_TEST_SUITE_P(
+    Offers, PlayerOfferTest,
+    testing::Values(OfferCase{"FriendshipTaken", Offer::Friendship, kEasy, 50, false, true,
+                              "との友好が深まりました", 70},
+                    OfferCase{"FriendshipRefused", Offer::Friendship, kHard, 50, false, false,
+                              "は親睦を拒否しました", 40},
+                    OfferCase{"AllianceTaken", Offer::Alliance, kEasy, 90, false, true,
+                              "と同盟しました", 90},
+                    OfferCase{"AllianceRefusedByAWeakFriend", Offer::Alliance, kEasy, 50, false,
+                              false, "は同盟を拒否しました", 50},
+                    OfferCase{"AllianceRefusedByTheRoll", Offer::Alliance, kHard, 90, false, false,
+                              "は同盟を拒否しました", 90},
+                    OfferCase{"JointFrontTaken", Offer::JointFront, kEasy, 90, true, true,
+                              "は共同して\n@に当たる事を承諾しました", 90},
+                    OfferCase{"JointFrontRefusedWithoutAlliance", Offer::JointFront, kEasy, 90,
+                              false, false, "は共同戦線を拒否しました", 90}),
+    [](const testing::TestParamInfo<OfferCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

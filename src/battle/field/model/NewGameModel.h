@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <list>
 #include <memory>
 #include <optional>
@@ -195,23 +196,23 @@ class NewGameModel : public GameModel {
   std::vector<std::uint32_t> portalRuleStarts_;
   // The region search: what it knows of each region, small and in one
   // entry so that a step touches little memory, and the queue (first in,
-  // first out; a region may be queued again). An entry counts only when
-  // the region's `reached` mark is the current round.
+  // first out; a region may be queued again). An entry not reached in this
+  // search has an infinite cost and the largest hops, so a first reach is
+  // a cheaper way like any other. Every region a search reaches is queued,
+  // so the next search puts back the entries of the first `searchTouched_`
+  // regions in the queue. One entry more than regions: where the steps that
+  // change nothing write.
   struct RegionSearchState {
-    double cost = 0;
-    std::int32_t hops = 0;
-    std::int16_t entryX = 0, entryY = 0;  // the start's entry is the start cell
-  };
-  struct RegionSearchMarks {
-    std::uint16_t reached = 0;
-    // The round in which the region was last taken off the queue with the
-    // cost and hops it still has: taking it off again changes nothing.
-    std::uint16_t settled = 0;
+    double cost = std::numeric_limits<double>::infinity();
+    std::int32_t hops = std::numeric_limits<std::int32_t>::max();
+    std::uint32_t entry = 0;  // the entry cell: x in the low 16 bits, y in the high
   };
   std::vector<RegionSearchState> searchStates_;
-  std::vector<RegionSearchMarks> searchMarks_;
-  std::uint16_t searchRound_ = 0;
+  // 1 when the region was taken off the queue with the cost and hops it
+  // still has: taking it off again changes nothing.
+  std::vector<std::uint8_t> searchSettled_;
   std::vector<std::int32_t> searchQueue_;
+  std::size_t searchTouched_ = 0;
   // The nearest-cell search's visited cells and queue.
   mutable SearchTables nearCells_;
   mutable std::vector<IntPoint> nearQueue_;

@@ -247,9 +247,9 @@ void NewGameModel::BuildPortalRules() {
     for (const RegionLink& link : region->links) portalRules_.push_back(PortalRule::Of(link));
     portalRuleStarts_.push_back(static_cast<std::uint32_t>(portalRules_.size()));
   }
-  searchStates_.assign(regions_.size(), RegionSearchState{});
-  searchMarks_.assign(regions_.size(), RegionSearchMarks{});
-  searchRound_ = 0;
+  searchStates_.assign(regions_.size() + 1, RegionSearchState{});
+  searchSettled_.assign(regions_.size() + 1, 0);
+  searchTouched_ = 0;
 }
 
 void NewGameModel::FreePathGraph() {

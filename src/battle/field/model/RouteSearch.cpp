@@ -153,45 +153,37 @@ const std::vector<IntPoint>& NewGameModel::FindRoute(bool quick, FieldUnit* unit
 std::vector<IntPoint> NewGameModel::SearchRegions(Region* start, Region* goal, IntPoint startCell,
                                                   bool quick) {
   const std::size_t count = regions_.size();
-  // What the search knows of a region counts only when the region was
-  // reached in this search (this round); the tables are kept from search
-  // to search.
-  if (++searchRound_ == 0) {
-    std::fill(searchMarks_.begin(), searchMarks_.end(), RegionSearchMarks{});
-    searchRound_ = 1;
-  }
-  const std::uint16_t round = searchRound_;
   RegionSearchState* const states = searchStates_.data();
-  RegionSearchMarks* const marks = searchMarks_.data();
+  std::uint8_t* const settled = searchSettled_.data();
+  // First in, first out: a table read from its front and written at its
+  // tail (a step may write the slot past the tail; it counts only when the
+  // step queues a region). Every region the last search reached is in its
+  // queue: their entries are put back first.
+  std::vector<std::int32_t>& queue = searchQueue_;
+  for (std::size_t i = 0; i < searchTouched_; ++i) {
+    const auto r = static_cast<std::size_t>(queue[i]);
+    states[r] = RegionSearchState{};
+    settled[r] = 0;
+  }
+  searchTouched_ = 0;
   const auto startIndex = static_cast<std::size_t>(start->index);
   const auto goalIndex = static_cast<std::size_t>(goal->index);
-  marks[startIndex] = {round, 0};
   states[startIndex].cost = 0;
   states[startIndex].hops = 0;
   double best = 2147483647.0;
   std::int32_t bestHops = 2147483647;
   bool found = false;
-  // First in, first out: a table read from its front and written at its
-  // tail (each step may write the slot past the tail; it counts only when
-  // the step queues a region).
-  std::vector<std::int32_t>& queue = searchQueue_;
   if (queue.empty()) queue.resize(64);
   queue[0] = start->index;
   std::size_t tail = 1;
-  // Whether a step finds a cheaper way to a region it reached before is as
-  // good as random and known only after the square root; rather than guess
-  // it, the step writes its findings either into the region's entry or
-  // here.
-  RegionSearchState unchangedState;
-  RegionSearchMarks unchangedMarks;
   for (std::size_t head = 0; head < tail; ++head) {
     const auto u = static_cast<std::size_t>(queue[head]);
     // Taken off before with the cost and hops it has now: every test below
     // would come out as it did then (costs, hops and the best only fall),
     // so this turn changes nothing.
-    if (marks[u].settled == round) continue;
-    marks[u].settled = round;
-    const RegionSearchState& su = states[u];
+    if (settled[u] != 0) continue;
+    settled[u] = 1;
+    const RegionSearchState su = states[u];
     const double cu = su.cost;
     const std::int32_t hu = su.hops;
     if (!(cu < best || (cu == best && hu < bestHops))) continue;
@@ -203,47 +195,49 @@ std::vector<IntPoint> NewGameModel::SearchRegions(Region* start, Region* goal, I
       continue;
     }
     // Nothing is cheaper than the start, so it is taken off once.
-    const IntPoint from = u == startIndex ? startCell : IntPoint{su.entryX, su.entryY};
-    const PortalRule* rule = portalRules_.data() + portalRuleStarts_[u];
-    const PortalRule* const rulesEnd = portalRules_.data() + portalRuleStarts_[u + 1];
-    const auto links = static_cast<std::size_t>(rulesEnd - rule);
+    const std::int32_t fromX = u == startIndex ? startCell.x : static_cast<std::int16_t>(su.entry);
+    const std::int32_t fromY =
+        u == startIndex ? startCell.y : static_cast<std::int16_t>(su.entry >> 16);
+    const PortalRule* const rules = portalRules_.data() + portalRuleStarts_[u];
+    const std::size_t links = portalRuleStarts_[u + 1] - portalRuleStarts_[u];
     if (tail + links > queue.size()) queue.resize(2 * (tail + links));
     std::int32_t* const slots = queue.data();
     const std::int32_t hv = hu + 1;
-    for (; rule != rulesEnd; ++rule) {
-      const std::int32_t v = rule->neighbour;
-      RegionSearchState& sv = states[v];
-      RegionSearchMarks& mv = marks[v];
-      const bool reached = mv.reached == round;
-      // A neighbour reached for no more than this region's cost, with no
-      // more hops than one beyond it: the step (never negative) can lower
-      // neither, whatever it costs.
-      if (reached && sv.cost <= cu && sv.hops <= hv) continue;
+    // A step counts when its cost is below the best, or equal to it with no
+    // more hops than the best's: at most the highest double below the best
+    // or at most the best.
+    const double bound =
+        bestHops < hv ? std::nextafter(best, -std::numeric_limits<double>::infinity()) : best;
+    // The steps of one turn do not see each other (each link leads to
+    // another region). Whether a step changes its region is as good as
+    // random, so it is not branched on: a step writes its findings into the
+    // region's entry or into a scratch entry, chosen by index, and the queue
+    // slot past the tail counts only when the step queues.
+    for (std::size_t i = 0; i < links; ++i) {
+      const PortalRule& rule = rules[i];
       std::int32_t px = 0, py = 0;
-      rule->Point(from.x, from.y, px, py);
-      const double newCost = cu + CellDistance(from.x, from.y, px, py);
-      if (newCost > best || (newCost == best && bestHops < hv)) continue;
-      const auto entryX = static_cast<std::int16_t>(px);
-      const auto entryY = static_cast<std::int16_t>(py);
-      if (!reached) {
-        mv = {round, 0};
-        sv = {newCost, hv, entryX, entryY};
-        slots[tail++] = v;
-        continue;
-      }
-      const bool cheaper = newCost < sv.cost;
-      RegionSearchState* const stateTargets[2] = {&unchangedState, &sv};
-      RegionSearchMarks* const markTargets[2] = {&unchangedMarks, &mv};
-      *stateTargets[cheaper] = {newCost, sv.hops, entryX, entryY};
-      markTargets[cheaper]->settled = 0;
-      slots[tail] = v;
+      rule.Point(fromX, fromY, px, py);
+      const double newCost = cu + CellDistance(fromX, fromY, px, py);
+      const auto v = static_cast<std::size_t>(rule.neighbour);
+      const RegionSearchState sv = states[v];
+      const bool within = newCost <= bound;
+      const bool cheaper = within & (newCost < sv.cost);
+      const bool changes = cheaper | (within & (hv < sv.hops));
+      const std::uint32_t entry =
+          static_cast<std::uint32_t>(static_cast<std::uint16_t>(px)) |
+          (static_cast<std::uint32_t>(static_cast<std::uint16_t>(py)) << 16);
+      // Selections by mask, so that the compiler cannot make them branches.
+      const std::size_t target = count ^ ((v ^ count) & (std::size_t{0} - changes));
+      const std::uint32_t keepEntry = sv.entry ^ ((sv.entry ^ entry) & (0u - cheaper));
+      // Written to the region only when the step changes it, and then a
+      // cheaper step is the lower cost.
+      states[target] = {std::min(newCost, sv.cost), std::min(sv.hops, hv), keepEntry};
+      settled[target] = 0;
+      slots[tail] = rule.neighbour;
       tail += static_cast<std::size_t>(cheaper);
-      if (hv < sv.hops) {
-        sv.hops = hv;
-        mv.settled = 0;
-      }
     }
   }
+  searchTouched_ = tail;
   if (!found) return {};
 
   // The chain back from the goal along falling costs.
@@ -255,8 +249,8 @@ std::vector<IntPoint> NewGameModel::SearchRegions(Region* start, Region* goal, I
     Region* next = nullptr;
     double nextCost = 0;
     for (Region* v : current->neighbours) {
+      // A region not reached has an infinite cost: it never qualifies.
       const RegionSearchState& sv = states[v->index];
-      if (marks[v->index].reached != round) continue;
       const double cv = sv.cost;
       const std::int32_t hv = sv.hops;
       const bool qualifies = cv < cc || (cv == cc && hv >= 0 && hv < hc);

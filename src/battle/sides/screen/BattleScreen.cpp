@@ -17,7 +17,6 @@
 #include "core/image/PictureCache.h"
 #include "core/loop/GameMngBase.h"
 #include "core/loop/Options.h"
-#include "core/view/GameView.h"
 #include "flow/GameEvent.h"
 #include "script/GameData.h"
 #include "world/unit/UnitData.h"
@@ -181,12 +180,6 @@ void BattleScreen::Act() {
   if (ticks != shownClock_) {
     shownClock_ = ticks;
     TheTimeWnd().Redraw(true);
-  }
-  // What the screen shows, from the scroll position (the drawn frame's
-  // visible rectangle lags behind in frames that are not drawn).
-  if (GameView* view = root_.window.view) {
-    TheMiniMapWnd().SetViewFrame({view->scrollX, view->scrollY, view->scrollX + view->screenWidth,
-                                  view->scrollY + view->screenHeight});
   }
 }
 

@@ -22,8 +22,15 @@ constexpr std::uint32_t kFrameColour = 0x00FFFF;  // yellow
 constexpr std::uint32_t kHeroColour = 0xFFFF00;   // RGB(0, 255, 255)
 constexpr std::uint32_t kFogColour = 0x000000;
 
+// The side of the view frame before the view's area sizes it.
+constexpr std::int32_t kUnsizedFrame = 8;
+
 std::int32_t Trunc(double value) {
   return static_cast<std::int32_t>(value);
+}
+
+std::int32_t Ceil(double value) {
+  return static_cast<std::int32_t>(std::ceil(value));
 }
 
 }  // namespace
@@ -52,7 +59,6 @@ void MiniMapWnd::BuildForMap(GameWindow* newOwner, WindowList* newPlayer, GameTa
   dots.clear();
   dotIndex_.clear();
   hero = {Unset, Unset};
-  viewFrame = {};
   grab = {Unset, Unset};
   fogOn = fogLifted = false;
   fogAlpha = 255;
@@ -69,10 +75,12 @@ void MiniMapWnd::BuildForMap(GameWindow* newOwner, WindowList* newPlayer, GameTa
   scaleX = MiniMapScale(size.width, stage.left, stage.right);
   scaleY = MiniMapScale(size.height, stage.top, stage.bottom);
   stageOrigin_ = {std::min(stage.left, stage.right), std::min(stage.top, stage.bottom)};
+  // The view's frame where the view stands now, at the new map's scale.
+  built = true;
+  PlaceViewFrame();
   CreateDibDC(terrain_, size.width, size.height);
   if (terrain_.HasDC())
     FillRectColor(kWindowKeyColour, *terrain_.dc, {0, 0, size.width, size.height});
-  built = true;
   dirty_ = true;
   if (task_ != nullptr) task_->AddTask(this);
 }
@@ -181,14 +189,27 @@ void MiniMapWnd::RemoveDot(const Unit& unit) {
   dirty_ = true;
 }
 
-void MiniMapWnd::SetViewFrame(const IntRect& stageRect) {
+void MiniMapWnd::MoveViewDot(std::int32_t x, std::int32_t y) {
+  viewCentre = {x, y};
+  PlaceViewFrame();
+}
+
+void MiniMapWnd::SizeViewDot(std::int32_t width, std::int32_t height) {
+  viewArea = {width, height};
+  PlaceViewFrame();
+}
+
+void MiniMapWnd::PlaceViewFrame() {
   if (!built) return;
-  if (stageRect.right <= stageRect.left || stageRect.bottom <= stageRect.top) {
+  if (viewCentre.x == Unset || viewCentre.y == Unset) {
     viewFrame = {};
   } else {
-    const IntPoint a = StageToWindow(stageRect.left, stageRect.top);
-    const IntPoint b = StageToWindow(stageRect.right, stageRect.bottom);
-    viewFrame = {a.x, a.y, b.x, b.y};
+    const IntPoint centre = StageToWindow(viewCentre.x, viewCentre.y);
+    const std::int32_t width = viewArea.width > 0 ? Ceil(viewArea.width * scaleX) : kUnsizedFrame;
+    const std::int32_t height =
+        viewArea.height > 0 ? Ceil(viewArea.height * scaleY) : kUnsizedFrame;
+    viewFrame = {centre.x - width / 2, centre.y - height / 2, centre.x - width / 2 + width,
+                 centre.y - height / 2 + height};
   }
   dirty_ = true;
 }

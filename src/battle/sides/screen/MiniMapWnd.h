@@ -60,9 +60,11 @@ class MiniMapWnd : public FrameWnd {
   // A unit's dot to the stage point; the unit's record marks the hero.
   void MoveDot(const Unit& unit, std::int32_t x, std::int32_t y);
   void RemoveDot(const Unit& unit);
-  // The frame of what the screen shows, in stage points; an empty one
-  // clears it.
-  void SetViewFrame(const IntRect& stageRect);
+  // The frame of what the screen shows: its centre moves to the stage
+  // point, its size becomes that of the visible area (stage pixels) at the
+  // mini-map's scale, rounded up. Until first sized it is 8 pixels square.
+  void MoveViewDot(std::int32_t x, std::int32_t y);
+  void SizeViewDot(std::int32_t width, std::int32_t height);
   // Opens (lift) or closes the fog block over the stage point.
   void SetBlindCell(std::int32_t x, std::int32_t y, bool lift);
   // The grid point under a content point (the inverse of GridToWindow).
@@ -99,7 +101,10 @@ class MiniMapWnd : public FrameWnd {
   bool built = false;
   std::vector<Dot> dots;
   IntPoint hero{Unset, Unset};
+  // The view frame in content pixels; empty while it has no place.
   IntRect viewFrame;
+  IntPoint viewCentre{Unset, Unset};
+  GridSize viewArea;
   std::int32_t markerCountdown = 0;
   IntPoint marker;
   bool fogOn = false;
@@ -112,6 +117,9 @@ class MiniMapWnd : public FrameWnd {
   std::int32_t hintState = Unset;
 
  private:
+  // The view frame placed at the current scale.
+  void PlaceViewFrame();
+
   std::unordered_map<const Unit*, std::size_t> dotIndex_;
   DibSurface terrain_;
   GameTask* task_ = nullptr;

@@ -10,9 +10,9 @@
 #include "core/texture/TextureUpload.h"
 #include "core/view/GameView.h"
 #include "platform/gdi/DrawContext.h"
+#include "platform/gdi/Font.h"
 #include "platform/gdi/TextChars.h"
 #include "script/GameData.h"
-#include "ui/font/UiFonts.h"
 #include "ui/frame/FrameWnd.h"
 #include "world/unit/UnitData.h"
 
@@ -50,7 +50,15 @@ SpeechBoards& TheSpeechBoards() {
 
 BattleMsgBoard::~BattleMsgBoard() = default;
 
-void BattleMsgBoard::Prepare(GameWindow* window, GameTask* task, std::int32_t time) {
+void BattleMsgBoard::InitGraphics() {
+  if (!surface_.HasDC()) CreateDibDC(surface_, kBoardWidth, kBoardHeight);
+  if (surface_.HasDC())
+    FillRectColor(kWindowKeyColour, *surface_.dc, {0, 0, kBoardWidth, kBoardHeight});
+  if (image == nullptr) image = CreateTextureObject(kBoardWidth, kBoardHeight);
+}
+
+void BattleMsgBoard::Prepare(GameWindow* window, GameTask* task, std::int32_t time,
+                             const std::shared_ptr<platform::Font>& font) {
   window_ = window;
   task_ = task;
   displayTime = time;
@@ -60,8 +68,10 @@ void BattleMsgBoard::Prepare(GameWindow* window, GameTask* task, std::int32_t ti
   alpha = 255;
   colour = 0xFFFFFF;
   layer = kBoardLayer;
-  if (!surface_.HasDC()) CreateDibDC(surface_, kBoardWidth, kBoardHeight);
-  if (image == nullptr) image = CreateTextureObject(kBoardWidth, kBoardHeight);
+  if (surface_.HasDC()) {
+    if (font != nullptr) surface_.dc->SelectFont(font);
+    surface_.dc->SetBackgroundMode(platform::BackgroundMode::Transparent);
+  }
 }
 
 std::vector<std::string> BreakSpeechLines(const platform::DrawContext& dc, std::string_view text,
@@ -95,8 +105,6 @@ void BattleMsgBoard::ShowMessage(Unit& unit, const std::string& text, std::int32
   phase = 0;
   platform::DrawContext& dc = *surface_.dc;
   FillRectColor(kWindowKeyColour, dc, {0, 0, kBoardWidth, kBoardHeight});
-  dc.SelectFont(GetUiFont(UiFont::Bold16));
-  dc.SetBackgroundMode(platform::BackgroundMode::Transparent);
   std::int32_t top = kTextTop;
   // Lines beyond the board's bottom are cut off by the surface.
   for (const std::string& line : BreakBoardLines(dc, text)) {
@@ -193,12 +201,23 @@ void BattleMsgBoard::Place() {
 
 // ---- SpeechBoards ----
 
+void SpeechBoards::InitGraphics(GameData& data) {
+  if (font_ == nullptr) {
+    platform::FontSpec spec;
+    spec.face = data.GetContextString("font_face", "Arial");
+    spec.height = 16;
+    spec.weight = 900;
+    font_ = platform::Font::Create(spec);
+  }
+  for (BattleMsgBoard& board : boards) board.InitGraphics();
+}
+
 void SpeechBoards::Prepare(GameWindow* window, GameTask* task, GameData& data) {
   task_ = task;
   const std::int32_t time = data.GetContextInt("btl_msgtime", 50);
   for (BattleMsgBoard& board : boards) {
     board.Hide();
-    board.Prepare(window, task, time);
+    board.Prepare(window, task, time, font_);
   }
   faces_.clear();
 }

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,8 +32,14 @@ class BattleMsgBoard : public FrontView, public Actionable, public NoDeletedObje
   BattleMsgBoard() = default;
   ~BattleMsgBoard() override;
 
-  // A new battle: the owner window, the display time, nothing shown.
-  void Prepare(GameWindow* window, GameTask* task, std::int32_t displayTime);
+  // Once at game start: the board's surface, cleared to the colour key, and
+  // its texture.
+  void InitGraphics();
+  bool HasGraphics() const { return surface_.HasDC() && image != nullptr; }
+  // A new battle: the owner window, the display time, nothing shown, the
+  // font selected into the surface.
+  void Prepare(GameWindow* window, GameTask* task, std::int32_t displayTime,
+               const std::shared_ptr<platform::Font>& font);
   // Shows the line of the unit from the grow phase on.
   void ShowMessage(Unit& unit, const std::string& text, std::int32_t frame,
                    const platform::BitmapPtr& fadedFace);
@@ -74,6 +81,9 @@ class SpeechBoards {
  public:
   static constexpr std::size_t kCount = kSpeechBoards;
 
+  // Once at game start: the board font ("font_face", 16 pixels, heavy) and
+  // every board's surface and texture.
+  void InitGraphics(GameData& data);
   // A new battle: every board prepared, the display time read from the
   // context, the face cache emptied.
   void Prepare(GameWindow* window, GameTask* task, GameData& data);
@@ -94,6 +104,7 @@ class SpeechBoards {
  private:
   std::map<std::string, DibSurface> faces_;
   GameTask* task_ = nullptr;
+  std::shared_ptr<platform::Font> font_;
 };
 
 // The lines of a spoken text: a line ends at "\n" or "$" (dropped) or,

@@ -184,6 +184,7 @@ TEST_F(BattleScreenWindowsTest, MiniMapTakesAtMost1672Dots) {
 
 TEST_F(BattleScreenWindowsTest, BoardLivesT32FramesAndTheOldestIsTakenOver) {
   SpeechBoards& boards = TheSpeechBoards();
+  boards.InitGraphics(*data_);
   boards.Prepare(nullptr, &manager_.task, *data_);
   std::deque<PlainUnit> speakers(kSpeechBoards + 1);
   manager_.task.SetFrameCounterForTest(100);
@@ -210,6 +211,7 @@ TEST_F(BattleScreenWindowsTest, BoardLivesT32FramesAndTheOldestIsTakenOver) {
 
 TEST_F(BattleScreenWindowsTest, DeadSpeakersBoardFadesInsteadOfShrinking) {
   SpeechBoards& boards = TheSpeechBoards();
+  boards.InitGraphics(*data_);
   boards.Prepare(nullptr, &manager_.task, *data_);
   PlainUnit speaker;
   BattleMsgBoard& board = boards.boards[boards.Show(speaker, "x")];

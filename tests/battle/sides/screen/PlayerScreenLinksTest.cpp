@@ -155,6 +155,7 @@ TEST_F(PlayerScreenLinksTest, TheGroupPanelRestsAboveTheMiniMapAlsoBeforeTheMapO
 TEST_F(PlayerScreenLinksTest, VoiceLinesQueueOnlyWithFullBodyPicturesAndThePlayerAway) {
   Unit* speaker = Place(*player_, redPower_, "fighter", 200, 200);
   flow_.playMode = 2;
+  TheSpeechBoards().InitGraphics(data_);
   TheSpeechBoards().Prepare(nullptr, &manager_.task, data_);
   struct Case {
     bool fullbody;
@@ -184,6 +185,7 @@ TEST_F(PlayerScreenLinksTest, VoiceLinesQueueOnlyWithFullBodyPicturesAndThePlaye
 
 TEST_F(PlayerScreenLinksTest, BoardsUnderThePointerAreCutShort) {
   Unit* speaker = Place(*player_, redPower_, "fighter", 200, 200);
+  TheSpeechBoards().InitGraphics(data_);
   TheSpeechBoards().Prepare(nullptr, &manager_.task, data_);
   BattleMsgBoard& board = TheSpeechBoards().boards[TheSpeechBoards().Show(*speaker, "go")];
   for (int i = 0; i < 20; ++i) board.Act();

@@ -1,0 +1,105 @@
+#!/usr/bin/env bash
+# A seeded watched game of the default scenario from its first turn to its
+# ending, played twice by the headless driver built under AddressSanitizer
+# and UndefinedBehaviorSanitizer (in build-asan/, removed afterwards unless
+# --keep is given). Fails on any sanitizer report, on a run that does not
+# reach the ending, and on two runs whose automatic saves or final worlds
+# differ beyond the header's time of writing. Slow; not part of CI.
+#   scripts/sanitize.sh [--keep] [--seed S] [--jobs N]
+# SANITIZE_LOG_DIR, when set, receives each run's driver output.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root_dir="$PWD"
+keep=0
+seed=3
+jobs="$(nproc 2>/dev/null || echo 2)"
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --keep) keep=1 ;;
+    --seed) seed="$2"; shift ;;
+    --jobs) jobs="$2"; shift ;;
+    *) echo "usage: scripts/sanitize.sh [--keep] [--seed S] [--jobs N]" >&2; exit 2 ;;
+  esac
+  shift
+done
+build_dir=build-asan
+source scripts/deps.sh
+engine_install_deps "$build_dir"
+
+export CCACHE_BASEDIR="$root_dir" CCACHE_NOHASHDIR=true CCACHE_COMPILERCHECK=content
+export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
+cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DENGINE_SANITIZE=ON \
+  -DENGINE_BUILD_TESTS=OFF -DENGINE_BUILD_BENCH=OFF >/dev/null
+build_start=$(date +%s)
+cmake --build "$build_dir" -j "$jobs" --target driver
+build_end=$(date +%s)
+
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export LSAN_OPTIONS="suppressions=$root_dir/scripts/sanitize/lsan.supp:print_suppressions=0"
+
+work="$(mktemp -d)"
+cleanup() {
+  rm -rf "$work"
+  if [ "$keep" = 0 ]; then rm -rf "$root_dir/$build_dir"; fi
+}
+trap cleanup EXIT
+for folder in a_default a_system; do cp -r "$folder" "$work/$folder"; done
+
+status=0
+# The save's header (difficulty, scenario, leader, turn and when it was
+# written) lies within its first 64 bytes; only there may two runs differ.
+header_bytes=64
+for run in first second; do
+  rm -f "$work/a_default/auto.sav"
+  start=$(date +%s)
+  set +e
+  "$build_dir/bin/driver" --root "$work" --out "$work/out_$run" --watch --seed "$seed" \
+    --frames 60000 --save "$work/${run}_end.sav" >"$work/$run.txt" 2>&1
+  code=$?
+  set -e
+  end=$(date +%s)
+  cp "$work/a_default/auto.sav" "$work/${run}_auto.sav" 2>/dev/null || true
+  if [ -n "${SANITIZE_LOG_DIR:-}" ]; then cp "$work/$run.txt" "$SANITIZE_LOG_DIR/sanitize-$run.txt"; fi
+  echo "== $run run: exit $code, $((end - start)) s"
+  grep -E "watched|ended at turn|wars|frames" "$work/$run.txt" | tail -n 6 || true
+  if grep -qE "ERROR: (Address|Leak)Sanitizer|runtime error:" "$work/$run.txt"; then
+    echo "== $run run: sanitizer report" >&2
+    grep -E -A 30 "ERROR: (Address|Leak)Sanitizer|runtime error:" "$work/$run.txt" | head -n 80 >&2
+    status=1
+  fi
+  if ! grep -q "the game ended at turn" "$work/$run.txt"; then
+    echo "== $run run did not reach the ending" >&2
+    tail -n 20 "$work/$run.txt" >&2
+    status=1
+  elif [ "$code" != 0 ]; then
+    echo "== $run run reached the ending but exited with $code" >&2
+    status=1
+  fi
+done
+
+for kind in auto end; do
+  a="$work/first_$kind.sav"
+  b="$work/second_$kind.sav"
+  if [ ! -f "$a" ] || [ ! -f "$b" ]; then
+    echo "== the $kind saves are missing" >&2
+    status=1
+    continue
+  fi
+  if [ "$(stat -c %s "$a")" != "$(stat -c %s "$b")" ]; then
+    echo "== the $kind saves differ in size" >&2
+    status=1
+    continue
+  fi
+  # cmp -l numbers bytes from 1.
+  late=$(cmp -l "$a" "$b" | awk -v h="$header_bytes" '$1 > h' | wc -l || true)
+  if [ "$late" != 0 ]; then
+    echo "== the $kind saves differ in $late bytes past the header" >&2
+    status=1
+  else
+    echo "== the $kind saves ($(stat -c %s "$a") bytes) agree past the header"
+  fi
+done
+echo "== build $((build_end - build_start)) s; result: $([ $status = 0 ] && echo clean || echo FAILED)"
+exit $status
