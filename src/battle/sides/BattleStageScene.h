@@ -5,8 +5,7 @@
 // castle points in the battle model and the view, the fog and its display
 // mode, the first home point, the castles' capture checks, the points the
 // map's objects stand on, the scene background and the map sprites that
-// scripts show. The mini-map, the cut-ins, the speech boards and a dungeon
-// floor's goal belong to later screens and show nothing yet.
+// scripts show. A dungeon floor's map is the one the expedition built.
 //
 // Until the battle units place walls and gates, a map's walls, gates and
 // dungeon objects stand as still pictures.
@@ -90,7 +89,7 @@ class BattleStageScene : public BattleField, public StageServices, private FogFl
   std::int32_t BattleStateCount() const override;
   bool IsBattleRunning() const override;
   bool IsLocked() const override;
-  bool IsDungeonFloor() const override { return false; }
+  bool IsDungeonFloor() const override;
   bool DeploysArmies() const override;
 
   NewGameModel* Model() const;

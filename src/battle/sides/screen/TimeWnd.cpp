@@ -7,6 +7,7 @@
 #include "battle/units/Unit.h"
 #include "core/Sjis.h"
 #include "flow/GameEvent.h"
+#include "flow/dungeon/DungeonFloorName.h"
 #include "platform/gdi/DrawContext.h"
 #include "script/GameData.h"
 #include "ui/font/UiFonts.h"
@@ -49,6 +50,7 @@ void TimeWnd::StartBattle(GameEvent& flow, Person* defending, Person* attacking,
   defending_ = defending;
   attacking_ = attacking;
   armies_ = !flow.armies.Empty();
+  dungeon_ = armies_ && flow.dungeonFloor;
   loneHero_ = loneHero;
   attackerPowers.clear();
   defenderPowers.clear();
@@ -66,13 +68,29 @@ void TimeWnd::StartBattle(GameEvent& flow, Person* defending, Person* attacking,
   if (attacking != nullptr) attacking->AssignPowerIndex(attackerPowers);
 
   const std::int32_t height =
-      HeightFor(armies_, attackerPowers.size() + defenderPowers.size(), loneHero_);
+      dungeon_ ? kDungeonHeight
+               : HeightFor(armies_, attackerPowers.size() + defenderPowers.size(), loneHero_);
   Resize(kWidth, kWidth, height, height);
   if (!contentSurface.HasDC()) return;
   platform::DrawContext& dc = *contentSurface.dc;
   FillRectColor(kWindowKeyColour, dc, {0, 0, kWidth, ContentHeight()});
   const IntRect titleRow{4, 20, kWidth - 4, 40};
-  if (armies_) {
+  floorText.clear();
+  if (dungeon_) {
+    // The dungeon's name, and the floor's below it.
+    const IntRect nameRow{4, 24, kWidth - 4, 44};
+    titleText = flow.data != nullptr
+                    ? flow.data->GetProperty(flow.dungeon.name, "name", "dungeon").text
+                    : std::string();
+    PickFittingFont(dc, titleText, nameRow.right - nameRow.left,
+                    {GetUiFont(UiFont::Normal16), GetUiFont(UiFont::Normal14),
+                     GetUiFont(UiFont::Normal12)});
+    DrawTextLine(dc, titleText, nameRow, ColorWhite, platform::HAlign::Left);
+    if (flow.data != nullptr)
+      floorText = GetDungeonFloorName(*flow.data, flow.dungeon.name, flow.dungeon.floorIndex);
+    dc.SelectFont(GetUiFont(UiFont::Normal16));
+    DrawTextLine(dc, floorText, {4, 44, kWidth - 4, 64}, ColorCyan, platform::HAlign::Left);
+  } else if (armies_) {
     SpotData* spot = flow.battleSpot;
     titleText = (spot != nullptr ? spot->GetName() : std::string()) +
                 Sjis(flow.IsCastleBattle() ? "の攻城戦" : "の戦い");
@@ -85,7 +103,7 @@ void TimeWnd::StartBattle(GameEvent& flow, Person* defending, Person* attacking,
     PickFittingFont(dc, titleText, titleRow.right - titleRow.left,
                     {GetUiFont(UiFont::Normal14), GetUiFont(UiFont::Normal12)});
   }
-  DrawTextLine(dc, titleText, titleRow, ColorWhite, platform::HAlign::Left);
+  if (!dungeon_) DrawTextLine(dc, titleText, titleRow, ColorWhite, platform::HAlign::Left);
   powerRows.clear();
   Redraw(false);
   if (IsOpen()) {
@@ -103,13 +121,13 @@ void TimeWnd::Redraw(bool onlyIfOpen) {
   platform::DrawContext& dc = *contentSurface.dc;
   const IntRect timeRow{4, 0, kWidth - 4, 20};
   FillRectColor(kWindowKeyColour, dc, {0, 0, kWidth, 20});
-  dc.SelectFont(GetUiFont(UiFont::Normal14));
+  dc.SelectFont(GetUiFont(dungeon_ ? UiFont::Normal16 : UiFont::Normal14));
   const BattleClock& clock = flow_->clock;
   // The counter: the time left with a limit, the time counted without.
   timeText = std::to_string(clock.HasLimit() ? clock.Remaining() : clock.Elapsed());
   DrawTextLine(dc, Sjis("残り時間"), timeRow, ColorYellow, platform::HAlign::Left);
   DrawTextLine(dc, timeText, timeRow, ColorYellow, platform::HAlign::Right);
-  if (armies_ && clock.GetElapsedTime() % 4 == 0) DrawPowerRows();
+  if (armies_ && !dungeon_ && clock.GetElapsedTime() % 4 == 0) DrawPowerRows();
   if (onlyIfOpen) FrameWnd::Redraw();
 }
 

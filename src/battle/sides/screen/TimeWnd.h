@@ -22,6 +22,7 @@ class TimeWnd : public FrameWnd {
   static constexpr std::int32_t kWidth = 200;
   static constexpr std::int32_t kMaxHeight = 450;
   static constexpr std::int32_t kRowHeight = 16;
+  static constexpr std::int32_t kDungeonHeight = 72;
 
   void Setup();
   // A watched battle starts: the power lists, the size and the title; the
@@ -40,6 +41,8 @@ class TimeWnd : public FrameWnd {
   std::vector<PowerData*> defenderPowers;
   // The last texts drawn, for the tests.
   std::string titleText;
+  // A dungeon floor's name, under the dungeon's (empty elsewhere).
+  std::string floorText;
   std::string timeText;
   std::vector<std::pair<std::string, std::int32_t>> powerRows;
 
@@ -50,6 +53,8 @@ class TimeWnd : public FrameWnd {
   Person* defending_ = nullptr;
   Person* attacking_ = nullptr;
   bool armies_ = false;
+  // The party's battle on a dungeon floor.
+  bool dungeon_ = false;
   bool loneHero_ = false;
 };
 
