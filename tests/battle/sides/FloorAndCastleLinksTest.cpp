@@ -31,7 +31,9 @@ class FloorAndCastleLinksTest : public CombatTest {
   void SetUp() override {
     CombatTest::SetUp();
     player_ = std::make_unique<Player>(manager_);
-    links_ = std::make_unique<BattleUnitLinks>(*player_, flow_, data_);
+    // The program's answers to the units, in place of the fixture's.
+    unitLinks_ = std::make_unique<BattleUnitLinks>(*player_, flow_, data_);
+    SetUnitLinks(unitLinks_.get());
   }
   void TearDown() override {
     SetDungeonFloorUnits(nullptr);
@@ -67,7 +69,7 @@ class FloorAndCastleLinksTest : public CombatTest {
   }
 
   std::unique_ptr<Player> player_;
-  std::unique_ptr<BattleUnitLinks> links_;
+  std::unique_ptr<BattleUnitLinks> unitLinks_;
 };
 
 TEST_F(FloorAndCastleLinksTest, AFallenCastlesTroopRunsToTheHighestLowerPointStanding) {
@@ -76,19 +78,19 @@ TEST_F(FloorAndCastleLinksTest, AFallenCastlesTroopRunsToTheHighestLowerPointSta
   Castler* top = Castle(2);
   Troop* troop = Garrison(*top);
   // Standing: nothing happens.
-  links_->CheckCastleFallBack(*troop);
+  unitLinks_->CheckCastleFallBack(*troop);
   EXPECT_EQ(troop->deployPoint, top);
   EXPECT_EQ(troop->members[0]->castleTarget, nullptr);
 
   top->fallen = 1;
-  links_->CheckCastleFallBack(*troop);
+  unitLinks_->CheckCastleFallBack(*troop);
   EXPECT_EQ(troop->deployPoint, Castle(1));
   for (const Unit* unit : troop->members) EXPECT_EQ(unit->castleTarget, Castle(1));
 
   // Castle 1 fell too: castle 0 is the highest standing below it (the
   // home point's castle -1 is lower).
   Castle(1)->fallen = 1;
-  links_->CheckCastleFallBack(*troop);
+  unitLinks_->CheckCastleFallBack(*troop);
   EXPECT_EQ(troop->deployPoint, Castle(0));
   EXPECT_EQ(troop->members[1]->castleTarget, Castle(0));
 }
@@ -100,16 +102,16 @@ TEST_F(FloorAndCastleLinksTest, WithNoPointLeftTheRunnersStopAndOutsideSiegesNot
   top->fallen = 1;
   // Outside a castle battle the check does nothing.
   flow_.castleFlags[0] = false;
-  links_->CheckCastleFallBack(*troop);
+  unitLinks_->CheckCastleFallBack(*troop);
   EXPECT_EQ(troop->deployPoint, top);
   EXPECT_EQ(troop->members[0]->castleTarget, nullptr);
 
   flow_.castleFlags[0] = true;
-  links_->CheckCastleFallBack(*troop);
+  unitLinks_->CheckCastleFallBack(*troop);
   ASSERT_EQ(troop->members[0]->castleTarget, Castle(1));
   for (std::int32_t number : {-1, 0, 1}) Castle(number)->fallen = 1;
   troop->deployPoint = Castle(1);
-  links_->CheckCastleFallBack(*troop);
+  unitLinks_->CheckCastleFallBack(*troop);
   EXPECT_EQ(troop->deployPoint, nullptr);
   for (const Unit* unit : troop->members) {
     EXPECT_EQ(unit->castleTarget, nullptr);
@@ -124,16 +126,16 @@ TEST_F(FloorAndCastleLinksTest, ATroopThePlayerLeadsByHandKeepsItsPointButItsUni
   troop->members[0]->isPlayerUnit = true;
   troop->members[0]->isAuto = false;
   top->fallen = 1;
-  links_->CheckCastleFallBack(*troop);
+  unitLinks_->CheckCastleFallBack(*troop);
   EXPECT_EQ(troop->deployPoint, top);
   EXPECT_EQ(troop->members[2]->castleTarget, Castle(1));
 }
 
 TEST_F(FloorAndCastleLinksTest, TheMazeFlagAndTheTilesABrokenWallFrees) {
   flow_.castleFlags = {true, true, false};
-  EXPECT_FALSE(links_->IsMazeBattle());
+  EXPECT_FALSE(unitLinks_->IsMazeBattle());
   flow_.castleFlags[2] = true;
-  EXPECT_TRUE(links_->IsMazeBattle());
+  EXPECT_TRUE(unitLinks_->IsMazeBattle());
 
   Unit* wall = Place(*blue_, bluePower_, "fighter", 64, 64);
   for (std::int32_t key : {GameEvent::TileKey(32, 32), GameEvent::TileKey(64, 32),
@@ -141,7 +143,7 @@ TEST_F(FloorAndCastleLinksTest, TheMazeFlagAndTheTilesABrokenWallFrees) {
                            GameEvent::TileKey(96, 96)}) {
     flow_.occupiedTiles.insert(key);
   }
-  links_->FreeTilesAround(*wall);
+  unitLinks_->FreeTilesAround(*wall);
   EXPECT_EQ(flow_.occupiedTiles, (std::set<std::int32_t>{GameEvent::TileKey(96, 96)}));
 }
 
@@ -220,8 +222,8 @@ TEST_F(DungeonFloorLinksTest, APartyUnitOfATroopClearsTheOpenExitAMonsterDoesNot
 }
 
 TEST_F(DungeonFloorLinksTest, RetreatingUnitsWalkToTheEntranceAndLeaveThere) {
-  EXPECT_EQ(links_->DungeonEntrance(), (std::optional<IntPoint>{IntPoint{200, 320}}));
-  EXPECT_EQ(links_->DungeonExit(), (std::optional<IntPoint>{IntPoint{800, 320}}));
+  EXPECT_EQ(unitLinks_->DungeonEntrance(), (std::optional<IntPoint>{IntPoint{200, 320}}));
+  EXPECT_EQ(unitLinks_->DungeonExit(), (std::optional<IntPoint>{IntPoint{800, 320}}));
   Unit* runner = Place(*red_, redPower_, "fighter", 500, 320);
   runner->retreating = true;
   runner->Flee(false);
@@ -237,8 +239,8 @@ TEST_F(DungeonFloorLinksTest, RetreatingUnitsWalkToTheEntranceAndLeaveThere) {
 
   // Off a dungeon floor there is no way out of either kind.
   flow_.dungeonFloor = false;
-  EXPECT_FALSE(links_->DungeonEntrance().has_value());
-  EXPECT_FALSE(links_->DungeonExit().has_value());
+  EXPECT_FALSE(unitLinks_->DungeonEntrance().has_value());
+  EXPECT_FALSE(unitLinks_->DungeonExit().has_value());
 }
 
 }  // namespace
