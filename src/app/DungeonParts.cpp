@@ -1,14 +1,9 @@
 #include "app/DungeonParts.h"
 
-#include <algorithm>
-
 #include "app/GameManager.h"
-#include "battle/field/FieldActors.h"
 #include "battle/field/dungeon/DungeonFloor.h"
 #include "battle/field/dungeon/DungeonMaze.h"
 #include "battle/field/dungeon/DungeonObjectStore.h"
-#include "battle/field/model/NewGameModel.h"
-#include "battle/field/objects/Castler.h"
 #include "battle/field/stage/NewGameStage.h"
 #include "battle/sides/Player.h"
 #include "campaign/map/MapContext.h"
@@ -16,9 +11,7 @@
 #include "campaign/map/Spot.h"
 #include "core/loop/Options.h"
 #include "core/view/GameView.h"
-#include "event/EventStack.h"
 #include "event/services/ScreenServices.h"
-#include "ui/sheet/FadeSheet.h"
 #include "ui/sheet/SheetSkins.h"
 #include "world/spot/SpotData.h"
 #include "world/unit/UnitData.h"

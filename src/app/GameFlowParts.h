@@ -13,8 +13,8 @@
 
 #include "app/DungeonParts.h"
 #include "battle/combat/BattleCombat.h"
-#include "battle/sides/BattleFloorUnits.h"
 #include "battle/field/objects/MenuText.h"
+#include "battle/sides/BattleFloorUnits.h"
 #include "battle/sides/BattleStageScene.h"
 #include "battle/sides/BattleStageServices.h"
 #include "battle/sides/BattleTroopOrders.h"

@@ -430,8 +430,8 @@ TEST(ScenePathRunTest, ALoneHeroExploresTheRuinsFloorByFloor) {
       lines += std::to_string(frame) + " keydown x\n" + std::to_string(frame + 1) + " keyup x\n";
     }
   }
-  const auto world = RunFromOpening(root.Path(), out.Path(), lines, 10500,
-                                    "1950,2000,2150,3000,6000,9200,10500");
+  const auto world =
+      RunFromOpening(root.Path(), out.Path(), lines, 10500, "1950,2000,2150,3000,6000,9200,10500");
   ASSERT_NE(world, nullptr);
 
   // His turn centres the view on the ruins (their icon's centre at

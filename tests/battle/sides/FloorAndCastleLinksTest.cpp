@@ -53,8 +53,7 @@ class FloorAndCastleLinksTest : public CombatTest {
   // A castle map: the home point (castle -1) at the bottom, castles 0 to 2
   // across the top, the middle one nearest the bottom.
   void CastleMap() {
-    LoadMap(40, 40, {},
-            {{20, 35, 2, "@"}, {5, 10, 2, "@0"}, {20, 14, 2, "@1"}, {35, 10, 2, "@2"}});
+    LoadMap(40, 40, {}, {{20, 35, 2, "@"}, {5, 10, 2, "@0"}, {20, 14, 2, "@1"}, {35, 10, 2, "@2"}});
     flow_.castleFlags = {true, true, true};
   }
 
@@ -138,9 +137,9 @@ TEST_F(FloorAndCastleLinksTest, TheMazeFlagAndTheTilesABrokenWallFrees) {
   EXPECT_TRUE(unitLinks_->IsMazeBattle());
 
   Unit* wall = Place(*blue_, bluePower_, "fighter", 64, 64);
-  for (std::int32_t key : {GameEvent::TileKey(32, 32), GameEvent::TileKey(64, 32),
-                           GameEvent::TileKey(32, 64), GameEvent::TileKey(64, 64),
-                           GameEvent::TileKey(96, 96)}) {
+  for (std::int32_t key :
+       {GameEvent::TileKey(32, 32), GameEvent::TileKey(64, 32), GameEvent::TileKey(32, 64),
+        GameEvent::TileKey(64, 64), GameEvent::TileKey(96, 96)}) {
     flow_.occupiedTiles.insert(key);
   }
   unitLinks_->FreeTilesAround(*wall);
@@ -168,9 +167,11 @@ class DungeonFloorLinksTest : public FloorAndCastleLinksTest {
     flow_.defendingSide = 2;
     flow_.attackingSide = 1;
     units_ = std::make_unique<BattleFloorUnits>(
-        flow_, [this](std::int32_t number) -> Person* {
-          return number == 1 ? static_cast<Person*>(red_.get())
-                             : number == 2 ? static_cast<Person*>(blue_.get()) : nullptr;
+        flow_,
+        [this](std::int32_t number) -> Person* {
+          return number == 1   ? static_cast<Person*>(red_.get())
+                 : number == 2 ? static_cast<Person*>(blue_.get())
+                               : nullptr;
         },
         [this] { return model_; });
     units_->Install();

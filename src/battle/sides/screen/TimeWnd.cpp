@@ -82,9 +82,9 @@ void TimeWnd::StartBattle(GameEvent& flow, Person* defending, Person* attacking,
     titleText = flow.data != nullptr
                     ? flow.data->GetProperty(flow.dungeon.name, "name", "dungeon").text
                     : std::string();
-    PickFittingFont(dc, titleText, nameRow.right - nameRow.left,
-                    {GetUiFont(UiFont::Normal16), GetUiFont(UiFont::Normal14),
-                     GetUiFont(UiFont::Normal12)});
+    PickFittingFont(
+        dc, titleText, nameRow.right - nameRow.left,
+        {GetUiFont(UiFont::Normal16), GetUiFont(UiFont::Normal14), GetUiFont(UiFont::Normal12)});
     DrawTextLine(dc, titleText, nameRow, ColorWhite, platform::HAlign::Left);
     if (flow.data != nullptr)
       floorText = GetDungeonFloorName(*flow.data, flow.dungeon.name, flow.dungeon.floorIndex);
