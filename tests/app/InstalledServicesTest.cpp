@@ -93,15 +93,12 @@ const std::map<std::string, std::string> kFilledElsewhere = {
     {"ScreenInput::SizeViewDot", "battle screen"},
     {"ReplyTargets::RetreatSelected", "battle screen"},
     {"StageServices::SetGoalOpen", "battle screen"},
-    {"StageServices::ShowPictureSequence", "battle screen"},
     {"UnitLinks::RayLayer", "battle screen"},
     {"WarScreens::CloseStatusChildAt", "battle screen"},
     // The computer powers' answers to the player's offers.
     {"StrategyWindowLinks::ProposeAlliance", "computer powers"},
     {"StrategyWindowLinks::ProposeFriendship", "computer powers"},
     {"StrategyWindowLinks::ProposeJointFront", "computer powers"},
-    // The speech boards cut short under the cursor.
-    {"BattleScreenLinks::CutSpeechShort", "battle screen"},
 };
 
 struct AuditResult {
