@@ -29,7 +29,7 @@ void RunFrames(const std::filesystem::path& root, const std::filesystem::path& o
                const std::filesystem::path& input, std::int32_t frames, std::int32_t shotEvery = 2);
 // The same with screenshots of the listed frames only ("40,90,120-170/2"):
 // only those are drawn, which keeps a long run cheap. Further driver
-// options may follow (" --dungeon-party").
+// options may follow (" --pause 400").
 void RunFrames(const std::filesystem::path& root, const std::filesystem::path& out,
                const std::filesystem::path& input, std::int32_t frames, const std::string& shots,
                const std::string& options = {});

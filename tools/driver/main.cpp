@@ -12,7 +12,6 @@
 
 #include "BattleTroops.h"
 #include "DriverOptions.h"
-#include "DungeonParty.h"
 #include "InputScript.h"
 #include "WarOption.h"
 #include "WatchedWorld.h"
@@ -182,7 +181,6 @@ int RunDriver(int argc, char** argv) {
   }
   start.beforeMainLoop = [&] {
     ShowBattleMap(options.battleMap);
-    if (options.dungeonParty) InstallDungeonParty();
     input.Push(1);
     worldError = StartWorld(options);
     if (!worldError.empty()) platform::InjectWindowClose();
@@ -193,7 +191,6 @@ int RunDriver(int argc, char** argv) {
   start.afterFrame = [&](std::int32_t frame) {
     if (frame > options.frames || turnsDone || warDone) return;
     framesRun = frame;
-    if (options.dungeonParty) StepDungeonParty();
     if (worldError.empty()) worldError = StepDriverWar(options.war, frame, warDone);
     if (!worldError.empty() && !options.war.spot.empty()) warDone = true;
     // A watched game with a number of turns ends with the last of them.
