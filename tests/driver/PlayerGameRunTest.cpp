@@ -25,26 +25,10 @@ namespace fs = std::filesystem;
 namespace {
 
 using sceneplay::Box;
+using sceneplay::Count;
+using sceneplay::Differing;
 using sceneplay::Rgb;
 using sceneplay::Shot;
-
-int Differing(const platform::BitmapPtr& a, const platform::BitmapPtr& b, Box box) {
-  if (!a || !b) return -1;
-  int count = 0;
-  for (int y = box.top; y < box.bottom; ++y) {
-    for (int x = box.left; x < box.right; ++x) count += Rgb(a, x, y) != Rgb(b, x, y);
-  }
-  return count;
-}
-
-int Count(const platform::BitmapPtr& shot, Box box, bool (*test)(std::uint32_t)) {
-  if (!shot) return -1;
-  int count = 0;
-  for (int y = box.top; y < box.bottom; ++y) {
-    for (int x = box.left; x < box.right; ++x) count += test(Rgb(shot, x, y));
-  }
-  return count;
-}
 
 // The panel's texts: white and yellow letters. The panel lets the screen
 // behind it show through, which the texts do not.
