@@ -167,8 +167,8 @@ TEST(PlayerGameRunTest, AWholeGameByInput) {
     const std::string slot1 = DescribeSave(root.Path(), folder / "save1.sav", out.Path());
     EXPECT_NE(slot1.find(turn1), std::string::npos) << slot1;
     EXPECT_NE(slot1.find(afterTurn1), std::string::npos) << slot1;
-    // Slot 2: the second turn, after the defence (the town's own troop
-    // beaten) and the lost siege.
+    // Slot 2: the second turn, after the defence (the town's own troop down
+    // to its leader) and the lost siege.
     const std::string slot2 = DescribeSave(root.Path(), folder / "save2.sav", out.Path());
     EXPECT_NE(slot2.find("player selen, hero orlen, turn 1"), std::string::npos) << slot2;
     EXPECT_NE(slot2.find("14 units; lake_town: sera+4 tobias+0; selen_castle: orlen+7"),
