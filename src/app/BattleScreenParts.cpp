@@ -41,6 +41,10 @@ void GameFlowParts::InstallBattleScreen() {
                                        std::int32_t first, std::int32_t second) {
       screen_->ShowCutin(name, kind, first, second);
     };
+    stageServices_->showPictureSequence = [this](const std::vector<std::string>& units,
+                                                 std::int32_t side) {
+      screen_->ShowPictureSequence(units, side);
+    };
     stageServices_->showMiniMap = [this](bool open) {
       if (open) {
         screen_->OpenMiniMap();

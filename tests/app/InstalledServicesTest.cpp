@@ -102,7 +102,6 @@ const std::map<std::string, std::string> kFilledElsewhere = {
     {"ScreenInput::SizeViewDot", "battle screen"},
     {"ReplyTargets::RetreatSelected", "battle screen"},
     {"StageServices::SetGoalOpen", "battle screen"},
-    {"StageServices::ShowPictureSequence", "battle screen"},
     {"UnitLinks::RayLayer", "battle screen"},
     {"WarScreens::CloseStatusChildAt", "battle screen"},
     // The castle fall-back, dungeon exits, free tiles and maze battles as
@@ -115,8 +114,6 @@ const std::map<std::string, std::string> kFilledElsewhere = {
     {"StrategyWindowLinks::ProposeAlliance", "computer powers"},
     {"StrategyWindowLinks::ProposeFriendship", "computer powers"},
     {"StrategyWindowLinks::ProposeJointFront", "computer powers"},
-    // The speech boards cut short under the cursor.
-    {"BattleScreenLinks::CutSpeechShort", "battle screen"},
 };
 
 struct AuditResult {

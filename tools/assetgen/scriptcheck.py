@@ -36,6 +36,9 @@ for _k in ("change", "fkey", "str", "loyal", "arbeit", "brave", "afterdeath", "g
 for _k in ("power", "spot", "roam"):
     FORMS[_k] = "terminated_list"
 
+# Value-statement words that, followed by "(", are read as commands.
+ALSO_COMMANDS = ("cutin",)
+
 OPERATORS = {"*": 0, "/": 0, "%": 0, "+": 1, "-": 1, "==": 2, "!=": 2, ">=": 2, "<=": 2, "<": 2,
              ">": 2, "&&": 3, "||": 4, ")": 9}
 
@@ -204,6 +207,9 @@ class Parser:
             elif key == "battle":
                 self._expect("{", "battle文の始めで { を書き忘れてます")
                 self.depth += 1
+            elif key in ALSO_COMMANDS and self._call_next():
+                # "cutin" is also the picture cut-in command.
+                self._data_or_call(tok)
             elif key in FORMS:
                 form = FORMS[key]
                 self._store(tok, getattr(self, "_" + form)())
@@ -358,6 +364,11 @@ class Parser:
         elif node[0] == "bin":
             self._collect_funcs(node[2])
             self._collect_funcs(node[3])
+
+    def _call_next(self):
+        nxt = self.t.read()
+        self.t.push(nxt, self.t.line_end)
+        return nxt == "("
 
     def _data_or_call(self, word):
         t = self.t

@@ -269,6 +269,11 @@ void BattleStageScene::ShowCutin(const std::string& name, std::int32_t first, st
   if (skillShows != nullptr) skillShows->ShowCutin(name, first, second, third);
 }
 
+void BattleStageScene::ShowPictureSequence(const std::vector<std::string>& units,
+                                           std::int32_t side) {
+  if (skillShows != nullptr) skillShows->ShowPictureSequence(units, side);
+}
+
 void BattleStageScene::OpenMiniMap() {
   if (skillShows != nullptr) skillShows->OpenMiniMap();
 }

@@ -76,6 +76,7 @@ class BattleStageScene : public BattleField, public StageServices, private FogFl
   void FireSkill(const std::string& skill, std::int32_t x, std::int32_t y, double angle) override;
   void ShowCutin(const std::string& name, std::int32_t first, std::int32_t second,
                  std::int32_t third) override;
+  void ShowPictureSequence(const std::vector<std::string>& units, std::int32_t side) override;
   void OpenMiniMap() override;
   void CloseMiniMap() override;
   std::int32_t ViewOriginX() const override;

@@ -53,6 +53,11 @@ void BattleStageServices::ShowCutin(const std::string& name, std::int32_t first,
   if (showCutin) showCutin(name, first, second, third);
 }
 
+void BattleStageServices::ShowPictureSequence(const std::vector<std::string>& units,
+                                              std::int32_t side) {
+  if (showPictureSequence) showPictureSequence(units, side);
+}
+
 void BattleStageServices::OpenMiniMap() {
   if (showMiniMap) showMiniMap(true);
 }

@@ -8,6 +8,8 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "event/services/StageServices.h"
 
@@ -31,7 +33,10 @@ class BattleStageServices : public StageServices {
                  std::int32_t third) override;
   void OpenMiniMap() override;
   void CloseMiniMap() override;
+  // The battle opening's leaders one after another (null: none shown).
+  void ShowPictureSequence(const std::vector<std::string>& units, std::int32_t side) override;
   std::function<void(const std::string&, std::int32_t, std::int32_t, std::int32_t)> showCutin;
+  std::function<void(const std::vector<std::string>&, std::int32_t)> showPictureSequence;
   std::function<void(bool)> showMiniMap;
 
   // The invisible shooter; null before the first skill.

@@ -56,6 +56,12 @@ BattleFacts GameFlowLink::Battle() const {
   facts.heroAttacks = flow_.IsHeroInBattle(true);
   facts.heroDefends = flow_.IsHeroInBattle(false);
   facts.hero = data_.hero;
+  if (flow_.dungeonFloor) {
+    const std::string& dungeon = flow_.dungeon.name;
+    std::string key = "item_text@" + std::to_string(flow_.dungeon.FloorNumber());
+    if (!data_.HasProperty("dungeon", key, dungeon)) key = "item_text";
+    facts.itemTexts = data_.GetProperty(dungeon, key, "dungeon").text != "off";
+  }
   return facts;
 }
 

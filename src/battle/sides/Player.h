@@ -43,6 +43,9 @@ struct PlayerLinks {
 class GameModel;
 // Every unit whose rectangle meets the map rectangle, in the model's order.
 std::vector<Unit*> FindUnitsAt(GameModel& model, const IntRect& area);
+class DItem;
+// The first dungeon treasure box whose rectangle meets the map rectangle.
+DItem* FindDItemAt(GameModel& model, const IntRect& area);
 // A drag smaller than 8 pixels both ways is a click, not a selection.
 bool IsSelectionClick(std::int32_t width, std::int32_t height);
 
@@ -119,6 +122,10 @@ class Player : public Enemy, public WindowList, public Actionable, public NoDele
   bool OrderMoveTo(std::int32_t x, std::int32_t y);
   void PlaceFormation(std::int32_t x, std::int32_t y, double angle);
   Unit* GetUnitAtMouse();
+  // Paused on a dungeon floor: the treasure box under the cursor tells
+  // what it holds in the help window (unless the dungeon turns item texts
+  // off).
+  void ShowDungeonItemText();
   void DropAutoFromSelection();
   bool IsSelectableUnit(const Unit& unit) const;
   BattleScreenLinks& BattleScreen() { return *battleScreen_; }

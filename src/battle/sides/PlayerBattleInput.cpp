@@ -129,6 +129,7 @@ void Player::HandleBattleHover() {
   } else {
     forget();
   }
+  ShowDungeonItemText();
 }
 
 bool Player::HandleBattleKeys() {

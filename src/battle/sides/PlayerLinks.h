@@ -144,6 +144,9 @@ struct BattleFacts {
   bool heroDefends = false;
   // The player's hero (null: none).
   const UnitData* hero = nullptr;
+  // On a dungeon floor: its treasure boxes tell what they hold (the
+  // dungeon's "item_text", per floor or for all, is not "off").
+  bool itemTexts = false;
 };
 
 // The game flow, the turn controller and the world records.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "battle/field/dungeon/DungeonObjects.h"
 #include "battle/sides/BattleScreenLinks.h"
 #include "battle/sides/Player.h"
 #include "battle/sides/WindowTable.h"
@@ -196,6 +197,28 @@ void Player::SelectUnitsByLife(double ratio, bool atOrBelow) {
   }
   SortSelectionMembers();
   RefreshSelectionViews();
+}
+
+DItem* FindDItemAt(GameModel& model, const IntRect& area) {
+  const std::vector<DItem*> found = FindAt<DItem>(model, area);
+  return found.empty() ? nullptr : found.front();
+}
+
+void Player::ShowDungeonItemText() {
+  const BattleFacts facts = flow_->Battle();
+  if (!facts.dungeon || !facts.itemTexts) return;
+  GameModel* model = gameWindow->model;
+  const DItem* item =
+      model != nullptr
+          ? FindDItemAt(*model, {mouseMapX, mouseMapY, mouseMapX + 1, mouseMapY + 1})
+          : nullptr;
+  const std::string text = item != nullptr ? item->GetDescription() : std::string();
+  HelpWnd& help = TheWindowTable().help;
+  if (!text.empty()) {
+    help.ShowText(text);
+  } else if (help.IsOpen()) {
+    help.Close(true);
+  }
 }
 
 Unit* Player::GetUnitAtMouse() {

@@ -124,6 +124,10 @@ ParseMessage ScriptFileReader::Run() {
         message = ParseWhile();
       } else if (form == StatementForm::Battle) {
         message = ParseBattle();
+      } else if (IsAlsoCommand(HandlerKey(token)) && IsCallNext()) {
+        // The cut-in command shares its name with a skill's value list:
+        // written as a call, it is the command.
+        message = ParseDataOrCall(token);
       } else {
         message = values_.Read(form, token, *definition_);
       }
@@ -301,6 +305,12 @@ ParseMessage ScriptFileReader::ParseBattle() {
   lists_.push_back(statements);
   if (tokens_.NextView() != "{") return ParseError("battle文の始めで { を書き忘れてます");
   return std::nullopt;
+}
+
+bool ScriptFileReader::IsCallNext() {
+  const std::string_view next = tokens_.NextView();
+  tokens_.PushBackView(next);
+  return next == "(" && !lists_.empty();
 }
 
 ParseMessage ScriptFileReader::ParseDataOrCall(std::string_view word) {

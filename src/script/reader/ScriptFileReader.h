@@ -51,6 +51,8 @@ class ScriptFileReader {
   ParseMessage ParseBattle();
   ParseMessage ParseElse(ScriptIF& branch);
   ParseMessage ParseDataOrCall(std::string_view word);
+  // The next token is "(" inside a statement list (the token stays held).
+  bool IsCallNext();
   ParseMessage ParseCommandArgs(ScriptFunc& call);
   void EndStructure();
   // Marks a definition as read in this pass.

@@ -51,6 +51,10 @@ bool FindStatementForm(std::string_view handlerKey, StatementForm& form) {
   return false;
 }
 
+bool IsAlsoCommand(std::string_view handlerKey) {
+  return handlerKey == "cutin";
+}
+
 std::string_view HandlerKey(std::string_view word) {
   return word.substr(0, word.find('@'));
 }

@@ -2,7 +2,9 @@
 
 // Which form a statement takes, fixed by its word (the part before any "@").
 // The 57 words of this table are reserved: a statement written with one of
-// them is always read in that form, never as a command.
+// them is always read in that form, never as a command, except "cutin",
+// which is also the event command that shows a picture cut-in: followed by
+// "(" it is read as that command.
 
 #include <string_view>
 
@@ -21,6 +23,9 @@ enum class StatementForm {
 
 // The form of a handler key; false when the key is not in the table.
 bool FindStatementForm(std::string_view handlerKey, StatementForm& form);
+
+// Whether the key, followed by "(", is read as a command (only "cutin").
+bool IsAlsoCommand(std::string_view handlerKey);
 
 // The handler key of a statement word: the word up to its first "@".
 std::string_view HandlerKey(std::string_view word);

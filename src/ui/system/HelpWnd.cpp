@@ -63,6 +63,7 @@ void HelpWnd::ShowText(const std::string& text) {
     Close(false);
     return;
   }
+  shownText = text;
   LayoutText(text);
   rect = {0, 0, windowRect.right, windowRect.bottom};
   Show();

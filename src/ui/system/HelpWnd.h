@@ -35,6 +35,8 @@ class HelpWnd : public FrameWnd {
 
   // An empty text closes the window.
   void ShowText(const std::string& text);
+  // The last text ShowText laid out.
+  std::string shownText;
   void ShowSpotInfo(SpotData& spot);
   // The help text of the skill (or item) of that name for the unit.
   void ShowSkillHelp(const std::string& name, const UnitData* unit);

@@ -11,6 +11,7 @@
 
 #include "BattleFixture.h"
 #include "battle/field/input/NewGameMouse.h"
+#include "battle/field/dungeon/DungeonObjects.h"
 #include "battle/sides/Player.h"
 #include "battle/sides/PlayerFormation.h"
 #include "battle/sides/PlayerMarkers.h"
@@ -34,6 +35,9 @@ class UnitFinder : public PlayerFlow {
     }
     return nullptr;
   }
+  BattleFacts Battle() const override { return facts; }
+
+  BattleFacts facts;
 
  private:
   Player& player_;
@@ -385,6 +389,37 @@ TEST(GroupWndTest, TheHpRateRunsFromTheKnobsLeftEndToItsRightEnd) {
   for (const Case& c : {Case{40, 1.0}, Case{104, 0.5}, Case{136, 0.25}, Case{168, 0.0}}) {
     EXPECT_DOUBLE_EQ(GroupWnd::HpRateAt(c.knob), c.rate) << "knob at " << c.knob;
   }
+}
+
+TEST_F(PlayerBattleInputTest, PausedOnADungeonFloorABoxTellsWhatItHolds) {
+  DItem box(&manager_.window, 300, 300, 32, 32, "chest", false, "box", "500", 1);
+  // Filed with the drawables, as the floor's objects are.
+  model_->GameModel::AddObject(&box);
+  HelpWnd& help = TheWindowTable().help;
+  struct Case {
+    bool dungeon;
+    bool itemTexts;
+    std::int32_t x;
+    bool shown;
+  };
+  for (const Case& c : {Case{true, true, 300, true}, Case{true, true, 600, false},
+                        Case{true, false, 300, false}, Case{false, true, 300, false}}) {
+    finder_->facts.dungeon = c.dungeon;
+    finder_->facts.itemTexts = c.itemTexts;
+    help.ShowText("old");
+    player_->mouseMapX = c.x;
+    player_->mouseMapY = 300;
+    player_->ShowDungeonItemText();
+    if (c.shown) {
+      EXPECT_EQ(help.shownText, Sjis("宝箱の中身（お金）$500"));
+    } else if (c.dungeon && c.itemTexts) {
+      EXPECT_FALSE(help.IsOpen()) << "nothing under the cursor: the help window closes";
+    } else {
+      EXPECT_EQ(help.shownText, "old") << "no item texts: the help window is left alone";
+    }
+  }
+  if (help.IsOpen()) help.Close(false);
+  model_->GameModel::RemoveObject(&box);
 }
 
 }  // namespace

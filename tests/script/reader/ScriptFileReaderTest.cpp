@@ -230,6 +230,15 @@ TEST_F(ScriptFileReaderTest, ReservedWordsKeepTheirForm) {
   ScriptDatabase context;
   ASSERT_FALSE(Parse(context, "context {\n if = a, b\n}\n").message);
   EXPECT_EQ(Show(context.FindElement("context", "context", "if")), "[a:0 | b:0]");
+  // "cutin" is both a skill's list and the cut-in command: the call is the
+  // command, the list stays a list.
+  ScriptDatabase both;
+  auto read = Parse(both,
+                    "event e {\n cutin(lisette, 8, 1)\n cutin(x)\n}\n"
+                    "skill s {\n cutin = type*1, stop\n}\n");
+  ASSERT_FALSE(read.message) << *read.message;
+  EXPECT_EQ(ShowList(Block(both, "event", "e")), "cutin('lisette', 8, 1) cutin('x')");
+  EXPECT_EQ(Show(both.FindElement("skill", "s", "cutin")), "[type:1 | stop:0]");
 }
 
 TEST_F(ScriptFileReaderTest, StructureLeftOpenEndsWithItsFile) {

@@ -6,6 +6,7 @@
 #include "battle/sides/WindowTable.h"
 #include "battle/sides/screen/BattleStatusWnd.h"
 #include "battle/sides/screen/Cutin.h"
+#include "battle/sides/screen/CutinBuilder.h"
 #include "battle/sides/screen/PauseWnd.h"
 #include "battle/sides/screen/SpeechBoards.h"
 #include "battle/sides/screen/TimeWnd.h"
@@ -13,6 +14,7 @@
 #include "battle/units/Unit.h"
 #include "battle/units/UnitLinks.h"
 #include "battle/units/UnitWorld.h"
+#include "core/image/PictureCache.h"
 #include "core/loop/GameMngBase.h"
 #include "core/loop/Options.h"
 #include "core/view/GameView.h"
@@ -24,6 +26,7 @@ BattleScreen::BattleScreen(GameMngBase& root, GameEvent& flow, GameData& data, P
     : root_(root), flow_(flow), data_(data), player_(player) {
   TheMiniMapWnd().links = this;
   TheAllLifeWnd().links = this;
+  voice.Attach(&root_.window, &root_.task, &data_);
 }
 
 BattleScreen::~BattleScreen() {
@@ -83,10 +86,16 @@ void BattleScreen::StartBattle() {
   }
   windowsAttached_ = false;
   TheSpeechBoards().Prepare(window, &root_.task, data_);
+  voice.Clear();
   Person* defending = sideOf ? sideOf(flow_.defendingSide) : nullptr;
   Person* attacking = sideOf ? sideOf(flow_.attackingSide) : nullptr;
   TheTimeWnd().Attach(window, &player_);
-  TheTimeWnd().StartBattle(flow_, defending, attacking, false);
+  // The player without a power but with a hero in this battle: the hero's
+  // merit gets a row.
+  UnitData* hero = nullptr;
+  if (player_.power == nullptr && (flow_.playerDefends || flow_.playerAttacks))
+    hero = data_.GetHero();
+  TheTimeWnd().StartBattle(flow_, defending, attacking, hero);
   // Units already standing get their dots before they first move.
   for (std::int32_t number : {1, 2, 4}) {
     Person* side = sideOf ? sideOf(number) : nullptr;
@@ -120,6 +129,7 @@ std::int32_t BattleScreen::ChosenSpeed() const {
 
 void BattleScreen::ClearBattle() {
   TheSpeechBoards().Clear();
+  voice.Clear();
   Cutin::ForgetAll();
   started_ = false;
 }
@@ -133,6 +143,16 @@ void BattleScreen::ShowCutin(const std::string& name, std::int32_t kind, std::in
   Cutin::CreatePictureCutin(&root_.window, &root_.task, data_, name, 0, kind, first, second);
 }
 
+void BattleScreen::ShowPictureSequence(const std::vector<std::string>& units, std::int32_t side) {
+  std::vector<UnitData*> records;
+  for (const std::string& name : units) {
+    if (UnitData* record = data_.FindUnit(name)) records.push_back(record);
+  }
+  if (records.empty()) return;
+  auto* builder = new CutinBuilder(&root_.window, &root_.task, data_, std::move(records), side == 1);
+  builder->Start();
+}
+
 void BattleScreen::MoveDot(Unit& unit, IntPoint point) {
   TheMiniMapWnd().MoveDot(unit, point.x, point.y);
 }
@@ -141,9 +161,12 @@ void BattleScreen::RemoveDot(Unit& unit) {
   TheMiniMapWnd().RemoveDot(unit);
 }
 
-void BattleScreen::Speak(Unit& unit, const std::string& text) {
+void BattleScreen::Speak(Unit& unit, const std::string& text, bool withVoice) {
   if (text.empty() || flow_.playMode != 2) return;
   TheSpeechBoards().Show(unit, text);
+  if (withVoice && FullbodyDetail && !flow_.playerDefends && !flow_.playerAttacks &&
+      unit.data != nullptr)
+    voice.Enqueue(*unit.data, text);
 }
 
 void BattleScreen::SkillCutin(Unit& unit, SkillData& skill) {

@@ -11,8 +11,10 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "battle/sides/screen/AllLifeWnd.h"
+#include "battle/sides/screen/CutinVoice.h"
 #include "battle/sides/screen/MiniMapWnd.h"
 #include "core/Directions.h"
 #include "core/loop/Actionable.h"
@@ -68,11 +70,17 @@ class BattleScreen : public MiniMapLinks,
   // else the named picture.
   void ShowCutin(const std::string& name, std::int32_t kind, std::int32_t first,
                  std::int32_t second);
+  // The battle opening's leaders (unit record names), one picture every
+  // 10 frames entering from the right (side 1) or the left (side 0).
+  void ShowPictureSequence(const std::vector<std::string>& units, std::int32_t side);
 
   // ---- From the battle units ----
   void MoveDot(Unit& unit, IntPoint point);
   void RemoveDot(Unit& unit);
-  void Speak(Unit& unit, const std::string& text);
+  // withVoice: a queued voice line, which also cuts in large beside the
+  // speaker's picture when full-body pictures are on and the player's
+  // side takes no part.
+  void Speak(Unit& unit, const std::string& text, bool withVoice);
   void SkillCutin(Unit& unit, SkillData& skill);
 
   // Each frame: the clock redrawn when it moved, the view frame. (The
@@ -94,6 +102,9 @@ class BattleScreen : public MiniMapLinks,
   bool HiddenInFog(const Unit& unit) const override;
   // Whether the fog hides a unit (null: never).
   std::function<bool(const Unit&)> fogHides;
+
+  // The voice cut-ins of the battle.
+  BattleCutinVoice voice;
 
   // ---- LifeListLinks (the player's troops; the rest to selection) ----
   std::vector<Troop*> PlayerTroops() const override;

@@ -6,10 +6,12 @@
 #include "battle/sides/screen/Cutin.h"
 #include "battle/sides/screen/MiniMapWnd.h"
 #include "battle/sides/screen/PauseWnd.h"
+#include "battle/sides/screen/SpeechBoards.h"
 #include "battle/units/Troop.h"
 #include "battle/units/Unit.h"
 #include "core/loop/GameMngBase.h"
 #include "core/loop/Options.h"
+#include "core/view/GameView.h"
 
 PlayerScreenLinks::PlayerScreenLinks(BattleScreen& screen, Player& player, GameMngBase& root,
                                      GameData& data)
@@ -100,6 +102,13 @@ bool PlayerScreenLinks::ToggleGameSpeed(bool canChange) {
   if (!pause.attached) return false;
   pause.ToggleGameSpeed(canChange);
   return true;
+}
+
+void PlayerScreenLinks::CutSpeechShort(std::int32_t mapX, std::int32_t mapY, bool paused) {
+  // The boards are drawn in screen pixels at their speaker.
+  GameView* view = root_.window.view;
+  const IntPoint point = view != nullptr ? view->WorldToScreen(mapX, mapY) : IntPoint{mapX, mapY};
+  TheSpeechBoards().CutShort(point, paused);
 }
 
 std::vector<Troop*> PlayerScreenLinks::PlayerTroops() const {

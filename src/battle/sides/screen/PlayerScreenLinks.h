@@ -38,6 +38,7 @@ class PlayerScreenLinks : public BattleScreenLinks, public LifeListLinks {
   void RetractPictureCutin() override;
   bool IsHiddenByFog(const Unit& unit) const override;
   bool ToggleGameSpeed(bool canChange) override;
+  void CutSpeechShort(std::int32_t mapX, std::int32_t mapY, bool paused) override;
 
   // ---- LifeListLinks (the player's selection) ----
   std::vector<Troop*> PlayerTroops() const override;

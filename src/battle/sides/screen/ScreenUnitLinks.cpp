@@ -10,8 +10,8 @@ void ScreenUnitLinks::RemoveMiniMapDot(Unit& unit) {
   screen_.RemoveDot(unit);
 }
 
-void ScreenUnitLinks::ShowUnitMessage(Unit& unit, const std::string& text, bool /*withVoice*/) {
-  screen_.Speak(unit, text);
+void ScreenUnitLinks::ShowUnitMessage(Unit& unit, const std::string& text, bool withVoice) {
+  screen_.Speak(unit, text, withVoice);
 }
 
 void ScreenUnitLinks::ShowSkillCutin(Unit& unit, SkillData& skill) {

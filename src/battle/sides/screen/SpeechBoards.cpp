@@ -64,8 +64,8 @@ void BattleMsgBoard::Prepare(GameWindow* window, GameTask* task, std::int32_t ti
   if (image == nullptr) image = CreateTextureObject(kBoardWidth, kBoardHeight);
 }
 
-std::vector<std::string> BattleMsgBoard::BreakBoardLines(const platform::DrawContext& dc,
-                                                         std::string_view text) {
+std::vector<std::string> BreakSpeechLines(const platform::DrawContext& dc, std::string_view text,
+                                          std::int32_t limit) {
   std::vector<std::string> lines(1);
   for (std::size_t pos = 0; pos < text.size();) {
     const char c = text[pos];
@@ -74,12 +74,17 @@ std::vector<std::string> BattleMsgBoard::BreakBoardLines(const platform::DrawCon
       ++pos;
       continue;
     }
-    if (dc.MeasureText(lines.back()).width >= kLineLimit) lines.emplace_back();
+    if (dc.MeasureText(lines.back()).width >= limit) lines.emplace_back();
     const std::size_t length = platform::CharLength(text, pos);
     lines.back().append(text.substr(pos, length));
     pos += length;
   }
   return lines;
+}
+
+std::vector<std::string> BattleMsgBoard::BreakBoardLines(const platform::DrawContext& dc,
+                                                         std::string_view text) {
+  return BreakSpeechLines(dc, text, kLineLimit);
 }
 
 void BattleMsgBoard::ShowMessage(Unit& unit, const std::string& text, std::int32_t frame,
@@ -142,6 +147,19 @@ void BattleMsgBoard::Hide() {
   if (window_ != nullptr && window_->view != nullptr) window_->view->RemoveFrontView(this);
 }
 
+bool BattleMsgBoard::CutShort(IntPoint point, bool paused) {
+  if (phase == Unset || speaker == nullptr) return false;
+  const std::int32_t side = std::min({kFaceSide, shownSize.width, shownSize.height});
+  if (point.x < rect.left || point.x >= rect.left + side || point.y < rect.top ||
+      point.y >= rect.top + side)
+    return false;
+  if (!paused && phase <= 32) return false;
+  const std::int32_t shrinking = displayTime + kBoardGrowFrames;
+  if (phase >= shrinking) return false;
+  phase = shrinking;
+  return true;
+}
+
 void BattleMsgBoard::Act() {
   if (phase == Unset || speaker == nullptr) return;
   const std::int32_t p = phase;
@@ -188,6 +206,10 @@ void SpeechBoards::Prepare(GameWindow* window, GameTask* task, GameData& data) {
 void SpeechBoards::Clear() {
   for (BattleMsgBoard& board : boards) board.Hide();
   faces_.clear();
+}
+
+void SpeechBoards::CutShort(IntPoint screenPoint, bool paused) {
+  for (BattleMsgBoard& board : boards) board.CutShort(screenPoint, paused);
 }
 
 platform::BitmapPtr SpeechBoards::FadedFace(const Unit& unit) {

@@ -38,6 +38,10 @@ class BattleMsgBoard : public FrontView, public Actionable, public NoDeletedObje
                    const platform::BitmapPtr& fadedFace);
   void Hide();
   bool IsShown() const { return phase != Unset; }
+  // The pointer over the face square (96 x 96 at the board's top left, in
+  // screen pixels): a board older than 32 frames, or any while paused,
+  // skips to its shrinking. True when it was cut short.
+  bool CutShort(IntPoint screenPoint, bool paused);
 
   // One frame: grows, holds, shrinks (a dead speaker's board fades
   // instead) and follows the unit.
@@ -77,6 +81,8 @@ class SpeechBoards {
   std::size_t Show(Unit& unit, const std::string& text);
   // Every board hidden and the cached faces dropped (the battle's end).
   void Clear();
+  // The boards under the pointer are cut short (BattleMsgBoard::CutShort).
+  void CutShort(IntPoint screenPoint, bool paused);
 
   // The unit's face faded to an oval (96 × 96 used) with its own alpha,
   // cached by the record's name.
@@ -89,6 +95,12 @@ class SpeechBoards {
   std::map<std::string, DibSurface> faces_;
   GameTask* task_ = nullptr;
 };
+
+// The lines of a spoken text: a line ends at "\n" or "$" (dropped) or,
+// before a character is added, once it is at least limit pixels wide; a
+// double-byte character is never split.
+std::vector<std::string> BreakSpeechLines(const platform::DrawContext& dc, std::string_view text,
+                                          std::int32_t limit);
 
 // The alpha of a face pixel at (x, y) of the 96 × 96 face box: an oval
 // soft edge, full inside.

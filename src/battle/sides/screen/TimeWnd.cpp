@@ -7,6 +7,7 @@
 #include "battle/units/Unit.h"
 #include "core/Sjis.h"
 #include "flow/GameEvent.h"
+#include "flow/UnitRegistry.h"
 #include "platform/gdi/DrawContext.h"
 #include "script/GameData.h"
 #include "ui/font/UiFonts.h"
@@ -44,12 +45,12 @@ std::int32_t TimeWnd::HeightFor(bool armies, std::size_t powers, bool loneHero) 
   return static_cast<std::int32_t>(std::min<std::int64_t>(height, kMaxHeight));
 }
 
-void TimeWnd::StartBattle(GameEvent& flow, Person* defending, Person* attacking, bool loneHero) {
+void TimeWnd::StartBattle(GameEvent& flow, Person* defending, Person* attacking, UnitData* hero) {
   flow_ = &flow;
   defending_ = defending;
   attacking_ = attacking;
   armies_ = !flow.armies.Empty();
-  loneHero_ = loneHero;
+  hero_ = hero;
   attackerPowers.clear();
   defenderPowers.clear();
   if (attacking != nullptr && attacking->power != nullptr)
@@ -66,7 +67,7 @@ void TimeWnd::StartBattle(GameEvent& flow, Person* defending, Person* attacking,
   if (attacking != nullptr) attacking->AssignPowerIndex(attackerPowers);
 
   const std::int32_t height =
-      HeightFor(armies_, attackerPowers.size() + defenderPowers.size(), loneHero_);
+      HeightFor(armies_, attackerPowers.size() + defenderPowers.size(), hero_ != nullptr);
   Resize(kWidth, kWidth, height, height);
   if (!contentSurface.HasDC()) return;
   platform::DrawContext& dc = *contentSurface.dc;
@@ -87,6 +88,7 @@ void TimeWnd::StartBattle(GameEvent& flow, Person* defending, Person* attacking,
   }
   DrawTextLine(dc, titleText, titleRow, ColorWhite, platform::HAlign::Left);
   powerRows.clear();
+  heroRow.clear();
   Redraw(false);
   if (IsOpen()) {
     FrameWnd::Redraw();
@@ -110,6 +112,7 @@ void TimeWnd::Redraw(bool onlyIfOpen) {
   DrawTextLine(dc, Sjis("残り時間"), timeRow, ColorYellow, platform::HAlign::Left);
   DrawTextLine(dc, timeText, timeRow, ColorYellow, platform::HAlign::Right);
   if (armies_ && clock.GetElapsedTime() % 4 == 0) DrawPowerRows();
+  DrawHeroRow();
   if (onlyIfOpen) FrameWnd::Redraw();
 }
 
@@ -137,4 +140,35 @@ void TimeWnd::DrawPowerRows() {
     row(defenderPowers[i], defenderTotals[i], kDefenderColour);
   for (std::size_t i = 0; i < attackerPowers.size(); ++i)
     row(attackerPowers[i], attackerTotals[i], kAttackerColour);
+}
+
+void TimeWnd::DrawHeroRow() {
+  if (hero_ == nullptr || !armies_) return;
+  platform::DrawContext& dc = *contentSurface.dc;
+  const std::int32_t top =
+      kPowerRowsTop + kRowHeight * static_cast<std::int32_t>(attackerPowers.size() +
+                                                            defenderPowers.size());
+  // Past the window's greatest height the row is not drawn.
+  if (top + kRowHeight > ContentHeight()) return;
+  const IntRect box{4, top, kWidth - 4, top + kRowHeight};
+  FillRectColor(kWindowKeyColour, dc, {0, top, kWidth, top + kRowHeight});
+  heroRow.clear();
+  std::int32_t merit = 0;
+  if (hero_->IsFreeAgent()) {
+    // A free agent earns its merit in this battle, while it stands on the
+    // field.
+    const Unit* unit = FindUnit(*flow_, hero_->id);
+    if (unit == nullptr) return;
+    heroRow = hero_->GetName() + Sjis("の手柄");
+    merit = unit->merit;
+  } else {
+    heroRow = hero_->GetName() + Sjis("の戦功");
+    merit = hero_->merits;
+  }
+  PickFittingFont(dc, heroRow, box.right - box.left - 56,
+                  {GetUiFont(UiFont::Normal12), GetUiFont(UiFont::Normal10)});
+  DrawTextLine(dc, heroRow, {box.left, box.top, box.right - 56, box.bottom}, ColorOrange,
+               platform::HAlign::Left);
+  DrawTextLine(dc, std::to_string(merit), box, ColorOrange, platform::HAlign::Right);
+  heroRow += " " + std::to_string(merit);
 }

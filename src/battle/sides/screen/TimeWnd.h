@@ -16,6 +16,7 @@ class BattleClock;
 class GameEvent;
 class Person;
 class PowerData;
+class UnitData;
 
 class TimeWnd : public FrameWnd {
  public:
@@ -27,7 +28,9 @@ class TimeWnd : public FrameWnd {
   // A watched battle starts: the power lists, the size and the title; the
   // window opens at the top left. sides answers the side controller of a
   // side number (null: none).
-  void StartBattle(GameEvent& flow, Person* defending, Person* attacking, bool loneHero);
+  // hero: the player's lone hero taking part (no power, the hero in this
+  // battle), whose merit gets a row of its own; null: none.
+  void StartBattle(GameEvent& flow, Person* defending, Person* attacking, UnitData* hero);
   // The time row again, and every fourth elapsed tick the power rows; with
   // onlyIfOpen nothing while closed.
   void Redraw(bool onlyIfOpen);
@@ -42,15 +45,17 @@ class TimeWnd : public FrameWnd {
   std::string titleText;
   std::string timeText;
   std::vector<std::pair<std::string, std::int32_t>> powerRows;
+  std::string heroRow;  // empty: no row
 
  private:
   void DrawPowerRows();
+  void DrawHeroRow();
 
   GameEvent* flow_ = nullptr;
   Person* defending_ = nullptr;
   Person* attacking_ = nullptr;
   bool armies_ = false;
-  bool loneHero_ = false;
+  UnitData* hero_ = nullptr;
 };
 
 TimeWnd& TheTimeWnd();

@@ -15,6 +15,10 @@
 #include "battle/sides/screen/MiniMapWnd.h"
 #include "battle/sides/screen/PauseWnd.h"
 #include "battle/sides/screen/PlayerScreenLinks.h"
+#include "battle/sides/screen/SpeechBoards.h"
+#include "battle/sides/screen/TimeWnd.h"
+#include "core/Sjis.h"
+#include "core/image/PictureCache.h"
 #include "battle/units/Troop.h"
 #include "battle/units/Unit.h"
 
@@ -123,6 +127,86 @@ TEST_F(PlayerScreenLinksTest, ZTurnsThePausePanelsSpeedWhenTheScreenIsLinked) {
   PressZ();
   EXPECT_EQ(ThePauseWnd().FrameRate(), 25);
   EXPECT_EQ(manager_.task.FrameRate(), 100);
+}
+
+
+TEST_F(PlayerScreenLinksTest, VoiceLinesQueueOnlyWithFullBodyPicturesAndThePlayerAway) {
+  Unit* speaker = Place(*player_, redPower_, "fighter", 200, 200);
+  flow_.playMode = 2;
+  TheSpeechBoards().Prepare(nullptr, &manager_.task, data_);
+  struct Case {
+    bool fullbody;
+    bool withVoice;
+    bool playerDefends;
+    bool playerAttacks;
+    bool queued;
+  };
+  for (const Case& c : {Case{true, true, false, false, true}, Case{false, true, false, false, false},
+                        Case{true, false, false, false, false}, Case{true, true, true, false, false},
+                        Case{true, true, false, true, false}}) {
+    FullbodyDetail = c.fullbody;
+    flow_.playerDefends = c.playerDefends;
+    flow_.playerAttacks = c.playerAttacks;
+    screen_->voice.Clear();
+    screen_->Speak(*speaker, "go", c.withVoice);
+    EXPECT_EQ(screen_->voice.queue.size(), c.queued ? 1u : 0u)
+        << c.fullbody << c.withVoice << c.playerDefends << c.playerAttacks;
+    // The board shows the line either way.
+    EXPECT_TRUE(TheSpeechBoards().boards[0].IsShown());
+  }
+  FullbodyDetail = false;
+  screen_->voice.Clear();
+  TheSpeechBoards().Clear();
+}
+
+TEST_F(PlayerScreenLinksTest, BoardsUnderThePointerAreCutShort) {
+  Unit* speaker = Place(*player_, redPower_, "fighter", 200, 200);
+  TheSpeechBoards().Prepare(nullptr, &manager_.task, data_);
+  BattleMsgBoard& board = TheSpeechBoards().boards[TheSpeechBoards().Show(*speaker, "go")];
+  for (int i = 0; i < 20; ++i) board.Act();
+  const IntPoint face{board.rect.left + 10, board.rect.top + 10};
+  // Young boards stay unless the game is paused; the point must lie on the
+  // face square.
+  links_->CutSpeechShort(face.x, face.y, false);
+  EXPECT_EQ(board.phase, 20);
+  links_->CutSpeechShort(board.rect.left + 200, face.y, true);
+  EXPECT_EQ(board.phase, 20);
+  links_->CutSpeechShort(face.x, face.y, true);
+  EXPECT_EQ(board.phase, 66) << "T + 16: the board starts to shrink";
+  TheSpeechBoards().Show(*speaker, "again");
+  for (int i = 0; i < 33; ++i) board.Act();
+  links_->CutSpeechShort(board.rect.left + 10, board.rect.top + 10, false);
+  EXPECT_EQ(board.phase, 66);
+  TheSpeechBoards().Clear();
+}
+
+TEST_F(PlayerScreenLinksTest, TheLoneHerosMeritHasARowOfTheClock) {
+  TimeWnd& clock = TheTimeWnd();
+  clock.Setup();
+  flow_.armies.Add(nullptr);
+  Unit* unit = Place(*red_, redPower_, "fighter", 200, 200);
+  UnitData& hero = *unit->data;
+  hero.merits = 70;
+  unit->merit = 12;
+  const std::string name = hero.GetName();
+  // Not a free agent: the record's merit total; a free agent: this
+  // battle's merit while it stands on the field.
+  clock.StartBattle(flow_, nullptr, nullptr, &hero);
+  EXPECT_EQ(clock.heroRow, name + Sjis("の戦功") + " 70");
+  EXPECT_EQ(clock.ContentHeight(), 40 + 16);
+  hero.roamingSpot = "somewhere";
+  hero.arbeit = 1;
+  hero.hero = true;
+  hero.money = 5;
+  ASSERT_TRUE(hero.IsFreeAgent());
+  clock.StartBattle(flow_, nullptr, nullptr, &hero);
+  EXPECT_EQ(clock.heroRow, name + Sjis("の手柄") + " 12");
+  // Without a hero no row and no room for one.
+  clock.StartBattle(flow_, nullptr, nullptr, nullptr);
+  EXPECT_EQ(clock.heroRow, "");
+  EXPECT_EQ(clock.ContentHeight(), 40);
+  if (clock.IsOpen()) clock.Close(false);
+  clock.ReleaseImage();
 }
 
 }  // namespace
