@@ -13,6 +13,7 @@
 #include "battle/units/Unit.h"
 #include "campaign/map/MapContext.h"
 #include "campaign/map/Spot.h"
+#include "world/ContextSettings.h"
 
 void GameFlowParts::InstallBattleScreen() {
   if (screen_ == nullptr) return;
@@ -34,6 +35,8 @@ void GameFlowParts::InstallBattleScreen() {
   // the entering picture.
   MapContext& map = TheMapContext();
   map.pictureCutInShown = [] { return Cutin::Entering() != nullptr; };
+  // As many pictures as the tool window's slider allows.
+  map.pictureAmount = [] { return PortraitEffectCut; };
   map.showMarchPicture = [this](UnitData& unit, Spot& source) {
     const ReinforcementEntry* entry = manager_.gameEvent.reinforcements.Find(source.spot);
     const bool joinsDefence = entry != nullptr && entry->joinsDefence;

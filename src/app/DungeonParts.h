@@ -3,13 +3,8 @@
 // The dungeon floors joined to the running game: the battle field reads
 // the floors and builds their maps when the expedition asks, its objects
 // reach the game flow, the player's screen and the strategy map, and the
-// battle scene of a floor shows the floor's field.
-//
-// Setting up a floor's battle scene here stands in for the battle scene of
-// the war flow: it loads the floor into the stage, files the floor's
-// objects, puts up the floor's backdrop, centres the entrance and starts
-// the floor's battle, without the sides, their units, the fog or the
-// mini-map, which belong to the battle subsystems.
+// battle scene of a floor shows the floor's backdrop. The battle scene
+// itself (sides, field, party and monsters) is the war flow's.
 
 #include <memory>
 
@@ -30,8 +25,8 @@ class DungeonParts : public DungeonFloors, public DungeonObjectLinks {
   void Install();
   void SetPlayer(Player* player) { player_ = player; }
 
-  // The battle scene of the floor the expedition entered.
-  void EnterFloorScene();
+  // The floor's "color" list as the backdrop behind the field.
+  void ShowBackdrop();
 
   // ---- DungeonFloors ----
   std::vector<std::uint8_t> BuildFloor(const std::string& dungeon,
@@ -48,9 +43,6 @@ class DungeonParts : public DungeonFloors, public DungeonObjectLinks {
   SpotData* NearestSpotWithRoom(SpotData& from) override;
 
  private:
-  // The floor's "color" list as the backdrop behind the field.
-  void ShowBackdrop();
-
   GameManager& manager_;
   Player* player_ = nullptr;
   std::unique_ptr<FrontView> backdrop_;

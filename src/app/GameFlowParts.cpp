@@ -2,6 +2,7 @@
 
 #include "app/GameManager.h"
 #include "battle/field/input/NewGameMouse.h"
+#include "battle/field/model/NewGameModel.h"
 #include "battle/sides/BattleWnd.h"
 #include "battle/sides/WindowTable.h"
 #include "battle/sides/screen/ScreenUnitLinks.h"
@@ -169,6 +170,10 @@ void GameFlowParts::CreateSides() {
     links->SetSimulation(simulation);
   });
   fight_->Simulated().SetWindow(&TheBattleWnd());
+  floorUnits_ = std::make_unique<BattleFloorUnits>(
+      manager_.gameEvent, [this](std::int32_t number) { return Side(number); },
+      [this] { return dynamic_cast<NewGameModel*>(manager_.window.model); });
+  floorUnits_->Install();
   if (stageScene_ != nullptr) {
     stageScene_->sideOf = [this](std::int32_t number) -> FieldSide* { return Side(number); };
     stageScene_->fieldFlow = sideQueries_.get();
@@ -349,8 +354,8 @@ void GameFlowParts::QueueNotice(const std::string& text, std::int32_t value,
   manager_.gameEvent.Screen().OpenDialogEx(text, {}, 1, face, value, sound, answerVariable);
 }
 
-void GameFlowParts::EnterBattleScene() {
-  if (manager_.gameEvent.dungeon.floorMapSet) dungeon_.EnterFloorScene();
+void GameFlowParts::ShowDungeonBackdrop() {
+  dungeon_.ShowBackdrop();
 }
 
 // ---- SelectionScreens ----

@@ -14,6 +14,7 @@
 #include "app/DungeonParts.h"
 #include "battle/combat/BattleCombat.h"
 #include "battle/field/objects/MenuText.h"
+#include "battle/sides/BattleFloorUnits.h"
 #include "battle/sides/BattleStageScene.h"
 #include "battle/sides/BattleStageServices.h"
 #include "battle/sides/BattleTroopOrders.h"
@@ -110,8 +111,7 @@ class GameFlowParts : public FlowParts,
   void StartSpotBattleEffect(const std::string& spot, bool attacker) override;
   void QueueNotice(const std::string& text, std::int32_t value, const std::string& sound,
                    const std::string& face, const std::string& answerVariable) override;
-  // A dungeon floor's field (until the battle scene sets floors up).
-  void EnterBattleScene() override;
+  void ShowDungeonBackdrop() override;
 
   // ---- SelectionScreens ----
   bool HitTitleEntry(std::int32_t index, std::int32_t x, std::int32_t y) const override;
@@ -297,6 +297,9 @@ class GameFlowParts : public FlowParts,
   std::unique_ptr<BattleStageServices> stageServices_;
   // The script's troop commands on the battle's troops.
   std::unique_ptr<BattleTroopOrders> troopOrders_;
+  // The battle units of a dungeon floor as its exit, entrance and boxes
+  // meet them.
+  std::unique_ptr<BattleFloorUnits> floorUnits_;
   std::unique_ptr<SelectionInput> selection_;
   std::unique_ptr<StrategyInput> strategy_;
   DungeonParts dungeon_;

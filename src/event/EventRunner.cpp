@@ -225,10 +225,7 @@ void EventRunner::StartEvent(const std::string& name, PowerData* defender, Power
   battleMapName = map;
   backgroundName = background;
   battleEventName = name;
-  // Every event battle is fought at one blank territory of its own.
-  static SpotData blankSpot;
-  blankSpot.gameData = data;
-  battleSpot = &blankSpot;
+  battleSpot = &BlankSpot();
   armies.Clear();
   reinforcements.Clear();
   ClearLastBattle();
@@ -277,6 +274,12 @@ void EventRunner::CallEventBlock(const std::string& slot, std::int32_t mode, boo
   } else {
     stack.PushBottom(std::move(list), mode, FrameKind::Block);
   }
+}
+
+SpotData& EventRunner::BlankSpot() {
+  static SpotData blankSpot;
+  blankSpot.gameData = data;
+  return blankSpot;
 }
 
 void EventRunner::PushBattleScript() {

@@ -190,6 +190,9 @@ class EventRunner {
   // the last battle left goes (the game flow's dungeon, field objects,
   // static units and occupied tiles).
   virtual void ClearLastBattle() {}
+  // The one blank territory every event battle and every dungeon floor is
+  // fought at, owned by the game data.
+  SpotData& BlankSpot();
 
  private:
   void PushStatement(const std::shared_ptr<ScriptElement>& statement);

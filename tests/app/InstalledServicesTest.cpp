@@ -78,21 +78,6 @@ namespace {
 // the work that is to fill it. Remove a line when it is filled: the test
 // then checks the operation.
 const std::map<std::string, std::string> kFilledElsewhere = {
-    // Taken by no branch yet (see the notes of the whole-game issue): the
-    // defector's march under the first leader flag and the battle it sets
-    // up on arrival, the party's units on a dungeon floor, and the
-    // marching talents' picture cut-ins.
-    {"MapContext::setupBattle", "nobody yet"},
-    {"DungeonFloorUnits::MonstersBeaten", "nobody yet"},
-    {"DungeonFloorUnits::PartyUnitIn", "nobody yet"},
-    {"DungeonFloorUnits::WithdrawRetreatingIn", "nobody yet"},
-    {"MapContext::pictureAmount", "nobody yet"},
-    // The castle fall-back, dungeon exits, free tiles and maze battles as
-    // the units ask them.
-    {"UnitLinks::CheckCastleFallBack", "battle units"},
-    {"UnitLinks::DungeonExit", "battle units"},
-    {"UnitLinks::FreeTilesAround", "battle units"},
-    {"UnitLinks::IsMazeBattle", "battle units"},
 };
 
 struct AuditResult {
@@ -242,7 +227,7 @@ TEST_F(InstalledServicesTest, NoInstalledServiceAnswersWithItsDefault) {
     a.Check("StartSpotBattleEffect", &SceneParts::StartSpotBattleEffect);
     a.Check("ResetHeroFlags", &SceneParts::ResetHeroFlags);
     a.Check("SelectWorldMusic", &SceneParts::SelectWorldMusic);
-    a.Check("EnterBattleScene", &SceneParts::EnterBattleScene);
+    a.Check("ShowDungeonBackdrop", &SceneParts::ShowDungeonBackdrop);
   }
   {
     Audit<SelectionScreens> a(audit, "SelectionScreens",
@@ -670,6 +655,7 @@ TEST_F(InstalledServicesTest, NoInstalledServiceAnswersWithItsDefault) {
     a.Check("SetSide", &BattleFight::SetSide);
     a.Check("DeployWar", &BattleFight::DeployWar);
     a.Check("PlaceEventUnits", &BattleFight::PlaceEventUnits);
+    a.Check("DeployDungeonParty", &BattleFight::DeployDungeonParty);
     a.Check("RankSkillsAgainst", &BattleFight::RankSkillsAgainst);
     a.Check("StartSides", &BattleFight::StartSides);
     a.Check("IsDefeated", &BattleFight::IsDefeated);
@@ -759,6 +745,7 @@ TEST_F(InstalledServicesTest, NoInstalledServiceAnswersWithItsDefault) {
     a.Check("IsHeroInBattle", &UnitLinks::IsHeroInBattle);
     a.Check("CheckCastleFallBack", &UnitLinks::CheckCastleFallBack);
     a.Check("DungeonExit", &UnitLinks::DungeonExit);
+    a.Check("DungeonEntrance", &UnitLinks::DungeonEntrance);
     a.Check("FreeTilesAround", &UnitLinks::FreeTilesAround);
     a.Check("IsMazeBattle", &UnitLinks::IsMazeBattle);
     a.Check("AddSimulatedMissile", &UnitLinks::AddSimulatedMissile);

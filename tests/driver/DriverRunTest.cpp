@@ -212,15 +212,16 @@ TEST_F(DriverRunTest, LoadsASaveAndRefusesADamagedOneLeavingItAlone) {
 // Nobody at the controls: twenty turns of the default scenario run, the
 // automatic save after the last one loads back at turn 20. The computer
 // powers' wars march, their battles are decided, powers fall and the
-// notices close by themselves: the twenty turns take about 14,300 frames
+// notices close by themselves: the twenty turns take about 16,000 frames
 // (cheap, as no frame is drawn unless shot).
 TEST_F(DriverRunTest, WatchesTwentyTurnsAndTheAutomaticSaveLoadsBack) {
   const fs::path log = out.Path() / "log.txt";
   const std::string base =
       "--root '" + root.Path().string() + "' --out '" + out.Path().string() + "' ";
-  // Twenty turns take about 14,300 frames: the computer powers' wars are
-  // fought in the simulation window on the map.
-  ASSERT_EQ(RunDriver(base + "--frames 16500 --watch --turns 20", log), 0)
+  // Twenty turns take about 16,000 frames: the computer powers' wars are
+  // fought in the simulation window on the map (the castle battles as
+  // mazes, broken walls freeing their tiles).
+  ASSERT_EQ(RunDriver(base + "--frames 20000 --watch --turns 20", log), 0)
       << testsupport::ReadBytes(log);
   const std::string watched = testsupport::ReadBytes(log);
   EXPECT_NE(watched.find("player -, hero -, turn 0"), std::string::npos) << watched;
@@ -234,11 +235,11 @@ TEST_F(DriverRunTest, WatchesTwentyTurnsAndTheAutomaticSaveLoadsBack) {
       << testsupport::ReadBytes(log);
 
   // Watched on from the save, the game goes on as the saved one would: no
-  // peaceful ending right after the load.
+  // peaceful ending right after the load (six turns in about 5,700 frames).
   const fs::path kept = out.Path() / "turn20.sav";
   fs::copy_file(autoSave, kept);
   ASSERT_EQ(
-      RunDriver(base + "--frames 4000 --watch --load '" + kept.string() + "' --turns 26", log), 0)
+      RunDriver(base + "--frames 9000 --watch --load '" + kept.string() + "' --turns 26", log), 0)
       << testsupport::ReadBytes(log);
   const std::string resumed = testsupport::ReadBytes(log);
   EXPECT_NE(resumed.find("player -, hero -, turn 20"), std::string::npos) << resumed;

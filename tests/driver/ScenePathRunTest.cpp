@@ -424,15 +424,20 @@ TEST(ScenePathRunTest, ALoneHeroExploresTheRuinsFloorByFloor) {
   // エリク, the first of the roaming persons, camps at the ruins. After the
   // "world" event's talks his menu opens in the bottom-right corner:
   // "探索" opens the ruins' floors, the first is chosen and confirmed. On
-  // the floors a stand-in of his party walks through the boxes to the
-  // exit (--dungeon-party); clicks close the talks and notices.
+  // the floors his party fights the monsters: X (every 50 frames, for the
+  // units of each new floor) lets it fight on its own, so that it heads
+  // for the exit; clicks close the talks and notices.
   std::string lines = Click(230, 800, 600) + Click(270, 96, 208) + Click(300, 430, 428);
   for (int frame = 648; frame <= 1700; frame += 15) lines += Click(frame, 480, 390);
   lines += Click(1960, 787, 685) + Click(2010, 480, 204) + Click(2050, 430, 395);
-  for (int frame = 2100; frame <= 3880; frame += 20) lines += Click(frame, 480, 416);
+  for (int frame = 2100; frame <= 10400; frame += 5) {
+    if (frame % 20 == 0) lines += Click(frame, 480, 416);
+    if (frame % 50 == 5) {
+      lines += std::to_string(frame) + " keydown x\n" + std::to_string(frame + 1) + " keyup x\n";
+    }
+  }
   const auto world =
-      RunFromOpening(root.Path(), out.Path(), lines, 3950, "1950,2000,2150,2900,3950",
-                     " --dungeon-party");
+      RunFromOpening(root.Path(), out.Path(), lines, 10500, "1950,2000,2150,3000,6000,9200,10500");
   ASSERT_NE(world, nullptr);
 
   // His turn centres the view on the ruins (their icon's centre at
@@ -448,20 +453,33 @@ TEST(ScenePathRunTest, ALoneHeroExploresTheRuinsFloorByFloor) {
   ASSERT_NE(list, nullptr);
   EXPECT_NE(Rgb(list, 480, 300), Rgb(world, 480 + ruins.first, 300 + ruins.second));
 
-  // Two floors, each a dark field of its own (the first the ruins' map, the
-  // second a maze), and the strategy map again once the expedition ends.
+  // Three floors, each a dark field of its own (the first the ruins' map,
+  // the others mazes), fought for a long while each: the first is still
+  // fought 850 frames in. The strategy map again once the expedition ends
+  // (the dragon's hall beats the party).
   const auto first = Shot(out.Path(), 2150);
-  const auto second = Shot(out.Path(), 2900);
-  ASSERT_TRUE(first && second);
-  EXPECT_LT(MeanBrightness(first), 90.0);
-  EXPECT_LT(MeanBrightness(second), 90.0);
+  const auto later = Shot(out.Path(), 3000);
+  const auto second = Shot(out.Path(), 6000);
+  const auto third = Shot(out.Path(), 9200);
+  ASSERT_TRUE(first && later && second && third);
+  for (const auto& floor : {first, later, second, third}) EXPECT_LT(MeanBrightness(floor), 90.0);
   EXPECT_GT(MeanBrightness(world), 100.0);
-  int differ = 0;
-  for (std::int32_t y = 4; y < 720; y += 16) {
-    for (std::int32_t x = 4; x < 960; x += 16) differ += Rgb(first, x, y) != Rgb(second, x, y);
+  auto differing = [](const platform::BitmapPtr& a, const platform::BitmapPtr& b) {
+    int differ = 0;
+    for (std::int32_t y = 4; y < 720; y += 16) {
+      for (std::int32_t x = 4; x < 960; x += 16) differ += Rgb(a, x, y) != Rgb(b, x, y);
+    }
+    return differ;
+  };
+  EXPECT_GT(differing(first, second), 500);
+  EXPECT_GT(differing(second, third), 500);
+  // The battle clock stands at the top left of every floor: its frame is
+  // light where the dark floor is not.
+  for (const auto& floor : {first, second, third}) {
+    const std::uint32_t rgb = Rgb(floor, 2, 50);
+    EXPECT_GT(((rgb >> 16) & 0xFF) + ((rgb >> 8) & 0xFF) + (rgb & 0xFF), 300u);
   }
-  EXPECT_GT(differ, 500);
-  ExpectMapAt(Shot(out.Path(), 3950), world, {{10, 10}, {200, 300}}, ruins);
+  ExpectMapAt(Shot(out.Path(), 10500), world, {{10, 10}, {200, 300}}, ruins);
 }
 
 INSTANTIATE_TEST_SUITE_P(Presentations, ScenePathRunTest, testing::Bool(),

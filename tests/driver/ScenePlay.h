@@ -29,7 +29,7 @@ void RunFrames(const std::filesystem::path& root, const std::filesystem::path& o
                const std::filesystem::path& input, std::int32_t frames, std::int32_t shotEvery = 2);
 // The same with screenshots of the listed frames only ("40,90,120-170/2"):
 // only those are drawn, which keeps a long run cheap. Further driver
-// options may follow (" --dungeon-party").
+// options may follow (" --pause 400").
 void RunFrames(const std::filesystem::path& root, const std::filesystem::path& out,
                const std::filesystem::path& input, std::int32_t frames, const std::string& shots,
                const std::string& options = {});
@@ -52,6 +52,13 @@ std::pair<int, int> CountPixels(const platform::BitmapPtr& shot, Box box, Test t
   }
   return {passing, all};
 }
+
+// How many pixels of the box differ between two screenshots (every one
+// looked at); -1 when one of them is missing.
+int Differing(const platform::BitmapPtr& a, const platform::BitmapPtr& b, Box box);
+// How many pixels of the box pass the test (every one looked at); -1 for no
+// screenshot.
+int Count(const platform::BitmapPtr& shot, Box box, bool (*test)(std::uint32_t));
 
 // The screenshot of the frame; null when there is none.
 platform::BitmapPtr Shot(const std::filesystem::path& out, int frame);

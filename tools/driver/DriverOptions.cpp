@@ -69,10 +69,6 @@ bool ParseDriverOptions(int argc, const char* const* argv, DriverOptions& option
       options.watch = true;
       continue;
     }
-    if (arg == "--dungeon-party") {
-      options.dungeonParty = true;
-      continue;
-    }
     if (arg == "--unwatched") {
       options.war.unwatched = true;
       continue;
@@ -206,8 +202,6 @@ const char* DriverUsage() {
          "                    the unit's money, troop and skills are told\n"
          "  --pause FRAME     after frame FRAME, a running battle is paused as the\n"
          "                    pause key pauses it (the pause panel opens)\n"
-         "  --dungeon-party   on dungeon floors a stand-in of the hero's party walks\n"
-         "                    through the treasure boxes to the exit\n"
          "  --war SPOT        after loading, a new game watched by nobody goes to the\n"
          "                    strategy map and a power attacks the territory SPOT with\n"
          "                    the troops of its neighbouring territories; the battle is\n"

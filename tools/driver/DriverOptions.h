@@ -4,7 +4,7 @@
 //   driver --root DIR [--frames N] [--seed S] [--shot-every K] [--shot-at LIST]
 //          [--out DIR]
 //          [--input FILE] [--new-game [POWER]] [--load FILE] [--save FILE]
-//          [--watch [--turns N]] [--open WINDOW:UNIT@FRAME] [--dungeon-party]
+//          [--watch [--turns N]] [--open WINDOW:UNIT@FRAME]
 //          [--war SPOT [--attacker POWER] [--unwatched]]
 //          [--battle-map NAME [--battle-view V] [--battle-troops A,D]]
 //          [-- command-line words of the game]
@@ -38,8 +38,6 @@ struct DriverOptions {
   // turns above 0 the run stops after that many new turns.
   bool watch = false;
   std::int32_t turns = 0;
-  // A stand-in of the hero's party walks the dungeon floors.
-  bool dungeonParty = false;
   std::string commandLine;  // the words after "--", joined with spaces
   bool help = false;        // --help: print the usage and do nothing else
   BattleMapOptions battleMap;

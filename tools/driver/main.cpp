@@ -12,7 +12,6 @@
 
 #include "BattleTroops.h"
 #include "DriverOptions.h"
-#include "DungeonParty.h"
 #include "InputScript.h"
 #include "WarOption.h"
 #include "WatchedWorld.h"
@@ -32,6 +31,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The player's power, when there is one.
+void DescribePlayer() {
+  const std::string player = DescribeDriverPlayer();
+  if (!player.empty()) std::fprintf(stderr, "driver: %s\n", player.c_str());
+}
+
 // After loading: --new-game or --load. An error text, or empty.
 std::string StartWorld(const DriverOptions& options) {
   std::string error;
@@ -44,6 +49,7 @@ std::string StartWorld(const DriverOptions& options) {
   if (error.empty()) error = StartDriverWar(options.war);
   if (error.empty() && (options.newGame || !options.load.empty() || options.watch)) {
     std::fprintf(stderr, "driver: %s\n", DescribeDriverWorld().c_str());
+    DescribePlayer();
   }
   return error;
 }
@@ -52,7 +58,11 @@ std::string StartWorld(const DriverOptions& options) {
 std::string SaveWorld(const DriverOptions& options) {
   if (options.save.empty()) return "";
   std::string error = SaveDriverWorld(options.save);
-  if (error.empty()) std::fprintf(stderr, "driver: saved %s\n", options.save.c_str());
+  if (error.empty()) {
+    std::fprintf(stderr, "driver: saved %s\n", options.save.c_str());
+    std::fprintf(stderr, "driver: %s\n", DescribeDriverWorld().c_str());
+    DescribePlayer();
+  }
   return error;
 }
 
@@ -182,7 +192,6 @@ int RunDriver(int argc, char** argv) {
   }
   start.beforeMainLoop = [&] {
     ShowBattleMap(options.battleMap);
-    if (options.dungeonParty) InstallDungeonParty();
     input.Push(1);
     worldError = StartWorld(options);
     if (!worldError.empty()) platform::InjectWindowClose();
@@ -193,7 +202,6 @@ int RunDriver(int argc, char** argv) {
   start.afterFrame = [&](std::int32_t frame) {
     if (frame > options.frames || turnsDone || warDone) return;
     framesRun = frame;
-    if (options.dungeonParty) StepDungeonParty();
     if (worldError.empty()) worldError = StepDriverWar(options.war, frame, warDone);
     if (!worldError.empty() && !options.war.spot.empty()) warDone = true;
     // A watched game with a number of turns ends with the last of them.

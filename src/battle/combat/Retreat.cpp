@@ -95,7 +95,8 @@ bool Flee(Unit& unit, bool replan) {
   if (unit.IsImmobilised()) return false;
   GameEvent* flow = unit.gameEvent;
   if (unit.retreating && flow != nullptr && flow->dungeonFloor) {
-    if (const auto exit = TheUnitLinks().DungeonExit()) unit.MoveTo(exit->x, exit->y, false, false);
+    if (const auto way = TheUnitLinks().DungeonEntrance())
+      unit.MoveTo(way->x, way->y, false, false);
     ResetPace(unit);
     return false;
   }

@@ -4,6 +4,7 @@
 
 #include "battle/field/FieldActors.h"
 #include "battle/field/dungeon/DungeonObjects.h"
+#include "battle/field/dungeon/DungeonObjectStore.h"
 #include "battle/field/model/NewGameModel.h"
 #include "battle/field/objects/Block.h"
 #include "battle/field/objects/Castler.h"
@@ -98,8 +99,11 @@ void BattleStageScene::ResetOverlays() {
 
 IntRect BattleStageScene::LoadMap(SpotData* spot, const std::string& map,
                                   std::int32_t defendingSide) {
+  // The objects of a floor before went with its scene.
+  TheDungeonObjects().Clear();
   MapLoadRequest request;
   request.mapName = map;
+  if (map.empty() && flow_.dungeon.floorMapSet) request.memory = &flow_.dungeon.floorMap;
   if (spot != nullptr) {
     PowerData* owner = spot->GetPower();
     const bool owned = owner != nullptr && !owner->id.empty();
@@ -176,6 +180,10 @@ void BattleStageScene::PlaceMapObjects(SpotData* spot) {
   std::int32_t lot = spot != nullptr ? spot->GetValue("castle_lot").number : 0;
   if (lot == 0) lot = data_.GetContextInt("btl_castle_lot", 200);
   for (const auto& castle : stage_.castles) castle->Init(lot, *model, stage_, flow_.castleFlags[0]);
+}
+
+bool BattleStageScene::IsDungeonFloor() const {
+  return flow_.dungeonFloor;
 }
 
 std::optional<IntPoint> BattleStageScene::HomePoint() const {

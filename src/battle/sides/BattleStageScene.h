@@ -5,8 +5,9 @@
 // castle points in the battle model and the view, the fog and its display
 // mode, the first home point, the attack rays, the castles' capture
 // checks, the points the map's objects stand on, the scene background, the
-// map sprites that scripts show and a dungeon floor's goal. The mini-map
-// and the cut-ins are handed on to the battle screen.
+// map sprites that scripts show and a dungeon floor's goal. A dungeon
+// floor's map is the one the expedition built. The mini-map and the
+// cut-ins are handed on to the battle screen.
 //
 // Until the battle units place walls and gates, a map's walls, gates and
 // dungeon objects stand as still pictures.
@@ -100,7 +101,7 @@ class BattleStageScene : public BattleField, public StageServices, private FogFl
   std::int32_t BattleStateCount() const override;
   bool IsBattleRunning() const override;
   bool IsLocked() const override;
-  bool IsDungeonFloor() const override { return false; }
+  bool IsDungeonFloor() const override;
   bool DeploysArmies() const override;
 
   NewGameModel* Model() const;

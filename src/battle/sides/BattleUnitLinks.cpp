@@ -1,13 +1,19 @@
 #include "battle/sides/BattleUnitLinks.h"
 
 #include "battle/field/objects/Blind.h"
+#include "battle/field/objects/Block.h"
+#include "battle/field/objects/Castler.h"
+#include "battle/field/stage/NewGameStage.h"
 #include "battle/sides/BattleSimulation.h"
 #include "battle/sides/Player.h"
 #include "battle/sides/WindowTable.h"
+#include "battle/units/Troop.h"
 #include "battle/units/Unit.h"
+#include "battle/units/UnitWorld.h"
 #include "campaign/map/RoadSearch.h"
 #include "campaign/map/Spot.h"
 #include "flow/GameEvent.h"
+#include "flow/war/CastleFallback.h"
 #include "script/GameData.h"
 
 void BattleUnitLinks::OpenDialog(const std::string& text, const std::string& sound) {
@@ -96,4 +102,62 @@ bool BattleUnitLinks::IsFogOn() const {
 
 void BattleUnitLinks::RevealFog(Unit& unit) {
   if (fog != nullptr) fog->Reveal(unit);
+}
+
+namespace {
+
+// The foot point of a floor object of the running dungeon floor.
+std::optional<IntPoint> FloorObjectPoint(const GameEvent& flow, Chara* NewGameStage::*object) {
+  const NewGameStage* stage = TheUnitWorld().stage;
+  if (!flow.dungeonFloor || stage == nullptr) return std::nullopt;
+  const auto* block = dynamic_cast<const Block*>(stage->*object);
+  if (block == nullptr) return std::nullopt;
+  return IntPoint{block->centreX, block->footY};
+}
+
+}  // namespace
+
+void BattleUnitLinks::CheckCastleFallBack(Troop& troop) {
+  Castler* fallen = troop.deployPoint;
+  const NewGameStage* stage = TheUnitWorld().stage;
+  if (!flow_.IsCastleBattle() || fallen == nullptr || fallen->fallen == 0 || stage == nullptr)
+    return;
+  std::vector<CastlePoint> points;
+  std::size_t from = stage->castles.size();
+  for (std::size_t i = 0; i < stage->castles.size(); ++i) {
+    const Castler& castle = *stage->castles[i];
+    points.push_back({{castle.x, castle.y}, castle.number, castle.fallen != 0});
+    if (&castle == fallen) from = i;
+  }
+  const std::optional<std::size_t> chosen = ChooseFallbackCastle(points, from);
+  Castler* next = chosen ? stage->castles[*chosen].get() : nullptr;
+  // A troop the player commands by hand keeps its point: the player leads
+  // it; its members are sent or stopped all the same.
+  const Unit* leader = troop.GetLeader();
+  const bool keepsPoint = leader != nullptr && leader->isPlayerUnit && !leader->isAuto;
+  if (!keepsPoint) troop.deployPoint = next;
+  for (Unit* unit : troop.members) {
+    if (unit->dead) continue;
+    if (next != nullptr) {
+      unit->FallBackToCastle(next);
+    } else if (unit->castleTarget != nullptr) {
+      unit->EndCastleFallBack();
+    }
+  }
+}
+
+std::optional<IntPoint> BattleUnitLinks::DungeonExit() const {
+  return FloorObjectPoint(flow_, &NewGameStage::dungeonGoal);
+}
+
+std::optional<IntPoint> BattleUnitLinks::DungeonEntrance() const {
+  return FloorObjectPoint(flow_, &NewGameStage::dungeonStart);
+}
+
+void BattleUnitLinks::FreeTilesAround(Unit& unit) {
+  flow_.FreeTilesAround(unit.CurrentPosition());
+}
+
+bool BattleUnitLinks::IsMazeBattle() const {
+  return flow_.castleFlags[2];
 }

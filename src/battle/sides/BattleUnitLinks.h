@@ -2,10 +2,10 @@
 
 // What the battle units reach through the human side and the game flow:
 // the player's dialogs and formation, the lone hero's part in a battle, the
-// nearest friendly territory over the roads and the battle scene's fog and
-// attack rays. The mini-map, the speech boards and the cut-ins are the
-// battle screen's (ScreenUnitLinks); the war flow's castle checks keep the
-// base's answers.
+// nearest friendly territory over the roads, the battle scene's fog and
+// attack rays, the castle fall-back of a castle battle, the dungeon floor's
+// exit and entrance, the occupied tiles and the maze flag. The screen's own
+// parts (mini-map, speech boards, cut-ins) are answered by ScreenUnitLinks.
 
 #include "battle/units/UnitLinks.h"
 
@@ -45,6 +45,14 @@ class BattleUnitLinks : public UnitLinks {
   void RebuildCorpsBar() override;
   bool IsLockOnPlaced() const override;
   bool IsHeroInBattle(bool attacking) const override;
+  // In a castle battle, the troops of a fallen castle point fall back to
+  // the next point standing (or stop running when none is left).
+  void CheckCastleFallBack(Troop& troop) override;
+  // The floor's exit and entrance objects of the stage, on a dungeon floor.
+  std::optional<IntPoint> DungeonExit() const override;
+  std::optional<IntPoint> DungeonEntrance() const override;
+  void FreeTilesAround(Unit& unit) override;
+  bool IsMazeBattle() const override;
   SpotData* FindNearestFriendlySpot(SpotData* from, PowerData* power) override;
   // The unwatched battle that runs (null: none) takes the new and finished
   // missiles, the summoned units and the break delay.

@@ -43,6 +43,8 @@ class PlayerTurnScreens : public FlowTurnScreens {
   // The unit walks under the hero's flag; its war starts on arrival.
   bool MarchDefector(UnitData& unit, SpotData& target,
                      const std::vector<SortieArmy>& army) override;
+  // The flag of the marching unit arrived.
+  void DefectorArrived() { defector_.Arrive(); }
 
   // The hero's flag and the windows of later screens; null: nothing there.
   HeroFlagObj* heroFlag = nullptr;

@@ -75,6 +75,7 @@ PlayerWiring::~PlayerWiring() {
   if (&flow_.Windows() == &scriptWindows) flow_.SetStrategyWindows(nullptr);
   if (TheWindowTable().strategyLinks == &strategyWindows) TheWindowTable().strategyLinks = nullptr;
   TheMapContext().scrollToCentre = nullptr;
+  TheMapContext().setupBattle = nullptr;
   if (TheWindowTable().campaignLinks == &campaign) TheWindowTable().campaignLinks = nullptr;
   if (TheWindowTable().infoLinks == &infoLinks) TheWindowTable().infoLinks = nullptr;
   WindowTable& table = TheWindowTable();
@@ -108,6 +109,9 @@ void PlayerWiring::Install(ScreenInput* screens, ReplyTargets* replies) {
   TheMapContext().scrollToCentre = [player](std::int32_t x, std::int32_t y) {
     player->ScrollToCenter(x, y);
   };
+  // A leader flag that arrives with a battle pending is a defector's: its
+  // war starts.
+  TheMapContext().setupBattle = [this](std::int32_t) { turnScreens.DefectorArrived(); };
   WindowTable& table = TheWindowTable();
   table.menuLinks.commands = &windows;
   table.rosterLinks = &windows;

@@ -70,6 +70,16 @@ void SideFight::PlaceEventUnits(std::int32_t defending, std::int32_t attacking) 
   ::PlaceEventUnits(*stage_, *sideB, *sideA);
 }
 
+void SideFight::DeployDungeonParty(std::int32_t defending, std::int32_t attacking) {
+  Person* monsters = SideOf(defending);
+  Person* party = SideOf(attacking);
+  if (stage_ == nullptr || monsters == nullptr || party == nullptr) return;
+  std::vector<std::vector<UnitData*>> groups;
+  for (const SortieArmy& army : flow_.armies) groups.push_back(army.leaders);
+  ::DeployDungeonParty(*stage_, *party, groups, flow_.dungeon.name, flow_.dungeon.floorIndex,
+                       *monsters);
+}
+
 void SideFight::RankSkillsAgainst(std::int32_t opponent) {
   auto* player = dynamic_cast<Enemy*>(SideOf(1));
   Person* other = SideOf(opponent);

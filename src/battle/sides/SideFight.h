@@ -29,6 +29,7 @@ class SideFight : public BattleFight {
   void SetSide(std::int32_t side, PowerData* power, bool attacker, std::int32_t opponent) override;
   void DeployWar(std::int32_t defending, std::int32_t attacking) override;
   void PlaceEventUnits(std::int32_t defending, std::int32_t attacking) override;
+  void DeployDungeonParty(std::int32_t defending, std::int32_t attacking) override;
   void RankSkillsAgainst(std::int32_t opponent) override;
   void StartSides() override;
   bool IsDefeated(std::int32_t side) const override;

@@ -77,8 +77,12 @@ class UnitLinks {
   virtual bool IsHeroInBattle(bool /*attacking*/) const { return false; }
   // The castle fall-back check of a troop with a deploy point.
   virtual void CheckCastleFallBack(Troop& /*troop*/) {}
-  // The exit of the dungeon floor, when it has one.
+  // The exit of the dungeon floor, when it has one (the party's units
+  // walk there when nothing is left to chase).
   virtual std::optional<IntPoint> DungeonExit() const { return std::nullopt; }
+  // The entrance of the dungeon floor, when it has one (retreating units
+  // leave the floor there).
+  virtual std::optional<IntPoint> DungeonEntrance() const { return std::nullopt; }
   // A broken object of the simulated battle frees the tiles around it.
   virtual void FreeTilesAround(Unit& /*unit*/) {}
   // The simulated battle runs in a maze.

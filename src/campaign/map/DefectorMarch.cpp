@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "campaign/map/HeroFlagObj.h"
-#include "campaign/map/MapContext.h"
 #include "flow/WarDeclaration.h"
 
 bool DefectorMarch::Start(HeroFlagObj& flag, UnitData& unit, SpotData& target,
@@ -18,7 +17,6 @@ bool DefectorMarch::Start(HeroFlagObj& flag, UnitData& unit, SpotData& target,
   }
   target_ = &target;
   army_ = std::move(army);
-  TheMapContext().setupBattle = [this](std::int32_t) { Arrive(); };
   return true;
 }
 

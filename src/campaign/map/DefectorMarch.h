@@ -2,8 +2,9 @@
 
 // A unit breaking away from its power marches under the leader flag from
 // its own territory to the territory it rises in; the war there is declared
-// when the flag arrives. While the flag walks, the turn controller and the
-// events wait (the flag counts as a moving flag).
+// when the flag arrives (the strategy map's setupBattle hook calls Arrive).
+// While the flag walks, the turn controller and the events wait (the flag
+// counts as a moving flag).
 
 #include <vector>
 

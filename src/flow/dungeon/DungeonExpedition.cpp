@@ -11,6 +11,7 @@
 #include "event/services/ScreenServices.h"
 #include "flow/GameEvent.h"
 #include "flow/dungeon/DungeonFloorName.h"
+#include "flow/war/BattleFight.h"
 #include "script/GameData.h"
 #include "world/power/PowerData.h"
 #include "world/spot/SpotData.h"
@@ -35,6 +36,8 @@ void DungeonExpedition::End() {
   floorMapSet = false;
   floorMap.clear();
   goalReached = false;
+  timeLimit = 0;
+  blind = 0;
   party.clear();
   cadence = 0;
   frames = 0;
@@ -51,6 +54,15 @@ void GameEvent::EnterDungeonFloor(const std::string& name, std::int32_t floor) {
   PowerData* neutral = data != nullptr ? data->neutralPower.get() : nullptr;
   defenderPower = neutral;
   attackerPower = neutral;
+  // The party is the one army, from the blank territory; the player takes
+  // part as its attacker.
+  battleSpot = &BlankSpot();
+  castleFlags = {};
+  playerAttacks = true;
+  playerDefends = false;
+  armies.Clear();
+  reinforcements.Clear();
+  if (hero != nullptr) armies.AddLeader(battleSpot, hero);
   dungeon.party = hero != nullptr ? hero->id : std::string();
   dungeon.goalReached = false;
   dungeon.cadence = 0;
@@ -67,9 +79,19 @@ void GameEvent::EnterDungeonFloor(const std::string& name, std::int32_t floor) {
 void GameEvent::UpdateDungeonBattle() {
   if (messageWait || Screen().IsDialogPending()) return;
   if (root != nullptr && root->task.IsLocked("choice")) return;
+  if (!battleEvents.empty()) {
+    RunBattleEvents();
+    return;
+  }
   if (root != nullptr && root->task.IsLocked()) Screen().EndMessage(true);
   ++dungeon.frames;
+  ++battleTime;
   if (++dungeon.cadence % 10 != 0) return;
+  clock.Tick();
+  if (!battleConditions.empty()) {
+    CheckBattleEvents();
+    if (!battleEvents.empty()) return;
+  }
   if (Battle().IsSideDefeated(attackingSide)) {
     Screen().OpenDialog(Sjis("全ユニットが撤収しました"), "", kNotice, 100);
     RunDungeonFloor(false);
@@ -91,6 +113,7 @@ void GameEvent::RunDungeonFloor(bool success) {
   battleEvents.clear();
   firedConditions.clear();
   battleConditions.clear();
+  Fight().EndSides();
   if (root != nullptr) root->task.SetFps(25);
   dungeon.Floors().RemoveFloorObjects();
 
@@ -104,13 +127,16 @@ void GameEvent::RunDungeonFloor(bool success) {
   UnitData* leader = data != nullptr ? data->FindUnit(dungeon.party) : nullptr;
   if (leader != nullptr) {
     std::vector<std::string> kept;
-    for (const std::string& id : leader->members) {
+    const std::vector<std::string> members = leader->members;
+    for (const std::string& id : members) {
       UnitData* member = data->FindUnit(id);
       if (member == nullptr || !member->dead) {
         kept.push_back(id);
         continue;
       }
-      if (SpotData* spot = member->GetSpotData()) spot->members.erase(id);
+      SpotData* spot = member->GetSpotData();
+      if (spot != nullptr) spot->members.erase(id);
+      ResolveUnitFates(*member, defenderPower, true, spot, nullptr);
     }
     leader->members = kept;
   }

@@ -15,8 +15,9 @@
 class DungeonFloors {
  public:
   virtual ~DungeonFloors() = default;
-  // Reads the floor's settings and builds its map in the battle-map format
-  // (empty: no map). A maze that cannot be built throws GameException.
+  // Reads the floor's settings into the expedition (its time limit and
+  // fog) and builds its map in the battle-map format (empty: no map). A maze
+  // that cannot be built throws GameException.
   virtual std::vector<std::uint8_t> BuildFloor(const std::string& /*dungeon*/,
                                                std::int32_t /*floorIndex*/) {
     return {};
@@ -34,6 +35,10 @@ struct DungeonExpedition {
   std::vector<std::uint8_t> floorMap;
   // Set by the floor's exit when a party unit reaches it.
   bool goalReached = false;
+  // The floor's battle clock (0 or less: no limit) and its fog ("blind":
+  // 0 none, the fog's darkness up to 255, above that also on the mini-map).
+  std::int32_t timeLimit = 0;
+  std::int32_t blind = 0;
   // The hero's id: the one army, from the blank spot.
   std::string party;
   // The floor's steps, and every tenth of them.

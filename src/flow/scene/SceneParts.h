@@ -79,6 +79,7 @@ class SceneParts {
   virtual void SelectWorldMusic() {}
 
   // ---- Battle ----
-  // A dungeon floor's field, built by the expedition's parts.
-  virtual void EnterBattleScene() {}
+  // A dungeon floor's backdrop (its "color" gradient) in front of the view;
+  // none for a floor without one.
+  virtual void ShowDungeonBackdrop() {}
 };

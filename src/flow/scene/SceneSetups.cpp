@@ -486,11 +486,12 @@ void SceneSetups::EnterBattleScene() {
   flow_.worldEntry = false;
   flow_.waitCountdown = Unset;
   flow_.followTarget = nullptr;
-  // A dungeon floor is no battle of sides: its parts build its field.
-  if (flow_.dungeon.floorMapSet) {
-    parts_->EnterBattleScene();
-    return;
-  }
+  // A dungeon floor: the party (the human side, attacking) against the
+  // floor's monsters on the map the expedition built.
+  const bool floor = flow_.dungeon.floorMapSet;
+  flow_.dungeonFloor = floor;
+  flow_.dungeonMoveSpeed =
+      floor ? data.GetProperty(flow_.dungeon.name, "move_speed", "dungeon").number : 0;
   field.ResetOverlays();
   std::int32_t fogAlpha = data.GetContextInt("btl_blind_alpha", 160);
 
@@ -504,7 +505,18 @@ void SceneSetups::EnterBattleScene() {
   const bool playerTakesPart =
       war ? flow_.playerDefends || flow_.playerAttacks : defending == 1 || attacking == 1;
   bool fog = false;
-  if (!flow_.battleMapName.empty()) {
+  bool fogOnMiniMap = false;
+  if (floor) {
+    fight.SetSide(1, flow_.defenderPower, true, 2);
+    fight.SetSide(2, flow_.attackerPower, false, 1);
+    fight.SetSide(4, nullptr, false, 0);
+    const std::int32_t blind = flow_.dungeon.blind;
+    if (blind >= 1 && playerTakesPart) {
+      fog = true;
+      fogAlpha = std::min(blind, 255);
+      fogOnMiniMap = blind > 255;
+    }
+  } else if (!flow_.battleMapName.empty()) {
     PowerData* defender = flow_.defenderPower;
     PowerData* attacker = flow_.attackerPower;
     if (defending == 1) {
@@ -534,7 +546,8 @@ void SceneSetups::EnterBattleScene() {
   }
 
   SpotData* spot = war ? flow_.battleSpot : nullptr;
-  if (flow_.battleMapName.empty()) {
+  const bool hasField = floor || !flow_.battleMapName.empty();
+  if (!hasField) {
     // A backdrop of the event, or a black field, and no battle map.
     std::string picture;
     std::int32_t width = 0;
@@ -548,16 +561,18 @@ void SceneSetups::EnterBattleScene() {
   } else {
     SetBattleArea(field.LoadMap(spot, flow_.battleMapName, defending));
     if (fog) field.BuildFog(fogAlpha);
-    field.DrawMiniMap(fogAlpha, false);
+    field.DrawMiniMap(fogAlpha, fogOnMiniMap);
     field.PlaceMapObjects(spot);
-    if (war) {
+    if (floor) {
+      fight.DeployDungeonParty(defending, attacking);
+    } else if (war) {
       fight.DeployWar(defending, attacking);
     } else {
       fight.PlaceEventUnits(defending, attacking);
     }
   }
   parts_->JumpTo(0, 0);
-  if (!flow_.battleMapName.empty()) {
+  if (hasField) {
     if (playerTakesPart) fight.RankSkillsAgainst(defending == 1 ? attacking : defending);
     field.ResetRays();
     if (const std::optional<IntPoint> home = field.HomePoint()) {
@@ -570,6 +585,7 @@ void SceneSetups::EnterBattleScene() {
     }
     flow_.SelectBgm();
   }
+  if (floor) parts_->ShowDungeonBackdrop();
   if (!flow_.battleEventName.empty()) flow_.RunEventScript(false, false);
   StartFadeIn(kSceneFadeFrames);
 }

@@ -28,7 +28,8 @@ class BattleField {
   virtual void ResetOverlays() {}
   // The stage of the battle map (the spot gives the castle values; null
   // for an event battle), held by the defending side; the view shows it.
-  // The stage rectangle.
+  // An empty map name on a dungeon floor loads the floor's built map. The
+  // stage rectangle.
   virtual IntRect LoadMap(SpotData* /*spot*/, const std::string& /*map*/,
                           std::int32_t /*defendingSide*/);
   // A flat stage of the size with the picture stretched over it as the

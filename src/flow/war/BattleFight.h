@@ -43,6 +43,9 @@ class BattleFight {
   // battle spot) or of the event battle, placed on the loaded field.
   virtual void DeployWar(std::int32_t /*defending*/, std::int32_t /*attacking*/) {}
   virtual void PlaceEventUnits(std::int32_t /*defending*/, std::int32_t /*attacking*/) {}
+  // The party of the dungeon floor (the armies' leaders) gathered at the
+  // entrance, and the floor's monsters at the map's named points.
+  virtual void DeployDungeonParty(std::int32_t /*defending*/, std::int32_t /*attacking*/) {}
   // The player takes part: the opponent's resistances are tallied and the
   // player's skills ranked against them.
   virtual void RankSkillsAgainst(std::int32_t /*opponent*/) {}

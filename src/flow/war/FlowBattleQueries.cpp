@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "flow/GameEvent.h"
+#include "flow/dungeon/DungeonFloorName.h"
 #include "world/spot/SpotData.h"
 
 namespace {
@@ -88,7 +89,8 @@ std::int32_t FlowBattleQueries::DungeonFloor() const {
 }
 
 std::string FlowBattleQueries::DungeonFloorName() const {
-  return units_->DungeonFloorName();
+  if (!flow_.dungeon.floorMapSet || flow_.data == nullptr) return {};
+  return GetDungeonFloorName(*flow_.data, flow_.dungeon.name, flow_.dungeon.floorIndex);
 }
 
 std::vector<PowerData*> FlowBattleQueries::ReinforcementPowers() const {

@@ -174,6 +174,8 @@ void GameEvent::StartWar(bool simple) {
 }
 
 std::int32_t GameEvent::WarTimeLimit() const {
+  // A dungeon floor runs on its own clock (none at 0 or less).
+  if (dungeon.floorMapSet) return dungeon.timeLimit > 0 ? dungeon.timeLimit : Unset;
   const std::int32_t limit =
       battleSpot != nullptr ? battleSpot->GetValue("limit").number : std::int32_t{0};
   if (limit != 0) return limit;

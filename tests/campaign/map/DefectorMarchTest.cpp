@@ -61,6 +61,8 @@ class DefectorMarchTest : public MapTest {
     MapContext& context = TheMapContext();
     context.table = &table_;
     context.data = &data_;
+    // As the human side's wiring installs it.
+    context.setupBattle = [this](std::int32_t) { march.Arrive(); };
     SetWarDeclaration(&wars);
     flag.Reset(nullptr);
     unit = data_.CreateUnit("soldier", nullptr, false);

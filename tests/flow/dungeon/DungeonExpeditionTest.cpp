@@ -14,7 +14,9 @@
 #include "platform/sys/TextCodec.h"
 #include "script/GameData.h"
 #include "script/reader/ScriptFileReader.h"
+#include "script/tree/ScriptElement.h"
 #include "script/vars/TurnSource.h"
+#include "world/spot/SpotData.h"
 #include "world/unit/UnitData.h"
 
 namespace {
@@ -168,6 +170,16 @@ TEST_F(DungeonExpeditionTest, EnteringAFloor) {
   EXPECT_EQ(flow_.attackerPower, data_.neutralPower.get());
   EXPECT_EQ(flow_.defendingSide, 2);
   EXPECT_EQ(flow_.attackingSide, 1);
+  // The party is the one army, from the blank territory, and the player
+  // attacks with it.
+  ASSERT_EQ(flow_.armies.Size(), 1u);
+  EXPECT_EQ(flow_.armies.begin()->source, flow_.battleSpot);
+  EXPECT_EQ(flow_.armies.begin()->leaders, std::vector<UnitData*>{hero_});
+  ASSERT_NE(flow_.battleSpot, nullptr);
+  EXPECT_TRUE(flow_.battleSpot->id.empty());
+  EXPECT_TRUE(flow_.playerAttacks);
+  EXPECT_FALSE(flow_.playerDefends);
+  EXPECT_TRUE(flow_.reinforcements.Empty());
   EXPECT_EQ(screen_.said, std::vector<std::string>{"fade 2 10"});
   // The battle queries of the flow tell the dungeon and its floor.
   const DungeonBattleQueries queries(flow_.dungeon);
@@ -263,6 +275,43 @@ TEST_F(DungeonExpeditionTest, DefeatComesBeforeTheGoalAndFailingNeverLowersThePr
   Run(10);
   ASSERT_EQ(screen_.said.size(), 2u);
   EXPECT_EQ(screen_.said[0], "dialog /1/100 時間切れです");
+}
+
+// The floor's battle runs on the floor's own clock, which the end test
+// ticks every tenth step (none without a limit).
+TEST_F(DungeonExpeditionTest, TheFloorsClockIsItsOwnAndTicksEveryTenthStep) {
+  LoadCave();
+  flow_.EnterDungeonFloor("cave", 0);
+  flow_.dungeon.timeLimit = 300;
+  flow_.StartBattle(ScriptBattle());
+  ASSERT_TRUE(flow_.clock.HasLimit());
+  EXPECT_EQ(flow_.clock.Remaining(), 300);
+  Run(25);
+  EXPECT_EQ(flow_.clock.Remaining(), 298);
+  EXPECT_EQ(flow_.battleTime, 25);
+
+  flow_.dungeon.timeLimit = 0;
+  flow_.StartBattle(ScriptBattle());
+  EXPECT_FALSE(flow_.clock.HasLimit());
+}
+
+// Party members who fell on the floor leave the party and their territory,
+// and their fate is told.
+TEST_F(DungeonExpeditionTest, FallenMembersLeaveThePartyAndMeetTheirFate) {
+  LoadCave();
+  UnitData* fallen = data_.CreateUnit("hero", nullptr, false);
+  UnitData* standing = data_.CreateUnit("hero", nullptr, false);
+  const std::string fallenId = fallen->id;
+  hero_->members = {fallenId, standing->id};
+  fallen->dead = true;
+  flow_.EnterDungeonFloor("cave", 0);
+  screen_.said.clear();
+  flow_.dungeon.goalReached = true;
+  Run(10);
+  EXPECT_EQ(hero_->members, std::vector<std::string>{standing->id});
+  // Not a master or a talent: the record goes.
+  EXPECT_EQ(data_.FindUnit(fallenId), nullptr);
+  EXPECT_NE(data_.FindUnit(standing->id), nullptr);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "core/Sjis.h"
 #include "flow/GameEvent.h"
 #include "flow/UnitRegistry.h"
+#include "flow/dungeon/DungeonFloorName.h"
 #include "platform/gdi/DrawContext.h"
 #include "script/GameData.h"
 #include "ui/font/UiFonts.h"
@@ -50,6 +51,7 @@ void TimeWnd::StartBattle(GameEvent& flow, Person* defending, Person* attacking,
   defending_ = defending;
   attacking_ = attacking;
   armies_ = !flow.armies.Empty();
+  dungeon_ = armies_ && flow.dungeonFloor;
   hero_ = hero;
   attackerPowers.clear();
   defenderPowers.clear();
@@ -67,13 +69,30 @@ void TimeWnd::StartBattle(GameEvent& flow, Person* defending, Person* attacking,
   if (attacking != nullptr) attacking->AssignPowerIndex(attackerPowers);
 
   const std::int32_t height =
-      HeightFor(armies_, attackerPowers.size() + defenderPowers.size(), hero_ != nullptr);
+      dungeon_
+          ? kDungeonHeight
+          : HeightFor(armies_, attackerPowers.size() + defenderPowers.size(), hero_ != nullptr);
   Resize(kWidth, kWidth, height, height);
   if (!contentSurface.HasDC()) return;
   platform::DrawContext& dc = *contentSurface.dc;
   FillRectColor(kWindowKeyColour, dc, {0, 0, kWidth, ContentHeight()});
   const IntRect titleRow{4, 20, kWidth - 4, 40};
-  if (armies_) {
+  floorText.clear();
+  if (dungeon_) {
+    // The dungeon's name, and the floor's below it.
+    const IntRect nameRow{4, 24, kWidth - 4, 44};
+    titleText = flow.data != nullptr
+                    ? flow.data->GetProperty(flow.dungeon.name, "name", "dungeon").text
+                    : std::string();
+    PickFittingFont(
+        dc, titleText, nameRow.right - nameRow.left,
+        {GetUiFont(UiFont::Normal16), GetUiFont(UiFont::Normal14), GetUiFont(UiFont::Normal12)});
+    DrawTextLine(dc, titleText, nameRow, ColorWhite, platform::HAlign::Left);
+    if (flow.data != nullptr)
+      floorText = GetDungeonFloorName(*flow.data, flow.dungeon.name, flow.dungeon.floorIndex);
+    dc.SelectFont(GetUiFont(UiFont::Normal16));
+    DrawTextLine(dc, floorText, {4, 44, kWidth - 4, 64}, ColorCyan, platform::HAlign::Left);
+  } else if (armies_) {
     SpotData* spot = flow.battleSpot;
     titleText = (spot != nullptr ? spot->GetName() : std::string()) +
                 Sjis(flow.IsCastleBattle() ? "の攻城戦" : "の戦い");
@@ -86,7 +105,7 @@ void TimeWnd::StartBattle(GameEvent& flow, Person* defending, Person* attacking,
     PickFittingFont(dc, titleText, titleRow.right - titleRow.left,
                     {GetUiFont(UiFont::Normal14), GetUiFont(UiFont::Normal12)});
   }
-  DrawTextLine(dc, titleText, titleRow, ColorWhite, platform::HAlign::Left);
+  if (!dungeon_) DrawTextLine(dc, titleText, titleRow, ColorWhite, platform::HAlign::Left);
   powerRows.clear();
   heroRow.clear();
   Redraw(false);
@@ -105,13 +124,13 @@ void TimeWnd::Redraw(bool onlyIfOpen) {
   platform::DrawContext& dc = *contentSurface.dc;
   const IntRect timeRow{4, 0, kWidth - 4, 20};
   FillRectColor(kWindowKeyColour, dc, {0, 0, kWidth, 20});
-  dc.SelectFont(GetUiFont(UiFont::Normal14));
+  dc.SelectFont(GetUiFont(dungeon_ ? UiFont::Normal16 : UiFont::Normal14));
   const BattleClock& clock = flow_->clock;
   // The counter: the time left with a limit, the time counted without.
   timeText = std::to_string(clock.HasLimit() ? clock.Remaining() : clock.Elapsed());
   DrawTextLine(dc, Sjis("残り時間"), timeRow, ColorYellow, platform::HAlign::Left);
   DrawTextLine(dc, timeText, timeRow, ColorYellow, platform::HAlign::Right);
-  if (armies_ && clock.GetElapsedTime() % 4 == 0) DrawPowerRows();
+  if (armies_ && !dungeon_ && clock.GetElapsedTime() % 4 == 0) DrawPowerRows();
   DrawHeroRow();
   if (onlyIfOpen) FrameWnd::Redraw();
 }

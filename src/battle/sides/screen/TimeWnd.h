@@ -23,6 +23,7 @@ class TimeWnd : public FrameWnd {
   static constexpr std::int32_t kWidth = 200;
   static constexpr std::int32_t kMaxHeight = 450;
   static constexpr std::int32_t kRowHeight = 16;
+  static constexpr std::int32_t kDungeonHeight = 72;
 
   void Setup();
   // A watched battle starts: the power lists, the size and the title; the
@@ -43,6 +44,8 @@ class TimeWnd : public FrameWnd {
   std::vector<PowerData*> defenderPowers;
   // The last texts drawn, for the tests.
   std::string titleText;
+  // A dungeon floor's name, under the dungeon's (empty elsewhere).
+  std::string floorText;
   std::string timeText;
   std::vector<std::pair<std::string, std::int32_t>> powerRows;
   std::string heroRow;  // empty: no row
@@ -55,6 +58,8 @@ class TimeWnd : public FrameWnd {
   Person* defending_ = nullptr;
   Person* attacking_ = nullptr;
   bool armies_ = false;
+  // The party's battle on a dungeon floor.
+  bool dungeon_ = false;
   UnitData* hero_ = nullptr;
 };
 
