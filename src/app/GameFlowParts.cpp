@@ -631,6 +631,11 @@ void GameFlowParts::SetupBattle() {
   }
 }
 
+std::vector<std::string> GameFlowParts::RetreatSelected() {
+  if (player_ == nullptr) return {};
+  return player_->RetreatSelectedTroops();
+}
+
 void GameFlowParts::StartWar(bool simulate) {
   manager_.gameEvent.StartWar(simulate);
 }

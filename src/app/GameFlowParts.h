@@ -169,6 +169,8 @@ class GameFlowParts : public FlowParts,
   void OpenSortie() override;
   // The declared war goes to the war flow ("war").
   void SetupBattle() override;
+  // The troop panel's retreat of the selected troops ("retreat_ok").
+  std::vector<std::string> RetreatSelected() override;
   // The war flow's questions: the battle watched or not ("simplebattle"),
   // the support collected and the armies raised after an answer.
   void StartWar(bool simulate) override;

@@ -78,8 +78,6 @@ namespace {
 // the work that is to fill it. Remove a line when it is filled: the test
 // then checks the operation.
 const std::map<std::string, std::string> kFilledElsewhere = {
-    // The battle screen's rest: the retreat answer.
-    {"ReplyTargets::RetreatSelected", "battle screen"},
 };
 
 struct AuditResult {

@@ -40,8 +40,9 @@ class BattleScreenLinks {
 
   // ---- The mini-map ----
   virtual void ToggleMiniMap() {}
-  // Its window rectangle on the screen; empty when it has none (the group
-  // panel then rests on the screen's bottom edge).
+  // Its window rectangle on the screen, where the battle map placed it
+  // also while it is closed; empty when it has none (the group panel then
+  // rests on the screen's bottom edge).
   virtual IntRect MiniMapRect() const { return {}; }
 
   // ---- The unit status sheet and the picture cut-in (paused hover) ----

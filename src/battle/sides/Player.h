@@ -129,6 +129,9 @@ class Player : public Enemy, public WindowList, public Actionable, public NoDele
   void DropAutoFromSelection();
   bool IsSelectableUnit(const Unit& unit) const;
   BattleScreenLinks& BattleScreen() { return *battleScreen_; }
+  // The selected troops (never a free unit selection) retreat; the
+  // messages of the troops that found no territory to retreat to.
+  std::vector<std::string> RetreatSelectedTroops();
 
   // ---- Turn on the strategy map ----
   void BeginTurn();

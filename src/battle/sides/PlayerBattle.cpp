@@ -1,10 +1,15 @@
 // The player's side at the start and the end of a watched battle: the
 // battle windows attached and opened, the first view on the player's own
-// units, and at the end the level-ups and the windows closed.
+// units, and at the end the level-ups and the windows closed; the retreat
+// the player orders for the selected troops.
 
 #include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "battle/sides/BattleScreenLinks.h"
+#include "battle/sides/CommanderLinks.h"
 #include "battle/sides/Player.h"
 #include "battle/sides/WindowTable.h"
 #include "battle/units/Unit.h"
@@ -78,4 +83,25 @@ void Player::EndBattle() {
   orderDragging = false;
   pathArrow.Hide();
   EndDrag();
+}
+
+std::vector<std::string> Player::RetreatSelectedTroops() {
+  // Defending its own ground, the side gives up its walls with the order;
+  // a side with nobody left standing is beaten at once.
+  if (!attacking && flow_->IsOwnDefence(power)) {
+    Links().BreakStaticUnits();
+    const bool allDown = std::all_of(troops.begin(), troops.end(), [](const Troop* troop) {
+      return troop->ended || troop->IsBeaten();
+    });
+    if (allDown) mode = 4;
+  }
+  // A copy: a retreating troop may leave the selection on its way.
+  const std::vector<Troop*> chosen = GetSelectedTroops();
+  std::vector<std::string> failures;
+  if (chosen.empty() || chosen.front()->isSelection) return failures;
+  for (Troop* troop : chosen) {
+    std::string message = troop->Retreat();
+    if (!message.empty()) failures.push_back(std::move(message));
+  }
+  return failures;
 }

@@ -1,7 +1,8 @@
 // The player's battle input on the fixture battle: what a click is and
 // what a selection is, where troops go in two lines, the lock-on marker's
 // and the formation flash's timing, the selection by remaining life, and
-// the number keys reaching the stored groups.
+// the number keys reaching the stored groups, and the retreat the troop
+// panel's question orders.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include "BattleFixture.h"
 #include "battle/field/input/NewGameMouse.h"
 #include "battle/field/dungeon/DungeonObjects.h"
+#include "battle/sides/CommanderLinks.h"
 #include "battle/sides/Player.h"
 #include "battle/sides/PlayerFormation.h"
 #include "battle/sides/PlayerMarkers.h"
@@ -29,6 +31,7 @@ class UnitFinder : public PlayerFlow {
   bool IsBattleRunning() const override { return true; }
   std::int32_t PlayMode() const override { return 2; }
   IntRect FieldRect() const override { return {0, 0, 4000, 4000}; }
+  bool IsOwnDefence(const PowerData* /*sidePower*/) const override { return ownDefence; }
   Unit* FindBattleUnit(const std::string& name) const override {
     for (Unit* unit : player_.units) {
       if (unit->data != nullptr && unit->data->id == name) return unit;
@@ -39,8 +42,17 @@ class UnitFinder : public PlayerFlow {
 
   BattleFacts facts;
 
+  bool ownDefence = false;
+
  private:
   Player& player_;
+};
+
+// Counts the walls the commander links are asked to break.
+class WallBreaker : public CommanderLinks {
+ public:
+  void BreakStaticUnits() override { ++breaks; }
+  std::int32_t breaks = 0;
 };
 
 class PlayerBattleInputTest : public BattleTest {
@@ -379,6 +391,91 @@ TEST_F(PlayerBattleInputTest, ThePanelLaysOutAtMost200Items) {
   EXPECT_FALSE(panel.retreatShown) << "a unit selection has no retreat button";
   EXPECT_EQ(panel.ContentHeight(), TroopWnd::ContentHeightFor(190));
   panel.Attach(nullptr, nullptr);
+}
+
+// The combat code's retreat, as far as the order goes: the unit is on its
+// way off the field.
+class RetreatCombat : public RecordingCombat {
+ public:
+  bool StartRetreat(Unit& unit, bool /*forced*/) override {
+    unit.retreating = true;
+    return true;
+  }
+};
+
+bool Retreating(const Troop* troop) {
+  return std::all_of(troop->members.begin(), troop->members.end(),
+                     [](const Unit* unit) { return unit->retreating; });
+}
+
+TEST_F(PlayerBattleInputTest, TheRetreatOrderReachesEverySelectedTroopAndNoOther) {
+  RetreatCombat combat;
+  SetUnitCombat(&combat);
+  player_->attacking = true;
+  Troop* first = MakeTroop(*player_, redPower_, {"fighter", "fighter"});
+  first->members[0]->PlaceAt(200, 200, 4, 0);
+  first->members[1]->PlaceAt(240, 200, 4, 0);
+  Troop* second = Place(*player_, redPower_, "fighter", 400, 200)->troop;
+  Troop* left = Place(*player_, redPower_, "fighter", 600, 200)->troop;
+  player_->AddTroopToSelection(first);
+  player_->AddTroopToSelection(second);
+  EXPECT_TRUE(player_->RetreatSelectedTroops().empty());
+  EXPECT_TRUE(Retreating(first));
+  EXPECT_TRUE(Retreating(second));
+  EXPECT_FALSE(left->members.front()->retreating);
+  SetUnitCombat(&combat_);
+}
+
+TEST_F(PlayerBattleInputTest, ARetreatForAFreeUnitSelectionDoesNothing) {
+  RetreatCombat combat;
+  SetUnitCombat(&combat);
+  player_->attacking = true;
+  Unit* unit = Place(*player_, redPower_, "fighter", 200, 200);
+  player_->SelectUnit(unit);
+  EXPECT_TRUE(player_->RetreatSelectedTroops().empty());
+  EXPECT_FALSE(unit->retreating);
+  SetUnitCombat(&combat_);
+}
+
+TEST_F(PlayerBattleInputTest, ADefenderWithoutRefugeIsReportedAndTheNextTroopStillGoes) {
+  RetreatCombat combat;
+  SetUnitCombat(&combat);
+  // Between armies a defending troop needs a friendly territory to retreat
+  // to (the fixture's links know none); an allied troop needs none.
+  Troop* stuck = Place(*player_, redPower_, "fighter", 200, 200)->troop;
+  Troop* ally = Place(*player_, redPower_, "fighter", 400, 200)->troop;
+  ally->members.front()->isAllyPower = true;
+  player_->AddTroopToSelection(stuck);
+  player_->AddTroopToSelection(ally);
+  const std::vector<std::string> messages = player_->RetreatSelectedTroops();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages.front().find(Sjis("の部隊は退却に失敗しました")), std::string::npos);
+  EXPECT_FALSE(stuck->members.front()->retreating);
+  EXPECT_TRUE(Retreating(ally));
+  SetUnitCombat(&combat_);
+}
+
+TEST_F(PlayerBattleInputTest, AnOwnDefenceGivesUpItsWallsAndIsBeatenWhenNobodyStands) {
+  WallBreaker walls;
+  SetCommanderLinks(&walls);
+  struct Case {
+    bool attacking, ownDefence, anyoneStanding;
+    std::int32_t breaks, mode;
+  };
+  for (const Case& c : {Case{false, true, false, 1, 4}, Case{false, true, true, 1, 100},
+                        Case{false, false, false, 0, 100}, Case{true, true, false, 0, 100}}) {
+    walls.breaks = 0;
+    player_->mode = 100;
+    player_->attacking = c.attacking;
+    finder_->ownDefence = c.ownDefence;
+    player_->ReleaseUnits();
+    Unit* unit = Place(*player_, redPower_, "fighter", 200, 200);
+    unit->dead = !c.anyoneStanding;
+    player_->RetreatSelectedTroops();
+    EXPECT_EQ(walls.breaks, c.breaks) << c.attacking << c.ownDefence << c.anyoneStanding;
+    EXPECT_EQ(player_->mode, c.mode) << c.attacking << c.ownDefence << c.anyoneStanding;
+  }
+  SetCommanderLinks(nullptr);
 }
 
 TEST(GroupWndTest, TheHpRateRunsFromTheKnobsLeftEndToItsRightEnd) {

@@ -66,8 +66,10 @@ void PlayerScreenLinks::ToggleMiniMap() {
 }
 
 IntRect PlayerScreenLinks::MiniMapRect() const {
+  // The place the battle map gave it, also before it opens (a war's script
+  // opens it after the player's windows).
   MiniMapWnd& map = TheMiniMapWnd();
-  return map.IsOpen() ? map.rect : IntRect{};
+  return map.IsOpen() ? map.rect : map.restingRect;
 }
 
 void PlayerScreenLinks::OpenUnitStatus(Unit& unit) {

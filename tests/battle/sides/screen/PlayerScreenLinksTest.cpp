@@ -1,6 +1,7 @@
 // The battle screen joined to the player's side: the life list's clicks
 // change the player's selection, the mini-map's right-click order is the
-// player's move order, and Z turns the pause panel's speed.
+// player's move order, Z turns the pause panel's speed, and the group panel
+// rests above the mini-map.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include "BattleFixture.h"
 #include "battle/field/input/NewGameMouse.h"
 #include "battle/sides/Player.h"
+#include "battle/sides/WindowTable.h"
 #include "battle/sides/screen/AllLifeWnd.h"
 #include "battle/sides/screen/BattleScreen.h"
 #include "battle/sides/screen/MiniMapWnd.h"
@@ -19,8 +21,10 @@
 #include "battle/sides/screen/TimeWnd.h"
 #include "core/Sjis.h"
 #include "core/image/PictureCache.h"
+#include "battle/sides/windows/GroupWnd.h"
 #include "battle/units/Troop.h"
 #include "battle/units/Unit.h"
+#include "core/loop/Options.h"
 
 namespace battletest {
 namespace {
@@ -209,6 +213,25 @@ TEST_F(PlayerScreenLinksTest, TheLoneHerosMeritHasARowOfTheClock) {
   EXPECT_EQ(clock.ContentHeight(), 40);
   if (clock.IsOpen()) clock.Close(false);
   clock.ReleaseImage();
+}
+
+TEST_F(PlayerScreenLinksTest, TheGroupPanelRestsAboveTheMiniMapAlsoBeforeTheMapOpens) {
+  LinkPlayer(true);
+  GroupWnd& groups = TheWindowTable().groups;
+  groups.Setup();
+  groups.Attach(player_.get(), &manager_.window);
+  for (const bool mapOpen : {false, true}) {
+    screen_->BuildMiniMap(255, false, false);
+    const IntRect map = TheMiniMapWnd().rect;
+    ASSERT_GT(map.bottom, map.top);
+    if (mapOpen) screen_->OpenMiniMap();
+    groups.Open();
+    EXPECT_EQ(groups.rect.bottom, map.top) << "map open: " << mapOpen;
+    EXPECT_EQ(groups.rect.right, ScreenWidth) << "map open: " << mapOpen;
+    groups.Close(false);
+    screen_->CloseMiniMap();
+  }
+  groups.Attach(nullptr, nullptr);
 }
 
 }  // namespace
