@@ -22,30 +22,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using sceneplay::Box;
+using sceneplay::Count;
+using sceneplay::Differing;
 using sceneplay::Rgb;
 using sceneplay::Shot;
-
-struct Box {
-  int left, top, right, bottom;
-};
-
-int Count(const platform::BitmapPtr& shot, Box box, bool (*test)(std::uint32_t)) {
-  if (!shot) return -1;
-  int count = 0;
-  for (int y = box.top; y < box.bottom; ++y) {
-    for (int x = box.left; x < box.right; ++x) count += test(Rgb(shot, x, y));
-  }
-  return count;
-}
-
-int Differing(const platform::BitmapPtr& a, const platform::BitmapPtr& b, Box box) {
-  if (!a || !b) return -1;
-  int count = 0;
-  for (int y = box.top; y < box.bottom; ++y) {
-    for (int x = box.left; x < box.right; ++x) count += Rgb(a, x, y) != Rgb(b, x, y);
-  }
-  return count;
-}
 
 bool PureGreen(std::uint32_t c) {
   return c == 0x00FF00;

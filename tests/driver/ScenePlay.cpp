@@ -75,6 +75,24 @@ void RunFrames(const fs::path& root, const fs::path& out, const fs::path& input,
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << testsupport::ReadBytes(log);
 }
 
+int Differing(const platform::BitmapPtr& a, const platform::BitmapPtr& b, Box box) {
+  if (!a || !b) return -1;
+  int count = 0;
+  for (int y = box.top; y < box.bottom; ++y) {
+    for (int x = box.left; x < box.right; ++x) count += Rgb(a, x, y) != Rgb(b, x, y);
+  }
+  return count;
+}
+
+int Count(const platform::BitmapPtr& shot, Box box, bool (*test)(std::uint32_t)) {
+  if (!shot) return -1;
+  int count = 0;
+  for (int y = box.top; y < box.bottom; ++y) {
+    for (int x = box.left; x < box.right; ++x) count += test(Rgb(shot, x, y));
+  }
+  return count;
+}
+
 platform::BitmapPtr Shot(const fs::path& out, int frame) {
   char name[32];
   std::snprintf(name, sizeof name, "frame_%06d.png", frame);

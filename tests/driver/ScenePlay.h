@@ -53,6 +53,13 @@ std::pair<int, int> CountPixels(const platform::BitmapPtr& shot, Box box, Test t
   return {passing, all};
 }
 
+// How many pixels of the box differ between two screenshots (every one
+// looked at); -1 when one of them is missing.
+int Differing(const platform::BitmapPtr& a, const platform::BitmapPtr& b, Box box);
+// How many pixels of the box pass the test (every one looked at); -1 for no
+// screenshot.
+int Count(const platform::BitmapPtr& shot, Box box, bool (*test)(std::uint32_t));
+
 // The screenshot of the frame; null when there is none.
 platform::BitmapPtr Shot(const std::filesystem::path& out, int frame);
 // The view origin at which the screenshot shows the map picture at 1:1:

@@ -7,6 +7,7 @@
 #include "script/save/SaveException.h"
 #include "world/game/SaveHeader.h"
 #include "world/power/PowerData.h"
+#include "world/spot/SpotData.h"
 #include "world/unit/UnitData.h"
 
 namespace {
@@ -73,4 +74,24 @@ std::string DescribeDriverWorld() {
          " roamers; player " + (data.playerPower ? data.playerPower->id : "-") + ", hero " +
          (data.hero ? data.hero->id : "-") + ", turn " + std::to_string(data.CurrentTurn()) +
          (TheGameManager().gameCtrl.IsGameClear() ? ", game cleared" : "");
+}
+
+std::string DescribeDriverPlayer() {
+  const PowerData* power = Data().playerPower;
+  if (power == nullptr) return "";
+  std::string text = "power " + power->id + ": money " + std::to_string(power->money) + ", " +
+                     std::to_string(power->GetUnits().size()) + " units";
+  for (const SpotData* spot : power->GetSpots()) {
+    text += "; " + spot->id + ":";
+    std::vector<UnitData*> leaders;
+    spot->GetTroopLeaders(leaders, false, true);
+    for (const UnitData* leader : leaders) {
+      text += " " + leader->id + "+" + std::to_string(leader->members.size());
+    }
+  }
+  if (const UnitData* master = power->GetMaster()) {
+    text += "; " + master->id + "'s skills:";
+    for (const std::string& skill : master->skills) text += " " + skill;
+  }
+  return text;
 }

@@ -14,3 +14,8 @@ std::string SaveDriverWorld(const std::string& path);
 // One line that tells the world: scenario, counts of powers, spots, units
 // and roamers, the player's power and hero, the turn.
 std::string DescribeDriverWorld();
+
+// One line that tells the player's power: its money and unit count, each
+// territory with its troops (leader and troop size, in troop order), and the
+// skills (items included) of its master. Empty without a player's power.
+std::string DescribeDriverPlayer();

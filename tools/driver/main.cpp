@@ -31,6 +31,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The player's power, when there is one.
+void DescribePlayer() {
+  const std::string player = DescribeDriverPlayer();
+  if (!player.empty()) std::fprintf(stderr, "driver: %s\n", player.c_str());
+}
+
 // After loading: --new-game or --load. An error text, or empty.
 std::string StartWorld(const DriverOptions& options) {
   std::string error;
@@ -43,6 +49,7 @@ std::string StartWorld(const DriverOptions& options) {
   if (error.empty()) error = StartDriverWar(options.war);
   if (error.empty() && (options.newGame || !options.load.empty() || options.watch)) {
     std::fprintf(stderr, "driver: %s\n", DescribeDriverWorld().c_str());
+    DescribePlayer();
   }
   return error;
 }
@@ -51,7 +58,11 @@ std::string StartWorld(const DriverOptions& options) {
 std::string SaveWorld(const DriverOptions& options) {
   if (options.save.empty()) return "";
   std::string error = SaveDriverWorld(options.save);
-  if (error.empty()) std::fprintf(stderr, "driver: saved %s\n", options.save.c_str());
+  if (error.empty()) {
+    std::fprintf(stderr, "driver: saved %s\n", options.save.c_str());
+    std::fprintf(stderr, "driver: %s\n", DescribeDriverWorld().c_str());
+    DescribePlayer();
+  }
   return error;
 }
 
