@@ -105,7 +105,6 @@ void GameFlowParts::CreateSides() {
       std::make_unique<BattleScreen>(manager_, manager_.gameEvent, manager_.gameData, *player_);
   screenLinks_ =
       std::make_unique<PlayerScreenLinks>(*screen_, *player_, manager_, manager_.gameData);
-  screen_->selection = screenLinks_.get();
   wiring_->battleScreen = screenLinks_.get();
   wiring_->Install(this, this);
   wiring_->infoLinks.closePersonSelect = [this] { ClosePersonList(); };

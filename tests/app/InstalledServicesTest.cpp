@@ -328,12 +328,11 @@ TEST_F(InstalledServicesTest, NoInstalledServiceAnswersWithItsDefault) {
   {
     // The life list's clicks reach the player's selection, and the
     // mini-map's orders the player's move order.
-    auto* screen = dynamic_cast<BattleScreen*>(TheAllLifeWnd().links);
+    auto* screen = dynamic_cast<BattleScreen*>(TheMiniMapWnd().links);
     ASSERT_NE(screen, nullptr);
-    ASSERT_EQ(TheMiniMapWnd().links, static_cast<MiniMapLinks*>(screen));
-    ASSERT_NE(screen->selection, nullptr);
+    ASSERT_NE(TheAllLifeWnd().links, nullptr);
     Audit<LifeListLinks> life(audit, "LifeListLinks", "src/battle/sides/screen/AllLifeWnd.h",
-                              *screen->selection);
+                              *TheAllLifeWnd().links);
     life.Check("PlayerTroops", &LifeListLinks::PlayerTroops);
     life.Check("SelectOnly", &LifeListLinks::SelectOnly);
     life.Check("ToggleUnit", &LifeListLinks::ToggleUnit);

@@ -24,13 +24,11 @@
 BattleScreen::BattleScreen(GameMngBase& root, GameEvent& flow, GameData& data, Player& player)
     : root_(root), flow_(flow), data_(data), player_(player) {
   TheMiniMapWnd().links = this;
-  TheAllLifeWnd().links = this;
   voice.Attach(&root_.window, &root_.task, &data_);
 }
 
 BattleScreen::~BattleScreen() {
   if (TheMiniMapWnd().links == this) TheMiniMapWnd().links = nullptr;
-  if (TheAllLifeWnd().links == this) TheAllLifeWnd().links = nullptr;
 }
 
 void BattleScreen::SetupWindows() {
@@ -206,26 +204,6 @@ bool BattleScreen::IsAttacker(const Unit& unit) const {
 
 bool BattleScreen::HiddenInFog(const Unit& unit) const {
   return fogHides && fogHides(unit);
-}
-
-std::vector<Troop*> BattleScreen::PlayerTroops() const {
-  return player_.TroopList();
-}
-
-void BattleScreen::SelectOnly(Unit& unit, bool alreadySelected) {
-  if (selection != nullptr) selection->SelectOnly(unit, alreadySelected);
-}
-
-void BattleScreen::ToggleUnit(Unit& unit) {
-  if (selection != nullptr) selection->ToggleUnit(unit);
-}
-
-void BattleScreen::SelectTroop(Troop& troop, bool add) {
-  if (selection != nullptr) selection->SelectTroop(troop, add);
-}
-
-void BattleScreen::SelectionChanged() {
-  if (selection != nullptr) selection->SelectionChanged();
 }
 
 void BattleScreen::DismissStatus() {

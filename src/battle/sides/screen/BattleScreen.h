@@ -28,19 +28,13 @@ class Player;
 class SkillData;
 class Unit;
 
-class BattleScreen : public MiniMapLinks,
-                     public LifeListLinks,
-                     public Actionable,
-                     public NoDeletedObject {
+class BattleScreen : public MiniMapLinks, public Actionable, public NoDeletedObject {
  public:
   BattleScreen(GameMngBase& root, GameEvent& flow, GameData& data, Player& player);
   ~BattleScreen() override;
 
   // The side controller of a side number (null: none).
   std::function<Person*(std::int32_t)> sideOf;
-  // What the life list does to the player's selection; null: nothing.
-  LifeListLinks* selection = nullptr;
-
   // The window set-up, from the window table's InitAllWindows.
   static void SetupWindows();
   // The mini-map for the stage of the battle map, painted (the battle
@@ -106,13 +100,8 @@ class BattleScreen : public MiniMapLinks,
   // The voice cut-ins of the battle.
   BattleCutinVoice voice;
 
-  // ---- LifeListLinks (the player's troops; the rest to selection) ----
-  std::vector<Troop*> PlayerTroops() const override;
-  void SelectOnly(Unit& unit, bool alreadySelected) override;
-  void ToggleUnit(Unit& unit) override;
-  void SelectTroop(Troop& troop, bool add) override;
-  void SelectionChanged() override;
-  void DismissStatus() override;
+  // Closes the unit's status sheet.
+  void DismissStatus();
 
  private:
   GameMngBase& root_;

@@ -15,7 +15,13 @@
 
 PlayerScreenLinks::PlayerScreenLinks(BattleScreen& screen, Player& player, GameMngBase& root,
                                      GameData& data)
-    : screen_(screen), player_(player), root_(root), data_(data) {}
+    : screen_(screen), player_(player), root_(root), data_(data) {
+  TheAllLifeWnd().links = this;
+}
+
+PlayerScreenLinks::~PlayerScreenLinks() {
+  if (TheAllLifeWnd().links == this) TheAllLifeWnd().links = nullptr;
+}
 
 void PlayerScreenLinks::AttachBattleWindows() {
   screen_.AttachWindows();

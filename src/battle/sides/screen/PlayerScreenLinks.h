@@ -17,6 +17,7 @@ class Player;
 class PlayerScreenLinks : public BattleScreenLinks, public LifeListLinks {
  public:
   PlayerScreenLinks(BattleScreen& screen, Player& player, GameMngBase& root, GameData& data);
+  ~PlayerScreenLinks() override;
 
   // ---- BattleScreenLinks ----
   void AttachBattleWindows() override;

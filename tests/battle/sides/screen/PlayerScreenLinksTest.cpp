@@ -49,7 +49,6 @@ class PlayerScreenLinksTest : public BattleTest {
     player_->power = redPower_;
     screen_ = std::make_unique<BattleScreen>(manager_, flow_, data_, *player_);
     links_ = std::make_unique<PlayerScreenLinks>(*screen_, *player_, manager_, data_);
-    screen_->selection = links_.get();
   }
   void TearDown() override {
     ThePauseWnd().attached = false;
@@ -90,7 +89,7 @@ TEST_F(PlayerScreenLinksTest, TheLifeListsClicksChangeThePlayersSelection) {
   Unit* a = Place(*player_, redPower_, "fighter", 200, 200);
   Unit* b = Place(*player_, redPower_, "fighter", 300, 200);
   LifeListLinks* life = TheAllLifeWnd().links;
-  ASSERT_EQ(life, static_cast<LifeListLinks*>(screen_.get()));
+  ASSERT_EQ(life, static_cast<LifeListLinks*>(links_.get()));
 
   life->SelectOnly(*a, false);
   EXPECT_EQ(SelectedUnits(), std::vector<Unit*>{a});
@@ -232,6 +231,25 @@ TEST_F(PlayerScreenLinksTest, TheLoneHerosMeritHasARowOfTheClock) {
   EXPECT_EQ(clock.ContentHeight(), 40);
   if (clock.IsOpen()) clock.Close(false);
   clock.ReleaseImage();
+}
+
+TEST_F(PlayerScreenLinksTest, TheGroupPanelRestsAboveTheMiniMapAlsoBeforeTheMapOpens) {
+  LinkPlayer(true);
+  GroupWnd& groups = TheWindowTable().groups;
+  groups.Setup();
+  groups.Attach(player_.get(), &manager_.window);
+  for (const bool mapOpen : {false, true}) {
+    screen_->BuildMiniMap(255, false, false);
+    const IntRect map = TheMiniMapWnd().rect;
+    ASSERT_GT(map.bottom, map.top);
+    if (mapOpen) screen_->OpenMiniMap();
+    groups.Open();
+    EXPECT_EQ(groups.rect.bottom, map.top) << "map open: " << mapOpen;
+    EXPECT_EQ(groups.rect.right, ScreenWidth) << "map open: " << mapOpen;
+    groups.Close(false);
+    screen_->CloseMiniMap();
+  }
+  groups.Attach(nullptr, nullptr);
 }
 
 }  // namespace
