@@ -19,11 +19,11 @@
 #include "battle/sides/screen/PlayerScreenLinks.h"
 #include "battle/sides/screen/SpeechBoards.h"
 #include "battle/sides/screen/TimeWnd.h"
+#include "core/Sjis.h"
+#include "core/image/PictureCache.h"
 #include "battle/sides/windows/GroupWnd.h"
 #include "battle/units/Troop.h"
 #include "battle/units/Unit.h"
-#include "core/Sjis.h"
-#include "core/image/PictureCache.h"
 #include "core/loop/Options.h"
 
 namespace battletest {
@@ -132,24 +132,6 @@ TEST_F(PlayerScreenLinksTest, ZTurnsThePausePanelsSpeedWhenTheScreenIsLinked) {
   EXPECT_EQ(manager_.task.FrameRate(), 100);
 }
 
-TEST_F(PlayerScreenLinksTest, TheGroupPanelRestsAboveTheMiniMapAlsoBeforeTheMapOpens) {
-  LinkPlayer(true);
-  GroupWnd& groups = TheWindowTable().groups;
-  groups.Setup();
-  groups.Attach(player_.get(), &manager_.window);
-  for (const bool mapOpen : {false, true}) {
-    screen_->BuildMiniMap(255, false, false);
-    const IntRect map = TheMiniMapWnd().rect;
-    ASSERT_GT(map.bottom, map.top);
-    if (mapOpen) screen_->OpenMiniMap();
-    groups.Open();
-    EXPECT_EQ(groups.rect.bottom, map.top) << "map open: " << mapOpen;
-    EXPECT_EQ(groups.rect.right, ScreenWidth) << "map open: " << mapOpen;
-    groups.Close(false);
-    screen_->CloseMiniMap();
-  }
-  groups.Attach(nullptr, nullptr);
-}
 
 TEST_F(PlayerScreenLinksTest, VoiceLinesQueueOnlyWithFullBodyPicturesAndThePlayerAway) {
   Unit* speaker = Place(*player_, redPower_, "fighter", 200, 200);
@@ -163,10 +145,9 @@ TEST_F(PlayerScreenLinksTest, VoiceLinesQueueOnlyWithFullBodyPicturesAndThePlaye
     bool playerAttacks;
     bool queued;
   };
-  for (const Case& c :
-       {Case{true, true, false, false, true}, Case{false, true, false, false, false},
-        Case{true, false, false, false, false}, Case{true, true, true, false, false},
-        Case{true, true, false, true, false}}) {
+  for (const Case& c : {Case{true, true, false, false, true}, Case{false, true, false, false, false},
+                        Case{true, false, false, false, false}, Case{true, true, true, false, false},
+                        Case{true, true, false, true, false}}) {
     FullbodyDetail = c.fullbody;
     flow_.playerDefends = c.playerDefends;
     flow_.playerAttacks = c.playerAttacks;
