@@ -2,9 +2,10 @@
 // headless driver from tests/driver/inputs/battle_screen.txt: the clock at
 // the top left, the life list of the player's three troops at the top
 // right, the mini-map of the river and the bridge at the bottom right;
-// リゼット's prayer shows her speech board and her cut-in; paused, the
-// pause panel stands above the mini-map and the pointer on リゼット opens
-// her status sheet.
+// リゼット's call shows her speech board; the script's cut-in brings
+// アルノス's picture in from the left when the bandits' chief is hurt;
+// paused, the pause panel stands above the mini-map and the pointer on
+// リゼット opens her status sheet.
 
 #include <gtest/gtest.h>
 
@@ -53,8 +54,8 @@ TEST(BattleScreenRunTest, TheBridgeBattleShowsItsWindowsBoardsAndCutins) {
   }
   ASSERT_NO_FATAL_FAILURE(sceneplay::RunFrames(
       root.Path(), out.Path(),
-      testsupport::SourceDir() / "tests" / "driver" / "inputs" / "battle_screen.txt", 1640,
-      "1500,1548-1600/4,1640", " --pause 1615"));
+      testsupport::SourceDir() / "tests" / "driver" / "inputs" / "battle_screen.txt", 1700,
+      "1500,1548-1600/4,1620-1640/2,1700", " --pause 1670"));
   const auto battle = Shot(out.Path(), 1500);
   {
     SCOPED_TRACE("the clock, the life list and the mini-map");
@@ -67,16 +68,24 @@ TEST(BattleScreenRunTest, TheBridgeBattleShowsItsWindowsBoardsAndCutins) {
     EXPECT_GT(Count(battle, {800, 600, 960, 720}, Yellow), 60);
   }
   {
-    SCOPED_TRACE("リゼット's speech board and cut-in");
-    // The board's white words above the field, and the picture swelling in
-    // the lower right: most of that quarter changes colour.
-    int words = 0, changed = 0;
+    SCOPED_TRACE("リゼット's speech board");
+    // The board's white words above the field.
+    int words = 0;
     for (int frame = 1548; frame <= 1600; frame += 4) {
+      words = std::max(words, Count(Shot(out.Path(), frame), {440, 200, 660, 290}, White));
+    }
+    EXPECT_GT(words, 120);
+  }
+  {
+    SCOPED_TRACE("アルノス's picture cut-in");
+    // The picture slides in at the lower left, where the talk window that
+    // follows does not reach: most of that strip changes colour.
+    int changed = 0;
+    for (int frame = 1620; frame <= 1640; frame += 2) {
       const auto shot = Shot(out.Path(), frame);
-      words = std::max(words, Count(shot, {440, 200, 660, 290}, White));
       int differing = 0;
-      for (int y = 380; y < 720; y += 4) {
-        for (int x = 640; x < 960; x += 4) {
+      for (int y = 400; y < 720; y += 4) {
+        for (int x = 0; x < 64; x += 4) {
           const std::uint32_t a = Rgb(shot, x, y), b = Rgb(battle, x, y);
           int distance = 0;
           for (int shift : {0, 8, 16})
@@ -87,12 +96,11 @@ TEST(BattleScreenRunTest, TheBridgeBattleShowsItsWindowsBoardsAndCutins) {
       }
       changed = std::max(changed, differing);
     }
-    EXPECT_GT(words, 120);
-    EXPECT_GT(changed, 80 * 85 / 3);  // a third of the sampled points
+    EXPECT_GT(changed, 16 * 80 / 2);  // half of the sampled points
   }
   {
     SCOPED_TRACE("paused: the pause panel and the status sheet");
-    const auto paused = Shot(out.Path(), 1640);
+    const auto paused = Shot(out.Path(), 1700);
     // "標準", the chosen speed, in cyan above the group panel (which rests
     // on the mini-map).
     EXPECT_GT(Count(paused, {880, 488, 950, 520}, Cyan), 10);

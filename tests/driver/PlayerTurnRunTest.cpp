@@ -5,11 +5,13 @@
 // territory's roster, war on the first turn is refused, the turn ends and
 // the computer powers' phases pass (a friendship they propose is declined,
 // their notices confirmed, their attack on 湖畔の町 watched and fought to its
-// end: the town holds), war is declared on 鉄の砦 and a troop of 湖畔の町
-// sorties from the war window: it marches, its siege is watched, its result
-// (the fort held) shown. The turn ends again, ガルド帝国 takes 湖畔の町 in a
-// second watched battle, and each new turn begins with its automatic save.
-// On the third turn the strategy windows are reached from the command menu and the
+// end with the town's troops held in place from the troop panel: the town
+// holds), war is declared on 鉄の砦 and a troop of 湖畔の町 sorties from the
+// war window: it marches, its siege is watched, its result (the fort held)
+// shown. The turn ends again; 湖畔の町 is attacked again and its troops
+// retreat from the troop panel (the town falls); each new turn begins with
+// its automatic save. On the
+// third turn the strategy windows are reached from the command menu and the
 // rosters: the hiring windows with the employer list, the status window with
 // its hiring and shop buttons, the tool window and its persons list. Each
 // step is checked on its screenshot. The help window stands in the top-left
@@ -60,9 +62,10 @@ TEST(PlayerTurnRunTest, APlayersGameByInput) {
   sceneplay::PrepareRoot(root.Path(), true);
   ASSERT_NO_FATAL_FAILURE(sceneplay::RunFrames(
       root.Path(), out.Path(),
-      testsupport::SourceDir() / "tests" / "driver" / "inputs" / "player_turn.txt", 11260,
-      "880-1100/10,1250-1330/10,4310,4340,4430,4700,7500,10750,10830,10860,10900,10940,11010,"
-      "11050,11090,11130,11170,11180,11220,11260"));
+      testsupport::SourceDir() / "tests" / "driver" / "inputs" / "player_turn.txt", 10140,
+      "880-1100/10,1250-1330/"
+      "10,4310,4340,4430,4700,7780,9375,9580,9630,9710,9740,9780,9820,9890,9930,"
+      "9970,10010,10050,10060,10100,10140"));
   const auto world = Decode(root.Path() / "a_default" / "image" / "world.png");
   const auto at = [&out](int frame) { return Shot(out.Path(), frame); };
   {
@@ -110,16 +113,23 @@ TEST(PlayerTurnRunTest, APlayersGameByInput) {
     // 1:1), and its result stands alone in the middle of the map again.
     EXPECT_TRUE(sceneplay::MapOrigin(at(4430), world).has_value());
     EXPECT_FALSE(sceneplay::MapOrigin(at(4700), world).has_value());
-    const auto result = at(7500);
+    const auto result = at(7780);
     const auto origin = sceneplay::MapOrigin(result, world);
     ASSERT_TRUE(origin.has_value());
     EXPECT_GT(Differing(result, world, {330, 320, 630, 400}, origin->first, origin->second), 10000);
     EXPECT_LT(Differing(result, world, {330, 430, 630, 480}, origin->first, origin->second),
               300 * 50 / 5);
   }
-  // The third turn's view follows the computer powers' wars: its map origin
+  {
+    SCOPED_TRACE("the town's troops retreat from the troop panel and its battle ends");
+    // The question over the battle field; the strategy map back at once
+    // (the town's troops standing would fight on for thousands of frames).
+    EXPECT_FALSE(sceneplay::MapOrigin(at(9375), world).has_value());
+    EXPECT_TRUE(sceneplay::MapOrigin(at(9580), world).has_value());
+  }
+  // The third turn's view stands higher than the first's: its map origin
   // is read off the map once the hiring windows are closed.
-  const auto turn3 = sceneplay::MapOrigin(at(10860), world);
+  const auto turn3 = sceneplay::MapOrigin(at(9740), world);
   ASSERT_TRUE(turn3.has_value());
   const int originX = turn3->first, originY = turn3->second;
   // A box of the first turn's screen, moved to where the same map pixels
@@ -144,7 +154,7 @@ TEST(PlayerTurnRunTest, APlayersGameByInput) {
     EXPECT_NE(testsupport::ReadBytes(log).find("player selen, hero orlen, turn 2"),
               std::string::npos)
         << testsupport::ReadBytes(log);
-    EXPECT_GT(Differing(at(10750), world, {700, 460, 940, 700}, originX, originY), 20000);
+    EXPECT_GT(Differing(at(9630), world, {700, 460, 940, 700}, originX, originY), 20000);
   }
   // The map under two places: the lake right of the capital's road, and the
   // plain left of it.
@@ -153,28 +163,28 @@ TEST(PlayerTurnRunTest, APlayersGameByInput) {
     SCOPED_TRACE("the command menu opens the realm's hiring window and the employer list");
     // The hiring window in the middle, the employer list left of it; a right
     // click inside the hiring window closes both (and the turn's rings).
-    EXPECT_GT(Differing(at(10830), world, lake, originX, originY), 20000);
-    EXPECT_GT(Differing(at(10830), world, plain, originX, originY), 20000);
-    EXPECT_EQ(Differing(at(10860), world, lake, originX, originY), 0);
-    EXPECT_EQ(Differing(at(10860), world, plain, originX, originY), 0);
+    EXPECT_GT(Differing(at(9710), world, lake, originX, originY), 20000);
+    EXPECT_GT(Differing(at(9710), world, plain, originX, originY), 20000);
+    EXPECT_EQ(Differing(at(9740), world, lake, originX, originY), 0);
+    EXPECT_EQ(Differing(at(9740), world, plain, originX, originY), 0);
   }
   {
     SCOPED_TRACE("a right click on an own territory opens its hiring window");
-    EXPECT_GT(Differing(at(10900), world, lake, originX, originY), 20000);
-    EXPECT_EQ(Differing(at(10940), world, lake, originX, originY), 0);
+    EXPECT_GT(Differing(at(9780), world, lake, originX, originY), 20000);
+    EXPECT_EQ(Differing(at(9820), world, lake, originX, originY), 0);
   }
   {
     SCOPED_TRACE("a roster's unit opens the status window, its buttons hiring and the shop");
     // The status window at the top left, opposite the roster; the unit's
     // hiring window right of it; the shop over both.
-    EXPECT_GT(Differing(at(11050), at(11010), {10, 120, 400, 440}), 50000);
-    EXPECT_GT(Differing(at(11090), at(11050), {420, 10, 740, 470}), 50000);
-    EXPECT_GT(Differing(at(11170), at(11130), {130, 60, 830, 660}), 100000);
+    EXPECT_GT(Differing(at(9930), at(9890), {10, 120, 400, 440}), 50000);
+    EXPECT_GT(Differing(at(9970), at(9930), {420, 10, 740, 470}), 50000);
+    EXPECT_GT(Differing(at(10050), at(10010), {130, 60, 830, 660}), 100000);
   }
   {
     SCOPED_TRACE("the tool window opens the persons list");
-    EXPECT_GT(Differing(at(11220), at(11180), {320, 195, 640, 525}), 50000);
-    EXPECT_GT(Differing(at(11260), at(11220), {110, 130, 850, 590}), 100000);
+    EXPECT_GT(Differing(at(10100), at(10060), {320, 195, 640, 525}), 50000);
+    EXPECT_GT(Differing(at(10140), at(10100), {110, 130, 850, 590}), 100000);
   }
 }
 

@@ -437,7 +437,7 @@ TEST(ScenePathRunTest, ALoneHeroExploresTheRuinsFloorByFloor) {
     }
   }
   const auto world =
-      RunFromOpening(root.Path(), out.Path(), lines, 10500, "1950,2000,2150,3000,6000,8000,10500");
+      RunFromOpening(root.Path(), out.Path(), lines, 10500, "1950,2000,2150,3000,6000,8400,10500");
   ASSERT_NE(world, nullptr);
 
   // His turn centres the view on the ruins (their icon's centre at
@@ -460,7 +460,7 @@ TEST(ScenePathRunTest, ALoneHeroExploresTheRuinsFloorByFloor) {
   const auto first = Shot(out.Path(), 2150);
   const auto later = Shot(out.Path(), 3000);
   const auto second = Shot(out.Path(), 6000);
-  const auto third = Shot(out.Path(), 8000);
+  const auto third = Shot(out.Path(), 8400);
   ASSERT_TRUE(first && later && second && third);
   for (const auto& floor : {first, later, second, third}) EXPECT_LT(MeanBrightness(floor), 90.0);
   EXPECT_GT(MeanBrightness(world), 100.0);

@@ -66,10 +66,9 @@ bool IsSelectionClick(std::int32_t width, std::int32_t height) {
 
 void Player::HandleBattleInput() {
   if (mouse == nullptr) return;
-  // The own side's commander step (for its automatic and computer-led
-  // troops) is not run yet: the default scenario's played game
-  // (tests/driver/PlayerTurnRunTest) follows a first battle that the
-  // player's troops fight without it.
+  // The own side's commander leads the troops that act on their own
+  // (automatic units, troops under computer control).
+  if (!root.task.IsLocked() && !root.task.paused) Enemy::Act();
   if (DragScroll()) return;
   if (EdgeScroll()) {
     if (!troops.empty()) {

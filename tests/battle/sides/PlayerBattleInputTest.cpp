@@ -1,8 +1,8 @@
 // The player's battle input on the fixture battle: what a click is and
 // what a selection is, where troops go in two lines, the lock-on marker's
-// and the formation flash's timing, the selection by remaining life, and
-// the number keys reaching the stored groups, and the retreat the troop
-// panel's question orders.
+// and the formation flash's timing, the selection by remaining life, the
+// number keys reaching the stored groups, the side's commander leading the
+// automatic troops, and the retreat the troop panel's question orders.
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 #include <set>
 
 #include "BattleFixture.h"
-#include "battle/field/input/NewGameMouse.h"
 #include "battle/field/dungeon/DungeonObjects.h"
+#include "battle/field/input/NewGameMouse.h"
 #include "battle/sides/CommanderLinks.h"
 #include "battle/sides/Player.h"
 #include "battle/sides/PlayerFormation.h"
@@ -391,6 +391,30 @@ TEST_F(PlayerBattleInputTest, ThePanelLaysOutAtMost200Items) {
   EXPECT_FALSE(panel.retreatShown) << "a unit selection has no retreat button";
   EXPECT_EQ(panel.ContentHeight(), TroopWnd::ContentHeightFor(190));
   panel.Attach(nullptr, nullptr);
+}
+
+TEST_F(PlayerBattleInputTest, TheSidesCommanderLeadsTheAutomaticTroopsButNotWhilePaused) {
+  player_->attacking = true;
+  player_->opponent = blue_.get();
+  blue_->opponent = player_.get();
+  Unit* automatic = Place(*player_, redPower_, "fighter", 200, 200);
+  automatic->isAuto = true;
+  Unit* held = Place(*player_, redPower_, "fighter", 200, 400);
+  Place(*blue_, bluePower_, "fighter", 1200, 300);
+  player_->Enemy::StartBattle();
+  const auto frames = [&](std::int32_t n) {
+    for (std::int32_t i = 0; i < n; ++i) {
+      player_->HandleBattleInput();
+      RunFrames(1);
+    }
+  };
+  manager_.task.paused = true;
+  frames(300);
+  EXPECT_EQ(automatic->troop->goalUnit, nullptr) << "paused: no decision";
+  manager_.task.paused = false;
+  frames(300);
+  EXPECT_NE(automatic->troop->goalUnit, nullptr) << "the commander sent the automatic troop";
+  EXPECT_EQ(held->troop->goalUnit, nullptr) << "a troop the player holds is the player's";
 }
 
 // The combat code's retreat, as far as the order goes: the unit is on its
