@@ -1,5 +1,8 @@
 #include "script/tree/ScriptArena.h"
 
+#include <sys/mman.h>
+
+#include <cstdlib>
 #include <mutex>
 #include <vector>
 
@@ -33,6 +36,14 @@ class BlockPool final : public std::pmr::memory_resource {
         return memory;
       }
     }
+    if (IsLarge(bytes, alignment)) {
+      void* memory = std::aligned_alloc(kLargePage, RoundedUp(bytes));
+      if (memory == nullptr) throw std::bad_alloc();
+      // Large pages: the arena's first writes fault once per 2 MB instead
+      // of once per 4 KB (a hint; the system may ignore it).
+      madvise(memory, RoundedUp(bytes), MADV_HUGEPAGE);
+      return memory;
+    }
     return ::operator new(bytes, std::align_val_t(alignment));
   }
 
@@ -45,7 +56,19 @@ class BlockPool final : public std::pmr::memory_resource {
         return;
       }
     }
+    if (IsLarge(bytes, alignment)) {
+      std::free(memory);
+      return;
+    }
     ::operator delete(memory, bytes, std::align_val_t(alignment));
+  }
+
+  static constexpr std::size_t kLargePage = std::size_t{2} << 20;
+  static bool IsLarge(std::size_t bytes, std::size_t alignment) {
+    return bytes >= kLargePage / 2 && alignment <= kLargePage;
+  }
+  static std::size_t RoundedUp(std::size_t bytes) {
+    return (bytes + kLargePage - 1) / kLargePage * kLargePage;
   }
 
   bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override {

@@ -9,7 +9,7 @@
 namespace {
 
 constexpr std::size_t kPiece = 4096;
-constexpr std::size_t kPieces = 600;  // more than the first few blocks
+constexpr std::size_t kPieces = 1600;  // past the first blocks, into the large ones
 
 struct Filled {
   ScriptArena::Ref arena = ScriptArena::Create();
