@@ -1,6 +1,10 @@
 #include "battle/sides/SideQueries.h"
 
+#include <algorithm>
+
+#include "battle/sides/Enemy.h"
 #include "battle/sides/Person.h"
+#include "battle/sides/SimulatedFight.h"
 #include "battle/units/Troop.h"
 #include "battle/units/Unit.h"
 #include "flow/GameEvent.h"
@@ -43,6 +47,14 @@ Person* SideQueries::SideOf(std::int32_t number) const {
   }
 }
 
+const Person* SideQueries::Queried(std::int32_t number) const {
+  if (unwatched_ != nullptr && unwatched_->Simulation().IsRunning()) {
+    if (number == 2) return unwatched_->Defender();
+    if (number == 4) return unwatched_->Attacker();
+  }
+  return SideOf(number);
+}
+
 std::optional<BattleUnitInfo> SideQueries::FindUnitByDefinition(const std::string& name) const {
   const Unit* unit = ::FindUnitByDefinition(flow_, name, IsDead);
   if (unit == nullptr) return std::nullopt;
@@ -59,7 +71,7 @@ std::vector<BattleUnitInfo> SideQueries::FindUnitsByDefinition(const std::string
 
 std::vector<BattleUnitInfo> SideQueries::LivingUnits(std::int32_t side) const {
   std::vector<BattleUnitInfo> living;
-  if (const Person* person = SideOf(side)) {
+  if (const Person* person = Queried(side)) {
     for (const Unit* unit : person->units) {
       if (!unit->dead) living.push_back(InfoOf(*unit));
     }
@@ -68,18 +80,23 @@ std::vector<BattleUnitInfo> SideQueries::LivingUnits(std::int32_t side) const {
 }
 
 bool SideQueries::IsSideDefeated(std::int32_t side) const {
-  const Person* person = SideOf(side);
+  const Person* person = Queried(side);
   return person == nullptr || person->IsDefeated();
 }
 
 std::int32_t SideQueries::SideUnitCount(std::int32_t side) const {
-  const Person* person = SideOf(side);
+  const Person* person = Queried(side);
   return person != nullptr ? person->UnitCount() : 0;
 }
 
 bool SideQueries::IsAnyUnitBusy(std::int32_t side) const {
-  const Person* person = SideOf(side);
+  const Person* person = Queried(side);
   return person != nullptr && person->IsAnyUnitBusy();
+}
+
+std::int32_t SideQueries::PendingReinforcements() const {
+  if (unwatched_ == nullptr || !unwatched_->Simulation().IsRunning()) return 0;
+  return std::max(unwatched_->Simulation().DefeatDelay(), 0);
 }
 
 bool SideQueries::IsBattleRunning() const {

@@ -16,6 +16,7 @@
 
 class GameEvent;
 class Person;
+class SimulatedFight;
 
 class SideQueries : public BattleQueries, public FieldFlow {
  public:
@@ -29,6 +30,9 @@ class SideQueries : public BattleQueries, public FieldFlow {
   bool IsSideDefeated(std::int32_t side) const override;
   std::int32_t SideUnitCount(std::int32_t side) const override;
   bool IsAnyUnitBusy(std::int32_t side) const override;
+  // While the unwatched battle runs, its hold on a defeated side's end;
+  // else none.
+  std::int32_t PendingReinforcements() const override;
 
   bool IsBattleRunning() const override;
   FieldSide* EnemySide() const override;
@@ -37,7 +41,17 @@ class SideQueries : public BattleQueries, public FieldFlow {
   // The controller of a side number; null for another number.
   Person* SideOf(std::int32_t number) const;
 
+  // The unwatched battle (null: none): while it runs, its two commanders
+  // answer for sides 2 and 4, so that a battle condition sees the units
+  // that really fight.
+  void SetUnwatched(const SimulatedFight* fight) { unwatched_ = fight; }
+
  private:
+  // The side a condition asks about: the unwatched battle's commander while
+  // it runs, else the game's side.
+  const Person* Queried(std::int32_t number) const;
+
   GameEvent& flow_;
   std::array<Person*, 3> sides_;
+  const SimulatedFight* unwatched_ = nullptr;
 };
