@@ -115,7 +115,12 @@ class Audit {
  public:
   Audit(AuditResult& result, const char* name, const char* header, I& installed)
       : result_(result), name_(name), header_(header), installed_(installed) {}
+  // Only some operations: those another installed object hands on to this
+  // one (the count of the interface is not checked).
+  Audit(AuditResult& result, const char* name, I& installed)
+      : result_(result), name_(name), installed_(installed) {}
   ~Audit() {
+    if (header_.empty()) return;
     const int declared = DeclaredOperations(header_, name_);
     if (declared != checked_) {
       result_.miscounted.push_back(name_ + ": " + std::to_string(checked_) + " checked, " +
@@ -563,6 +568,25 @@ TEST_F(InstalledServicesTest, NoInstalledServiceAnswersWithItsDefault) {
     a.Check("StartBattle", &BattleQueries::StartBattle);
     a.Check("ResolveBattle", &BattleQueries::ResolveBattle);
     a.Check("UpdateBattle", &BattleQueries::UpdateBattle);
+  }
+  {
+    // The flow hands what it is asked of the battle units and sides on to
+    // the units' queries: those must answer too.
+    Audit<BattleQueries> a(audit, "BattleQueries (the units' queries)",
+                           game.gameEvent.BattleAnswers().Units());
+    a.Check("FindUnit", &BattleQueries::FindUnit);
+    a.Check("FindUnitByDefinition", &BattleQueries::FindUnitByDefinition);
+    a.Check("FindUnitsByDefinition", &BattleQueries::FindUnitsByDefinition);
+    a.Check("LivingUnits", &BattleQueries::LivingUnits);
+    a.Check("UnitsInRect", &BattleQueries::UnitsInRect);
+    a.Check("AddUnitSkill", &BattleQueries::AddUnitSkill);
+    a.Check("RemoveUnitSkill", &BattleQueries::RemoveUnitSkill);
+    a.Check("IsSideDefeated", &BattleQueries::IsSideDefeated);
+    a.Check("SideUnitCount", &BattleQueries::SideUnitCount);
+    a.Check("IsAnyUnitBusy", &BattleQueries::IsAnyUnitBusy);
+    a.Check("PendingReinforcements", &BattleQueries::PendingReinforcements);
+    a.Check("SkillsInFlight", &BattleQueries::SkillsInFlight);
+    a.Check("ToStage", &BattleQueries::ToStage);
   }
   {
     Audit<ScreenServices> a(audit, "ScreenServices", "src/event/services/ScreenServices.h",
