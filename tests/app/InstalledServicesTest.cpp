@@ -55,6 +55,8 @@
 #include "event/services/TroopOrders.h"
 #include "event/services/TurnQueries.h"
 #include "flow/FlowParts.h"
+#include "flow/WarDeclaration.h"
+#include "flow/dungeon/DungeonExpedition.h"
 #include "flow/scene/SceneParts.h"
 #include "flow/turn/ComDecisions.h"
 #include "flow/turn/TurnScreens.h"
@@ -77,8 +79,7 @@ namespace {
 // Operations that still answer "nothing there" in the program, each with
 // the work that is to fill it. Remove a line when it is filled: the test
 // then checks the operation.
-const std::map<std::string, std::string> kFilledElsewhere = {
-};
+const std::map<std::string, std::string> kFilledElsewhere = {};
 
 struct AuditResult {
   std::vector<std::string> gaps;
@@ -568,6 +569,17 @@ TEST_F(InstalledServicesTest, NoInstalledServiceAnswersWithItsDefault) {
     a.Check("StartBattle", &BattleQueries::StartBattle);
     a.Check("ResolveBattle", &BattleQueries::ResolveBattle);
     a.Check("UpdateBattle", &BattleQueries::UpdateBattle);
+  }
+  {
+    Audit<WarDeclaration> a(audit, "WarDeclaration", "src/flow/WarDeclaration.h",
+                            TheWarDeclaration());
+    a.Check("SetupBattle", &WarDeclaration::SetupBattle);
+  }
+  {
+    Audit<DungeonFloors> a(audit, "DungeonFloors", "src/flow/dungeon/DungeonExpedition.h",
+                           game.gameEvent.dungeon.Floors());
+    a.Check("BuildFloor", &DungeonFloors::BuildFloor);
+    a.Check("RemoveFloorObjects", &DungeonFloors::RemoveFloorObjects);
   }
   {
     // The flow hands what it is asked of the battle units and sides on to
