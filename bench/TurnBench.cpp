@@ -239,7 +239,7 @@ void DefaultScenarioTurns(benchmark::State& state, bool deciding) {
   WatchedGame game;
   game.SetDeciding(deciding);
   const std::string scripts = SourceDir() + "/a_default/script/";
-  if (!game.ParseFolder(scripts)) {
+  if (!std::filesystem::is_directory(scripts) || !game.ParseFolder(scripts)) {
     state.SkipWithError("the default scenario does not load (run from the repository root)");
     return;
   }
