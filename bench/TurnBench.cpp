@@ -230,8 +230,9 @@ class WatchedGame {
 };
 
 std::string SourceDir() {
-  const char* dir = std::getenv("ENGINE_SOURCE_DIR");
-  return dir != nullptr ? dir : ".";
+  // The environment may point elsewhere; else the tree this was built from.
+  if (const char* dir = std::getenv("ENGINE_SOURCE_DIR")) return dir;
+  return ENGINE_SOURCE_DIR;
 }
 
 void DefaultScenarioTurns(benchmark::State& state, bool deciding) {
