@@ -147,6 +147,24 @@ class Audit {
   int checked_ = 0;
 };
 
+// What the flow asks of the battle units and sides and hands on to the
+// units' queries.
+void CheckUnitOperations(Audit<BattleQueries>& a) {
+  a.Check("FindUnit", &BattleQueries::FindUnit);
+  a.Check("FindUnitByDefinition", &BattleQueries::FindUnitByDefinition);
+  a.Check("FindUnitsByDefinition", &BattleQueries::FindUnitsByDefinition);
+  a.Check("LivingUnits", &BattleQueries::LivingUnits);
+  a.Check("UnitsInRect", &BattleQueries::UnitsInRect);
+  a.Check("AddUnitSkill", &BattleQueries::AddUnitSkill);
+  a.Check("RemoveUnitSkill", &BattleQueries::RemoveUnitSkill);
+  a.Check("IsSideDefeated", &BattleQueries::IsSideDefeated);
+  a.Check("SideUnitCount", &BattleQueries::SideUnitCount);
+  a.Check("IsAnyUnitBusy", &BattleQueries::IsAnyUnitBusy);
+  a.Check("PendingReinforcements", &BattleQueries::PendingReinforcements);
+  a.Check("SkillsInFlight", &BattleQueries::SkillsInFlight);
+  a.Check("ToStage", &BattleQueries::ToStage);
+}
+
 class InstalledServicesTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -543,24 +561,12 @@ TEST_F(InstalledServicesTest, NoInstalledServiceAnswersWithItsDefault) {
   {
     Audit<BattleQueries> a(audit, "BattleQueries", "src/event/services/BattleQueries.h",
                            game.gameEvent.Battle());
-    a.Check("FindUnit", &BattleQueries::FindUnit);
-    a.Check("FindUnitByDefinition", &BattleQueries::FindUnitByDefinition);
-    a.Check("FindUnitsByDefinition", &BattleQueries::FindUnitsByDefinition);
-    a.Check("LivingUnits", &BattleQueries::LivingUnits);
-    a.Check("UnitsInRect", &BattleQueries::UnitsInRect);
-    a.Check("AddUnitSkill", &BattleQueries::AddUnitSkill);
-    a.Check("RemoveUnitSkill", &BattleQueries::RemoveUnitSkill);
-    a.Check("IsSideDefeated", &BattleQueries::IsSideDefeated);
-    a.Check("SideUnitCount", &BattleQueries::SideUnitCount);
-    a.Check("IsAnyUnitBusy", &BattleQueries::IsAnyUnitBusy);
-    a.Check("PendingReinforcements", &BattleQueries::PendingReinforcements);
+    CheckUnitOperations(a);
     a.Check("ReinforcementPowers", &BattleQueries::ReinforcementPowers);
     a.Check("FrameCount", &BattleQueries::FrameCount);
     a.Check("RemainingTime", &BattleQueries::RemainingTime);
     a.Check("SetRemainingTime", &BattleQueries::SetRemainingTime);
     a.Check("ResetBattleTime", &BattleQueries::ResetBattleTime);
-    a.Check("SkillsInFlight", &BattleQueries::SkillsInFlight);
-    a.Check("ToStage", &BattleQueries::ToStage);
     a.Check("WarSpotName", &BattleQueries::WarSpotName);
     a.Check("IsDungeonRunning", &BattleQueries::IsDungeonRunning);
     a.Check("DungeonName", &BattleQueries::DungeonName);
@@ -586,19 +592,7 @@ TEST_F(InstalledServicesTest, NoInstalledServiceAnswersWithItsDefault) {
     // the units' queries: those must answer too.
     Audit<BattleQueries> a(audit, "BattleQueries (the units' queries)",
                            game.gameEvent.BattleAnswers().Units());
-    a.Check("FindUnit", &BattleQueries::FindUnit);
-    a.Check("FindUnitByDefinition", &BattleQueries::FindUnitByDefinition);
-    a.Check("FindUnitsByDefinition", &BattleQueries::FindUnitsByDefinition);
-    a.Check("LivingUnits", &BattleQueries::LivingUnits);
-    a.Check("UnitsInRect", &BattleQueries::UnitsInRect);
-    a.Check("AddUnitSkill", &BattleQueries::AddUnitSkill);
-    a.Check("RemoveUnitSkill", &BattleQueries::RemoveUnitSkill);
-    a.Check("IsSideDefeated", &BattleQueries::IsSideDefeated);
-    a.Check("SideUnitCount", &BattleQueries::SideUnitCount);
-    a.Check("IsAnyUnitBusy", &BattleQueries::IsAnyUnitBusy);
-    a.Check("PendingReinforcements", &BattleQueries::PendingReinforcements);
-    a.Check("SkillsInFlight", &BattleQueries::SkillsInFlight);
-    a.Check("ToStage", &BattleQueries::ToStage);
+    CheckUnitOperations(a);
   }
   {
     Audit<ScreenServices> a(audit, "ScreenServices", "src/event/services/ScreenServices.h",
