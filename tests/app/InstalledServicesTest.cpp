@@ -577,6 +577,17 @@ TEST_F(InstalledServicesTest, NoInstalledServiceAnswersWithItsDefault) {
     a.Check("UpdateBattle", &BattleQueries::UpdateBattle);
   }
   {
+    Audit<DungeonObjectLinks> a(audit, "DungeonObjectLinks",
+                                "src/battle/field/dungeon/DungeonLinks.h", TheDungeonObjectLinks());
+    a.Check("IsBattleRunning", &DungeonObjectLinks::IsBattleRunning);
+    a.Check("SetFloorCleared", &DungeonObjectLinks::SetFloorCleared);
+    a.Check("Notice", &DungeonObjectLinks::Notice);
+    a.Check("Talk", &DungeonObjectLinks::Talk);
+    a.Check("ScrollToCentre", &DungeonObjectLinks::ScrollToCentre);
+    a.Check("PlaySe", &DungeonObjectLinks::PlaySe);
+    a.Check("NearestSpotWithRoom", &DungeonObjectLinks::NearestSpotWithRoom);
+  }
+  {
     Audit<WarDeclaration> a(audit, "WarDeclaration", "src/flow/WarDeclaration.h",
                             TheWarDeclaration());
     a.Check("SetupBattle", &WarDeclaration::SetupBattle);
