@@ -64,7 +64,7 @@ TEST(PlayerTurnRunTest, APlayersGameByInput) {
       root.Path(), out.Path(),
       testsupport::SourceDir() / "tests" / "driver" / "inputs" / "player_turn.txt", 10140,
       "880-1100/10,1250-1330/"
-      "10,4310,4340,4430,4700,7780,9375,9580,9630,9710,9740,9780,9820,9890,9930,"
+      "10,4310,4340,4430,4700,7900,9375,9580,9630,9710,9740,9780,9820,9890,9930,"
       "9970,10010,10050,10060,10100,10140"));
   const auto world = Decode(root.Path() / "a_default" / "image" / "world.png");
   const auto at = [&out](int frame) { return Shot(out.Path(), frame); };
@@ -113,7 +113,7 @@ TEST(PlayerTurnRunTest, APlayersGameByInput) {
     // 1:1), and its result stands alone in the middle of the map again.
     EXPECT_TRUE(sceneplay::MapOrigin(at(4430), world).has_value());
     EXPECT_FALSE(sceneplay::MapOrigin(at(4700), world).has_value());
-    const auto result = at(7780);
+    const auto result = at(7900);
     const auto origin = sceneplay::MapOrigin(result, world);
     ASSERT_TRUE(origin.has_value());
     EXPECT_GT(Differing(result, world, {330, 320, 630, 400}, origin->first, origin->second), 10000);
