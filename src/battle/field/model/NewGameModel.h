@@ -194,6 +194,10 @@ class NewGameModel : public GameModel {
   // portalRuleStarts_[i + 1]), in the region's link order.
   std::vector<PortalRule> portalRules_;
   std::vector<std::uint32_t> portalRuleStarts_;
+  // The same links four at a time: region i's are portalGroups_[
+  // portalGroupStarts_[i] .. portalGroupStarts_[i + 1]).
+  std::vector<PortalGroup> portalGroups_;
+  std::vector<std::uint32_t> portalGroupStarts_;
   // The region search: what it knows of each region, small and in one
   // entry so that a step touches little memory, and the queue (first in,
   // first out; a region may be queued again). An entry not reached in this

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <optional>
 #include <tuple>
@@ -247,7 +248,32 @@ void NewGameModel::BuildPortalRules() {
     for (const RegionLink& link : region->links) portalRules_.push_back(PortalRule::Of(link));
     portalRuleStarts_.push_back(static_cast<std::uint32_t>(portalRules_.size()));
   }
+  // Filling links lead to the stand-in entry past the regions.
+  const auto standIn = static_cast<std::int32_t>(regions_.size());
+  portalGroups_.clear();
+  portalGroupStarts_.assign(1, 0);
+  for (std::size_t r = 0; r < regions_.size(); ++r) {
+    for (std::uint32_t i = portalRuleStarts_[r]; i < portalRuleStarts_[r + 1];
+         i += PortalGroup::kLanes) {
+      PortalGroup group;
+      for (std::size_t lane = 0; lane < PortalGroup::kLanes; ++lane) {
+        group.neighbour[lane] = standIn;
+        if (i + lane >= portalRuleStarts_[r + 1]) continue;
+        const PortalRule& rule = portalRules_[i + lane];
+        group.neighbour[lane] = rule.neighbour;
+        group.low[2 * lane] = rule.lowX;
+        group.low[2 * lane + 1] = rule.lowY;
+        group.high[2 * lane] = rule.highX;
+        group.high[2 * lane + 1] = rule.highY;
+      }
+      portalGroups_.push_back(group);
+    }
+    portalGroupStarts_.push_back(static_cast<std::uint32_t>(portalGroups_.size()));
+  }
   searchStates_.assign(regions_.size() + 1, RegionSearchState{});
+  // No step is cheaper than minus infinity or has fewer hops than the least.
+  searchStates_.back() = {-std::numeric_limits<double>::infinity(),
+                          std::numeric_limits<std::int32_t>::min(), 0};
   searchSettled_.assign(regions_.size() + 1, 0);
   searchTouched_ = 0;
 }
@@ -255,6 +281,8 @@ void NewGameModel::BuildPortalRules() {
 void NewGameModel::FreePathGraph() {
   portalRules_.clear();
   portalRuleStarts_.clear();
+  portalGroups_.clear();
+  portalGroupStarts_.clear();
   regions_.clear();
   blocked_.clear();
   coarseBlocked_.clear();

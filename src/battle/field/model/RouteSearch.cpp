@@ -2,9 +2,15 @@
 // blocks of both ends.
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstddef>
 #include <functional>
 #include <limits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "battle/field/FieldActors.h"
 #include "battle/field/FieldGeometry.h"
@@ -29,6 +35,126 @@ double CellDistance(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int3
   const double dx = static_cast<double>(x1) - x0;
   const double dy = static_cast<double>(y1) - y0;
   return std::sqrt(dx * dx + dy * dy);
+}
+
+// A cell in 16 bits each way: x low, y high.
+std::uint32_t PackCell(std::int32_t x, std::int32_t y) {
+  return static_cast<std::uint32_t>(static_cast<std::uint16_t>(x)) |
+         (static_cast<std::uint32_t>(static_cast<std::uint16_t>(y)) << 16);
+}
+
+// Steps through links to a neighbour whose search entry is `target`: the
+// way costs `newCost` and crosses to `cell`. A step counts when its cost is
+// at most `bound`; the neighbour takes its cost and cell when cheaper, and
+// the least of its hops and `hops` when the step counts. Written without
+// branches: whether a step changes its neighbour is as good as random.
+// Bit 0 of the result: cheaper; bit 1: the neighbour changed.
+template <typename State>
+unsigned StepTo(State& target, double newCost, std::uint32_t cell, double bound,
+                std::int32_t hops) {
+  const State old = target;
+  const bool within = newCost <= bound;
+  const bool cheaper = within & (newCost < old.cost);
+  const bool fewerHops = within & (hops < old.hops);
+  // Selections by mask, so that the compiler cannot make them branches.
+  const std::uint64_t costBits = std::bit_cast<std::uint64_t>(old.cost);
+  const std::uint64_t cheaperMask = 0 - static_cast<std::uint64_t>(cheaper);
+  target.cost = std::bit_cast<double>(
+      costBits ^ ((costBits ^ std::bit_cast<std::uint64_t>(newCost)) & cheaperMask));
+  const std::int32_t fewerMask = 0 - static_cast<std::int32_t>(fewerHops);
+  target.hops = old.hops ^ ((old.hops ^ hops) & fewerMask);
+  target.entry = old.entry ^ ((old.entry ^ cell) & static_cast<std::uint32_t>(cheaperMask));
+  return static_cast<unsigned>(cheaper) | static_cast<unsigned>(cheaper | fewerHops) << 1;
+}
+
+// The steps through one group of four links from a region entered at
+// `entry` (a cell in the map: x in the low 16 bits, y in the high) at cost
+// `from`, each as StepTo. The lanes' neighbours differ (a filling lane's
+// stand-in entry changes never). Returns by lane (bit i for lane i) the
+// steps cheaper in the low four bits and the neighbours changed in the
+// high four.
+template <typename State>
+unsigned StepGroup(const PortalGroup& group, std::uint32_t entry, double from, double bound,
+                   std::int32_t hops, State* states) {
+#if defined(__SSE2__)
+  static_assert(sizeof(State) == 16 && offsetof(State, hops) == 8 && offsetof(State, entry) == 12);
+  // Cells are 16-bit pairs: the clamp is a min and a max per half and the
+  // squared distance one multiply-add, exact in integers; the costs two
+  // lanes at a time, the same doubles as one at a time.
+  const __m128i at = _mm_set1_epi32(static_cast<std::int32_t>(entry));
+  const __m128i low = _mm_load_si128(reinterpret_cast<const __m128i*>(group.low));
+  const __m128i high = _mm_load_si128(reinterpret_cast<const __m128i*>(group.high));
+  const __m128i to = _mm_max_epi16(low, _mm_min_epi16(at, high));
+  const __m128i d = _mm_sub_epi16(to, at);
+  const __m128i squares = _mm_madd_epi16(d, d);
+  const __m128d base = _mm_set1_pd(from);
+  const __m128d cost01 = _mm_add_pd(base, _mm_sqrt_pd(_mm_cvtepi32_pd(squares)));
+  const __m128d cost23 =
+      _mm_add_pd(base, _mm_sqrt_pd(_mm_cvtepi32_pd(_mm_shuffle_epi32(squares, 0xEE))));
+  // The four entries whole: cost, then hops and cell.
+  __m128i* const at0 = reinterpret_cast<__m128i*>(states + group.neighbour[0]);
+  __m128i* const at1 = reinterpret_cast<__m128i*>(states + group.neighbour[1]);
+  __m128i* const at2 = reinterpret_cast<__m128i*>(states + group.neighbour[2]);
+  __m128i* const at3 = reinterpret_cast<__m128i*>(states + group.neighbour[3]);
+  const __m128i old0 = _mm_loadu_si128(at0), old1 = _mm_loadu_si128(at1);
+  const __m128i old2 = _mm_loadu_si128(at2), old3 = _mm_loadu_si128(at3);
+  const __m128d oldCost01 = _mm_castsi128_pd(_mm_unpacklo_epi64(old0, old1));
+  const __m128d oldCost23 = _mm_castsi128_pd(_mm_unpacklo_epi64(old2, old3));
+  const __m128 rest01 = _mm_castsi128_ps(_mm_unpackhi_epi64(old0, old1));
+  const __m128 rest23 = _mm_castsi128_ps(_mm_unpackhi_epi64(old2, old3));
+  const __m128i oldHops = _mm_castps_si128(_mm_shuffle_ps(rest01, rest23, _MM_SHUFFLE(2, 0, 2, 0)));
+  const __m128i oldCells =
+      _mm_castps_si128(_mm_shuffle_ps(rest01, rest23, _MM_SHUFFLE(3, 1, 3, 1)));
+  const __m128d limit = _mm_set1_pd(bound);
+  const __m128d within01 = _mm_cmple_pd(cost01, limit);
+  const __m128d within23 = _mm_cmple_pd(cost23, limit);
+  const __m128d cheaper01 = _mm_and_pd(within01, _mm_cmplt_pd(cost01, oldCost01));
+  const __m128d cheaper23 = _mm_and_pd(within23, _mm_cmplt_pd(cost23, oldCost23));
+  // The 64-bit lane masks as 32-bit ones.
+  const auto narrow = [](__m128d a, __m128d b) {
+    return _mm_castps_si128(
+        _mm_shuffle_ps(_mm_castpd_ps(a), _mm_castpd_ps(b), _MM_SHUFFLE(2, 0, 2, 0)));
+  };
+  const __m128i within = narrow(within01, within23);
+  const __m128i cheaper = narrow(cheaper01, cheaper23);
+  const __m128i newHops = _mm_set1_epi32(hops);
+  const __m128i fewerHops = _mm_and_si128(within, _mm_cmpgt_epi32(oldHops, newHops));
+  const auto pick = [](__m128i mask, __m128i a, __m128i b) {
+    return _mm_or_si128(_mm_and_si128(mask, a), _mm_andnot_si128(mask, b));
+  };
+  const auto pickCost = [](__m128d mask, __m128d a, __m128d b) {
+    return _mm_castpd_si128(_mm_or_pd(_mm_and_pd(mask, a), _mm_andnot_pd(mask, b)));
+  };
+  const __m128i keptHops = pick(fewerHops, newHops, oldHops);
+  const __m128i keptCells = pick(cheaper, to, oldCells);
+  const __m128i keptCost01 = pickCost(cheaper01, cost01, oldCost01);
+  const __m128i keptCost23 = pickCost(cheaper23, cost23, oldCost23);
+  const __m128i kept01 = _mm_unpacklo_epi32(keptHops, keptCells);
+  const __m128i kept23 = _mm_unpackhi_epi32(keptHops, keptCells);
+  _mm_storeu_si128(at0, _mm_unpacklo_epi64(keptCost01, kept01));
+  _mm_storeu_si128(at1, _mm_unpackhi_epi64(keptCost01, kept01));
+  _mm_storeu_si128(at2, _mm_unpacklo_epi64(keptCost23, kept23));
+  _mm_storeu_si128(at3, _mm_unpackhi_epi64(keptCost23, kept23));
+  return static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(cheaper)) |
+                               _mm_movemask_ps(_mm_castsi128_ps(_mm_or_si128(cheaper, fewerHops)))
+                                   << 4);
+#else
+  const std::int32_t x = static_cast<std::int16_t>(entry);
+  const std::int32_t y = static_cast<std::int16_t>(entry >> 16);
+  unsigned result = 0;
+  for (std::size_t lane = 0; lane < PortalGroup::kLanes; ++lane) {
+    const std::int32_t px = std::max<std::int32_t>(group.low[2 * lane],
+                                                   std::min<std::int32_t>(x, group.high[2 * lane]));
+    const std::int32_t py = std::max<std::int32_t>(
+        group.low[2 * lane + 1], std::min<std::int32_t>(y, group.high[2 * lane + 1]));
+    const double newCost =
+        from + std::sqrt(static_cast<double>((px - x) * (px - x) + (py - y) * (py - y)));
+    const unsigned step =
+        StepTo(states[group.neighbour[lane]], newCost, PackCell(px, py), bound, hops);
+    result |= (step & 1u) << lane | (step >> 1) << (lane + 4);
+  }
+  return result;
+#endif
 }
 
 }  // namespace
@@ -171,11 +297,16 @@ std::vector<IntPoint> NewGameModel::SearchRegions(Region* start, Region* goal, I
   states[startIndex].cost = 0;
   states[startIndex].hops = 0;
   double best = 2147483647.0;
+  // The highest double below the best: the bound for a step with more hops
+  // than the best's.
+  double belowBest = std::nextafter(best, -std::numeric_limits<double>::infinity());
   std::int32_t bestHops = 2147483647;
   bool found = false;
   if (queue.empty()) queue.resize(64);
   queue[0] = start->index;
   std::size_t tail = 1;
+  std::int32_t* slots = queue.data();
+  constexpr double kInfinity = std::numeric_limits<double>::infinity();
   for (std::size_t head = 0; head < tail; ++head) {
     const auto u = static_cast<std::size_t>(queue[head]);
     // Taken off before with the cost and hops it has now: every test below
@@ -192,49 +323,48 @@ std::vector<IntPoint> NewGameModel::SearchRegions(Region* start, Region* goal, I
       if (quick) break;
       best = std::min(best, cu);
       bestHops = std::min(bestHops, hu);
+      belowBest = std::nextafter(best, -kInfinity);
       continue;
     }
-    // Nothing is cheaper than the start, so it is taken off once.
-    const std::int32_t fromX = u == startIndex ? startCell.x : static_cast<std::int16_t>(su.entry);
-    const std::int32_t fromY =
-        u == startIndex ? startCell.y : static_cast<std::int16_t>(su.entry >> 16);
     const PortalRule* const rules = portalRules_.data() + portalRuleStarts_[u];
     const std::size_t links = portalRuleStarts_[u + 1] - portalRuleStarts_[u];
-    if (tail + links > queue.size()) queue.resize(2 * (tail + links));
-    std::int32_t* const slots = queue.data();
+    // A group's filling lanes write slots past the tail too.
+    if (tail + links + PortalGroup::kLanes > queue.size()) {
+      queue.resize(2 * (tail + links));
+      slots = queue.data();
+    }
     const std::int32_t hv = hu + 1;
     // A step counts when its cost is below the best, or equal to it with no
-    // more hops than the best's: at most the highest double below the best
-    // or at most the best.
-    const double bound =
-        bestHops < hv ? std::nextafter(best, -std::numeric_limits<double>::infinity()) : best;
-    // The steps of one turn do not see each other (each link leads to
-    // another region). Whether a step changes its region is as good as
-    // random, so it is not branched on: a step writes its findings into the
-    // region's entry or into a scratch entry, chosen by index, and the queue
-    // slot past the tail counts only when the step queues.
-    for (std::size_t i = 0; i < links; ++i) {
-      const PortalRule& rule = rules[i];
-      std::int32_t px = 0, py = 0;
-      rule.Point(fromX, fromY, px, py);
-      const double newCost = cu + CellDistance(fromX, fromY, px, py);
-      const auto v = static_cast<std::size_t>(rule.neighbour);
-      const RegionSearchState sv = states[v];
-      const bool within = newCost <= bound;
-      const bool cheaper = within & (newCost < sv.cost);
-      const bool changes = cheaper | (within & (hv < sv.hops));
-      const std::uint32_t entry =
-          static_cast<std::uint32_t>(static_cast<std::uint16_t>(px)) |
-          (static_cast<std::uint32_t>(static_cast<std::uint16_t>(py)) << 16);
-      // Selections by mask, so that the compiler cannot make them branches.
-      const std::size_t target = count ^ ((v ^ count) & (std::size_t{0} - changes));
-      const std::uint32_t keepEntry = sv.entry ^ ((sv.entry ^ entry) & (0u - cheaper));
-      // Written to the region only when the step changes it, and then a
-      // cheaper step is the lower cost.
-      states[target] = {std::min(newCost, sv.cost), std::min(sv.hops, hv), keepEntry};
-      settled[target] = 0;
-      slots[tail] = rule.neighbour;
-      tail += static_cast<std::size_t>(cheaper);
+    // more hops than the best's.
+    const double bound = bestHops < hv ? belowBest : best;
+    if (u == startIndex) {
+      // Nothing is cheaper than the start, so it is taken off once. Its
+      // cell may lie outside the map: distances in doubles.
+      for (std::size_t i = 0; i < links; ++i) {
+        const PortalRule& rule = rules[i];
+        const auto v = static_cast<std::size_t>(rule.neighbour);
+        std::int32_t px = 0, py = 0;
+        rule.Point(startCell.x, startCell.y, px, py);
+        const unsigned step = StepTo(states[v], cu + CellDistance(startCell.x, startCell.y, px, py),
+                                     PackCell(px, py), bound, hv);
+        settled[v] &= static_cast<std::uint8_t>(~step >> 1 & 1u);
+        slots[tail] = rule.neighbour;
+        tail += step & 1u;
+      }
+      continue;
+    }
+    // Entry cells lie in the map (16 bits each way): the squared distance is
+    // an exact integer, as it is in doubles. Four links at a time.
+    const PortalGroup* group = portalGroups_.data() + portalGroupStarts_[u];
+    const PortalGroup* const groupsEnd = portalGroups_.data() + portalGroupStarts_[u + 1];
+    for (; group != groupsEnd; ++group) {
+      const unsigned steps = StepGroup(*group, su.entry, cu, bound, hv, states);
+      for (std::size_t lane = 0; lane < PortalGroup::kLanes; ++lane) {
+        const std::int32_t v = group->neighbour[lane];
+        settled[v] &= static_cast<std::uint8_t>(~steps >> (lane + 4) & 1u);
+        slots[tail] = v;
+        tail += steps >> lane & 1u;
+      }
     }
   }
   searchTouched_ = tail;
