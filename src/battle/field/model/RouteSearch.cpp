@@ -326,11 +326,12 @@ std::vector<IntPoint> NewGameModel::SearchRegions(Region* start, Region* goal, I
       belowBest = std::nextafter(best, -kInfinity);
       continue;
     }
-    const PortalRule* const rules = portalRules_.data() + portalRuleStarts_[u];
-    const std::size_t links = portalRuleStarts_[u + 1] - portalRuleStarts_[u];
-    // A group's filling lanes write slots past the tail too.
-    if (tail + links + PortalGroup::kLanes > queue.size()) {
-      queue.resize(2 * (tail + links));
+    const PortalGroup* group = portalGroups_.data() + portalGroupStarts_[u];
+    const PortalGroup* const groupsEnd = portalGroups_.data() + portalGroupStarts_[u + 1];
+    // Every lane writes the slot past the tail.
+    const auto lanes = static_cast<std::size_t>(groupsEnd - group) * PortalGroup::kLanes;
+    if (tail + lanes > queue.size()) {
+      queue.resize(2 * (tail + lanes));
       slots = queue.data();
     }
     const std::int32_t hv = hu + 1;
@@ -340,6 +341,8 @@ std::vector<IntPoint> NewGameModel::SearchRegions(Region* start, Region* goal, I
     if (u == startIndex) {
       // Nothing is cheaper than the start, so it is taken off once. Its
       // cell may lie outside the map: distances in doubles.
+      const PortalRule* const rules = portalRules_.data() + portalRuleStarts_[u];
+      const std::size_t links = portalRuleStarts_[u + 1] - portalRuleStarts_[u];
       for (std::size_t i = 0; i < links; ++i) {
         const PortalRule& rule = rules[i];
         const auto v = static_cast<std::size_t>(rule.neighbour);
@@ -354,17 +357,26 @@ std::vector<IntPoint> NewGameModel::SearchRegions(Region* start, Region* goal, I
       continue;
     }
     // Entry cells lie in the map (16 bits each way): the squared distance is
-    // an exact integer, as it is in doubles. Four links at a time.
-    const PortalGroup* group = portalGroups_.data() + portalGroupStarts_[u];
-    const PortalGroup* const groupsEnd = portalGroups_.data() + portalGroupStarts_[u + 1];
+    // an exact integer, as it is in doubles. Four links at a time; each
+    // lane's neighbour goes into the slot past the tail, which counts when
+    // the step is cheaper.
+    static_assert(PortalGroup::kLanes == 4);
     for (; group != groupsEnd; ++group) {
       const unsigned steps = StepGroup(*group, su.entry, cu, bound, hv, states);
-      for (std::size_t lane = 0; lane < PortalGroup::kLanes; ++lane) {
-        const std::int32_t v = group->neighbour[lane];
-        settled[v] &= static_cast<std::uint8_t>(~steps >> (lane + 4) & 1u);
-        slots[tail] = v;
-        tail += steps >> lane & 1u;
-      }
+      const std::int32_t* const v = group->neighbour;
+      const auto kept = static_cast<std::uint8_t>(~steps >> 4);
+      settled[v[0]] &= kept;
+      settled[v[1]] &= kept >> 1;
+      settled[v[2]] &= kept >> 2;
+      settled[v[3]] &= kept >> 3;
+      slots[tail] = v[0];
+      tail += steps & 1u;
+      slots[tail] = v[1];
+      tail += steps >> 1 & 1u;
+      slots[tail] = v[2];
+      tail += steps >> 2 & 1u;
+      slots[tail] = v[3];
+      tail += steps >> 3 & 1u;
     }
   }
   searchTouched_ = tail;
