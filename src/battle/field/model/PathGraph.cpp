@@ -161,6 +161,27 @@ RegionMap Merge(RegionMap regions, int mode) {
   return regions;
 }
 
+// The place of a cell along a Hilbert curve over a 32768 x 32768 grid:
+// cells near each other on the map are mostly near each other on the curve.
+std::uint64_t HilbertPlace(std::uint32_t x, std::uint32_t y) {
+  std::uint64_t place = 0;
+  for (std::uint32_t half = 1u << 14; half > 0; half >>= 1) {
+    const std::uint32_t rx = (x & half) != 0 ? 1 : 0;
+    const std::uint32_t ry = (y & half) != 0 ? 1 : 0;
+    place += static_cast<std::uint64_t>(half) * half * ((3 * rx) ^ ry);
+    if (ry == 0) {
+      if (rx == 1) {
+        x = half - 1 - (x & (half - 1));
+        y = half - 1 - (y & (half - 1));
+      }
+      std::swap(x, y);
+    }
+    x &= half - 1;
+    y &= half - 1;
+  }
+  return place;
+}
+
 }  // namespace
 
 const RegionLink* Region::LinkTo(const Region* other) const {
@@ -400,5 +421,25 @@ void NewGameModel::BuildRegionGraph() {
     region->neighbours = std::move(neighbours);
     region->links = std::move(links);
   }
+  // The route search keeps its tables in list order and reaches a region's
+  // neighbours from it: listing regions along a curve through their centres
+  // keeps neighbours' entries near each other in memory. (The links keep
+  // their key order; nothing else reads the list's order.)
+  std::vector<std::pair<std::uint64_t, std::int32_t>> places;
+  for (const auto& region : regions_) {
+    const auto cx = static_cast<std::uint32_t>((region->left + region->right) / 2);
+    const auto cy = static_cast<std::uint32_t>((region->top + region->bottom) / 2);
+    places.emplace_back(HilbertPlace(cx, cy), region->id);
+  }
+  std::sort(places.begin(), places.end());
+  std::map<std::int32_t, std::size_t> byId;
+  for (std::size_t i = 0; i < places.size(); ++i) byId[places[i].second] = i;
+  std::vector<std::unique_ptr<Region>> listed(regions_.size());
+  for (auto& region : regions_) {
+    const std::size_t place = byId[region->id];
+    region->index = static_cast<std::int32_t>(place);
+    listed[place] = std::move(region);
+  }
+  regions_ = std::move(listed);
   BuildPortalRules();
 }
