@@ -286,10 +286,17 @@ std::vector<IntPoint> NewGameModel::SearchRegions(Region* start, Region* goal, I
   // step queues a region). Every region the last search reached is in its
   // queue: their entries are put back first.
   std::vector<std::int32_t>& queue = searchQueue_;
-  for (std::size_t i = 0; i < searchTouched_; ++i) {
-    const auto r = static_cast<std::size_t>(queue[i]);
-    states[r] = RegionSearchState{};
-    settled[r] = 0;
+  // (A search that reached many regions: all entries are put back at once,
+  // but for the stand-in past them.)
+  if (searchTouched_ > count / 4) {
+    std::fill(states, states + count, RegionSearchState{});
+    std::fill(settled, settled + count, std::uint8_t{0});
+  } else {
+    for (std::size_t i = 0; i < searchTouched_; ++i) {
+      const auto r = static_cast<std::size_t>(queue[i]);
+      states[r] = RegionSearchState{};
+      settled[r] = 0;
+    }
   }
   searchTouched_ = 0;
   const auto startIndex = static_cast<std::size_t>(start->index);
