@@ -314,8 +314,19 @@ std::vector<IntPoint> NewGameModel::SearchRegions(Region* start, Region* goal, I
   std::size_t tail = 1;
   std::int32_t* slots = queue.data();
   constexpr double kInfinity = std::numeric_limits<double>::infinity();
+  const std::uint32_t* const groupStarts = portalGroupStarts_.data();
   for (std::size_t head = 0; head < tail; ++head) {
-    const auto u = static_cast<std::size_t>(queue[head]);
+    // The regions a few turns ahead: their entries and links are fetched
+    // while this turn works.
+    if (head + 8 < tail) {
+      const auto ahead = static_cast<std::size_t>(slots[head + 8]);
+      __builtin_prefetch(states + ahead);
+      __builtin_prefetch(groupStarts + ahead);
+    }
+    if (head + 4 < tail) {
+      __builtin_prefetch(portalGroups_.data() + groupStarts[slots[head + 4]]);
+    }
+    const auto u = static_cast<std::size_t>(slots[head]);
     // Taken off before with the cost and hops it has now: every test below
     // would come out as it did then (costs, hops and the best only fall),
     // so this turn changes nothing.
