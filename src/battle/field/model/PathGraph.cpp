@@ -295,7 +295,6 @@ void NewGameModel::BuildPortalRules() {
   // No step is cheaper than minus infinity or has fewer hops than the least.
   searchStates_.back() = {-std::numeric_limits<double>::infinity(),
                           std::numeric_limits<std::int32_t>::min(), 0};
-  searchSettled_.assign(regions_.size() + 1, 0);
   searchTouched_ = 0;
 }
 

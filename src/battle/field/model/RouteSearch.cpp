@@ -43,15 +43,18 @@ std::uint32_t PackCell(std::int32_t x, std::int32_t y) {
          (static_cast<std::uint32_t>(static_cast<std::uint16_t>(y)) << 16);
 }
 
+// The mark on an entry cell of a region taken off the queue with the cost
+// and hops it still has (cells are below 32768 each way: the bit is free).
+constexpr std::uint32_t kSettled = 0x80000000u;
+
 // Steps through links to a neighbour whose search entry is `target`: the
 // way costs `newCost` and crosses to `cell`. A step counts when its cost is
 // at most `bound`; the neighbour takes its cost and cell when cheaper, and
-// the least of its hops and `hops` when the step counts. Written without
-// branches: whether a step changes its neighbour is as good as random.
-// Bit 0 of the result: cheaper; bit 1: the neighbour changed.
+// the least of its hops and `hops` when the step counts; a changed
+// neighbour loses its settled mark. Written without branches: whether a
+// step changes its neighbour is as good as random. True when cheaper.
 template <typename State>
-unsigned StepTo(State& target, double newCost, std::uint32_t cell, double bound,
-                std::int32_t hops) {
+bool StepTo(State& target, double newCost, std::uint32_t cell, double bound, std::int32_t hops) {
   const State old = target;
   const bool within = newCost <= bound;
   const bool cheaper = within & (newCost < old.cost);
@@ -63,16 +66,16 @@ unsigned StepTo(State& target, double newCost, std::uint32_t cell, double bound,
       costBits ^ ((costBits ^ std::bit_cast<std::uint64_t>(newCost)) & cheaperMask));
   const std::int32_t fewerMask = 0 - static_cast<std::int32_t>(fewerHops);
   target.hops = old.hops ^ ((old.hops ^ hops) & fewerMask);
-  target.entry = old.entry ^ ((old.entry ^ cell) & static_cast<std::uint32_t>(cheaperMask));
-  return static_cast<unsigned>(cheaper) | static_cast<unsigned>(cheaper | fewerHops) << 1;
+  target.entry = (old.entry ^ ((old.entry ^ cell) & static_cast<std::uint32_t>(cheaperMask))) &
+                 ~(kSettled & static_cast<std::uint32_t>(fewerMask));
+  return cheaper;
 }
 
 // The steps through one group of four links from a region entered at
 // `entry` (a cell in the map: x in the low 16 bits, y in the high) at cost
 // `from`, each as StepTo. The lanes' neighbours differ (a filling lane's
 // stand-in entry changes never). Returns by lane (bit i for lane i) the
-// steps cheaper in the low four bits and the neighbours changed in the
-// high four.
+// steps cheaper.
 template <typename State>
 unsigned StepGroup(const PortalGroup& group, std::uint32_t entry, double from, double bound,
                    std::int32_t hops, State* states) {
@@ -126,7 +129,10 @@ unsigned StepGroup(const PortalGroup& group, std::uint32_t entry, double from, d
     return _mm_castpd_si128(_mm_or_pd(_mm_and_pd(mask, a), _mm_andnot_pd(mask, b)));
   };
   const __m128i keptHops = pick(fewerHops, newHops, oldHops);
-  const __m128i keptCells = pick(cheaper, to, oldCells);
+  const __m128i keptCells = pick(
+      cheaper, to,
+      _mm_andnot_si128(
+          _mm_and_si128(fewerHops, _mm_set1_epi32(static_cast<std::int32_t>(kSettled))), oldCells));
   const __m128i keptCost01 = pickCost(cheaper01, cost01, oldCost01);
   const __m128i keptCost23 = pickCost(cheaper23, cost23, oldCost23);
   const __m128i kept01 = _mm_unpacklo_epi32(keptHops, keptCells);
@@ -135,9 +141,7 @@ unsigned StepGroup(const PortalGroup& group, std::uint32_t entry, double from, d
   _mm_storeu_si128(at1, _mm_unpackhi_epi64(keptCost01, kept01));
   _mm_storeu_si128(at2, _mm_unpacklo_epi64(keptCost23, kept23));
   _mm_storeu_si128(at3, _mm_unpackhi_epi64(keptCost23, kept23));
-  return static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(cheaper)) |
-                               _mm_movemask_ps(_mm_castsi128_ps(_mm_or_si128(cheaper, fewerHops)))
-                                   << 4);
+  return static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(cheaper)));
 #else
   const std::int32_t x = static_cast<std::int16_t>(entry);
   const std::int32_t y = static_cast<std::int16_t>(entry >> 16);
@@ -149,9 +153,9 @@ unsigned StepGroup(const PortalGroup& group, std::uint32_t entry, double from, d
         group.low[2 * lane + 1], std::min<std::int32_t>(y, group.high[2 * lane + 1]));
     const double newCost =
         from + std::sqrt(static_cast<double>((px - x) * (px - x) + (py - y) * (py - y)));
-    const unsigned step =
-        StepTo(states[group.neighbour[lane]], newCost, PackCell(px, py), bound, hops);
-    result |= (step & 1u) << lane | (step >> 1) << (lane + 4);
+    result |= static_cast<unsigned>(
+                  StepTo(states[group.neighbour[lane]], newCost, PackCell(px, py), bound, hops))
+              << lane;
   }
   return result;
 #endif
@@ -280,7 +284,6 @@ std::vector<IntPoint> NewGameModel::SearchRegions(Region* start, Region* goal, I
                                                   bool quick) {
   const std::size_t count = regions_.size();
   RegionSearchState* const states = searchStates_.data();
-  std::uint8_t* const settled = searchSettled_.data();
   // First in, first out: a table read from its front and written at its
   // tail (a step may write the slot past the tail; it counts only when the
   // step queues a region). Every region the last search reached is in its
@@ -290,12 +293,10 @@ std::vector<IntPoint> NewGameModel::SearchRegions(Region* start, Region* goal, I
   // but for the stand-in past them.)
   if (searchTouched_ > count / 4) {
     std::fill(states, states + count, RegionSearchState{});
-    std::fill(settled, settled + count, std::uint8_t{0});
   } else {
     for (std::size_t i = 0; i < searchTouched_; ++i) {
       const auto r = static_cast<std::size_t>(queue[i]);
       states[r] = RegionSearchState{};
-      settled[r] = 0;
     }
   }
   searchTouched_ = 0;
@@ -330,9 +331,9 @@ std::vector<IntPoint> NewGameModel::SearchRegions(Region* start, Region* goal, I
     // Taken off before with the cost and hops it has now: every test below
     // would come out as it did then (costs, hops and the best only fall),
     // so this turn changes nothing.
-    if (settled[u] != 0) continue;
-    settled[u] = 1;
     const RegionSearchState su = states[u];
+    if ((su.entry & kSettled) != 0) continue;
+    states[u].entry = su.entry | kSettled;
     const double cu = su.cost;
     const std::int32_t hu = su.hops;
     if (!(cu < best || (cu == best && hu < bestHops))) continue;
@@ -366,11 +367,10 @@ std::vector<IntPoint> NewGameModel::SearchRegions(Region* start, Region* goal, I
         const auto v = static_cast<std::size_t>(rule.neighbour);
         std::int32_t px = 0, py = 0;
         rule.Point(startCell.x, startCell.y, px, py);
-        const unsigned step = StepTo(states[v], cu + CellDistance(startCell.x, startCell.y, px, py),
-                                     PackCell(px, py), bound, hv);
-        settled[v] &= static_cast<std::uint8_t>(~step >> 1 & 1u);
+        const bool cheaper = StepTo(states[v], cu + CellDistance(startCell.x, startCell.y, px, py),
+                                    PackCell(px, py), bound, hv);
         slots[tail] = rule.neighbour;
-        tail += step & 1u;
+        tail += static_cast<std::size_t>(cheaper);
       }
       continue;
     }
@@ -382,11 +382,6 @@ std::vector<IntPoint> NewGameModel::SearchRegions(Region* start, Region* goal, I
     for (; group != groupsEnd; ++group) {
       const unsigned steps = StepGroup(*group, su.entry, cu, bound, hv, states);
       const std::int32_t* const v = group->neighbour;
-      const auto kept = static_cast<std::uint8_t>(~steps >> 4);
-      settled[v[0]] &= kept;
-      settled[v[1]] &= kept >> 1;
-      settled[v[2]] &= kept >> 2;
-      settled[v[3]] &= kept >> 3;
       slots[tail] = v[0];
       tail += steps & 1u;
       slots[tail] = v[1];
