@@ -314,7 +314,11 @@ std::vector<IntPoint> NewGameModel::SearchRegions(Region* start, Region* goal, I
   queue[0] = start->index;
   std::size_t tail = 1;
   std::int32_t* slots = queue.data();
+  std::size_t capacity = queue.size();
   constexpr double kInfinity = std::numeric_limits<double>::infinity();
+  // (Held here: the entries are written through vector stores, after which
+  // the compiler would read the members again.)
+  const PortalGroup* const groups = portalGroups_.data();
   const std::uint32_t* const groupStarts = portalGroupStarts_.data();
   for (std::size_t head = 0; head < tail; ++head) {
     // The regions a few turns ahead: their entries and links are fetched
@@ -325,7 +329,7 @@ std::vector<IntPoint> NewGameModel::SearchRegions(Region* start, Region* goal, I
       __builtin_prefetch(groupStarts + ahead);
     }
     if (head + 4 < tail) {
-      __builtin_prefetch(portalGroups_.data() + groupStarts[slots[head + 4]]);
+      __builtin_prefetch(groups + groupStarts[slots[head + 4]]);
     }
     const auto u = static_cast<std::size_t>(slots[head]);
     // Taken off before with the cost and hops it has now: every test below
@@ -345,13 +349,14 @@ std::vector<IntPoint> NewGameModel::SearchRegions(Region* start, Region* goal, I
       belowBest = std::nextafter(best, -kInfinity);
       continue;
     }
-    const PortalGroup* group = portalGroups_.data() + portalGroupStarts_[u];
-    const PortalGroup* const groupsEnd = portalGroups_.data() + portalGroupStarts_[u + 1];
+    const PortalGroup* group = groups + groupStarts[u];
+    const PortalGroup* const groupsEnd = groups + groupStarts[u + 1];
     // Every lane writes the slot past the tail.
-    const auto lanes = static_cast<std::size_t>(groupsEnd - group) * PortalGroup::kLanes;
-    if (tail + lanes > queue.size()) {
+    const std::size_t lanes = (groupStarts[u + 1] - groupStarts[u]) * PortalGroup::kLanes;
+    if (tail + lanes > capacity) {
       queue.resize(2 * (tail + lanes));
       slots = queue.data();
+      capacity = queue.size();
     }
     const std::int32_t hv = hu + 1;
     // A step counts when its cost is below the best, or equal to it with no
