@@ -29,12 +29,10 @@
 #include "core/Random.h"
 #include "core/image/AtlasChips.h"
 #include "core/image/ImageAtlas.h"
-#include "core/loop/GameMngBase.h"
 #include "core/view/ChildLink.h"
 #include "flow/GameEvent.h"
-#include "platform/sys/TextCodec.h"
 #include "script/GameData.h"
-#include "script/reader/ScriptFileReader.h"
+#include "support/BenchField.h"
 #include "world/power/PowerData.h"
 
 namespace {
@@ -78,12 +76,7 @@ power blue {
 }
 )";
 
-class Manager : public GameMngBase {
- public:
-  std::int32_t Run() override { return 0; }
-  void ClearScene() override {}
-  void PlaySe(const std::string&, const IntRect*) override {}
-};
+using benchfield::Manager;
 
 class Side : public Enemy {
  public:
@@ -96,12 +89,7 @@ struct Battle {
   explicit Battle(std::int32_t gap, bool commanded = false) {
     CreateBlockPool();
     SeedRand(99);
-    SetCurrentGameData(&data);
-    data.InitRecordTables();
-    ScriptFileReader reader(data.Database());
-    reader.BeginPass(false);
-    reader.ParseText(platform::Utf8ToCp932(kScript), "bench.dat");
-    data.SetScenarioName("bench");
+    benchfield::ReadScript(data, kScript);
     // The walking sheet and the sword, so that every unit carries a weapon.
     const ChipUV uv{0.1f, 0.1f, 0.2f, 0.2f, 0.1f, 0.1f};
     for (const char* letter : {"N", "W", "S"}) {
@@ -112,26 +100,7 @@ struct Battle {
     ChipRects()["w_sword"] = {0, 0, 24, 24};
     SetChipUV("w_sword", uv);
 
-    model = new NewGameModel();
-    manager.window.owner = &manager;
-    manager.window.model = model;
-    manager.window.screen = {0, 0, 960, 720};
-    model->Reset(&manager.window);
-    manager.task.SetOwner(&manager);
-    stage.window = &manager.window;
-    stage.model = model;
-    FieldChipDef grass;
-    grass.name = grass.image = grass.id = "g";
-    grass.attr = "grass";
-    stage.fieldChips["g"] = grass;
-    std::vector<std::uint8_t> bytes{kSide, kSide};
-    for (std::int32_t i = 0; i < kSide * kSide; ++i) {
-      bytes.insert(bytes.end(), {0, 'g', 0xFF});
-    }
-    MapLoadRequest request;
-    request.memory = &bytes;
-    stage.LoadMap(request);
-    model->BindStage(false, &stage);
+    model = benchfield::LoadGrassField(manager, stage, kSide, kSide, false);
 
     flow.root = &manager;
     flow.data = &data;

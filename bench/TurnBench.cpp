@@ -230,8 +230,9 @@ class WatchedGame {
 };
 
 std::string SourceDir() {
-  const char* dir = std::getenv("ENGINE_SOURCE_DIR");
-  return dir != nullptr ? dir : ".";
+  // The environment may point elsewhere; else the tree this was built from.
+  if (const char* dir = std::getenv("ENGINE_SOURCE_DIR")) return dir;
+  return ENGINE_SOURCE_DIR;
 }
 
 void DefaultScenarioTurns(benchmark::State& state, bool deciding) {
@@ -239,7 +240,7 @@ void DefaultScenarioTurns(benchmark::State& state, bool deciding) {
   WatchedGame game;
   game.SetDeciding(deciding);
   const std::string scripts = SourceDir() + "/a_default/script/";
-  if (!game.ParseFolder(scripts)) {
+  if (!std::filesystem::is_directory(scripts) || !game.ParseFolder(scripts)) {
     state.SkipWithError("the default scenario does not load (run from the repository root)");
     return;
   }

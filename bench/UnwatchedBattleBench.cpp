@@ -24,12 +24,10 @@
 #include "battle/units/UnitLinks.h"
 #include "battle/units/UnitWorld.h"
 #include "core/Random.h"
-#include "core/loop/GameMngBase.h"
 #include "core/view/ChildLink.h"
 #include "flow/GameEvent.h"
-#include "platform/sys/TextCodec.h"
 #include "script/GameData.h"
-#include "script/reader/ScriptFileReader.h"
+#include "support/BenchField.h"
 #include "world/power/PowerData.h"
 
 namespace {
@@ -79,12 +77,7 @@ power blue {
 }
 )";
 
-class Manager : public GameMngBase {
- public:
-  std::int32_t Run() override { return 0; }
-  void ClearScene() override {}
-  void PlaySe(const std::string&, const IntRect*) override {}
-};
+using benchfield::Manager;
 
 // The unit links of the running game as far as the simulation needs them.
 class SimulationLinks : public UnitLinks {
@@ -100,33 +93,9 @@ struct Battle {
   explicit Battle(std::uint32_t seed) {
     CreateBlockPool();
     SeedRand(seed);
-    SetCurrentGameData(&data);
-    data.InitRecordTables();
-    ScriptFileReader reader(data.Database());
-    reader.BeginPass(false);
-    reader.ParseText(platform::Utf8ToCp932(kScript), "bench.dat");
-    data.SetScenarioName("bench");
+    benchfield::ReadScript(data, kScript);
 
-    model = new NewGameModel();
-    manager.window.owner = &manager;
-    manager.window.model = model;
-    manager.window.screen = {0, 0, 960, 720};
-    model->Reset(&manager.window);
-    manager.task.SetOwner(&manager);
-    stage.window = &manager.window;
-    stage.model = model;
-    FieldChipDef grass;
-    grass.name = grass.image = grass.id = "g";
-    grass.attr = "grass";
-    stage.fieldChips["g"] = grass;
-    std::vector<std::uint8_t> bytes{kColumns, kRows};
-    for (std::int32_t i = 0; i < kColumns * kRows; ++i) bytes.insert(bytes.end(), {0, 'g', 0xFF});
-    MapLoadRequest request;
-    request.memory = &bytes;
-    request.gridMode = true;
-    stage.gridMode = 1;
-    stage.LoadMap(request);
-    model->BindStage(true, &stage);
+    model = benchfield::LoadGrassField(manager, stage, kColumns, kRows, true);
 
     flow.root = &manager;
     flow.data = &data;

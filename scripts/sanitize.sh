@@ -61,7 +61,10 @@ for run in first second; do
   set -e
   end=$(date +%s)
   cp "$work/a_default/auto.sav" "$work/${run}_auto.sav" 2>/dev/null || true
-  if [ -n "${SANITIZE_LOG_DIR:-}" ]; then cp "$work/$run.txt" "$SANITIZE_LOG_DIR/sanitize-$run.txt"; fi
+  if [ -n "${SANITIZE_LOG_DIR:-}" ]; then
+    mkdir -p "$SANITIZE_LOG_DIR"
+    cp "$work/$run.txt" "$SANITIZE_LOG_DIR/sanitize-$run.txt"
+  fi
   echo "== $run run: exit $code, $((end - start)) s"
   grep -E "watched|ended at turn|wars|frames" "$work/$run.txt" | tail -n 6 || true
   if grep -qE "ERROR: (Address|Leak)Sanitizer|runtime error:" "$work/$run.txt"; then

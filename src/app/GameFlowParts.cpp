@@ -169,6 +169,8 @@ void GameFlowParts::CreateSides() {
     links->SetSimulation(simulation);
   });
   fight_->Simulated().SetWindow(&TheBattleWnd());
+  // The battle conditions of an unwatched battle ask its commanders.
+  sideQueries_->SetUnwatched(&fight_->Simulated());
   floorUnits_ = std::make_unique<BattleFloorUnits>(
       manager_.gameEvent, [this](std::int32_t number) { return Side(number); },
       [this] { return dynamic_cast<NewGameModel*>(manager_.window.model); });

@@ -55,6 +55,8 @@
 #include "event/services/TroopOrders.h"
 #include "event/services/TurnQueries.h"
 #include "flow/FlowParts.h"
+#include "flow/WarDeclaration.h"
+#include "flow/dungeon/DungeonExpedition.h"
 #include "flow/scene/SceneParts.h"
 #include "flow/turn/ComDecisions.h"
 #include "flow/turn/TurnScreens.h"
@@ -77,8 +79,7 @@ namespace {
 // Operations that still answer "nothing there" in the program, each with
 // the work that is to fill it. Remove a line when it is filled: the test
 // then checks the operation.
-const std::map<std::string, std::string> kFilledElsewhere = {
-};
+const std::map<std::string, std::string> kFilledElsewhere = {};
 
 struct AuditResult {
   std::vector<std::string> gaps;
@@ -115,7 +116,12 @@ class Audit {
  public:
   Audit(AuditResult& result, const char* name, const char* header, I& installed)
       : result_(result), name_(name), header_(header), installed_(installed) {}
+  // Only some operations: those another installed object hands on to this
+  // one (the count of the interface is not checked).
+  Audit(AuditResult& result, const char* name, I& installed)
+      : result_(result), name_(name), installed_(installed) {}
   ~Audit() {
+    if (header_.empty()) return;
     const int declared = DeclaredOperations(header_, name_);
     if (declared != checked_) {
       result_.miscounted.push_back(name_ + ": " + std::to_string(checked_) + " checked, " +
@@ -140,6 +146,24 @@ class Audit {
   I plain_;
   int checked_ = 0;
 };
+
+// What the flow asks of the battle units and sides and hands on to the
+// units' queries.
+void CheckUnitOperations(Audit<BattleQueries>& a) {
+  a.Check("FindUnit", &BattleQueries::FindUnit);
+  a.Check("FindUnitByDefinition", &BattleQueries::FindUnitByDefinition);
+  a.Check("FindUnitsByDefinition", &BattleQueries::FindUnitsByDefinition);
+  a.Check("LivingUnits", &BattleQueries::LivingUnits);
+  a.Check("UnitsInRect", &BattleQueries::UnitsInRect);
+  a.Check("AddUnitSkill", &BattleQueries::AddUnitSkill);
+  a.Check("RemoveUnitSkill", &BattleQueries::RemoveUnitSkill);
+  a.Check("IsSideDefeated", &BattleQueries::IsSideDefeated);
+  a.Check("SideUnitCount", &BattleQueries::SideUnitCount);
+  a.Check("IsAnyUnitBusy", &BattleQueries::IsAnyUnitBusy);
+  a.Check("PendingReinforcements", &BattleQueries::PendingReinforcements);
+  a.Check("SkillsInFlight", &BattleQueries::SkillsInFlight);
+  a.Check("ToStage", &BattleQueries::ToStage);
+}
 
 class InstalledServicesTest : public testing::Test {
  protected:
@@ -537,24 +561,12 @@ TEST_F(InstalledServicesTest, NoInstalledServiceAnswersWithItsDefault) {
   {
     Audit<BattleQueries> a(audit, "BattleQueries", "src/event/services/BattleQueries.h",
                            game.gameEvent.Battle());
-    a.Check("FindUnit", &BattleQueries::FindUnit);
-    a.Check("FindUnitByDefinition", &BattleQueries::FindUnitByDefinition);
-    a.Check("FindUnitsByDefinition", &BattleQueries::FindUnitsByDefinition);
-    a.Check("LivingUnits", &BattleQueries::LivingUnits);
-    a.Check("UnitsInRect", &BattleQueries::UnitsInRect);
-    a.Check("AddUnitSkill", &BattleQueries::AddUnitSkill);
-    a.Check("RemoveUnitSkill", &BattleQueries::RemoveUnitSkill);
-    a.Check("IsSideDefeated", &BattleQueries::IsSideDefeated);
-    a.Check("SideUnitCount", &BattleQueries::SideUnitCount);
-    a.Check("IsAnyUnitBusy", &BattleQueries::IsAnyUnitBusy);
-    a.Check("PendingReinforcements", &BattleQueries::PendingReinforcements);
+    CheckUnitOperations(a);
     a.Check("ReinforcementPowers", &BattleQueries::ReinforcementPowers);
     a.Check("FrameCount", &BattleQueries::FrameCount);
     a.Check("RemainingTime", &BattleQueries::RemainingTime);
     a.Check("SetRemainingTime", &BattleQueries::SetRemainingTime);
     a.Check("ResetBattleTime", &BattleQueries::ResetBattleTime);
-    a.Check("SkillsInFlight", &BattleQueries::SkillsInFlight);
-    a.Check("ToStage", &BattleQueries::ToStage);
     a.Check("WarSpotName", &BattleQueries::WarSpotName);
     a.Check("IsDungeonRunning", &BattleQueries::IsDungeonRunning);
     a.Check("DungeonName", &BattleQueries::DungeonName);
@@ -563,6 +575,35 @@ TEST_F(InstalledServicesTest, NoInstalledServiceAnswersWithItsDefault) {
     a.Check("StartBattle", &BattleQueries::StartBattle);
     a.Check("ResolveBattle", &BattleQueries::ResolveBattle);
     a.Check("UpdateBattle", &BattleQueries::UpdateBattle);
+  }
+  {
+    Audit<DungeonObjectLinks> a(audit, "DungeonObjectLinks",
+                                "src/battle/field/dungeon/DungeonLinks.h", TheDungeonObjectLinks());
+    a.Check("IsBattleRunning", &DungeonObjectLinks::IsBattleRunning);
+    a.Check("SetFloorCleared", &DungeonObjectLinks::SetFloorCleared);
+    a.Check("Notice", &DungeonObjectLinks::Notice);
+    a.Check("Talk", &DungeonObjectLinks::Talk);
+    a.Check("ScrollToCentre", &DungeonObjectLinks::ScrollToCentre);
+    a.Check("PlaySe", &DungeonObjectLinks::PlaySe);
+    a.Check("NearestSpotWithRoom", &DungeonObjectLinks::NearestSpotWithRoom);
+  }
+  {
+    Audit<WarDeclaration> a(audit, "WarDeclaration", "src/flow/WarDeclaration.h",
+                            TheWarDeclaration());
+    a.Check("SetupBattle", &WarDeclaration::SetupBattle);
+  }
+  {
+    Audit<DungeonFloors> a(audit, "DungeonFloors", "src/flow/dungeon/DungeonExpedition.h",
+                           game.gameEvent.dungeon.Floors());
+    a.Check("BuildFloor", &DungeonFloors::BuildFloor);
+    a.Check("RemoveFloorObjects", &DungeonFloors::RemoveFloorObjects);
+  }
+  {
+    // The flow hands what it is asked of the battle units and sides on to
+    // the units' queries: those must answer too.
+    Audit<BattleQueries> a(audit, "BattleQueries (the units' queries)",
+                           game.gameEvent.BattleAnswers().Units());
+    CheckUnitOperations(a);
   }
   {
     Audit<ScreenServices> a(audit, "ScreenServices", "src/event/services/ScreenServices.h",

@@ -27,11 +27,6 @@ NewGameMouse* Reader(GameWindow* window) {
   return window != nullptr ? dynamic_cast<NewGameMouse*>(window->mouse) : nullptr;
 }
 
-bool KeyDown(GameWindow* window, NewGameMouse::KeyIndex key) {
-  const NewGameMouse* mouse = Reader(window);
-  return mouse != nullptr && (mouse->held[key] != 0 || mouse->pressed[key] != 0);
-}
-
 bool TakeKey(GameWindow* window, NewGameMouse::KeyIndex key) {
   NewGameMouse* mouse = Reader(window);
   if (mouse == nullptr || (mouse->held[key] == 0 && mouse->pressed[key] == 0)) return false;

@@ -1,10 +1,22 @@
 #include "battle/sides/SideQueries.h"
 
+#include <algorithm>
+
+#include "battle/combat/CombatPools.h"
+#include "battle/combat/Missile.h"
+#include "battle/combat/SimpleMissile.h"
+#include "battle/field/model/NewGameModel.h"
+#include "battle/field/stage/NewGameStage.h"
+#include "battle/sides/Enemy.h"
 #include "battle/sides/Person.h"
+#include "battle/sides/SimulatedFight.h"
 #include "battle/units/Troop.h"
 #include "battle/units/Unit.h"
+#include "battle/units/UnitWorld.h"
 #include "flow/GameEvent.h"
 #include "flow/UnitRegistry.h"
+#include "script/GameData.h"
+#include "world/skill/SkillData.h"
 
 namespace {
 
@@ -18,11 +30,21 @@ BattleUnitInfo InfoOf(const Unit& unit) {
   info.hp = unit.hp;
   info.maxHp = unit.maxHp;
   info.active = unit.troop == nullptr || unit.troop->active;
+  info.sprite = &unit;
   return info;
 }
 
 bool IsDead(const Unit* unit) {
   return unit->dead;
+}
+
+template <class T>
+std::int32_t InFlight(const std::string& skill) {
+  std::int32_t count = 0;
+  CombatPool<T>().ForEach([&](const T& missile) {
+    if (missile.inUse != 0 && missile.skill != nullptr && missile.skill->name == skill) ++count;
+  });
+  return count;
 }
 
 }  // namespace
@@ -43,6 +65,20 @@ Person* SideQueries::SideOf(std::int32_t number) const {
   }
 }
 
+const Person* SideQueries::Queried(std::int32_t number) const {
+  if (unwatched_ != nullptr && unwatched_->Simulation().IsRunning()) {
+    if (number == 2) return unwatched_->Defender();
+    if (number == 4) return unwatched_->Attacker();
+  }
+  return SideOf(number);
+}
+
+std::optional<BattleUnitInfo> SideQueries::FindUnit(const std::string& name) const {
+  const Unit* unit = ::FindUnit(flow_, name);
+  if (unit == nullptr) return std::nullopt;
+  return InfoOf(*unit);
+}
+
 std::optional<BattleUnitInfo> SideQueries::FindUnitByDefinition(const std::string& name) const {
   const Unit* unit = ::FindUnitByDefinition(flow_, name, IsDead);
   if (unit == nullptr) return std::nullopt;
@@ -59,7 +95,7 @@ std::vector<BattleUnitInfo> SideQueries::FindUnitsByDefinition(const std::string
 
 std::vector<BattleUnitInfo> SideQueries::LivingUnits(std::int32_t side) const {
   std::vector<BattleUnitInfo> living;
-  if (const Person* person = SideOf(side)) {
+  if (const Person* person = Queried(side)) {
     for (const Unit* unit : person->units) {
       if (!unit->dead) living.push_back(InfoOf(*unit));
     }
@@ -67,19 +103,61 @@ std::vector<BattleUnitInfo> SideQueries::LivingUnits(std::int32_t side) const {
   return living;
 }
 
+std::vector<std::string> SideQueries::UnitsInRect(const IntRect& rect, std::int32_t side) const {
+  std::vector<std::string> names;
+  NewGameModel* model = TheUnitWorld().model;
+  if (model == nullptr) return names;
+  std::vector<FieldUnit*> found;
+  model->CollectUnitsInRect(rect, side, &found);
+  for (FieldUnit* field : found) {
+    const auto* unit = dynamic_cast<const Unit*>(field);
+    if (unit != nullptr && unit->data != nullptr) names.push_back(unit->data->id);
+  }
+  return names;
+}
+
+void SideQueries::AddUnitSkill(const std::string& name, const std::string& skill, bool front) {
+  Unit* unit = ::FindUnit(flow_, name);
+  if (unit == nullptr || flow_.data == nullptr || skill.empty()) return;
+  unit->AddSkill(flow_.data->GetSkill(skill), front);
+}
+
+void SideQueries::RemoveUnitSkill(const std::string& name, const std::string& skill) {
+  Unit* unit = ::FindUnit(flow_, name);
+  if (unit == nullptr || flow_.data == nullptr || skill.empty()) return;
+  unit->RemoveSkill(flow_.data->GetSkill(skill));
+}
+
 bool SideQueries::IsSideDefeated(std::int32_t side) const {
-  const Person* person = SideOf(side);
+  const Person* person = Queried(side);
   return person == nullptr || person->IsDefeated();
 }
 
 std::int32_t SideQueries::SideUnitCount(std::int32_t side) const {
-  const Person* person = SideOf(side);
+  const Person* person = Queried(side);
   return person != nullptr ? person->UnitCount() : 0;
 }
 
 bool SideQueries::IsAnyUnitBusy(std::int32_t side) const {
-  const Person* person = SideOf(side);
+  const Person* person = Queried(side);
   return person != nullptr && person->IsAnyUnitBusy();
+}
+
+std::int32_t SideQueries::PendingReinforcements() const {
+  if (unwatched_ == nullptr || !unwatched_->Simulation().IsRunning()) return 0;
+  return std::max(unwatched_->Simulation().DefeatDelay(), 0);
+}
+
+std::int32_t SideQueries::SkillsInFlight(const std::string& skill) const {
+  return InFlight<Missile>(skill) + InFlight<SimpleMissile>(skill);
+}
+
+void SideQueries::ToStage(std::int32_t& x, std::int32_t& y) const {
+  const NewGameStage* stage = TheUnitWorld().stage;
+  if (stage == nullptr) return;
+  const IntPoint point = stage->ToStage({x, y});
+  x = point.x;
+  y = point.y;
 }
 
 bool SideQueries::IsBattleRunning() const {

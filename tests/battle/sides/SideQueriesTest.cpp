@@ -2,8 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "BattleFixture.h"
+#include "battle/combat/CombatPools.h"
+#include "battle/combat/Missile.h"
 #include "battle/sides/SideQueries.h"
+#include "battle/units/Troop.h"
+#include "battle/units/Unit.h"
+#include "world/skill/SkillData.h"
 
 namespace battletest {
 namespace {
@@ -44,6 +51,62 @@ TEST_F(SideQueriesTest, UnitsAndSidesAsTheScriptConditionsSeeThem) {
   EXPECT_TRUE(queries.IsBattleRunning());
   EXPECT_EQ(queries.EnemySide(), blue_.get());
   EXPECT_EQ(queries.PlayerSide(), red_.get());
+}
+
+// What the script commands reach of the battle units by record name: the
+// view's target (focus, scroll), skills given and taken in battle
+// (addSkill, removeSkill), the units in a rectangle (storeRectUnit) and
+// the skills in flight (countSkill).
+TEST_F(SideQueriesTest, UnitsByRecordNameRectanglesSkillsAndMissiles) {
+  SideQueries queries(flow_, red_.get(), blue_.get(), nullptr);
+  Unit* near = Place(*blue_, bluePower_, "fighter", 200, 200);
+  Unit* far = Place(*blue_, bluePower_, "fighter", 700, 500);
+  Place(*red_, redPower_, "fighter", 220, 220);
+  RunFrames(1);  // files the units in the model's buckets
+
+  const auto found = queries.FindUnit(far->data->id);
+  ASSERT_TRUE(found.has_value());
+  EXPECT_EQ(found->sprite, far) << "the view can centre on it and follow it";
+  EXPECT_EQ(queries.FindUnitByDefinition("fighter")->sprite != nullptr, true);
+  EXPECT_FALSE(queries.FindUnit("nobody").has_value());
+
+  struct Case {
+    IntRect rect;
+    std::int32_t side;
+    std::vector<std::string> names;
+  };
+  for (const Case& c : {Case{{100, 100, 300, 300}, 2, {near->data->id}},
+                        Case{{0, 0, 960, 720}, 2, {near->data->id, far->data->id}},
+                        Case{{100, 100, 300, 300}, 4, {}}}) {
+    std::vector<std::string> names = queries.UnitsInRect(c.rect, c.side);
+    std::sort(names.begin(), names.end());
+    std::vector<std::string> expected = c.names;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(names, expected) << c.rect.left << "," << c.rect.top << " side " << c.side;
+  }
+
+  SkillData* shoot = data_.GetSkill("shoot");
+  queries.AddUnitSkill(near->data->id, "shoot", true);
+  ASSERT_FALSE(near->skills.empty());
+  EXPECT_EQ(near->skills.front(), shoot);
+  queries.RemoveUnitSkill(near->data->id, "shoot");
+  EXPECT_EQ(std::count(near->skills.begin(), near->skills.end(), shoot), 0);
+  queries.AddUnitSkill("nobody", "shoot", false);  // nothing to give it to
+
+  EXPECT_EQ(queries.SkillsInFlight("shoot"), 0);
+  Missile* arrow = CombatPool<Missile>().Acquire(&manager_.window, {0, 0, 8, 8});
+  ASSERT_NE(arrow, nullptr);
+  arrow->skill = shoot;
+  EXPECT_EQ(queries.SkillsInFlight("shoot"), 1);
+  EXPECT_EQ(queries.SkillsInFlight("cut"), 0);
+  arrow->inUse = 0;
+  EXPECT_EQ(queries.SkillsInFlight("shoot"), 0);
+
+  // The flat view's stage is the view itself.
+  std::int32_t x = 123, y = 45;
+  queries.ToStage(x, y);
+  EXPECT_EQ(x, 123);
+  EXPECT_EQ(y, 45);
 }
 
 }  // namespace

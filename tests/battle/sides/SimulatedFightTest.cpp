@@ -13,6 +13,7 @@
 #include "SimulationLinks.h"
 #include "battle/sides/BattleWnd.h"
 #include "battle/sides/Enemy.h"
+#include "battle/sides/SideQueries.h"
 #include "battle/units/Troop.h"
 #include "core/Random.h"
 #include "platform/sys/TextCodec.h"
@@ -195,6 +196,44 @@ TEST_F(SimulatedFightTest, ASeededWarEndsTheSameWayTwiceWithItsResultApplied) {
   EXPECT_TRUE(first.fortLost);
   EXPECT_GT(first.steps, 0);
   EXPECT_EQ(first, war("2", 7));
+}
+
+// The game's own battle sides stand empty during an unwatched battle: the
+// conditions a war's battle events test (isAllDead and the like) ask the
+// simulation's commanders while it runs, and its hold on a beaten side's
+// end counts as the reinforcement still pending.
+TEST_F(SimulatedFightTest, BattleConditionsAskTheUnwatchedCommandersWhileTheyFight) {
+  SideQueries queries(flow_, red_.get(), blue_.get(), nullptr);
+  queries.SetUnwatched(fight_.get());
+  SpotData& fort = MakeSpot("fort", 100, 100, bluePower_);
+  SpotData& camp = MakeSpot("camp", 400, 100, redPower_);
+  Station(fort, bluePower_, 2);
+  UnitData* army = Station(camp, redPower_, 3);
+  Prepare(fort, {{&camp, {army}}});
+  fight_->BuildBattle(true);
+  ASSERT_TRUE(fight_->Simulation().IsRunning());
+  EXPECT_FALSE(queries.IsSideDefeated(2));
+  EXPECT_FALSE(queries.IsSideDefeated(4));
+  EXPECT_EQ(queries.SideUnitCount(2), 2);
+  EXPECT_EQ(queries.LivingUnits(4).size(), 3u);
+  const auto found = queries.FindUnitByDefinition("swordsman");
+  ASSERT_TRUE(found.has_value());
+  EXPECT_EQ(queries.PendingReinforcements(), 0);
+
+  for (Unit* unit : fight_->Defender()->units) unit->Vanish();
+  EXPECT_TRUE(queries.IsSideDefeated(2));
+  EXPECT_TRUE(queries.LivingUnits(2).empty());
+  EXPECT_FALSE(queries.IsSideDefeated(4));
+  // A break skill's hold, as the units' links pass it on.
+  ASSERT_NE(routed_.simulation, nullptr);
+  routed_.simulation->Hold(30);
+  EXPECT_EQ(queries.PendingReinforcements(), 30);
+
+  // Once it is over the game's sides answer again (blue's is empty here).
+  fight_->Reset();
+  EXPECT_EQ(queries.PendingReinforcements(), 0);
+  EXPECT_EQ(queries.SideOf(2), blue_.get());
+  EXPECT_TRUE(queries.IsSideDefeated(2));
 }
 
 TEST_F(SimulatedFightTest, TheWindowShowsTheBattleAndStepsItAFrameAtATime) {
