@@ -16,11 +16,11 @@ namespace {
 
 using field::Contains;
 using field::Distance;
-using field::kAroundOffsets;
 using field::kDirX;
 using field::kDirY;
 using field::Nearest;
 using field::Overlaps;
+using field::kAroundOffsets;
 
 bool InMask(FieldUnit* unit, std::int32_t mask) {
   return unit->Side() != nullptr && (unit->Side()->SideNumber() & mask) != 0;
