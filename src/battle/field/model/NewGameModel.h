@@ -194,23 +194,27 @@ class NewGameModel : public GameModel {
   // portalRuleStarts_[i + 1]), in the region's link order.
   std::vector<PortalRule> portalRules_;
   std::vector<std::uint32_t> portalRuleStarts_;
+  // The same links four at a time: region i's are portalGroups_[
+  // portalGroupStarts_[i] .. portalGroupStarts_[i + 1]).
+  std::vector<PortalGroup> portalGroups_;
+  std::vector<std::uint32_t> portalGroupStarts_;
   // The region search: what it knows of each region, small and in one
   // entry so that a step touches little memory, and the queue (first in,
   // first out; a region may be queued again). An entry not reached in this
   // search has an infinite cost and the largest hops, so a first reach is
   // a cheaper way like any other. Every region a search reaches is queued,
   // so the next search puts back the entries of the first `searchTouched_`
-  // regions in the queue. One entry more than regions: where the steps that
-  // change nothing write.
+  // regions in the queue. One entry more than regions: the stand-in that
+  // links filling a group of four lead to, which no step changes.
   struct RegionSearchState {
     double cost = std::numeric_limits<double>::infinity();
     std::int32_t hops = std::numeric_limits<std::int32_t>::max();
-    std::uint32_t entry = 0;  // the entry cell: x in the low 16 bits, y in the high
+    // The entry cell: x in the low 16 bits, y in the high; the top bit marks
+    // a region taken off the queue with the cost and hops it still has
+    // (taking it off again changes nothing).
+    std::uint32_t entry = 0;
   };
   std::vector<RegionSearchState> searchStates_;
-  // 1 when the region was taken off the queue with the cost and hops it
-  // still has: taking it off again changes nothing.
-  std::vector<std::uint8_t> searchSettled_;
   std::vector<std::int32_t> searchQueue_;
   std::size_t searchTouched_ = 0;
   // The nearest-cell search's visited cells and queue.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <optional>
 #include <tuple>
@@ -160,6 +161,27 @@ RegionMap Merge(RegionMap regions, int mode) {
   return regions;
 }
 
+// The place of a cell along a Hilbert curve over a 32768 x 32768 grid:
+// cells near each other on the map are mostly near each other on the curve.
+std::uint64_t HilbertPlace(std::uint32_t x, std::uint32_t y) {
+  std::uint64_t place = 0;
+  for (std::uint32_t half = 1u << 14; half > 0; half >>= 1) {
+    const std::uint32_t rx = (x & half) != 0 ? 1 : 0;
+    const std::uint32_t ry = (y & half) != 0 ? 1 : 0;
+    place += static_cast<std::uint64_t>(half) * half * ((3 * rx) ^ ry);
+    if (ry == 0) {
+      if (rx == 1) {
+        x = half - 1 - (x & (half - 1));
+        y = half - 1 - (y & (half - 1));
+      }
+      std::swap(x, y);
+    }
+    x &= half - 1;
+    y &= half - 1;
+  }
+  return place;
+}
+
 }  // namespace
 
 const RegionLink* Region::LinkTo(const Region* other) const {
@@ -247,14 +269,40 @@ void NewGameModel::BuildPortalRules() {
     for (const RegionLink& link : region->links) portalRules_.push_back(PortalRule::Of(link));
     portalRuleStarts_.push_back(static_cast<std::uint32_t>(portalRules_.size()));
   }
+  // Filling links lead to the stand-in entry past the regions.
+  const auto standIn = static_cast<std::int32_t>(regions_.size());
+  portalGroups_.clear();
+  portalGroupStarts_.assign(1, 0);
+  for (std::size_t r = 0; r < regions_.size(); ++r) {
+    for (std::uint32_t i = portalRuleStarts_[r]; i < portalRuleStarts_[r + 1];
+         i += PortalGroup::kLanes) {
+      PortalGroup group;
+      for (std::size_t lane = 0; lane < PortalGroup::kLanes; ++lane) {
+        group.neighbour[lane] = standIn;
+        if (i + lane >= portalRuleStarts_[r + 1]) continue;
+        const PortalRule& rule = portalRules_[i + lane];
+        group.neighbour[lane] = rule.neighbour;
+        group.low[2 * lane] = rule.lowX;
+        group.low[2 * lane + 1] = rule.lowY;
+        group.high[2 * lane] = rule.highX;
+        group.high[2 * lane + 1] = rule.highY;
+      }
+      portalGroups_.push_back(group);
+    }
+    portalGroupStarts_.push_back(static_cast<std::uint32_t>(portalGroups_.size()));
+  }
   searchStates_.assign(regions_.size() + 1, RegionSearchState{});
-  searchSettled_.assign(regions_.size() + 1, 0);
+  // No step is cheaper than minus infinity or has fewer hops than the least.
+  searchStates_.back() = {-std::numeric_limits<double>::infinity(),
+                          std::numeric_limits<std::int32_t>::min(), 0};
   searchTouched_ = 0;
 }
 
 void NewGameModel::FreePathGraph() {
   portalRules_.clear();
   portalRuleStarts_.clear();
+  portalGroups_.clear();
+  portalGroupStarts_.clear();
   regions_.clear();
   blocked_.clear();
   coarseBlocked_.clear();
@@ -372,5 +420,25 @@ void NewGameModel::BuildRegionGraph() {
     region->neighbours = std::move(neighbours);
     region->links = std::move(links);
   }
+  // The route search keeps its tables in list order and reaches a region's
+  // neighbours from it: listing regions along a curve through their centres
+  // keeps neighbours' entries near each other in memory. (The links keep
+  // their key order; nothing else reads the list's order.)
+  std::vector<std::pair<std::uint64_t, std::int32_t>> places;
+  for (const auto& region : regions_) {
+    const auto cx = static_cast<std::uint32_t>((region->left + region->right) / 2);
+    const auto cy = static_cast<std::uint32_t>((region->top + region->bottom) / 2);
+    places.emplace_back(HilbertPlace(cx, cy), region->id);
+  }
+  std::sort(places.begin(), places.end());
+  std::map<std::int32_t, std::size_t> byId;
+  for (std::size_t i = 0; i < places.size(); ++i) byId[places[i].second] = i;
+  std::vector<std::unique_ptr<Region>> listed(regions_.size());
+  for (auto& region : regions_) {
+    const std::size_t place = byId[region->id];
+    region->index = static_cast<std::int32_t>(place);
+    listed[place] = std::move(region);
+  }
+  regions_ = std::move(listed);
   BuildPortalRules();
 }

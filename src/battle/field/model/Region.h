@@ -56,3 +56,14 @@ struct PortalRule {
     y = std::max<std::int32_t>(lowY, std::min<std::int32_t>(py, highY));
   }
 };
+
+// Four links of one region side by side, as the route search works them
+// out together: the neighbours' places and the clamp boxes' corners as
+// (x, y) cell pairs. A region's last group is filled up with links to the
+// search's stand-in entry, which no step can change.
+struct alignas(16) PortalGroup {
+  static constexpr std::size_t kLanes = 4;
+  std::int32_t neighbour[kLanes] = {};
+  std::int16_t low[2 * kLanes] = {};   // lowX, lowY of each link
+  std::int16_t high[2 * kLanes] = {};  // highX, highY of each link
+};

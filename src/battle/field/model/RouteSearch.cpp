@@ -2,9 +2,15 @@
 // blocks of both ends.
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstddef>
 #include <functional>
 #include <limits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "battle/field/FieldActors.h"
 #include "battle/field/FieldGeometry.h"
@@ -29,6 +35,130 @@ double CellDistance(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int3
   const double dx = static_cast<double>(x1) - x0;
   const double dy = static_cast<double>(y1) - y0;
   return std::sqrt(dx * dx + dy * dy);
+}
+
+// A cell in 16 bits each way: x low, y high.
+std::uint32_t PackCell(std::int32_t x, std::int32_t y) {
+  return static_cast<std::uint32_t>(static_cast<std::uint16_t>(x)) |
+         (static_cast<std::uint32_t>(static_cast<std::uint16_t>(y)) << 16);
+}
+
+// The mark on an entry cell of a region taken off the queue with the cost
+// and hops it still has (cells are below 32768 each way: the bit is free).
+constexpr std::uint32_t kSettled = 0x80000000u;
+
+// Steps through links to a neighbour whose search entry is `target`: the
+// way costs `newCost` and crosses to `cell`. A step counts when its cost is
+// at most `bound`; the neighbour takes its cost and cell when cheaper, and
+// the least of its hops and `hops` when the step counts; a changed
+// neighbour loses its settled mark. Written without branches: whether a
+// step changes its neighbour is as good as random. True when cheaper.
+template <typename State>
+bool StepTo(State& target, double newCost, std::uint32_t cell, double bound, std::int32_t hops) {
+  const State old = target;
+  const bool within = newCost <= bound;
+  const bool cheaper = within & (newCost < old.cost);
+  const bool fewerHops = within & (hops < old.hops);
+  // Selections by mask, so that the compiler cannot make them branches.
+  const std::uint64_t costBits = std::bit_cast<std::uint64_t>(old.cost);
+  const std::uint64_t cheaperMask = 0 - static_cast<std::uint64_t>(cheaper);
+  target.cost = std::bit_cast<double>(
+      costBits ^ ((costBits ^ std::bit_cast<std::uint64_t>(newCost)) & cheaperMask));
+  const std::int32_t fewerMask = 0 - static_cast<std::int32_t>(fewerHops);
+  target.hops = old.hops ^ ((old.hops ^ hops) & fewerMask);
+  target.entry = (old.entry ^ ((old.entry ^ cell) & static_cast<std::uint32_t>(cheaperMask))) &
+                 ~(kSettled & static_cast<std::uint32_t>(fewerMask));
+  return cheaper;
+}
+
+// The steps through one group of four links from a region entered at
+// `entry` (a cell in the map: x in the low 16 bits, y in the high) at cost
+// `from`, each as StepTo. The lanes' neighbours differ (a filling lane's
+// stand-in entry changes never). Returns by lane (bit i for lane i) the
+// steps cheaper.
+template <typename State>
+unsigned StepGroup(const PortalGroup& group, std::uint32_t entry, double from, double bound,
+                   std::int32_t hops, State* states) {
+#if defined(__SSE2__)
+  static_assert(sizeof(State) == 16 && offsetof(State, hops) == 8 && offsetof(State, entry) == 12);
+  // Cells are 16-bit pairs: the clamp is a min and a max per half and the
+  // squared distance one multiply-add, exact in integers; the costs two
+  // lanes at a time, the same doubles as one at a time.
+  const __m128i at = _mm_set1_epi32(static_cast<std::int32_t>(entry));
+  const __m128i low = _mm_load_si128(reinterpret_cast<const __m128i*>(group.low));
+  const __m128i high = _mm_load_si128(reinterpret_cast<const __m128i*>(group.high));
+  const __m128i to = _mm_max_epi16(low, _mm_min_epi16(at, high));
+  const __m128i d = _mm_sub_epi16(to, at);
+  const __m128i squares = _mm_madd_epi16(d, d);
+  const __m128d base = _mm_set1_pd(from);
+  const __m128d cost01 = _mm_add_pd(base, _mm_sqrt_pd(_mm_cvtepi32_pd(squares)));
+  const __m128d cost23 =
+      _mm_add_pd(base, _mm_sqrt_pd(_mm_cvtepi32_pd(_mm_shuffle_epi32(squares, 0xEE))));
+  // The four entries whole: cost, then hops and cell.
+  __m128i* const at0 = reinterpret_cast<__m128i*>(states + group.neighbour[0]);
+  __m128i* const at1 = reinterpret_cast<__m128i*>(states + group.neighbour[1]);
+  __m128i* const at2 = reinterpret_cast<__m128i*>(states + group.neighbour[2]);
+  __m128i* const at3 = reinterpret_cast<__m128i*>(states + group.neighbour[3]);
+  const __m128i old0 = _mm_loadu_si128(at0), old1 = _mm_loadu_si128(at1);
+  const __m128i old2 = _mm_loadu_si128(at2), old3 = _mm_loadu_si128(at3);
+  const __m128d oldCost01 = _mm_castsi128_pd(_mm_unpacklo_epi64(old0, old1));
+  const __m128d oldCost23 = _mm_castsi128_pd(_mm_unpacklo_epi64(old2, old3));
+  const __m128 rest01 = _mm_castsi128_ps(_mm_unpackhi_epi64(old0, old1));
+  const __m128 rest23 = _mm_castsi128_ps(_mm_unpackhi_epi64(old2, old3));
+  const __m128i oldHops = _mm_castps_si128(_mm_shuffle_ps(rest01, rest23, _MM_SHUFFLE(2, 0, 2, 0)));
+  const __m128i oldCells =
+      _mm_castps_si128(_mm_shuffle_ps(rest01, rest23, _MM_SHUFFLE(3, 1, 3, 1)));
+  const __m128d limit = _mm_set1_pd(bound);
+  const __m128d within01 = _mm_cmple_pd(cost01, limit);
+  const __m128d within23 = _mm_cmple_pd(cost23, limit);
+  const __m128d cheaper01 = _mm_and_pd(within01, _mm_cmplt_pd(cost01, oldCost01));
+  const __m128d cheaper23 = _mm_and_pd(within23, _mm_cmplt_pd(cost23, oldCost23));
+  // The 64-bit lane masks as 32-bit ones.
+  const auto narrow = [](__m128d a, __m128d b) {
+    return _mm_castps_si128(
+        _mm_shuffle_ps(_mm_castpd_ps(a), _mm_castpd_ps(b), _MM_SHUFFLE(2, 0, 2, 0)));
+  };
+  const __m128i within = narrow(within01, within23);
+  const __m128i cheaper = narrow(cheaper01, cheaper23);
+  const __m128i newHops = _mm_set1_epi32(hops);
+  const __m128i fewerHops = _mm_and_si128(within, _mm_cmpgt_epi32(oldHops, newHops));
+  const auto pick = [](__m128i mask, __m128i a, __m128i b) {
+    return _mm_or_si128(_mm_and_si128(mask, a), _mm_andnot_si128(mask, b));
+  };
+  const auto pickCost = [](__m128d mask, __m128d a, __m128d b) {
+    return _mm_castpd_si128(_mm_or_pd(_mm_and_pd(mask, a), _mm_andnot_pd(mask, b)));
+  };
+  const __m128i keptHops = pick(fewerHops, newHops, oldHops);
+  const __m128i keptCells = pick(
+      cheaper, to,
+      _mm_andnot_si128(
+          _mm_and_si128(fewerHops, _mm_set1_epi32(static_cast<std::int32_t>(kSettled))), oldCells));
+  const __m128i keptCost01 = pickCost(cheaper01, cost01, oldCost01);
+  const __m128i keptCost23 = pickCost(cheaper23, cost23, oldCost23);
+  const __m128i kept01 = _mm_unpacklo_epi32(keptHops, keptCells);
+  const __m128i kept23 = _mm_unpackhi_epi32(keptHops, keptCells);
+  _mm_storeu_si128(at0, _mm_unpacklo_epi64(keptCost01, kept01));
+  _mm_storeu_si128(at1, _mm_unpackhi_epi64(keptCost01, kept01));
+  _mm_storeu_si128(at2, _mm_unpacklo_epi64(keptCost23, kept23));
+  _mm_storeu_si128(at3, _mm_unpackhi_epi64(keptCost23, kept23));
+  return static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(cheaper)));
+#else
+  const std::int32_t x = static_cast<std::int16_t>(entry);
+  const std::int32_t y = static_cast<std::int16_t>(entry >> 16);
+  unsigned result = 0;
+  for (std::size_t lane = 0; lane < PortalGroup::kLanes; ++lane) {
+    const std::int32_t px = std::max<std::int32_t>(group.low[2 * lane],
+                                                   std::min<std::int32_t>(x, group.high[2 * lane]));
+    const std::int32_t py = std::max<std::int32_t>(
+        group.low[2 * lane + 1], std::min<std::int32_t>(y, group.high[2 * lane + 1]));
+    const double newCost =
+        from + std::sqrt(static_cast<double>((px - x) * (px - x) + (py - y) * (py - y)));
+    result |= static_cast<unsigned>(
+                  StepTo(states[group.neighbour[lane]], newCost, PackCell(px, py), bound, hops))
+              << lane;
+  }
+  return result;
+#endif
 }
 
 }  // namespace
@@ -154,16 +284,20 @@ std::vector<IntPoint> NewGameModel::SearchRegions(Region* start, Region* goal, I
                                                   bool quick) {
   const std::size_t count = regions_.size();
   RegionSearchState* const states = searchStates_.data();
-  std::uint8_t* const settled = searchSettled_.data();
   // First in, first out: a table read from its front and written at its
   // tail (a step may write the slot past the tail; it counts only when the
   // step queues a region). Every region the last search reached is in its
   // queue: their entries are put back first.
   std::vector<std::int32_t>& queue = searchQueue_;
-  for (std::size_t i = 0; i < searchTouched_; ++i) {
-    const auto r = static_cast<std::size_t>(queue[i]);
-    states[r] = RegionSearchState{};
-    settled[r] = 0;
+  // (A search that reached many regions: all entries are put back at once,
+  // but for the stand-in past them.)
+  if (searchTouched_ > count / 4) {
+    std::fill(states, states + count, RegionSearchState{});
+  } else {
+    for (std::size_t i = 0; i < searchTouched_; ++i) {
+      const auto r = static_cast<std::size_t>(queue[i]);
+      states[r] = RegionSearchState{};
+    }
   }
   searchTouched_ = 0;
   const auto startIndex = static_cast<std::size_t>(start->index);
@@ -171,19 +305,39 @@ std::vector<IntPoint> NewGameModel::SearchRegions(Region* start, Region* goal, I
   states[startIndex].cost = 0;
   states[startIndex].hops = 0;
   double best = 2147483647.0;
+  // The highest double below the best: the bound for a step with more hops
+  // than the best's.
+  double belowBest = std::nextafter(best, -std::numeric_limits<double>::infinity());
   std::int32_t bestHops = 2147483647;
   bool found = false;
   if (queue.empty()) queue.resize(64);
   queue[0] = start->index;
   std::size_t tail = 1;
+  std::int32_t* slots = queue.data();
+  std::size_t capacity = queue.size();
+  constexpr double kInfinity = std::numeric_limits<double>::infinity();
+  // (Held here: the entries are written through vector stores, after which
+  // the compiler would read the members again.)
+  const PortalGroup* const groups = portalGroups_.data();
+  const std::uint32_t* const groupStarts = portalGroupStarts_.data();
   for (std::size_t head = 0; head < tail; ++head) {
-    const auto u = static_cast<std::size_t>(queue[head]);
+    // The regions a few turns ahead: their entries and links are fetched
+    // while this turn works.
+    if (head + 8 < tail) {
+      const auto ahead = static_cast<std::size_t>(slots[head + 8]);
+      __builtin_prefetch(states + ahead);
+      __builtin_prefetch(groupStarts + ahead);
+    }
+    if (head + 4 < tail) {
+      __builtin_prefetch(groups + groupStarts[slots[head + 4]]);
+    }
+    const auto u = static_cast<std::size_t>(slots[head]);
     // Taken off before with the cost and hops it has now: every test below
     // would come out as it did then (costs, hops and the best only fall),
     // so this turn changes nothing.
-    if (settled[u] != 0) continue;
-    settled[u] = 1;
     const RegionSearchState su = states[u];
+    if ((su.entry & kSettled) != 0) continue;
+    states[u].entry = su.entry | kSettled;
     const double cu = su.cost;
     const std::int32_t hu = su.hops;
     if (!(cu < best || (cu == best && hu < bestHops))) continue;
@@ -192,49 +346,55 @@ std::vector<IntPoint> NewGameModel::SearchRegions(Region* start, Region* goal, I
       if (quick) break;
       best = std::min(best, cu);
       bestHops = std::min(bestHops, hu);
+      belowBest = std::nextafter(best, -kInfinity);
       continue;
     }
-    // Nothing is cheaper than the start, so it is taken off once.
-    const std::int32_t fromX = u == startIndex ? startCell.x : static_cast<std::int16_t>(su.entry);
-    const std::int32_t fromY =
-        u == startIndex ? startCell.y : static_cast<std::int16_t>(su.entry >> 16);
-    const PortalRule* const rules = portalRules_.data() + portalRuleStarts_[u];
-    const std::size_t links = portalRuleStarts_[u + 1] - portalRuleStarts_[u];
-    if (tail + links > queue.size()) queue.resize(2 * (tail + links));
-    std::int32_t* const slots = queue.data();
+    const PortalGroup* group = groups + groupStarts[u];
+    const PortalGroup* const groupsEnd = groups + groupStarts[u + 1];
+    // Every lane writes the slot past the tail.
+    const std::size_t lanes = (groupStarts[u + 1] - groupStarts[u]) * PortalGroup::kLanes;
+    if (tail + lanes > capacity) {
+      queue.resize(2 * (tail + lanes));
+      slots = queue.data();
+      capacity = queue.size();
+    }
     const std::int32_t hv = hu + 1;
     // A step counts when its cost is below the best, or equal to it with no
-    // more hops than the best's: at most the highest double below the best
-    // or at most the best.
-    const double bound =
-        bestHops < hv ? std::nextafter(best, -std::numeric_limits<double>::infinity()) : best;
-    // The steps of one turn do not see each other (each link leads to
-    // another region). Whether a step changes its region is as good as
-    // random, so it is not branched on: a step writes its findings into the
-    // region's entry or into a scratch entry, chosen by index, and the queue
-    // slot past the tail counts only when the step queues.
-    for (std::size_t i = 0; i < links; ++i) {
-      const PortalRule& rule = rules[i];
-      std::int32_t px = 0, py = 0;
-      rule.Point(fromX, fromY, px, py);
-      const double newCost = cu + CellDistance(fromX, fromY, px, py);
-      const auto v = static_cast<std::size_t>(rule.neighbour);
-      const RegionSearchState sv = states[v];
-      const bool within = newCost <= bound;
-      const bool cheaper = within & (newCost < sv.cost);
-      const bool changes = cheaper | (within & (hv < sv.hops));
-      const std::uint32_t entry =
-          static_cast<std::uint32_t>(static_cast<std::uint16_t>(px)) |
-          (static_cast<std::uint32_t>(static_cast<std::uint16_t>(py)) << 16);
-      // Selections by mask, so that the compiler cannot make them branches.
-      const std::size_t target = count ^ ((v ^ count) & (std::size_t{0} - changes));
-      const std::uint32_t keepEntry = sv.entry ^ ((sv.entry ^ entry) & (0u - cheaper));
-      // Written to the region only when the step changes it, and then a
-      // cheaper step is the lower cost.
-      states[target] = {std::min(newCost, sv.cost), std::min(sv.hops, hv), keepEntry};
-      settled[target] = 0;
-      slots[tail] = rule.neighbour;
-      tail += static_cast<std::size_t>(cheaper);
+    // more hops than the best's.
+    const double bound = bestHops < hv ? belowBest : best;
+    if (u == startIndex) {
+      // Nothing is cheaper than the start, so it is taken off once. Its
+      // cell may lie outside the map: distances in doubles.
+      const PortalRule* const rules = portalRules_.data() + portalRuleStarts_[u];
+      const std::size_t links = portalRuleStarts_[u + 1] - portalRuleStarts_[u];
+      for (std::size_t i = 0; i < links; ++i) {
+        const PortalRule& rule = rules[i];
+        const auto v = static_cast<std::size_t>(rule.neighbour);
+        std::int32_t px = 0, py = 0;
+        rule.Point(startCell.x, startCell.y, px, py);
+        const bool cheaper = StepTo(states[v], cu + CellDistance(startCell.x, startCell.y, px, py),
+                                    PackCell(px, py), bound, hv);
+        slots[tail] = rule.neighbour;
+        tail += static_cast<std::size_t>(cheaper);
+      }
+      continue;
+    }
+    // Entry cells lie in the map (16 bits each way): the squared distance is
+    // an exact integer, as it is in doubles. Four links at a time; each
+    // lane's neighbour goes into the slot past the tail, which counts when
+    // the step is cheaper.
+    static_assert(PortalGroup::kLanes == 4);
+    for (; group != groupsEnd; ++group) {
+      const unsigned steps = StepGroup(*group, su.entry, cu, bound, hv, states);
+      const std::int32_t* const v = group->neighbour;
+      slots[tail] = v[0];
+      tail += steps & 1u;
+      slots[tail] = v[1];
+      tail += steps >> 1 & 1u;
+      slots[tail] = v[2];
+      tail += steps >> 2 & 1u;
+      slots[tail] = v[3];
+      tail += steps >> 3 & 1u;
     }
   }
   searchTouched_ = tail;
