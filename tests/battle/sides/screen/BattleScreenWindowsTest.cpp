@@ -221,7 +221,9 @@ TEST_F(BattleScreenWindowsTest, DeadSpeakersBoardFadesInsteadOfShrinking) {
     board.Act();
     alphas.push_back(board.alpha);
     // Full size from phase 17 on, to the end.
-    if (board.IsShown() && board.phase > 16) EXPECT_EQ(board.shownSize.width, 380);
+    if (board.IsShown() && board.phase > 16) {
+      EXPECT_EQ(board.shownSize.width, 380);
+    }
   }
   ASSERT_EQ(alphas.size(), 82u);
   EXPECT_EQ(alphas[65], 255);  // the step of phase 65 → 66
