@@ -77,12 +77,7 @@ void GameEvent::EnterDungeonFloor(const std::string& name, std::int32_t floor) {
 }
 
 void GameEvent::UpdateDungeonBattle() {
-  if (messageWait || Screen().IsDialogPending()) return;
-  if (root != nullptr && root->task.IsLocked("choice")) return;
-  if (!battleEvents.empty()) {
-    RunBattleEvents();
-    return;
-  }
+  if (IsBattleHeld()) return;
   if (root != nullptr && root->task.IsLocked()) Screen().EndMessage(true);
   ++dungeon.frames;
   ++battleTime;
