@@ -31,8 +31,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The player's power, when there is one.
-void DescribePlayer() {
+// The world, and the player's power when there is one.
+void DescribeWorld() {
+  std::fprintf(stderr, "driver: %s\n", DescribeDriverWorld().c_str());
   const std::string player = DescribeDriverPlayer();
   if (!player.empty()) std::fprintf(stderr, "driver: %s\n", player.c_str());
 }
@@ -48,8 +49,7 @@ std::string StartWorld(const DriverOptions& options) {
   }
   if (error.empty()) error = StartDriverWar(options.war);
   if (error.empty() && (options.newGame || !options.load.empty() || options.watch)) {
-    std::fprintf(stderr, "driver: %s\n", DescribeDriverWorld().c_str());
-    DescribePlayer();
+    DescribeWorld();
   }
   return error;
 }
@@ -60,8 +60,7 @@ std::string SaveWorld(const DriverOptions& options) {
   std::string error = SaveDriverWorld(options.save);
   if (error.empty()) {
     std::fprintf(stderr, "driver: saved %s\n", options.save.c_str());
-    std::fprintf(stderr, "driver: %s\n", DescribeDriverWorld().c_str());
-    DescribePlayer();
+    DescribeWorld();
   }
   return error;
 }
