@@ -188,6 +188,10 @@ void SimulatedFight::LoadField() {
   MapLoadRequest request;
   request.mapName = flow_.battleMapName.empty() ? spot->map : flow_.battleMapName;
   request.gridMode = true;
+  // A siege or a maze battle (the third castle flag) has walls between the
+  // armies: its field gets the route graph in grid mode too, so that the
+  // units' routes lead round the walls instead of straight into them.
+  request.buildGraphInGridMode = flow_.castleFlags[2];
   const bool owned = defenderPower != nullptr && !defenderPower->id.empty();
   request.castleValue = owned ? spot->castle * 100 : 0;
   request.power = defenderPower;
