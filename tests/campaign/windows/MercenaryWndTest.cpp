@@ -376,12 +376,15 @@ TEST_F(MercenaryWndTest, AFullPoliticsTerritoryTakesNobodyAndLosesNothing) {
   office->members.insert(clerk->id);
   for (int i = 0; i < 126; ++i) office->members.insert("seat" + std::to_string(i));
   links_.politics = office;
+  links_.funds = &power_->money;
   unitWindow_.Open(clerk, nullptr, std::nullopt);
   ASSERT_EQ(RowNames(unitWindow_), std::vector<std::string>{"soldier+tmp"});
   ClickRow(unitWindow_, "soldier+tmp");
   EXPECT_EQ(office->members.size(), 128u);
   EXPECT_EQ(links_.said.back(), "politics event");
   EXPECT_EQ(power_->money, 900);
+  // The command menu shows the funds left.
+  EXPECT_EQ(links_.fundsAtRedraw, std::vector<std::int32_t>{900});
 
   const std::size_t units = data_.units.size();
   ClickRow(unitWindow_, "soldier+tmp");

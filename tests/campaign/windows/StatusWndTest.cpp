@@ -38,9 +38,14 @@ class Links : public InfoWindowLinks {
     said.push_back("hire " + unit.id);
   }
   void RefreshRoster(const SpotData& spot) override { said.push_back("refresh " + spot.id); }
+  // The realm's unit count as the command menu would draw it now.
+  void RedrawCommandMenu() override {
+    said.push_back("menu " + std::to_string(realm != nullptr ? realm->CountSpotMembers() : -1));
+  }
   std::int32_t TurnPhase() override { return phase; }
   std::vector<std::string> said;
   std::int32_t phase = 0;
+  const PowerData* realm = nullptr;
 };
 
 class StatusWndTest : public MapTest {
@@ -88,6 +93,7 @@ spot home {
     mine_->territories = {"home"};
     home_ = data_.GetOrCreateSpot("home");
     data_.SetPlayerPower(mine_);
+    links_.realm = mine_;
     window_ = std::make_unique<StatusWnd>();
     window_->Setup();
     window_->Attach(nullptr, nullptr, &data_, &links_, nullptr);
@@ -312,10 +318,24 @@ TEST_F(StatusWndTest, DismissalLetsTalentsRoamAndDeletesSoldiers) {
   EXPECT_EQ(knight->leftTurn, 7);
   EXPECT_EQ(home_->members.count(knightId), 0u);
   EXPECT_EQ(home_->members.count(lordId), 0u);
-  ASSERT_GE(links_.said.size(), 2u);
+  ASSERT_GE(links_.said.size(), 3u);
   EXPECT_EQ(links_.said[0], "notice 50 騎士は放浪しました");
-  EXPECT_EQ(links_.said.back(), "refresh home");
+  EXPECT_EQ(links_.said[links_.said.size() - 2], "refresh home");
   EXPECT_EQ(window_->unit, nullptr);
+}
+
+TEST_F(StatusWndTest, DismissalRedrawsTheMenuWithTheUnitsLeft) {
+  Build("");
+  UnitData* lord = Leader("lord");
+  Member(*lord, "lord");
+  Member(*lord, "lord");
+  UnitData* other = Leader("lord");
+  Member(*other, "lord");
+  ASSERT_EQ(mine_->CountSpotMembers(), 5);
+  Show(*lord);
+  window_->DismissUnit();
+  // The troop of three is gone; the menu is drawn after that.
+  EXPECT_EQ(links_.said.back(), "menu 2");
 }
 
 TEST_F(StatusWndTest, DismissalKeepsRetainerTalentsAndSparesMasters) {
