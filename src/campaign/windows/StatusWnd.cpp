@@ -15,6 +15,7 @@
 #include "platform/window/MessageBox.h"
 #include "script/GameData.h"
 #include "ui/font/UiFonts.h"
+#include "ui/frame/ScreenPlacement.h"
 #include "ui/text/TextLayout.h"
 #include "world/ContextSettings.h"
 #include "world/power/PowerData.h"
@@ -256,9 +257,11 @@ void StatusWnd::Place() {
   if (spot != nullptr) {
     if (const auto troop = links_->HeroTroopRect()) {
       const bool right = (troop->left + troop->right) / 2 > ScreenWidth / 2;
-      x = right ? troop->left - width : troop->right;
-      y = (troop->top + troop->bottom) / 2 - height / 2;
-    } else if (const auto roster = links_->RosterRect(*spot)) {
+      rect = PlaceBeside(*troop, width, height, right ? BesideSide::Left : BesideSide::Right,
+                         (troop->top + troop->bottom) / 2 - height / 2);
+      return;
+    }
+    if (const auto roster = links_->RosterRect(*spot)) {
       x = (roster->left + roster->right) / 2 > ScreenWidth / 2 ? 0 : ScreenWidth - width;
     }
   }

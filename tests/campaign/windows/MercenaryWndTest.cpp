@@ -222,9 +222,11 @@ TEST_F(MercenaryWndTest, TerritoryWindowOpensLeftOfAndAboveAnIconInTheLowerRight
   spotWindow_.Open(nullptr, home_, std::nullopt);
   const std::int32_t width = spotWindow_.windowRect.right;
   const std::int32_t height = spotWindow_.windowRect.bottom;
-  // The icon's centre is (700, 500): right of the middle and 200 or more down.
+  // The icon's centre is (700, 500): right of the middle and 200 or more
+  // down; the window's bottom half would pass the screen's bottom edge.
   EXPECT_EQ(spotWindow_.restingRect.left, 700 - width);
-  EXPECT_EQ(spotWindow_.restingRect.top, 500 - height / 2);
+  ASSERT_GT(500 - height / 2 + height, 600);
+  EXPECT_EQ(spotWindow_.restingRect.top, 600 - height);
   spotWindow_.Close(false);
   spotWindow_.Open(nullptr, data_.GetOrCreateSpot("corner"), std::nullopt);
   EXPECT_EQ(spotWindow_.restingRect.left, 100);
