@@ -67,7 +67,7 @@ void MercenaryWnd::Attach(GameWindow* newOwner, WindowList* newPlayer, GameData*
 
 std::int32_t MercenaryWnd::RowAt(const IntPoint& content) const {
   for (std::int32_t i = 0; i < rowCount; ++i) {
-    if (Contains(rows[static_cast<std::size_t>(i)].icon, content)) return i;
+    if (Contains(rows[static_cast<std::size_t>(i)].area, content)) return i;
   }
   return -1;
 }
@@ -268,7 +268,9 @@ std::int32_t MercenaryWnd::OnClick(std::int32_t x, std::int32_t y) {
     contentSurface.dc->DrawEdge({r.left, r.top, r.right, r.bottom}, platform::EdgeKind::Raised);
   }
   FrameWnd::Redraw(0, false);
-  if (!Contains(r, ScreenToContent(x, y))) return MouseResult::Handled;
+  if (!Contains(rows[static_cast<std::size_t>(row)].area, ScreenToContent(x, y))) {
+    return MouseResult::Handled;
+  }
   Hire(row);
   return MouseResult::Handled;
 }

@@ -372,6 +372,35 @@ TEST_F(MercenaryWndTest, TheRightButtonHiresUntilTheMoneyRunsOut) {
   EXPECT_EQ(power_->money, 200);
 }
 
+TEST_F(MercenaryWndTest, TheNameAndPriceBesideTheIconTakeTheMouse) {
+  power_->money = 1000;
+  unitWindow_.Open(lord_, nullptr, std::nullopt);
+  const IntRect icon =
+      unitWindow_.rows[static_cast<std::size_t>(RowOf(unitWindow_, "soldier+tmp"))].icon;
+  const struct Case {
+    const char* where;
+    IntPoint content;
+    bool hires;
+  } cases[] = {
+      {"icon", {icon.left + 24, icon.top + 24}, true},
+      {"name", {180, icon.top + 12}, true},
+      {"price", {290, icon.top + 36}, true},
+      {"between the rows", {180, icon.bottom + 4}, false},
+      {"right of the row", {310, icon.top + 12}, false},
+  };
+  for (const Case& c : cases) {
+    const std::size_t before = lord_->members.size();
+    links_.hoverUnit = nullptr;
+    unitWindow_.OnLeave();
+    const IntPoint at = hiringtest::ContentToScreen(unitWindow_, c.content);
+    unitWindow_.OnHover(at.x, at.y);
+    EXPECT_EQ(links_.hoverUnit != nullptr, c.hires) << c.where;
+    unitWindow_.OnPress(true, at.x, at.y);
+    unitWindow_.OnClick(at.x, at.y);
+    EXPECT_EQ(lord_->members.size(), before + (c.hires ? 1 : 0)) << c.where;
+  }
+}
+
 TEST_F(MercenaryWndTest, AFullPoliticsTerritoryTakesNobodyAndLosesNothing) {
   SpotData* office = data_.GetOrCreateSpot("office");
   UnitData* clerk = data_.CreateUnit("roamer", nullptr, false);
