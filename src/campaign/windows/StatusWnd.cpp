@@ -281,6 +281,18 @@ void StatusWnd::OpenAt(std::int32_t alphaValue, std::int32_t x, std::int32_t y, 
   const std::int32_t width = windowRect.right - windowRect.left;
   const std::int32_t height = windowRect.bottom - windowRect.top;
   rect = {x, y, x + width, y + height};
+  // A preview that would cover part of the open status sheet takes the
+  // sheet's own place and hides it wholly: the sheet's unit never shows
+  // through the previewed one.
+  if (partner_ != nullptr && partner_->IsOpen(true)) {
+    const IntRect sheet = partner_->IsFading() ? partner_->restingRect : partner_->rect;
+    if (RectsOverlap(rect, sheet)) {
+      rect = {sheet.left, sheet.top, sheet.left + width, sheet.top + height};
+      faceAlpha = 255;
+    }
+  }
+  x = rect.left;
+  y = rect.top;
   const IntPoint centre{x + width / 2, y + height / 2};
   const std::int32_t quarter = ScreenWidth / 4;
   const IntPoint from{centre.x >= ScreenWidth / 2 ? centre.x + quarter : centre.x - quarter,

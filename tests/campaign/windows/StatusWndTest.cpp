@@ -43,9 +43,11 @@ class Links : public InfoWindowLinks {
     said.push_back("menu " + std::to_string(realm != nullptr ? realm->CountSpotMembers() : -1));
   }
   std::int32_t TurnPhase() override { return phase; }
+  bool IsHiringOpen() override { return hiringOpen; }
   std::vector<std::string> said;
   std::int32_t phase = 0;
   const PowerData* realm = nullptr;
+  bool hiringOpen = false;
 };
 
 class StatusWndTest : public MapTest {
@@ -227,6 +229,34 @@ TEST_F(StatusWndTest, WhichButtonsAppear) {
   hover.unit = lord;
   hover.DrawUnitPage(false);
   EXPECT_FALSE(hover.showsEmploy || hover.showsDismiss || hover.showsItem);
+}
+
+TEST_F(StatusWndTest, APreviewOverTheStatusSheetHidesItWhole) {
+  Build("");
+  UnitData* lord = Leader("lord");
+  UnitData* knight = Member(*lord, "knight");
+  Show(*lord);
+  window_->rect = {0, 0, window_->windowRect.right, window_->windowRect.bottom};
+  // A candidate previewed beside the lord's hiring window.
+  links_.hiringOpen = true;
+  TempStatusWnd hover;
+  hover.Setup();
+  hover.Attach(nullptr, nullptr, &data_, &links_, window_.get());
+  const std::int32_t standard = hover.faceAlpha;
+  ASSERT_LT(standard, 255);
+  const struct Case {
+    IntPoint asked;
+    bool overSheet;
+  } cases[] = {{{4, 0}, true}, {{300, 200}, true}, {{500, 0}, false}};
+  for (const Case& c : cases) {
+    hover.OpenAt(Unset, c.asked.x, c.asked.y, *knight);
+    const IntPoint at{hover.GetHomeRect().left, hover.GetHomeRect().top};
+    // Over the sheet: in its place and opaque, so that nothing of the lord
+    // shows through the knight.
+    EXPECT_EQ(at, (c.overSheet ? IntPoint{0, 0} : c.asked)) << c.asked.x;
+    EXPECT_EQ(hover.faceAlpha, c.overSheet ? 255 : standard) << c.asked.x;
+    hover.Close(false);
+  }
 }
 
 TEST_F(StatusWndTest, HeroModeButtonsOnlyInTheOpeningPhase) {
