@@ -63,6 +63,10 @@ void StatusWnd::Setup() {
 void StatusWnd::Attach(GameWindow* newOwner, WindowList* newPlayer, GameData* data,
                        InfoWindowLinks* links, StatusWnd* partner) {
   FrameWnd::Attach(newOwner, newPlayer);
+  // The preview floats over the windows that show it: a press on the list
+  // or roster it came from raises that window within its layer, never over
+  // the preview it has just opened.
+  layer = IsHoverWindow() ? kPreviewLayer : 0;
   data_ = data;
   links_ = links != nullptr ? links : &NoInfoWindowLinks();
   partner_ = partner;

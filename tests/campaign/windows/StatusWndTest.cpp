@@ -12,6 +12,7 @@
 #include "campaign/windows/StatusWnd.h"
 #include "platform/sys/TextCodec.h"
 #include "ui/font/UiFonts.h"
+#include "ui/frame/WindowList.h"
 #include "world/ContextSettings.h"
 #include "world/power/PowerData.h"
 #include "world/spot/SpotData.h"
@@ -257,6 +258,25 @@ TEST_F(StatusWndTest, APreviewOverTheStatusSheetHidesItWhole) {
     EXPECT_EQ(hover.faceAlpha, c.overSheet ? 255 : standard) << c.asked.x;
     hover.Close(false);
   }
+}
+
+TEST_F(StatusWndTest, APreviewStaysInFrontOfTheListThatShowsIt) {
+  Build("");
+  UnitData* lord = Leader("lord");
+  WindowList player;
+  FrameWnd list;  // a roster or the persons list, pressed after the preview opened
+  list.Setup(2, 0, 300, 300, 300, 300, 0, 255, true, true);
+  list.Attach(nullptr, &player);
+  TempStatusWnd hover;
+  hover.Setup();
+  hover.Attach(nullptr, &player, &data_, &links_, nullptr);
+  list.Open(nullptr);
+  hover.OpenAt(Unset, 0, 0, *lord);
+  list.z = hover.z + 10;  // raised by the press
+  player.Sort();
+  EXPECT_EQ(player.Windows().front(), &hover);
+  hover.Close(false);
+  list.Close(false);
 }
 
 TEST_F(StatusWndTest, HeroModeButtonsOnlyInTheOpeningPhase) {
