@@ -23,6 +23,7 @@
 #include "platform/window/MessageBox.h"
 #include "platform/window/Window.h"
 #include "ui/font/ButtonFlashMark.h"
+#include "ui/frame/ScreenPlacement.h"
 #include "ui/sheet/FadeSheet.h"
 #include "world/power/PowerData.h"
 #include "world/spot/SpotData.h"
@@ -559,8 +560,12 @@ void GameFlowParts::ReleasePlayer(bool keepHeroName) {
 void GameFlowParts::ShowPersonPreview(UnitData& unit, const IntRect& listRect) {
   ClosePictures();
   WindowTable& table = TheWindowTable();
-  if (table.tempStatus.attached)
-    table.tempStatus.OpenAt(Unset, listRect.right, listRect.top - 64, unit);
+  if (table.tempStatus.attached) {
+    const IntRect& size = table.tempStatus.windowRect;
+    const IntRect place = PlaceBeside(listRect, size.right - size.left, size.bottom - size.top,
+                                      BesideSide::Right, listRect.top - 64);
+    table.tempStatus.OpenAt(Unset, place.left, place.top, unit);
+  }
   // Below the hover status window.
   table.detail.OpenUnitHelp(unit);
   const std::string picture = unit.GetPicture("select");

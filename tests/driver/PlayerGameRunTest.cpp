@@ -111,8 +111,10 @@ TEST(PlayerGameRunTest, AWholeGameByInput) {
     EXPECT_EQ(DifferingLetters(at(1500), map, kFigures), 0);
     EXPECT_GT(DifferingLetters(at(1700), at(1500), kFigures), 30);
     EXPECT_GT(DifferingLetters(at(2270), at(1700), kFigures), 30);
-    // The hired summoner's status right of his hiring window.
-    EXPECT_GT(Differing(at(1870), at(1840), {750, 0, 960, 450}), 20000);
+    // The hired summoner's preview beside his hiring window: the screen
+    // holds it on neither side, so it takes the place of オルレン's status
+    // sheet, which it hides whole.
+    EXPECT_GT(Differing(at(1870), at(1840), {0, 0, 410, 450}), 100000);
   }
   {
     SCOPED_TRACE("the shop sells an item, a troop moves, the save window writes slot 1");

@@ -74,12 +74,12 @@ TEST(PlayerTurnRunTest, APlayersGameByInput) {
     // over the map's corner.
     EXPECT_GT(Differing(at(940), world, {20, 70, 300, 120}, kOriginX, kOriginY), 2000);
     // Before the drag the second row is empty; after it セラ's troop
-    // stands there, and セレン城's roster has lost its second row; its
-    // first row stays.
+    // stands there, and セレン城's roster (its bottom on the screen's) has
+    // lost its second row; its first row stays.
     const auto before = at(990), after = at(1030);
     EXPECT_GT(Differing(before, after, {40, 125, 240, 175}), 1000);
-    EXPECT_GT(Differing(before, after, {520, 350, 760, 395}), 1000);
-    EXPECT_EQ(Differing(before, after, {520, 300, 760, 345}), 0);
+    EXPECT_GT(Differing(before, after, {520, 340, 760, 385}), 1000);
+    EXPECT_EQ(Differing(before, after, {520, 290, 760, 335}), 0);
   }
   {
     SCOPED_TRACE("war on the first turn is refused");

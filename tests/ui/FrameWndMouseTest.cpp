@@ -20,6 +20,7 @@ class HookWnd : public FrameWnd {
   std::int32_t OnPress(bool left, std::int32_t, std::int32_t) override {
     ++presses;
     lastLeft = left;
+    if (opens != nullptr) opens->Open(nullptr);
     return pressResult;
   }
   std::int32_t OnClick(std::int32_t, std::int32_t) override {
@@ -29,6 +30,8 @@ class HookWnd : public FrameWnd {
   std::int32_t pressResult = 0, clickResult = 0;
   int presses = 0, clicks = 0;
   bool lastLeft = false;
+  // A window the press opens, as a roster opens a unit's sheet.
+  FrameWnd* opens = nullptr;
 };
 
 class FrameWndMouseTest : public UiTest {
@@ -127,6 +130,34 @@ TEST_F(FrameWndMouseTest, AHandledPressRaisesTheWindow) {
   EXPECT_EQ(w_.OnMouseDown(true, X(50), Y(50)), 1);
   EXPECT_GT(w_.z, before);
   EXPECT_EQ(manager_.window.view->frontViews.back(), &w_);
+}
+
+TEST_F(FrameWndMouseTest, AWindowThePressOpensStandsInFrontOfIt) {
+  HookWnd sheet;
+  sheet.Setup(2, 4, 0, 100, 100, 100, 0, 255, false, false);
+  sheet.Attach(&manager_.window, &player_);
+  w_.opens = &sheet;
+  w_.pressResult = 1;
+  EXPECT_EQ(w_.OnMouseDown(true, X(50), Y(50)), 1);
+  EXPECT_GT(sheet.z, w_.z);
+  EXPECT_EQ(manager_.window.view->frontViews.back(), &sheet);
+  EXPECT_EQ(player_.Windows().front(), &sheet);
+  sheet.Close(false);
+}
+
+TEST_F(FrameWndMouseTest, AnUnhandledPressLeavesTheWindowWhereItWas) {
+  FrameWnd other;
+  other.Setup(2, 4, 0, 100, 100, 100, 0, 255, false, false);
+  other.Attach(&manager_.window, &player_);
+  other.Open(nullptr);
+  ASSERT_GT(other.z, w_.z);
+  // A press on the content that no hook and no part of the frame takes.
+  const std::int32_t before = w_.z;
+  w_.draggable = false;
+  EXPECT_EQ(w_.OnMouseDown(true, X(50), Y(50)), MouseResult::NotHandled);
+  EXPECT_EQ(w_.z, before);
+  EXPECT_EQ(manager_.window.view->frontViews.back(), &other);
+  other.Close(false);
 }
 
 TEST_F(FrameWndMouseTest, DraggingMovesTheWindowKeepingTheAnchorUnderThePoint) {

@@ -6,6 +6,7 @@
 #include "battle/sides/WindowTable.h"
 #include "core/loop/Options.h"
 #include "flow/GameEvent.h"
+#include "ui/frame/ScreenPlacement.h"
 #include "world/spot/SpotData.h"
 
 void PlayerCampaignLinks::ShowError(const std::string& text) {
@@ -41,8 +42,11 @@ void PlayerCampaignLinks::CloseDetails() {
 void PlayerCampaignLinks::ShowHoverStatus(UnitData& unit, const IntRect& beside) {
   TempStatusWnd& status = TheWindowTable().tempStatus;
   const std::int32_t width = status.windowRect.right - status.windowRect.left;
-  const std::int32_t x = beside.left < ScreenWidth / 2 ? beside.right : beside.left - width;
-  status.OpenAt(Unset, x, beside.top, unit);
+  const std::int32_t height = status.windowRect.bottom - status.windowRect.top;
+  const IntRect place =
+      PlaceBeside(beside, width, height,
+                  beside.left < ScreenWidth / 2 ? BesideSide::Right : BesideSide::Left, beside.top);
+  status.OpenAt(Unset, place.left, place.top, unit);
 }
 
 void PlayerCampaignLinks::CloseHoverStatus() {

@@ -157,11 +157,16 @@ void HeroFlagObj::Act() {
       }
     }
     if (context.root != nullptr) context.root->PlaySe("army", nullptr);
-    if (battlePending && index >= static_cast<std::int32_t>(route.size())) {
+    if (index < static_cast<std::int32_t>(route.size())) return;
+    if (battlePending) {
       const std::int32_t argument = battleArgument;
       Detach();
       if (context.setupBattle) context.setupBattle(argument);
+      return;
     }
+    // The walk is over: the flag bobs at the territory its unit now stands
+    // in, not at the one it left.
+    Attach(unit, battleArgument, battlePending);
     return;
   }
   if (owner != nullptr) {

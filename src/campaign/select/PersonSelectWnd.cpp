@@ -12,6 +12,7 @@
 #include "script/GameData.h"
 #include "ui/font/ButtonFlashMark.h"
 #include "ui/font/UiFonts.h"
+#include "ui/frame/ScreenPlacement.h"
 #include "world/ContextSettings.h"
 #include "world/power/PowerData.h"
 #include "world/rules/UnitOrders.h"
@@ -115,10 +116,11 @@ void PersonSelectWnd::OpenFor(PowerData* power) {
   const std::int32_t height = windowRect.bottom - windowRect.top;
   std::int32_t left = (ScreenWidth - width - panelWidth) / 2;
   const std::int32_t top = (ScreenHeight - height) / 2;
-  if (panel_ != nullptr && panel_->IsOpen() && panel_->dragAnchor.x == Unset) {
-    left = panel_->GetHomeRect().left - width;
-  }
   rect = {left, top, left + width, top + height};
+  if (panel_ != nullptr && panel_->IsOpen() && panel_->dragAnchor.x == Unset) {
+    rect = PlaceBeside(panel_->GetHomeRect(), width, height, BesideSide::Left, top);
+    left = rect.left;
+  }
   Redraw();
   if (!IsOpen()) {
     std::optional<IntPoint> from;

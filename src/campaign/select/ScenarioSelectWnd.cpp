@@ -12,6 +12,7 @@
 #include "script/GameData.h"
 #include "ui/font/ButtonFlashMark.h"
 #include "ui/font/UiFonts.h"
+#include "ui/frame/ScreenPlacement.h"
 #include "world/ContextSettings.h"
 
 namespace {
@@ -107,14 +108,13 @@ void ScenarioSelectWnd::OpenList(bool secondGroup, const ScenarioSelectWnd* firs
       top = prologue_->GetHomeRect().top;
     }
   }
-  rect.left = ScreenWidth / 2 - width - 40;
-  rect.top = top;
-  rect.right = rect.left + width;
-  rect.bottom = rect.top + height;
+  // The second list stands below the first, as far as the screen allows.
+  const std::int32_t left = ScreenWidth / 2 - width - 40;
+  rect = KeepOnScreen({left, top, left + width, top + height});
   Redraw();
   if (IsOpen()) return;
   const WndMotion flight = InitMotion(
-      *this, 0, true, IntPoint{rect.left + width / 2 - ScreenWidth / 2, top + height / 2},
+      *this, 0, true, IntPoint{rect.left + width / 2 - ScreenWidth / 2, rect.top + height / 2},
       std::nullopt, 16, 16);
   Open(&flight);
 }

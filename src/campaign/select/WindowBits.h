@@ -21,6 +21,11 @@ inline bool Contains(const IntRect& r, const IntPoint& p) {
   return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
 }
 
+// Whether two rectangles share a pixel.
+inline bool RectsOverlap(const IntRect& a, const IntRect& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
 // When something was hovered: forgotten, the help and detail windows closed
 // and the button flash hidden.
 void EndChoiceHover(std::int32_t& hoverState, ChoiceHooks* hooks, GameWindow* owner);

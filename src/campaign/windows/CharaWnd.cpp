@@ -27,6 +27,7 @@
 #include "script/GameData.h"
 #include "ui/font/ButtonFlashMark.h"
 #include "ui/font/UiFonts.h"
+#include "ui/frame/ScreenPlacement.h"
 #include "ui/talk/TalkWindowParts.h"
 #include "ui/text/TextLayout.h"
 #include "world/ContextSettings.h"
@@ -206,14 +207,25 @@ void CharaWnd::OpenForSpot(SpotData& shown) {
       origin = {owner->view->scrollX, owner->view->scrollY};
     if (icon != nullptr) centre = {icon->CentreX(), icon->CentreY()};
     std::int32_t x = centre.x - origin.x;
-    if (x > ScreenWidth / 2) x -= width;
-    std::int32_t y = centre.y - origin.y - height / 2;
-    x = std::max(x, 0);
-    y = std::max(y, 0);
-    rect = {x, y, x + width, y + height};
+    const bool rightHalf = x > ScreenWidth / 2;
+    if (rightHalf) x -= width;
+    const std::int32_t y = centre.y - origin.y - height / 2;
+    if (war.IsUp()) {
+      // The war window takes the troops dragged out of the roster: the
+      // roster stands beside it on the icon's side, and what of it the
+      // screen cannot hold beside it goes under the war window.
+      rect =
+          PlaceBeside(war.rect, width, height, rightHalf ? BesideSide::Right : BesideSide::Left, y);
+    } else {
+      rect = KeepOnScreen({x, y, x + width, y + height});
+    }
     const WndMotion motion = InitMotion(*this, 64, false, centre, IntPoint{32, 32}, 10, 10);
     Open(&motion);
-    if (!war.IsUp() && icon != nullptr && icon->IsShown()) icon->ShowMark(2);
+    if (war.IsUp()) {
+      war.Redraw(0, true);
+    } else if (icon != nullptr && icon->IsShown()) {
+      icon->ShowMark(2);
+    }
   }
   talk::PlayEffect(*this, "open");
 }

@@ -164,6 +164,8 @@ void HeroMenuWnd::RoamHero() {
   if (power != nullptr && !(wasRetainer && neutral)) power->joinTurn = data_->CurrentTurn();
   unit->SetActedTurn();
   links_->CloseStrategyWindows();
+  // The panel still shows the power, rank and order the hero has left.
+  Refresh(true);
   links_->ShowNotice(unit->GetName() + Sjis("は放浪しました"), 500, "decide3");
   if (unit->arbeit != 0 && !unit->IsFreeAgent()) {
     links_->ShowNotice(Sjis("資金と兵士がないので\n現在は傭兵隊長と見なされせん"), 100, "decide3");

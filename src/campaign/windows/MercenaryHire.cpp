@@ -301,7 +301,15 @@ void MercenaryWnd::HirePolitics(UnitData& candidate, bool created, HireState& st
   if (!candidate.roamingSpot.empty()) data.RemoveRoamer(candidate.id);
   *state.purse -= state.price;
   state.hired = true;
-  if (links_ != nullptr) links_->CallPoliticsEvent();
+  if (links_ != nullptr) {
+    // The menus show the funds just spent.
+    if (state.flags.heroPhase) {
+      links_->RefreshHeroMenu();
+    } else {
+      links_->RedrawCommandMenu();
+    }
+    links_->CallPoliticsEvent();
+  }
   MercenaryWnd* unitWindow = unitMode ? this : partner_;
   if (unitWindow != nullptr) unitWindow->BuildList(true);
   talk::PlayEffect(*this, "decide1");

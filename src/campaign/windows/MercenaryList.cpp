@@ -242,6 +242,7 @@ void MercenaryWnd::MakeRow(const Flags& flags, std::int32_t index, const std::st
   row = Row{};
   row.existing = isExisting;
   row.icon = RowRect(kIconBox, index);
+  row.area = RowRect({kIconBox.left, kIconBox.top, kStatusLine.right, kIconBox.bottom}, index);
   names.Set(static_cast<std::size_t>(index), candidate != nullptr ? candidate->id : name);
   if (candidate == nullptr) return;
   if (employer != nullptr) {

@@ -14,6 +14,7 @@
 #include "script/GameData.h"
 #include "ui/font/ButtonFlashMark.h"
 #include "ui/font/UiFonts.h"
+#include "ui/frame/ScreenPlacement.h"
 #include "ui/talk/TalkWindowParts.h"
 #include "ui/text/TextLayout.h"
 #include "world/ContextSettings.h"
@@ -66,7 +67,7 @@ void MercenaryWnd::Attach(GameWindow* newOwner, WindowList* newPlayer, GameData*
 
 std::int32_t MercenaryWnd::RowAt(const IntPoint& content) const {
   for (std::int32_t i = 0; i < rowCount; ++i) {
-    if (Contains(rows[static_cast<std::size_t>(i)].icon, content)) return i;
+    if (Contains(rows[static_cast<std::size_t>(i)].area, content)) return i;
   }
   return -1;
 }
@@ -115,11 +116,14 @@ void MercenaryWnd::Open(UnitData* unit, SpotData* where, std::optional<IntPoint>
 
 void MercenaryWnd::Place() {
   const std::int32_t width = windowRect.right, height = windowRect.bottom;
-  const auto moveTo = [&](std::int32_t x, std::int32_t y) { rect = {x, y, x + width, y + height}; };
+  const auto moveTo = [&](std::int32_t x, std::int32_t y) {
+    rect = KeepOnScreen({x, y, x + width, y + height});
+  };
   const auto centre = [&] { moveTo((ScreenWidth - width) / 2, (ScreenHeight - height) / 2); };
   const auto beside = [&](const IntRect& other) {
     const bool leftHalf = (other.left + other.right) / 2 <= ScreenWidth / 2;
-    moveTo(leftHalf ? other.right : other.left - width, other.top);
+    rect = PlaceBeside(other, width, height, leftHalf ? BesideSide::Right : BesideSide::Left,
+                       other.top);
   };
   if (unitMode) {
     if (links_ != nullptr && links_->IsStatusOpen(true)) {
@@ -264,7 +268,9 @@ std::int32_t MercenaryWnd::OnClick(std::int32_t x, std::int32_t y) {
     contentSurface.dc->DrawEdge({r.left, r.top, r.right, r.bottom}, platform::EdgeKind::Raised);
   }
   FrameWnd::Redraw(0, false);
-  if (!Contains(r, ScreenToContent(x, y))) return MouseResult::Handled;
+  if (!Contains(rows[static_cast<std::size_t>(row)].area, ScreenToContent(x, y))) {
+    return MouseResult::Handled;
+  }
   Hire(row);
   return MouseResult::Handled;
 }

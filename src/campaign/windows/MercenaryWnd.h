@@ -40,6 +40,9 @@ class MercenaryWnd : public FadeWnd {
 
   struct Row {
     IntRect icon;
+    // The icon with the name and the status line beside it: where the row
+    // takes the mouse.
+    IntRect area;
     std::int32_t price = 0;
     bool hireable = false;
     bool existing = false;
@@ -68,7 +71,7 @@ class MercenaryWnd : public FadeWnd {
   bool OnHover(std::int32_t x, std::int32_t y) override;
   bool OnLeave() override;
 
-  // The row whose icon holds the content point, or -1.
+  // The row whose area holds the content point, or -1.
   std::int32_t RowAt(const IntPoint& content) const;
   // The caption as last drawn, and its colour.
   const std::string& Caption() const { return caption_; }

@@ -12,6 +12,7 @@
 #include "script/GameData.h"
 #include "ui/font/ButtonFlashMark.h"
 #include "ui/font/UiFonts.h"
+#include "ui/frame/ScreenPlacement.h"
 #include "ui/talk/TalkWindowParts.h"
 #include "ui/text/TextLayout.h"
 #include "world/ContextSettings.h"
@@ -71,8 +72,9 @@ void PoliticsWnd::Open(const IntPoint* from) {
   // in stands where it will come to rest).
   if (menu != nullptr)
     anchor = from != nullptr || menu->IsFading() ? menu->restingRect : menu->rect;
-  const std::int32_t left = anchor.left >= ScreenWidth / 2 ? anchor.left - width : anchor.right;
-  rect = {left, anchor.top, left + width, anchor.top + height};
+  rect = PlaceBeside(anchor, width, height,
+                     anchor.left >= ScreenWidth / 2 ? BesideSide::Left : BesideSide::Right,
+                     anchor.top);
   restingRect = rect;
   if (IsOpen()) {
     Redraw(0, true);
@@ -82,7 +84,7 @@ void PoliticsWnd::Open(const IntPoint* from) {
   if (from != nullptr) {
     flight = InitMotion(*this, 64, true, *from, IntPoint{32, 32}, 10, 10);
   } else {
-    const IntPoint start{left + width / 2 - ScreenWidth / 2, anchor.top + height / 2};
+    const IntPoint start{rect.left + width / 2 - ScreenWidth / 2, rect.top + height / 2};
     flight = InitMotion(*this, 0, true, start, std::nullopt, 10, 10);
   }
   FadeWnd::Open(&flight);

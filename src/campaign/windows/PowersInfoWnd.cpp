@@ -13,6 +13,7 @@
 #include "script/GameData.h"
 #include "ui/font/ButtonFlashMark.h"
 #include "ui/font/UiFonts.h"
+#include "ui/frame/ScreenPlacement.h"
 #include "ui/text/TextLayout.h"
 #include "world/ContextSettings.h"
 #include "world/power/PowerData.h"
@@ -112,10 +113,13 @@ void PowersInfoWnd::Place() {
   std::int32_t left = (ScreenWidth - width) / 2;
   std::int32_t top = (ScreenHeight - height) / 2;
   if (IsJointFrontChoice()) {
+    // Right of the diplomacy window where it fits, vertically centred on it.
     const IntRect diplo = links_->DiplomacyRect();
-    left = ScreenWidth - diplo.right > 100 ? diplo.right : diplo.left - width;
-    top = (diplo.top + diplo.bottom) / 2 - height / 2;
-  } else if (compact) {
+    rect = PlaceBeside(diplo, width, height, BesideSide::Right,
+                       (diplo.top + diplo.bottom) / 2 - height / 2);
+    return;
+  }
+  if (compact) {
     left = ScreenWidth - width;
     top = 0;
   }

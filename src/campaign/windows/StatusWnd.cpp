@@ -15,6 +15,7 @@
 #include "platform/window/MessageBox.h"
 #include "script/GameData.h"
 #include "ui/font/UiFonts.h"
+#include "ui/frame/ScreenPlacement.h"
 #include "ui/text/TextLayout.h"
 #include "world/ContextSettings.h"
 #include "world/power/PowerData.h"
@@ -62,6 +63,10 @@ void StatusWnd::Setup() {
 void StatusWnd::Attach(GameWindow* newOwner, WindowList* newPlayer, GameData* data,
                        InfoWindowLinks* links, StatusWnd* partner) {
   FrameWnd::Attach(newOwner, newPlayer);
+  // The preview floats over the windows that show it: a press on the list
+  // or roster it came from raises that window within its layer, never over
+  // the preview it has just opened.
+  layer = IsHoverWindow() ? kPreviewLayer : 0;
   data_ = data;
   links_ = links != nullptr ? links : &NoInfoWindowLinks();
   partner_ = partner;
@@ -256,9 +261,11 @@ void StatusWnd::Place() {
   if (spot != nullptr) {
     if (const auto troop = links_->HeroTroopRect()) {
       const bool right = (troop->left + troop->right) / 2 > ScreenWidth / 2;
-      x = right ? troop->left - width : troop->right;
-      y = (troop->top + troop->bottom) / 2 - height / 2;
-    } else if (const auto roster = links_->RosterRect(*spot)) {
+      rect = PlaceBeside(*troop, width, height, right ? BesideSide::Left : BesideSide::Right,
+                         (troop->top + troop->bottom) / 2 - height / 2);
+      return;
+    }
+    if (const auto roster = links_->RosterRect(*spot)) {
       x = (roster->left + roster->right) / 2 > ScreenWidth / 2 ? 0 : ScreenWidth - width;
     }
   }
@@ -278,6 +285,18 @@ void StatusWnd::OpenAt(std::int32_t alphaValue, std::int32_t x, std::int32_t y, 
   const std::int32_t width = windowRect.right - windowRect.left;
   const std::int32_t height = windowRect.bottom - windowRect.top;
   rect = {x, y, x + width, y + height};
+  // A preview that would cover part of the open status sheet takes the
+  // sheet's own place and hides it wholly: the sheet's unit never shows
+  // through the previewed one.
+  if (partner_ != nullptr && partner_->IsOpen(true)) {
+    const IntRect sheet = partner_->IsFading() ? partner_->restingRect : partner_->rect;
+    if (RectsOverlap(rect, sheet)) {
+      rect = {sheet.left, sheet.top, sheet.left + width, sheet.top + height};
+      faceAlpha = 255;
+    }
+  }
+  x = rect.left;
+  y = rect.top;
   const IntPoint centre{x + width / 2, y + height / 2};
   const std::int32_t quarter = ScreenWidth / 4;
   const IntPoint from{centre.x >= ScreenWidth / 2 ? centre.x + quarter : centre.x - quarter,

@@ -35,6 +35,8 @@ class StatusWnd : public FadeWnd {
   static constexpr std::int32_t kEmployButton = 0;
   static constexpr std::int32_t kDismissButton = 1;
   static constexpr std::int32_t kItemButton = 2;
+  // The hover window's layer, above the strategy windows (0).
+  static constexpr std::int32_t kPreviewLayer = 1;
 
   // Fixed places of the sheet (content coordinates).
   static constexpr IntRect kNameRect{50, 0, 370, 25};

@@ -231,6 +231,8 @@ void StatusWnd::DismissUnit() {
   }
   if (spot != nullptr) links_->RefreshRoster(*spot);
   links_->RefreshHeroTroop();
+  // The menu counts the realm's units and sums their upkeep.
+  links_->RedrawCommandMenu();
 }
 
 void StatusWnd::MakeDirectVassal() {

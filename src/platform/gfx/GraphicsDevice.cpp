@@ -8,6 +8,7 @@
 
 #include "platform/gfx/GraphicsDeviceImpl.h"
 #include "platform/gfx/TextureNative.h"
+#include "platform/window/PictureFit.h"
 #include "platform/window/Window.h"
 #include "platform/window/WindowNative.h"
 
@@ -17,6 +18,10 @@ bool GraphicsDevice::Impl::MakeRenderer() {
   if (window != nullptr) {
     renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (renderer != nullptr &&
+        !detail::FitPictureToWindow(renderer, params.backBufferWidth, params.backBufferHeight)) {
+      DropRenderer();
+    }
   } else {
     offscreen = SDL_CreateRGBSurfaceWithFormat(0, params.backBufferWidth, params.backBufferHeight,
                                                32, SDL_PIXELFORMAT_ARGB8888);

@@ -8,6 +8,7 @@
 
 #include "platform/gdi/FontLookup.h"
 #include "platform/sys/TextCodec.h"
+#include "platform/window/PictureFit.h"
 #include "platform/window/Window.h"
 #include "platform/window/WindowNative.h"
 
@@ -73,7 +74,10 @@ bool ScenarioList::Create(const std::vector<std::string>& namesCp932, const std:
   if (SDL_Window* window = detail::NativeMainWindow()) {
     auto painter = std::make_unique<Painter>();
     painter->renderer = SDL_CreateRenderer(window, -1, 0);
-    if (painter->renderer == nullptr) return false;
+    if (painter->renderer == nullptr ||
+        !detail::FitPictureToWindow(painter->renderer, clientWidth, clientHeight)) {
+      return false;
+    }
     if (TTF_Init() == 0) {
       painter->ttf = true;
       if (std::optional<std::string> file = FindFontFile("sans-serif")) {

@@ -5,6 +5,7 @@
 #include "platform/gdi/DrawContext.h"
 #include "script/GameData.h"
 #include "ui/detail/Detail2Wnd.h"
+#include "ui/frame/ScreenPlacement.h"
 #include "ui/picture/PictureWnd.h"
 #include "ui/system/HelpWnd.h"
 #include "ui/system/SystemWindowLinks.h"
@@ -61,14 +62,12 @@ void DetailWnd::OpenUnitHelp(UnitData& unit) {
   DrawUnitHelp(unit);
   const std::int32_t width = Width(), height = Height();
   const std::optional<IntRect> anchor = SystemLinks().UnitHelpAnchor();
-  std::int32_t left = anchor ? anchor->left : ScreenWidth - width;
+  // Below the window it belongs to, as far as the screen allows.
+  const std::int32_t left = anchor ? anchor->left : ScreenWidth - width;
   const std::int32_t top = anchor ? anchor->bottom : 0;
-  if (left + width >= ScreenWidth) {
-    left = ScreenWidth - width;
-  } else if (left < 0) {
-    left = 0;
-  }
-  Present(left, top, 20, {left + width / 2, top + height / 2 + ScreenHeight / 6});
+  const IntRect place = KeepOnScreen({left, top, left + width, top + height});
+  Present(place.left, place.top, 20,
+          {place.left + width / 2, place.top + height / 2 + ScreenHeight / 6});
 }
 
 void DetailWnd::OpenUnitPicture(UnitData& unit, std::int32_t x, std::int32_t y) {

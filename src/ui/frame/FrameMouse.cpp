@@ -99,10 +99,15 @@ std::int32_t FrameWnd::OnMouseDown(bool left, std::int32_t x, std::int32_t y) {
     return MouseResult::Handled;
   }
 
+  // A handled press brings the window to the front before it acts, so that
+  // a window the press opens or raises (a unit's sheet pressed in a roster)
+  // stands in front of it rather than behind.
+  const std::int32_t unraised = z;
+  Raise();
   if (const std::int32_t result = OnPress(left, x, y); result != MouseResult::NotHandled) {
-    Raise();
     return result;
   }
+  RestoreZ(unraised);
 
   if (left && hasCloseBox && PtInRectXY(closeBoxRect, wx, wy)) {
     closeBoxHeld = true;

@@ -177,6 +177,13 @@ void FrameWnd::Raise() {
   if (player != nullptr) player->Sort();
 }
 
+void FrameWnd::RestoreZ(std::int32_t previous) {
+  if (owner == nullptr || owner->view == nullptr || z == previous) return;
+  z = previous;
+  SortFrontViews(owner->view->frontViews);
+  if (player != nullptr) player->Sort();
+}
+
 void FrameWnd::FlashItem(const IntRect& item, bool inContent) {
   IntRect r{item.left + rect.left, item.top + rect.top, item.right + rect.left,
             item.bottom + rect.top};

@@ -24,8 +24,8 @@
 #include "core/Unset.h"
 #include "core/image/DibSurface.h"
 #include "core/loop/Actionable.h"
-#include "core/view/FrontView.h"
 #include "core/loop/NoDeletedObject.h"
+#include "core/view/FrontView.h"
 
 class GameWindow;
 class WindowList;
@@ -197,6 +197,8 @@ class FrameWnd : public FrontView, public Actionable, public NoDeletedObject {
   void PaintCloseBox();
   // Brings the window to the front of its layer and re-sorts the lists.
   void Raise();
+  // Puts the window back at an earlier place in its layer.
+  void RestoreZ(std::int32_t previous);
 
  private:
   void MakeSurfaces(bool force);

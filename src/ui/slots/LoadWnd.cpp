@@ -46,9 +46,14 @@ void LoadWnd::RefreshRows() {
   for (std::int32_t i = 0; i < kRows; ++i) {
     const std::optional<SlotHeader> header =
         ReadSlotHeader(fileNames.At(static_cast<std::size_t>(i)));
-    loadable[static_cast<std::size_t>(i)] = header.has_value();
+    loadable[static_cast<std::size_t>(i)] = header.has_value() && !header->damaged;
     if (!header) {
       DrawRowCaption(i, i == 0 ? "no auto save" : "no save", ColorBlue);
+      FrameRow(i);
+      continue;
+    }
+    if (header->damaged) {
+      ShowDamaged(i);
       FrameRow(i);
       continue;
     }
@@ -74,7 +79,8 @@ void LoadWnd::ActOnRow(std::int32_t row) {
   }
   if (!sound) {
     ClearRow(row);
-    DrawRowCaption(row, Sjis("このデータは不正です"), ColorBlue);
+    ShowDamaged(row);
+    FrameRow(row);
     Redraw(0, false);
     loadable[static_cast<std::size_t>(row)] = false;
     talk::PlayEffect(*this, "error1");

@@ -49,6 +49,12 @@ void SaveWnd::RefreshRows(bool onlyWhenOpen) {
       DrawButton(rowRects[static_cast<std::size_t>(i)], dc, "no save");
       continue;
     }
+    if (header->damaged) {
+      // Still a slot to write into.
+      DrawButton(rowRects[static_cast<std::size_t>(i)], dc, {});
+      ShowDamaged(i);
+      continue;
+    }
     DrawPresentRow(i, data != nullptr ? SummariseSlot(*data, *header) : SlotRowText{});
   }
   if (onlyWhenOpen) Redraw(0, false);

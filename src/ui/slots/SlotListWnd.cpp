@@ -1,5 +1,6 @@
 #include "ui/slots/SlotListWnd.h"
 
+#include "core/Sjis.h"
 #include "core/loop/GameMngBase.h"
 #include "core/loop/GameWindow.h"
 #include "core/loop/Options.h"
@@ -129,6 +130,10 @@ void SlotListWnd::DrawPresentRow(std::int32_t row, const SlotRowText& text) {
   DrawTextLine(dc, text.summary,
                {inner.left, inner.top, inner.right - dateWidth - 10, inner.bottom}, dc.TextColour(),
                platform::HAlign::Left);
+}
+
+void SlotListWnd::ShowDamaged(std::int32_t row) {
+  DrawRowCaption(row, Sjis("このデータは不正です"), ColorBlue);
 }
 
 void SlotListWnd::DrawRowCaption(std::int32_t row, const std::string& text, std::uint32_t colour) {

@@ -76,4 +76,6 @@ class SlotListWnd : public FadeWnd {
   void DrawPresentRow(std::int32_t row, const SlotRowText& text);
   // A text centred on one line in the row, in the colour given.
   void DrawRowCaption(std::int32_t row, const std::string& text, std::uint32_t colour);
+  // The row's file holds no game that could be read: "このデータは不正です".
+  void ShowDamaged(std::int32_t row);
 };

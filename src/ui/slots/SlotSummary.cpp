@@ -28,8 +28,8 @@ SlotHeader ParseSlotHeader(const std::uint8_t* bytes, std::size_t length) {
   try {
     ReadSaveHeader(in, header.difficulty, header.scenario, header.leader, header.turn, header.time);
   } catch (const std::exception&) {
-    header.difficulty = 0;
-    header.turn = 0;
+    header = SlotHeader{};
+    header.damaged = true;
   }
   return header;
 }

@@ -3,8 +3,9 @@
 // What a save slot's row shows of its file: the header read from the
 // file's first bytes and turned into a summary line ("[NRML] " scenario
 // "  " leader " (" turn + 1 "ターン)  ") and a date ("月", "日", "："). A
-// header that cannot be read whole keeps what was read; the difficulty
-// and the turn then count as 0.
+// file whose first bytes hold no whole header (an empty or a damaged one)
+// is marked damaged: its row says so instead of summing up the defaults of
+// the fields it lacks.
 
 #include <cstdint>
 #include <optional>
@@ -23,6 +24,7 @@ struct SlotHeader {
   std::string leader;
   std::int32_t turn = 0;
   SaveTime time;
+  bool damaged = false;
 };
 
 struct SlotRowText {

@@ -10,12 +10,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "TalkTestSupport.h"
 #include "battle/sides/Player.h"
 #include "battle/sides/PlayerWiring.h"
 #include "battle/sides/WindowTable.h"
 #include "core/image/AtlasChips.h"
 #include "core/image/ChipBitmaps.h"
+#include "core/loop/Options.h"
 #include "core/view/GameMouse.h"
 #include "core/view/GameView.h"
 #include "flow/GameEvent.h"
@@ -260,15 +263,18 @@ TEST_F(WindowLinksTest, AUnitsHelpOpensBelowTheHoverStatusTheStatusOrTheHiringWi
   table.status.ShowUnit(*lord);
   EXPECT_EQ(links.UnitHelpAnchor(), table.status.GetHomeRect());
   // The hover status window comes first, where it will rest (over the
-  // status window it opens only beside a hiring window).
+  // status window it opens only beside a hiring window; here clear of it).
   table.unitHiring.Open(lord, nullptr, std::nullopt);
-  table.tempStatus.OpenAt(Unset, 40, 60, *lord);
+  const std::int32_t left = table.status.GetHomeRect().right + 10;
+  table.tempStatus.OpenAt(Unset, left, 60, *lord);
   const IntRect anchor = links.UnitHelpAnchor().value_or(IntRect{});
-  EXPECT_EQ(anchor.left, 40);
+  EXPECT_EQ(anchor.left, left);
   EXPECT_EQ(anchor.top, 60);
-  // The detail window opens below it.
+  // The detail window opens below it, as far as the screen holds it.
   table.detail.OpenUnitHelp(*lord);
-  EXPECT_EQ(table.detail.GetHomeRect().top, anchor.bottom);
+  const IntRect help = table.detail.GetHomeRect();
+  EXPECT_EQ(help.top, std::min(anchor.bottom, ScreenHeight - (help.bottom - help.top)));
+  EXPECT_LE(help.bottom, ScreenHeight);
 }
 
 TEST_F(WindowLinksTest, AHiringWindowOrShopStillFlyingOutOpensAgain) {

@@ -177,6 +177,32 @@ TEST_F(MarchTest, LeaderFlagBobsWhileIdleAndWalksEightPixels) {
   EXPECT_FALSE(flag.shown);
 }
 
+TEST_F(MarchTest, AFlagThatArrivedBobsAtItsUnitsNewTerritory) {
+  // A roaming hero moves from a to c: the records change at once, the flag
+  // walks a, b, c.
+  UnitData* hero = data_.CreateUnit("soldier", nullptr, false);
+  data_.MakeRoamer(*hero, *data_.GetOrCreateSpot("a"));
+  HeroFlagObj flag;
+  flag.Reset(nullptr);
+  flag.Attach(hero, 0, false);
+  ASSERT_TRUE(flag.MoveTo(data_.FindSpot("c"), false));
+  data_.RemoveRoamer(hero);
+  data_.MakeRoamer(*hero, *data_.GetOrCreateSpot("c"));
+  for (int frame = 0; frame < 100 && flag.IsMoving(); ++frame) flag.Act();
+  ASSERT_FALSE(flag.IsMoving());
+  EXPECT_TRUE(flag.shown);
+  // Two whole bobs later it still stands on c's foot, never on a's.
+  const Spot* c = At("c");
+  const IntPoint foot{c->CentreX(), c->rect.bottom};
+  for (int frame = 0; frame < 2 * 48; ++frame) {
+    flag.Act();
+    ASSERT_EQ(flag.rect.left + 16, foot.x) << frame;
+    ASSERT_LE(flag.rect.bottom, foot.y) << frame;
+    ASSERT_GE(flag.rect.bottom, foot.y - 48) << frame;
+  }
+  EXPECT_EQ(flag.base, foot);
+}
+
 TEST_F(MarchTest, ATalentsPictureHoldsTheNextChipBack) {
   std::vector<std::string> shown;
   bool cutIn = false;

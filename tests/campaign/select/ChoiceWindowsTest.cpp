@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "WorldTestSupport.h"
@@ -172,8 +173,8 @@ TEST_F(ChoiceWindowsTest, TheListsKeepTheirWidthWhenReopenedAfterClosing) {
     EXPECT_EQ(panelWidth, panel.windowRect.right);
     EXPECT_GT(listWidth, 32);
     // Side by side: the list directly left of the panel, both on the screen
-    // as far as they fit.
-    EXPECT_EQ(persons.rect.left, panel.rect.left - listWidth);
+    // as far as they fit (the list never past the screen's left edge).
+    EXPECT_EQ(persons.rect.left, std::max(0, panel.rect.left - listWidth));
     EXPECT_LE(std::abs(panel.rect.left - (listWidth + (ScreenWidth - listWidth - panelWidth) / 2)),
               16);
     // Cancelled: both close, flying back to a 32-pixel square.

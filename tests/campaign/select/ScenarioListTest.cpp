@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "WorldTestSupport.h"
 #include "campaign/select/ScenarioSelectWnd.h"
 #include "campaign/select/ScenarioTextWnd.h"
+#include "core/loop/Options.h"
 
 namespace {
 
@@ -61,7 +64,10 @@ TEST_F(ScenarioListTest, TwoListsSplitByTheSortKeysSign) {
   EXPECT_EQ(Rows(lists[1]), (std::vector<std::string>{"plain", "late"}));
   EXPECT_EQ(lists[0].ContentVisibleHeight(), 366);
   EXPECT_EQ(lists[1].ContentVisibleHeight(), 122);
-  EXPECT_EQ(lists[1].rect.top, lists[0].GetHomeRect().bottom);
+  // Below the first list, as far as the screen holds the second one.
+  const std::int32_t height = lists[1].rect.bottom - lists[1].rect.top;
+  EXPECT_EQ(lists[1].rect.top, std::min(lists[0].GetHomeRect().bottom, ScreenHeight - height));
+  EXPECT_EQ(lists[1].rect.bottom, ScreenHeight);
 }
 
 TEST_F(ScenarioListTest, AClickReleasedOnThePressedRowStartsItsScenario) {

@@ -200,6 +200,19 @@ TEST_F(HeroMenuWndTest, RoamingKeepsTheNamedMembersAndDeletesTheRest) {
   EXPECT_EQ(links_.said[1], "notice 500 decide3 勇者は放浪しました");
 }
 
+TEST_F(HeroMenuWndTest, RoamingRedrawsThePanel) {
+  Build();
+  Serve(2);
+  menu_.Refresh(false);
+  const std::vector<std::uint32_t> serving = ContentPixels(menu_);
+  menu_.RoamHero();
+  const std::vector<std::uint32_t> afterRoaming = ContentPixels(menu_);
+  // No longer the realm's rank and order: what the records now say.
+  EXPECT_NE(afterRoaming, serving);
+  menu_.Refresh(false);
+  EXPECT_EQ(afterRoaming, ContentPixels(menu_));
+}
+
 TEST_F(HeroMenuWndTest, HiringRetainersNeedsARankOrACaptain) {
   Build();
   Serve(0);

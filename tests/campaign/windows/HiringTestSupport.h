@@ -33,13 +33,22 @@ class RecordingLinks : public CampaignWindowLinks {
   void CloseHoverStatus() override { hoverUnit = nullptr; }
   SpotData* PoliticsSpot() override { return politics; }
   void CallPoliticsEvent() override { said.push_back("politics event"); }
-  void RedrawCommandMenu() override { ++menuRedraws; }
+  void RedrawCommandMenu() override {
+    ++menuRedraws;
+    if (funds != nullptr) fundsAtRedraw.push_back(*funds);
+  }
+  void RefreshHeroMenu() override {
+    if (funds != nullptr) fundsAtRedraw.push_back(*funds);
+  }
 
   std::vector<std::string> said;
   std::string help;
   UnitData* hoverUnit = nullptr;
   SpotData* politics = nullptr;
   int menuRedraws = 0;
+  // The funds a menu shows, read whenever one is drawn.
+  const std::int32_t* funds = nullptr;
+  std::vector<std::int32_t> fundsAtRedraw;
 };
 
 // The screen point of a content point of the window (its scroll at 0).

@@ -10,6 +10,7 @@
 #include "campaign/windows/PersonsInfoWnd.h"
 #include "campaign/windows/PowersInfoWnd.h"
 #include "campaign/windows/SortKeys.h"
+#include "core/loop/Options.h"
 #include "platform/sys/TextCodec.h"
 #include "ui/font/UiFonts.h"
 #include "world/power/PowerData.h"
@@ -43,8 +44,10 @@ class Links : public InfoWindowLinks {
   bool PowersAdjacent(const PowerData& a, const PowerData& b) override {
     return a.id != "far" && b.id != "far";
   }
+  IntRect DiplomacyRect() override { return diplomacy; }
   PowerData* partner = nullptr;
   PowerData* chosen = nullptr;
+  IntRect diplomacy{};
   std::int32_t PlayMode() override { return playMode; }
   std::vector<std::string> said;
   bool watchAllowed = true;
@@ -297,6 +300,48 @@ TEST_F(InfoListsTest, TheJointFrontChoiceSkipsWithoutGaps) {
   press();
   EXPECT_EQ(links_.chosen, powers[4]);
   EXPECT_EQ(links_.said.back().substr(0, 18), "ask diplo_common  ");
+}
+
+TEST_F(InfoListsTest, TheJointFrontChoiceStandsWhollyOnTheScreen) {
+  Build("");
+  PowerData* mine = data_.GetOrCreatePower("mine");
+  data_.SetPlayerPower(mine);
+  links_.partner = data_.GetOrCreatePower("partner");
+  const std::int32_t savedWidth = ScreenWidth, savedHeight = ScreenHeight;
+  const struct Case {
+    std::int32_t screenWidth, screenHeight;
+    IntRect diplomacy;
+    bool besideIt;  // the screen has room beside the diplomacy window
+  } cases[] = {
+      // The diplomacy window opened where the command menu was pressed: at
+      // 960 × 720 only 192 pixels remain on its right.
+      {960, 720, {368, 200, 768, 600}, true},
+      {800, 600, {300, 150, 700, 550}, true},
+      {800, 600, {100, 100, 500, 500}, true},
+      {960, 720, {560, 400, 960, 720}, true},
+      // As wide as the screen: the list covers part of it, on the screen.
+      {800, 600, {0, 0, 800, 600}, false},
+  };
+  for (const Case& c : cases) {
+    ScreenWidth = c.screenWidth;
+    ScreenHeight = c.screenHeight;
+    links_.diplomacy = c.diplomacy;
+    powers_->Open(true);
+    const IntRect r = powers_->GetHomeRect();
+    const std::string where =
+        std::to_string(c.screenWidth) + " " + std::to_string(c.diplomacy.left);
+    EXPECT_EQ(r.right - r.left, powers_->windowRect.right) << where;
+    EXPECT_GE(r.left, 0) << where;
+    EXPECT_GE(r.top, 0) << where;
+    EXPECT_LE(r.right, c.screenWidth) << where;
+    EXPECT_LE(r.bottom, c.screenHeight) << where;
+    if (c.besideIt) {
+      EXPECT_TRUE(r.right <= c.diplomacy.left || r.left >= c.diplomacy.right) << where;
+    }
+    powers_->Close(false);
+  }
+  ScreenWidth = savedWidth;
+  ScreenHeight = savedHeight;
 }
 
 }  // namespace

@@ -222,9 +222,11 @@ TEST_F(MercenaryWndTest, TerritoryWindowOpensLeftOfAndAboveAnIconInTheLowerRight
   spotWindow_.Open(nullptr, home_, std::nullopt);
   const std::int32_t width = spotWindow_.windowRect.right;
   const std::int32_t height = spotWindow_.windowRect.bottom;
-  // The icon's centre is (700, 500): right of the middle and 200 or more down.
+  // The icon's centre is (700, 500): right of the middle and 200 or more
+  // down; the window's bottom half would pass the screen's bottom edge.
   EXPECT_EQ(spotWindow_.restingRect.left, 700 - width);
-  EXPECT_EQ(spotWindow_.restingRect.top, 500 - height / 2);
+  ASSERT_GT(500 - height / 2 + height, 600);
+  EXPECT_EQ(spotWindow_.restingRect.top, 600 - height);
   spotWindow_.Close(false);
   spotWindow_.Open(nullptr, data_.GetOrCreateSpot("corner"), std::nullopt);
   EXPECT_EQ(spotWindow_.restingRect.left, 100);
@@ -370,18 +372,50 @@ TEST_F(MercenaryWndTest, TheRightButtonHiresUntilTheMoneyRunsOut) {
   EXPECT_EQ(power_->money, 200);
 }
 
+TEST_F(MercenaryWndTest, TheNameAndPriceBesideTheIconTakeTheMouse) {
+  power_->money = 1000;
+  unitWindow_.Open(lord_, nullptr, std::nullopt);
+  const IntRect icon =
+      unitWindow_.rows[static_cast<std::size_t>(RowOf(unitWindow_, "soldier+tmp"))].icon;
+  const struct Case {
+    const char* where;
+    IntPoint content;
+    bool hires;
+  } cases[] = {
+      {"icon", {icon.left + 24, icon.top + 24}, true},
+      {"name", {180, icon.top + 12}, true},
+      {"price", {290, icon.top + 36}, true},
+      {"between the rows", {180, icon.bottom + 4}, false},
+      {"right of the row", {310, icon.top + 12}, false},
+  };
+  for (const Case& c : cases) {
+    const std::size_t before = lord_->members.size();
+    links_.hoverUnit = nullptr;
+    unitWindow_.OnLeave();
+    const IntPoint at = hiringtest::ContentToScreen(unitWindow_, c.content);
+    unitWindow_.OnHover(at.x, at.y);
+    EXPECT_EQ(links_.hoverUnit != nullptr, c.hires) << c.where;
+    unitWindow_.OnPress(true, at.x, at.y);
+    unitWindow_.OnClick(at.x, at.y);
+    EXPECT_EQ(lord_->members.size(), before + (c.hires ? 1 : 0)) << c.where;
+  }
+}
+
 TEST_F(MercenaryWndTest, AFullPoliticsTerritoryTakesNobodyAndLosesNothing) {
   SpotData* office = data_.GetOrCreateSpot("office");
   UnitData* clerk = data_.CreateUnit("roamer", nullptr, false);
   office->members.insert(clerk->id);
   for (int i = 0; i < 126; ++i) office->members.insert("seat" + std::to_string(i));
   links_.politics = office;
+  links_.funds = &power_->money;
   unitWindow_.Open(clerk, nullptr, std::nullopt);
   ASSERT_EQ(RowNames(unitWindow_), std::vector<std::string>{"soldier+tmp"});
   ClickRow(unitWindow_, "soldier+tmp");
   EXPECT_EQ(office->members.size(), 128u);
   EXPECT_EQ(links_.said.back(), "politics event");
   EXPECT_EQ(power_->money, 900);
+  // The command menu shows the funds left.
+  EXPECT_EQ(links_.fundsAtRedraw, std::vector<std::int32_t>{900});
 
   const std::size_t units = data_.units.size();
   ClickRow(unitWindow_, "soldier+tmp");

@@ -12,6 +12,7 @@
 #include "campaign/windows/StatusWnd.h"
 #include "platform/sys/TextCodec.h"
 #include "ui/font/UiFonts.h"
+#include "ui/frame/WindowList.h"
 #include "world/ContextSettings.h"
 #include "world/power/PowerData.h"
 #include "world/spot/SpotData.h"
@@ -38,9 +39,16 @@ class Links : public InfoWindowLinks {
     said.push_back("hire " + unit.id);
   }
   void RefreshRoster(const SpotData& spot) override { said.push_back("refresh " + spot.id); }
+  // The realm's unit count as the command menu would draw it now.
+  void RedrawCommandMenu() override {
+    said.push_back("menu " + std::to_string(realm != nullptr ? realm->CountSpotMembers() : -1));
+  }
   std::int32_t TurnPhase() override { return phase; }
+  bool IsHiringOpen() override { return hiringOpen; }
   std::vector<std::string> said;
   std::int32_t phase = 0;
+  const PowerData* realm = nullptr;
+  bool hiringOpen = false;
 };
 
 class StatusWndTest : public MapTest {
@@ -88,6 +96,7 @@ spot home {
     mine_->territories = {"home"};
     home_ = data_.GetOrCreateSpot("home");
     data_.SetPlayerPower(mine_);
+    links_.realm = mine_;
     window_ = std::make_unique<StatusWnd>();
     window_->Setup();
     window_->Attach(nullptr, nullptr, &data_, &links_, nullptr);
@@ -223,6 +232,53 @@ TEST_F(StatusWndTest, WhichButtonsAppear) {
   EXPECT_FALSE(hover.showsEmploy || hover.showsDismiss || hover.showsItem);
 }
 
+TEST_F(StatusWndTest, APreviewOverTheStatusSheetHidesItWhole) {
+  Build("");
+  UnitData* lord = Leader("lord");
+  UnitData* knight = Member(*lord, "knight");
+  Show(*lord);
+  window_->rect = {0, 0, window_->windowRect.right, window_->windowRect.bottom};
+  // A candidate previewed beside the lord's hiring window.
+  links_.hiringOpen = true;
+  TempStatusWnd hover;
+  hover.Setup();
+  hover.Attach(nullptr, nullptr, &data_, &links_, window_.get());
+  const std::int32_t standard = hover.faceAlpha;
+  ASSERT_LT(standard, 255);
+  const struct Case {
+    IntPoint asked;
+    bool overSheet;
+  } cases[] = {{{4, 0}, true}, {{300, 200}, true}, {{500, 0}, false}};
+  for (const Case& c : cases) {
+    hover.OpenAt(Unset, c.asked.x, c.asked.y, *knight);
+    const IntPoint at{hover.GetHomeRect().left, hover.GetHomeRect().top};
+    // Over the sheet: in its place and opaque, so that nothing of the lord
+    // shows through the knight.
+    EXPECT_EQ(at, (c.overSheet ? IntPoint{0, 0} : c.asked)) << c.asked.x;
+    EXPECT_EQ(hover.faceAlpha, c.overSheet ? 255 : standard) << c.asked.x;
+    hover.Close(false);
+  }
+}
+
+TEST_F(StatusWndTest, APreviewStaysInFrontOfTheListThatShowsIt) {
+  Build("");
+  UnitData* lord = Leader("lord");
+  WindowList player;
+  FrameWnd list;  // a roster or the persons list, pressed after the preview opened
+  list.Setup(2, 0, 300, 300, 300, 300, 0, 255, true, true);
+  list.Attach(nullptr, &player);
+  TempStatusWnd hover;
+  hover.Setup();
+  hover.Attach(nullptr, &player, &data_, &links_, nullptr);
+  list.Open(nullptr);
+  hover.OpenAt(Unset, 0, 0, *lord);
+  list.z = hover.z + 10;  // raised by the press
+  player.Sort();
+  EXPECT_EQ(player.Windows().front(), &hover);
+  hover.Close(false);
+  list.Close(false);
+}
+
 TEST_F(StatusWndTest, HeroModeButtonsOnlyInTheOpeningPhase) {
   Build("");
   UnitData* hero = Leader("knight");
@@ -312,10 +368,24 @@ TEST_F(StatusWndTest, DismissalLetsTalentsRoamAndDeletesSoldiers) {
   EXPECT_EQ(knight->leftTurn, 7);
   EXPECT_EQ(home_->members.count(knightId), 0u);
   EXPECT_EQ(home_->members.count(lordId), 0u);
-  ASSERT_GE(links_.said.size(), 2u);
+  ASSERT_GE(links_.said.size(), 3u);
   EXPECT_EQ(links_.said[0], "notice 50 騎士は放浪しました");
-  EXPECT_EQ(links_.said.back(), "refresh home");
+  EXPECT_EQ(links_.said[links_.said.size() - 2], "refresh home");
   EXPECT_EQ(window_->unit, nullptr);
+}
+
+TEST_F(StatusWndTest, DismissalRedrawsTheMenuWithTheUnitsLeft) {
+  Build("");
+  UnitData* lord = Leader("lord");
+  Member(*lord, "lord");
+  Member(*lord, "lord");
+  UnitData* other = Leader("lord");
+  Member(*other, "lord");
+  ASSERT_EQ(mine_->CountSpotMembers(), 5);
+  Show(*lord);
+  window_->DismissUnit();
+  // The troop of three is gone; the menu is drawn after that.
+  EXPECT_EQ(links_.said.back(), "menu 2");
 }
 
 TEST_F(StatusWndTest, DismissalKeepsRetainerTalentsAndSparesMasters) {

@@ -60,6 +60,13 @@ class StrategyWindowTest : public maptest::MapTest {
   // A press and a release at a content point of the window.
   static std::int32_t Press(FrameWnd& window, IntPoint content, bool left = true);
   static void Click(FrameWnd& window, IntPoint content, bool left = true);
+  // The content surface's pixels, to compare two drawings.
+  static std::vector<std::uint32_t> ContentPixels(const FrameWnd& window) {
+    const auto& bitmap = window.contentSurface.bitmap;
+    const std::size_t count =
+        static_cast<std::size_t>(bitmap.widthBytes / 4) * static_cast<std::size_t>(bitmap.height);
+    return {bitmap.bits, bitmap.bits + count};
+  }
   static IntPoint Middle(const IntRect& r) {
     return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
   }

@@ -1,6 +1,6 @@
 // What a save slot's row shows of its file's header: the difficulty label,
 // the scenario's and the leader's names, the turn counted from 1 and the
-// date; headers cut short, scrambled or not.
+// date; headers cut short, scrambled or not, are damaged.
 
 #include <gtest/gtest.h>
 
@@ -69,17 +69,21 @@ TEST_F(SlotSummaryTest, TheRowTellsTheGameAndWhenItWasSaved) {
             Cp("[HARD]   観戦 (2147483648ターン)  "));
 }
 
-TEST_F(SlotSummaryTest, AHeaderCutShortKeepsWhatWasRead) {
-  auto bytes = HeaderBytes(2, "w", "altea", 7, false);
-  // The difficulty, the scenario and half of the leader.
-  bytes.resize(4 + 2 + 3);
-  const SlotHeader header = ParseSlotHeader(bytes.data(), bytes.size());
-  EXPECT_EQ(header.difficulty, 0);
-  EXPECT_EQ(header.scenario, "w");
-  EXPECT_EQ(header.leader, "");
-  EXPECT_EQ(header.turn, 0);
-  EXPECT_EQ(header.time.month, 0);
-  EXPECT_EQ(SummariseSlot(*data_, header).summary, Cp("[EASY] 辺境  観戦 (1ターン)  "));
+TEST_F(SlotSummaryTest, AHeaderCutShortIsDamaged) {
+  for (const bool scrambled : {false, true}) {
+    const auto whole = HeaderBytes(2, "w", "altea", 7, scrambled);
+    EXPECT_FALSE(ParseSlotHeader(whole.data(), whole.size()).damaged) << scrambled;
+    // Empty; the difficulty alone; half of the leader; all but the last
+    // byte. A scrambled file cut short stays scrambled up to the cut.
+    const std::size_t head = scrambled ? ScrambleHeaderSize : 0;
+    for (const std::size_t length :
+         {std::size_t{0}, head + 4, head + 4 + 2 + 3, whole.size() - 1}) {
+      auto bytes = whole;
+      bytes.resize(length);
+      const SlotHeader header = ParseSlotHeader(bytes.data(), bytes.size());
+      EXPECT_TRUE(header.damaged) << scrambled << " " << length;
+    }
+  }
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 
 #include "../system/SystemWindowsSupport.h"
 #include "script/GameData.h"
+#include "script/save/SaveStream.h"
 #include "support/Fixtures.h"
 #include "ui/slots/LoadWnd.h"
 #include "ui/slots/SaveWnd.h"
@@ -41,6 +42,18 @@ class SlotWindowsTest : public SystemWindowTest {
   }
   void ClickRow(SlotListWnd& window, std::int32_t row) {
     Click(window, Middle(window, SlotListWnd::RowRect(row)));
+  }
+  // The content pixels of a row, to compare two rows.
+  static std::vector<std::uint32_t> RowPixels(const FrameWnd& window, std::int32_t row) {
+    const BitmapDescription& bitmap = window.contentSurface.bitmap;
+    const std::size_t stride = static_cast<std::size_t>(bitmap.widthBytes) / 4;
+    const IntRect r = SlotListWnd::RowRect(row);
+    std::vector<std::uint32_t> pixels;
+    for (std::int32_t y = r.top; y < r.bottom; ++y) {
+      const std::uint32_t* line = bitmap.bits + static_cast<std::size_t>(y) * stride;
+      pixels.insert(pixels.end(), line + r.left, line + r.right);
+    }
+    return pixels;
   }
   // Text pixels of a row drawn in yellow (red and green high, blue low).
   static int YellowPixels(const FrameWnd& window, const IntRect& r) {
@@ -76,7 +89,11 @@ TEST_F(SlotWindowsTest, RowsAndTheirFiles) {
 TEST_F(SlotWindowsTest, ASoundSlotIsLoadedThroughTheLoadingScene) {
   SaveWorld("auto.sav");
   SaveWorld("save3.sav");
-  std::ofstream(SlotPath("save1.sav"), std::ios::binary) << "not a save at all";
+  // A whole header in front of a world that was cut off.
+  SaveWorld("save1.sav");
+  fs::resize_file(SlotPath("save1.sav"), 160);
+  std::ofstream(SlotPath("save4.sav"), std::ios::binary) << "not a save at all";
+  std::ofstream(SlotPath("save5.sav"), std::ios::binary).flush();
   LoadWnd& load = TheLoadWnd();
   load.Open({100, 100});
   // It flies in from the point to the middle of the screen.
@@ -85,15 +102,19 @@ TEST_F(SlotWindowsTest, ASoundSlotIsLoadedThroughTheLoadingScene) {
   EXPECT_EQ(load.restingRect.top, (kH - load.windowRect.bottom) / 2);
   Step(12);
   EXPECT_EQ(effects_.back(), "open");
-  const std::array<bool, 5> present{true, true, false, true, false};
-  for (std::size_t i = 0; i < present.size(); ++i) EXPECT_EQ(load.loadable[i], present[i]) << i;
+  // Files without a header to read are listed as damaged, not as a game.
+  const std::array<bool, 7> loadable{true, true, false, true, false, false, false};
+  for (std::size_t i = 0; i < loadable.size(); ++i) EXPECT_EQ(load.loadable[i], loadable[i]) << i;
   // The automatic save's row in yellow, the others in white.
   EXPECT_GT(YellowPixels(load, SlotListWnd::RowRect(0)), 0);
   EXPECT_EQ(YellowPixels(load, SlotListWnd::RowRect(3)), 0);
 
-  // A missing file takes no press.
-  const IntPoint missing = Middle(load, SlotListWnd::RowRect(2));
-  EXPECT_EQ(load.OnPress(true, missing.x, missing.y), MouseResult::NotHandled);
+  // A missing file takes no press, nor does a damaged or an empty one.
+  for (const std::int32_t row : {2, 4, 5}) {
+    const IntPoint at = Middle(load, SlotListWnd::RowRect(row));
+    EXPECT_EQ(load.OnPress(true, at.x, at.y), MouseResult::NotHandled) << row;
+  }
+  EXPECT_EQ(RowPixels(load, 4), RowPixels(load, 5));
 
   // A damaged file is refused in its row; nothing is loaded.
   ClickRow(load, 1);
@@ -104,6 +125,8 @@ TEST_F(SlotWindowsTest, ASoundSlotIsLoadedThroughTheLoadingScene) {
   EXPECT_EQ(links_.closesBeforeLoad, 1);
   const IntPoint refused = Middle(load, SlotListWnd::RowRect(1));
   EXPECT_EQ(load.OnPress(true, refused.x, refused.y), MouseResult::NotHandled);
+  // Refused, it reads as the damaged files listed below it.
+  EXPECT_EQ(RowPixels(load, 1), RowPixels(load, 4));
 
   // A sound one goes to the loading scene (6) after a fade of 10 frames.
   ClickRow(load, 3);
@@ -169,6 +192,27 @@ TEST_F(SlotWindowsTest, ASlotIsWrittenAtOnceWithTheLeadersTag) {
   EXPECT_TRUE(links_.dialogs.empty());
   EXPECT_TRUE(save.IsOpen());
   data_->CheckSaveFile("save2.sav");
+}
+
+TEST_F(SlotWindowsTest, ADamagedSlotIsListedAsSuchAndWrittenOver) {
+  std::ofstream(SlotPath("save2.sav"), std::ios::binary) << "not a save at all";
+  std::ofstream(SlotPath("save3.sav"), std::ios::binary).flush();
+  // A whole header of an easy game watched from its first turn, saved at
+  // 0:00 on no day: what a damaged file was once shown as.
+  {
+    std::ofstream zeroes(SlotPath("save5.sav"), std::ios::binary);
+    WriteSaveHeader(zeroes, 0, "", "", 0, SaveTime{});
+  }
+  SaveWnd& save = TheSaveWnd();
+  OpenSettled(save);
+  EXPECT_EQ(RowPixels(save, 2), RowPixels(save, 3));
+  EXPECT_NE(RowPixels(save, 2), RowPixels(save, 5));
+  SaveWorld("save4.sav");
+  save.RefreshRows(true);
+  EXPECT_NE(RowPixels(save, 2), RowPixels(save, 4));
+  ClickRow(save, 2);
+  data_->CheckSaveFile("save2.sav");
+  EXPECT_EQ(RowPixels(save, 2), RowPixels(save, 4));
 }
 
 TEST_F(SlotWindowsTest, AFailedWriteIsShownAndTheOldFileStays) {

@@ -8,6 +8,7 @@
 #include "core/loop/Options.h"
 #include "platform/gdi/DrawContext.h"
 #include "ui/font/UiFonts.h"
+#include "ui/frame/ScreenPlacement.h"
 #include "ui/system/HelpWnd.h"
 #include "ui/text/TextLayout.h"
 #include "world/ContextSettings.h"
@@ -65,7 +66,7 @@ void PauseWnd::OpenAbove(std::int32_t bottom) {
     return;
   }
   const std::int32_t width = windowRect.right, height = windowRect.bottom;
-  rect = {ScreenWidth - width, bottom - height, ScreenWidth, bottom};
+  rect = KeepOnScreen({ScreenWidth - width, bottom - height, ScreenWidth, bottom});
   restingRect = rect;
   Open(nullptr);
 }
