@@ -5,7 +5,9 @@
 // is refused or ends its data; it never crashes, hangs or reads outside a
 // buffer.
 //
-// Seeds: the test fixtures, for example
+// Seeds: the test fixtures. The Vorbis library leaks a few bytes on some
+// damaged headers; its suppression comes with the sanitizer scripts:
+//   LSAN_OPTIONS=suppressions=scripts/sanitize/lsan.supp \
 //   fuzz_SoundFileFuzz -dict=fuzz/sound.dict fuzz/corpus_sound tests/fixtures/sound
 
 #include <unistd.h>
