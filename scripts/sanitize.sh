@@ -4,21 +4,27 @@
 # and UndefinedBehaviorSanitizer (in build-asan/, removed afterwards unless
 # --keep is given). Fails on any sanitizer report, on a run that does not
 # reach the ending, and on two runs whose automatic saves or final worlds
-# differ beyond the header's time of writing. Slow; not part of CI.
-#   scripts/sanitize.sh [--keep] [--seed S] [--jobs N]
+# differ beyond the header's time of writing. Each run says whether its game
+# reached the ending, was cut by the frame cap first, or failed. Slow; not
+# part of CI.
+#   scripts/sanitize.sh [--keep] [--seed S] [--frames N] [--jobs N]
+# The default cap lets the seeds 1, 3, 5, 9 and 12 play to their endings
+# (the longest, seed 1, ends at turn 160 after some 86,000 frames).
 # SANITIZE_LOG_DIR, when set, receives each run's driver output.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root_dir="$PWD"
 keep=0
 seed=3
+frames=150000
 jobs="$(nproc 2>/dev/null || echo 2)"
 while [ $# -gt 0 ]; do
   case "$1" in
     --keep) keep=1 ;;
     --seed) seed="$2"; shift ;;
+    --frames) frames="$2"; shift ;;
     --jobs) jobs="$2"; shift ;;
-    *) echo "usage: scripts/sanitize.sh [--keep] [--seed S] [--jobs N]" >&2; exit 2 ;;
+    *) echo "usage: scripts/sanitize.sh [--keep] [--seed S] [--frames N] [--jobs N]" >&2; exit 2 ;;
   esac
   shift
 done
@@ -47,7 +53,8 @@ cleanup() {
 trap cleanup EXIT
 for folder in a_default a_system; do cp -r "$folder" "$work/$folder"; done
 
-status=0
+status=0  # 1: a fault (a sanitizer report, a failed run, saves that differ)
+cut=0     # 1: a game still going at the cap
 # The save's header (difficulty, scenario, leader, turn and when it was
 # written) lies within its first 64 bytes; only there may two runs differ.
 header_bytes=64
@@ -56,7 +63,7 @@ for run in first second; do
   start=$(date +%s)
   set +e
   "$build_dir/bin/driver" --root "$work" --out "$work/out_$run" --watch --seed "$seed" \
-    --frames 60000 --save "$work/${run}_end.sav" >"$work/$run.txt" 2>&1
+    --frames "$frames" --save "$work/${run}_end.sav" >"$work/$run.txt" 2>&1
   code=$?
   set -e
   end=$(date +%s)
@@ -68,16 +75,26 @@ for run in first second; do
   echo "== $run run: exit $code, $((end - start)) s"
   grep -E "watched|ended at turn|wars|frames" "$work/$run.txt" | tail -n 6 || true
   if grep -qE "ERROR: (Address|Leak)Sanitizer|runtime error:" "$work/$run.txt"; then
-    echo "== $run run: sanitizer report" >&2
+    echo "== $run run FAILED: sanitizer report" >&2
     grep -E -A 30 "ERROR: (Address|Leak)Sanitizer|runtime error:" "$work/$run.txt" | head -n 80 >&2
     status=1
   fi
-  if ! grep -q "the game ended at turn" "$work/$run.txt"; then
-    echo "== $run run did not reach the ending" >&2
+  turn=$(sed -n 's/^driver: watched \([0-9]*\) turns in \([0-9]*\) frames$/\1/p' "$work/$run.txt" | tail -n 1)
+  played=$(sed -n 's/^driver: watched \([0-9]*\) turns in \([0-9]*\) frames$/\2/p' "$work/$run.txt" | tail -n 1)
+  if [ "$code" != 0 ]; then
+    echo "== $run run FAILED: the driver exited with $code" >&2
     tail -n 20 "$work/$run.txt" >&2
     status=1
-  elif [ "$code" != 0 ]; then
-    echo "== $run run reached the ending but exited with $code" >&2
+  elif grep -q "the game ended at turn" "$work/$run.txt"; then
+    echo "== $run run reached the ending"
+  elif [ -n "$played" ] && [ "$played" -ge "$frames" ]; then
+    # Not a fault of the engine: the game was still going when the cap came.
+    echo "== $run run was CUT by the cap of $frames frames at turn ${turn:-?} before the ending" >&2
+    echo "   (give a larger --frames or another --seed)" >&2
+    cut=1
+  else
+    echo "== $run run FAILED: it stopped after ${played:-?} of $frames frames without the ending" >&2
+    tail -n 20 "$work/$run.txt" >&2
     status=1
   fi
 done
@@ -104,5 +121,12 @@ for kind in auto end; do
     echo "== the $kind saves ($(stat -c %s "$a") bytes) agree past the header"
   fi
 done
-echo "== build $((build_end - build_start)) s; result: $([ $status = 0 ] && echo clean || echo FAILED)"
-exit $status
+if [ $status != 0 ]; then
+  result=FAILED
+elif [ $cut != 0 ]; then
+  result="no fault found, but the game was cut by the frame cap before its ending"
+else
+  result=clean
+fi
+echo "== seed $seed, build $((build_end - build_start)) s; result: $result"
+[ $status = 0 ] && [ $cut = 0 ]

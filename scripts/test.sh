@@ -12,7 +12,9 @@ cmake_args=()
 timeout=300
 if [ "${1:-}" = "--sanitize" ]; then
   build_dir=build-asan
-  cmake_args=(-DENGINE_SANITIZE=ON)
+  # scripts/sanitize.sh --keep leaves the same folder configured without
+  # the tests.
+  cmake_args=(-DENGINE_SANITIZE=ON -DENGINE_BUILD_TESTS=ON)
   timeout=1500
   export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"

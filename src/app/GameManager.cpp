@@ -14,11 +14,11 @@
 #include "core/loop/FrameHost.h"
 #include "core/loop/Options.h"
 #include "core/loop/SceneFlow.h"
-#include "flow/FlowParts.h"
 #include "core/view/ChildLink.h"
 #include "core/view/GameModel.h"
 #include "core/view/GameMouse.h"
 #include "core/view/GameView.h"
+#include "flow/FlowParts.h"
 #include "platform/sys/Clock.h"
 #include "world/ContextSettings.h"
 
@@ -152,15 +152,22 @@ void GameManager::CreateBattleStage() {
   stage->LoadChipDefinitions(gameData, QuotaView, &window, model);
 }
 
-void GameManager::Reset() {
+void GameManager::ReleaseScene() {
   task.ClearTasks();
   gameEvent.SetFlowParts(nullptr);
+  // The flow's pieces hold the units of a running battle (an unwatched one
+  // too); each unit takes itself out of the battle model as it goes, so
+  // they go before the model.
   flowParts.reset();
   stage.reset();
   ResetUnitWorld();
   DestroyBlockPool();
   window.DestroyParts();
   ClearCombatPools();
+}
+
+void GameManager::Reset() {
+  ReleaseScene();
   ResetBase();
   flow = &gameEvent;
   gameEvent.ResetEventStack();

@@ -76,6 +76,12 @@ class GameManager : public GameMngBase {
   // step, before the game flow's first set-up.
   std::unique_ptr<FlowParts> flowParts;
 
+  // Ends what plays on the window parts (the tasks, the game flow's pieces
+  // with the units of a running battle, the battle stage, the unit world,
+  // the block and combat pools), then deletes the window parts: nothing is
+  // left that refers to the model or the view. The game data and the turn
+  // controller stay, so that what the game came to can still be read.
+  void ReleaseScene();
   // Back to the state before start-up (window parts deleted, task list and
   // sound guard emptied), so that the engine can be started again.
   void Reset();

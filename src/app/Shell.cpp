@@ -45,7 +45,9 @@ class ShutdownGuard {
  public:
   ~ShutdownGuard() {
     TheGameManager().task.SetHost(nullptr);
-    TheGameManager().window.DestroyParts();
+    // Everything drawn goes before the device; a battle still running when
+    // the window closed goes with its units before their model.
+    TheGameManager().ReleaseScene();
     D3DDevice = nullptr;
     device.reset();
     platform::FreeCursor();

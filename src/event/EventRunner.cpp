@@ -117,7 +117,9 @@ void EventRunner::RunEventScript(bool ignoreLocks, bool force) {
     if (messageWait || eventBattle || Screen().IsDialogPending()) return;
     if (!ignoreLocks && root != nullptr && root->task.IsLocked()) return;
   }
+  statementBudget.Start();
   while (!stack.Empty()) {
+    ReleaseErasedVariables();
     const std::size_t top = stack.Top();
     playMode = stack.eventMode[top];
     if (stack.Finished(top)) {
@@ -147,6 +149,7 @@ void EventRunner::RunEventScript(bool ignoreLocks, bool force) {
     const std::shared_ptr<ScriptElement> statement = stack.eventStatements[top][stack.eventPc[top]];
     ++stack.eventPc[top];
     if (!statement) continue;
+    statementBudget.Spend(*statement);
     // Commands first: they are most of what runs.
     if (auto* command = dynamic_cast<const ScriptFunc*>(statement.get())) {
       if (ExecScriptCommand(*this, *command)) return;
@@ -317,7 +320,11 @@ std::int32_t* EventRunner::CurrentPc() {
 }
 
 void EventRunner::OnEventsEnded() {
-  if (data != nullptr) data->OnEventEnded();
+  ReleaseErasedVariables();
+}
+
+void EventRunner::ReleaseErasedVariables() {
+  if (data != nullptr) data->ReleaseErasedVariables();
 }
 
 std::string EventRunner::GetText(const ExpresString& node) const {

@@ -20,6 +20,7 @@
 #include "core/Unset.h"
 #include "event/EventStack.h"
 #include "event/LocalVariables.h"
+#include "event/StatementBudget.h"
 #include "event/WarArmies.h"
 #include "event/commands/CommandTables.h"
 #include "event/commands/ScreenEffects.h"
@@ -130,6 +131,9 @@ class EventRunner {
   ScriptList battleConditions;
 
   EventStack stack;
+  // Bounds the statements of one run of the stepper (and of the battle
+  // events).
+  StatementBudget statementBudget;
   LocalVariables locals;
   CommandTables commands;
   ScreenEffects effects;
@@ -186,6 +190,10 @@ class EventRunner {
  protected:
   // After the stack emptied: values erased by the events are freed.
   void OnEventsEnded();
+  // Between two statements nothing holds a script variable's value: the
+  // values the last statement erased are freed, so that a long loop that
+  // sets a variable again and again does not pile them up.
+  void ReleaseErasedVariables();
   // Before an event battle, after the armies and reinforcements: what else
   // the last battle left goes (the game flow's dungeon, field objects,
   // static units and occupied tiles).

@@ -1,6 +1,7 @@
 #include "event/ScriptErrors.h"
 
 #include "core/Sjis.h"
+#include "core/TextHelpers.h"
 
 namespace ScriptErrorText {
 
@@ -34,6 +35,15 @@ const std::string& BreakMisuse() {
 
 const std::string& ContinueMisuse() {
   return Sjis("continue文の使い方が間違ってます。while内でしか使えません");
+}
+
+std::string RunawayScript(const char* file, std::int32_t line, std::int64_t statements) {
+  std::string text = Sjis("スクリプトの実行が止まりません\n\n");
+  if (file != nullptr) {
+    text += Sjis("ファイル名：") + file + "\n" + Sjis("行：") + IntToStr(line) + "\n";
+  }
+  return text + Sjis("1フレームに") + std::to_string(statements) +
+         Sjis("文を超えて実行しました\nwaitのないwhile文か、終わらない再帰呼び出しかもしれません");
 }
 
 }  // namespace ScriptErrorText

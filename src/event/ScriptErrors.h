@@ -3,6 +3,7 @@
 // The fixed texts of script errors (code page 932). A message is the name of
 // the failing command or condition function followed by one of them.
 
+#include <cstdint>
 #include <string>
 
 namespace ScriptErrorText {
@@ -21,4 +22,8 @@ const std::string& Condition();
 // "break" or "continue" outside a while loop (the whole message).
 const std::string& BreakMisuse();
 const std::string& ContinueMisuse();
+// The event runtime ran more statements within one frame than any scenario
+// does (the whole message, with the file and the line of the statement it
+// stopped at; a statement the engine made itself has no file).
+std::string RunawayScript(const char* file, std::int32_t line, std::int64_t statements);
 }  // namespace ScriptErrorText

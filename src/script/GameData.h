@@ -359,9 +359,10 @@ class GameData {
   const std::vector<VarValue*>& GetVarList(Text name);
   const std::vector<VarValue*>& FindVarValues(Text name, Text text);
   ScriptVariables& Variables() { return variables_; }
-  // An event has ended: the values erased while it ran are freed. Until
-  // then a value erased during the event stays readable.
-  void OnEventEnded();
+  // Frees the values erased since the last call. Until then an erased value
+  // stays readable; the event runtime calls it where nobody holds a value:
+  // between two statements and when the event stack empties.
+  void ReleaseErasedVariables();
 
   // ---- Relations between powers, kept in variables ----
   // "@frd_" + the sorted pair: 0..100, or Unset. Unset when a power is

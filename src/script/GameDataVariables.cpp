@@ -36,7 +36,7 @@ const std::vector<VarValue*>& GameData::FindVarValues(Text name, Text text) {
   return variables_.Find(name, text);
 }
 
-void GameData::OnEventEnded() {
+void GameData::ReleaseErasedVariables() {
   variables_.ReleaseErased();
 }
 

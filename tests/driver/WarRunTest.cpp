@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
 #include "DriverOptions.h"
 #include "platform/gdi/ImageDecoder.h"
@@ -151,6 +152,37 @@ TEST(WarRunTest, AWarIsFoughtWatchedAndUnwatchedAndItsResultTold) {
     std::snprintf(name, sizeof name, "frame_%06d.png", shot);
     EXPECT_GT(BlueRingPixels(shots / name), 50) << name;
   }
+}
+
+// The window closed while an unwatched battle is fought: the simulation's
+// units go before the battle model they stand in (the sanitizer build
+// fails here on any read of freed memory at exit).
+TEST(WarRunTest, ClosingWhileAnUnwatchedBattleIsFoughtEndsCleanly) {
+  testsupport::TempDir root, out;
+  for (const char* folder : {"a_default", "a_system"}) {
+    testsupport::CopyTree(testsupport::SourceDir() / folder, root.Path() / folder);
+  }
+  const fs::path log = out.Path() / "log.txt";
+  const std::string war = "--root '" + root.Path().string() + "' --war iron_fort --unwatched";
+  ASSERT_EQ(RunDriverWith(war + " --frames 3000", log), 0);
+  std::string text = testsupport::ReadBytes(log);
+  unsigned begins = 0, ends = 0;
+  const std::size_t window = text.find("driver: war: the simulation window from frame ");
+  const std::size_t over = text.find("driver: war over: ");
+  ASSERT_NE(window, std::string::npos) << text;
+  ASSERT_NE(over, std::string::npos) << text;
+  ASSERT_EQ(std::sscanf(text.c_str() + window, "driver: war: the simulation window from frame %u",
+                        &begins),
+            1);
+  ASSERT_EQ(std::sscanf(text.c_str() + text.find(" (frame ", over), " (frame %u)", &ends), 1);
+  ASSERT_LT(begins + 2, ends) << text;
+
+  const int code = RunDriverWith(war + " --frames " + std::to_string((begins + ends) / 2), log);
+  text = testsupport::ReadBytes(log);
+  EXPECT_EQ(code, 0) << text;
+  EXPECT_NE(text.find("driver: war: the simulation window from frame "), std::string::npos) << text;
+  EXPECT_EQ(text.find("driver: war over: "), std::string::npos) << text;
+  EXPECT_EQ(text.find("Sanitizer"), std::string::npos) << text;
 }
 
 // The watched war is fought by the computer commanders of both sides with

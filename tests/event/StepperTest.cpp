@@ -3,11 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "EventFixture.h"
 #include "core/loop/GameMngBase.h"
 #include "core/view/Chara.h"
 #include "event/GameException.h"
 #include "event/ScriptErrors.h"
+#include "event/StatementBudget.h"
+#include "platform/sys/TextCodec.h"
 
 namespace eventtest {
 namespace {
@@ -266,13 +270,81 @@ TEST_F(StepperTest, BreakOutsideALoopIsAnError) {
   EXPECT_THROW(runner.RunEventScript(false, false), GameException);
 }
 
-TEST_F(StepperTest, ValuesErasedDuringAnEventAreFreedWhenItEnds) {
-  Load("event e { set(v, 1) set(v, 2) next() }");
+TEST_F(StepperTest, ValuesErasedByAStatementAreFreedBeforeTheNext) {
+  // A long loop that sets a variable again and again keeps no old values.
+  Load(R"(
+event e {
+  set(i, 0)
+  while (i < 5000) {
+    set(v, 1)
+    set(v, 2)
+    add(i, 1)
+  }
+  next()
+})");
   runner.StartEvent("e", nullptr, nullptr, false);
   runner.RunEventScript(false, false);
-  EXPECT_GT(data.Variables().ErasedCount(), 0u);
+  EXPECT_EQ(Var("i"), 5000);
+  EXPECT_LE(data.Variables().ErasedCount(), 1u);
   runner.RunEventScript(false, false);
+  EXPECT_TRUE(runner.stack.Empty());
   EXPECT_EQ(data.Variables().ErasedCount(), 0u);
+}
+
+struct RunawayCase {
+  const char* what;
+  const char* script;            // the event "spin"
+  std::set<std::int32_t> lines;  // where it may be stopped
+};
+
+TEST_F(StepperTest, ALoopOrRecursionThatNeverYieldsEndsWithAnErrorAtItsStatement) {
+  const RunawayCase cases[] = {
+      {"an empty loop", "event spin {\n  set(t, 1)\n  while (t > 0) { }\n}", {3}},
+      {"a loop setting a variable",
+       "event spin {\n  while (1 == 1) {\n    set(spin, 1)\n  }\n}",
+       {2, 3}},
+      {"a routine calling itself", "event spin {\n  add(n, 1)\n  routine(spin)\n}", {2, 3}},
+  };
+  for (const RunawayCase& c : cases) {
+    runner.ResetEventStack();
+    data.Database().Clear();
+    Load(c.script);
+    runner.StartEvent("spin", nullptr, nullptr, false);
+    std::string message;
+    try {
+      runner.RunEventScript(false, false);
+    } catch (const GameException& e) {
+      message = e.what();
+    }
+    bool matched = false;
+    for (std::int32_t line : c.lines) {
+      matched = matched || message == ScriptErrorText::RunawayScript(
+                                          "test.dat", line, StatementBudget::kStatementsPerRun);
+    }
+    EXPECT_TRUE(matched) << c.what << ": " << platform::Cp932ToUtf8(message);
+    // Nothing piled up on the way; a routine's calls stay within the budget.
+    EXPECT_LE(data.Variables().ErasedCount(), 1u) << c.what;
+    EXPECT_LE(runner.stack.Size(), static_cast<std::size_t>(StatementBudget::kStatementsPerRun))
+        << c.what;
+  }
+}
+
+TEST_F(StepperTest, TheBudgetIsPerRunSoALoopThatWaitsGoesOnAndOn) {
+  // More statements in all than one run may take, spread over runs.
+  Load(R"(
+event long {
+  set(i, 0)
+  while (i < 4) {
+    set(j, 0)
+    while (j < 200000) {
+      add(j, 1)
+    }
+    add(i, 1)
+    next()
+  }
+})");
+  EXPECT_EQ(RunEvent("long"), 5);
+  EXPECT_EQ(Var("i"), 4);
 }
 
 TEST_F(StepperTest, AnEventWithAMapPreparesAnEventBattleAndHoldsTheStepper) {

@@ -1,9 +1,14 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <algorithm>
 #include <filesystem>
@@ -137,11 +142,14 @@ TEST_F(FilesTest, AFailedWriteKeepsTheOldFile) {
   small.rlim_cur = 1024;
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
   const std::string big(8192, 'b');
-  const bool written = platform::WriteFileReplacing("scen/save2.sav", big.data(), big.size());
+  std::string reason;
+  const bool written =
+      platform::WriteFileReplacing("scen/save2.sav", big.data(), big.size(), &reason);
   setrlimit(RLIMIT_FSIZE, &oldLimit);
   signal(SIGXFSZ, oldHandler);
 
   EXPECT_FALSE(written);
+  EXPECT_EQ(reason, platform::SystemErrorText(EFBIG));
   EXPECT_EQ(ReadBytes(temp_.Path() / "scen/save2.sav"), "the previous save");
   EXPECT_EQ(FolderNames("scen"), (std::vector<std::string>{"save2.sav"}));
 }
@@ -149,8 +157,12 @@ TEST_F(FilesTest, AFailedWriteKeepsTheOldFile) {
 TEST_F(FilesTest, WritesThatCannotStartFail) {
   temp_.MakeDir("scen/folder.sav");
   const std::string data = "x";
-  EXPECT_FALSE(platform::WriteFileReplacing("nofolder/save.sav", data.data(), data.size()));
-  EXPECT_FALSE(platform::WriteFileReplacing("scen/folder.sav", data.data(), data.size()));
+  std::string reason;
+  EXPECT_FALSE(
+      platform::WriteFileReplacing("nofolder/save.sav", data.data(), data.size(), &reason));
+  EXPECT_EQ(reason, platform::SystemErrorText(ENOENT));
+  EXPECT_FALSE(platform::WriteFileReplacing("scen/folder.sav", data.data(), data.size(), &reason));
+  EXPECT_EQ(reason, platform::SystemErrorText(EISDIR));
   EXPECT_TRUE(fs::is_directory(temp_.Path() / "scen/folder.sav"));
   EXPECT_EQ(FolderNames("scen"), (std::vector<std::string>{"folder.sav"}));
   EXPECT_FALSE(platform::WriteFileReplacing("scen/", data.data(), data.size()));
@@ -164,6 +176,48 @@ TEST_F(FilesTest, AnUnwritableFolderFailsWithoutHarm) {
   EXPECT_FALSE(platform::WriteFileReplacing("locked/save3.sav", data.data(), data.size()));
   fs::permissions(temp_.Path() / "locked", fs::perms(0755));
   EXPECT_EQ(ReadBytes(temp_.Path() / "locked/save3.sav"), "kept");
+}
+
+TEST_F(FilesTest, ASuccessfulWriteRemovesTheTemporaryFilesOfKilledWriters) {
+  temp_.Write("scen/.writing-ab12CD", "half a save");  // its writer is gone
+  temp_.Write("scen/.writingnotes", "not a temporary file");
+  temp_.Write("other/.writing-ef34GH", "another folder");
+
+  // A writer that is still at work holds the lock of its file.
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const std::string held = (temp_.Path() / "scen/.writing-held99").string();
+  const pid_t writer = fork();
+  ASSERT_GE(writer, 0);
+  if (writer == 0) {
+    const int fd = open(held.c_str(), O_CREAT | O_WRONLY, 0600);
+    const char done = (fd >= 0 && flock(fd, LOCK_EX) == 0) ? 1 : 0;
+    (void)!write(ready[1], &done, 1);
+    pause();
+    _exit(0);
+  }
+  char done = 0;
+  ASSERT_EQ(read(ready[0], &done, 1), 1);
+  ASSERT_EQ(done, 1);
+
+  const std::string data = "save";
+  // A failed write removes nothing.
+  EXPECT_FALSE(platform::WriteFileReplacing("scen/", data.data(), data.size()));
+  EXPECT_TRUE(fs::exists(temp_.Path() / "scen/.writing-ab12CD"));
+
+  ASSERT_TRUE(platform::WriteFileReplacing("scen/save1.sav", data.data(), data.size()));
+  EXPECT_EQ(FolderNames("scen"),
+            (std::vector<std::string>{".writing-held99", ".writingnotes", "save1.sav"}));
+  EXPECT_EQ(FolderNames("other"), (std::vector<std::string>{".writing-ef34GH"}));
+
+  // Killed in the middle, it leaves its file behind for the next save.
+  kill(writer, SIGKILL);
+  waitpid(writer, nullptr, 0);
+  close(ready[0]);
+  close(ready[1]);
+  ASSERT_TRUE(platform::WriteFileReplacing("scen/save2.sav", data.data(), data.size()));
+  EXPECT_EQ(FolderNames("scen"),
+            (std::vector<std::string>{".writingnotes", "save1.sav", "save2.sav"}));
 }
 
 }  // namespace

@@ -135,6 +135,10 @@ TEST(WaveFileTest, DamagedOrUnsupportedFilesAreRejected) {
   noData.withData = false;
   WaveSpec notWave;
   notWave.form = "AVI ";
+  WaveSpec riffEmpty;
+  riffEmpty.riffSizeField = 0;  // ends before "WAVE"; the chunks lie outside it
+  WaveSpec riffFormOnly;
+  riffFormOnly.riffSizeField = 4;
   const Case cases[] = {
       {"data size past the end of the file", dataPastEnd},
       {"data size 0xFFFFFFFF", dataHuge},
@@ -147,9 +151,19 @@ TEST(WaveFileTest, DamagedOrUnsupportedFilesAreRejected) {
       {"rate 0", noRate},
       {"no data chunk", noData},
       {"RIFF of another form", notWave},
+      {"RIFF size 0", riffEmpty},
+      {"RIFF holding the form alone", riffFormOnly},
   };
   for (const Case& c : cases) {
     EXPECT_FALSE(DecodeWave(MakeWave(c.spec)).has_value()) << c.what;
+  }
+  // The header alone, claiming less than its own form: nothing may be read
+  // past its 12 bytes.
+  const auto header = MakeWave(WaveSpec{});
+  for (const std::uint32_t riffSize : {0u, 3u, 4u}) {
+    std::vector<std::uint8_t> bytes(header.begin(), header.begin() + 12);
+    bytes[4] = static_cast<std::uint8_t>(riffSize);
+    EXPECT_FALSE(DecodeWave(bytes).has_value()) << "12 bytes, RIFF size " << riffSize;
   }
 }
 

@@ -13,6 +13,7 @@
 
 #include "core/IntRect.h"
 #include "core/loop/GameMngBase.h"
+#include "core/view/GameView.h"
 #include "platform/gfx/GraphicsDevice.h"
 #include "script/GameData.h"
 #include "support/TempDir.h"
@@ -24,7 +25,12 @@ namespace uitest {
 class Manager : public GameMngBase {
  public:
   std::int32_t Run() override { return task.Run(); }
-  void ClearScene() override { task.ClearTasks(); }
+  // As the game's end of a scene: the tasks go, and the view forgets the
+  // front views among them.
+  void ClearScene() override {
+    task.ClearTasks();
+    if (window.view != nullptr) window.view->Clear();
+  }
   void OnLocked() override { ++locked; }
   int locked = 0;
 };

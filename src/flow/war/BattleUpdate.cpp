@@ -105,7 +105,9 @@ void GameEvent::CheckBattleEvents() {
 }
 
 bool GameEvent::RunBattleEvents() {
+  statementBudget.Start();
   while (!battleEvents.empty()) {
+    ReleaseErasedVariables();
     BattleEventFrame& top = battleEvents.back();
     if (top.pc >= static_cast<std::int32_t>(top.statements.size())) {
       battleEvents.pop_back();
@@ -114,6 +116,7 @@ bool GameEvent::RunBattleEvents() {
     // Kept alive here: the command may change the battle-event stack.
     const std::shared_ptr<ScriptElement> statement = top.statements[top.pc];
     ++top.pc;
+    if (statement) statementBudget.Spend(*statement);
     if (const auto* branch = dynamic_cast<const ScriptIF*>(statement.get())) {
       const bool taken = branch->condition && Evaluator().Value(*branch->condition) != 0;
       battleEvents.push_back({taken ? branch->then : branch->else_, 0});

@@ -31,7 +31,9 @@ struct Chunk {
 std::optional<Chunk> FindChunk(const std::vector<std::uint8_t>& bytes, std::size_t begin,
                                std::size_t end, const char* id) {
   std::size_t at = begin;
-  while (end - at >= 8) {
+  // A RIFF size that ends before the first chunk leaves nothing to search
+  // (and end - at would wrap).
+  while (at <= end && end - at >= 8) {
     const std::uint32_t size = ReadU32(&bytes[at + 4]);
     const std::size_t data = at + 8;
     if (size > end - data) return std::nullopt;

@@ -1,10 +1,14 @@
 #include "platform/sys/Files.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
+
+#include "platform/sys/TextCodec.h"
 
 namespace platform {
 
@@ -40,6 +44,52 @@ void SyncFolder(const std::string& folder) {
   if (fd < 0) return;
   fsync(fd);  // best effort: the rename itself has already succeeded
   close(fd);
+}
+
+// Temporary files of a save are named so that a later save can tell them.
+constexpr char kTempPrefix[] = ".writing-";
+
+// Makes a temporary file in the folder and locks it for as long as it is
+// open. A writer that was killed leaves its file unlocked behind, which is
+// how a later save knows it for stale. A file that another save took for
+// stale between its creation and the lock is made again. Where the file
+// system has no locks the file stays unlocked, and no save removes it.
+int CreateLockedTemp(const std::string& folder, std::string& temp) {
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    temp = folder + "/" + kTempPrefix + "XXXXXX";
+    const int fd = mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) return -1;
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      if (errno != EWOULDBLOCK) return fd;
+      close(fd);  // another save holds it only to remove it
+      continue;
+    }
+    struct stat opened;
+    struct stat named;
+    if (fstat(fd, &opened) == 0 && stat(temp.c_str(), &named) == 0 &&
+        opened.st_ino == named.st_ino && opened.st_dev == named.st_dev) {
+      return fd;
+    }
+    close(fd);
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+// Removes the temporary files of saves that never ended (a kill, a power
+// cut) from the folder: those whose lock nobody holds.
+void RemoveStaleTemps(const std::string& folder) {
+  for (const DirEntry& entry : ListDirectory(folder)) {
+    if (entry.isDirectory || entry.name.rfind(kTempPrefix, 0) != 0) continue;
+    const std::string stale = folder + "/" + entry.name;
+    const int fd = open(stale.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) continue;
+    struct stat st;
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      unlink(stale.c_str());
+    }
+    close(fd);
+  }
 }
 
 }  // namespace
@@ -104,31 +154,49 @@ bool ReadFile(const std::string& path, std::vector<std::uint8_t>& out, std::size
   return ok;
 }
 
-bool WriteFileReplacing(const std::string& path, const void* data, std::size_t size) {
-  if (data == nullptr && size > 0) return false;
+bool WriteFileReplacing(const std::string& path, const void* data, std::size_t size,
+                        std::string* reason) {
+  const auto fail = [reason](int error) {
+    if (reason != nullptr) *reason = SystemErrorText(error);
+    return false;
+  };
+  if (data == nullptr && size > 0) return fail(EINVAL);
   const std::string target = ResolvePath(path);
-  if (target.empty() || target.back() == '/') return false;
+  if (target.empty() || target.back() == '/') return fail(EISDIR);
   const std::string folder = FolderOf(target);
 
-  std::string temp = folder + "/.writing-XXXXXX";
-  const int fd = mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) return false;
+  std::string temp;
+  const int fd = CreateLockedTemp(folder, temp);
+  if (fd < 0) return fail(errno);
 
   // A replaced file keeps its permissions; a new one gets the usual ones.
   struct stat old;
   const mode_t mode = stat(target.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
 
-  bool ok = WriteAll(fd, static_cast<const std::uint8_t*>(data), size);
-  ok = ok && fchmod(fd, mode) == 0;
-  ok = ok && fsync(fd) == 0;
-  ok = (close(fd) == 0) && ok;
-  ok = ok && rename(temp.c_str(), target.c_str()) == 0;
-  if (!ok) {
-    unlink(temp.c_str());
-    return false;
-  }
+  int error = 0;
+  const auto step = [&error](bool done) {
+    if (!done && error == 0) error = errno != 0 ? errno : EIO;
+    return done;
+  };
+  bool ok = step(WriteAll(fd, static_cast<const std::uint8_t*>(data), size));
+  ok = ok && step(fchmod(fd, mode) == 0);
+  ok = ok && step(fsync(fd) == 0);
+  ok = ok && step(rename(temp.c_str(), target.c_str()) == 0);
+  if (!ok) unlink(temp.c_str());
+  // Closing lets go of the lock only now, after the rename: until then the
+  // temporary file is this writer's and no other save takes it for stale.
+  ok = step(close(fd) == 0) && ok;
+  if (!ok) return fail(error);
   SyncFolder(folder);
+  RemoveStaleTemps(folder);
   return true;
+}
+
+std::string SystemErrorText(int error) {
+  char buffer[256] = {};
+  // The GNU variant may return a static text instead of filling the buffer.
+  const char* text = strerror_r(error, buffer, sizeof buffer);
+  return Utf8ToCp932(text != nullptr ? text : buffer);
 }
 
 }  // namespace platform

@@ -51,7 +51,14 @@ bool ReadFile(const std::string& path, std::vector<std::uint8_t>& out,
 
 // Writes a whole file: into a temporary file in the same folder, flushed, then
 // renamed over the target, so that a failure never destroys the old file.
-bool WriteFileReplacing(const std::string& path, const void* data, std::size_t size);
+// On failure the system's reason goes into reason (when given). After a
+// success the temporary files that killed writers left in the folder are
+// removed.
+bool WriteFileReplacing(const std::string& path, const void* data, std::size_t size,
+                        std::string* reason = nullptr);
+
+// The system's text for an error number (errno), code page 932.
+std::string SystemErrorText(int error);
 
 // The entries of a folder other than "." and "..", sorted by name (bytes).
 // Empty when the folder cannot be read.

@@ -1,6 +1,7 @@
 #include "script/reader/ScriptFileReader.h"
 
 #include <cstdint>
+#include <cstring>
 #include <tuple>
 #include <vector>
 
@@ -67,6 +68,11 @@ ParseMessage ScriptFileReader::ParseFile(const std::string& path) {
 
 ParseMessage ScriptFileReader::ParseText(std::string_view text, const std::string& path) {
   currentFile_ = path;
+  // The statements of the file point at one copy of its name, in the arena
+  // that holds them.
+  char* name = static_cast<char*>(database_.Arena().Allocate(path.size() + 1, 1));
+  std::memcpy(name, path.c_str(), path.size() + 1);
+  fileInArena_ = name;
   tokens_.Reset(text);
   ResetFileState();
   ParseMessage message = Run();
@@ -93,6 +99,7 @@ void ScriptFileReader::EndStructure() {
 
 ParseMessage ScriptFileReader::Run() {
   for (std::string_view token = tokens_.NextView(); !token.empty(); token = tokens_.NextView()) {
+    statementLine_ = tokens_.LineCount();
     ParseMessage message;
     if (token == "//") {
       tokens_.NextView(TokenMode::RestOfLine);
@@ -261,6 +268,7 @@ ParseMessage ScriptFileReader::ParseElse(ScriptIF& branch) {
   const std::string_view token = tokens_.NextView();
   if (token == "{") return std::nullopt;
   if (token == "if") {
+    statementLine_ = tokens_.LineCount();
     if (lists_.size() >= elseIfDepths_.size()) elseIfDepths_.resize(lists_.size() + 1, false);
     elseIfDepths_[lists_.size()] = true;
     return ParseIf(token);
@@ -274,6 +282,7 @@ ParseMessage ScriptFileReader::ParseIf(std::string_view word) {
   std::unique_ptr<ExpresElement> condition = ParseCondition(tokens_, &database_.Arena());
   if (!condition) return ParseError("if文の条件式が不正です");
   auto branch = MakeSharedInArena<ScriptIF>(database_.Arena());
+  Place(*branch);
   branch->repeat = word == "rif";
   branch->condition = std::move(condition);
   ScriptIF* raw = branch.get();
@@ -289,6 +298,7 @@ ParseMessage ScriptFileReader::ParseWhile() {
   std::unique_ptr<ExpresElement> condition = ParseCondition(tokens_, &database_.Arena());
   if (!condition) return ParseError("while文の条件式が不正です");
   auto loop = MakeSharedInArena<ScriptWhile>(database_.Arena());
+  Place(*loop);
   loop->condition = std::move(condition);
   ScriptList* body = &loop->body;
   lists_.back()->push_back(std::move(loop));
@@ -300,6 +310,7 @@ ParseMessage ScriptFileReader::ParseWhile() {
 ParseMessage ScriptFileReader::ParseBattle() {
   if (lists_.empty()) return BadStatement();
   auto battle = MakeSharedInArena<ScriptBattle>(database_.Arena());
+  Place(*battle);
   ScriptList* statements = &battle->statements;
   lists_.back()->push_back(std::move(battle));
   lists_.push_back(statements);
@@ -318,6 +329,7 @@ ParseMessage ScriptFileReader::ParseDataOrCall(std::string_view word) {
   if (token == "=") return values_.ReadPlainValue(word, *definition_);
   if (token != "(" || lists_.empty()) return BadStatement();
   auto call = MakeSharedInArena<ScriptFunc>(database_.Arena());
+  Place(*call);
   call->name = LowerAscii(word);
   ScriptFunc& raw = *call;
   lists_.back()->push_back(std::move(call));

@@ -55,6 +55,11 @@ class ScriptFileReader {
   bool IsCallNext();
   ParseMessage ParseCommandArgs(ScriptFunc& call);
   void EndStructure();
+  // Gives the statement the file and the line it was read from.
+  void Place(ScriptStatement& statement) const {
+    statement.file = fileInArena_;
+    statement.line = statementLine_;
+  }
   // Marks a definition as read in this pass.
   void Mark(const ScriptKeyMap& definition) { marked_.push_back(&definition); }
   bool IsMarked(const ScriptKeyMap& definition);
@@ -79,6 +84,8 @@ class ScriptFileReader {
   std::unordered_set<const ScriptKeyMap*> markedIndex_;
   std::size_t indexedMarks_ = 0;
   std::string currentFile_;
+  const char* fileInArena_ = nullptr;
+  std::int32_t statementLine_ = 0;  // where the statement being read began
 
   // File state.
   enum class KindForm { Statements, Values, Texts, Attributes };

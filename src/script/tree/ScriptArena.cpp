@@ -60,7 +60,9 @@ class BlockPool final : public std::pmr::memory_resource {
       std::free(memory);
       return;
     }
-    ::operator delete(memory, bytes, std::align_val_t(alignment));
+    // The unsized form: the sized one is left out by compilers that do not
+    // turn on sized deallocation by default.
+    ::operator delete(memory, std::align_val_t(alignment));
   }
 
   static constexpr std::size_t kLargePage = std::size_t{2} << 20;

@@ -75,15 +75,24 @@ class ScriptSet : public ScriptElement {
   std::set<std::string> names;
 };
 
+// A statement of an event's list: where the script file wrote it, so that a
+// fault found while it runs can point there. The file name lies in the arena
+// that holds the statement; statements the engine makes itself have none.
+class ScriptStatement : public ScriptElement {
+ public:
+  const char* file = nullptr;
+  std::int32_t line = 0;
+};
+
 // One command statement «name(args)»; the name is lower-cased (A-Z only).
-class ScriptFunc : public ScriptElement {
+class ScriptFunc : public ScriptStatement {
  public:
   std::string name;
   std::vector<std::unique_ptr<ExpresElement>> args;  // each an ExpresNum or ExpresString
 };
 
 // «if (cond) { } else { }», or «rif» with repeat set.
-class ScriptIF : public ScriptElement {
+class ScriptIF : public ScriptStatement {
  public:
   ~ScriptIF() override;
   void MoveNestedLists(ScriptList& work) override;
@@ -95,7 +104,7 @@ class ScriptIF : public ScriptElement {
   ScriptList else_;
 };
 
-class ScriptWhile : public ScriptElement {
+class ScriptWhile : public ScriptStatement {
  public:
   ~ScriptWhile() override;
   void MoveNestedLists(ScriptList& work) override;
@@ -105,7 +114,7 @@ class ScriptWhile : public ScriptElement {
   ScriptList body;
 };
 
-class ScriptBattle : public ScriptElement {
+class ScriptBattle : public ScriptStatement {
  public:
   ~ScriptBattle() override;
   void MoveNestedLists(ScriptList& work) override;

@@ -5,12 +5,12 @@
 // A name with no value does not exist.
 //
 // Erasing a value takes it out of the table at once, but the value itself
-// lives on until ReleaseErased: event scripts and the engine's own queries
-// hold references to values while they erase (a loop over GetList that
-// erases as it goes, a script that keeps the value of GetVar across a
-// command that replaces the variable). The event runtime calls
-// ReleaseErased when an event ends, and nothing refers to erased values
-// after that.
+// lives on until ReleaseErased: commands and the engine's own queries hold
+// references to values while they erase (a loop over GetList that erases as
+// it goes, a command that keeps the value of GetVar across a call that
+// replaces the variable). The event runtime calls ReleaseErased between two
+// statements and when the event stack empties; nothing refers to erased
+// values there.
 
 #include <cstdint>
 #include <map>

@@ -76,8 +76,12 @@ void GameData::SaveGame(Text fileName, const std::string& header) {
 
   std::string bytes = out.str();
   ScrambleData(reinterpret_cast<std::uint8_t*>(bytes.data()), bytes.size());
-  if (!platform::WriteFileReplacing(SavePath(fileName), bytes.data(), bytes.size())) {
-    throw SaveException(Sjis("セーブデータを書き込めませんでした: ") + std::string(fileName));
+  std::string reason;
+  if (!platform::WriteFileReplacing(SavePath(fileName), bytes.data(), bytes.size(), &reason)) {
+    // The player has to know what to mend: a full disk, a folder that may
+    // not be written.
+    throw SaveException(Sjis("セーブデータを書き込めませんでした: ") + std::string(fileName) +
+                        "\n" + reason);
   }
 }
 

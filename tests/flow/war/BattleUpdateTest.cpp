@@ -5,7 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "WarFixture.h"
+#include "event/GameException.h"
+#include "event/ScriptErrors.h"
+#include "event/StatementBudget.h"
+#include "platform/sys/TextCodec.h"
 #include "script/tree/ScriptElement.h"
 #include "world/power/PowerData.h"
 #include "world/spot/SpotData.h"
@@ -77,6 +83,31 @@ TEST_F(BattleUpdateTest, ABattleEventThatWaitsHoldsTheBattle) {
   EXPECT_FALSE(flow.UpdateBattle(false) && flow.battleEvents.size() > 0 && Var("after") == 0);
   EXPECT_EQ(Var("after"), 1);
   EXPECT_FALSE(Held("btlevent"));
+}
+
+TEST_F(BattleUpdateTest, ABattleEventThatCallsItselfEndsWithAnErrorAtItsStatement) {
+  Load(R"(event selfcall {
+  if (1 == 1) {
+    routine(again)
+  }
+}
+event again {
+  add(n, 1)
+  routine(again)
+})");
+  Conditions("selfcall");
+  for (int frame = 1; frame < 10; ++frame) flow.UpdateBattle(false);
+  std::string message;
+  try {
+    flow.UpdateBattle(false);
+  } catch (const GameException& e) {
+    message = e.what();
+  }
+  const auto at = [](std::int32_t line) {
+    return ScriptErrorText::RunawayScript("test.dat", line, StatementBudget::kStatementsPerRun);
+  };
+  EXPECT_TRUE(message == at(7) || message == at(8)) << platform::Cp932ToUtf8(message);
+  EXPECT_GT(Var("n"), 1000);
 }
 
 TEST_F(BattleUpdateTest, WhileADialogIsPendingNothingMoves) {

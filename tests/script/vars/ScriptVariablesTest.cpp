@@ -105,7 +105,7 @@ TEST(ScriptVariablesTest, NamesAreOrderedByBytes) {
   EXPECT_EQ(names, (std::vector<std::string>{"B", "a", "ab", "b", "\x82\xa0"}));
 }
 
-TEST(ScriptVariablesTest, ErasedValuesStayReadableUntilTheEventEnds) {
+TEST(ScriptVariablesTest, ErasedValuesStayReadableUntilReleased) {
   GameData data;
   data.SetVarString("x", "old", false);
   data.SetVarString("x", "kept", false);
@@ -121,12 +121,12 @@ TEST(ScriptVariablesTest, ErasedValuesStayReadableUntilTheEventEnds) {
   EXPECT_EQ(list[1]->text, "kept");
   EXPECT_EQ(data.Variables().ErasedCount(), 3u);
 
-  data.OnEventEnded();
+  data.ReleaseErasedVariables();
   EXPECT_EQ(data.Variables().ErasedCount(), 0u);
-  // Values that were not erased are not touched by the end of an event.
+  // Values that were not erased are not touched by the release.
   data.SetVar("y", 2, false);
   VarValue& live = data.GetVar("y");
-  data.OnEventEnded();
+  data.ReleaseErasedVariables();
   EXPECT_EQ(live.number, 2);
   EXPECT_EQ(data.Variables().ErasedCount(), 0u);
 }

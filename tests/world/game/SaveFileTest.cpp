@@ -3,6 +3,7 @@
 // damaged files refused with the world left as it was, and the file
 // replaced only when the new one is whole.
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -435,14 +436,23 @@ TEST_F(SaveFileTest, SavingReplacesTheFileWhole) {
   EXPECT_EQ(files, 1u);
 }
 
-TEST_F(SaveFileTest, AFailedSaveIsReported) {
+TEST_F(SaveFileTest, AFailedSaveIsReportedWithTheFileAndTheSystemsReason) {
+  const auto failure = [this] {
+    try {
+      data_.SaveGame("slot.sav", Header());
+    } catch (const SaveException& e) {
+      return std::string(e.what());
+    }
+    return std::string("saved");
+  };
+  const std::string head = Cp("セーブデータを書き込めませんでした: slot.sav\n");
   // A folder where the file should be cannot be replaced; it stays.
   fs::create_directory(folder_ / "slot.sav");
   fs::create_directory(folder_ / "slot.sav" / "kept");
-  EXPECT_THROW(data_.SaveGame("slot.sav", Header()), SaveException);
+  EXPECT_EQ(failure(), head + platform::SystemErrorText(EISDIR));
   EXPECT_TRUE(fs::is_directory(folder_ / "slot.sav" / "kept"));
   ScenarioFolder = (folder_ / "missing").string() + "/";
-  EXPECT_THROW(data_.SaveGame("slot.sav", Header()), SaveException);
+  EXPECT_EQ(failure(), head + platform::SystemErrorText(ENOENT));
   std::size_t files = 0;
   for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder_)) ++files;
   EXPECT_EQ(files, 1u);

@@ -76,7 +76,8 @@ TEST_F(CutinBuilderTest, LeadersEnterOneEveryTenFramesFromTheirSide) {
     // Done: off the task list, deleted with the scene's removed tasks.
     EXPECT_FALSE(OnTaskList(builder));
     DeleteRemoved();
-    manager_.task.ClearTasks();
+    // The scene ends: the cut-ins go, from the task list and the view.
+    manager_.ClearScene();
   }
 }
 

@@ -1,0 +1,92 @@
+// Feeds arbitrary bytes to the sound readers: the WAV reader of the sound
+// effects (the RIFF chunks, the format, the samples) and the Ogg Vorbis
+// decoder of the music, which opens a file as the music player does and is
+// read to its end, once more after a rewind and once looping. A damaged file
+// is refused or ends its data; it never crashes, hangs or reads outside a
+// buffer.
+//
+// Seeds: the test fixtures. The Vorbis library leaks a few bytes on some
+// damaged headers; its suppression comes with the sanitizer scripts:
+//   LSAN_OPTIONS=suppressions=scripts/sanitize/lsan.supp \
+//   fuzz_SoundFileFuzz -dict=fuzz/sound.dict fuzz/corpus_sound tests/fixtures/sound
+
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/audio/OggDecoder.h"
+#include "platform/audio/WaveFile.h"
+
+namespace {
+
+// Decoded sound read from one pass is bounded, so that a stream that claims
+// to be hours long does not stall the run.
+constexpr std::uint32_t kMaxBytes = 64u << 10;
+
+const std::string& OggPath() {
+  static const std::string path = [] {
+    const auto file = std::filesystem::temp_directory_path() /
+                      ("sound_fuzz_" + std::to_string(getpid()) + ".ogg");
+    std::atexit([] { std::remove(OggPath().c_str()); });
+    return file.string();
+  }();
+  return path;
+}
+
+void CheckWave(const std::vector<std::uint8_t>& bytes) {
+  const auto wave = platform::DecodeWave(bytes);
+  if (!wave) return;
+  if (!wave->format.IsPlayable()) std::abort();
+  const auto block = static_cast<std::size_t>(wave->format.BlockAlign());
+  if (block == 0 || wave->samples.size() % block != 0) std::abort();
+  if (wave->samples.size() > bytes.size()) std::abort();
+}
+
+// Reads the decoder until its data ends; the bytes it claimed to write.
+std::uint64_t Drain(platform::OggDecoder& decoder) {
+  std::vector<std::uint8_t> buffer(8192);
+  std::uint64_t total = 0;
+  bool ended = false;
+  while (!ended && total < kMaxBytes) {
+    std::uint32_t written = 0;
+    if (!decoder.GetSegment(buffer.data(), static_cast<std::uint32_t>(buffer.size()), &written,
+                            &ended)) {
+      std::abort();  // a ready decoder with a buffer always answers
+    }
+    if (written > buffer.size()) std::abort();
+    total += written;
+  }
+  return total;
+}
+
+void CheckOgg(const std::uint8_t* data, std::size_t size) {
+  const std::string& path = OggPath();
+  FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) return;
+  const bool whole = std::fwrite(data, 1, size, file) == size;
+  if (std::fclose(file) != 0 || !whole) return;
+  platform::OggDecoder decoder;
+  if (!decoder.Open(path)) return;
+  const platform::PcmFormat format = decoder.Format();
+  if (format.channels < 1 || format.bitsPerSample != 16) std::abort();
+  Drain(decoder);
+  decoder.Rewind();
+  Drain(decoder);
+  decoder.SetLooping(true);
+  decoder.Rewind();
+  Drain(decoder);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  CheckWave(std::vector<std::uint8_t>(data, data + size));
+  CheckOgg(data, size);
+  return 0;
+}
