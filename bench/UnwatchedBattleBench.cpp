@@ -18,7 +18,7 @@
 #include "battle/field/objects/FloatingTexts.h"
 #include "battle/field/stage/NewGameStage.h"
 #include "battle/sides/BattleSimulation.h"
-#include "battle/sides/Enemy.h"
+#include "battle/sides/commander/Enemy.h"
 #include "battle/units/SimpleUnit.h"
 #include "battle/units/Troop.h"
 #include "battle/units/UnitLinks.h"

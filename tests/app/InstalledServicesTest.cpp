@@ -23,11 +23,11 @@
 #include "app/LoadingSteps.h"
 #include "battle/field/dungeon/DungeonLinks.h"
 #include "battle/sides/BattleScreenLinks.h"
-#include "battle/sides/CommanderLinks.h"
 #include "battle/sides/PlayerLinks.h"
 #include "battle/sides/PlayerWiring.h"
 #include "battle/sides/TurnWindows.h"
 #include "battle/sides/WindowTable.h"
+#include "battle/sides/commander/CommanderLinks.h"
 #include "battle/sides/screen/AllLifeWnd.h"
 #include "battle/sides/screen/BattleScreen.h"
 #include "battle/sides/screen/MiniMapWnd.h"
@@ -816,7 +816,7 @@ TEST_F(InstalledServicesTest, NoInstalledServiceAnswersWithItsDefault) {
     a.Check("RecoveryTick", &UnitCombat::RecoveryTick);
   }
   {
-    Audit<CommanderLinks> a(audit, "CommanderLinks", "src/battle/sides/CommanderLinks.h",
+    Audit<CommanderLinks> a(audit, "CommanderLinks", "src/battle/sides/commander/CommanderLinks.h",
                             TheCommanderLinks());
     a.Check("IsBattleRunning", &CommanderLinks::IsBattleRunning);
     a.Check("IsDungeonExpedition", &CommanderLinks::IsDungeonExpedition);

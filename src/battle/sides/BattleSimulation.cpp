@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "battle/combat/Missile.h"
-#include "battle/sides/Enemy.h"
+#include "battle/sides/commander/Enemy.h"
 #include "battle/units/Unit.h"
 #include "core/Random.h"
 

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "battle/sides/BattleScreenLinks.h"
-#include "battle/sides/CommanderLinks.h"
 #include "battle/sides/Player.h"
 #include "battle/sides/WindowTable.h"
+#include "battle/sides/commander/CommanderLinks.h"
 #include "battle/units/Unit.h"
 #include "core/loop/GameMngBase.h"
 #include "core/loop/GameWindow.h"

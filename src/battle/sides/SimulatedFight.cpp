@@ -8,7 +8,7 @@
 #include "battle/field/objects/Castler.h"
 #include "battle/field/stage/NewGameStage.h"
 #include "battle/sides/BattleWnd.h"
-#include "battle/sides/Enemy.h"
+#include "battle/sides/commander/Enemy.h"
 #include "battle/units/Deployment.h"
 #include "battle/units/Troop.h"
 #include "battle/units/Unit.h"

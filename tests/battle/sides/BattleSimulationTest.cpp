@@ -8,7 +8,7 @@
 
 #include "CombatFixture.h"
 #include "SimulationLinks.h"
-#include "battle/sides/Enemy.h"
+#include "battle/sides/commander/Enemy.h"
 #include "battle/units/SimpleUnit.h"
 #include "battle/units/Troop.h"
 #include "core/Random.h"

@@ -13,11 +13,11 @@
 #include "BattleFixture.h"
 #include "battle/field/dungeon/DungeonObjects.h"
 #include "battle/field/input/NewGameMouse.h"
-#include "battle/sides/CommanderLinks.h"
 #include "battle/sides/Player.h"
 #include "battle/sides/PlayerFormation.h"
 #include "battle/sides/PlayerMarkers.h"
 #include "battle/sides/WindowTable.h"
+#include "battle/sides/commander/CommanderLinks.h"
 #include "core/Sjis.h"
 #include "world/unit/UnitData.h"
 

@@ -1,4 +1,4 @@
-#include "battle/sides/CommanderLinks.h"
+#include "battle/sides/commander/CommanderLinks.h"
 
 namespace {
 

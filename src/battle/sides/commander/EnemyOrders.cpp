@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "battle/sides/CommanderLinks.h"
-#include "battle/sides/CommanderRolls.h"
-#include "battle/sides/Enemy.h"
+#include "battle/sides/commander/CommanderLinks.h"
+#include "battle/sides/commander/CommanderRolls.h"
+#include "battle/sides/commander/Enemy.h"
 #include "battle/units/SkillModes.h"
 #include "battle/units/Troop.h"
 #include "battle/units/Unit.h"

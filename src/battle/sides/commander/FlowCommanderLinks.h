@@ -5,7 +5,7 @@
 // player's camp, the event battle's "disperse", the walls it breaks, the
 // retreat search over the roads, and the battle clock once one is given.
 
-#include "battle/sides/CommanderLinks.h"
+#include "battle/sides/commander/CommanderLinks.h"
 
 class BattleClock;
 class GameData;

@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "BattleFixture.h"
-#include "battle/sides/CommanderLinks.h"
+#include "battle/sides/commander/CommanderLinks.h"
 #include "battle/units/Troop.h"
 #include "battle/units/Unit.h"
 #include "core/Random.h"

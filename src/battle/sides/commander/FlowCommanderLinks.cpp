@@ -1,4 +1,4 @@
-#include "battle/sides/FlowCommanderLinks.h"
+#include "battle/sides/commander/FlowCommanderLinks.h"
 
 #include "flow/GameEvent.h"
 #include "flow/war/BattleClock.h"

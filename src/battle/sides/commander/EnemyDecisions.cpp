@@ -7,9 +7,9 @@
 #include <cmath>
 #include <map>
 
-#include "battle/sides/CommanderLinks.h"
-#include "battle/sides/CommanderRolls.h"
-#include "battle/sides/Enemy.h"
+#include "battle/sides/commander/CommanderLinks.h"
+#include "battle/sides/commander/CommanderRolls.h"
+#include "battle/sides/commander/Enemy.h"
 #include "battle/units/Troop.h"
 #include "battle/units/Unit.h"
 #include "core/Random.h"
