@@ -28,10 +28,10 @@
 #include "battle/sides/TurnWindows.h"
 #include "battle/sides/WindowTable.h"
 #include "battle/sides/commander/CommanderLinks.h"
-#include "battle/sides/screen/AllLifeWnd.h"
-#include "battle/sides/screen/BattleScreen.h"
-#include "battle/sides/screen/MiniMapWnd.h"
 #include "battle/sides/select/SelectionScreens.h"
+#include "battle/ui/screen/AllLifeWnd.h"
+#include "battle/ui/screen/BattleScreen.h"
+#include "battle/ui/screen/MiniMapWnd.h"
 #include "battle/units/UnitCombat.h"
 #include "battle/units/UnitLinks.h"
 #include "campaign/map/MapContext.h"
@@ -355,7 +355,7 @@ TEST_F(InstalledServicesTest, NoInstalledServiceAnswersWithItsDefault) {
     auto* screen = dynamic_cast<BattleScreen*>(TheMiniMapWnd().links);
     ASSERT_NE(screen, nullptr);
     ASSERT_NE(TheAllLifeWnd().links, nullptr);
-    Audit<LifeListLinks> life(audit, "LifeListLinks", "src/battle/sides/screen/AllLifeWnd.h",
+    Audit<LifeListLinks> life(audit, "LifeListLinks", "src/battle/ui/screen/AllLifeWnd.h",
                               *TheAllLifeWnd().links);
     life.Check("PlayerTroops", &LifeListLinks::PlayerTroops);
     life.Check("SelectOnly", &LifeListLinks::SelectOnly);
@@ -363,7 +363,7 @@ TEST_F(InstalledServicesTest, NoInstalledServiceAnswersWithItsDefault) {
     life.Check("SelectTroop", &LifeListLinks::SelectTroop);
     life.Check("SelectionChanged", &LifeListLinks::SelectionChanged);
     life.Check("DismissStatus", &LifeListLinks::DismissStatus);
-    Audit<MiniMapLinks> map(audit, "MiniMapLinks", "src/battle/sides/screen/MiniMapWnd.h",
+    Audit<MiniMapLinks> map(audit, "MiniMapLinks", "src/battle/ui/screen/MiniMapWnd.h",
                             *TheMiniMapWnd().links);
     map.Check("PlayerTakesPart", &MiniMapLinks::PlayerTakesPart);
     map.Check("PlayerHasPower", &MiniMapLinks::PlayerHasPower);

@@ -2,10 +2,10 @@
 
 #include <initializer_list>
 
-#include "battle/sides/screen/BattleScreen.h"
-#include "battle/sides/screen/BattleStatusWnd.h"
-#include "battle/sides/screen/PauseWnd.h"
-#include "battle/sides/screen/TimeWnd.h"
+#include "battle/ui/screen/BattleScreen.h"
+#include "battle/ui/screen/BattleStatusWnd.h"
+#include "battle/ui/screen/PauseWnd.h"
+#include "battle/ui/screen/TimeWnd.h"
 #include "core/Unset.h"
 #include "script/GameData.h"
 

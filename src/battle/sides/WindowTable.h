@@ -17,10 +17,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "battle/sides/BattleWnd.h"
-#include "battle/sides/windows/CorpsWnd.h"
-#include "battle/sides/windows/GroupWnd.h"
-#include "battle/sides/windows/TroopWnd.h"
+#include "battle/ui/BattleWnd.h"
+#include "battle/ui/windows/CorpsWnd.h"
+#include "battle/ui/windows/GroupWnd.h"
+#include "battle/ui/windows/TroopWnd.h"
 #include "campaign/map/TurnWnd.h"
 #include "campaign/windows/BuyWnd.h"
 #include "campaign/windows/CharaWnd.h"

@@ -6,11 +6,11 @@
 
 #include "UiTestSupport.h"
 #include "battle/sides/WindowTable.h"
-#include "battle/sides/screen/AllLifeWnd.h"
-#include "battle/sides/screen/BattleStatusWnd.h"
-#include "battle/sides/screen/MiniMapWnd.h"
-#include "battle/sides/screen/PauseWnd.h"
-#include "battle/sides/screen/TimeWnd.h"
+#include "battle/ui/screen/AllLifeWnd.h"
+#include "battle/ui/screen/BattleStatusWnd.h"
+#include "battle/ui/screen/MiniMapWnd.h"
+#include "battle/ui/screen/PauseWnd.h"
+#include "battle/ui/screen/TimeWnd.h"
 #include "ui/font/UiFonts.h"
 
 namespace {
