@@ -3,7 +3,7 @@
 #include "app/GameManager.h"
 #include "battle/field/input/NewGameMouse.h"
 #include "battle/field/model/NewGameModel.h"
-#include "battle/sides/WindowTable.h"
+#include "battle/sides/player/WindowTable.h"
 #include "battle/ui/BattleWnd.h"
 #include "battle/ui/screen/ScreenUnitLinks.h"
 #include "campaign/map/MapContext.h"

@@ -13,7 +13,7 @@
 #include "battle/field/dungeon/DungeonObjects.h"
 #include "battle/field/stage/NewGameStage.h"
 #include "battle/sides/BattleStageScene.h"
-#include "battle/sides/WindowTable.h"
+#include "battle/sides/player/WindowTable.h"
 #include "battle/ui/screen/MiniMapWnd.h"
 #include "battle/ui/screen/SpeechBoards.h"
 #include "battle/units/UnitLinks.h"

@@ -1,6 +1,6 @@
 #include "battle/sides/GameFlowLink.h"
 
-#include "battle/sides/WindowTable.h"
+#include "battle/sides/player/WindowTable.h"
 #include "campaign/map/LeaderFlags.h"
 #include "campaign/map/MapContext.h"
 #include "flow/GameEvent.h"

@@ -10,7 +10,7 @@
 // later screens through TurnWindows) and its end through the turn
 // controller.
 
-#include "battle/sides/PlayerLinks.h"
+#include "battle/sides/player/PlayerLinks.h"
 
 class GameCtrl;
 class GameData;

@@ -2,8 +2,8 @@
 
 #include "campaign/map/LeaderFlags.h"
 
-#include "battle/sides/Player.h"
-#include "battle/sides/WindowTable.h"
+#include "battle/sides/player/Player.h"
+#include "battle/sides/player/WindowTable.h"
 #include "core/loop/Options.h"
 #include "flow/GameEvent.h"
 #include "ui/frame/ScreenPlacement.h"

@@ -1,7 +1,7 @@
 #include "battle/sides/PlayerInfoLinks.h"
 
-#include "battle/sides/Player.h"
-#include "battle/sides/WindowTable.h"
+#include "battle/sides/player/Player.h"
+#include "battle/sides/player/WindowTable.h"
 #include "campaign/map/MapContext.h"
 #include "campaign/map/Spot.h"
 #include "campaign/map/SpotMarks.h"

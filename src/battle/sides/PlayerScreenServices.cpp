@@ -1,6 +1,6 @@
 #include "battle/sides/PlayerScreenServices.h"
 
-#include "battle/sides/Player.h"
+#include "battle/sides/player/Player.h"
 #include "core/loop/GameWindow.h"
 
 bool PlayerScreenServices::IsDialogPending() const {

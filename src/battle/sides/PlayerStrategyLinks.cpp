@@ -1,7 +1,7 @@
 #include "battle/sides/PlayerStrategyLinks.h"
 
-#include "battle/sides/Player.h"
-#include "battle/sides/WindowTable.h"
+#include "battle/sides/player/Player.h"
+#include "battle/sides/player/WindowTable.h"
 #include "campaign/map/MapContext.h"
 #include "campaign/map/SpotAt.h"
 #include "ui/picture/PictureWnd.h"

@@ -1,7 +1,7 @@
 #include "battle/sides/PlayerSystemLinks.h"
 
-#include "battle/sides/Player.h"
-#include "battle/sides/WindowTable.h"
+#include "battle/sides/player/Player.h"
+#include "battle/sides/player/WindowTable.h"
 #include "flow/GameEvent.h"
 
 std::int32_t PlayerSystemLinks::PlayMode() const {

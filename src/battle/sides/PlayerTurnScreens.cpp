@@ -1,8 +1,8 @@
 #include "battle/sides/PlayerTurnScreens.h"
 
-#include "battle/sides/Player.h"
 #include "battle/sides/TurnWindows.h"
-#include "battle/sides/WindowTable.h"
+#include "battle/sides/player/Player.h"
+#include "battle/sides/player/WindowTable.h"
 #include "campaign/map/HeroFlagObj.h"
 #include "campaign/map/MapContext.h"
 #include "campaign/map/Spot.h"

@@ -1,6 +1,6 @@
 #include "battle/sides/PlayerTurnWindows.h"
 
-#include "battle/sides/WindowTable.h"
+#include "battle/sides/player/WindowTable.h"
 #include "campaign/map/Spot.h"
 #include "core/Unset.h"
 

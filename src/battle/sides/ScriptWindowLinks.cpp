@@ -1,6 +1,6 @@
 #include "battle/sides/ScriptWindowLinks.h"
 
-#include "battle/sides/WindowTable.h"
+#include "battle/sides/player/WindowTable.h"
 #include "campaign/windows/StrategyCommands.h"
 #include "script/GameData.h"
 #include "world/spot/SpotData.h"
@@ -35,9 +35,9 @@ void ScriptWindowLinks::ShowPoliticsAgain() {
   MenuWnd& menu = table.commandMenu;
   if (menu.hidden) menu.Unhide();
   menu.Redraw(true);
-  for (FrameWnd* window : {static_cast<FrameWnd*>(&table.heroMenu),
-                           static_cast<FrameWnd*>(&table.politics),
-                           static_cast<FrameWnd*>(&table.politicsGrid)}) {
+  for (FrameWnd* window :
+       {static_cast<FrameWnd*>(&table.heroMenu), static_cast<FrameWnd*>(&table.politics),
+        static_cast<FrameWnd*>(&table.politicsGrid)}) {
     if (window->hidden) window->Unhide();
   }
   table.heroMenu.Refresh(true);

@@ -1,7 +1,7 @@
 #include "battle/sides/StrategyWindowServices.h"
 
-#include "battle/sides/Player.h"
-#include "battle/sides/WindowTable.h"
+#include "battle/sides/player/Player.h"
+#include "battle/sides/player/WindowTable.h"
 #include "campaign/map/HeroFlagObj.h"
 #include "core/loop/GameWindow.h"
 #include "core/view/GameView.h"

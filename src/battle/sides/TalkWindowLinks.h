@@ -4,7 +4,7 @@
 // queue over the dialog window, and the message window, the name label and
 // the three picture windows.
 
-#include "battle/sides/PlayerLinks.h"
+#include "battle/sides/player/PlayerLinks.h"
 
 class DialogWndQueue : public DialogQueue {
  public:

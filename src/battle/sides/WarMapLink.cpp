@@ -1,7 +1,7 @@
 #include "battle/sides/WarMapLink.h"
 
-#include "battle/sides/Player.h"
-#include "battle/sides/WindowTable.h"
+#include "battle/sides/player/Player.h"
+#include "battle/sides/player/WindowTable.h"
 #include "campaign/map/ArmyMarch.h"
 #include "campaign/map/RoadSearch.h"
 #include "campaign/map/Spot.h"

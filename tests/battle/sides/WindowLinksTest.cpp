@@ -13,9 +13,9 @@
 #include <algorithm>
 
 #include "TalkTestSupport.h"
-#include "battle/sides/Player.h"
 #include "battle/sides/PlayerWiring.h"
-#include "battle/sides/WindowTable.h"
+#include "battle/sides/player/Player.h"
+#include "battle/sides/player/WindowTable.h"
 #include "core/image/AtlasChips.h"
 #include "core/image/ChipBitmaps.h"
 #include "core/loop/Options.h"

@@ -14,7 +14,7 @@
 
 #include "CombatFixture.h"
 #include "battle/sides/BattleUnitLinks.h"
-#include "battle/sides/Player.h"
+#include "battle/sides/player/Player.h"
 #include "battle/ui/SimulatedFight.h"
 #include "battle/units/StaticUnitHooks.h"
 #include "core/Random.h"

@@ -2,8 +2,8 @@
 
 #include "battle/field/stage/NewGameStage.h"
 #include "battle/sides/Person.h"
-#include "battle/sides/Player.h"
-#include "battle/sides/WindowTable.h"
+#include "battle/sides/player/Player.h"
+#include "battle/sides/player/WindowTable.h"
 #include "battle/ui/screen/BattleStatusWnd.h"
 #include "battle/ui/screen/Cutin.h"
 #include "battle/ui/screen/CutinBuilder.h"

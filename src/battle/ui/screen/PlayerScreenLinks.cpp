@@ -1,6 +1,6 @@
 #include "battle/ui/screen/PlayerScreenLinks.h"
 
-#include "battle/sides/Player.h"
+#include "battle/sides/player/Player.h"
 #include "battle/ui/screen/BattleScreen.h"
 #include "battle/ui/screen/BattleStatusWnd.h"
 #include "battle/ui/screen/Cutin.h"

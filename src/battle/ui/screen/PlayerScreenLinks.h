@@ -6,7 +6,7 @@
 // list changes it. Installed by the program as PlayerLinks::battleScreen
 // and as the battle screen's selection.
 
-#include "battle/sides/BattleScreenLinks.h"
+#include "battle/sides/player/BattleScreenLinks.h"
 #include "battle/ui/screen/AllLifeWnd.h"
 
 class BattleScreen;

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "battle/sides/BattleScreenLinks.h"
-#include "battle/sides/Player.h"
-#include "battle/sides/WindowTable.h"
+#include "battle/sides/player/BattleScreenLinks.h"
+#include "battle/sides/player/Player.h"
+#include "battle/sides/player/WindowTable.h"
 #include "battle/ui/windows/BarDrawing.h"
 #include "battle/units/Unit.h"
 #include "campaign/select/WindowBits.h"

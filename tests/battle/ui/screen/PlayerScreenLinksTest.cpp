@@ -10,8 +10,8 @@
 
 #include "BattleFixture.h"
 #include "battle/field/input/NewGameMouse.h"
-#include "battle/sides/Player.h"
-#include "battle/sides/WindowTable.h"
+#include "battle/sides/player/Player.h"
+#include "battle/sides/player/WindowTable.h"
 #include "battle/ui/screen/AllLifeWnd.h"
 #include "battle/ui/screen/BattleScreen.h"
 #include "battle/ui/screen/MiniMapWnd.h"

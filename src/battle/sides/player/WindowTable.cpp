@@ -1,4 +1,4 @@
-#include "battle/sides/WindowTable.h"
+#include "battle/sides/player/WindowTable.h"
 
 #include <initializer_list>
 

@@ -3,7 +3,7 @@
 // windows, the keys that turn message pages and confirm notices, and what no
 // window took handed to the screen of the play mode.
 
-#include "battle/sides/Player.h"
+#include "battle/sides/player/Player.h"
 #include "core/loop/GameMngBase.h"
 #include "core/loop/GameWindow.h"
 #include "core/loop/Options.h"

@@ -7,7 +7,7 @@
 
 #include "PlayerFakes.h"
 #include "UiTestSupport.h"
-#include "battle/sides/Player.h"
+#include "battle/sides/player/Player.h"
 #include "core/loop/GameWindow.h"
 #include "core/view/GameMouse.h"
 

@@ -1,4 +1,4 @@
-#include "battle/sides/MouseKeys.h"
+#include "battle/sides/player/MouseKeys.h"
 
 #include "battle/field/input/NewGameMouse.h"
 #include "core/loop/GameWindow.h"

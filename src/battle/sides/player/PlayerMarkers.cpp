@@ -1,4 +1,4 @@
-#include "battle/sides/PlayerMarkers.h"
+#include "battle/sides/player/PlayerMarkers.h"
 
 #include <algorithm>
 #include <cmath>

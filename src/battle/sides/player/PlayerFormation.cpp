@@ -7,8 +7,8 @@
 #include <cmath>
 
 #include "battle/field/stage/NewGameStage.h"
-#include "battle/sides/Player.h"
-#include "battle/sides/PlayerFormation.h"
+#include "battle/sides/player/Player.h"
+#include "battle/sides/player/PlayerFormation.h"
 #include "battle/units/Unit.h"
 #include "battle/units/UnitWorld.h"
 #include "core/Directions.h"

@@ -1,9 +1,9 @@
-#include "battle/sides/Player.h"
+#include "battle/sides/player/Player.h"
 
 #include <algorithm>
 
-#include "battle/sides/BattleScreenLinks.h"
-#include "battle/sides/WindowTable.h"
+#include "battle/sides/player/BattleScreenLinks.h"
+#include "battle/sides/player/WindowTable.h"
 #include "core/loop/GameMngBase.h"
 #include "core/loop/GameWindow.h"
 #include "core/loop/Options.h"

@@ -1,7 +1,7 @@
-#include "battle/sides/select/SelectionInput.h"
+#include "battle/sides/player/select/SelectionInput.h"
 
-#include "battle/sides/Player.h"
-#include "battle/sides/select/SelectionScreens.h"
+#include "battle/sides/player/Player.h"
+#include "battle/sides/player/select/SelectionScreens.h"
 #include "core/Sjis.h"
 #include "core/loop/GameMngBase.h"
 #include "core/view/GameMouse.h"

@@ -1,8 +1,8 @@
-#include "battle/sides/select/StrategyInput.h"
+#include "battle/sides/player/select/StrategyInput.h"
 
-#include "battle/sides/Player.h"
-#include "battle/sides/WindowTable.h"
-#include "battle/sides/select/SelectionScreens.h"
+#include "battle/sides/player/Player.h"
+#include "battle/sides/player/WindowTable.h"
+#include "battle/sides/player/select/SelectionScreens.h"
 #include "campaign/map/HeroFlagObj.h"
 #include "campaign/map/LeaderFlags.h"
 #include "campaign/map/MapContext.h"

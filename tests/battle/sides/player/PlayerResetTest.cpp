@@ -6,7 +6,7 @@
 
 #include "PlayerFixture.h"
 #include "battle/sides/PlayerScreenServices.h"
-#include "battle/sides/WindowTable.h"
+#include "battle/sides/player/WindowTable.h"
 #include "event/EventRunner.h"
 
 namespace {

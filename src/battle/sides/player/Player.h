@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "battle/sides/MouseKeys.h"
-#include "battle/sides/PlayerLinks.h"
-#include "battle/sides/PlayerMarkers.h"
 #include "battle/sides/commander/Enemy.h"
+#include "battle/sides/player/MouseKeys.h"
+#include "battle/sides/player/PlayerLinks.h"
+#include "battle/sides/player/PlayerMarkers.h"
 #include "battle/units/Troop.h"
 #include "core/Unset.h"
 #include "core/loop/Actionable.h"

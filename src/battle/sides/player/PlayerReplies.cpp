@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "battle/sides/Player.h"
+#include "battle/sides/player/Player.h"
 #include "core/Sjis.h"
 #include "core/loop/GameMngBase.h"
 #include "core/loop/Options.h"

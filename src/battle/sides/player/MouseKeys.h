@@ -4,7 +4,7 @@
 // and the debug reload key V. Without the battle's reader (a plain core
 // reader) no key is ever down.
 
-#include "battle/sides/PlayerLinks.h"
+#include "battle/sides/player/PlayerLinks.h"
 
 class GameWindow;
 

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "UiTestSupport.h"
-#include "battle/sides/WindowTable.h"
+#include "battle/sides/player/WindowTable.h"
 #include "battle/ui/screen/AllLifeWnd.h"
 #include "battle/ui/screen/BattleStatusWnd.h"
 #include "battle/ui/screen/MiniMapWnd.h"

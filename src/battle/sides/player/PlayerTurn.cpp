@@ -4,7 +4,7 @@
 
 #include <exception>
 
-#include "battle/sides/Player.h"
+#include "battle/sides/player/Player.h"
 #include "core/Sjis.h"
 #include "core/loop/GameMngBase.h"
 

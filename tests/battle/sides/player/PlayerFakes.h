@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "battle/sides/Player.h"
+#include "battle/sides/player/Player.h"
 #include "core/IntRect.h"
 #include "ui/frame/FrameWnd.h"
 

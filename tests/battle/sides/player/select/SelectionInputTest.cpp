@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "../PlayerFixture.h"
-#include "battle/sides/select/SelectionInput.h"
-#include "battle/sides/select/SelectionScreens.h"
-#include "battle/sides/select/StrategyInput.h"
+#include "PlayerFixture.h"
+#include "battle/sides/player/select/SelectionInput.h"
+#include "battle/sides/player/select/SelectionScreens.h"
+#include "battle/sides/player/select/StrategyInput.h"
 #include "campaign/windows/CharaWnd.h"
 #include "core/Sjis.h"
 #include "platform/sys/TextCodec.h"

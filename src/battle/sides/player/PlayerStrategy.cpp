@@ -2,7 +2,7 @@
 // group, and the notice that puts a defending side under forced automatic
 // control when the clock runs low.
 
-#include "battle/sides/Player.h"
+#include "battle/sides/player/Player.h"
 #include "campaign/windows/CharaWnd.h"
 #include "core/Sjis.h"
 

@@ -8,10 +8,10 @@
 #include <utility>
 #include <vector>
 
-#include "battle/sides/BattleScreenLinks.h"
-#include "battle/sides/Player.h"
-#include "battle/sides/WindowTable.h"
 #include "battle/sides/commander/CommanderLinks.h"
+#include "battle/sides/player/BattleScreenLinks.h"
+#include "battle/sides/player/Player.h"
+#include "battle/sides/player/WindowTable.h"
 #include "battle/units/Unit.h"
 #include "core/loop/GameMngBase.h"
 #include "core/loop/GameWindow.h"

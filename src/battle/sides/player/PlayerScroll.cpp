@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "battle/sides/Player.h"
+#include "battle/sides/player/Player.h"
 #include "core/loop/GameMngBase.h"
 #include "core/loop/GameWindow.h"
 #include "core/loop/Options.h"

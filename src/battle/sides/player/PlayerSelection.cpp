@@ -6,9 +6,9 @@
 #include <algorithm>
 
 #include "battle/field/dungeon/DungeonObjects.h"
-#include "battle/sides/BattleScreenLinks.h"
-#include "battle/sides/Player.h"
-#include "battle/sides/WindowTable.h"
+#include "battle/sides/player/BattleScreenLinks.h"
+#include "battle/sides/player/Player.h"
+#include "battle/sides/player/WindowTable.h"
 #include "battle/units/Unit.h"
 #include "battle/units/UnitMarks.h"
 #include "core/loop/GameWindow.h"
@@ -209,9 +209,8 @@ void Player::ShowDungeonItemText() {
   if (!facts.dungeon || !facts.itemTexts) return;
   GameModel* model = gameWindow->model;
   const DItem* item =
-      model != nullptr
-          ? FindDItemAt(*model, {mouseMapX, mouseMapY, mouseMapX + 1, mouseMapY + 1})
-          : nullptr;
+      model != nullptr ? FindDItemAt(*model, {mouseMapX, mouseMapY, mouseMapX + 1, mouseMapY + 1})
+                       : nullptr;
   const std::string text = item != nullptr ? item->GetDescription() : std::string();
   HelpWnd& help = TheWindowTable().help;
   if (!text.empty()) {

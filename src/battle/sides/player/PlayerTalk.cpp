@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "battle/sides/Player.h"
+#include "battle/sides/player/Player.h"
 #include "core/loop/GameMngBase.h"
 #include "core/loop/Options.h"
 #include "ui/MsgMark.h"
