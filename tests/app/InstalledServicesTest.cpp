@@ -22,9 +22,9 @@
 #include "app/LoadingLinks.h"
 #include "app/LoadingSteps.h"
 #include "battle/field/dungeon/DungeonLinks.h"
-#include "battle/sides/PlayerWiring.h"
-#include "battle/sides/TurnWindows.h"
 #include "battle/sides/commander/CommanderLinks.h"
+#include "battle/sides/links/PlayerWiring.h"
+#include "battle/sides/links/TurnWindows.h"
 #include "battle/sides/player/BattleScreenLinks.h"
 #include "battle/sides/player/PlayerLinks.h"
 #include "battle/sides/player/WindowTable.h"
@@ -1063,7 +1063,7 @@ TEST_F(InstalledServicesTest, NoInstalledServiceAnswersWithItsDefault) {
     a.Check("UnitHelpAnchor", &SystemWindowLinks::UnitHelpAnchor);
   }
   {
-    Audit<TurnWindows> a(audit, "TurnWindows", "src/battle/sides/TurnWindows.h",
+    Audit<TurnWindows> a(audit, "TurnWindows", "src/battle/sides/links/TurnWindows.h",
                          *wiring.flowLink.windows);
     a.Check("OpenPolitics", &TurnWindows::OpenPolitics);
     a.Check("OpenHeroMenu", &TurnWindows::OpenHeroMenu);

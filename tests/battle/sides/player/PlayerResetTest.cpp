@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "PlayerFixture.h"
-#include "battle/sides/PlayerScreenServices.h"
+#include "battle/sides/links/PlayerScreenServices.h"
 #include "battle/sides/player/WindowTable.h"
 #include "event/EventRunner.h"
 

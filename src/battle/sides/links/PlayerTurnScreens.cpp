@@ -1,6 +1,6 @@
-#include "battle/sides/PlayerTurnScreens.h"
+#include "battle/sides/links/PlayerTurnScreens.h"
 
-#include "battle/sides/TurnWindows.h"
+#include "battle/sides/links/TurnWindows.h"
 #include "battle/sides/player/Player.h"
 #include "battle/sides/player/WindowTable.h"
 #include "campaign/map/HeroFlagObj.h"

@@ -1,4 +1,4 @@
-#include "battle/sides/TalkWindowLinks.h"
+#include "battle/sides/links/TalkWindowLinks.h"
 
 #include <optional>
 

@@ -1,4 +1,4 @@
-#include "battle/sides/StrategyWindowServices.h"
+#include "battle/sides/links/StrategyWindowServices.h"
 
 #include "battle/sides/player/Player.h"
 #include "battle/sides/player/WindowTable.h"

@@ -1,4 +1,4 @@
-#include "battle/sides/PlayerTurnWindows.h"
+#include "battle/sides/links/PlayerTurnWindows.h"
 
 #include "battle/sides/player/WindowTable.h"
 #include "campaign/map/Spot.h"

@@ -1,4 +1,4 @@
-#include "battle/sides/PlayerScreenServices.h"
+#include "battle/sides/links/PlayerScreenServices.h"
 
 #include "battle/sides/player/Player.h"
 #include "core/loop/GameWindow.h"

@@ -1,4 +1,4 @@
-#include "battle/sides/PlayerInfoLinks.h"
+#include "battle/sides/links/PlayerInfoLinks.h"
 
 #include "battle/sides/player/Player.h"
 #include "battle/sides/player/WindowTable.h"

@@ -6,7 +6,7 @@
 
 #include "PlayerFakes.h"
 #include "TalkTestSupport.h"
-#include "battle/sides/PlayerWiring.h"
+#include "battle/sides/links/PlayerWiring.h"
 #include "battle/sides/player/Player.h"
 #include "battle/sides/player/WindowTable.h"
 #include "campaign/map/MapContext.h"

@@ -7,8 +7,8 @@
 
 #include <algorithm>
 
-#include "battle/sides/GameFlowLink.h"
-#include "battle/sides/TurnWindows.h"
+#include "battle/sides/links/GameFlowLink.h"
+#include "battle/sides/links/TurnWindows.h"
 #include "battle/sides/player/Player.h"
 #include "battle/sides/player/WindowTable.h"
 #include "campaign/map/HeroFlagObj.h"

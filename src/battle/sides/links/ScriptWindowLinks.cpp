@@ -1,4 +1,4 @@
-#include "battle/sides/ScriptWindowLinks.h"
+#include "battle/sides/links/ScriptWindowLinks.h"
 
 #include "battle/sides/player/WindowTable.h"
 #include "campaign/windows/StrategyCommands.h"

@@ -1,4 +1,4 @@
-#include "battle/sides/PlayerSystemLinks.h"
+#include "battle/sides/links/PlayerSystemLinks.h"
 
 #include "battle/sides/player/Player.h"
 #include "battle/sides/player/WindowTable.h"

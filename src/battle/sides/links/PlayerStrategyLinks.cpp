@@ -1,4 +1,4 @@
-#include "battle/sides/PlayerStrategyLinks.h"
+#include "battle/sides/links/PlayerStrategyLinks.h"
 
 #include "battle/sides/player/Player.h"
 #include "battle/sides/player/WindowTable.h"

@@ -13,7 +13,7 @@
 #include <algorithm>
 
 #include "TalkTestSupport.h"
-#include "battle/sides/PlayerWiring.h"
+#include "battle/sides/links/PlayerWiring.h"
 #include "battle/sides/player/Player.h"
 #include "battle/sides/player/WindowTable.h"
 #include "core/image/AtlasChips.h"

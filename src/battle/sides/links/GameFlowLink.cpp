@@ -1,4 +1,4 @@
-#include "battle/sides/GameFlowLink.h"
+#include "battle/sides/links/GameFlowLink.h"
 
 #include "battle/sides/player/WindowTable.h"
 #include "campaign/map/LeaderFlags.h"

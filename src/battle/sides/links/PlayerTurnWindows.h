@@ -4,7 +4,7 @@
 // window table: the politics window (the camp's for a lone hero; the window
 // picks its list itself) and the hero's menu.
 
-#include "battle/sides/TurnWindows.h"
+#include "battle/sides/links/TurnWindows.h"
 
 class PlayerTurnWindows : public TurnWindows {
  public:

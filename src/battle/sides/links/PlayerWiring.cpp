@@ -1,4 +1,4 @@
-#include "battle/sides/PlayerWiring.h"
+#include "battle/sides/links/PlayerWiring.h"
 
 #include "battle/sides/player/Player.h"
 #include "battle/sides/player/WindowTable.h"

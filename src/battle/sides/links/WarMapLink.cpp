@@ -1,4 +1,4 @@
-#include "battle/sides/WarMapLink.h"
+#include "battle/sides/links/WarMapLink.h"
 
 #include "battle/sides/player/Player.h"
 #include "battle/sides/player/WindowTable.h"

@@ -11,7 +11,7 @@
 #include "PlayerFakes.h"
 #include "PlayerFixture.h"
 #include "TalkTestSupport.h"
-#include "battle/sides/PlayerWiring.h"
+#include "battle/sides/links/PlayerWiring.h"
 #include "battle/sides/player/Player.h"
 #include "campaign/map/MapContext.h"
 #include "core/loop/Options.h"

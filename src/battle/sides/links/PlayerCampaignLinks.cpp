@@ -1,4 +1,4 @@
-#include "battle/sides/PlayerCampaignLinks.h"
+#include "battle/sides/links/PlayerCampaignLinks.h"
 
 #include "campaign/map/LeaderFlags.h"
 
