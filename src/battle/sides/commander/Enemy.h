@@ -1,5 +1,11 @@
 #pragma once
 
+// Room battle/sides/commander: the computer's commander of a battle side
+// (Enemy with its preparation, decisions and orders, the commander's rolls)
+// and the links through which it reaches the game flow (CommanderLinks,
+// FlowCommanderLinks). It may use the side's controller (battle/sides
+// Person) and the subsystems below the battle sides, no other room.
+//
 // The computer's commander of one battle side. StartBattle prepares the
 // side (preparation time, retreat threshold, its healers, the first battle
 // mode, the skills ranked against the enemy's resistances); Act, once a

@@ -1,5 +1,13 @@
 #pragma once
 
+// Room battle/sides/links: what the player's controller answers for the
+// lower subsystems, each an interface of the campaign, the flow, the event
+// runtime or the window framework answered through the Player and the
+// window table (GameFlowLink, the strategy, info, campaign, system, talk and
+// script window links, the turn's screens and windows, the war map), and
+// PlayerWiring, which installs them all. It may use the player's room and
+// everything the player may use; no other room includes it.
+//
 // The player's controller joined to the running game: the game flow and
 // records through GameFlowLink, the real dialog and talk windows, and the
 // event runtime's screen served through the Player. Whoever builds the

@@ -1,5 +1,15 @@
 #pragma once
 
+// Room battle/sides/player: the human player's controller and the routing
+// of the mouse and keys: Player with its battle, formation, selection,
+// scroll, talk, turn, strategy and reply parts, the markers, the mouse keys,
+// the window table every window of the game is set up from, the interfaces
+// the player reaches its screens through (PlayerLinks, BattleScreenLinks),
+// and select/ (input on the selection and strategy screens). It may use the
+// commander (the player's side is a commander's) and the side's controller;
+// the window table holds the battle screen's windows of battle/ui, which it
+// constructs and sets up with every other window.
+//
 // The human player's controller. It is battle side 1 and at the same time
 // the owner of everything interactive: the list of open windows and the
 // mouse routing into them, the frame's input, the view's scrolling and zoom,

@@ -1,5 +1,13 @@
 #pragma once
 
+// Room battle/ui: the battle screen's windows and overlays (screen/: life
+// list and bars, unit status sheet, clock, mini-map, pause panel, speech
+// boards, cut-ins and the screen's links; windows/: the corps bar, the troop
+// and group panels), the unwatched battle's window (BattleWnd) and the
+// simulation that fights it (BattleSimulation, SimulatedFight). It sits
+// above the battle sides and may use all of their rooms and everything
+// below them; the window table and the fight reach back down into it.
+//
 // The battle screen's windows joined to a running battle: the clock, the
 // pause panel, the mini-map, the life list, the unit status sheet, the
 // speech boards and the cut-ins. It answers what the mini-map and the life
