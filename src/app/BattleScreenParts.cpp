@@ -7,9 +7,9 @@
 
 #include "app/GameFlowParts.h"
 #include "app/GameManager.h"
-#include "battle/sides/screen/Cutin.h"
-#include "battle/sides/screen/MiniMapWnd.h"
-#include "battle/sides/screen/SpeechBoards.h"
+#include "battle/ui/screen/Cutin.h"
+#include "battle/ui/screen/MiniMapWnd.h"
+#include "battle/ui/screen/SpeechBoards.h"
 #include "battle/units/Unit.h"
 #include "campaign/map/MapContext.h"
 #include "campaign/map/Spot.h"

@@ -5,7 +5,7 @@
 #include "battle/field/dungeon/DungeonMaze.h"
 #include "battle/field/dungeon/DungeonObjectStore.h"
 #include "battle/field/stage/NewGameStage.h"
-#include "battle/sides/Player.h"
+#include "battle/sides/player/Player.h"
 #include "campaign/map/MapContext.h"
 #include "campaign/map/RoadSearch.h"
 #include "campaign/map/Spot.h"

@@ -3,7 +3,7 @@
 #include "battle/combat/CombatPools.h"
 #include "battle/field/objects/Block.h"
 #include "battle/field/objects/FloatingTexts.h"
-#include "battle/sides/WindowTable.h"
+#include "battle/sides/player/WindowTable.h"
 
 namespace {
 LoadingLinks* installed = nullptr;

@@ -7,7 +7,7 @@
 #include "battle/field/model/NewGameModel.h"
 #include "battle/field/objects/Block.h"
 #include "battle/field/stage/NewGameStage.h"
-#include "battle/sides/WindowTable.h"
+#include "battle/sides/player/WindowTable.h"
 #include "battle/units/StaticUnitHooks.h"
 #include "battle/units/UnitWorld.h"
 #include "campaign/map/MapServices.h"

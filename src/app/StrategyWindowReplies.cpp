@@ -3,7 +3,7 @@
 
 #include "app/GameFlowParts.h"
 #include "app/GameManager.h"
-#include "battle/sides/WindowTable.h"
+#include "battle/sides/player/WindowTable.h"
 #include "world/unit/UnitData.h"
 
 void GameFlowParts::Propose(std::int32_t kind) {

@@ -12,7 +12,7 @@
 
 #include "app/GameManager.h"
 #include "app/LoadingSteps.h"
-#include "battle/sides/WindowTable.h"
+#include "battle/sides/player/WindowTable.h"
 #include "core/ContextListHook.h"
 #include "core/loop/Options.h"
 #include "script/tree/ExpresElement.h"

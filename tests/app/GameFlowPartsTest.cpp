@@ -14,7 +14,7 @@
 #include "app/Shell.h"
 #include "battle/sides/BattleStageScene.h"
 #include "battle/sides/BattleTroopOrders.h"
-#include "battle/sides/screen/MiniMapWnd.h"
+#include "battle/ui/screen/MiniMapWnd.h"
 #include "core/image/DibSurface.h"
 #include "core/loop/Options.h"
 #include "core/texture/TextureGrid.h"

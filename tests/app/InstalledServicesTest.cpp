@@ -22,16 +22,16 @@
 #include "app/LoadingLinks.h"
 #include "app/LoadingSteps.h"
 #include "battle/field/dungeon/DungeonLinks.h"
-#include "battle/sides/BattleScreenLinks.h"
-#include "battle/sides/CommanderLinks.h"
-#include "battle/sides/PlayerLinks.h"
-#include "battle/sides/PlayerWiring.h"
-#include "battle/sides/TurnWindows.h"
-#include "battle/sides/WindowTable.h"
-#include "battle/sides/screen/AllLifeWnd.h"
-#include "battle/sides/screen/BattleScreen.h"
-#include "battle/sides/screen/MiniMapWnd.h"
-#include "battle/sides/select/SelectionScreens.h"
+#include "battle/sides/commander/CommanderLinks.h"
+#include "battle/sides/links/PlayerWiring.h"
+#include "battle/sides/links/TurnWindows.h"
+#include "battle/sides/player/BattleScreenLinks.h"
+#include "battle/sides/player/PlayerLinks.h"
+#include "battle/sides/player/WindowTable.h"
+#include "battle/sides/player/select/SelectionScreens.h"
+#include "battle/ui/screen/AllLifeWnd.h"
+#include "battle/ui/screen/BattleScreen.h"
+#include "battle/ui/screen/MiniMapWnd.h"
 #include "battle/units/UnitCombat.h"
 #include "battle/units/UnitLinks.h"
 #include "campaign/map/MapContext.h"
@@ -255,7 +255,7 @@ TEST_F(InstalledServicesTest, NoInstalledServiceAnswersWithItsDefault) {
   }
   {
     Audit<SelectionScreens> a(audit, "SelectionScreens",
-                              "src/battle/sides/select/SelectionScreens.h",
+                              "src/battle/sides/player/select/SelectionScreens.h",
                               static_cast<SelectionScreens&>(parts));
     a.Check("HitTitleEntry", &SelectionScreens::HitTitleEntry);
     a.Check("PointTitleEntry", &SelectionScreens::PointTitleEntry);
@@ -326,7 +326,8 @@ TEST_F(InstalledServicesTest, NoInstalledServiceAnswersWithItsDefault) {
     a.Check("StartScenario", &ScenarioListHooks::StartScenario);
   }
   {
-    Audit<BattleScreenLinks> a(audit, "BattleScreenLinks", "src/battle/sides/BattleScreenLinks.h",
+    Audit<BattleScreenLinks> a(audit, "BattleScreenLinks",
+                               "src/battle/sides/player/BattleScreenLinks.h",
                                player.BattleScreen());
     a.Check("AttachBattleWindows", &BattleScreenLinks::AttachBattleWindows);
     a.Check("OpenBattleWindows", &BattleScreenLinks::OpenBattleWindows);
@@ -355,7 +356,7 @@ TEST_F(InstalledServicesTest, NoInstalledServiceAnswersWithItsDefault) {
     auto* screen = dynamic_cast<BattleScreen*>(TheMiniMapWnd().links);
     ASSERT_NE(screen, nullptr);
     ASSERT_NE(TheAllLifeWnd().links, nullptr);
-    Audit<LifeListLinks> life(audit, "LifeListLinks", "src/battle/sides/screen/AllLifeWnd.h",
+    Audit<LifeListLinks> life(audit, "LifeListLinks", "src/battle/ui/screen/AllLifeWnd.h",
                               *TheAllLifeWnd().links);
     life.Check("PlayerTroops", &LifeListLinks::PlayerTroops);
     life.Check("SelectOnly", &LifeListLinks::SelectOnly);
@@ -363,7 +364,7 @@ TEST_F(InstalledServicesTest, NoInstalledServiceAnswersWithItsDefault) {
     life.Check("SelectTroop", &LifeListLinks::SelectTroop);
     life.Check("SelectionChanged", &LifeListLinks::SelectionChanged);
     life.Check("DismissStatus", &LifeListLinks::DismissStatus);
-    Audit<MiniMapLinks> map(audit, "MiniMapLinks", "src/battle/sides/screen/MiniMapWnd.h",
+    Audit<MiniMapLinks> map(audit, "MiniMapLinks", "src/battle/ui/screen/MiniMapWnd.h",
                             *TheMiniMapWnd().links);
     map.Check("PlayerTakesPart", &MiniMapLinks::PlayerTakesPart);
     map.Check("PlayerHasPower", &MiniMapLinks::PlayerHasPower);
@@ -373,7 +374,7 @@ TEST_F(InstalledServicesTest, NoInstalledServiceAnswersWithItsDefault) {
     map.Check("IsAttacker", &MiniMapLinks::IsAttacker);
   }
   {
-    Audit<ReplyTargets> a(audit, "ReplyTargets", "src/battle/sides/PlayerLinks.h",
+    Audit<ReplyTargets> a(audit, "ReplyTargets", "src/battle/sides/player/PlayerLinks.h",
                           static_cast<ReplyTargets&>(parts));
     a.Check("DelegateTurn", &ReplyTargets::DelegateTurn);
     a.Check("RetreatSelected", &ReplyTargets::RetreatSelected);
@@ -403,7 +404,7 @@ TEST_F(InstalledServicesTest, NoInstalledServiceAnswersWithItsDefault) {
     a.Check("EraseSelectedPolitics", &ReplyTargets::EraseSelectedPolitics);
   }
   {
-    Audit<ScreenInput> a(audit, "ScreenInput", "src/battle/sides/PlayerLinks.h",
+    Audit<ScreenInput> a(audit, "ScreenInput", "src/battle/sides/player/PlayerLinks.h",
                          static_cast<ScreenInput&>(parts));
     a.Check("HandleTitleMenu", &ScreenInput::HandleTitleMenu);
     a.Check("HandleStrategyInput", &ScreenInput::HandleStrategyInput);
@@ -418,7 +419,8 @@ TEST_F(InstalledServicesTest, NoInstalledServiceAnswersWithItsDefault) {
     a.Check("SizeViewDot", &ScreenInput::SizeViewDot);
   }
   {
-    Audit<PlayerFlow> a(audit, "PlayerFlow", "src/battle/sides/PlayerLinks.h", player.Flow());
+    Audit<PlayerFlow> a(audit, "PlayerFlow", "src/battle/sides/player/PlayerLinks.h",
+                        player.Flow());
     a.Check("PlayMode", &PlayerFlow::PlayMode);
     a.Check("IsBattleRunning", &PlayerFlow::IsBattleRunning);
     a.Check("IsMessageWaiting", &PlayerFlow::IsMessageWaiting);
@@ -454,7 +456,8 @@ TEST_F(InstalledServicesTest, NoInstalledServiceAnswersWithItsDefault) {
     a.Check("IsOwnDefence", &PlayerFlow::IsOwnDefence);
   }
   {
-    Audit<DialogQueue> a(audit, "DialogQueue", "src/battle/sides/PlayerLinks.h", player.Dialog());
+    Audit<DialogQueue> a(audit, "DialogQueue", "src/battle/sides/player/PlayerLinks.h",
+                         player.Dialog());
     a.Check("Window", &DialogQueue::Window);
     a.Check("Attach", &DialogQueue::Attach);
     a.Check("Request", &DialogQueue::Request);
@@ -465,7 +468,8 @@ TEST_F(InstalledServicesTest, NoInstalledServiceAnswersWithItsDefault) {
     a.Check("PressConfirm", &DialogQueue::PressConfirm);
   }
   {
-    Audit<TalkWindows> a(audit, "TalkWindows", "src/battle/sides/PlayerLinks.h", player.Talk());
+    Audit<TalkWindows> a(audit, "TalkWindows", "src/battle/sides/player/PlayerLinks.h",
+                         player.Talk());
     a.Check("MessageWindow", &TalkWindows::MessageWindow);
     a.Check("NameLabel", &TalkWindows::NameLabel);
     a.Check("Attach", &TalkWindows::Attach);
@@ -816,7 +820,7 @@ TEST_F(InstalledServicesTest, NoInstalledServiceAnswersWithItsDefault) {
     a.Check("RecoveryTick", &UnitCombat::RecoveryTick);
   }
   {
-    Audit<CommanderLinks> a(audit, "CommanderLinks", "src/battle/sides/CommanderLinks.h",
+    Audit<CommanderLinks> a(audit, "CommanderLinks", "src/battle/sides/commander/CommanderLinks.h",
                             TheCommanderLinks());
     a.Check("IsBattleRunning", &CommanderLinks::IsBattleRunning);
     a.Check("IsDungeonExpedition", &CommanderLinks::IsDungeonExpedition);
@@ -1059,7 +1063,7 @@ TEST_F(InstalledServicesTest, NoInstalledServiceAnswersWithItsDefault) {
     a.Check("UnitHelpAnchor", &SystemWindowLinks::UnitHelpAnchor);
   }
   {
-    Audit<TurnWindows> a(audit, "TurnWindows", "src/battle/sides/TurnWindows.h",
+    Audit<TurnWindows> a(audit, "TurnWindows", "src/battle/sides/links/TurnWindows.h",
                          *wiring.flowLink.windows);
     a.Check("OpenPolitics", &TurnWindows::OpenPolitics);
     a.Check("OpenHeroMenu", &TurnWindows::OpenHeroMenu);

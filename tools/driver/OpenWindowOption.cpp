@@ -6,7 +6,7 @@
 
 #include "ParseNumber.h"
 #include "app/GameManager.h"
-#include "battle/sides/WindowTable.h"
+#include "battle/sides/player/WindowTable.h"
 #include "world/power/PowerData.h"
 #include "world/spot/SpotData.h"
 #include "world/unit/UnitData.h"

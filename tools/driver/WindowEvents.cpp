@@ -1,7 +1,7 @@
 #include "WindowEvents.h"
 
 #include "app/GameManager.h"
-#include "battle/sides/WindowTable.h"
+#include "battle/sides/player/WindowTable.h"
 #include "world/unit/UnitData.h"
 
 std::string OpenDriverWindow(const std::vector<std::string>& words) {

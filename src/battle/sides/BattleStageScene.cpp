@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "battle/field/FieldActors.h"
-#include "battle/field/dungeon/DungeonObjects.h"
 #include "battle/field/dungeon/DungeonObjectStore.h"
+#include "battle/field/dungeon/DungeonObjects.h"
 #include "battle/field/model/NewGameModel.h"
 #include "battle/field/objects/Block.h"
 #include "battle/field/objects/Castler.h"
 #include "battle/field/stage/NewGameStage.h"
-#include "battle/sides/WindowTable.h"
+#include "battle/sides/player/WindowTable.h"
 #include "core/image/AtlasChips.h"
 #include "core/image/DibSurface.h"
 #include "core/image/ImageFile.h"

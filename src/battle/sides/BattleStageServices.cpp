@@ -1,7 +1,7 @@
 #include "battle/sides/BattleStageServices.h"
 
 #include "battle/combat/SkillLaunch.h"
-#include "battle/sides/Enemy.h"
+#include "battle/sides/commander/Enemy.h"
 #include "battle/units/Unit.h"
 #include "battle/units/UnitWorld.h"
 #include "core/loop/GameMngBase.h"

@@ -1,5 +1,17 @@
 #pragma once
 
+// Room battle/sides: the sides of a battle and the fight they make. Here
+// lie the side's controller (Person), which every room below builds on, and
+// what joins the rooms into a battle: the fight of a war (SideFight), the
+// side queries, the battle stage's scene and services, the floor's units,
+// the troop orders and the units' links. Its rooms: commander/ (the
+// computer's commander), player/ (the player's controller and its input
+// routing), links/ (what the player's controller answers for the lower
+// subsystems). It may use every subsystem below the battle sides and its
+// rooms; the rooms use only Person from here. The fight owns the unwatched
+// battle of battle/ui and the units' links feed it: the calls that reach
+// above.
+//
 // The controller of one side of a battle: side 1 is the player's, 2 the
 // computer's opposing side, 4 a computer side in the player's camp. It holds
 // what belongs to the side while a battle lasts (its troops, units, immobile

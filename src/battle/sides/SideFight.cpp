@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "battle/sides/Enemy.h"
-#include "battle/sides/Player.h"
 #include "battle/sides/SideQueries.h"
+#include "battle/sides/commander/Enemy.h"
+#include "battle/sides/player/Player.h"
 #include "battle/units/Deployment.h"
 #include "battle/units/Unit.h"
 #include "flow/GameEvent.h"

@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-#include "battle/sides/SimulatedFight.h"
+#include "battle/ui/SimulatedFight.h"
 #include "flow/war/BattleFight.h"
 
 class NewGameStage;

@@ -13,7 +13,8 @@
 // Whoever makes a unit owns it until the side takes it over for release at
 // the battle's end (UnitSide::AddUnit); the task list, the model and the
 // view only refer to it. The files:
-//   Unit.cpp            construction, battle settings, abilities, queries
+//   Unit.cpp            construction, battle settings, image, weapons
+//   UnitAbilities.cpp   skills and abilities; UnitQueries.cpp: the queries
 //   UnitDrawing.cpp     the quad, the chip, the field-unit answers
 //   UnitPlacement.cpp   placing, vanishing, marks, life bar, skills
 //   UnitMovement.cpp    routes, steering, motion plans, knock-back
@@ -40,13 +41,13 @@
 #include "battle/units/StatusMarks.h"
 #include "battle/units/UnitFlash.h"
 #include "battle/units/UnitMarks.h"
+#include "battle/units/UnitShared.h"
 #include "battle/units/UnitSide.h"
 #include "battle/units/Weapon.h"
 #include "core/Unset.h"
 #include "core/image/ChipUV.h"
 #include "core/loop/NoDeletedObject.h"
 #include "core/view/ChildOwner.h"
-#include "world/rules/SkillOrder.h"
 #include "world/unit/UnitData.h"
 
 class Castler;
@@ -59,17 +60,6 @@ class NewGameStage;
 class PowerData;
 class SkillData;
 class Troop;
-class UnitSide;
-
-// The indices of the bad-status gauges: the order of the heal rules'
-// statuses (poison, paralysis, silence, confusion, illusion, stone, fear).
-namespace Status {
-using namespace HealStatus;
-inline constexpr std::size_t Count = 7;
-}  // namespace Status
-
-// The damage value that kills outright and shows no number.
-inline constexpr std::int32_t kKillOutright = 1000001;
 
 class Unit : public ChildOwner, public FieldUnit, public NoDeletedObject, public Damager {
  public:
@@ -179,9 +169,7 @@ class Unit : public ChildOwner, public FieldUnit, public NoDeletedObject, public
   // Stores a copy under its definition name; returns the stored copy.
   UnitData* StoreSummonRecord(const UnitData& record);
   void AddSummoned(Unit* unit);
-  bool HasRoomToSummon() const {
-    return static_cast<std::int32_t>(summoned.size()) < summonMax;
-  }
+  bool HasRoomToSummon() const { return static_cast<std::int32_t>(summoned.size()) < summonMax; }
 
   // ---- Combat (forwarded to the combat code) ----
   bool CheckMorale();
@@ -508,11 +496,3 @@ class Unit : public ChildOwner, public FieldUnit, public NoDeletedObject, public
   void WalkUnlessPlan();
   friend class SimpleUnit;
 };
-
-// The shared walking factor of a dungeon floor (1.0 elsewhere).
-double DungeonWalkingFactor();
-void SetDungeonWalkingFactor(double factor);
-// The stone image, looked up once for all units (ResetUnitImages forgets
-// it, for tests that load another atlas).
-const ChipUV& StoneUnitChip();
-void ResetUnitImages();

@@ -20,7 +20,7 @@
 #include "battle/field/objects/Castler.h"
 #include "battle/sides/BattleFloorUnits.h"
 #include "battle/sides/BattleUnitLinks.h"
-#include "battle/sides/Player.h"
+#include "battle/sides/player/Player.h"
 #include "core/Sjis.h"
 
 namespace battletest {

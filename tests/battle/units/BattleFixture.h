@@ -16,7 +16,7 @@
 
 #include "battle/field/model/NewGameModel.h"
 #include "battle/field/stage/NewGameStage.h"
-#include "battle/sides/Enemy.h"
+#include "battle/sides/commander/Enemy.h"
 #include "battle/units/Troop.h"
 #include "battle/units/Unit.h"
 #include "battle/units/UnitCombat.h"
