@@ -436,6 +436,7 @@ TEST_F(InstalledServicesTest, NoInstalledServiceAnswersWithItsDefault) {
     a.Check("ResetEventStack", &PlayerFlow::ResetEventStack);
     a.Check("ReloadScripts", &PlayerFlow::ReloadScripts);
     a.Check("AutoSave", &PlayerFlow::AutoSave);
+    a.Check("AutoSaveTurn", &PlayerFlow::AutoSaveTurn);
     a.Check("HeroBgm", &PlayerFlow::HeroBgm);
     a.Check("TalkPicture", &PlayerFlow::TalkPicture);
     a.Check("ContextString", &PlayerFlow::ContextString);
