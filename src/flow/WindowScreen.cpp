@@ -47,6 +47,11 @@ void WindowScreen::EndMessage(bool) {
   if (runner_.root != nullptr) runner_.root->task.ReleaseLock("message");
 }
 
+bool WindowScreen::IsMessageFinished() const {
+  MessageWnd& message = TheMessageWnd();
+  return message.IsOpen() && !message.showing;
+}
+
 void WindowScreen::StartFadeOut(std::int32_t scene, std::int32_t frames) {
   if (runner_.root == nullptr) return;
   auto* fade = new FadeOutSheet(scene, *runner_.root);

@@ -611,6 +611,7 @@ TEST_F(InstalledServicesTest, NoInstalledServiceAnswersWithItsDefault) {
                             game.gameEvent.Screen());
     a.Check("IsDialogPending", &ScreenServices::IsDialogPending);
     a.Check("EndMessage", &ScreenServices::EndMessage);
+    a.Check("IsMessageFinished", &ScreenServices::IsMessageFinished);
     a.Check("JumpTo", &ScreenServices::JumpTo);
     a.Check("JumpToCentre", &ScreenServices::JumpToCentre);
     a.Check("ScrollTo", &ScreenServices::ScrollTo);
