@@ -49,7 +49,8 @@ void WindowScreen::EndMessage(bool) {
 
 bool WindowScreen::IsMessageFinished() const {
   MessageWnd& message = TheMessageWnd();
-  return message.IsOpen() && !message.showing;
+  // A box already closing is no longer shown to the player.
+  return message.IsOpen(true) && !message.showing;
 }
 
 void WindowScreen::StartFadeOut(std::int32_t scene, std::int32_t frames) {
