@@ -57,7 +57,7 @@ class ShutdownGuard {
 };
 
 int Fail(const char* utf8Message) {
-  platform::ShowMessage(Sjis(utf8Message));
+  platform::ShowFailure(Sjis(utf8Message));
   return ExitFailure;
 }
 

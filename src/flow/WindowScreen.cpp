@@ -47,6 +47,12 @@ void WindowScreen::EndMessage(bool) {
   if (runner_.root != nullptr) runner_.root->task.ReleaseLock("message");
 }
 
+bool WindowScreen::IsMessageFinished() const {
+  MessageWnd& message = TheMessageWnd();
+  // A box already closing is no longer shown to the player.
+  return message.IsOpen(true) && !message.showing;
+}
+
 void WindowScreen::StartFadeOut(std::int32_t scene, std::int32_t frames) {
   if (runner_.root == nullptr) return;
   auto* fade = new FadeOutSheet(scene, *runner_.root);

@@ -30,6 +30,7 @@ class WindowScreen : public ScreenServices {
   // ---- ScreenServices ----
   bool IsDialogPending() const override;
   void EndMessage(bool closeAll) override;
+  bool IsMessageFinished() const override;
   void StartFadeOut(std::int32_t scene, std::int32_t frames) override;
   void StartTitleCard(const std::string& text, std::int32_t scene) override;
   void OpenDialog(const std::string& text, const std::string& replyKey, std::int32_t kind,

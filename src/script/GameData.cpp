@@ -55,6 +55,7 @@ void GameData::Reset() {
   support_range = my_range = myhelp_range = 0;
   spot_capacity = war_capacity = max_unit = gain_per = 0;
   difficulty = 0;
+  autoSaveTurn = Unset;
   scenario_.clear();
   ++scenarioChanges_;
   chainLookups_.Clear();

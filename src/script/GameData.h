@@ -41,6 +41,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/Unset.h"
 #include "script/ChainLookupMemo.h"
 #include "script/tree/ScriptDatabase.h"
 #include "script/tree/ScriptElement.h"
@@ -224,8 +225,13 @@ class GameData {
   // the same folder renamed over it). Throws SaveException when the world
   // cannot be written or the file cannot be replaced; the old file stays.
   void SaveGame(Text fileName, const std::string& header);
-  // The header of an automatic save, then SaveGame("auto.sav").
+  // The header of an automatic save, then SaveGame("auto.sav"); the turn
+  // is remembered in autoSaveTurn.
   void AutoSave();
+  // The turn that the automatic save of this game marks: the last one
+  // written, or the loaded one (a load must not overwrite a later automatic
+  // save); unset in a new game.
+  std::int32_t autoSaveTurn = Unset;
   // Reads the whole file into throw-away records; LoadException when it is
   // missing or damaged. The world is never touched.
   void CheckSaveFile(Text fileName);

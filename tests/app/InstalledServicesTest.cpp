@@ -438,6 +438,7 @@ TEST_F(InstalledServicesTest, NoInstalledServiceAnswersWithItsDefault) {
     a.Check("ResetEventStack", &PlayerFlow::ResetEventStack);
     a.Check("ReloadScripts", &PlayerFlow::ReloadScripts);
     a.Check("AutoSave", &PlayerFlow::AutoSave);
+    a.Check("AutoSaveTurn", &PlayerFlow::AutoSaveTurn);
     a.Check("HeroBgm", &PlayerFlow::HeroBgm);
     a.Check("TalkPicture", &PlayerFlow::TalkPicture);
     a.Check("ContextString", &PlayerFlow::ContextString);
@@ -614,6 +615,7 @@ TEST_F(InstalledServicesTest, NoInstalledServiceAnswersWithItsDefault) {
                             game.gameEvent.Screen());
     a.Check("IsDialogPending", &ScreenServices::IsDialogPending);
     a.Check("EndMessage", &ScreenServices::EndMessage);
+    a.Check("IsMessageFinished", &ScreenServices::IsMessageFinished);
     a.Check("JumpTo", &ScreenServices::JumpTo);
     a.Check("JumpToCentre", &ScreenServices::JumpToCentre);
     a.Check("ScrollTo", &ScreenServices::ScrollTo);

@@ -138,7 +138,10 @@ TEST_F(ShellTest, NoScenarioFolderFails) {
   testing::internal::CaptureStderr();
   EXPECT_EQ(Run(), ExitFailure);
   const std::string err = testing::internal::GetCapturedStderr();
-  EXPECT_NE(err.find("シナリオフォルダが存在しません"), std::string::npos) << err;
+  // Readable (UTF-8) on the terminal, once.
+  const std::size_t at = err.find("シナリオフォルダが存在しません\n");
+  EXPECT_NE(at, std::string::npos) << err;
+  EXPECT_EQ(err.find("シナリオフォルダが存在しません", at + 1), std::string::npos) << err;
   EXPECT_FALSE(chosen.has_value());
 }
 

@@ -7,6 +7,7 @@
 
 #include "WorldCommandFixture.h"
 #include "core/Sjis.h"
+#include "core/loop/Options.h"
 #include "event/ScriptErrors.h"
 #include "event/expr/ExpresHelpers.h"
 #include "world/power/PowerData.h"
@@ -112,9 +113,31 @@ TEST_F(PowerCommandsTest, AddedPowersJoinTheTurnOrderAndTheirTerritoriesAreRefre
   Run("addPower(guild) addSpot(town, guild)");
   EXPECT_TRUE(Power("guild").alive);
   EXPECT_EQ(Power("guild").territories.count("town"), 1u);
-  Run("addPower(newcomer)");
-  ASSERT_NE(data.FindPower("newcomer"), nullptr);
-  EXPECT_EQ(turn.appended.back(), data.FindPower("newcomer"));
+}
+
+// Names of nothing make no phantom power or territory, and give a power
+// that does not exist nobody's land; in debug mode they are script errors.
+TEST_F(PowerCommandsTest, NamesOfNothingAreSkippedAndAreErrorsInDebugMode) {
+  const std::set<std::string> kingdomLand = Power("kingdom").territories;
+  for (const bool debug : {false, true}) {
+    DebugMode = debug;
+    const std::size_t appended = turn.appended.size();
+    EXPECT_EQ(Run("addPower(newcomer)"), debug ? "addpower" + ScriptErrorText::Function() : "")
+        << debug;
+    EXPECT_EQ(Run("addSpot(nowhere, kingdom)"),
+              debug ? "addspot" + ScriptErrorText::Function() : "")
+        << debug;
+    EXPECT_EQ(Run("unionPower(newcomer, kingdom)"), "") << debug;
+    EXPECT_EQ(data.FindPower("newcomer"), nullptr) << debug;
+    EXPECT_EQ(data.FindSpot("nowhere"), nullptr) << debug;
+    EXPECT_EQ(turn.appended.size(), appended) << debug;
+    EXPECT_EQ(Power("kingdom").territories, kingdomLand) << debug;
+    EXPECT_TRUE(Power("kingdom").alive) << debug;
+  }
+  DebugMode = false;
+  // A list goes on past the name of nothing.
+  Run("setv(@s, nowhere) addv(@s, ruin) addSpot(@s, kingdom)");
+  EXPECT_EQ(Power("kingdom").territories.count("ruin"), 1u);
 }
 
 TEST_F(PowerCommandsTest, ErasingAPowerWithoutAShownTerritoryMarksItDead) {

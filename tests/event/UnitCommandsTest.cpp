@@ -20,7 +20,7 @@ class UnitCommandsTest : public WorldCommandTest {
  protected:
   void SetUp() override {
     WorldCommandTest::SetUp();
-    BuildWorld();
+    BuildWorld("spot harbour {\n}\n");
   }
 
   // A troop led by the unit with generic members, stationed with it.
@@ -62,11 +62,13 @@ TEST_F(UnitCommandsTest, SpotsChangeHandsAndTheNewOwnersFlagsAreDrawn) {
             (std::set<std::string>{"castle", "fort", "ruin", "town"}));
   EXPECT_TRUE(Power("empire").territories.empty());
   EXPECT_EQ(map.calls, (std::vector<std::string>{"flag castle", "flag fort", "flag town"}));
-  // A dead power takes nothing; a new spot is made from its definition.
+  // A dead power takes nothing; a new spot is made from its definition,
+  // and none from a name of nothing.
   Power("empire").alive = false;
-  Run("addSpot(town, empire) addSpot(harbour)");
+  Run("addSpot(town, empire) addSpot(harbour) addSpot(nowhere)");
   EXPECT_EQ(Power("kingdom").territories.count("town"), 1u);
   EXPECT_NE(data.FindSpot("harbour"), nullptr);
+  EXPECT_EQ(data.FindSpot("nowhere"), nullptr);
 }
 
 TEST_F(UnitCommandsTest, ASpotTakenFromItsPowerBurnsAndTheLastOneFellsThePower) {

@@ -47,6 +47,20 @@ TEST_F(WindowScreenTest, ATalkHidesTheOtherWindowsUntilItEnds) {
   EXPECT_FALSE(ThePictureWnds()[0].IsOpen(true));
 }
 
+// A talk is finished once its last part has been clicked away, while the
+// box still stands open; it is not before, nor once the talk has ended.
+TEST_F(WindowScreenTest, ATalkIsFinishedWhenItsLastPartIsClickedAway) {
+  EXPECT_FALSE(screen.IsMessageFinished());
+  screen.ShowTalk("hello", "", "");
+  MessageWnd& message = TheMessageWnd();
+  EXPECT_FALSE(screen.IsMessageFinished());
+  Click(message, message.rect.left + 100, message.rect.top + 100);
+  ASSERT_FALSE(message.showing);
+  EXPECT_TRUE(screen.IsMessageFinished());
+  screen.EndMessage(true);
+  EXPECT_FALSE(screen.IsMessageFinished());
+}
+
 TEST_F(WindowScreenTest, InBattleATalkTakesTheMessageLock) {
   flow.playMode = 2;
   screen.ShowTalk("hello", "", "");

@@ -27,6 +27,13 @@ TEST_F(MessageBoxTest, WithoutADisplayTheTextGoesToStandardErrorInUtf8) {
   EXPECT_EQ(out, "シナリオフォルダが存在しません\nエラー: 行 12\n");
 }
 
+// A start-up failure reads the same on the terminal, once.
+TEST_F(MessageBoxTest, AFailureIsWrittenOnceInUtf8) {
+  ::testing::internal::CaptureStderr();
+  ShowFailure(Utf8ToCp932("シナリオフォルダが存在しません"));
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "シナリオフォルダが存在しません\n");
+}
+
 TEST_F(MessageBoxTest, WithoutADisplayAQuestionIsAnsweredYes) {
   ::testing::internal::CaptureStderr();
   const bool yes =

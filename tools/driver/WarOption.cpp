@@ -22,6 +22,17 @@
 #include "world/spot/SpotData.h"
 #include "world/unit/UnitData.h"
 
+std::string DescribeFieldLosses(const std::vector<Unit*>& units) {
+  std::size_t fallen = 0, fled = 0;
+  for (const Unit* unit : units) {
+    // A withdrawn unit has left the field as well (it is dead too): it fled.
+    fled += unit->escaped;
+    fallen += unit->dead && !unit->escaped;
+  }
+  return std::to_string(fallen) + " fallen, " + std::to_string(fled) + " fled of " +
+         std::to_string(units.size());
+}
+
 namespace {
 
 // Frames the strategy map is shown after the war before the driver ends.
@@ -181,16 +192,7 @@ void TellSimulation(std::int32_t frame) {
 std::string FieldLosses(std::int32_t side) {
   auto* parts = dynamic_cast<GameFlowParts*>(Manager().flowParts.get());
   const Person* person = parts != nullptr ? parts->Side(side) : nullptr;
-  std::size_t dead = 0, fled = 0, all = 0;
-  if (person != nullptr) {
-    for (const Unit* unit : person->units) {
-      dead += unit->dead;
-      fled += unit->escaped && !unit->dead;
-    }
-    all = person->units.size();
-  }
-  return std::to_string(dead) + " fallen, " + std::to_string(fled) + " fled of " +
-         std::to_string(all);
+  return DescribeFieldLosses(person != nullptr ? person->units : std::vector<Unit*>{});
 }
 
 // The question whether to watch the battle is answered yes: its decide

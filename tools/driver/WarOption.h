@@ -15,6 +15,9 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+class Unit;
 
 struct WarOptions {
   std::string spot;  // empty: no war
@@ -33,3 +36,5 @@ std::string StartDriverWar(const WarOptions& options);
 std::string StepDriverWar(const WarOptions& options, std::int32_t frame, bool& done);
 // The war's result: winner and losses, or why there was none.
 std::string DescribeDriverWar();
+// A side's losses on the field: "F fallen, E fled of N".
+std::string DescribeFieldLosses(const std::vector<Unit*>& units);

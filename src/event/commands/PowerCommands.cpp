@@ -246,6 +246,7 @@ class PowerCommands {
   // comes in here: it takes part in the world from now on.
   void AddPowers() {
     for (const std::string& name : args_.List(0)) {
+      if (!worldedit::KnownName(data_, "power", name)) continue;
       PowerData* power = data_.GetOrCreatePower(name);
       power->alive = true;
       data_.AddPower(power);

@@ -83,6 +83,7 @@ class UnitPlaceCommands {
     const TextList names = args_.List(0);
     PowerData* power = args_.Count() > 1 ? data_.FindPower(args_.Text(1)) : nullptr;
     for (const std::string& name : names) {
+      if (!worldedit::KnownName(data_, "spot", name)) continue;
       SpotData* spot = data_.GetOrCreateSpot(name);
       if (power == nullptr || !power->alive) continue;
       PowerData* former = spot->GetPower();

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/loop/Options.h"
 #include "event/EventRunner.h"
+#include "event/GameException.h"
 #include "event/services/MapObjectServices.h"
 #include "event/services/StrategyWindows.h"
 #include "event/services/TurnQueries.h"
@@ -29,6 +31,14 @@ std::vector<Record*> Named(const TextList& names, Find find) {
 }
 
 }  // namespace
+
+bool KnownName(const GameData& data, std::string_view kind, const std::string& name) {
+  const bool record =
+      kind == "spot" ? data.FindSpot(name) != nullptr : data.FindPower(name) != nullptr;
+  if (record || data.HasProperty(kind, std::nullopt, name)) return true;
+  if (DebugMode) throw GameException(name);
+  return false;
+}
 
 std::vector<UnitData*> UnitsNamed(const GameData& data, const TextList& names) {
   return Named<UnitData>(names, [&data](const std::string& n) { return data.FindUnit(n); });

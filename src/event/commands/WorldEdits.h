@@ -27,6 +27,12 @@ std::vector<UnitData*> UnitsNamed(const GameData& data, const TextList& names);
 std::vector<PowerData*> PowersNamed(const GameData& data, const TextList& names);
 std::vector<SpotData*> SpotsNamed(const GameData& data, const TextList& names);
 
+// True when the name has a record or a definition of the kind ("spot",
+// "power"). A name of nothing would make a record of nothing (a territory
+// without icon, a power without master): it is skipped, and in debug mode
+// it is a script error.
+bool KnownName(const GameData& data, std::string_view kind, const std::string& name);
+
 // The turn a relation of t turns ends: t turns after the current one; -1
 // (no end) stays -1.
 std::int32_t EndTurn(const GameData& data, std::int32_t turns);

@@ -22,6 +22,8 @@ class ScreenServices {
   // Leaves message mode; with closeAll the message, name and picture
   // windows close too.
   virtual void EndMessage(bool /*closeAll*/) {}
+  // The talk box is open with its text read to the end.
+  virtual bool IsMessageFinished() const { return false; }
   // Sets the view origin at once.
   virtual void JumpTo(std::int32_t /*x*/, std::int32_t /*y*/) {}
   // At once, so that the map point is in the middle of the screen.

@@ -79,6 +79,9 @@ bool GameEvent::StepUnwatchedBattle() {
     return false;
   }
   if (IsBattleHeld()) return true;
+  // Nobody clicks a talk away in an unwatched battle: a talk read to the
+  // end ends message mode, so that the next one can run.
+  if (Screen().IsMessageFinished()) Screen().EndMessage(true);
   ++cadenceCounter;
   ++battleTime;
   if (cadenceCounter % kConditionFrames != 0) return false;

@@ -76,6 +76,11 @@ void ShowMessage(const std::string& textCp932, const std::string& captionCp932) 
   }
 }
 
+void ShowFailure(const std::string& textCp932) {
+  WriteToErrorStream(textCp932, {}, nullptr);
+  if (HasDisplay()) ShowBox(textCp932, {}, false);
+}
+
 bool AskYesNo(const std::string& textCp932, const std::string& captionCp932) {
   if (HasDisplay()) {
     const int pressed = ShowBox(textCp932, captionCp932, true);

@@ -14,6 +14,11 @@ namespace platform {
 // One OK button; returns when the user closed the box.
 void ShowMessage(const std::string& textCp932, const std::string& captionCp932 = {});
 
+// A failure that ends the program: the box when there is a display, and the
+// text on standard error in UTF-8 in any case (once), so that a terminal
+// that started the program reads it too.
+void ShowFailure(const std::string& textCp932);
+
 // Yes and No buttons; true for Yes. Closing the box counts as No.
 bool AskYesNo(const std::string& textCp932, const std::string& captionCp932 = {});
 

@@ -170,4 +170,5 @@ void GameData::LoadGame(Text fileName) {
   variables_.ReleaseErased();
   links.ResumeAfterLoad();
   links.AfterLoad();
+  autoSaveTurn = CurrentTurn();
 }

@@ -252,6 +252,7 @@ void SetUpPoliticsTerritories(GameData& data) {
 
 void GameData::NewGame(Text scenarioName) {
   SetScenarioName(std::string(scenarioName));
+  autoSaveTurn = Unset;
   variables_.Clear();
   ClearRecordTables();
   FlowLinks().ResetTurn();

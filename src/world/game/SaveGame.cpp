@@ -87,4 +87,5 @@ void GameData::SaveGame(Text fileName, const std::string& header) {
 
 void GameData::AutoSave() {
   SaveGame("auto.sav", BuildSaveHeader(*this));
+  autoSaveTurn = CurrentTurn();
 }

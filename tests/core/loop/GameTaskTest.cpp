@@ -32,7 +32,10 @@ class FakeHost : public FrameHost {
   void RestoreLostDevice() override { ++restoreCalls; }
   bool IsDeviceLost() override { return deviceLost; }
   void ClearToBlack() override { ++clears; }
-  void Present() override { ++presents; }
+  void Present() override {
+    ++presents;
+    if (onPresent) onPresent();
+  }
   void RequestClose() override { ++closeRequests; }
   void FrameDone() override {
     ++frames;
@@ -45,6 +48,7 @@ class FakeHost : public FrameHost {
   int clears = 0, presents = 0, closeRequests = 0, frames = 0;
   std::vector<std::uint32_t> frameTimes;
   std::function<void(int)> onFrame;
+  std::function<void()> onPresent;
 };
 
 class TestManager : public GameMngBase {
@@ -243,6 +247,27 @@ TEST_F(GameTaskTest, PacesFramesAtTheFrameRate) {
     for (std::size_t i = 1; i < host.frameTimes.size(); ++i) {
       EXPECT_EQ(host.frameTimes[i] - host.frameTimes[i - 1], frameTime) << "rate " << rate;
     }
+  }
+}
+
+// The logic keeps the frame rate on the frame clock whatever the drawing
+// costs (below a frame time): it neither steps with the drawing nor waits a
+// frame time on top of it. At 100 frames a second every other frame draws.
+TEST_F(GameTaskTest, LogicFramesKeepTheFrameRateWhateverTheDrawingCosts) {
+  struct Case {
+    std::int32_t rate;
+    std::uint32_t drawMs;
+  };
+  for (const Case c : {Case{25, 0}, Case{25, 15}, Case{25, 39}, Case{100, 9}}) {
+    task.ResetAll();
+    task.SetFps(c.rate);
+    host = FakeHost();
+    host.onPresent = [&] { clock.Advance(c.drawMs); };
+    // One second of logic frames: rate + 1 frames span 1000 ms.
+    RunFrames(c.rate + 1);
+    ASSERT_EQ(host.frameTimes.size(), static_cast<std::size_t>(c.rate + 1));
+    EXPECT_EQ(host.frameTimes.back() - host.frameTimes.front(), 1000u)
+        << "rate " << c.rate << ", drawing " << c.drawMs << " ms";
   }
 }
 

@@ -191,5 +191,31 @@ TEST_F(BattleUpdateTest, TheUnwatchedBattleCountsButNeverEndsIt) {
   EXPECT_EQ(flow.clock.Elapsed(), 4);
 }
 
+// With battle conditions, an unwatched step ends message mode while the
+// talk box shows a talk read to the end; a talk still being read stays.
+TEST_F(BattleUpdateTest, TheUnwatchedBattleEndsAFinishedTalk) {
+  struct Talk : Dialogs {
+    bool IsMessageFinished() const override { return finished; }
+    void EndMessage(bool closeAll) override { ends.push_back(closeAll); }
+    bool finished = false;
+    std::vector<bool> ends;
+  } talk;
+  flow.SetScreenServices(&talk);
+  flow.battleRunning = false;
+  flow.UpdateBattle(true);  // no conditions: the talk is not looked at
+  talk.finished = true;
+  flow.UpdateBattle(true);
+  EXPECT_TRUE(talk.ends.empty());
+  Conditions("onceandagain");
+  talk.finished = false;
+  flow.UpdateBattle(true);
+  EXPECT_TRUE(talk.ends.empty());
+  talk.finished = true;
+  flow.UpdateBattle(true);
+  EXPECT_EQ(talk.ends, std::vector<bool>{true});
+  EXPECT_EQ(flow.battleTime, 4);
+  flow.SetScreenServices(&dialogs);
+}
+
 }  // namespace
 }  // namespace wartest

@@ -16,6 +16,7 @@
 #include "script/save/LoadException.h"
 #include "script/save/SaveException.h"
 #include "script/save/SaveStream.h"
+#include "script/vars/TurnSource.h"
 #include "world/power/PowerData.h"
 #include "world/spot/SpotData.h"
 #include "world/unit/UnitData.h"
@@ -473,6 +474,28 @@ TEST_F(SaveFileTest, AVariableWhoseNameHoldsAControlByteIsLeftOut) {
   data_.LoadGame("slot.sav");
   EXPECT_FALSE(data_.HasVar(""));
   EXPECT_EQ(data_.GetVar("@after").number, 6);
+}
+
+// The turn the automatic save marks: the one written, then the one loaded
+// (the load leaves "auto.sav" as it was), none in a new game.
+TEST_F(SaveFileTest, TheAutomaticSaveRemembersTheTurnItMarks) {
+  struct Turn : TurnSource {
+    std::int32_t CurrentTurn() const override { return turn; }
+    std::int32_t turn = 2;
+  } clock;
+  data_.SetTurnSource(&clock);
+  data_.SaveGame("slot.sav", Header());
+  clock.turn = 4;
+  data_.AutoSave();
+  EXPECT_EQ(data_.autoSaveTurn, 4);
+  const std::string autoSave = Payload("auto.sav");
+  clock.turn = 2;  // the flow's section of the file sets the turn
+  data_.LoadGame("slot.sav");
+  EXPECT_EQ(data_.autoSaveTurn, 2);
+  EXPECT_EQ(Payload("auto.sav"), autoSave);
+  data_.NewGame("s1");
+  EXPECT_EQ(data_.autoSaveTurn, Unset);
+  data_.SetTurnSource(nullptr);
 }
 
 TEST_F(SaveFileTest, AutoSaveHeaderNamesTheLeader) {

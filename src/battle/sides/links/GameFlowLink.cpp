@@ -111,6 +111,10 @@ void GameFlowLink::AutoSave() {
   data_.AutoSave();
 }
 
+std::int32_t GameFlowLink::AutoSaveTurn() const {
+  return data_.autoSaveTurn;
+}
+
 SpeakerPicture GameFlowLink::TalkPicture(const std::string& speaker) const {
   SpeakerPicture result;
   ScriptData floor;

@@ -43,6 +43,7 @@ class GameFlowLink : public PlayerFlow {
   void ResetHeroFlags() override;
   void ReloadScripts() override;
   void AutoSave() override;
+  std::int32_t AutoSaveTurn() const override;
   SpeakerPicture TalkPicture(const std::string& speaker) const override;
   std::string ContextString(const std::string& key, const std::string& fallback) const override;
   std::int32_t ContextInt(const std::string& key, std::int32_t fallback) const override;

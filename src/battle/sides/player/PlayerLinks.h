@@ -173,6 +173,9 @@ class PlayerFlow {
   // Writes "auto.sav" through a temporary file; throws with the message on
   // failure.
   virtual void AutoSave() {}
+  // The turn that "auto.sav" of this game marks (written or loaded); unset
+  // when none.
+  virtual std::int32_t AutoSaveTurn() const { return Unset; }
   virtual HeroMusic HeroBgm() const { return {}; }
   // The talk picture of a speaker (a unit's "talk" picture, else the unit
   // or class definition's "picture") and where it stands.

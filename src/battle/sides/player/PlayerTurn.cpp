@@ -11,13 +11,19 @@
 bool Player::AutoSaveOnce() {
   const std::int32_t turn = flow_->CurrentTurn();
   if (lastMark != Unset && lastMark >= turn) return false;
-  try {
-    flow_->AutoSave();
-  } catch (const std::exception& error) {
-    // The save routine leaves the last good file in place; the player must
-    // learn that this turn was not saved.
-    const std::string message = error.what();
-    ShowError(message.empty() ? Sjis("セーブデータを書き込めませんでした") : message);
+  // The game remembers the turn its automatic save marks across scenes: a
+  // return from the player's wars in the middle of the turn, or a load of
+  // an earlier turn, must not overwrite it.
+  const std::int32_t saved = flow_->AutoSaveTurn();
+  if (saved == Unset || saved < turn) {
+    try {
+      flow_->AutoSave();
+    } catch (const std::exception& error) {
+      // The save routine leaves the last good file in place; the player
+      // must learn that this turn was not saved.
+      const std::string message = error.what();
+      ShowError(message.empty() ? Sjis("セーブデータを書き込めませんでした") : message);
+    }
   }
   heroBgmPlaying = false;
   lastMark = turn;

@@ -38,7 +38,9 @@ class FakeFlow : public PlayerFlow {
   void AutoSave() override {
     log_.push_back("AutoSave");
     if (!saveError.empty()) throw std::runtime_error(saveError);
+    autoSaveTurn = turn;
   }
+  std::int32_t AutoSaveTurn() const override { return autoSaveTurn; }
   HeroMusic HeroBgm() const override { return music; }
   SpeakerPicture TalkPicture(const std::string&) const override { return picture; }
   std::string ContextString(const std::string& key, const std::string& fallback) const override {
@@ -77,6 +79,7 @@ class FakeFlow : public PlayerFlow {
   bool hasHero = false;
   bool cleared = false;
   std::string saveError;
+  std::int32_t autoSaveTurn = Unset;
   HeroMusic music;
   SpeakerPicture picture;
   std::map<std::string, std::string> strings;

@@ -20,7 +20,10 @@ class PlayerTurnTest : public PlayerTest {
   int Count(const std::string& line) const { return std::count(log.begin(), log.end(), line); }
 };
 
-TEST_F(PlayerTurnTest, AutoSaveOncePerTurnAndAgainAfterReset) {
+// "auto.sav" is written only for a turn newer than the one it marks: not
+// again when the map is entered anew in the same turn (after the player's
+// wars), nor after a load of an earlier turn.
+TEST_F(PlayerTurnTest, AutoSaveOnlyForANewerTurn) {
   P().BeginTurn();
   EXPECT_EQ(Count("AutoSave"), 1);
   EXPECT_EQ(P().lastMark, 1);
@@ -30,9 +33,25 @@ TEST_F(PlayerTurnTest, AutoSaveOncePerTurnAndAgainAfterReset) {
   flow.turn = 2;
   P().BeginTurn();
   EXPECT_EQ(Count("AutoSave"), 2);
-  P().Reset();  // entering the map again saves again
+  P().Reset();  // back from a war in the same turn
+  P().BeginTurn();
+  EXPECT_EQ(Count("AutoSave"), 2);
+  EXPECT_EQ(P().lastMark, 2);
+  // A load of turn 1 while "auto.sav" marks turn 4.
+  flow.autoSaveTurn = 4;
+  flow.turn = 1;
+  P().Reset();
+  P().BeginTurn();
+  EXPECT_EQ(Count("AutoSave"), 2);
+  for (const std::int32_t turn : {2, 3, 4}) {
+    flow.turn = turn;
+    P().BeginTurn();
+  }
+  EXPECT_EQ(Count("AutoSave"), 2);
+  flow.turn = 5;
   P().BeginTurn();
   EXPECT_EQ(Count("AutoSave"), 3);
+  EXPECT_EQ(flow.autoSaveTurn, 5);
 }
 
 TEST_F(PlayerTurnTest, TurnAlreadyShownDoesNothing) {
