@@ -98,9 +98,9 @@ TEST_F(WindowTableTest, TheTalkWindowsAreSetUpInTheirPlaces) {
   WindowTable& table = TheWindowTable();
   table.InitAllWindows();
   EXPECT_EQ(table.message.skinName, "message");
-  EXPECT_TRUE(table.dialog.contentSurface.HasDC());
-  EXPECT_TRUE(table.choiceMenu.contentSurface.HasDC());
-  EXPECT_TRUE(table.nameLabel.contentSurface.HasDC());
+  EXPECT_TRUE(table.dialog.ContentSurface().HasDC());
+  EXPECT_TRUE(table.choiceMenu.ContentSurface().HasDC());
+  EXPECT_TRUE(table.nameLabel.ContentSurface().HasDC());
   EXPECT_EQ(PictureWnd::fadeSpeed, 100);
   EXPECT_FALSE(PictureWnd::keepOnScreen);
   EXPECT_EQ(PictureWnd::verticalShift, Unset);
