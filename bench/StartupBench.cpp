@@ -32,10 +32,11 @@ double Seconds(const timeval& t) {
 }
 
 ChildUsage RunDriver(const fs::path& out) {
-  const std::string driver = std::string(ENGINE_BINARY_DIR) + "/bin/driver";
-  const std::string outDir = out.string();
-  std::vector<std::string> words{driver,  "--root", ENGINE_SOURCE_DIR, "--frames", "3",
-                                 "--out", outDir};
+  // The build's bin folder links the bundled scenario and system folders
+  // and nothing else, as a player's game folder holds them.
+  const std::string bin = std::string(ENGINE_BINARY_DIR) + "/bin";
+  const std::string driver = bin + "/driver";
+  std::vector<std::string> words{driver, "--root", bin, "--frames", "3", "--out", out.string()};
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
