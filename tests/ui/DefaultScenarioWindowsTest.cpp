@@ -87,14 +87,14 @@ TEST_F(DefaultScenarioWindowsTest, WindowsOnTheScenariosSkins) {
     auto w = std::make_unique<FrameWnd>();
     w->Setup(s.kind, s.image, 0, 120, 320, 120, 0, 255, true, true);
     w->Attach(&manager_.window, &player_);
-    w->contentSurface.dc->SelectFont(GetUiFont(UiFont::Normal16));
+    w->ContentSurface().dc->SelectFont(GetUiFont(UiFont::Normal16));
     w->DrawWrappedText(Cp(s.text), {6, 6, 320, 120}, 22, false, false);
     w->rect = {s.x, s.y, s.x + w->windowRect.right, s.y + w->windowRect.bottom};
     w->Open(nullptr);
     windows.push_back(std::move(w));
   }
-  windows[3]->DrawButton({40, 70, 150, 100}, *windows[3]->contentSurface.dc, Cp("はい"));
-  windows[3]->DrawButton({170, 70, 280, 100}, *windows[3]->contentSurface.dc, Cp("いいえ"));
+  windows[3]->DrawButton({40, 70, 150, 100}, *windows[3]->ContentSurface().dc, Cp("はい"));
+  windows[3]->DrawButton({170, 70, 280, 100}, *windows[3]->ContentSurface().dc, Cp("いいえ"));
   windows[3]->Redraw();
   auto* edge = new ViewEdge(0, 0, kW, kH - 120, false);
   manager_.window.view->SetViewEdge(nullptr, edge);

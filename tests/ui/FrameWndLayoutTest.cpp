@@ -139,9 +139,9 @@ TEST_F(FrameWndLayoutTest, RectanglesByFrameKind) {
     EXPECT_EQ(w.contentRect, c.content);
     EXPECT_EQ(w.closeBoxRect, c.close);
     EXPECT_EQ(w.scrollable, c.scrollable);
-    EXPECT_EQ(w.frameSurface.bitmap.width, c.window.right);
-    EXPECT_EQ(w.frameSurface.bitmap.height, c.window.bottom);
-    EXPECT_EQ(w.contentSurface.bitmap.height, std::max(c.contentHeight, c.visibleHeight));
+    EXPECT_EQ(w.FrameSurface().bitmap.width, c.window.right);
+    EXPECT_EQ(w.FrameSurface().bitmap.height, c.window.bottom);
+    EXPECT_EQ(w.ContentSurface().bitmap.height, std::max(c.contentHeight, c.visibleHeight));
     if (c.scrollable) {
       EXPECT_EQ(w.trackRect, c.track);
       EXPECT_EQ(w.thumbRect, c.thumb);
@@ -158,9 +158,9 @@ TEST_F(FrameWndLayoutTest, ShadowedKindLeavesTheShadowOutOfTheFace) {
   w.Setup(1, 0, 0, 50, 100, 50, 0, 255, false, false);
   EXPECT_EQ(w.faceRect, (IntRect{0, 0, 132, 82}));
   EXPECT_EQ(w.windowRect, (IntRect{0, 0, 140, 90}));
-  EXPECT_EQ(w.faceSurface.bitmap.width, 132);
+  EXPECT_EQ(w.FaceSurface().bitmap.width, 132);
   // The strip right and below is black, the rest the colour key.
-  const auto* pixels = w.frameSurface.bitmap.bits;
+  const auto* pixels = w.FrameSurface().bitmap.bits;
   EXPECT_EQ(pixels[85 * 140 + 100] & 0xFFFFFF, 0u);
   EXPECT_EQ(pixels[40 * 140 + 135] & 0xFFFFFF, 0u);
   EXPECT_EQ(pixels[5 * 140 + 137] & 0xFFFFFF, kWindowKeyPixel);  // above the shadow's start
@@ -256,19 +256,19 @@ TEST_F(FrameWndLayoutTest, ResizeBeyondTheSetUpSizeGrowsTheSurfaces) {
   EXPECT_EQ(w.rect.left, 50);
   EXPECT_EQ(w.rect.top, 60);
   EXPECT_EQ(w.windowRect, (IntRect{0, 0, 354, 440}));
-  EXPECT_GE(w.contentSurface.bitmap.height, 900);
-  EXPECT_GE(w.contentSurface.bitmap.width, 300);
-  EXPECT_GE(w.frameSurface.bitmap.width, 354);
-  EXPECT_GE(w.frameSurface.bitmap.height, 440);
+  EXPECT_GE(w.ContentSurface().bitmap.height, 900);
+  EXPECT_GE(w.ContentSurface().bitmap.width, 300);
+  EXPECT_GE(w.FrameSurface().bitmap.width, 354);
+  EXPECT_GE(w.FrameSurface().bitmap.height, 440);
   ASSERT_NE(w.image, nullptr);
   EXPECT_GE(w.image->width, 354);
   EXPECT_FLOAT_EQ(w.image->uExtent, 354.0f / static_cast<float>(w.image->width));
-  w.contentSurface.dc->SelectFont(GetUiFont(UiFont::Normal16));
+  w.ContentSurface().dc->SelectFont(GetUiFont(UiFont::Normal16));
   EXPECT_GT(w.DrawWrappedText("bottom line", {0, 880, 300, 900}, 20, false, false), 0);
   bool drawn = false;
   for (int x = 0; x < 300; ++x)
-    drawn |= (w.contentSurface.bitmap.bits[885 * w.contentSurface.bitmap.width + x] & 0xFFFFFF) !=
-             kWindowKeyPixel;
+    drawn |= (w.ContentSurface().bitmap.bits[885 * w.ContentSurface().bitmap.width + x] &
+              0xFFFFFF) != kWindowKeyPixel;
   EXPECT_TRUE(drawn);
   // Shrinking again keeps the larger surfaces and shows only the new size.
   w.Resize(100, 100, 50, 50);
@@ -298,11 +298,11 @@ TEST_F(FrameWndLayoutTest, SetFaceRepaintsTheSkinFromASurface) {
   FillRectColor(0x0000FF, *source.dc, {0, 0, 4, 4});  // red
   w.SetFace(&source, 4);
   source.Release();
-  const BitmapDescription& face = w.faceSurface.bitmap;
+  const BitmapDescription& face = w.FaceSurface().bitmap;
   EXPECT_EQ(face.bits[30 * face.width + 100] & 0xFFFFFF, 0xFF0000u);
   EXPECT_EQ(face.bits[(face.height - 1) * face.width + face.width - 1] & 0xFFFFFF, 0xFF0000u);
   // The border tiles are back (the skin's rim is not the key colour).
-  const BitmapDescription& frame = w.frameSurface.bitmap;
+  const BitmapDescription& frame = w.FrameSurface().bitmap;
   EXPECT_NE(frame.bits[3 * frame.width + 100] & 0xFFFFFF, kWindowKeyPixel);
   // Without a source the frame image's background comes back.
   w.SetFace(nullptr, 4);
@@ -314,10 +314,10 @@ TEST_F(FrameWndLayoutTest, ButtonWithoutAFaceImageUsesTheWindowsFace) {
   FrameWnd w;
   w.Setup(1, 2, 0, 60, 200, 60, 0, 255, false, false);
   ASSERT_EQ(w.buttonImage, Unset);
-  platform::DrawContext& dc = *w.contentSurface.dc;
+  platform::DrawContext& dc = *w.ContentSurface().dc;
   w.DrawButton({20, 10, 120, 40}, dc, "");
-  const BitmapDescription& content = w.contentSurface.bitmap;
-  const BitmapDescription& face = w.faceSurface.bitmap;
+  const BitmapDescription& content = w.ContentSurface().bitmap;
+  const BitmapDescription& face = w.FaceSurface().bitmap;
   EXPECT_EQ(content.bits[25 * content.width + 60] & 0xFFFFFF,
             face.bits[15 * face.width + 40] & 0xFFFFFF);
   // With one, the face picture is stretched over the button.
@@ -326,11 +326,12 @@ TEST_F(FrameWndLayoutTest, ButtonWithoutAFaceImageUsesTheWindowsFace) {
   FrameWnd with;
   with.Setup(1, 2, 0, 60, 200, 60, 0, 255, false, false);
   ASSERT_EQ(with.buttonImage, 10);
-  with.DrawButton({20, 10, 120, 40}, *with.contentSurface.dc, "");
+  with.DrawButton({20, 10, 120, 40}, *with.ContentSurface().dc, "");
   const WindowFrameImage& button = WindowFrameImages()[10];
   const BitmapDescription& b = button.surface.bitmap;
-  EXPECT_EQ(with.contentSurface.bitmap.bits[25 * with.contentSurface.bitmap.width + 70] & 0xFFFFFF,
-            b.bits[(15 * b.height / 30) * b.width + 50 * b.width / 100] & 0xFFFFFF);
+  EXPECT_EQ(
+      with.ContentSurface().bitmap.bits[25 * with.ContentSurface().bitmap.width + 70] & 0xFFFFFF,
+      b.bits[(15 * b.height / 30) * b.width + 50 * b.width / 100] & 0xFFFFFF);
 }
 
 }  // namespace

@@ -42,7 +42,7 @@ class WindowScreenshotTest : public UiTest {
             const std::string& text, std::int32_t alpha = 255) {
     w.Setup(kind, image, 0, contentHeight, width, visibleHeight, 0, alpha, true, true);
     w.Attach(&manager_.window, &player_);
-    platform::DrawContext& dc = *w.contentSurface.dc;
+    platform::DrawContext& dc = *w.ContentSurface().dc;
     dc.SelectFont(GetUiFont(UiFont::Normal16));
     if (kind == FrameWnd::kContentOnly) {
       // The content alone is shown with its own alpha: a dark plate under
@@ -53,9 +53,9 @@ class WindowScreenshotTest : public UiTest {
       EXPECT_GT(w.DrawWrappedText(Cp(text), {4, 4, width - 4, contentHeight}, 20, false, false), 0);
     }
     if (kind == FrameWnd::kContentOnly) {
-      for (std::int32_t i = 0; i < w.contentSurface.bitmap.width * w.contentSurface.bitmap.height;
-           ++i)
-        w.contentSurface.bitmap.bits[i] |= 0xFF000000;
+      for (std::int32_t i = 0;
+           i < w.ContentSurface().bitmap.width * w.ContentSurface().bitmap.height; ++i)
+        w.ContentSurface().bitmap.bits[i] |= 0xFF000000;
     }
     w.rect = {x, y, x + w.windowRect.right, y + w.windowRect.bottom};
     w.Open(nullptr);
@@ -101,8 +101,8 @@ TEST_F(WindowScreenshotTest, ScrolledAndHighlightedTextInATiledWindow) {
   Show(w, 2, 3, 150, 100, 360, 600, 200, text);
   FrameWnd buttons;
   Show(buttons, 1, 5, 150, 380, 300, 60, 60, "");
-  buttons.DrawButton({10, 10, 130, 42}, *buttons.contentSurface.dc, Cp("出陣"));
-  buttons.DrawButton({150, 10, 270, 42}, *buttons.contentSurface.dc, Cp("撤退"));
+  buttons.DrawButton({10, 10, 130, 42}, *buttons.ContentSurface().dc, Cp("出陣"));
+  buttons.DrawButton({150, 10, 270, 42}, *buttons.ContentSurface().dc, Cp("撤退"));
   buttons.Redraw();
   w.OnWheel(-120);
   w.OnWheel(-120);

@@ -91,10 +91,10 @@ void BattleWnd::Act() {
 
 void BattleWnd::Redraw(bool raise) {
   if (raise && !IsOpen()) return;
-  if (!contentSurface.HasDC() || fight_ == nullptr) return;
-  platform::DrawContext& dc = *contentSurface.dc;
+  if (!ContentSurface().HasDC() || fight_ == nullptr) return;
+  platform::DrawContext& dc = *ContentSurface().dc;
   FillRectColor(kWindowKeyColour, dc,
-                {0, 0, contentSurface.bitmap.width, contentSurface.bitmap.height});
+                {0, 0, ContentSurface().bitmap.width, ContentSurface().bitmap.height});
   const SimulatedFight& fight = *fight_;
 
   const bool siege = flow_ != nullptr && flow_->IsCastleBattle();
@@ -124,7 +124,7 @@ void BattleWnd::Redraw(bool raise) {
 }
 
 void BattleWnd::DrawSide(const SidePicture& side, const IntRect& panel, std::uint32_t colour) {
-  platform::DrawContext& dc = *contentSurface.dc;
+  platform::DrawContext& dc = *ContentSurface().dc;
   dc.DrawEdge(ToPlatformRect(panel), platform::EdgeKind::Etched);
   dc.SetTextColour(colour);
   std::int32_t y = panel.top;
@@ -172,7 +172,7 @@ void BattleWnd::DrawSide(const SidePicture& side, const IntRect& panel, std::uin
 
 void BattleWnd::DrawChipRow(const std::vector<UnitData*>& units, std::int32_t top,
                             std::int32_t height, const IntRect& panel) {
-  platform::DrawContext& dc = *contentSurface.dc;
+  platform::DrawContext& dc = *ContentSurface().dc;
   for (std::size_t c = 0; c < units.size() && c < static_cast<std::size_t>(kCellsPerRow); ++c) {
     const UnitData* unit = units[c];
     // Only a running battle has fallen units; a preview shows everybody.

@@ -48,8 +48,8 @@ void TurnWnd::DrawContent(GameData& data) {
   turnLine = "turn " + std::to_string(data.CurrentTurn() + 1);
   heroLine.clear();
   if (UnitData* hero = data.GetHero()) heroLine = hero->GetName() + Sjis("を静観");
-  if (!contentSurface.HasDC()) return;
-  platform::DrawContext& dc = *contentSurface.dc;
+  if (!ContentSurface().HasDC()) return;
+  platform::DrawContext& dc = *ContentSurface().dc;
   FillRectColor(kWindowKeyColour, dc, {0, 0, kWidth, kHeight});
   if (const auto& font = GetUiFont(UiFont::Message26)) dc.SelectFont(font);
   // A dark plate behind the counter keeps it readable over light map art

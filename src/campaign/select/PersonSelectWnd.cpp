@@ -66,7 +66,7 @@ void PersonSelectWnd::AttachTo(GameData& data, ChoiceHooks& hooks, PowerSelectWn
   rowSelectable.clear();
   listedPower = nullptr;
   selectedPerson = nullptr;
-  for (DibSurface* surface : {&frameSurface, &contentSurface}) {
+  for (DibSurface* surface : {&FrameSurface(), &ContentSurface()}) {
     if (surface->dc == nullptr) continue;
     surface->dc->SelectFont(GetUiFont(UiFont::Normal14));
     surface->dc->SetBackgroundMode(platform::BackgroundMode::Transparent);
@@ -142,19 +142,20 @@ void PersonSelectWnd::Build() {
   Resize(300, 300, PersonListContentHeight(count), 390);
   rowUnits.clear();
   rowSelectable.clear();
-  if (contentSurface.dc == nullptr) return;
-  platform::DrawContext& dc = *contentSurface.dc;
-  dc.FillRect({0, 0, contentSurface.bitmap.width, contentSurface.bitmap.height}, kWindowKeyColour);
-  if (frameSurface.dc != nullptr) {
+  if (ContentSurface().dc == nullptr) return;
+  platform::DrawContext& dc = *ContentSurface().dc;
+  dc.FillRect({0, 0, ContentSurface().bitmap.width, ContentSurface().bitmap.height},
+              kWindowKeyColour);
+  if (FrameSurface().dc != nullptr) {
     const std::string owner = Named(listedPower)               ? listedPower->GetName()
                               : data_->neutralPower != nullptr ? data_->neutralPower->GetName()
                                                                : std::string();
-    frameSurface.dc->SetTextColour(ColorBlue);
+    FrameSurface().dc->SetTextColour(ColorBlue);
     platform::TextFormat format;
     format.horizontal = platform::HAlign::Center;
     format.vertical = platform::VAlign::Center;
     format.singleLine = true;
-    frameSurface.dc->DrawText(owner + Sjis("の人材"), ToRect(captionRect_), format);
+    FrameSurface().dc->DrawText(owner + Sjis("の人材"), ToRect(captionRect_), format);
   }
   const std::string raceSuffix = data_->GetContextString("race_suffix", "");
   const bool panelHoldsPower =
@@ -214,8 +215,8 @@ std::int32_t PersonSelectWnd::OnPress(bool left, std::int32_t x, std::int32_t y)
   if (row == Unset) return MouseResult::NotHandled;
   if (!rowSelectable[static_cast<std::size_t>(row)] || !left) return MouseResult::Handled;
   pressedRow = row;
-  if (contentSurface.dc != nullptr) {
-    contentSurface.dc->DrawEdge(ToRect(PersonFaceRect(row)), platform::EdgeKind::Bump);
+  if (ContentSurface().dc != nullptr) {
+    ContentSurface().dc->DrawEdge(ToRect(PersonFaceRect(row)), platform::EdgeKind::Bump);
   }
   Redraw();
   return MouseResult::Capture;
@@ -226,8 +227,8 @@ std::int32_t PersonSelectWnd::OnClick(std::int32_t x, std::int32_t y) {
   const std::int32_t row = pressedRow;
   pressedRow = Unset;
   selectedPerson = rowUnits[static_cast<std::size_t>(row)];
-  if (contentSurface.dc != nullptr) {
-    contentSurface.dc->DrawEdge(ToRect(PersonFaceRect(row)), platform::EdgeKind::Raised);
+  if (ContentSurface().dc != nullptr) {
+    ContentSurface().dc->DrawEdge(ToRect(PersonFaceRect(row)), platform::EdgeKind::Raised);
   }
   Redraw();
   if (Contains(PersonFaceRect(row), ScreenToContent(x, y)) && hooks_ != nullptr) {

@@ -84,8 +84,8 @@ void PowerSelectWnd::AttachTo(GameData& data, ChoiceHooks& hooks, PersonSelectWn
   persons_ = persons;
   pressedButton = hoverState = Unset;
   selectablePower = shownPower = nullptr;
-  if (contentSurface.dc != nullptr) {
-    contentSurface.dc->SetBackgroundMode(platform::BackgroundMode::Transparent);
+  if (ContentSurface().dc != nullptr) {
+    ContentSurface().dc->SetBackgroundMode(platform::BackgroundMode::Transparent);
   }
 }
 
@@ -125,7 +125,7 @@ std::string PowerSelectWnd::Description(PowerData& power) const {
 }
 
 void PowerSelectWnd::DrawDescription(PowerData& power, const IntRect& area, const IntRect& link) {
-  platform::DrawContext& dc = *contentSurface.dc;
+  platform::DrawContext& dc = *ContentSurface().dc;
   dc.SelectFont(GetUiFont(UiFont::Normal14));
   dc.SetTextColour(ColorWhite);
   if (DrawWrappedText(Description(power), area, 28, false, true) == Unset) {
@@ -147,9 +147,10 @@ void PowerSelectWnd::Build() {
   decideRect = Moved({90, 380, 195, 410}, shift);
   cancelRect = Moved({235, 380, 340, 410}, shift);
   if (!selectable) selectablePower = nullptr;
-  if (contentSurface.dc == nullptr) return;
-  platform::DrawContext& dc = *contentSurface.dc;
-  dc.FillRect({0, 0, contentSurface.bitmap.width, contentSurface.bitmap.height}, kWindowKeyColour);
+  if (ContentSurface().dc == nullptr) return;
+  platform::DrawContext& dc = *ContentSurface().dc;
+  dc.FillRect({0, 0, ContentSurface().bitmap.width, ContentSurface().bitmap.height},
+              kWindowKeyColour);
   if (auto flags = GetFlagBitmaps(power.flag); flags && flags->left != nullptr) {
     dc.TransparentBlt(kFlag.left, kFlag.top, kFlagSize, kFlagSize, flags->left.get(), 0, 0,
                       kFlagSize, kFlagSize, 0);
@@ -173,7 +174,7 @@ void PowerSelectWnd::Build() {
 }
 
 void PowerSelectWnd::BuildOrdinary(PowerData& power) {
-  platform::DrawContext& dc = *contentSurface.dc;
+  platform::DrawContext& dc = *ContentSurface().dc;
   DrawFitted(dc, power.GetName(), kTitle, {UiFont::Message26, UiFont::Bold16}, ColorWhite,
              platform::HAlign::Left);
   UnitData* master = power.GetMaster();
@@ -224,7 +225,7 @@ void PowerSelectWnd::BuildOrdinary(PowerData& power) {
 }
 
 void PowerSelectWnd::BuildEvent(PowerData& power) {
-  platform::DrawContext& dc = *contentSurface.dc;
+  platform::DrawContext& dc = *ContentSurface().dc;
   const std::string diff = power.GetValue("diff").text;
   const std::string difficulty = diff.empty() ? std::string() : Sjis("難易度  ") + diff;
   const std::string name = power.GetName();
@@ -288,9 +289,9 @@ std::int32_t PowerSelectWnd::OnPress(bool left, std::int32_t x, std::int32_t y) 
   const std::int32_t button = ButtonAt(ScreenToContent(x, y));
   if (button == Unset) return MouseResult::NotHandled;
   pressedButton = button;
-  if (contentSurface.dc != nullptr) {
-    contentSurface.dc->DrawEdge(ToRect(button == kDecide ? decideRect : cancelRect),
-                                platform::EdgeKind::Bump);
+  if (ContentSurface().dc != nullptr) {
+    ContentSurface().dc->DrawEdge(ToRect(button == kDecide ? decideRect : cancelRect),
+                                  platform::EdgeKind::Bump);
   }
   Redraw();
   return MouseResult::Capture;
@@ -301,8 +302,8 @@ std::int32_t PowerSelectWnd::OnClick(std::int32_t x, std::int32_t y) {
   const std::int32_t button = pressedButton;
   pressedButton = Unset;
   const IntRect& rectOfButton = button == kDecide ? decideRect : cancelRect;
-  if (contentSurface.dc != nullptr) {
-    contentSurface.dc->DrawEdge(ToRect(rectOfButton), platform::EdgeKind::Raised);
+  if (ContentSurface().dc != nullptr) {
+    ContentSurface().dc->DrawEdge(ToRect(rectOfButton), platform::EdgeKind::Raised);
   }
   Redraw();
   if (!Contains(rectOfButton, ScreenToContent(x, y))) return MouseResult::Handled;

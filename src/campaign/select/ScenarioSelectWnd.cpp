@@ -40,10 +40,10 @@ void ScenarioSelectWnd::AttachTo(GameData& data, ScenarioTextWnd& prologue,
   pressedRow = hoveredRow = Unset;
   group = false;
   rowCount = 0;
-  if (frameSurface.dc != nullptr) {
-    frameSurface.dc->SelectFont(GetUiFont(UiFont::Normal16));
-    frameSurface.dc->SetTextColour(ColorBlue);
-    frameSurface.dc->SetBackgroundMode(platform::BackgroundMode::Transparent);
+  if (FrameSurface().dc != nullptr) {
+    FrameSurface().dc->SelectFont(GetUiFont(UiFont::Normal16));
+    FrameSurface().dc->SetTextColour(ColorBlue);
+    FrameSurface().dc->SetBackgroundMode(platform::BackgroundMode::Transparent);
   }
   if (RowFont() == nullptr) {
     platform::FontSpec spec;
@@ -51,20 +51,20 @@ void ScenarioSelectWnd::AttachTo(GameData& data, ScenarioTextWnd& prologue,
     spec.height = 18;
     RowFont() = platform::Font::Create(spec);
   }
-  if (contentSurface.dc != nullptr) {
-    contentSurface.dc->SelectFont(RowFont());
-    contentSurface.dc->SetTextColour(ColorWhite);
-    contentSurface.dc->SetBackgroundMode(platform::BackgroundMode::Transparent);
-    contentSurface.dc->FillRect({0, 0, contentSurface.bitmap.width, contentSurface.bitmap.height},
-                                kWindowKeyColour);
+  if (ContentSurface().dc != nullptr) {
+    ContentSurface().dc->SelectFont(RowFont());
+    ContentSurface().dc->SetTextColour(ColorWhite);
+    ContentSurface().dc->SetBackgroundMode(platform::BackgroundMode::Transparent);
+    ContentSurface().dc->FillRect(
+        {0, 0, ContentSurface().bitmap.width, ContentSurface().bitmap.height}, kWindowKeyColour);
   }
 }
 
 void ScenarioSelectWnd::BuildList() {
   if (data_ == nullptr) return;
-  if (contentSurface.dc != nullptr) {
-    contentSurface.dc->FillRect({0, 0, contentSurface.bitmap.width, contentSurface.bitmap.height},
-                                kWindowKeyColour);
+  if (ContentSurface().dc != nullptr) {
+    ContentSurface().dc->FillRect(
+        {0, 0, ContentSurface().bitmap.width, ContentSurface().bitmap.height}, kWindowKeyColour);
   }
   const double ratio = data_->GetContextInt("scenario_select2", 0) * 0.01;
   const ScenarioGroup which = ratio == 0.0 ? ScenarioGroup::All
@@ -78,20 +78,20 @@ void ScenarioSelectWnd::BuildList() {
   for (std::int32_t i = 0; i < rowCount; ++i) {
     rowRects[i] = {16, 8 + 60 * i, 344, 56 + 60 * i};
     rowScenarios[i] = names[i];
-    if (contentSurface.dc != nullptr) {
-      DrawButton(rowRects[i], *contentSurface.dc,
+    if (ContentSurface().dc != nullptr) {
+      DrawButton(rowRects[i], *ContentSurface().dc,
                  data_->GetProperty(names[i], "name", "scenario").text);
     }
   }
   std::string caption = Sjis("シナリオ選択");
   const ScriptBlock split = data_->GetContextList("scenario_select2");
   if (group && ratio != 0.0 && split.items.size() >= 2) caption = ListItem(split, 1).text;
-  if (frameSurface.dc != nullptr) {
+  if (FrameSurface().dc != nullptr) {
     platform::TextFormat format;
     format.horizontal = platform::HAlign::Center;
     format.vertical = platform::VAlign::Center;
     format.singleLine = true;
-    frameSurface.dc->DrawText(caption, ToRect(captionRect_), format);
+    FrameSurface().dc->DrawText(caption, ToRect(captionRect_), format);
   }
 }
 
@@ -133,8 +133,8 @@ std::int32_t ScenarioSelectWnd::OnPress(bool left, std::int32_t x, std::int32_t 
   if (row == Unset) return MouseResult::NotHandled;
   if (!left) return MouseResult::Handled;
   pressedRow = row;
-  if (contentSurface.dc != nullptr) {
-    contentSurface.dc->DrawEdge(ToRect(rowRects[row]), platform::EdgeKind::Bump);
+  if (ContentSurface().dc != nullptr) {
+    ContentSurface().dc->DrawEdge(ToRect(rowRects[row]), platform::EdgeKind::Bump);
   }
   Redraw();
   return MouseResult::Capture;
@@ -144,8 +144,8 @@ std::int32_t ScenarioSelectWnd::OnClick(std::int32_t x, std::int32_t y) {
   if (pressedRow == Unset) return MouseResult::NotHandled;
   const std::int32_t row = pressedRow;
   pressedRow = Unset;
-  if (contentSurface.dc != nullptr) {
-    contentSurface.dc->DrawEdge(ToRect(rowRects[row]), platform::EdgeKind::Raised);
+  if (ContentSurface().dc != nullptr) {
+    ContentSurface().dc->DrawEdge(ToRect(rowRects[row]), platform::EdgeKind::Raised);
   }
   Redraw();
   if (RowAt(x, y) == row) {

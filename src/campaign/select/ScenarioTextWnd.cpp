@@ -47,8 +47,8 @@ void ScenarioText2Wnd::Setup() {
 
 void ScenarioTextWnd::AttachTo(GameData& data, GameWindow* owner, WindowList* player) {
   Attach(owner, player);
-  if (contentSurface.dc != nullptr) {
-    contentSurface.dc->SetBackgroundMode(platform::BackgroundMode::Transparent);
+  if (ContentSurface().dc != nullptr) {
+    ContentSurface().dc->SetBackgroundMode(platform::BackgroundMode::Transparent);
   }
   PrologueSettings& settings = Settings();
   const std::string& face = data.GetContextString("font_prologue", "");
@@ -69,17 +69,17 @@ void ScenarioTextWnd::AttachTo(GameData& data, GameWindow* owner, WindowList* pl
 
 void ScenarioTextWnd::SetText(const std::string& caption, const std::string* body) {
   const std::shared_ptr<platform::Font> font = PrologueFont();
-  if (frameSurface.dc != nullptr) {
-    frameSurface.dc->SelectFont(font);
-    frameSurface.dc->SetTextColour(ColorOrange);
-    frameSurface.dc->SetBackgroundMode(platform::BackgroundMode::Transparent);
+  if (FrameSurface().dc != nullptr) {
+    FrameSurface().dc->SelectFont(font);
+    FrameSurface().dc->SetTextColour(ColorOrange);
+    FrameSurface().dc->SetBackgroundMode(platform::BackgroundMode::Transparent);
   }
-  if (contentSurface.dc != nullptr) {
-    contentSurface.dc->SelectFont(font);
-    contentSurface.dc->SetTextColour(Settings().colour);
-    contentSurface.dc->SetBackgroundMode(platform::BackgroundMode::Transparent);
-    contentSurface.dc->FillRect({0, 0, contentSurface.bitmap.width, contentSurface.bitmap.height},
-                                kWindowKeyColour);
+  if (ContentSurface().dc != nullptr) {
+    ContentSurface().dc->SelectFont(font);
+    ContentSurface().dc->SetTextColour(Settings().colour);
+    ContentSurface().dc->SetBackgroundMode(platform::BackgroundMode::Transparent);
+    ContentSurface().dc->FillRect(
+        {0, 0, ContentSurface().bitmap.width, ContentSurface().bitmap.height}, kWindowKeyColour);
   }
   const std::string text = body != nullptr ? *body : std::string();
   const std::int32_t contentWidth = contentSizeRect.right - contentSizeRect.left;
@@ -98,17 +98,17 @@ void ScenarioTextWnd::SetText(const std::string& caption, const std::string* bod
     bodyRect = {24, 8, 440 - 24, height - 8};
   }
   if (body == nullptr) return;
-  if (contentSurface.dc != nullptr) {
-    contentSurface.dc->FillRect({0, 0, contentSurface.bitmap.width, contentSurface.bitmap.height},
-                                kWindowKeyColour);
+  if (ContentSurface().dc != nullptr) {
+    ContentSurface().dc->FillRect(
+        {0, 0, ContentSurface().bitmap.width, ContentSurface().bitmap.height}, kWindowKeyColour);
   }
   DrawWrappedText(text, bodyRect, kLine, false, false);
-  if (frameSurface.dc != nullptr) {
+  if (FrameSurface().dc != nullptr) {
     platform::TextFormat format;
     format.horizontal = platform::HAlign::Center;
     format.vertical = platform::VAlign::Center;
     format.singleLine = true;
-    frameSurface.dc->DrawText(
+    FrameSurface().dc->DrawText(
         caption, {captionRect_.left, captionRect_.top, captionRect_.right, captionRect_.bottom},
         format);
   }

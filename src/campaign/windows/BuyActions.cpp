@@ -34,9 +34,9 @@ std::int32_t BuyWnd::OnClick(std::int32_t x, std::int32_t y) {
   const std::int32_t index = pressedCell;
   pressedCell = Unset;
   const IntRect area = cells[static_cast<std::size_t>(index)].nameArea;
-  if (contentSurface.HasDC()) {
-    contentSurface.dc->DrawEdge({area.left, area.top, area.right, area.bottom},
-                                platform::EdgeKind::Raised);
+  if (ContentSurface().HasDC()) {
+    ContentSurface().dc->DrawEdge({area.left, area.top, area.right, area.bottom},
+                                  platform::EdgeKind::Raised);
   }
   FrameWnd::Redraw(0, false);
   if (!Contains(area, ScreenToContent(x, y)) || data_ == nullptr || unit == nullptr) {

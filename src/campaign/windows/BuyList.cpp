@@ -110,9 +110,9 @@ void BuyWnd::BuildList(bool onlyIfOpen) {
 
   cellCount = static_cast<std::int32_t>(std::min<std::size_t>(order.size(), kCellCapacity));
   Resize(kWidth, kWidth, (cellCount + 1) / 2 * kCellHeight, kVisibleHeight);
-  if (contentSurface.HasDC()) {
-    FillRectColor(kWindowKeyColour, *contentSurface.dc, contentSizeRect);
-    contentSurface.dc->SetBackgroundMode(platform::BackgroundMode::Transparent);
+  if (ContentSurface().HasDC()) {
+    FillRectColor(kWindowKeyColour, *ContentSurface().dc, contentSizeRect);
+    ContentSurface().dc->SetBackgroundMode(platform::BackgroundMode::Transparent);
   }
   DrawHeader();
 
@@ -138,8 +138,8 @@ void BuyWnd::BuildList(bool onlyIfOpen) {
 }
 
 void BuyWnd::DrawCell(std::int32_t index) {
-  if (!contentSurface.HasDC()) return;
-  platform::DrawContext& dc = *contentSurface.dc;
+  if (!ContentSurface().HasDC()) return;
+  platform::DrawContext& dc = *ContentSurface().dc;
   const Cell& cell = cells[static_cast<std::size_t>(index)];
   const std::string& item = cellNames.At(static_cast<std::size_t>(index));
   const IntRect& r = cell.nameArea;

@@ -75,11 +75,11 @@ void BuyWnd::Attach(GameWindow* newOwner, WindowList* newPlayer, GameData* data,
     itemLimit_ =
         data->GetScenarioProperty(data->ScenarioName(), "item_limit", "scenario").text == "on";
   }
-  for (DibSurface* surface : {&frameSurface, &contentSurface}) {
+  for (DibSurface* surface : {&FrameSurface(), &ContentSurface()}) {
     if (!surface->HasDC()) continue;
     surface->dc->SetBackgroundMode(platform::BackgroundMode::Transparent);
   }
-  if (contentSurface.HasDC()) contentSurface.dc->SelectFont(GetUiFont(UiFont::Normal14));
+  if (ContentSurface().HasDC()) ContentSurface().dc->SelectFont(GetUiFont(UiFont::Normal14));
 }
 
 void BuyWnd::Open(UnitData* shown, std::optional<IntPoint> origin) {
@@ -105,8 +105,8 @@ std::int32_t BuyWnd::Close(bool animate) {
 }
 
 void BuyWnd::DrawHeader() {
-  if (!frameSurface.HasDC()) return;
-  platform::DrawContext& dc = *frameSurface.dc;
+  if (!FrameSurface().HasDC()) return;
+  platform::DrawContext& dc = *FrameSurface().dc;
   FillRectColor(kWindowKeyColour, dc,
                 {innerRect.left, innerRect.top, innerRect.right, innerRect.top + kHeaderHeight});
   dc.SetBackgroundMode(platform::BackgroundMode::Transparent);
@@ -163,9 +163,9 @@ std::int32_t BuyWnd::OnPress(bool left, std::int32_t x, std::int32_t y) {
     if (!cells[static_cast<std::size_t>(cell)].enabled) return MouseResult::Handled;
     pressedCell = cell;
     pressedWithLeft = left;
-    if (contentSurface.HasDC()) {
-      contentSurface.dc->DrawEdge(ToRect(cells[static_cast<std::size_t>(cell)].nameArea),
-                                  platform::EdgeKind::Bump);
+    if (ContentSurface().HasDC()) {
+      ContentSurface().dc->DrawEdge(ToRect(cells[static_cast<std::size_t>(cell)].nameArea),
+                                    platform::EdgeKind::Bump);
     }
     FrameWnd::Redraw(0, false);
     return MouseResult::Capture;

@@ -124,8 +124,8 @@ void CharaWnd::Attach(GameWindow* newOwner, WindowList* newPlayer, GameData* dat
   touchedWindows.clear();
   cellCount = Shared().member * kRowCount;
   cellUnits.assign(static_cast<std::size_t>(cellCount), nullptr);
-  if (contentSurface.HasDC()) {
-    platform::DrawContext& dc = *contentSurface.dc;
+  if (ContentSurface().HasDC()) {
+    platform::DrawContext& dc = *ContentSurface().dc;
     dc.SelectFont(GetUiFont(UiFont::Normal12));
     dc.SetTextColour(ColorWhite);
     dc.SetBackColour(0x000000);
@@ -271,7 +271,7 @@ void CharaWnd::ComputeEditable() {
 
 void CharaWnd::DrawHeader() {
   const Layout& layout = Shared();
-  platform::DrawContext& dc = *frameSurface.dc;
+  platform::DrawContext& dc = *FrameSurface().dc;
   dc.SetBackgroundMode(platform::BackgroundMode::Transparent);
   if (editable && !spot->members.empty()) {
     dc.SelectFont(GetUiFont(UiFont::Normal12));
@@ -310,7 +310,7 @@ void CharaWnd::DrawHeader() {
 }
 
 void CharaWnd::DrawLineButtons(std::int32_t row, bool front) {
-  platform::DrawContext& dc = *contentSurface.dc;
+  platform::DrawContext& dc = *ContentSurface().dc;
   const IntRect f = LineButtonRect(row, true), b = LineButtonRect(row, false);
   FillRectColor(front ? kFrontFill : kWindowKeyColour, dc, f);
   FillRectColor(front ? kWindowKeyColour : kBackFill, dc, b);
@@ -325,7 +325,7 @@ void CharaWnd::DrawLineButtons(std::int32_t row, bool front) {
 
 void CharaWnd::DrawRows(const std::vector<UnitData*>& leaders) {
   const Layout& layout = Shared();
-  platform::DrawContext& dc = *contentSurface.dc;
+  platform::DrawContext& dc = *ContentSurface().dc;
   const WarWnd& war = TheWarWnd();
   const SortieGroup* group = war.GroupOf(spot);
   const std::int32_t turn = data_->CurrentTurn();
@@ -376,14 +376,14 @@ void CharaWnd::DrawRows(const std::vector<UnitData*>& leaders) {
 }
 
 void CharaWnd::InvertLevel(std::int32_t cell) {
-  if (cell < 0 || cell >= cellCount || !contentSurface.HasDC()) return;
+  if (cell < 0 || cell >= cellCount || !ContentSurface().HasDC()) return;
   const IntRect r = CellRect(cell);
-  contentSurface.dc->InvertRect(ToPlatformRect({r.left, r.top + kChipBottom, r.right, r.bottom}));
+  ContentSurface().dc->InvertRect(ToPlatformRect({r.left, r.top + kChipBottom, r.right, r.bottom}));
 }
 
 void CharaWnd::Refresh(bool onlyIfOpen) {
   if (onlyIfOpen && !IsOpen(true)) return;
-  if (spot == nullptr || data_ == nullptr || !contentSurface.HasDC() || !frameSurface.HasDC()) {
+  if (spot == nullptr || data_ == nullptr || !ContentSurface().HasDC() || !FrameSurface().HasDC()) {
     return;
   }
   const Layout& layout = Shared();
@@ -395,10 +395,10 @@ void CharaWnd::Refresh(bool onlyIfOpen) {
   Resize(width, width, std::max(capacity * kRowHeight + 4, kListHeight), kListHeight);
 
   // The whole header band: the summary line is redrawn with the rest.
-  FillRectColor(kWindowKeyColour, *frameSurface.dc,
+  FillRectColor(kWindowKeyColour, *FrameSurface().dc,
                 {innerRect.left, innerRect.top, innerRect.right, contentRect.top});
-  FillRectColor(kWindowKeyColour, *contentSurface.dc,
-                {0, 0, contentSurface.bitmap.width, contentSurface.bitmap.height});
+  FillRectColor(kWindowKeyColour, *ContentSurface().dc,
+                {0, 0, ContentSurface().bitmap.width, ContentSurface().bitmap.height});
   SetFace(nullptr, editable ? editableFace : readOnlyFace);
   DrawHeader();
 
@@ -408,8 +408,8 @@ void CharaWnd::Refresh(bool onlyIfOpen) {
   spot->GetTroopLeaders(leaders, false, false);
   if (!editable || (data_->playerPower == nullptr && data_->hero != nullptr))
     std::stable_sort(leaders.begin(), leaders.end(), CompareUnitsByRank);
-  contentSurface.dc->SelectFont(GetUiFont(UiFont::Normal12));
-  contentSurface.dc->SetBackColour(0x000000);
+  ContentSurface().dc->SelectFont(GetUiFont(UiFont::Normal12));
+  ContentSurface().dc->SetBackColour(0x000000);
   DrawRows(leaders);
 
   if (selectedCell != Unset && selectedCell < cellCount &&
@@ -422,7 +422,7 @@ void CharaWnd::Refresh(bool onlyIfOpen) {
   }
   if (dragCell != Unset && dragCell >= 0 && dragCell < cellCount) {
     const IntRect r = CellRect(dragCell);
-    FillRectColor(kWindowKeyColour, *contentSurface.dc,
+    FillRectColor(kWindowKeyColour, *ContentSurface().dc,
                   {r.left, r.top + kChipTop, r.right, r.top + kChipBottom});
   }
   if (onlyIfOpen) FrameWnd::Redraw(0, false);

@@ -86,8 +86,8 @@ std::int32_t CharaWnd::StartDrag(bool /*left*/, std::int32_t x, std::int32_t y, 
   if (cell < 0) {
     dragKind = kAllUnits;
     dragPicture.SetUnitGridImage(px, py, {spot->members.begin(), spot->members.end()});
-    if (frameSurface.HasDC())
-      frameSurface.dc->DrawEdge(ToPlatformRect(Shared().allButtonRect), platform::EdgeKind::Bump);
+    if (FrameSurface().HasDC())
+      FrameSurface().dc->DrawEdge(ToPlatformRect(Shared().allButtonRect), platform::EdgeKind::Bump);
   } else {
     const std::int32_t member = Shared().member;
     UnitData& unit = *cellUnits[static_cast<std::size_t>(cell)];
@@ -103,8 +103,8 @@ std::int32_t CharaWnd::StartDrag(bool /*left*/, std::int32_t x, std::int32_t y, 
   if (owner != nullptr && owner->view != nullptr) owner->view->AddFrontView(&dragPicture);
   dragCell = cell;
   hoveredSpot = nullptr;
-  if (cell >= 0 && contentSurface.HasDC())
-    FillRectColor(kWindowKeyColour, *contentSurface.dc, CellRect(cell));
+  if (cell >= 0 && ContentSurface().HasDC())
+    FillRectColor(kWindowKeyColour, *ContentSurface().dc, CellRect(cell));
   FrameWnd::Redraw(0, false);
   touchedWindows.assign(1, this);
   links.ShowHelp(
@@ -196,10 +196,10 @@ std::int32_t CharaWnd::MoveDrag(std::int32_t x, std::int32_t y) {
 }
 
 void CharaWnd::FrameCell(const IntRect& r, std::int32_t width) {
-  if (!contentSurface.HasDC()) return;
+  if (!ContentSurface().HasDC()) return;
   for (std::int32_t i = 0; i < width; ++i) {
-    contentSurface.dc->FrameRect(ToPlatformRect({r.left + i, r.top + i, r.right - i, r.bottom - i}),
-                                 kDropColour);
+    ContentSurface().dc->FrameRect(
+        ToPlatformRect({r.left + i, r.top + i, r.right - i, r.bottom - i}), kDropColour);
   }
 }
 
@@ -272,8 +272,9 @@ std::int32_t CharaWnd::Drop(std::int32_t x, std::int32_t y) {
       source->GetTroopLeaders(leaders, false, false);
       DropOnSpot(*icon->spot, leaders, *source);
     }
-    if (frameSurface.HasDC() && editable && !source->members.empty()) {
-      frameSurface.dc->DrawEdge(ToPlatformRect(Shared().allButtonRect), platform::EdgeKind::Raised);
+    if (FrameSurface().HasDC() && editable && !source->members.empty()) {
+      FrameSurface().dc->DrawEdge(ToPlatformRect(Shared().allButtonRect),
+                                  platform::EdgeKind::Raised);
     }
   } else if (source != nullptr && cell >= 0 && cell < cellCount) {
     const std::int32_t member = Shared().member;

@@ -106,9 +106,9 @@ void DiploWnd::Refresh(bool onlyIfOpen) {
   rowCount = std::min<std::int32_t>(static_cast<std::int32_t>(powers.size()), kMaxRows);
   // Rows beyond the surface made at set-up grow it.
   Resize(kWidth, kWidth, kRowHeight * static_cast<std::int32_t>(powers.size()) + 16, kVisible);
-  if (contentSurface.dc == nullptr) return;
-  contentSurface.dc->FillRect({0, 0, contentSurface.bitmap.width, contentSurface.bitmap.height},
-                              kWindowKeyColour);
+  if (ContentSurface().dc == nullptr) return;
+  ContentSurface().dc->FillRect(
+      {0, 0, ContentSurface().bitmap.width, ContentSurface().bitmap.height}, kWindowKeyColour);
   for (std::int32_t j = 0; j < kColumns; ++j) DrawHeader(j, false);
   for (std::int32_t i = 0; i < rowCount; ++i) {
     rowPowers[static_cast<std::size_t>(i)] = powers[static_cast<std::size_t>(i)];
@@ -118,8 +118,8 @@ void DiploWnd::Refresh(bool onlyIfOpen) {
 }
 
 void DiploWnd::DrawHeader(std::int32_t column, bool pressed) {
-  if (frameSurface.dc == nullptr) return;
-  platform::DrawContext& frame = *frameSurface.dc;
+  if (FrameSurface().dc == nullptr) return;
+  platform::DrawContext& frame = *FrameSurface().dc;
   const IntRect& r = headerRects[static_cast<std::size_t>(column)];
   frame.SelectFont(GetUiFont(UiFont::Normal12));
   frame.SetTextColour(ColorWhite);
@@ -128,7 +128,7 @@ void DiploWnd::DrawHeader(std::int32_t column, bool pressed) {
 }
 
 void DiploWnd::DrawRow(std::int32_t row) {
-  platform::DrawContext& dc = *contentSurface.dc;
+  platform::DrawContext& dc = *ContentSurface().dc;
   PowerData& power = *rowPowers[static_cast<std::size_t>(row)];
   PowerData* mine = data_->playerPower;
   const bool allied = mine != nullptr && data_->GetLeagueTurnsLeft(mine, &power) >= 1;
@@ -153,7 +153,7 @@ void DiploWnd::DrawRow(std::int32_t row) {
 }
 
 void DiploWnd::DrawOfferButton(std::int32_t row, bool alliance, bool pressed) {
-  platform::DrawContext& dc = *contentSurface.dc;
+  platform::DrawContext& dc = *ContentSurface().dc;
   PowerData& power = *rowPowers[static_cast<std::size_t>(row)];
   const IntRect r = ColumnRect(alliance ? 5 : 4, row);
   IntRect& live = (alliance ? allianceRects : friendshipRects)[static_cast<std::size_t>(row)];

@@ -90,11 +90,12 @@ void DungeonWnd::BuildList() {
       std::clamp<std::int64_t>(std::min(progress + 1, max), 0, kMaxFloors));
   Resize(kWidth, kWidth, std::min((floorCount + 1) * 32, kContentMax), kVisible);
   floorRects.clear();
-  if (contentSurface.dc == nullptr) return;
-  platform::DrawContext& dc = *contentSurface.dc;
-  dc.FillRect({0, 0, contentSurface.bitmap.width, contentSurface.bitmap.height}, kWindowKeyColour);
-  if (frameSurface.dc != nullptr) {
-    platform::DrawContext& frame = *frameSurface.dc;
+  if (ContentSurface().dc == nullptr) return;
+  platform::DrawContext& dc = *ContentSurface().dc;
+  dc.FillRect({0, 0, ContentSurface().bitmap.width, ContentSurface().bitmap.height},
+              kWindowKeyColour);
+  if (FrameSurface().dc != nullptr) {
+    platform::DrawContext& frame = *FrameSurface().dc;
     frame.FillRect(ToRect(titleRect_), kWindowKeyColour);
     frame.SelectFont(GetUiFont(UiFont::Bold16));
     frame.SetTextColour(ColorBlue);
@@ -108,8 +109,8 @@ void DungeonWnd::BuildList() {
 }
 
 void DungeonWnd::DrawFloor(std::int32_t index, bool pressed) {
-  if (contentSurface.dc == nullptr) return;
-  platform::DrawContext& dc = *contentSurface.dc;
+  if (ContentSurface().dc == nullptr) return;
+  platform::DrawContext& dc = *ContentSurface().dc;
   dc.SelectFont(GetUiFont(UiFont::Normal16));
   dc.SetTextColour(ColorWhite);
   const IntRect& r = floorRects[static_cast<std::size_t>(index)];

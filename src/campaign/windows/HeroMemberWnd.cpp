@@ -58,16 +58,16 @@ void HeroMemberWnd::Attach(GameWindow* newOwner, WindowList* newPlayer, GameData
   statusJustOpened = false;
   cellWidth = 40;
   capacity = data_ != nullptr ? data_->GetContextInt("member", 8) : 8;
-  if (contentSurface.dc != nullptr) {
-    contentSurface.dc->SelectFont(GetUiFont(UiFont::Normal12));
-    contentSurface.dc->SetTextColour(ColorWhite);
-    contentSurface.dc->SetBackColour(kBlack);
-    contentSurface.dc->SetBackgroundMode(platform::BackgroundMode::Opaque);
+  if (ContentSurface().dc != nullptr) {
+    ContentSurface().dc->SelectFont(GetUiFont(UiFont::Normal12));
+    ContentSurface().dc->SetTextColour(ColorWhite);
+    ContentSurface().dc->SetBackColour(kBlack);
+    ContentSurface().dc->SetBackgroundMode(platform::BackgroundMode::Opaque);
   }
-  if (frameSurface.dc != nullptr) {
-    frameSurface.dc->SelectFont(GetUiFont(UiFont::Normal14));
-    frameSurface.dc->SetTextColour(ColorYellow);
-    frameSurface.dc->SetBackgroundMode(platform::BackgroundMode::Transparent);
+  if (FrameSurface().dc != nullptr) {
+    FrameSurface().dc->SelectFont(GetUiFont(UiFont::Normal14));
+    FrameSurface().dc->SetTextColour(ColorYellow);
+    FrameSurface().dc->SetBackgroundMode(platform::BackgroundMode::Transparent);
   }
 }
 
@@ -99,7 +99,7 @@ void HeroMemberWnd::Open(std::int32_t x, std::int32_t y) {
 }
 
 void HeroMemberWnd::DrawLineButtons(std::int32_t cell) {
-  platform::DrawContext& dc = *contentSurface.dc;
+  platform::DrawContext& dc = *ContentSurface().dc;
   const UnitData* unit = cellUnits[static_cast<std::size_t>(cell)];
   if (unit == nullptr) return;
   const bool front = unit->frontLine;
@@ -117,8 +117,8 @@ void HeroMemberWnd::DrawLineButtons(std::int32_t cell) {
 }
 
 void HeroMemberWnd::InvertLevelStrip(std::int32_t cell) {
-  if (contentSurface.dc == nullptr || cell < 0 || cell >= capacity) return;
-  contentSurface.dc->InvertRect(ToRect(LevelStrip(cell)));
+  if (ContentSurface().dc == nullptr || cell < 0 || cell >= capacity) return;
+  ContentSurface().dc->InvertRect(ToRect(LevelStrip(cell)));
 }
 
 void HeroMemberWnd::Refresh(bool onlyIfOpen) {
@@ -137,8 +137,8 @@ void HeroMemberWnd::Refresh(bool onlyIfOpen) {
 
   const std::int32_t members =
       hero != nullptr ? static_cast<std::int32_t>(hero->members.size()) : 0;
-  if (frameSurface.dc != nullptr && hero != nullptr) {
-    platform::DrawContext& frame = *frameSurface.dc;
+  if (FrameSurface().dc != nullptr && hero != nullptr) {
+    platform::DrawContext& frame = *FrameSurface().dc;
     const IntRect band{innerRect.left, innerRect.top, innerRect.right - 40, innerRect.top + kTitle};
     frame.FillRect(ToRect(band), kWindowKeyColour);
     frame.DrawEdge(ToRect(band), platform::EdgeKind::Etched);
@@ -157,9 +157,10 @@ void HeroMemberWnd::Refresh(bool onlyIfOpen) {
     frontButtons[static_cast<std::size_t>(i)] = {left - 16, 14, left, 34};
     backButtons[static_cast<std::size_t>(i)] = {left - 16, 34, left, 54};
   }
-  if (contentSurface.dc == nullptr) return;
-  platform::DrawContext& dc = *contentSurface.dc;
-  dc.FillRect({0, 0, contentSurface.bitmap.width, contentSurface.bitmap.height}, kWindowKeyColour);
+  if (ContentSurface().dc == nullptr) return;
+  platform::DrawContext& dc = *ContentSurface().dc;
+  dc.FillRect({0, 0, ContentSurface().bitmap.width, ContentSurface().bitmap.height},
+              kWindowKeyColour);
   const std::int32_t turn = data_ != nullptr ? data_->CurrentTurn() : 0;
   for (std::int32_t i = 0; hero != nullptr && i <= members && i < capacity; ++i) {
     UnitData* unit =
@@ -216,9 +217,9 @@ std::int32_t HeroMemberWnd::OnPress(bool left, std::int32_t x, std::int32_t y) {
       const IntRect& r = cellRects[static_cast<std::size_t>(i)];
       if (!Contains(r, point) || i == dropTarget) continue;
       Refresh(true);
-      if (contentSurface.dc != nullptr) {
-        contentSurface.dc->FrameRect(ToRect(r), kCyan);
-        contentSurface.dc->FrameRect(ToRect(Shrunk(r, 1)), kCyan);
+      if (ContentSurface().dc != nullptr) {
+        ContentSurface().dc->FrameRect(ToRect(r), kCyan);
+        ContentSurface().dc->FrameRect(ToRect(Shrunk(r, 1)), kCyan);
       }
       Redraw();
       dropTarget = i;

@@ -85,8 +85,8 @@ void HeroMenuWnd::Attach(GameWindow* newOwner, WindowList* newPlayer, GameData* 
   data_ = data;
   links_ = links != nullptr ? links : &noLinks;
   pressedButton = hoverButton = Unset;
-  if (contentSurface.dc != nullptr)
-    contentSurface.dc->SetBackgroundMode(platform::BackgroundMode::Transparent);
+  if (ContentSurface().dc != nullptr)
+    ContentSurface().dc->SetBackgroundMode(platform::BackgroundMode::Transparent);
   PlaceCommands();
 }
 
@@ -180,10 +180,11 @@ void HeroMenuWnd::MoveAwayFromSpot(const SpotData& spot, std::optional<IntPoint>
 
 void HeroMenuWnd::Refresh(bool onlyIfOpen) {
   if (onlyIfOpen && !IsOpen(true)) return;
-  if (contentSurface.dc == nullptr || data_ == nullptr) return;
+  if (ContentSurface().dc == nullptr || data_ == nullptr) return;
   PlaceCommands();
-  platform::DrawContext& dc = *contentSurface.dc;
-  dc.FillRect({0, 0, contentSurface.bitmap.width, contentSurface.bitmap.height}, kWindowKeyColour);
+  platform::DrawContext& dc = *ContentSurface().dc;
+  dc.FillRect({0, 0, ContentSurface().bitmap.width, ContentSurface().bitmap.height},
+              kWindowKeyColour);
   dc.SetBackgroundMode(platform::BackgroundMode::Transparent);
   dc.SelectFont(GetUiFont(UiFont::Normal12));
   dc.SetTextColour(ColorWhite);
@@ -212,8 +213,8 @@ void HeroMenuWnd::Refresh(bool onlyIfOpen) {
 
 void HeroMenuWnd::DrawCommand(std::int32_t index, bool pressed) {
   const IntRect& r = live[static_cast<std::size_t>(index)];
-  if (IsEmptyRect(r) || contentSurface.dc == nullptr) return;
-  platform::DrawContext& dc = *contentSurface.dc;
+  if (IsEmptyRect(r) || ContentSurface().dc == nullptr) return;
+  platform::DrawContext& dc = *ContentSurface().dc;
   const Command& command = Commands()[static_cast<std::size_t>(index)];
   dc.SelectFont(GetUiFont(UiFont::Normal12));
   dc.SetTextColour(ColorWhite);
@@ -222,7 +223,7 @@ void HeroMenuWnd::DrawCommand(std::int32_t index, bool pressed) {
 }
 
 void HeroMenuWnd::DrawStatus(UnitData& unit) {
-  platform::DrawContext& dc = *contentSurface.dc;
+  platform::DrawContext& dc = *ContentSurface().dc;
   const bool captain = unit.IsFreeAgent();
   const bool employed = !unit.employer.empty();
 
@@ -268,7 +269,7 @@ void HeroMenuWnd::DrawStatus(UnitData& unit) {
 }
 
 void HeroMenuWnd::DrawRank(UnitData& unit) {
-  platform::DrawContext& dc = *contentSurface.dc;
+  platform::DrawContext& dc = *ContentSurface().dc;
   dc.SelectFont(GetUiFont(UiFont::Normal14));
   dc.SetTextColour(ColorWhite);
   if (unit.IsFreeAgent()) {
@@ -308,7 +309,7 @@ void HeroMenuWnd::DrawRank(UnitData& unit) {
 }
 
 void HeroMenuWnd::DrawPowerLine(UnitData& unit) {
-  platform::DrawContext& dc = *contentSurface.dc;
+  platform::DrawContext& dc = *ContentSurface().dc;
   const bool captain = unit.IsFreeAgent();
   const bool employed = !unit.employer.empty();
   PowerData* power = nullptr;

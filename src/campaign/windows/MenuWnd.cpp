@@ -100,8 +100,8 @@ void MenuWnd::Attach(GameWindow* newOwner, WindowList* newPlayer, GameData* data
   pressedCommand = Unset;
   hoverItem = Unset;
   portrait = nullptr;
-  if (contentSurface.HasDC()) {
-    contentSurface.dc->SetBackgroundMode(platform::BackgroundMode::Transparent);
+  if (ContentSurface().HasDC()) {
+    ContentSurface().dc->SetBackgroundMode(platform::BackgroundMode::Transparent);
   }
   PlaceCommands();
 }
@@ -138,7 +138,7 @@ std::int32_t MenuWnd::ItemAt(std::int32_t x, std::int32_t y) const {
 
 void MenuWnd::DrawStatusLine(const std::string& text, std::uint32_t colour) {
   statusLine = text;
-  platform::DrawContext& dc = *contentSurface.dc;
+  platform::DrawContext& dc = *ContentSurface().dc;
   dc.SelectFont(GetUiFont(UiFont::Normal14));
   dc.SetTextColour(colour);
   DrawTextLine(dc, text, kStatusArea, platform::HAlign::Center);
@@ -147,8 +147,8 @@ void MenuWnd::DrawStatusLine(const std::string& text, std::uint32_t colour) {
 
 void MenuWnd::DrawCommand(std::int32_t index, bool pressed) {
   const IntRect& r = commands[static_cast<std::size_t>(index)];
-  if (IsEmpty(r) || !contentSurface.HasDC()) return;
-  platform::DrawContext& dc = *contentSurface.dc;
+  if (IsEmpty(r) || !ContentSurface().HasDC()) return;
+  platform::DrawContext& dc = *ContentSurface().dc;
   dc.SelectFont(GetUiFont(UiFont::Normal12));
   dc.SetTextColour(ColorWhite);
   DrawButton(r, dc, Captions()[static_cast<std::size_t>(index)]);
@@ -192,7 +192,7 @@ void MenuWnd::DrawBottom() {
 }
 
 void MenuWnd::DrawFigures() {
-  platform::DrawContext& dc = *contentSurface.dc;
+  platform::DrawContext& dc = *ContentSurface().dc;
   // Name in the first font that fits.
   const std::string name = power->GetName();
   dc.SetTextColour(ColorWhite);
@@ -256,11 +256,11 @@ void MenuWnd::DrawFigures() {
 
 void MenuWnd::Redraw(bool onlyIfOpen) {
   if (onlyIfOpen && !IsOpen(true)) return;
-  if (!contentSurface.HasDC() || data_ == nullptr) return;
+  if (!ContentSurface().HasDC() || data_ == nullptr) return;
   PlaceCommands();
-  FillRectColor(kWindowKeyColour, *contentSurface.dc, {0, 0, kSize, kSize});
-  contentSurface.dc->SetBackgroundMode(platform::BackgroundMode::Transparent);
-  contentSurface.dc->SetTextColour(ColorWhite);
+  FillRectColor(kWindowKeyColour, *ContentSurface().dc, {0, 0, kSize, kSize});
+  ContentSurface().dc->SetBackgroundMode(platform::BackgroundMode::Transparent);
+  ContentSurface().dc->SetTextColour(ColorWhite);
   if (power != nullptr) {
     DrawBottom();
     DrawFigures();
@@ -340,8 +340,8 @@ void MenuWnd::ShowMasterPicture() {
 
 void MenuWnd::SetStatusText(const std::string& text) {
   if (commandMenu_ || !IsOpen(true) || power == nullptr || IsPlayerTurnShown()) return;
-  if (!contentSurface.HasDC()) return;
-  platform::DrawContext& dc = *contentSurface.dc;
+  if (!ContentSurface().HasDC()) return;
+  platform::DrawContext& dc = *ContentSurface().dc;
   FillRectColor(kWindowKeyColour, dc, kReportArea);
   PickFittingFont(
       dc, text, kSize,

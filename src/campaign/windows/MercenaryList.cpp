@@ -207,9 +207,9 @@ void MercenaryWnd::BuildList(bool onlyIfOpen) {
   }());
   rowCount = static_cast<std::int32_t>(std::min<std::size_t>(list.size(), kRowCapacity));
   Resize(kWidth, kWidth, rowCount * kRowHeight + 4, kVisibleHeight);
-  if (contentSurface.HasDC()) {
-    FillRectColor(kWindowKeyColour, *contentSurface.dc, contentSizeRect);
-    contentSurface.dc->SetBackgroundMode(platform::BackgroundMode::Transparent);
+  if (ContentSurface().HasDC()) {
+    FillRectColor(kWindowKeyColour, *ContentSurface().dc, contentSizeRect);
+    ContentSurface().dc->SetBackgroundMode(platform::BackgroundMode::Transparent);
   }
   DrawCaption();
   if (employer != nullptr) {
@@ -311,9 +311,9 @@ void MercenaryWnd::ClassifyRow(const Flags& flags, Row& row, UnitData& candidate
 }
 
 void MercenaryWnd::DrawRow(std::int32_t index, UnitData& candidate) {
-  if (!contentSurface.HasDC()) return;
+  if (!ContentSurface().HasDC()) return;
   GameData& data = *data_;
-  platform::DrawContext& dc = *contentSurface.dc;
+  platform::DrawContext& dc = *ContentSurface().dc;
   const Row& row = rows[static_cast<std::size_t>(index)];
   const IntRect icon = row.icon;
   const IntRect nameLine = RowRect(kNameLine, index);

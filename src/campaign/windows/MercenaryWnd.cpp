@@ -59,9 +59,9 @@ void MercenaryWnd::Attach(GameWindow* newOwner, WindowList* newPlayer, GameData*
   statusLines_.Clear();
   employer = nullptr;
   spot = nullptr;
-  if (contentSurface.HasDC()) {
-    contentSurface.dc->SelectFont(GetUiFont(UiFont::Normal14));
-    contentSurface.dc->SetBackgroundMode(platform::BackgroundMode::Transparent);
+  if (ContentSurface().HasDC()) {
+    ContentSurface().dc->SelectFont(GetUiFont(UiFont::Normal14));
+    ContentSurface().dc->SetBackgroundMode(platform::BackgroundMode::Transparent);
   }
 }
 
@@ -229,8 +229,8 @@ void MercenaryWnd::DrawCaption() {
     caption_ = spot == nullptr ? Sjis("全領内の放浪人材") : where + Sjis("の放浪人材");
     captionColour_ = ColorBlue;
   }
-  if (!frameSurface.HasDC()) return;
-  platform::DrawContext& dc = *frameSurface.dc;
+  if (!FrameSurface().HasDC()) return;
+  platform::DrawContext& dc = *FrameSurface().dc;
   FillRectColor(kWindowKeyColour, dc, captionRect_);
   dc.SetBackgroundMode(platform::BackgroundMode::Transparent);
   dc.SetTextColour(captionColour_);
@@ -251,9 +251,9 @@ std::int32_t MercenaryWnd::OnPress(bool left, std::int32_t x, std::int32_t y) {
   if (!pressed.hireable) return MouseResult::Handled;
   pressedRow = row;
   pressedWithLeft = left;
-  if (contentSurface.HasDC()) {
+  if (ContentSurface().HasDC()) {
     const IntRect& r = pressed.icon;
-    contentSurface.dc->DrawEdge({r.left, r.top, r.right, r.bottom}, platform::EdgeKind::Bump);
+    ContentSurface().dc->DrawEdge({r.left, r.top, r.right, r.bottom}, platform::EdgeKind::Bump);
   }
   FrameWnd::Redraw(0, false);
   return MouseResult::Capture;
@@ -264,8 +264,8 @@ std::int32_t MercenaryWnd::OnClick(std::int32_t x, std::int32_t y) {
   const std::int32_t row = pressedRow;
   pressedRow = Unset;
   const IntRect& r = rows[static_cast<std::size_t>(row)].icon;
-  if (contentSurface.HasDC()) {
-    contentSurface.dc->DrawEdge({r.left, r.top, r.right, r.bottom}, platform::EdgeKind::Raised);
+  if (ContentSurface().HasDC()) {
+    ContentSurface().dc->DrawEdge({r.left, r.top, r.right, r.bottom}, platform::EdgeKind::Raised);
   }
   FrameWnd::Redraw(0, false);
   if (!Contains(rows[static_cast<std::size_t>(row)].area, ScreenToContent(x, y))) {

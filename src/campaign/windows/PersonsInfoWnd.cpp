@@ -100,7 +100,7 @@ void PersonsInfoWnd::Attach(GameWindow* newOwner, WindowList* newPlayer, GameDat
   persons.clear();
   raceLabel_ =
       data_ != nullptr ? data_->GetContextString("race_label", Sjis("種族")) : std::string();
-  for (DibSurface* surface : {&frameSurface, &contentSurface}) {
+  for (DibSurface* surface : {&FrameSurface(), &ContentSurface()}) {
     if (!surface->HasDC()) continue;
     surface->dc->SelectFont(GetUiFont(UiFont::Normal12));
     surface->dc->SetBackgroundMode(platform::BackgroundMode::Transparent);
@@ -239,8 +239,8 @@ void PersonsInfoWnd::BuildList(bool rebuild, std::int32_t column, bool descendin
 // ---- Drawing ----
 
 void PersonsInfoWnd::DrawHeaderButton(std::int32_t index, bool pressed) {
-  if (!frameSurface.HasDC()) return;
-  platform::DrawContext& dc = *frameSurface.dc;
+  if (!FrameSurface().HasDC()) return;
+  platform::DrawContext& dc = *FrameSurface().dc;
   dc.SelectFont(GetUiFont(UiFont::Normal12));
   dc.SetBackgroundMode(platform::BackgroundMode::Transparent);
   dc.SetTextColour(ColorBlue);
@@ -252,13 +252,13 @@ void PersonsInfoWnd::DrawHeaderButton(std::int32_t index, bool pressed) {
 }
 
 void PersonsInfoWnd::DrawHeader() {
-  if (!frameSurface.HasDC()) return;
+  if (!FrameSurface().HasDC()) return;
   if (!employerMode) {
     for (std::int32_t i = 0; i < kColumns; ++i) DrawHeaderButton(i, false);
     return;
   }
   DrawHeaderButton(0, false);
-  platform::DrawContext& dc = *frameSurface.dc;
+  platform::DrawContext& dc = *FrameSurface().dc;
   dc.SetTextColour(ColorYellow);
   const IntRect title{innerRect.left, innerRect.top + 24, innerRect.left + 150,
                       innerRect.top + kHeaderHeight};
@@ -266,11 +266,11 @@ void PersonsInfoWnd::DrawHeader() {
 }
 
 void PersonsInfoWnd::DrawRows() {
-  if (!contentSurface.HasDC()) return;
+  if (!ContentSurface().HasDC()) return;
   GameData& data = *data_;
-  platform::DrawContext& dc = *contentSurface.dc;
+  platform::DrawContext& dc = *ContentSurface().dc;
   FillRectColor(kWindowKeyColour, dc,
-                {0, 0, contentSurface.bitmap.width, contentSurface.bitmap.height});
+                {0, 0, ContentSurface().bitmap.width, ContentSurface().bitmap.height});
   dc.SelectFont(GetUiFont(UiFont::Normal12));
   dc.SetBackgroundMode(platform::BackgroundMode::Transparent);
   rowRects.fill(IntRect{});

@@ -63,13 +63,14 @@ void PoliWnd::Open(SpotData& shown) {
 
 void PoliWnd::Refresh(bool onlyIfOpen) {
   if (onlyIfOpen && !IsOpen()) return;
-  if (contentSurface.dc == nullptr || spot == nullptr || data_ == nullptr) return;
-  platform::DrawContext& dc = *contentSurface.dc;
-  dc.FillRect({0, 0, contentSurface.bitmap.width, contentSurface.bitmap.height}, kWindowKeyColour);
-  if (frameSurface.dc != nullptr) {
-    frameSurface.dc->FillRect(ToRect(titleRect_), kWindowKeyColour);
-    frameSurface.dc->SetTextColour(ColorWhite);
-    DrawTextLine(*frameSurface.dc, spot->GetName(), titleRect_, platform::HAlign::Center);
+  if (ContentSurface().dc == nullptr || spot == nullptr || data_ == nullptr) return;
+  platform::DrawContext& dc = *ContentSurface().dc;
+  dc.FillRect({0, 0, ContentSurface().bitmap.width, ContentSurface().bitmap.height},
+              kWindowKeyColour);
+  if (FrameSurface().dc != nullptr) {
+    FrameSurface().dc->FillRect(ToRect(titleRect_), kWindowKeyColour);
+    FrameSurface().dc->SetTextColour(ColorWhite);
+    DrawTextLine(*FrameSurface().dc, spot->GetName(), titleRect_, platform::HAlign::Center);
   }
   cellUnits.fill(nullptr);
   cellCount = 0;

@@ -106,9 +106,10 @@ void PoliticsWnd::BuildList(bool onlyIfOpen, bool redraw) {
       std::min<std::int32_t>(static_cast<std::int32_t>(values.size() / 3), kMaxEntries);
   const bool beneathMenu = commandMenu_ != nullptr && commandMenu_->IsOpen(true);
   Resize(kWidth, kWidth, 36 * triples + 4, beneathMenu ? 218 : 198);
-  if (contentSurface.dc == nullptr) return;
-  platform::DrawContext& dc = *contentSurface.dc;
-  dc.FillRect({0, 0, contentSurface.bitmap.width, contentSurface.bitmap.height}, kWindowKeyColour);
+  if (ContentSurface().dc == nullptr) return;
+  platform::DrawContext& dc = *ContentSurface().dc;
+  dc.FillRect({0, 0, ContentSurface().bitmap.width, ContentSurface().bitmap.height},
+              kWindowKeyColour);
 
   IntRect slot{8, 4, 180, 4 + kEntryHeight};
   for (std::int32_t t = 0; t < triples; ++t) {
@@ -136,8 +137,8 @@ void PoliticsWnd::BuildList(bool onlyIfOpen, bool redraw) {
     slot.bottom = slot.top + kEntryHeight;
   }
 
-  if (frameSurface.dc != nullptr) {
-    platform::DrawContext& frame = *frameSurface.dc;
+  if (FrameSurface().dc != nullptr) {
+    platform::DrawContext& frame = *FrameSurface().dc;
     frame.FillRect(ToRect(flagRect_), kWindowKeyColour);
     frame.FillRect(ToRect(titleRect_), kWindowKeyColour);
     if (!camp && data_->playerPower != nullptr)
@@ -151,8 +152,8 @@ void PoliticsWnd::BuildList(bool onlyIfOpen, bool redraw) {
 }
 
 void PoliticsWnd::DrawEntry(std::int32_t index, bool pressed) {
-  if (contentSurface.dc == nullptr) return;
-  platform::DrawContext& dc = *contentSurface.dc;
+  if (ContentSurface().dc == nullptr) return;
+  platform::DrawContext& dc = *ContentSurface().dc;
   const auto i = static_cast<std::size_t>(index);
   const IntRect& r = entryRects[i];
   dc.SelectFont(GetUiFont(UiFont::Normal14));

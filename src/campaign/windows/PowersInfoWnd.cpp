@@ -72,7 +72,7 @@ void PowersInfoWnd::Attach(GameWindow* newOwner, WindowList* newPlayer, GameData
   rowCount = 0;
   rowPowers.fill(nullptr);
   listed_.clear();
-  for (DibSurface* surface : {&frameSurface, &contentSurface}) {
+  for (DibSurface* surface : {&FrameSurface(), &ContentSurface()}) {
     if (surface->HasDC()) surface->dc->SetBackgroundMode(platform::BackgroundMode::Transparent);
   }
 }
@@ -150,8 +150,8 @@ void PowersInfoWnd::BuildList(std::int32_t column, bool descending, bool redrawI
 }
 
 void PowersInfoWnd::DrawHeaderButton(std::int32_t index, bool pressed) {
-  if (!frameSurface.HasDC()) return;
-  platform::DrawContext& dc = *frameSurface.dc;
+  if (!FrameSurface().HasDC()) return;
+  platform::DrawContext& dc = *FrameSurface().dc;
   dc.SelectFont(GetUiFont(UiFont::Normal12));
   dc.SetBackgroundMode(platform::BackgroundMode::Transparent);
   const bool watch = index == kWatchButton;
@@ -161,11 +161,11 @@ void PowersInfoWnd::DrawHeaderButton(std::int32_t index, bool pressed) {
 }
 
 void PowersInfoWnd::DrawHeader() {
-  if (!frameSurface.HasDC()) return;
+  if (!FrameSurface().HasDC()) return;
   if (!compact) {
     for (std::int32_t i = 0; i < kColumns; ++i) DrawHeaderButton(i, false);
   } else if (IsJointFrontChoice()) {
-    platform::DrawContext& dc = *frameSurface.dc;
+    platform::DrawContext& dc = *FrameSurface().dc;
     dc.SelectFont(GetUiFont(UiFont::Normal12));
     dc.SetTextColour(ColorYellow);
     PowerData* partner = links_->DiplomacyPartner();
@@ -177,8 +177,8 @@ void PowersInfoWnd::DrawHeader() {
 }
 
 void PowersInfoWnd::DrawTargetButton(std::int32_t row, bool pressed) {
-  if (!contentSurface.HasDC() || row < 0 || row >= rowCount) return;
-  platform::DrawContext& dc = *contentSurface.dc;
+  if (!ContentSurface().HasDC() || row < 0 || row >= rowCount) return;
+  platform::DrawContext& dc = *ContentSurface().dc;
   PowerData* power = rowPowers[static_cast<std::size_t>(row)];
   PowerData* partner = links_->DiplomacyPartner();
   const auto& fronts = data_->GetJointFrontPowers(partner);
@@ -193,10 +193,10 @@ void PowersInfoWnd::DrawRows(std::int32_t limit, PowerData* reference) {
   rowCount = 0;
   rowPowers.fill(nullptr);
   rowRects.fill(IntRect{});
-  if (!contentSurface.HasDC()) return;
-  platform::DrawContext& dc = *contentSurface.dc;
+  if (!ContentSurface().HasDC()) return;
+  platform::DrawContext& dc = *ContentSurface().dc;
   FillRectColor(kWindowKeyColour, dc,
-                {0, 0, contentSurface.bitmap.width, contentSurface.bitmap.height});
+                {0, 0, ContentSurface().bitmap.width, ContentSurface().bitmap.height});
   dc.SetBackgroundMode(platform::BackgroundMode::Transparent);
   const bool choice = IsJointFrontChoice();
   PowerData* partner = choice ? links_->DiplomacyPartner() : nullptr;

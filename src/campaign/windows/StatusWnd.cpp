@@ -81,9 +81,9 @@ void StatusWnd::Attach(GameWindow* newOwner, WindowList* newPlayer, GameData* da
   } else {
     buttonRects = {IntRect{100, 386, 180, 410}, IntRect{10, 386, 90, 410}, IntRect{0, 386, 0, 410}};
   }
-  if (contentSurface.HasDC()) {
-    FillRectColor(kWindowKeyColour, *contentSurface.dc, {0, 0, kWidth, kHeight});
-    contentSurface.dc->SetBackgroundMode(platform::BackgroundMode::Transparent);
+  if (ContentSurface().HasDC()) {
+    FillRectColor(kWindowKeyColour, *ContentSurface().dc, {0, 0, kWidth, kHeight});
+    ContentSurface().dc->SetBackgroundMode(platform::BackgroundMode::Transparent);
   }
 }
 
@@ -94,8 +94,8 @@ void StatusWnd::DrawUnitPage(bool redrawIfOpen) {
   showsEmploy = showsDirectVassal = showsDismiss = showsItem = false;
   skillIconCount = 0;
   skillIconNames.Clear();
-  if (!contentSurface.HasDC() || data_ == nullptr) return;
-  platform::DrawContext& dc = *contentSurface.dc;
+  if (!ContentSurface().HasDC() || data_ == nullptr) return;
+  platform::DrawContext& dc = *ContentSurface().dc;
   FillRectColor(kWindowKeyColour, dc, {0, 0, kWidth, kHeight});
   dc.SetBackgroundMode(platform::BackgroundMode::Transparent);
   dc.DrawEdge(ToRect(kParameterBox), platform::EdgeKind::Etched);
@@ -116,7 +116,7 @@ void StatusWnd::DrawUnitPage(bool redrawIfOpen) {
 }
 
 void StatusWnd::DrawHeader() {
-  platform::DrawContext& dc = *contentSurface.dc;
+  platform::DrawContext& dc = *ContentSurface().dc;
   GameData& data = *data_;
   if (platform::BitmapPtr chip = GetChipBitmap(unit->GetImage(false))) {
     const std::int32_t x = std::max(0, (kChipArea - chip->Width()) / 2);
@@ -152,7 +152,7 @@ void StatusWnd::DrawHeader() {
 }
 
 void StatusWnd::DrawRankAndFigures() {
-  platform::DrawContext& dc = *contentSurface.dc;
+  platform::DrawContext& dc = *ContentSurface().dc;
   dc.SelectFont(GetUiFont(UiFont::Normal14));
   const StatusFigures f = ComputeStatusFigures(*data_, *unit);
   const auto draw = [&](const StatusLine& line, const IntRect& r, platform::HAlign align) {
@@ -167,9 +167,9 @@ void StatusWnd::DrawRankAndFigures() {
 }
 
 void StatusWnd::DrawParameters() {
-  if (unit == nullptr || data_ == nullptr || !contentSurface.HasDC()) return;
+  if (unit == nullptr || data_ == nullptr || !ContentSurface().HasDC()) return;
   GameData& data = *data_;
-  platform::DrawContext& dc = *contentSurface.dc;
+  platform::DrawContext& dc = *ContentSurface().dc;
   // The three value colours as the first drawing found them.
   static const std::uint32_t white = ColorWhite, yellow = ColorYellow, green = ColorGreen;
   const auto compare = [&](std::int32_t e, std::int32_t b) {

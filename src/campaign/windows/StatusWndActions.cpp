@@ -53,8 +53,8 @@ bool StatusWnd::ButtonShown(std::int32_t index) const {
 }
 
 void StatusWnd::DrawButtonFace(std::int32_t index, bool pressed) {
-  if (!contentSurface.HasDC()) return;
-  platform::DrawContext& dc = *contentSurface.dc;
+  if (!ContentSurface().HasDC()) return;
+  platform::DrawContext& dc = *ContentSurface().dc;
   dc.SelectFont(GetUiFont(UiFont::Normal12));
   dc.SetTextColour(ColorWhite);
   const IntRect& r = buttonRects[static_cast<std::size_t>(index)];

@@ -89,15 +89,15 @@ void WarWnd::Attach(GameWindow* newOwner, WindowList* newPlayer, GameData* data,
   registeredTroops.clear();
   rowRects.clear();
   rowLeaders.clear();
-  if (contentSurface.HasDC()) {
-    platform::DrawContext& dc = *contentSurface.dc;
+  if (ContentSurface().HasDC()) {
+    platform::DrawContext& dc = *ContentSurface().dc;
     dc.SelectFont(GetUiFont(UiFont::Normal12));
     dc.SetTextColour(ColorWhite);
     dc.SetBackgroundMode(platform::BackgroundMode::Transparent);
   }
-  if (frameSurface.HasDC()) {
-    frameSurface.dc->SetTextColour(ColorWhite);
-    frameSurface.dc->SetBackgroundMode(platform::BackgroundMode::Transparent);
+  if (FrameSurface().HasDC()) {
+    FrameSurface().dc->SetTextColour(ColorWhite);
+    FrameSurface().dc->SetBackgroundMode(platform::BackgroundMode::Transparent);
   }
 }
 
@@ -191,8 +191,8 @@ bool WarWnd::ButtonShown() const {
 }
 
 void WarWnd::DrawButton(bool pressed) {
-  if (!frameSurface.HasDC()) return;
-  platform::DrawContext& dc = *frameSurface.dc;
+  if (!FrameSurface().HasDC()) return;
+  platform::DrawContext& dc = *FrameSurface().dc;
   dc.SelectFont(GetUiFont(UiFont::Normal12));
   dc.SetTextColour(ColorWhite);
   FrameWnd::DrawButton(sortieButtonRect, dc, Sjis("出撃"));
@@ -201,7 +201,7 @@ void WarWnd::DrawButton(bool pressed) {
 
 void WarWnd::Refresh(bool onlyIfOpen) {
   if (onlyIfOpen && !IsOpen(true)) return;
-  if (!contentSurface.HasDC() || !frameSurface.HasDC()) return;
+  if (!ContentSurface().HasDC() || !FrameSurface().HasDC()) return;
   registeredCount = CountRegisteredTroops();
   const std::int32_t limit = SortieLimit();
   std::int32_t groups = 0;
@@ -212,17 +212,17 @@ void WarWnd::Refresh(bool onlyIfOpen) {
   const std::int32_t visible = ScreenHeight < 700 ? 320 : 420;
   Resize(kWidth, kWidth, content, visible);
 
-  platform::DrawContext& dc = *contentSurface.dc;
+  platform::DrawContext& dc = *ContentSurface().dc;
   FillRectColor(kWindowKeyColour, dc,
-                {0, 0, contentSurface.bitmap.width, contentSurface.bitmap.height});
-  FillRectColor(kWindowKeyColour, *frameSurface.dc,
+                {0, 0, ContentSurface().bitmap.width, ContentSurface().bitmap.height});
+  FillRectColor(kWindowKeyColour, *FrameSurface().dc,
                 {innerRect.left, innerRect.top, innerRect.right, contentRect.top});
   titleLine = (target != nullptr ? target->GetName() : std::string()) + Sjis("へ出撃 （") +
               std::to_string(registeredCount) + "/" + std::to_string(limit) + Sjis("）");
-  frameSurface.dc->SetBackgroundMode(platform::BackgroundMode::Transparent);
-  frameSurface.dc->SelectFont(GetUiFont(UiFont::Normal14));
-  frameSurface.dc->SetTextColour(ColorWhite);
-  DrawTextLine(*frameSurface.dc, titleLine, warTitleRect);
+  FrameSurface().dc->SetBackgroundMode(platform::BackgroundMode::Transparent);
+  FrameSurface().dc->SelectFont(GetUiFont(UiFont::Normal14));
+  FrameSurface().dc->SetTextColour(ColorWhite);
+  DrawTextLine(*FrameSurface().dc, titleLine, warTitleRect);
   if (ButtonShown()) DrawButton(false);
 
   const std::int32_t width = contentSizeRect.right;
@@ -353,10 +353,11 @@ void WarWnd::ShowDropTarget(std::int32_t x, std::int32_t y) {
     return;
   }
   if (dropTargetShown != Unset) Refresh(false);
-  if (!contentSurface.HasDC()) return;
+  if (!ContentSurface().HasDC()) return;
   const std::int32_t px = x - rect.left - contentRect.left;
   const std::int32_t py = y - rect.top - contentRect.top + ScrollOffset();
-  contentSurface.dc->FrameRect(ToPlatformRect({px - 20, py - 20, px + 256, py + 20}), kDropColour);
+  ContentSurface().dc->FrameRect(ToPlatformRect({px - 20, py - 20, px + 256, py + 20}),
+                                 kDropColour);
   FrameWnd::Redraw(0, false);
   dropTargetShown = 0;
 }

@@ -36,7 +36,7 @@ IntPoint ContentToScreen(const FrameWnd& window, IntPoint content) {
 
 void SetWindowText(FrameWnd& window, std::optional<UiFont> font,
                    std::optional<std::uint32_t> colour) {
-  for (DibSurface* surface : {&window.frameSurface, &window.contentSurface}) {
+  for (DibSurface* surface : {&window.FrameSurface(), &window.ContentSurface()}) {
     if (surface->dc == nullptr) continue;
     if (font) surface->dc->SelectFont(GetUiFont(*font));
     if (colour) surface->dc->SetTextColour(*colour);

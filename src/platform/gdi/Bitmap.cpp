@@ -5,7 +5,7 @@
 namespace platform {
 
 Bitmap::Bitmap(std::int32_t width, std::int32_t height)
-    : width_(width), height_(height), pixels_(static_cast<std::size_t>(width) * height, 0u) {}
+    : width_(width), height_(height), pixels_(static_cast<std::size_t>(width) * height) {}
 
 std::shared_ptr<Bitmap> Bitmap::Create(std::int32_t width, std::int32_t height) {
   if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return nullptr;

@@ -7,7 +7,8 @@
 
 #include <cstdint>
 #include <memory>
-#include <vector>
+
+#include "platform/memory/ZeroedPixels.h"
 
 namespace platform {
 
@@ -46,7 +47,7 @@ class Bitmap {
  private:
   std::int32_t width_;
   std::int32_t height_;
-  std::vector<std::uint32_t> pixels_;
+  ZeroedPixels pixels_;
 };
 
 using BitmapPtr = std::shared_ptr<Bitmap>;

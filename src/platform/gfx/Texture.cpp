@@ -65,7 +65,7 @@ void Texture::Native::Drop() {
 Texture::Texture(std::int32_t width, std::int32_t height)
     : width_(width),
       height_(height),
-      pixels_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0u),
+      pixels_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height)),
       native_(std::make_unique<Native>()) {}
 
 std::shared_ptr<Texture> Texture::Create(std::int32_t width, std::int32_t height) {

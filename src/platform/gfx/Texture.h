@@ -17,6 +17,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/memory/ZeroedPixels.h"
+
 namespace platform {
 
 class GraphicsDevice;
@@ -42,7 +44,7 @@ class Texture {
   void Upload(const std::uint32_t* pixels, std::int32_t width, std::int32_t height,
               std::int32_t pitch);
   // The CPU copy, row by row from the top.
-  const std::vector<std::uint32_t>& Pixels() const { return pixels_; }
+  const ZeroedPixels& Pixels() const { return pixels_; }
   std::uint32_t PixelAt(std::int32_t x, std::int32_t y) const {
     return pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
                    static_cast<std::size_t>(x)];
@@ -57,7 +59,7 @@ class Texture {
  private:
   std::int32_t width_;
   std::int32_t height_;
-  std::vector<std::uint32_t> pixels_;
+  ZeroedPixels pixels_;
   std::unique_ptr<Native> native_;
 };
 

@@ -37,8 +37,8 @@ void Detail2Wnd::Setup() {
 void Detail2Wnd::Attach(GameWindow* newOwner, WindowList* newPlayer) {
   FrameWnd::Attach(newOwner, newPlayer);
   layer = 10;
-  if (contentSurface.dc != nullptr) {
-    contentSurface.dc->SetBackgroundMode(platform::BackgroundMode::Transparent);
+  if (ContentSurface().dc != nullptr) {
+    ContentSurface().dc->SetBackgroundMode(platform::BackgroundMode::Transparent);
   }
   const std::int32_t width = std::min(ScreenWidth - 128, kMaxWidth);
   const std::int32_t height = std::min(ScreenHeight - 128, kMaxHeight);
@@ -90,8 +90,8 @@ void Detail2Wnd::DrawUnit(UnitData& unit) {
   }
   picture.Release();
 
-  if (contentSurface.dc == nullptr) return;
-  platform::DrawContext& dc = *contentSurface.dc;
+  if (ContentSurface().dc == nullptr) return;
+  platform::DrawContext& dc = *ContentSurface().dc;
   talk::ClearContent(*this);
   const std::int32_t w = contentRect.right - contentRect.left;
   const std::int32_t h = contentRect.bottom - contentRect.top;

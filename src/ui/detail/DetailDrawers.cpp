@@ -62,13 +62,13 @@ UnitDetailText UnitDetailTexts(const GameData& data, const UnitData& unit, bool 
 
 platform::DrawContext* DetailWnd::BeginContent() {
   talk::ClearContent(*this);
-  return contentSurface.dc.get();
+  return ContentSurface().dc.get();
 }
 
 void DetailWnd::SizeFor(const std::string& text, const std::shared_ptr<platform::Font>& font,
                         std::int32_t width, const IntRect& textRect, std::int32_t pitch,
                         std::int32_t minHeight, std::int32_t maxHeight) {
-  if (contentSurface.dc != nullptr) contentSurface.dc->SelectFont(font);
+  if (ContentSurface().dc != nullptr) ContentSurface().dc->SelectFont(font);
   const IntRect measured = MeasureText(text, textRect.right - textRect.left, pitch);
   const std::int32_t height = std::clamp(measured.bottom + textRect.top, minHeight, maxHeight);
   Resize(width, width, height, height);
@@ -77,7 +77,7 @@ void DetailWnd::SizeFor(const std::string& text, const std::shared_ptr<platform:
 void DetailWnd::DrawDescription(const std::string& text,
                                 const std::shared_ptr<platform::Font>& font,
                                 const IntRect& textRect, std::int32_t pitch) {
-  platform::DrawContext& dc = *contentSurface.dc;
+  platform::DrawContext& dc = *ContentSurface().dc;
   dc.SelectFont(font);
   dc.SetTextColour(look.textColour);
   DrawWrappedText(text, {textRect.left, textRect.top, textRect.right, ContentHeight()}, pitch,

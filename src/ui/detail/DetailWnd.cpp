@@ -31,8 +31,8 @@ void DetailWnd::Setup() {
 void DetailWnd::Attach(GameWindow* newOwner, WindowList* newPlayer) {
   FrameWnd::Attach(newOwner, newPlayer);
   layer = 10;
-  if (contentSurface.dc != nullptr) {
-    contentSurface.dc->SetBackgroundMode(platform::BackgroundMode::Transparent);
+  if (ContentSurface().dc != nullptr) {
+    ContentSurface().dc->SetBackgroundMode(platform::BackgroundMode::Transparent);
   }
   if (GameData* data = CurrentGameData()) look.Read(*data);
 }

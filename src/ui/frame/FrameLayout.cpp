@@ -74,6 +74,8 @@ bool FrameWnd::HasSkinImage() const {
 
 void FrameWnd::SetLayout(std::int32_t width, std::int32_t contentWidth, std::int32_t contentHeight,
                          std::int32_t visibleHeight, std::int32_t headerHeight, bool reread) {
+  // A layout that keeps the surfaces starts from the ones the window had.
+  if (!reread) OwnSurfaces();
   std::int32_t keptThumbTop = Unset;
   if (reread) {
     std::int32_t skinAlpha = Unset;
@@ -137,9 +139,29 @@ void FrameWnd::SetLayout(std::int32_t width, std::int32_t contentWidth, std::int
     thumbTop = keptThumbTop;
   thumbRect = {trackRect.left, thumbTop, trackRect.right, thumbTop + thumbHeight};
 
-  MakeSurfaces(reread);
+  MakeTexture(reread);
+  if (reread) {
+    // Every surface would be made anew: they are owed until first asked for.
+    surfaces_ = Surfaces{};
+    surfacesOwed_ = true;
+    return;
+  }
+  MakeSurfaces(false);
   PaintFaceBackground();
   PaintFrame();
+}
+
+FrameWnd::Surfaces& FrameWnd::OwnSurfaces() const {
+  if (surfacesOwed_) const_cast<FrameWnd*>(this)->MakeOwedSurfaces();
+  return surfaces_;
+}
+
+void FrameWnd::MakeOwedSurfaces() {
+  surfacesOwed_ = false;
+  MakeSurfaces(true);
+  PaintFaceBackground();
+  PaintFrame();
+  Redraw(0, false);
 }
 
 void FrameWnd::Resize(std::int32_t width, std::int32_t contentWidth, std::int32_t contentHeight,
@@ -149,10 +171,11 @@ void FrameWnd::Resize(std::int32_t width, std::int32_t contentWidth, std::int32_
   rect = {left, top, left + windowRect.right, top + windowRect.bottom};
 }
 
-void FrameWnd::MakeSurfaces(bool force) {
+void FrameWnd::MakeTexture(bool force) {
   const std::int32_t totalWidth = windowRect.right, totalHeight = windowRect.bottom;
   // A texture is made only when the size outgrows the one it has; its used
-  // extent follows the window's size.
+  // extent follows the window's size. Its pixels cost nothing until the
+  // first upload.
   if (force || image == nullptr || image->width < totalWidth || image->height < totalHeight) {
     ReleaseImage();
     image = CreateTextureObject(totalWidth, totalHeight);
@@ -161,36 +184,41 @@ void FrameWnd::MakeSurfaces(bool force) {
     image->uExtent = static_cast<float>(totalWidth) / static_cast<float>(image->width);
     image->vExtent = static_cast<float>(totalHeight) / static_cast<float>(image->height);
   }
-  // Surfaces are made at set-up and made anew, larger, when content or frame
-  // outgrow them, so that nothing is ever drawn or read outside a surface.
-  if (force || !Holds(frameSurface, totalWidth, totalHeight))
-    CreateDibDC(frameSurface, totalWidth, totalHeight);
-  if (force || !Holds(contentSurface, contentSizeRect.right, contentSizeRect.bottom)) {
-    CreateDibDC(contentSurface, contentSizeRect.right, contentSizeRect.bottom);
-    contentSurface.dc->SetTextColour(ColorWhite);
-    contentSurface.dc->SetBackgroundMode(platform::BackgroundMode::Transparent);
-    FillRectColor(kWindowKeyColour, *contentSurface.dc,
-                  {0, 0, contentSurface.bitmap.width, contentSurface.bitmap.height});
+}
+
+void FrameWnd::MakeSurfaces(bool force) {
+  const std::int32_t totalWidth = windowRect.right, totalHeight = windowRect.bottom;
+  // Surfaces are made when first asked for and made anew, larger, when
+  // content or frame outgrow them, so that nothing is ever drawn or read
+  // outside a surface.
+  if (force || !Holds(FrameSurface(), totalWidth, totalHeight))
+    CreateDibDC(FrameSurface(), totalWidth, totalHeight);
+  if (force || !Holds(ContentSurface(), contentSizeRect.right, contentSizeRect.bottom)) {
+    CreateDibDC(ContentSurface(), contentSizeRect.right, contentSizeRect.bottom);
+    ContentSurface().dc->SetTextColour(ColorWhite);
+    ContentSurface().dc->SetBackgroundMode(platform::BackgroundMode::Transparent);
+    FillRectColor(kWindowKeyColour, *ContentSurface().dc,
+                  {0, 0, ContentSurface().bitmap.width, ContentSurface().bitmap.height});
   }
   if (FrameImageOf(frameImage) == nullptr) {
-    faceSurface.Release();
-  } else if (force || !Holds(faceSurface, faceRect.right, faceRect.bottom)) {
-    CreateDibDC(faceSurface, faceRect.right, faceRect.bottom);
+    FaceSurface().Release();
+  } else if (force || !Holds(FaceSurface(), faceRect.right, faceRect.bottom)) {
+    CreateDibDC(FaceSurface(), faceRect.right, faceRect.bottom);
   }
 }
 
 void FrameWnd::PaintFaceBackground() {
   const WindowFrameImage* frame = FrameImageOf(frameImage);
-  if (frame == nullptr || !faceSurface.HasDC()) return;
+  if (frame == nullptr || !FaceSurface().HasDC()) return;
   const IntRect part = BackgroundPart(*frame);
-  faceSurface.dc->StretchBlt(0, 0, faceRect.right, faceRect.bottom,
-                             frame->surface.SelectedBitmap().get(), 0, 0, Width(part),
-                             Height(part));
+  FaceSurface().dc->StretchBlt(0, 0, faceRect.right, faceRect.bottom,
+                               frame->surface.SelectedBitmap().get(), 0, 0, Width(part),
+                               Height(part));
 }
 
 void FrameWnd::PaintFrame() {
-  if (!frameSurface.HasDC()) return;
-  platform::DrawContext& dc = *frameSurface.dc;
+  if (!FrameSurface().HasDC()) return;
+  platform::DrawContext& dc = *FrameSurface().dc;
   FillRectColor(kWindowKeyColour, dc, windowRect);
   if (frameKind == kShadowed) {
     FillRectColor(0x000000, dc, {8, 8, windowRect.right, windowRect.bottom});
@@ -203,8 +231,8 @@ void FrameWnd::PaintFrame() {
 
 void FrameWnd::PaintTiledBorder() {
   const WindowFrameImage* frame = FrameImageOf(frameImage);
-  if (frame == nullptr || !frameSurface.HasDC()) return;
-  platform::DrawContext& dc = *frameSurface.dc;
+  if (frame == nullptr || !FrameSurface().HasDC()) return;
+  platform::DrawContext& dc = *FrameSurface().dc;
   const platform::Bitmap* source = frame->surface.SelectedBitmap().get();
   const std::int32_t b = frame->kind == 1 ? 128 : 64;
   const std::int32_t w = windowRect.right, h = windowRect.bottom;
@@ -226,19 +254,21 @@ void FrameWnd::PaintTiledBorder() {
 }
 
 void FrameWnd::SetFace(const DibSurface* source, std::int32_t newFrameImage) {
+  // The surfaces as set-up painted them, before the skin changes.
+  OwnSurfaces();
   frameImage = newFrameImage >= 0 && newFrameImage < kWindowFrameImageCount ? newFrameImage : Unset;
   MakeSurfaces(false);
-  if (faceSurface.HasDC()) {
+  if (FaceSurface().HasDC()) {
     if (source != nullptr && source->HasDC()) {
-      faceSurface.dc->StretchBlt(0, 0, faceRect.right, faceRect.bottom,
-                                 source->SelectedBitmap().get(), 0, 0, source->bitmap.width,
-                                 source->bitmap.height);
+      FaceSurface().dc->StretchBlt(0, 0, faceRect.right, faceRect.bottom,
+                                   source->SelectedBitmap().get(), 0, 0, source->bitmap.width,
+                                   source->bitmap.height);
     } else {
       PaintFaceBackground();
     }
   }
-  if (frameKind == kTiled && HasSkinImage() && frameSurface.HasDC()) {
-    platform::DrawContext& dc = *frameSurface.dc;
+  if (frameKind == kTiled && HasSkinImage() && FrameSurface().HasDC()) {
+    platform::DrawContext& dc = *FrameSurface().dc;
     const std::int32_t w = windowRect.right, h = windowRect.bottom;
     FillRectColor(kWindowKeyColour, dc, {0, 0, w, 32});
     FillRectColor(kWindowKeyColour, dc, {0, h - 32, w, h});
@@ -251,8 +281,8 @@ void FrameWnd::SetFace(const DibSurface* source, std::int32_t newFrameImage) {
 }
 
 void FrameWnd::PaintScrollBar(bool thumbSunken) {
-  if (!scrollable || !frameSurface.HasDC()) return;
-  platform::DrawContext& dc = *frameSurface.dc;
+  if (!scrollable || !FrameSurface().HasDC()) return;
+  platform::DrawContext& dc = *FrameSurface().dc;
   FillRectColor(kWindowKeyColour, dc, trackRect);
   dc.DrawEdge(ToPlatformRect(trackRect), platform::EdgeKind::Etched);
   dc.DrawEdge(ToPlatformRect(thumbRect),
@@ -262,40 +292,40 @@ void FrameWnd::PaintScrollBar(bool thumbSunken) {
 }
 
 void FrameWnd::PaintCloseBox() {
-  if (!hasCloseBox || !frameSurface.HasDC()) return;
-  frameSurface.dc->DrawFrameControl(ToPlatformRect(closeBoxRect), platform::FrameControl::Close,
-                                    false);
+  if (!hasCloseBox || !FrameSurface().HasDC()) return;
+  FrameSurface().dc->DrawFrameControl(ToPlatformRect(closeBoxRect), platform::FrameControl::Close,
+                                      false);
 }
 
 void FrameWnd::Redraw(std::int32_t revealCount, bool raise, const IntRect* revealRects,
                       const std::int32_t* revealEdges) {
-  if (frameKind != kContentOnly && frameSurface.HasDC() && contentSurface.HasDC()) {
-    frameSurface.dc->BitBlt(contentRect.left, contentRect.top, Width(contentRect),
-                            Height(contentRect), contentSurface.SelectedBitmap().get(), 0,
-                            ScrollOffset());
+  if (frameKind != kContentOnly && FrameSurface().HasDC() && ContentSurface().HasDC()) {
+    FrameSurface().dc->BitBlt(contentRect.left, contentRect.top, Width(contentRect),
+                              Height(contentRect), ContentSurface().SelectedBitmap().get(), 0,
+                              ScrollOffset());
     PaintCloseBox();
   }
   if (raise) Raise();
   if (image == nullptr) return;
   if (revealCount > 0) {
-    UploadDibToTextureFaded(revealRects, faceAlpha, frameSurface, faceSurface.bitmap, revealCount,
-                            revealEdges, image, windowRect);
+    UploadDibToTextureFaded(revealRects, faceAlpha, FrameSurface(), FaceSurface().bitmap,
+                            revealCount, revealEdges, image, windowRect);
     return;
   }
   switch (frameKind) {
     case kWide:
     case kWideShaded:
-      UploadMaskedDibToTextureShaded(faceSurface.bitmap, innerRect, frameSurface, image, windowRect,
-                                     faceAlpha, frameKind == kWideShaded);
+      UploadMaskedDibToTextureShaded(FaceSurface().bitmap, innerRect, FrameSurface(), image,
+                                     windowRect, faceAlpha, frameKind == kWideShaded);
       break;
     case kContentOnly: {
       const IntRect shown{0, 0, std::min(windowRect.right, contentSizeRect.right),
                           std::min(windowRect.bottom, contentSizeRect.bottom)};
-      UploadDibToTexture(contentSurface, image, shown, kAlphaModeAdd, faceAlpha);
+      UploadDibToTexture(ContentSurface(), image, shown, kAlphaModeAdd, faceAlpha);
       break;
     }
     default:
-      UploadMaskedDibToTexture(windowRect, frameSurface, faceSurface.bitmap, image, faceAlpha);
+      UploadMaskedDibToTexture(windowRect, FrameSurface(), FaceSurface().bitmap, image, faceAlpha);
       break;
   }
 }
@@ -303,10 +333,10 @@ void FrameWnd::Redraw(std::int32_t revealCount, bool raise, const IntRect* revea
 void FrameWnd::UploadFrame() {
   if (image == nullptr) return;
   if (frameKind == kWide || frameKind == kWideShaded)
-    UploadMaskedDibToTextureShaded(faceSurface.bitmap, innerRect, frameSurface, image, windowRect,
-                                   faceAlpha, frameKind == kWideShaded);
+    UploadMaskedDibToTextureShaded(FaceSurface().bitmap, innerRect, FrameSurface(), image,
+                                   windowRect, faceAlpha, frameKind == kWideShaded);
   else
-    UploadMaskedDibToTexture(windowRect, frameSurface, faceSurface.bitmap, image, faceAlpha);
+    UploadMaskedDibToTexture(windowRect, FrameSurface(), FaceSurface().bitmap, image, faceAlpha);
 }
 
 void FrameWnd::DrawButton(const IntRect& r, platform::DrawContext& dc, std::string_view caption) {
@@ -314,8 +344,8 @@ void FrameWnd::DrawButton(const IntRect& r, platform::DrawContext& dc, std::stri
   if (face != nullptr) {
     dc.TransparentBlt(r.left, r.top, Width(r), Height(r), face->surface.SelectedBitmap().get(), 0,
                       0, face->surface.bitmap.width, face->surface.bitmap.height, kWindowKeyColour);
-  } else if (faceSurface.HasDC()) {
-    dc.BitBlt(r.left, r.top, Width(r), Height(r), faceSurface.SelectedBitmap().get(), 0, 0);
+  } else if (FaceSurface().HasDC()) {
+    dc.BitBlt(r.left, r.top, Width(r), Height(r), FaceSurface().SelectedBitmap().get(), 0, 0);
   }
   platform::TextFormat format;
   format.horizontal = platform::HAlign::Center;

@@ -111,7 +111,7 @@ std::int32_t FrameWnd::OnMouseDown(bool left, std::int32_t x, std::int32_t y) {
 
   if (left && hasCloseBox && PtInRectXY(closeBoxRect, wx, wy)) {
     closeBoxHeld = true;
-    Invert(frameSurface, closeBoxRect);
+    Invert(FrameSurface(), closeBoxRect);
     UploadFrame();
     return MouseResult::Capture;
   }
@@ -125,7 +125,7 @@ std::int32_t FrameWnd::OnMouseDown(bool left, std::int32_t x, std::int32_t y) {
     if (PtInRectXY(upArrowRect, wx, wy) || PtInRectXY(downArrowRect, wx, wy)) {
       const bool up = PtInRectXY(upArrowRect, wx, wy);
       (up ? upArrowHeld : downArrowHeld) = true;
-      Invert(frameSurface, up ? upArrowRect : downArrowRect);
+      Invert(FrameSurface(), up ? upArrowRect : downArrowRect);
       UploadFrame();
       return MouseResult::Capture;
     }
@@ -157,11 +157,11 @@ std::int32_t FrameWnd::OnMouseUp(std::int32_t x, std::int32_t y) {
   bool closed = false;
   bool changed = false;
   if (closeBoxHeld) {
-    Invert(frameSurface, closeBoxRect);
+    Invert(FrameSurface(), closeBoxRect);
     changed = true;
   }
   if (upArrowHeld || downArrowHeld) {
-    Invert(frameSurface, upArrowHeld ? upArrowRect : downArrowRect);
+    Invert(FrameSurface(), upArrowHeld ? upArrowRect : downArrowRect);
     changed = true;
   }
   if (thumbGrab.y != Unset) {

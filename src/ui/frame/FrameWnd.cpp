@@ -26,9 +26,9 @@ std::int32_t FrameIndexOrUnset(std::int32_t index) {
 FrameWnd::FrameWnd() = default;
 
 FrameWnd::~FrameWnd() {
-  frameSurface.Release();
-  contentSurface.Release();
-  faceSurface.Release();
+  FrameSurface().Release();
+  ContentSurface().Release();
+  FaceSurface().Release();
 }
 
 bool ReadSkinList(const std::string& skinName, std::int32_t& frameImage, std::int32_t& buttonImage,
@@ -66,7 +66,8 @@ void FrameWnd::Setup(std::int32_t kind, std::int32_t image, std::int32_t content
   thumbGrab = {Unset, Unset};
   SetLayout(width, std::max(contentWidth, width), std::max(contentHeight, visibleHeight),
             visibleHeight, headerHeight, true);
-  Redraw(0, false);
+  // The first upload comes with the surfaces, when the window first needs
+  // them.
 }
 
 void FrameWnd::Attach(GameWindow* newOwner, WindowList* newPlayer) {

@@ -8,7 +8,10 @@
 // frame holds the colour key (red 0, green 0, blue 1) the face shows through.
 //
 // Every window is one long-lived object: Setup once at start-up, Attach on
-// every change of screen, Open and Close as often as needed. The base owns
+// every change of screen, Open and Close as often as needed. Most windows of
+// the table are never opened in a game, so set-up only lays a window out:
+// its surfaces are made and painted the first time anything asks for one,
+// and until then the window holds no pixels at all. The base owns
 // the generic mouse behaviour (close box, scroll bar, wheel, dragging) and
 // hands the rest to the hooks OnPress, OnClick, OnHover and OnLeave.
 //
@@ -185,11 +188,19 @@ class FrameWnd : public FrontView, public Actionable, public NoDeletedObject {
   IntRect innerRect;
   IntRect contentRect;
   IntRect windowRect;
-  DibSurface frameSurface;
   IntRect contentSizeRect;
-  DibSurface contentSurface;
   IntRect faceRect;
-  DibSurface faceSurface;
+
+  // The surfaces; asking for any of them makes all three when they are
+  // still owed, so that nothing is ever drawn or read outside a surface.
+  DibSurface& FrameSurface() { return OwnSurfaces().frame; }
+  DibSurface& ContentSurface() { return OwnSurfaces().content; }
+  DibSurface& FaceSurface() { return OwnSurfaces().face; }
+  const DibSurface& FrameSurface() const { return OwnSurfaces().frame; }
+  const DibSurface& ContentSurface() const { return OwnSurfaces().content; }
+  const DibSurface& FaceSurface() const { return OwnSurfaces().face; }
+  // Whether the window was laid out but has not made its surfaces yet.
+  bool SurfacesOwed() const { return surfacesOwed_; }
 
  protected:
   // Repaints the track (colour key, etched) and the thumb (raised or sunken).
@@ -201,11 +212,25 @@ class FrameWnd : public FrontView, public Actionable, public NoDeletedObject {
   void RestoreZ(std::int32_t previous);
 
  private:
+  struct Surfaces {
+    DibSurface frame;
+    DibSurface content;
+    DibSurface face;
+  };
+  Surfaces& OwnSurfaces() const;
+  // Makes and paints the surfaces a layout left owed: what set-up would
+  // have drawn and uploaded.
+  void MakeOwedSurfaces();
+  void MakeTexture(bool force);
   void MakeSurfaces(bool force);
   void PaintFrame();
   void PaintTiledBorder();
   void PaintFaceBackground();
   bool MoveThumbTo(std::int32_t top);
+
+  // Mutable: a const look at a surface makes it when owed.
+  mutable Surfaces surfaces_;
+  mutable bool surfacesOwed_ = false;
 };
 
 // Looks for the skin list "_" + skin name in the context; true when found.

@@ -59,9 +59,9 @@ bool PictureWnd::LoadPicture(const std::string& name) {
   const std::int32_t w = std::min(picture->bitmap.width, kMaxSide);
   const std::int32_t h = std::min(picture->bitmap.height, kMaxSide);
   Resize(w, w, h, h);
-  if (!contentSurface.HasDC() || contentSurface.bitmap.bits == nullptr) return true;
+  if (!ContentSurface().HasDC() || ContentSurface().bitmap.bits == nullptr) return true;
   talk::ClearContent(*this);
-  const BitmapDescription& to = contentSurface.bitmap;
+  const BitmapDescription& to = ContentSurface().bitmap;
   const BitmapDescription& from = picture->bitmap;
   const std::int32_t rowWidth = std::min({w, to.width, from.width});
   const std::int32_t rows = std::min({h, to.height, from.height});

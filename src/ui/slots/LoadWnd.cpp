@@ -40,8 +40,8 @@ SlotListWnd& LoadWnd::Other() {
 
 void LoadWnd::RefreshRows() {
   ClearRows();
-  if (contentSurface.dc == nullptr) return;
-  platform::DrawContext& dc = *contentSurface.dc;
+  if (ContentSurface().dc == nullptr) return;
+  platform::DrawContext& dc = *ContentSurface().dc;
   const GameData* data = CurrentGameData();
   for (std::int32_t i = 0; i < kRows; ++i) {
     const std::optional<SlotHeader> header =

@@ -27,7 +27,7 @@ void SaveWnd::Attach(GameWindow* newOwner, WindowList* newPlayer) {
   fileNames.Clear();
   for (std::int32_t i = 0; i < kRows; ++i)
     fileNames.Set(static_cast<std::size_t>(i), SlotFileName(i));
-  if (contentSurface.dc != nullptr) contentSurface.dc->SetTextColour(ColorWhite);
+  if (ContentSurface().dc != nullptr) ContentSurface().dc->SetTextColour(ColorWhite);
 }
 
 SlotListWnd& SaveWnd::Other() {
@@ -37,8 +37,8 @@ SlotListWnd& SaveWnd::Other() {
 void SaveWnd::RefreshRows(bool onlyWhenOpen) {
   if (onlyWhenOpen && !IsOpen(true)) return;
   ClearRows();
-  if (contentSurface.dc == nullptr) return;
-  platform::DrawContext& dc = *contentSurface.dc;
+  if (ContentSurface().dc == nullptr) return;
+  platform::DrawContext& dc = *ContentSurface().dc;
   FrameRow(0);
   DrawRowCaption(0, "auto save", ColorWhite);
   const GameData* data = CurrentGameData();

@@ -32,17 +32,17 @@ void SlotListWnd::AttachSlots(GameWindow* newOwner, WindowList* newPlayer,
   FrameWnd::Attach(newOwner, newPlayer);
   pressedRow = Unset;
   for (std::int32_t i = 0; i < kRows; ++i) rowRects[static_cast<std::size_t>(i)] = RowRect(i);
-  if (frameSurface.dc != nullptr) {
-    platform::DrawContext& dc = *frameSurface.dc;
+  if (FrameSurface().dc != nullptr) {
+    platform::DrawContext& dc = *FrameSurface().dc;
     dc.SelectFont(GetUiFont(UiFont::Bold16));
     dc.SetTextColour(ColorBlue);
     dc.SetBackgroundMode(platform::BackgroundMode::Transparent);
     DrawTextLine(dc, title, {innerRect.left, innerRect.top, innerRect.right, innerRect.top + 30},
                  ColorBlue, platform::HAlign::Center);
   }
-  if (contentSurface.dc != nullptr) {
-    contentSurface.dc->SelectFont(GetUiFont(UiFont::Normal12));
-    contentSurface.dc->SetBackgroundMode(platform::BackgroundMode::Transparent);
+  if (ContentSurface().dc != nullptr) {
+    ContentSurface().dc->SelectFont(GetUiFont(UiFont::Normal12));
+    ContentSurface().dc->SetBackgroundMode(platform::BackgroundMode::Transparent);
   }
 }
 
@@ -77,9 +77,9 @@ std::int32_t SlotListWnd::OnPress(bool left, std::int32_t x, std::int32_t y) {
   if (row == Unset) return MouseResult::NotHandled;
   if (!left) return MouseResult::Handled;
   pressedRow = row;
-  if (contentSurface.dc != nullptr) {
-    contentSurface.dc->DrawEdge(ToPlatformRect(rowRects[static_cast<std::size_t>(row)]),
-                                platform::EdgeKind::Bump);
+  if (ContentSurface().dc != nullptr) {
+    ContentSurface().dc->DrawEdge(ToPlatformRect(rowRects[static_cast<std::size_t>(row)]),
+                                  platform::EdgeKind::Bump);
   }
   Redraw(0, false);
   return MouseResult::Capture;
@@ -90,8 +90,8 @@ std::int32_t SlotListWnd::OnClick(std::int32_t x, std::int32_t y) {
   const std::int32_t row = pressedRow;
   pressedRow = Unset;
   const IntRect& r = rowRects[static_cast<std::size_t>(row)];
-  if (contentSurface.dc != nullptr)
-    contentSurface.dc->DrawEdge(ToPlatformRect(r), platform::EdgeKind::Raised);
+  if (ContentSurface().dc != nullptr)
+    ContentSurface().dc->DrawEdge(ToPlatformRect(r), platform::EdgeKind::Raised);
   Redraw(0, false);
   const IntPoint release = ScreenToContent(x, y);
   if (PtInRectXY(r, release.x, release.y)) ActOnRow(row);
@@ -108,20 +108,20 @@ void SlotListWnd::ClearRows() {
 }
 
 void SlotListWnd::ClearRow(std::int32_t row) {
-  if (contentSurface.dc == nullptr) return;
-  contentSurface.dc->FillRect(ToPlatformRect(rowRects[static_cast<std::size_t>(row)]),
-                              kWindowKeyColour);
+  if (ContentSurface().dc == nullptr) return;
+  ContentSurface().dc->FillRect(ToPlatformRect(rowRects[static_cast<std::size_t>(row)]),
+                                kWindowKeyColour);
 }
 
 void SlotListWnd::FrameRow(std::int32_t row) {
-  if (contentSurface.dc == nullptr) return;
-  contentSurface.dc->FrameRect(ToPlatformRect(rowRects[static_cast<std::size_t>(row)]),
-                               kLabelFrame);
+  if (ContentSurface().dc == nullptr) return;
+  ContentSurface().dc->FrameRect(ToPlatformRect(rowRects[static_cast<std::size_t>(row)]),
+                                 kLabelFrame);
 }
 
 void SlotListWnd::DrawPresentRow(std::int32_t row, const SlotRowText& text) {
-  if (contentSurface.dc == nullptr) return;
-  platform::DrawContext& dc = *contentSurface.dc;
+  if (ContentSurface().dc == nullptr) return;
+  platform::DrawContext& dc = *ContentSurface().dc;
   const IntRect& r = rowRects[static_cast<std::size_t>(row)];
   DrawButton(r, dc, {});
   const IntRect inner{r.left + 8, r.top, r.right - 8, r.bottom};
@@ -137,8 +137,8 @@ void SlotListWnd::ShowDamaged(std::int32_t row) {
 }
 
 void SlotListWnd::DrawRowCaption(std::int32_t row, const std::string& text, std::uint32_t colour) {
-  if (contentSurface.dc == nullptr) return;
-  platform::DrawContext& dc = *contentSurface.dc;
+  if (ContentSurface().dc == nullptr) return;
+  platform::DrawContext& dc = *ContentSurface().dc;
   const std::uint32_t before = dc.TextColour();
   DrawTextLine(dc, text, rowRects[static_cast<std::size_t>(row)], colour, platform::HAlign::Center);
   dc.SetTextColour(before);

@@ -38,7 +38,7 @@ void HelpWnd::DrawSpotInfo(SpotData& spot) {
   const std::int32_t height =
       std::min(static_cast<std::int32_t>(leaders.size()) * rowHeight + kGarrisonTop, kMaxHeight);
   Resize(kSpotWidth, kSpotWidth, height, height);
-  if (contentSurface.dc == nullptr) return;
+  if (ContentSurface().dc == nullptr) return;
   talk::ClearContent(*this);
   if (data == nullptr) return;
   DrawSpotTitle(spot, *data);
@@ -46,7 +46,7 @@ void HelpWnd::DrawSpotInfo(SpotData& spot) {
 }
 
 void HelpWnd::DrawSpotTitle(SpotData& spot, GameData& data) {
-  platform::DrawContext& dc = *contentSurface.dc;
+  platform::DrawContext& dc = *ContentSurface().dc;
   PowerData* owner = spot.GetPower();
   const std::string ownerName = owner != nullptr ? owner->GetName() : std::string();
   dc.SelectFont(GetUiFont(UiFont::Normal14));
@@ -84,7 +84,7 @@ void HelpWnd::DrawGarrison(SpotData& spot, GameData& data, std::int32_t rowHeigh
   if (spot.GetPower() == nullptr || spot.GetPower() != data.playerPower) {
     std::stable_sort(leaders.begin(), leaders.end(), CompareUnitsByRank);
   }
-  platform::DrawContext& dc = *contentSurface.dc;
+  platform::DrawContext& dc = *ContentSurface().dc;
   const std::int32_t rows = std::min(static_cast<std::int32_t>(leaders.size()), spot.capacity);
   for (std::int32_t i = 0; i < rows; ++i) {
     UnitData* leader = leaders[static_cast<std::size_t>(i)];

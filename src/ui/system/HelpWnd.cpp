@@ -25,8 +25,8 @@ void HelpWnd::Setup() {
 void HelpWnd::Attach(GameWindow* newOwner, WindowList* newPlayer) {
   FrameWnd::Attach(newOwner, newPlayer);
   layer = 20;
-  if (contentSurface.dc != nullptr) {
-    contentSurface.dc->SetBackgroundMode(platform::BackgroundMode::Transparent);
+  if (ContentSurface().dc != nullptr) {
+    ContentSurface().dc->SetBackgroundMode(platform::BackgroundMode::Transparent);
   }
 }
 
@@ -47,9 +47,9 @@ void HelpWnd::Show() {
 }
 
 void HelpWnd::LayoutText(const std::string& text) {
-  if (contentSurface.dc == nullptr) return;
-  contentSurface.dc->SelectFont(GetUiFont(UiFont::Normal14));
-  contentSurface.dc->SetTextColour(ColorWhite);
+  if (ContentSurface().dc == nullptr) return;
+  ContentSurface().dc->SelectFont(GetUiFont(UiFont::Normal14));
+  ContentSurface().dc->SetTextColour(ColorWhite);
   const IntRect extent = MeasureText(text, kTextWidth, kLinePitch);
   const std::int32_t width = extent.right + 16;
   const std::int32_t height = std::min(extent.bottom + 16, kMaxHeight);

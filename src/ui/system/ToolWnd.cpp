@@ -78,12 +78,12 @@ void ToolWnd::Attach(GameWindow* newOwner, WindowList* newPlayer) {
     // Without full-body details there is no portrait effect to tune.
     portraitLabel = portraitTrack = items[kPortraitKnob] = {};
   }
-  if (contentSurface.dc != nullptr) {
-    contentSurface.dc->SelectFont(GetUiFont(UiFont::Normal12));
-    contentSurface.dc->SetBackgroundMode(platform::BackgroundMode::Transparent);
+  if (ContentSurface().dc != nullptr) {
+    ContentSurface().dc->SelectFont(GetUiFont(UiFont::Normal12));
+    ContentSurface().dc->SetBackgroundMode(platform::BackgroundMode::Transparent);
   }
-  if (frameSurface.dc != nullptr) {
-    platform::DrawContext& dc = *frameSurface.dc;
+  if (FrameSurface().dc != nullptr) {
+    platform::DrawContext& dc = *FrameSurface().dc;
     dc.SelectFont(GetUiFont(UiFont::Normal12));
     dc.SetBackgroundMode(platform::BackgroundMode::Transparent);
     DrawTextLine(dc, Sjis("機能ウィンドウ"),
@@ -109,7 +109,7 @@ std::int32_t ToolWnd::Close(bool animate) {
 }
 
 void ToolWnd::DrawToggle(std::int32_t item, bool chosen) {
-  platform::DrawContext& dc = *contentSurface.dc;
+  platform::DrawContext& dc = *ContentSurface().dc;
   const IntRect& r = items[static_cast<std::size_t>(item)];
   const std::string& text = Sjis(kItemTexts[item]);
   if (chosen) {
@@ -122,7 +122,7 @@ void ToolWnd::DrawToggle(std::int32_t item, bool chosen) {
 }
 
 void ToolWnd::DrawCommand(std::int32_t item, bool active) {
-  platform::DrawContext& dc = *contentSurface.dc;
+  platform::DrawContext& dc = *ContentSurface().dc;
   const IntRect& r = items[static_cast<std::size_t>(item)];
   const std::string& text = Sjis(kItemTexts[item]);
   if (active) {
@@ -136,7 +136,7 @@ void ToolWnd::DrawCommand(std::int32_t item, bool active) {
 
 void ToolWnd::DrawVolumeSlider(const char* label, const IntRect& labelRect, const IntRect& track,
                                std::int32_t knob, std::int32_t dragX, double level) {
-  platform::DrawContext& dc = *contentSurface.dc;
+  platform::DrawContext& dc = *ContentSurface().dc;
   DrawTextLine(dc, Sjis(label), labelRect, ColorBlue, platform::HAlign::Left);
   dc.DrawEdge(ToPlatformRect(track), platform::EdgeKind::Etched);
   const std::int32_t width = Width(track);
@@ -149,7 +149,7 @@ void ToolWnd::DrawVolumeSlider(const char* label, const IntRect& labelRect, cons
 }
 
 void ToolWnd::DrawPortraitSlider() {
-  platform::DrawContext& dc = *contentSurface.dc;
+  platform::DrawContext& dc = *ContentSurface().dc;
   const IntRect& track = portraitTrack;
   DrawTextLine(dc, Sjis("立ち絵の演出量"), portraitLabel, ColorBlue, platform::HAlign::Left);
   dc.DrawEdge(ToPlatformRect(track), platform::EdgeKind::Etched);
@@ -169,7 +169,7 @@ void ToolWnd::DrawPortraitSlider() {
 
 void ToolWnd::Refresh(bool redraw) {
   if (redraw && !IsOpen(true)) return;
-  if (contentSurface.dc == nullptr) return;
+  if (ContentSurface().dc == nullptr) return;
   talk::ClearContent(*this);
   DrawToggle(kWatchOwn, watchOwnBattles);
   DrawToggle(kAskOwn, !watchOwnBattles);
@@ -228,9 +228,9 @@ std::int32_t ToolWnd::OnPress(bool left, std::int32_t x, std::int32_t y) {
     default:
       if (SystemLinks().PlayMode() != 1) return MouseResult::Handled;
       pressedItem = item;
-      if (contentSurface.dc != nullptr) {
-        contentSurface.dc->DrawEdge(ToPlatformRect(items[static_cast<std::size_t>(item)]),
-                                    platform::EdgeKind::Bump);
+      if (ContentSurface().dc != nullptr) {
+        ContentSurface().dc->DrawEdge(ToPlatformRect(items[static_cast<std::size_t>(item)]),
+                                      platform::EdgeKind::Bump);
       }
       Redraw(0, false);
       return MouseResult::Capture;
@@ -266,8 +266,8 @@ std::int32_t ToolWnd::OnClick(std::int32_t x, std::int32_t y) {
   const std::int32_t item = pressedItem;
   pressedItem = Unset;
   const IntRect r = items[static_cast<std::size_t>(item)];
-  if (contentSurface.dc != nullptr)
-    contentSurface.dc->DrawEdge(ToPlatformRect(r), platform::EdgeKind::Raised);
+  if (ContentSurface().dc != nullptr)
+    ContentSurface().dc->DrawEdge(ToPlatformRect(r), platform::EdgeKind::Raised);
   Redraw(0, false);
   const IntPoint release = ScreenToContent(x, y);
   if (!IsKnob(item) && !PtInRectXY(r, release.x, release.y)) return MouseResult::Handled;

@@ -57,13 +57,13 @@ void ChoiceWnd::Decide() {
 }
 
 void ChoiceWnd::PaintOption(std::int32_t index, bool down) {
-  if (!contentSurface.HasDC()) return;
+  if (!ContentSurface().HasDC()) return;
   std::string caption = optionTexts[static_cast<std::size_t>(index)];
   if (GameData* data = CurrentGameData()) ExpandNameRefs(caption, *data);
   talk::SelectText(*this, UiFont::Normal14, ColorWhite);
   const IntRect& r = optionRects[static_cast<std::size_t>(index)];
-  DrawButton(r, *contentSurface.dc, caption);
-  if (down) contentSurface.dc->DrawEdge(ToPlatformRect(r), platform::EdgeKind::Bump);
+  DrawButton(r, *ContentSurface().dc, caption);
+  if (down) ContentSurface().dc->DrawEdge(ToPlatformRect(r), platform::EdgeKind::Bump);
 }
 
 std::int32_t ChoiceWnd::OptionAt(std::int32_t x, std::int32_t y) {

@@ -217,7 +217,7 @@ void DialogWnd::LayOutNotice(const DialogRequest& request) {
   const IntRect textRect =
       left != nullptr ? IntRect{116, 20, r + 12, b + 12} : IntRect{12, 12, r + 12, b + 12};
   DrawWrappedText(request.text, textRect, kNoticeLineHeight, true, true);
-  platform::DrawContext& dc = *contentSurface.dc;
+  platform::DrawContext& dc = *ContentSurface().dc;
   const auto drawFace = [&](const platform::BitmapPtr& face, const IntRect& box) {
     const IntRect drawn = DrawFace(face, dc, false, box.left, box.top, box.right, box.bottom);
     if (drawn.right > drawn.left)
@@ -319,8 +319,8 @@ std::int32_t DialogWnd::ButtonAt(std::int32_t x, std::int32_t y) {
 }
 
 void DialogWnd::PaintButton(std::int32_t index, bool down) {
-  if (!contentSurface.HasDC()) return;
-  platform::DrawContext& dc = *contentSurface.dc;
+  if (!ContentSurface().HasDC()) return;
+  platform::DrawContext& dc = *ContentSurface().dc;
   talk::SelectText(*this, UiFont::Normal14, ColorWhite);
   DrawButton(buttons[index], dc, CaptionOf(currentKind, index));
   if (down) dc.DrawEdge(ToPlatformRect(buttons[index]), platform::EdgeKind::Bump);

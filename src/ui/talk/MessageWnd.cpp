@@ -166,10 +166,10 @@ void MessageWnd::DrawPage(bool checkOpen) {
   if (hasFace) textRect.right -= 120;
   textRect = {textRect.left + 24, textRect.top + 32, textRect.right - 24, textRect.bottom - 32};
   DrawLines(textRect, PartEnd(std::min(currentPart, lastPart)));
-  if (hasFace && contentSurface.HasDC()) {
+  if (hasFace && ContentSurface().HasDC()) {
     if (platform::BitmapPtr bitmap = FindTalkFace(faceName, data)) {
       const IntRect box = FaceBox();
-      platform::DrawContext& dc = *contentSurface.dc;
+      platform::DrawContext& dc = *ContentSurface().dc;
       const IntRect drawn = DrawFace(bitmap, dc, false, box.left, box.top, box.right, box.bottom);
       if (drawn.right > drawn.left)
         dc.DrawEdge(
@@ -181,8 +181,8 @@ void MessageWnd::DrawPage(bool checkOpen) {
 
 void MessageWnd::DrawLines(const IntRect& textRect, std::int32_t end) {
   lineCount = 0;
-  if (!contentSurface.HasDC()) return;
-  platform::DrawContext& dc = *contentSurface.dc;
+  if (!ContentSurface().HasDC()) return;
+  platform::DrawContext& dc = *ContentSurface().dc;
   const std::size_t stop =
       end < 0 ? text.size() : std::min(text.size(), static_cast<std::size_t>(end));
   const std::int32_t wrapWidth = textRect.right - textRect.left - 24;

@@ -45,16 +45,16 @@ void NameLabelWnd::DrawLabel(const std::string& name) {
   if (shown.empty() && help.empty()) shown = name;
 
   talk::SelectText(*this, UiFont::Bold16, nameColour);
-  if (!contentSurface.HasDC()) return;
+  if (!ContentSurface().HasDC()) return;
   const auto widthOf = [this](const std::string& t) {
-    return contentSurface.dc->MeasureText(t).width;
+    return ContentSurface().dc->MeasureText(t).width;
   };
   const std::int32_t width =
       std::min(help.empty() ? widthOf(shown) + 64 : widthOf(shown) + widthOf(help) + 80, kMaxWidth);
   Resize(width, width, kHeight, kHeight);
   talk::ClearContent(*this);
   talk::SelectText(*this, UiFont::Bold16, nameColour);
-  platform::DrawContext& dc = *contentSurface.dc;
+  platform::DrawContext& dc = *ContentSurface().dc;
   const platform::Rect textRect{32, 0, width - 32, kHeight};
   platform::TextFormat format;
   format.vertical = platform::VAlign::Center;

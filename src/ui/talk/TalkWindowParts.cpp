@@ -27,8 +27,8 @@ void ReleaseLock(const FrameWnd& window, const std::string& name) {
 
 void SelectText(FrameWnd& window, const std::shared_ptr<platform::Font>& font,
                 std::uint32_t colour) {
-  if (!window.contentSurface.HasDC()) return;
-  platform::DrawContext& dc = *window.contentSurface.dc;
+  if (!window.ContentSurface().HasDC()) return;
+  platform::DrawContext& dc = *window.ContentSurface().dc;
   if (font != nullptr) dc.SelectFont(font);
   dc.SetTextColour(colour);
   dc.SetBackgroundMode(platform::BackgroundMode::Transparent);
@@ -39,9 +39,10 @@ void SelectText(FrameWnd& window, UiFont font, std::uint32_t colour) {
 }
 
 void ClearContent(FrameWnd& window) {
-  if (!window.contentSurface.HasDC()) return;
-  FillRectColor(kWindowKeyColour, *window.contentSurface.dc,
-                {0, 0, window.contentSurface.bitmap.width, window.contentSurface.bitmap.height});
+  if (!window.ContentSurface().HasDC()) return;
+  FillRectColor(
+      kWindowKeyColour, *window.ContentSurface().dc,
+      {0, 0, window.ContentSurface().bitmap.width, window.ContentSurface().bitmap.height});
 }
 
 void PlaceWindow(FrameWnd& window, std::int32_t left, std::int32_t top) {

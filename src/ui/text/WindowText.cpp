@@ -7,12 +7,13 @@
 
 IntRect FrameWnd::MeasureText(std::string_view text, std::int32_t maxWidth,
                               std::int32_t lineHeight) {
-  if (!contentSurface.HasDC()) return {};
-  return MeasureWrappedText(*contentSurface.dc, text, maxWidth, lineHeight);
+  if (!ContentSurface().HasDC()) return {};
+  return MeasureWrappedText(*ContentSurface().dc, text, maxWidth, lineHeight);
 }
 
 std::int32_t FrameWnd::DrawWrappedText(std::string_view text, const IntRect& rect,
                                        std::int32_t lineHeight, bool centred, bool clip) {
-  if (!contentSurface.HasDC()) return 0;
-  return DrawWrappedTextIn(*contentSurface.dc, text, rect, lineHeight, centred, clip, ColorYellow);
+  if (!ContentSurface().HasDC()) return 0;
+  return DrawWrappedTextIn(*ContentSurface().dc, text, rect, lineHeight, centred, clip,
+                           ColorYellow);
 }

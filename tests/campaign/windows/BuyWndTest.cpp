@@ -258,7 +258,7 @@ TEST_F(BuyWndTest, FourHundredCellsAtMost) {
   shop_.Open(unit_, std::nullopt);
   EXPECT_EQ(shop_.cellCount, BuyWnd::kCellCapacity);
   EXPECT_EQ(shop_.ContentHeight(), 200 * BuyWnd::kCellHeight);
-  EXPECT_GE(shop_.contentSurface.bitmap.height, 200 * BuyWnd::kCellHeight);
+  EXPECT_GE(shop_.ContentSurface().bitmap.height, 200 * BuyWnd::kCellHeight);
 }
 
 }  // namespace

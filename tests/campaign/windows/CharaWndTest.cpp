@@ -121,8 +121,8 @@ spot big {
   EXPECT_EQ(roster.cellCount, 24 * 60);
   const IntRect last = roster.CellRect(roster.cellCount - 1);
   EXPECT_EQ(last.right, 24 + 20 * 60);
-  EXPECT_LE(last.right, roster.contentSurface.bitmap.width);
-  EXPECT_LE(last.bottom, roster.contentSurface.bitmap.height);
+  EXPECT_LE(last.right, roster.ContentSurface().bitmap.width);
+  EXPECT_LE(last.bottom, roster.ContentSurface().bitmap.height);
   EXPECT_NE(roster.cellUnits.back(), nullptr);
 }
 

@@ -190,7 +190,7 @@ TEST_F(DiploWndTest, SeventyRowsGrowTheSurface) {
   diplo_.Refresh(false);
   EXPECT_EQ(diplo_.rowCount, 70);
   EXPECT_EQ(diplo_.ContentHeight(), 32 * 70 + 16);
-  EXPECT_GE(diplo_.contentSurface.bitmap.height, 32 * 70 + 16);
+  EXPECT_GE(diplo_.ContentSurface().bitmap.height, 32 * 70 + 16);
 }
 
 TEST(PowerSortKeysTest, TextKeysOrderNamesByTheirFirstBytes) {

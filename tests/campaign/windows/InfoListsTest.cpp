@@ -219,11 +219,11 @@ TEST_F(InfoListsTest, ManyPowersShowAtMost99Rows) {
   EXPECT_EQ(powers_->rowCount, 99);
   EXPECT_EQ(powers_->ContentHeight(), 24 * 120 + 16);
   // Taller than the 1500 px set up: the surface grows, the rows scroll.
-  EXPECT_GE(powers_->contentSurface.bitmap.height, 24 * 120 + 16);
+  EXPECT_GE(powers_->ContentSurface().bitmap.height, 24 * 120 + 16);
   EXPECT_TRUE(powers_->scrollable);
   links_.playMode = 5;  // the compact form of the power choice
   powers_->Open(true);
-  EXPECT_GE(powers_->contentSurface.bitmap.height, 32 * 120 + 16);
+  EXPECT_GE(powers_->ContentSurface().bitmap.height, 32 * 120 + 16);
   EXPECT_EQ(powers_->rowRects[98], (IntRect{0, 98 * 32, 200, 99 * 32}));
   EXPECT_NE(powers_->rowPowers[98], nullptr);
   EXPECT_EQ(powers_->rowPowers[99], nullptr);

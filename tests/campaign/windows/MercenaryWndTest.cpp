@@ -455,7 +455,7 @@ TEST_F(MercenaryWndTest, AHundredRowsAtMostOnAContentThatGrows) {
   unitWindow_.Open(boss, nullptr, std::nullopt);
   EXPECT_EQ(unitWindow_.rowCount, MercenaryWnd::kRowCapacity);
   EXPECT_EQ(unitWindow_.ContentHeight(), 100 * 56 + 4);
-  EXPECT_GE(unitWindow_.contentSurface.bitmap.height, 100 * 56 + 4);
+  EXPECT_GE(unitWindow_.ContentSurface().bitmap.height, 100 * 56 + 4);
   EXPECT_TRUE(unitWindow_.scrollable);
 }
 

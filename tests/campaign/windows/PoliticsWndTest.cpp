@@ -189,7 +189,7 @@ TEST_F(PoliticsWndTest, FiftyEntriesAtMostAndTheSurfaceGrowsToHoldThem) {
   EXPECT_EQ(politics_.entryCount, PoliticsWnd::kMaxEntries);
   EXPECT_EQ(politics_.entryTargets.At(49), "@n49");
   EXPECT_EQ(politics_.ContentHeight(), 36 * 50 + 4);
-  EXPECT_GE(politics_.contentSurface.bitmap.height, 36 * 50 + 4);
+  EXPECT_GE(politics_.ContentSurface().bitmap.height, 36 * 50 + 4);
 }
 
 }  // namespace

@@ -62,7 +62,7 @@ class StrategyWindowTest : public maptest::MapTest {
   static void Click(FrameWnd& window, IntPoint content, bool left = true);
   // The content surface's pixels, to compare two drawings.
   static std::vector<std::uint32_t> ContentPixels(const FrameWnd& window) {
-    const auto& bitmap = window.contentSurface.bitmap;
+    const auto& bitmap = window.ContentSurface().bitmap;
     const std::size_t count =
         static_cast<std::size_t>(bitmap.widthBytes / 4) * static_cast<std::size_t>(bitmap.height);
     return {bitmap.bits, bitmap.bits + count};

@@ -198,7 +198,7 @@ TEST_F(WarWndTest, TheListGrowsWithItsRowsAndScrollsBeyondItsSurface) {
   ASSERT_EQ(war.rowRects.size(), 200u);
   EXPECT_GT(war.ContentHeight(), WarWnd::kMaxContentHeight);
   EXPECT_TRUE(war.scrollable);
-  for (const IntRect& row : war.rowRects) EXPECT_LE(row.bottom, war.contentSurface.bitmap.height);
+  for (const IntRect& row : war.rowRects) EXPECT_LE(row.bottom, war.ContentSurface().bitmap.height);
 }
 
 TEST_F(WarWndTest, ARightClickOnARowTakesTheTroopOutAndAnEmptyGroupGoes) {

@@ -45,7 +45,7 @@ class SlotWindowsTest : public SystemWindowTest {
   }
   // The content pixels of a row, to compare two rows.
   static std::vector<std::uint32_t> RowPixels(const FrameWnd& window, std::int32_t row) {
-    const BitmapDescription& bitmap = window.contentSurface.bitmap;
+    const BitmapDescription& bitmap = window.ContentSurface().bitmap;
     const std::size_t stride = static_cast<std::size_t>(bitmap.widthBytes) / 4;
     const IntRect r = SlotListWnd::RowRect(row);
     std::vector<std::uint32_t> pixels;
@@ -57,7 +57,7 @@ class SlotWindowsTest : public SystemWindowTest {
   }
   // Text pixels of a row drawn in yellow (red and green high, blue low).
   static int YellowPixels(const FrameWnd& window, const IntRect& r) {
-    const BitmapDescription& bitmap = window.contentSurface.bitmap;
+    const BitmapDescription& bitmap = window.ContentSurface().bitmap;
     const std::size_t stride = static_cast<std::size_t>(bitmap.widthBytes) / 4;
     int count = 0;
     for (std::int32_t y = r.top; y < r.bottom; ++y) {

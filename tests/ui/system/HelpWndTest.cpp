@@ -26,7 +26,7 @@ class HelpWndTest : public SystemWindowTest {
     return w.contentRect.bottom - w.contentRect.top;
   }
   std::int32_t TextWidth(const std::string& text) {
-    platform::DrawContext& dc = *TheHelpWnd().contentSurface.dc;
+    platform::DrawContext& dc = *TheHelpWnd().ContentSurface().dc;
     dc.SelectFont(GetUiFont(UiFont::Normal14));
     return dc.MeasureText(text).width;
   }
@@ -97,7 +97,7 @@ TEST_F(HelpWndTest, TheRelationShowsOnlyForAPlayerSide) {
   SpotData& fort = *data_->FindSpot("fort");
   // After the owner's name, right of where the roamers' count would end.
   const auto relationPixels = [&] {
-    platform::DrawContext& dc = *help.contentSurface.dc;
+    platform::DrawContext& dc = *help.ContentSurface().dc;
     dc.SelectFont(GetUiFont(UiFont::Normal14));
     const std::int32_t left = 8 + dc.MeasureText(Cp("ガルド")).width + 16;
     return DrawnPixels(help, {left, 8, 300, 24});

@@ -138,7 +138,7 @@ void SystemWindowTest::Click(FrameWnd& window, IntPoint point) {
 }
 
 int SystemWindowTest::DrawnPixels(const FrameWnd& window, const IntRect& r) {
-  const BitmapDescription& bitmap = window.contentSurface.bitmap;
+  const BitmapDescription& bitmap = window.ContentSurface().bitmap;
   int count = 0;
   for (std::int32_t y = std::max(r.top, 0); y < std::min(r.bottom, bitmap.height); ++y) {
     for (std::int32_t x = std::max(r.left, 0); x < std::min(r.right, bitmap.width); ++x) {

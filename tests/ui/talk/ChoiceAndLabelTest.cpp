@@ -81,7 +81,7 @@ TEST_F(ChoiceWndTest, MoreThanFiftyOptionsAreCutAndScrollInsideTheSurface) {
   EXPECT_EQ(choice.optionCount, ChoiceWnd::kMaxOptions);
   EXPECT_TRUE(choice.scrollable);
   EXPECT_EQ(choice.ContentHeight(), 50 * 56 + 32);
-  EXPECT_GE(choice.contentSurface.bitmap.height, choice.ContentHeight());
+  EXPECT_GE(choice.ContentSurface().bitmap.height, choice.ContentHeight());
   EXPECT_LE(choice.windowRect.bottom, kH);
   // The last option is reached by scrolling and clicked.
   choice.ScrollBy(10000);

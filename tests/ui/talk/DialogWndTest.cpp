@@ -174,7 +174,7 @@ TEST_F(DialogWndTest, ATextTallerThanTheScreenScrollsInsideIt) {
   EXPECT_LE(dialog.windowRect.bottom, kH);
   EXPECT_GE(dialog.rect.top, 0);
   EXPECT_LE(dialog.ContentHeight(), DialogWnd::kMaxTextHeight + 58);
-  EXPECT_GE(dialog.contentSurface.bitmap.height, dialog.ContentHeight());
+  EXPECT_GE(dialog.ContentSurface().bitmap.height, dialog.ContentHeight());
   // The button lies inside the content and is reached by scrolling.
   EXPECT_LE(dialog.buttons[0].bottom, dialog.ContentHeight());
 }

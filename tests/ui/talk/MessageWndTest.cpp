@@ -83,7 +83,7 @@ TEST_F(MessageWndTest, BreaksMakeNoBlankLines) {
 TEST_F(MessageWndTest, AFullStopAfterAWrappedLineHangsAtItsEnd) {
   // The shortest run of wide characters that reaches the wrap width.
   const std::string wide = Cp("あ"), stop = Cp("。"), next = Cp("い");
-  platform::DrawContext& dc = *message.contentSurface.dc;
+  platform::DrawContext& dc = *message.ContentSurface().dc;
   dc.SelectFont(message.font);
   const std::int32_t wrap = 800 - 48 - 24;
   std::string run;
@@ -168,7 +168,7 @@ TEST_F(MessageWndTest, AFaceNarrowsTheTextAndSitsInItsBox) {
   EXPECT_TRUE(message.hasFace);
   EXPECT_EQ(message.FaceBox(), (IntRect{680, 52, 776, 148}));
   // Key colour where no face would be, the face's pixels inside its box.
-  const auto& b = message.contentSurface.bitmap;
+  const auto& b = message.ContentSurface().bitmap;
   const auto pixel = [&b](int x, int y) { return b.bits[y * (b.widthBytes / 4) + x] & 0xFFFFFF; };
   EXPECT_NE(pixel(728, 100), kWindowKeyPixel);
   EXPECT_EQ(pixel(600, 100), kWindowKeyPixel);

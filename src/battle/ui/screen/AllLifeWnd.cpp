@@ -80,13 +80,13 @@ void AllLifeWnd::DrawLeader(std::int32_t row, Unit& leader) {
   const std::int32_t sourceX = width >= 32 ? (width - 32) / 2 : 0;
   const std::int32_t shownWidth = std::min(width, 32);
   const std::int32_t x = width >= 32 ? 0 : (32 - width) / 2;
-  contentSurface.dc->TransparentBlt(x, row * kRowHeight, shownWidth, height, chip.get(), sourceX, 0,
-                                    shownWidth, height, AtlasColourKey(AtlasSet::Unit));
+  ContentSurface().dc->TransparentBlt(x, row * kRowHeight, shownWidth, height, chip.get(), sourceX,
+                                      0, shownWidth, height, AtlasColourKey(AtlasSet::Unit));
 }
 
 void AllLifeWnd::Refresh() {
-  if (!contentSurface.HasDC()) return;
-  platform::DrawContext& dc = *contentSurface.dc;
+  if (!ContentSurface().HasDC()) return;
+  platform::DrawContext& dc = *ContentSurface().dc;
   FillRectColor(kWindowKeyColour, dc, {0, 0, kWidth, std::max(ContentHeight(), 1)});
   const std::int32_t chipWidth = std::min(chipSize_.right - chipSize_.left, kChipStep);
   const std::int32_t chipHeight = std::min(chipSize_.bottom - chipSize_.top, kRowHeight - 2);

@@ -155,8 +155,8 @@ std::int32_t BattleStatusWnd::Close(bool animate) {
 }
 
 void BattleStatusWnd::Draw(GameData& data) {
-  if (unit == nullptr || !contentSurface.HasDC()) return;
-  platform::DrawContext& dc = *contentSurface.dc;
+  if (unit == nullptr || !ContentSurface().HasDC()) return;
+  platform::DrawContext& dc = *ContentSurface().dc;
   const Unit& u = *unit;
   UnitData* record = u.data;
   FillRectColor(kWindowKeyColour, dc, {0, 0, kWidth, kHeight});

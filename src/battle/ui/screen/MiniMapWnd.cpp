@@ -227,8 +227,8 @@ void MiniMapWnd::SetBlindCell(std::int32_t x, std::int32_t y, bool lift) {
 
 void MiniMapWnd::Refresh() {
   dirty_ = false;
-  if (!contentSurface.HasDC() || !terrain_.HasDC()) return;
-  platform::DrawContext& dc = *contentSurface.dc;
+  if (!ContentSurface().HasDC() || !terrain_.HasDC()) return;
+  platform::DrawContext& dc = *ContentSurface().dc;
   dc.BitBlt(0, 0, size.width, size.height, terrain_.SelectedBitmap().get(), 0, 0);
   if (fogOn) {
     for (std::int32_t r = 0; r < grid.height; ++r) {
@@ -278,7 +278,7 @@ void MiniMapWnd::Refresh() {
   }
   // The texture takes the pixels' own alpha: the key transparent, the rest
   // opaque.
-  const BitmapDescription& bits = contentSurface.bitmap;
+  const BitmapDescription& bits = ContentSurface().bitmap;
   if (bits.bits != nullptr) {
     const std::int32_t stride = bits.widthBytes / 4;
     for (std::int32_t y = 0; y < std::min(size.height, bits.height); ++y) {

@@ -51,8 +51,8 @@ void PauseWnd::Attach(GameWindow* newOwner, WindowList* newPlayer, GameTask* tas
   speed.Reset();
   hovered = Unset;
   layer = 10;
-  if (!contentSurface.HasDC()) return;
-  platform::DrawContext& dc = *contentSurface.dc;
+  if (!ContentSurface().HasDC()) return;
+  platform::DrawContext& dc = *ContentSurface().dc;
   FillRectColor(kWindowKeyColour, dc, {0, 0, kWidth, kHeight});
   dc.SelectFont(GetUiFont(UiFont::Normal14));
   DrawTextLine(dc, Sjis("ポーズ中"), {0, 4, kWidth, 22}, ColorWhite, platform::HAlign::Center);
@@ -73,8 +73,8 @@ void PauseWnd::OpenAbove(std::int32_t bottom) {
 
 void PauseWnd::Redraw(bool onlyIfOpen) {
   if (onlyIfOpen && !IsOpen()) return;
-  if (!contentSurface.HasDC()) return;
-  platform::DrawContext& dc = *contentSurface.dc;
+  if (!ContentSurface().HasDC()) return;
+  platform::DrawContext& dc = *ContentSurface().dc;
   FillRectColor(kWindowKeyColour, dc, {0, 26, kWidth, 50});
   dc.SelectFont(GetUiFont(UiFont::Normal14));
   for (std::int32_t i = 0; i < 3; ++i) {

@@ -73,8 +73,8 @@ void TimeWnd::StartBattle(GameEvent& flow, Person* defending, Person* attacking,
           ? kDungeonHeight
           : HeightFor(armies_, attackerPowers.size() + defenderPowers.size(), hero_ != nullptr);
   Resize(kWidth, kWidth, height, height);
-  if (!contentSurface.HasDC()) return;
-  platform::DrawContext& dc = *contentSurface.dc;
+  if (!ContentSurface().HasDC()) return;
+  platform::DrawContext& dc = *ContentSurface().dc;
   FillRectColor(kWindowKeyColour, dc, {0, 0, kWidth, ContentHeight()});
   const IntRect titleRow{4, 20, kWidth - 4, 40};
   floorText.clear();
@@ -120,8 +120,8 @@ void TimeWnd::StartBattle(GameEvent& flow, Person* defending, Person* attacking,
 
 void TimeWnd::Redraw(bool onlyIfOpen) {
   if (onlyIfOpen && !IsOpen()) return;
-  if (flow_ == nullptr || !contentSurface.HasDC()) return;
-  platform::DrawContext& dc = *contentSurface.dc;
+  if (flow_ == nullptr || !ContentSurface().HasDC()) return;
+  platform::DrawContext& dc = *ContentSurface().dc;
   const IntRect timeRow{4, 0, kWidth - 4, 20};
   FillRectColor(kWindowKeyColour, dc, {0, 0, kWidth, 20});
   dc.SelectFont(GetUiFont(dungeon_ ? UiFont::Normal16 : UiFont::Normal14));
@@ -136,7 +136,7 @@ void TimeWnd::Redraw(bool onlyIfOpen) {
 }
 
 void TimeWnd::DrawPowerRows() {
-  platform::DrawContext& dc = *contentSurface.dc;
+  platform::DrawContext& dc = *ContentSurface().dc;
   FillRectColor(kWindowKeyColour, dc, {0, kPowerRowsTop, kWidth, ContentHeight()});
   std::vector<std::int32_t> defenderTotals(defenderPowers.size() + 1, 0);
   std::vector<std::int32_t> attackerTotals(attackerPowers.size() + 1, 0);
@@ -163,7 +163,7 @@ void TimeWnd::DrawPowerRows() {
 
 void TimeWnd::DrawHeroRow() {
   if (hero_ == nullptr || !armies_) return;
-  platform::DrawContext& dc = *contentSurface.dc;
+  platform::DrawContext& dc = *ContentSurface().dc;
   const std::int32_t top =
       kPowerRowsTop +
       kRowHeight * static_cast<std::int32_t>(attackerPowers.size() + defenderPowers.size());

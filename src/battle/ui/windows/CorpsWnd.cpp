@@ -116,8 +116,8 @@ void CorpsWnd::Build(bool skipEnded) {
   const std::int32_t width = WidthFor(buttonCount);
   Resize(width, width, kHeight, kHeight);
 
-  if (contentSurface.HasDC()) {
-    platform::DrawContext& dc = *contentSurface.dc;
+  if (ContentSurface().HasDC()) {
+    platform::DrawContext& dc = *ContentSurface().dc;
     FillRectColor(kWindowKeyColour, dc, contentSizeRect);
     DrawBarImage(dc, buttonRects[0], "alltp", "alltp.png");
     dc.DrawEdge(ToRect(buttonRects[0]), platform::EdgeKind::Raised);
@@ -151,8 +151,8 @@ void CorpsWnd::Open() {
 }
 
 void CorpsWnd::DrawSelectionFrames(bool redraw) {
-  if (side_ == nullptr || !contentSurface.HasDC()) return;
-  platform::DrawContext& dc = *contentSurface.dc;
+  if (side_ == nullptr || !ContentSurface().HasDC()) return;
+  platform::DrawContext& dc = *ContentSurface().dc;
   for (std::int32_t i = kFixedButtons; i < buttonCount; ++i)
     FrameTwice(dc, buttonRects[static_cast<std::size_t>(i)], kButtonFrame);
   const std::vector<Troop*> selected = side_->GetSelectedTroops();
@@ -198,9 +198,9 @@ std::int32_t CorpsWnd::ButtonAt(std::int32_t x, std::int32_t y) {
 }
 
 void CorpsWnd::DrawPressed(std::int32_t button, bool sunken) {
-  if (!contentSurface.HasDC() || button < 0 || button >= buttonCount) return;
-  contentSurface.dc->DrawEdge(ToRect(buttonRects[static_cast<std::size_t>(button)]),
-                              sunken ? platform::EdgeKind::Sunken : platform::EdgeKind::Raised);
+  if (!ContentSurface().HasDC() || button < 0 || button >= buttonCount) return;
+  ContentSurface().dc->DrawEdge(ToRect(buttonRects[static_cast<std::size_t>(button)]),
+                                sunken ? platform::EdgeKind::Sunken : platform::EdgeKind::Raised);
   FrameWnd::Redraw();
 }
 

@@ -84,8 +84,8 @@ void GroupWnd::Attach(Player* side, GameWindow* newOwner) {
   pressedWithLeft = true;
   dragStart = {Unset, 0, 0, 0};
   grabOffset = 0;
-  if (contentSurface.HasDC()) {
-    platform::DrawContext& dc = *contentSurface.dc;
+  if (ContentSurface().HasDC()) {
+    platform::DrawContext& dc = *ContentSurface().dc;
     if (const auto& font = GetUiFont(UiFont::Normal12)) dc.SelectFont(font);
     dc.SetTextColour(ColorWhite);
     dc.SetBackgroundMode(platform::BackgroundMode::Transparent);
@@ -109,8 +109,8 @@ void GroupWnd::Open() {
 
 void GroupWnd::Redraw(bool onlyIfOpen) {
   if (onlyIfOpen && !IsOpen()) return;
-  if (contentSurface.HasDC()) {
-    platform::DrawContext& dc = *contentSurface.dc;
+  if (ContentSurface().HasDC()) {
+    platform::DrawContext& dc = *ContentSurface().dc;
     FillRectColor(kWindowKeyColour, dc, contentSizeRect);
     DrawBarButton(dc, buttonRects[0], "alltp_f", kVanguardFill);
     DrawBarButton(dc, buttonRects[1], "alltp_b", kRearGuardFill);
@@ -213,9 +213,9 @@ std::int32_t GroupWnd::OnPress(bool left, std::int32_t x, std::int32_t y) {
         side_->root.PlaySe("decide1", nullptr);
       }
     }
-    if (contentSurface.HasDC())
-      contentSurface.dc->DrawEdge(ToRect(buttonRects[static_cast<std::size_t>(part)]),
-                                  platform::EdgeKind::Sunken);
+    if (ContentSurface().HasDC())
+      ContentSurface().dc->DrawEdge(ToRect(buttonRects[static_cast<std::size_t>(part)]),
+                                    platform::EdgeKind::Sunken);
     FrameWnd::Redraw();
     return MouseResult::Capture;
   }
@@ -256,9 +256,9 @@ std::int32_t GroupWnd::OnClick(std::int32_t x, std::int32_t y) {
   }
   const std::int32_t button = pressedButton;
   pressedButton = Unset;
-  if (contentSurface.HasDC())
-    contentSurface.dc->DrawEdge(ToRect(buttonRects[static_cast<std::size_t>(button)]),
-                                platform::EdgeKind::Raised);
+  if (ContentSurface().HasDC())
+    ContentSurface().dc->DrawEdge(ToRect(buttonRects[static_cast<std::size_t>(button)]),
+                                  platform::EdgeKind::Raised);
   FrameWnd::Redraw();
   if (button >= kFirstGroup && !pressedWithLeft && PartAt(x, y) == button) {
     StoreSelection(button);

@@ -155,8 +155,8 @@ void TroopWnd::Attach(Player* side, GameWindow* newOwner) {
   retreatShown = false;
   rangeCircles.Clear();
   if (newOwner != nullptr && newOwner->view != nullptr) newOwner->view->AddChara(&rangeCircles);
-  if (frameSurface.HasDC()) {
-    platform::DrawContext& dc = *frameSurface.dc;
+  if (FrameSurface().HasDC()) {
+    platform::DrawContext& dc = *FrameSurface().dc;
     if (const auto& font = GetUiFont(UiFont::Normal12)) dc.SelectFont(font);
     dc.SetTextColour(0xFFFFFF);
     dc.SetBackgroundMode(platform::BackgroundMode::Transparent);
@@ -164,7 +164,7 @@ void TroopWnd::Attach(Player* side, GameWindow* newOwner) {
 }
 
 platform::DrawContext* TroopWnd::SurfaceOf(std::int32_t item) {
-  DibSurface& surface = item < kFirstIcon ? frameSurface : contentSurface;
+  DibSurface& surface = item < kFirstIcon ? FrameSurface() : ContentSurface();
   return surface.HasDC() ? surface.dc.get() : nullptr;
 }
 
@@ -229,8 +229,8 @@ void TroopWnd::Redraw(bool onlyWhenOpen) {
 
   const std::int32_t width = innerRect.right - innerRect.left;
   Resize(width, width, ContentHeightFor(static_cast<std::int32_t>(skills.size())), kVisibleHeight);
-  if (contentSurface.HasDC()) {
-    FillRectColor(kWindowKeyColour, *contentSurface.dc, contentSizeRect);
+  if (ContentSurface().HasDC()) {
+    FillRectColor(kWindowKeyColour, *ContentSurface().dc, contentSizeRect);
   }
   DrawItems(groups, skills);
   DrawMarks(groups);
@@ -239,8 +239,8 @@ void TroopWnd::Redraw(bool onlyWhenOpen) {
 
 void TroopWnd::DrawItems(const std::vector<Troop*>& groups, const std::vector<SkillData*>& skills) {
   const Texts& texts = TheTexts();
-  if (frameSurface.HasDC()) {
-    platform::DrawContext& dc = *frameSurface.dc;
+  if (FrameSurface().HasDC()) {
+    platform::DrawContext& dc = *FrameSurface().dc;
     if (const auto& font = GetUiFont(UiFont::Normal12)) dc.SelectFont(font);
     dc.SetTextColour(0xFFFFFF);
     dc.SetBackgroundMode(platform::BackgroundMode::Transparent);
@@ -276,8 +276,8 @@ void TroopWnd::DrawItems(const std::vector<Troop*>& groups, const std::vector<Sk
     const IntRect r{x, y, x + kIconSize, y + kIconSize};
     itemRects[static_cast<std::size_t>(itemCount)] = r;
     itemSkills[static_cast<std::size_t>(itemCount)] = skill;
-    if (contentSurface.HasDC()) {
-      platform::DrawContext& dc = *contentSurface.dc;
+    if (ContentSurface().HasDC()) {
+      platform::DrawContext& dc = *ContentSurface().dc;
       if (platform::BitmapPtr icon = skill->GetIcon(nullptr)) {
         dc.BitBlt(x, y, kIconSize, kIconSize, icon.get(), 0, 0);
       }
@@ -290,8 +290,8 @@ void TroopWnd::DrawItems(const std::vector<Troop*>& groups, const std::vector<Sk
 
 void TroopWnd::DrawMarks(const std::vector<Troop*>& groups) {
   const std::vector<Unit*> living = LivingMembers(groups);
-  if (frameSurface.HasDC()) {
-    platform::DrawContext& dc = *frameSurface.dc;
+  if (FrameSurface().HasDC()) {
+    platform::DrawContext& dc = *FrameSurface().dc;
     for (std::int32_t i = 0; i < 4; ++i) {
       const bool held = std::any_of(living.begin(), living.end(), [&](const Unit* unit) {
         return unit->commandMode == kCommandModes[i];

@@ -70,7 +70,7 @@ class ProbeWnd : public FrameWnd {
 
   // Its name, code and the presses it got, in white on its colour.
   void Paint() {
-    platform::DrawContext& dc = *contentSurface.dc;
+    platform::DrawContext& dc = *ContentSurface().dc;
     FillRectColor(colour, dc, contentSizeRect);
     dc.SelectFont(GetUiFont(UiFont::Normal16));
     const std::string text = name_ + "  code " + std::to_string(code) + "\n" + Cp("押された回数 ") +

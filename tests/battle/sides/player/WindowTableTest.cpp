@@ -76,6 +76,32 @@ TEST_F(WindowTableTest, InPlaceSetUpsTakeKindsAndAlphas) {
   }
 }
 
+// Set-up only lays the windows out: the pixels of the whole table are made
+// when a window is first drawn, not at loading time.
+TEST_F(WindowTableTest, SetUpLeavesTheWindowsWithoutPixels) {
+  ReadContext("");
+  LoadSkins();
+  WindowTable& table = TheWindowTable();
+  table.InitAllWindows();
+  std::int64_t madeBytes = 0, laidOutBytes = 0;
+  const auto bytes = [](const DibSurface& s) {
+    return std::int64_t{4} * s.bitmap.width * s.bitmap.height;
+  };
+  for (FrameWnd* window : table.Instances()) {
+    laidOutBytes +=
+        std::int64_t{4} * window->contentSizeRect.right * window->contentSizeRect.bottom;
+    if (window->SurfacesOwed()) continue;
+    madeBytes += bytes(window->FrameSurface()) + bytes(window->ContentSurface()) +
+                 bytes(window->FaceSurface());
+  }
+  EXPECT_GT(laidOutBytes, std::int64_t{64} << 20);
+  EXPECT_LT(madeBytes, std::int64_t{8} << 20);
+  // The tallest list gets its surfaces at its first draw.
+  ASSERT_TRUE(table.personsList.SurfacesOwed());
+  EXPECT_EQ(table.personsList.ContentSurface().bitmap.height,
+            table.personsList.contentSizeRect.bottom);
+}
+
 TEST_F(WindowTableTest, ButtonImageOnlyInRange) {
   const std::pair<const char*, std::int32_t> cases[] = {
       {"", Unset}, {"wnd_button = 20", Unset}, {"wnd_button = 19", 19}, {"wnd_button = 0", 0}};
@@ -98,9 +124,9 @@ TEST_F(WindowTableTest, TheTalkWindowsAreSetUpInTheirPlaces) {
   WindowTable& table = TheWindowTable();
   table.InitAllWindows();
   EXPECT_EQ(table.message.skinName, "message");
-  EXPECT_TRUE(table.dialog.contentSurface.HasDC());
-  EXPECT_TRUE(table.choiceMenu.contentSurface.HasDC());
-  EXPECT_TRUE(table.nameLabel.contentSurface.HasDC());
+  EXPECT_TRUE(table.dialog.ContentSurface().HasDC());
+  EXPECT_TRUE(table.choiceMenu.ContentSurface().HasDC());
+  EXPECT_TRUE(table.nameLabel.ContentSurface().HasDC());
   EXPECT_EQ(PictureWnd::fadeSpeed, 100);
   EXPECT_FALSE(PictureWnd::keepOnScreen);
   EXPECT_EQ(PictureWnd::verticalShift, Unset);
