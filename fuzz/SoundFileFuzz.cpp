@@ -6,7 +6,9 @@
 // buffer.
 //
 // Seeds: the test fixtures. The Vorbis library leaks a few bytes on some
-// damaged headers; its suppression comes with the sanitizer scripts:
+// damaged headers; its suppression comes with the sanitizer scripts. The
+// corpus folder must exist (libFuzzer does not make it):
+//   mkdir -p fuzz/corpus_sound
 //   LSAN_OPTIONS=suppressions=scripts/sanitize/lsan.supp \
 //   fuzz_SoundFileFuzz -dict=fuzz/sound.dict fuzz/corpus_sound tests/fixtures/sound
 

@@ -9,7 +9,8 @@
 # part of CI.
 #   scripts/sanitize.sh [--keep] [--seed S] [--frames N] [--jobs N]
 # The default cap lets the seeds 1, 3, 5, 9 and 12 play to their endings
-# (the longest, seed 1, ends at turn 160 after some 86,000 frames).
+# with room to spare (of 1, 5, 9 and 12 the longest, seed 12, ends at turn
+# 102 after some 43,000 frames).
 # SANITIZE_LOG_DIR, when set, receives each run's driver output.
 set -euo pipefail
 cd "$(dirname "$0")/.."

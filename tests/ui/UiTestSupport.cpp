@@ -12,6 +12,7 @@
 #include "core/view/Device.h"
 #include "core/view/GameView.h"
 #include "platform/sys/TextCodec.h"
+#include "support/EndedTasks.h"
 #include "support/Fixtures.h"
 #include "ui/font/ButtonFlashMark.h"
 #include "ui/font/UiFonts.h"
@@ -89,13 +90,7 @@ void UiTest::Step(int frames) {
 }
 
 void UiTest::DeleteRemoved() {
-  std::set<Actionable*> gone;
-  std::vector<Actionable*> doomed = manager_.task.RemovedList();
-  doomed.insert(doomed.end(), manager_.task.DeferDeleteList().begin(),
-                manager_.task.DeferDeleteList().end());
-  manager_.task.ClearTasks();
-  for (Actionable* object : doomed)
-    if (object != nullptr && gone.insert(object).second && !object->IsKeptAtExit()) delete object;
+  testsupport::DeleteEndedTasks(manager_.task);
 }
 
 bool UiTest::InView(const FrontView* view) const {

@@ -13,6 +13,7 @@
 #include "core/view/ChildLink.h"
 #include "platform/sys/TextCodec.h"
 #include "script/reader/ScriptFileReader.h"
+#include "support/EndedTasks.h"
 #include "world/ContextSettings.h"
 #include "world/power/PowerData.h"
 #include "world/skill/SkillData.h"
@@ -192,7 +193,9 @@ void BattleTest::SetUp() {
 }
 
 void BattleTest::TearDown() {
-  manager_.task.ClearTasks();
+  // Sprites that let themselves go in the test's last frame wait for the
+  // scene's end to be deleted.
+  testsupport::DeleteEndedTasks(manager_.task);
   red_->ReleaseUnits();
   blue_->ReleaseUnits();
   ResetChildLinkPool();
