@@ -35,6 +35,7 @@ GameFlowParts::GameFlowParts(GameManager& manager)
 }
 
 GameFlowParts::~GameFlowParts() {
+  if (player_ != nullptr) RemoveTalkHooks();
   manager_.gameEvent.SetFlowParts(nullptr);
   if (fight_ != nullptr && &manager_.gameEvent.Fight() == fight_.get())
     manager_.gameEvent.SetFight(nullptr);
@@ -181,6 +182,7 @@ void GameFlowParts::CreateSides() {
     stageScene_->fieldFlow = sideQueries_.get();
   }
   InstallBattleScreen();
+  InstallTalkHooks();
 }
 
 void GameFlowParts::ReleaseUnits() {

@@ -19,6 +19,7 @@
 #include "battle/sides/PlayerLinks.h"
 #include "battle/sides/PlayerMarkers.h"
 #include "battle/units/Troop.h"
+#include "core/Installed.h"
 #include "core/Unset.h"
 #include "core/loop/Actionable.h"
 #include "core/loop/NoDeletedObject.h"
@@ -286,12 +287,12 @@ class Player : public Enemy, public WindowList, public Actionable, public NoDele
 
   // The unit of the paused hover (only compared, never followed).
   const Unit* hoverUnit_ = nullptr;
-  PlayerFlow* flow_;
-  BattleScreenLinks* battleScreen_;
-  DialogQueue* dialog_;
-  TalkWindows* talk_;
-  ScreenInput* screens_;
-  ReplyTargets* replies_;
+  Installed<PlayerFlow> flow_;
+  Installed<BattleScreenLinks> battleScreen_;
+  Installed<DialogQueue> dialog_;
+  Installed<TalkWindows> talk_;
+  Installed<ScreenInput> screens_;
+  Installed<ReplyTargets> replies_;
   MouseKeys mouseKeys_;
   KeyInput* keys_;
 };

@@ -6,6 +6,7 @@
 #include "battle/sides/screen/BattleStatusWnd.h"
 #include "battle/sides/screen/PauseWnd.h"
 #include "battle/sides/screen/TimeWnd.h"
+#include "campaign/windows/StrategyWindowLinks.h"
 #include "core/Unset.h"
 #include "script/GameData.h"
 
