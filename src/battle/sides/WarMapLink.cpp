@@ -6,7 +6,6 @@
 #include "campaign/map/RoadSearch.h"
 #include "campaign/map/Spot.h"
 #include "flow/GameEvent.h"
-#include "ui/system/ToolWnd.h"
 
 Spot* WarMapLink::ShownIcon(const SpotData& spot) const {
   Spot* icon = RoadSearch(flow_.mapObjects, data_).IconOf(&spot);
@@ -56,14 +55,6 @@ SpotData* WarMapLink::FindNearestFriendlySpot(SpotData& from, PowerData& power, 
 
 void WarMapLink::ResetInputState() {
   player_.ResetInputState();
-}
-
-bool WarMapLink::WatchOwnBattles() const {
-  return TheToolWnd().watchOwnBattles;
-}
-
-bool WarMapLink::OfferOtherBattles() const {
-  return TheToolWnd().askOtherBattles;
 }
 
 void WarMapLink::SetStatusText(const std::string& text) {

@@ -3,7 +3,7 @@
 // What a war needs of the strategy map and the player's windows: the
 // territory icons' rings, battle effects and flags, the marches on the
 // roads, the retreat search, the computer-turn status panel, the command
-// menu, the player's input, and the tool window's battle-watch choices.
+// menu and the player's input.
 
 #include "flow/war/WarScreens.h"
 
@@ -29,9 +29,6 @@ class WarMapLink : public WarScreens {
   void SetStatusText(const std::string& text) override;
   void CloseStatusChildAt(const SpotData& spot) override;
   void RedrawCommandMenu() override;
-  // As the tool window's choices stand when the war is set up.
-  bool WatchOwnBattles() const override;
-  bool OfferOtherBattles() const override;
 
  private:
   // The territory's shown icon; null when it has none.
