@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include "LoadedGameTest.h"
 #include "app/GameFlowParts.h"
 #include "app/GameManager.h"
 #include "app/LoadingLinks.h"
@@ -199,26 +200,7 @@ void CheckUnitOperations(Audit<BattleQueries>& a) {
   a.Check("ToStage", &BattleQueries::ToStage);
 }
 
-class InstalledServicesTest : public testing::Test {
- protected:
-  void SetUp() override {
-    ResetOptions();
-    MusicOff = true;
-    ScenarioFolder = "scen/";
-    cwd_ = std::make_unique<testsupport::ScopedCurrentDir>(dir_.Path());
-    dir_.Write("scen/script/main.dat", "scenario s {\n  name = S\n}\n");
-    LoadScriptsStep();
-    LoadSystemStep();
-  }
-  void TearDown() override {
-    TheGameManager().Reset();
-    cwd_.reset();
-    ResetOptions();
-  }
-
-  testsupport::TempDir dir_;
-  std::unique_ptr<testsupport::ScopedCurrentDir> cwd_;
-};
+class InstalledServicesTest : public LoadedGameTest {};
 
 TEST_F(InstalledServicesTest, NoInstalledServiceAnswersWithItsDefault) {
   GameManager& game = TheGameManager();

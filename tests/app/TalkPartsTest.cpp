@@ -7,12 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include "LoadedGameTest.h"
 #include "app/GameFlowParts.h"
 #include "app/GameManager.h"
-#include "app/LoadingSteps.h"
-#include "core/loop/Options.h"
 #include "platform/sys/TextCodec.h"
-#include "support/TempDir.h"
 #include "ui/talk/DialogWnd.h"
 #include "ui/talk/TalkHooks.h"
 #include "world/unit/UnitData.h"
@@ -23,26 +21,12 @@ std::string Cp(const char* utf8) {
   return platform::Utf8ToCp932(utf8);
 }
 
-class TalkPartsTest : public testing::Test {
+// A unit definition whose instances are generic units.
+class TalkPartsTest : public LoadedGameTest {
  protected:
-  void SetUp() override {
-    ResetOptions();
-    MusicOff = true;
-    ScenarioFolder = "scen/";
-    cwd_ = std::make_unique<testsupport::ScopedCurrentDir>(dir_.Path());
-    dir_.Write("scen/script/main.dat",
-               "scenario s {\n  name = S\n}\nunit soldier {\n  name = " + Cp("槍兵") +
-                   "\n  help = " + Cp("村の守り") + "\n  face = soldier_face\n}\n");
-    LoadScriptsStep();
-    LoadSystemStep();
-  }
-  void TearDown() override {
-    TheGameManager().Reset();
-    cwd_.reset();
-    ResetOptions();
-  }
-  testsupport::TempDir dir_;
-  std::unique_ptr<testsupport::ScopedCurrentDir> cwd_;
+  TalkPartsTest()
+      : LoadedGameTest("unit soldier {\n  name = " + Cp("槍兵") + "\n  help = " + Cp("村の守り") +
+                       "\n  face = soldier_face\n}\n") {}
 };
 
 TEST_F(TalkPartsTest, AGenericUnitIsFoundByItsInstanceName) {
