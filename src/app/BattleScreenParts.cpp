@@ -3,13 +3,16 @@
 // cut-ins and mini-map commands and the battle field's mini-map reach it,
 // the view's moves reach the mini-map's frame, the speech boards are made
 // at game start and they and the cut-ins are let go with a battle's
-// leftovers.
+// leftovers; a troop a script adds joins the corps bar and the life list.
 
 #include "app/GameFlowParts.h"
 #include "app/GameManager.h"
+#include "battle/sides/player/WindowTable.h"
+#include "battle/ui/screen/AllLifeWnd.h"
 #include "battle/ui/screen/Cutin.h"
 #include "battle/ui/screen/MiniMapWnd.h"
 #include "battle/ui/screen/SpeechBoards.h"
+#include "battle/units/Troop.h"
 #include "battle/units/Unit.h"
 #include "campaign/map/MapContext.h"
 #include "campaign/map/Spot.h"
@@ -43,6 +46,15 @@ void GameFlowParts::InstallBattleScreen() {
     Cutin::ShowRecordPicture(&manager_.window, &manager_.task, manager_.gameData, unit, 1,
                              joinsDefence ? 1 : 0, 0);
   };
+  if (troopOrders_ != nullptr) {
+    troopOrders_->troopAdded = [](Troop& troop) {
+      CorpsWnd& corps = TheWindowTable().corps;
+      if (!corps.IsOpen() || !AllLifeWnd::IsListed(troop)) return;
+      corps.Build(false);
+      corps.DrawSelectionFrames(true);
+      TheAllLifeWnd().Rebuild();
+    };
+  }
   if (stageServices_ != nullptr) {
     stageServices_->showCutin = [this](const std::string& name, std::int32_t kind,
                                        std::int32_t first, std::int32_t second) {

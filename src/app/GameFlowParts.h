@@ -288,6 +288,10 @@ class GameFlowParts : public FlowParts,
   // selection for the life list.
   std::unique_ptr<PlayerScreenLinks> screenLinks_;
   void InstallBattleScreen();
+  // The talk windows' look-ups of unit records and their cut-ins
+  // (TalkParts.cpp).
+  void InstallTalkHooks();
+  void RemoveTalkHooks();
   // What the battle units reach through the human side and the game flow.
   std::unique_ptr<BattleUnitLinks> unitLinks_;
   // What the event runtime and the battle field read of the sides.

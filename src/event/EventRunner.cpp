@@ -24,16 +24,6 @@
 
 namespace {
 
-RecordQueries noRecords;
-TurnQueries noTurn;
-MapQueries noMap;
-MapObjectServices noMapObjects;
-BattleQueries noBattle;
-ScreenServices noScreen;
-StageServices noStage;
-StrategyWindows noWindows;
-TroopOrders noTroops;
-
 constexpr std::int32_t kFadeFrames = 10;
 
 std::shared_ptr<ScriptElement> BuiltInCommand(const char* name) {
@@ -45,41 +35,41 @@ std::shared_ptr<ScriptElement> BuiltInCommand(const char* name) {
 }  // namespace
 
 EventRunner::EventRunner()
-    : records_(&noRecords),
-      turn_(&noTurn),
-      map_(&noMap),
-      mapObjects_(&noMapObjects),
-      battle_(&noBattle),
-      screen_(&noScreen),
-      stage_(&noStage),
-      windows_(&noWindows),
-      troops_(&noTroops),
+    : records_("EventRunner::records"),
+      turn_("EventRunner::turn"),
+      map_("EventRunner::map"),
+      mapObjects_("EventRunner::mapObjects"),
+      battle_("EventRunner::battle"),
+      screen_("EventRunner::screen"),
+      stage_("EventRunner::stage"),
+      windows_("EventRunner::windows"),
+      troops_("EventRunner::troops"),
       evaluator_(*this) {}
 
 EventRunner::~EventRunner() = default;
 
 void EventRunner::SetRecordQueries(RecordQueries* queries) {
-  records_ = queries ? queries : &noRecords;
+  records_.Set(queries);
 }
 
 void EventRunner::SetTurnQueries(TurnQueries* queries) {
-  turn_ = queries ? queries : &noTurn;
+  turn_.Set(queries);
 }
 
 void EventRunner::SetMapQueries(MapQueries* queries) {
-  map_ = queries ? queries : &noMap;
+  map_.Set(queries);
 }
 
 void EventRunner::SetMapObjectServices(MapObjectServices* services) {
-  mapObjects_ = services ? services : &noMapObjects;
+  mapObjects_.Set(services);
 }
 
 void EventRunner::SetBattleQueries(BattleQueries* queries) {
-  battle_ = queries ? queries : &noBattle;
+  battle_.Set(queries);
 }
 
 void EventRunner::SetScreenServices(ScreenServices* services) {
-  screen_ = services ? services : &noScreen;
+  screen_.Set(services);
 }
 
 void EventRunner::SetMusicOutput(MusicOutput* output) {
@@ -95,15 +85,15 @@ MusicOutput& EventRunner::Music() const {
 }
 
 void EventRunner::SetStageServices(StageServices* services) {
-  stage_ = services ? services : &noStage;
+  stage_.Set(services);
 }
 
 void EventRunner::SetStrategyWindows(StrategyWindows* windows) {
-  windows_ = windows ? windows : &noWindows;
+  windows_.Set(windows);
 }
 
 void EventRunner::SetTroopOrders(TroopOrders* orders) {
-  troops_ = orders ? orders : &noTroops;
+  troops_.Set(orders);
 }
 
 void EventRunner::InstallExpressions() {

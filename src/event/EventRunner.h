@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/Directions.h"
+#include "core/Installed.h"
 #include "core/IntRect.h"
 #include "core/Unset.h"
 #include "event/EventStack.h"
@@ -205,15 +206,15 @@ class EventRunner {
  private:
   void PushStatement(const std::shared_ptr<ScriptElement>& statement);
 
-  RecordQueries* records_;
-  TurnQueries* turn_;
-  MapQueries* map_;
-  MapObjectServices* mapObjects_;
-  BattleQueries* battle_;
-  ScreenServices* screen_;
-  StageServices* stage_;
-  StrategyWindows* windows_;
-  TroopOrders* troops_;
+  Installed<RecordQueries> records_;
+  Installed<TurnQueries> turn_;
+  Installed<MapQueries> map_;
+  Installed<MapObjectServices> mapObjects_;
+  Installed<BattleQueries> battle_;
+  Installed<ScreenServices> screen_;
+  Installed<StageServices> stage_;
+  Installed<StrategyWindows> windows_;
+  Installed<TroopOrders> troops_;
   MusicOutput* music_ = nullptr;
   std::unique_ptr<MusicOutput> rootMusic_;
   ExpresEvaluator evaluator_;

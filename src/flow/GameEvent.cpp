@@ -12,24 +12,14 @@
 #include "script/GameData.h"
 #include "ui/sheet/SheetFlow.h"
 
-namespace {
-
-FlowParts noParts;
-BattleFight noFight;
-BattleField noField;
-WarSupport noSupport;
-WarScreens noWarScreens;
-
-}  // namespace
-
 GameEvent::GameEvent()
-    : parts_(&noParts),
+    : parts_("GameEvent::parts"),
       worldLinks_(*this),
       ruleLinks_(*this),
-      fight_(&noFight),
-      field_(&noField),
-      support_(&noSupport),
-      warScreens_(&noWarScreens) {}
+      fight_("GameEvent::fight"),
+      field_("GameEvent::field"),
+      support_("GameEvent::support"),
+      warScreens_("GameEvent::warScreens") {}
 
 GameEvent::~GameEvent() {
   if (&TheWarDeclaration() == &declaration_) SetWarDeclaration(nullptr);
@@ -40,23 +30,23 @@ GameEvent::~GameEvent() {
 }
 
 void GameEvent::SetFlowParts(FlowParts* parts) {
-  parts_ = parts ? parts : &noParts;
+  parts_.Set(parts);
 }
 
 void GameEvent::SetFight(BattleFight* fight) {
-  fight_ = fight ? fight : &noFight;
+  fight_.Set(fight);
 }
 
 void GameEvent::SetBattleField(BattleField* field) {
-  field_ = field ? field : &noField;
+  field_.Set(field);
 }
 
 void GameEvent::SetWarSupport(WarSupport* support) {
-  support_ = support ? support : &noSupport;
+  support_.Set(support);
 }
 
 void GameEvent::SetWarScreens(WarScreens* screens) {
-  warScreens_ = screens ? screens : &noWarScreens;
+  warScreens_.Set(screens);
 }
 
 void GameEvent::Init(GameMngBase* gameRoot, GameWindow* worldFacade, GameData* gameData) {

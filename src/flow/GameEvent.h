@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Installed.h"
 #include "core/IntRect.h"
 #include "core/loop/Actionable.h"
 #include "core/loop/NoDeletedObject.h"
@@ -309,7 +310,7 @@ class GameEvent : public Actionable,
   // The piece of a dungeon floor, an event battle or a spot's war.
   BattleMusic PlaceMusic() const;
 
-  FlowParts* parts_;
+  Installed<FlowParts> parts_;
   // The name references' lookups: event-local variables, and unit, spot
   // and power names from the world records. Forgetting makes them find
   // nothing.
@@ -336,10 +337,10 @@ class GameEvent : public Actionable,
   FlowWorldLinks worldLinks_;
   FlowRuleLinks ruleLinks_;
   FlowBattleQueries battleQueries_{*this};
-  BattleFight* fight_;
-  BattleField* field_;
-  WarSupport* support_;
-  WarScreens* warScreens_;
+  Installed<BattleFight> fight_;
+  Installed<BattleField> field_;
+  Installed<WarSupport> support_;
+  Installed<WarScreens> warScreens_;
   // Every war starts through GameEvent::SetupBattle.
   class Declaration : public WarDeclaration {
    public:

@@ -7,6 +7,9 @@
 // they land. Each interface's operations are listed below; the header is
 // read to check that the list names all of them.
 
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -17,11 +20,15 @@
 
 #include <gtest/gtest.h>
 
+#include "LoadedGameTest.h"
 #include "app/GameFlowParts.h"
 #include "app/GameManager.h"
 #include "app/LoadingLinks.h"
 #include "app/LoadingSteps.h"
 #include "battle/field/dungeon/DungeonLinks.h"
+#include "battle/sides/BattleStageScene.h"
+#include "battle/sides/BattleStageServices.h"
+#include "battle/sides/BattleTroopOrders.h"
 #include "battle/sides/commander/CommanderLinks.h"
 #include "battle/sides/links/PlayerWiring.h"
 #include "battle/sides/links/TurnWindows.h"
@@ -44,6 +51,7 @@
 #include "campaign/windows/RosterLinks.h"
 #include "campaign/windows/StrategyCommands.h"
 #include "campaign/windows/StrategyWindowLinks.h"
+#include "core/Installed.h"
 #include "core/loop/Options.h"
 #include "event/services/BattleQueries.h"
 #include "event/services/MapObjectServices.h"
@@ -66,13 +74,10 @@
 #include "flow/war/WarSupport.h"
 #include "support/TempDir.h"
 #include "ui/system/SystemWindowLinks.h"
+#include "ui/talk/TalkHooks.h"
 #include "world/WorldLinks.h"
 #include "world/game/GameFlowLinks.h"
 #include "world/rules/RuleLinks.h"
-
-// The function a virtual call on an object would run is read through the
-// compiler's bound member-function conversion.
-#pragma GCC diagnostic ignored "-Wpmf-conversions"
 
 namespace {
 
@@ -111,6 +116,38 @@ int DeclaredOperations(const std::string& header, const std::string& name) {
   return count;
 }
 
+// The function a virtual call of the operation on the object runs, read
+// from the object's virtual table at the slot its member pointer names (the
+// Itanium C++ ABI that GCC and Clang share: a virtual member pointer holds
+// the slot's byte offset plus one, or on ARM the offset and a flag in the
+// adjustment).
+template <class I, class P>
+const void* VirtualTarget(const I& object, P pmf) {
+  struct Representation {
+    std::uintptr_t ptr;
+    std::ptrdiff_t adj;
+  };
+  static_assert(sizeof(P) == sizeof(Representation));
+  Representation rep;
+  std::memcpy(&rep, &pmf, sizeof rep);
+#if defined(__arm__) || defined(__aarch64__)
+  const bool isVirtual = (rep.adj & 1) != 0;
+  const std::ptrdiff_t adjust = rep.adj >> 1;
+  const std::uintptr_t slot = rep.ptr;
+#else
+  const bool isVirtual = (rep.ptr & 1) != 0;
+  const std::ptrdiff_t adjust = rep.adj;
+  const std::uintptr_t slot = rep.ptr - 1;
+#endif
+  if (!isVirtual) return reinterpret_cast<const void*>(rep.ptr);
+  const char* base = reinterpret_cast<const char*>(&object) + adjust;
+  const char* table = nullptr;
+  std::memcpy(&table, base, sizeof table);
+  const void* target = nullptr;
+  std::memcpy(&target, table + slot, sizeof target);
+  return target;
+}
+
 template <class I>
 class Audit {
  public:
@@ -132,10 +169,8 @@ class Audit {
   template <class P>
   void Check(const char* operation, P pmf) {
     ++checked_;
-    using Fn = void (*)();
-    const auto runs = reinterpret_cast<void*>((Fn)(installed_.*pmf));
-    const auto own = reinterpret_cast<void*>((Fn)(plain_.*pmf));
-    if (runs == own) result_.gaps.push_back(name_ + "::" + operation);
+    if (VirtualTarget(installed_, pmf) == VirtualTarget(plain_, pmf))
+      result_.gaps.push_back(name_ + "::" + operation);
   }
 
  private:
@@ -165,26 +200,7 @@ void CheckUnitOperations(Audit<BattleQueries>& a) {
   a.Check("ToStage", &BattleQueries::ToStage);
 }
 
-class InstalledServicesTest : public testing::Test {
- protected:
-  void SetUp() override {
-    ResetOptions();
-    MusicOff = true;
-    ScenarioFolder = "scen/";
-    cwd_ = std::make_unique<testsupport::ScopedCurrentDir>(dir_.Path());
-    dir_.Write("scen/script/main.dat", "scenario s {\n  name = S\n}\n");
-    LoadScriptsStep();
-    LoadSystemStep();
-  }
-  void TearDown() override {
-    TheGameManager().Reset();
-    cwd_.reset();
-    ResetOptions();
-  }
-
-  testsupport::TempDir dir_;
-  std::unique_ptr<testsupport::ScopedCurrentDir> cwd_;
-};
+class InstalledServicesTest : public LoadedGameTest {};
 
 TEST_F(InstalledServicesTest, NoInstalledServiceAnswersWithItsDefault) {
   GameManager& game = TheGameManager();
@@ -746,8 +762,6 @@ TEST_F(InstalledServicesTest, NoInstalledServiceAnswersWithItsDefault) {
     a.Check("SetStatusText", &WarScreens::SetStatusText);
     a.Check("CloseStatusChildAt", &WarScreens::CloseStatusChildAt);
     a.Check("RedrawCommandMenu", &WarScreens::RedrawCommandMenu);
-    a.Check("WatchOwnBattles", &WarScreens::WatchOwnBattles);
-    a.Check("OfferOtherBattles", &WarScreens::OfferOtherBattles);
   }
   {
     Audit<GameFlowLinks> a(audit, "GameFlowLinks", "src/world/game/GameFlowLinks.h", FlowLinks());
@@ -1121,6 +1135,52 @@ TEST_F(InstalledServicesTest, TheMapContextHasEveryHook) {
     if (!set && !allowed) ADD_FAILURE() << "MapContext::" << hook << " is not set";
     if (set && allowed)
       ADD_FAILURE() << "MapContext::" << hook << " is set now: take it off the list";
+  }
+}
+
+// Every interface slot the program's pieces hold (each with a "nothing
+// there" default) has its interface installed once the loading is done.
+TEST_F(InstalledServicesTest, NoInterfaceSlotIsLeftAtItsDefault) {
+  // Installed later than the loading: the dungeon's floor objects while a
+  // floor is entered.
+  const std::set<std::string> laterThanLoading = {"DungeonObjectLinks"};
+  for (const std::string& slot : SlotsAtDefault()) {
+    if (laterThanLoading.count(slot) == 0) ADD_FAILURE() << slot << " is left at its default";
+  }
+}
+
+// The callback hooks of the talk windows, the script's troop commands and
+// the battle stage's shows are all set.
+TEST_F(InstalledServicesTest, EveryCallbackHookIsSet) {
+  GameManager& game = TheGameManager();
+  const TalkHooks& talk = TheTalkHooks();
+  auto* troops = dynamic_cast<BattleTroopOrders*>(&game.gameEvent.Troops());
+  // The battle scene answers the stage and hands the shows on.
+  StageServices* shows = &game.gameEvent.Stage();
+  if (auto* scene = dynamic_cast<BattleStageScene*>(shows)) shows = scene->skillShows;
+  auto* stage = dynamic_cast<BattleStageServices*>(shows);
+  ASSERT_NE(troops, nullptr);
+  ASSERT_NE(stage, nullptr);
+  const std::map<std::string, bool> hooks = {
+      {"TalkHooks::unitFace", static_cast<bool>(talk.unitFace)},
+      {"TalkHooks::unitLabel", static_cast<bool>(talk.unitLabel)},
+      {"TalkHooks::showRecordPicture", static_cast<bool>(talk.showRecordPicture)},
+      {"TalkHooks::showNamedPicture", static_cast<bool>(talk.showNamedPicture)},
+      {"TalkHooks::resetPlayerInput", static_cast<bool>(talk.resetPlayerInput)},
+      {"TalkHooks::masterName", static_cast<bool>(talk.masterName)},
+      {"TalkHooks::clearSpotMarks", static_cast<bool>(talk.clearSpotMarks)},
+      {"TalkHooks::markPowerSpots", static_cast<bool>(talk.markPowerSpots)},
+      {"TalkHooks::showMasterCutin", static_cast<bool>(talk.showMasterCutin)},
+      {"TalkHooks::showStatus", static_cast<bool>(talk.showStatus)},
+      {"TalkHooks::centreOnPower", static_cast<bool>(talk.centreOnPower)},
+      {"TalkHooks::currentPower", static_cast<bool>(talk.currentPower)},
+      {"BattleTroopOrders::troopAdded", static_cast<bool>(troops->troopAdded)},
+      {"BattleStageServices::showCutin", static_cast<bool>(stage->showCutin)},
+      {"BattleStageServices::showPictureSequence", static_cast<bool>(stage->showPictureSequence)},
+      {"BattleStageServices::showMiniMap", static_cast<bool>(stage->showMiniMap)},
+  };
+  for (const auto& [hook, set] : hooks) {
+    if (!set) ADD_FAILURE() << hook << " is not set";
   }
 }
 

@@ -17,6 +17,7 @@
 #include "flow/scene/SceneSetups.h"
 #include "platform/input/Inject.h"
 #include "platform/sys/TextCodec.h"
+#include "ui/system/ToolWnd.h"
 #include "ui/talk/DialogWnd.h"
 #include "world/power/PowerData.h"
 #include "world/spot/SpotData.h"
@@ -233,9 +234,8 @@ std::string StartDriverWar(const WarOptions& options) {
   if (!error.empty()) return error;
   if (options.blind) Data().SetVar("@mode_blind", 1, true);
   GameEvent& flow = manager.gameEvent;
-  if (auto* parts = dynamic_cast<GameFlowParts*>(manager.flowParts.get())) {
-    if (WarMapLink* map = parts->WarMap()) map->offerOtherBattles = !options.unwatched;
-  }
+  // A war of others is watched when the tool window offers it.
+  TheToolWnd().askOtherBattles = !options.unwatched;
   // The strategy map of the new game: its territories and roads come from
   // the scenario's statements, its picture from the loading step's work.
   PrepareMapBackdrop(flow);

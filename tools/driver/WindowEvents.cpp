@@ -1,5 +1,7 @@
 #include "WindowEvents.h"
 
+#include <optional>
+
 #include "app/GameManager.h"
 #include "battle/sides/player/WindowTable.h"
 #include "world/unit/UnitData.h"
@@ -22,6 +24,9 @@ std::string OpenDriverWindow(const std::vector<std::string>& words) {
   } else if (name == "powers" || name == "powers-compact") {
     if (std::string error = attached(table.powersList); !error.empty()) return error;
     table.powersList.Open(name == "powers-compact");
+  } else if (name == "tool") {
+    if (std::string error = attached(table.tool); !error.empty()) return error;
+    table.tool.Open(false, std::nullopt);
   } else {
     return "unknown window " + name;
   }

@@ -8,6 +8,8 @@
 //   employers         the persons list as the hiring window's employers
 //   powers            the full powers list
 //   powers-compact    the compact powers list
+//   tool              the tool window, in the bottom-right corner as a right
+//                     click on the strategy map opens it
 // A window not attached on the current screen, or an unknown unit, is
 // reported and nothing opens.
 

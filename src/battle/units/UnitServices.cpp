@@ -4,13 +4,12 @@
 #include "battle/units/UnitCombat.h"
 #include "battle/units/UnitLinks.h"
 #include "battle/units/UnitWorld.h"
+#include "core/Installed.h"
 
 namespace {
 
-UnitLinks noLinks;
-UnitCombat noCombat;
-UnitLinks* links = &noLinks;
-UnitCombat* combat = &noCombat;
+Installed<UnitLinks> links{"UnitLinks"};
+Installed<UnitCombat> combat{"UnitCombat"};
 
 }  // namespace
 
@@ -19,7 +18,7 @@ UnitLinks& TheUnitLinks() {
 }
 
 void SetUnitLinks(UnitLinks* installed) {
-  links = installed != nullptr ? installed : &noLinks;
+  links.Set(installed);
 }
 
 UnitCombat& TheUnitCombat() {
@@ -27,7 +26,7 @@ UnitCombat& TheUnitCombat() {
 }
 
 void SetUnitCombat(UnitCombat* installed) {
-  combat = installed != nullptr ? installed : &noCombat;
+  combat.Set(installed);
 }
 
 bool UnitCombat::TakeDamage(Unit& unit, std::int32_t, Unit*, SkillData*, Missile*) {

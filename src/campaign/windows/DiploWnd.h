@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/Installed.h"
 #include "core/IntRect.h"
 #include "core/Unset.h"
 #include "ui/fade/FadeWnd.h"
@@ -81,6 +82,6 @@ class DiploWnd : public FadeWnd {
   void Offer(std::int32_t row, bool alliance);
 
   GameData* data_ = nullptr;
-  StrategyWindowLinks* links_ = nullptr;
+  Installed<StrategyWindowLinks> links_;
   MenuWnd* powerPanel_ = nullptr;
 };

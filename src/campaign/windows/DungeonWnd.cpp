@@ -26,8 +26,6 @@ constexpr std::int32_t kContentMax = 3000;
 constexpr std::int32_t kVisible = 400;
 constexpr std::int32_t kTitleHeight = 32;
 
-StrategyWindowLinks noLinks;
-
 }  // namespace
 
 IntRect DungeonWnd::FloorRect(std::int32_t index) {
@@ -44,7 +42,7 @@ void DungeonWnd::Attach(GameWindow* newOwner, WindowList* newPlayer, GameData* d
                         StrategyWindowLinks* links) {
   FrameWnd::Attach(newOwner, newPlayer);
   data_ = data;
-  links_ = links != nullptr ? links : &noLinks;
+  links_.Set(links);
   pressedFloor = hoverFloor = Unset;
   holdsLock = false;
   floorCount = 0;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Installed.h"
 #include "core/IntRect.h"
 #include "core/Unset.h"
 #include "ui/fade/FadeWnd.h"
@@ -54,6 +55,6 @@ class DungeonWnd : public FadeWnd {
   std::string FloorName(std::int32_t index) const;
 
   GameData* data_ = nullptr;
-  StrategyWindowLinks* links_ = nullptr;
+  Installed<StrategyWindowLinks> links_;
   IntRect titleRect_{};
 };

@@ -28,8 +28,6 @@ constexpr std::uint32_t kBackFill = platform::MakeColour(0, 0, 160);
 constexpr std::uint32_t kBlack = 0;
 constexpr std::uint32_t kCyan = platform::MakeColour(0, 255, 255);
 
-StrategyWindowLinks noLinks;
-
 IntRect Shrunk(const IntRect& r, std::int32_t by) {
   return {r.left + by, r.top + by, r.right - by, r.bottom - by};
 }
@@ -53,7 +51,7 @@ void HeroMemberWnd::Attach(GameWindow* newOwner, WindowList* newPlayer, GameData
                            StrategyWindowLinks* links) {
   FrameWnd::Attach(newOwner, newPlayer);
   data_ = data;
-  links_ = links != nullptr ? links : &noLinks;
+  links_.Set(links);
   statusCell = hoverCell = dragSource = dropTarget = Unset;
   statusJustOpened = false;
   cellWidth = 40;

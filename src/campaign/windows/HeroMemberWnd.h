@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 
+#include "core/Installed.h"
 #include "core/IntRect.h"
 #include "core/Unset.h"
 #include "ui/fade/FadeWnd.h"
@@ -61,5 +62,5 @@ class HeroMemberWnd : public FadeWnd {
   IntRect LevelStrip(std::int32_t cell) const;
 
   GameData* data_ = nullptr;
-  StrategyWindowLinks* links_ = nullptr;
+  Installed<StrategyWindowLinks> links_;
 };

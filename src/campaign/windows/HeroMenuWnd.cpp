@@ -33,8 +33,6 @@ constexpr IntRect kOrderLine{8, 130, 240, 160};
 constexpr IntRect kRetainerBox{16, 168, 234, 218};
 constexpr std::int32_t kFadedAlpha = 48;
 
-StrategyWindowLinks noLinks;
-
 const char* const kRankNames[] = {"一般", "上士", "重臣", "宿将", "マスター"};
 
 std::int32_t TextWidth(platform::DrawContext& dc, const std::string& text) {
@@ -83,7 +81,7 @@ void HeroMenuWnd::Attach(GameWindow* newOwner, WindowList* newPlayer, GameData* 
                          StrategyWindowLinks* links) {
   FrameWnd::Attach(newOwner, newPlayer);
   data_ = data;
-  links_ = links != nullptr ? links : &noLinks;
+  links_.Set(links);
   pressedButton = hoverButton = Unset;
   if (ContentSurface().dc != nullptr)
     ContentSurface().dc->SetBackgroundMode(platform::BackgroundMode::Transparent);

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "core/Directions.h"
+#include "core/Installed.h"
 #include "core/IntRect.h"
 #include "core/Unset.h"
 #include "ui/fade/FadeWnd.h"
@@ -83,7 +84,7 @@ class HeroMenuWnd : public FadeWnd {
   bool HasActed(const UnitData& unit) const;
 
   GameData* data_ = nullptr;
-  StrategyWindowLinks* links_ = nullptr;
+  Installed<StrategyWindowLinks> links_;
   HeroMemberWnd* troop_ = nullptr;
   DungeonWnd* dungeons_ = nullptr;
   PoliticsWnd* camp_ = nullptr;

@@ -27,8 +27,6 @@ constexpr std::int32_t kCell = 40;
 constexpr std::int32_t kRow = 8;
 constexpr std::uint32_t kCyan = platform::MakeColour(0, 255, 255);
 
-StrategyWindowLinks noLinks;
-
 }  // namespace
 
 void PoliWnd::Setup() {
@@ -41,7 +39,7 @@ void PoliWnd::Attach(GameWindow* newOwner, WindowList* newPlayer, GameData* data
                      StrategyWindowLinks* links) {
   FrameWnd::Attach(newOwner, newPlayer);
   data_ = data;
-  links_ = links != nullptr ? links : &noLinks;
+  links_.Set(links);
   cellCount = 0;
   pressedCell = hoverCell = Unset;
   pressedWithLeft = true;

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 
+#include "core/Installed.h"
 #include "core/IntRect.h"
 #include "core/Unset.h"
 #include "ui/fade/FadeWnd.h"
@@ -49,6 +50,6 @@ class PoliWnd : public FadeWnd {
   std::int32_t CellAt(std::int32_t x, std::int32_t y);
 
   GameData* data_ = nullptr;
-  StrategyWindowLinks* links_ = nullptr;
+  Installed<StrategyWindowLinks> links_;
   IntRect titleRect_{};
 };

@@ -25,8 +25,6 @@ constexpr std::int32_t kWidth = 200;
 constexpr std::int32_t kTitle = 32;
 constexpr std::int32_t kEntryHeight = 32;
 
-StrategyWindowLinks noLinks;
-
 }  // namespace
 
 void PoliticsWnd::Setup() {
@@ -40,7 +38,7 @@ void PoliticsWnd::Attach(GameWindow* newOwner, WindowList* newPlayer, GameData* 
                          StrategyWindowLinks* links) {
   FrameWnd::Attach(newOwner, newPlayer);
   data_ = data;
-  links_ = links != nullptr ? links : &noLinks;
+  links_.Set(links);
   pressedEntry = hoverEntry = Unset;
   SetWindowText(*this);
 }

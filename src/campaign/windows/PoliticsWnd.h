@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/Installed.h"
 #include "core/IntRect.h"
 #include "core/Unset.h"
 #include "ui/fade/FadeWnd.h"
@@ -55,7 +56,7 @@ class PoliticsWnd : public FadeWnd {
   std::int32_t EntryAt(std::int32_t x, std::int32_t y, bool spotsOnly);
 
   GameData* data_ = nullptr;
-  StrategyWindowLinks* links_ = nullptr;
+  Installed<StrategyWindowLinks> links_;
   FrameWnd* commandMenu_ = nullptr;
   FrameWnd* heroMenu_ = nullptr;
   PoliWnd* grid_ = nullptr;

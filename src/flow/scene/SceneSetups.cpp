@@ -29,8 +29,6 @@
 
 namespace {
 
-SceneParts noParts;
-
 constexpr std::int32_t kBackgroundNone = 0;
 constexpr std::int32_t kBackgroundPicture = 2;
 constexpr std::int32_t kBackgroundMap = 3;
@@ -87,7 +85,9 @@ std::int32_t DecimalValue(const std::string& text) {
 }  // namespace
 
 SceneSetups::SceneSetups(GameEvent& flow, SceneParts* parts)
-    : flow_(flow), parts_(parts != nullptr ? parts : &noParts) {}
+    : flow_(flow), parts_("SceneSetups::parts") {
+  parts_.Set(parts);
+}
 
 GameMngBase& SceneSetups::Root() const {
   return *flow_.root;

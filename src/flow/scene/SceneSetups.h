@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/Installed.h"
 #include "core/IntRect.h"
 
 class GameEvent;
@@ -58,7 +59,7 @@ class SceneSetups {
   void SetBattleArea(const IntRect& area);
 
   GameEvent& flow_;
-  SceneParts* parts_;
+  Installed<SceneParts> parts_;
 };
 
 // Runs the statements written in the current scenario's definition at once:

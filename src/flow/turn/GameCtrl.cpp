@@ -13,13 +13,6 @@
 #include "world/power/PowerData.h"
 #include "world/unit/UnitData.h"
 
-namespace {
-
-TurnScreens noScreens;
-ComDecisions noDecisions;
-
-}  // namespace
-
 void ComDecisions::RunActorStep(GameCtrl& ctrl) {
   ctrl.NextPhase();
 }
@@ -36,16 +29,17 @@ bool PowerIdOrder::operator()(const PowerData* a, const PowerData* b) const {
   return std::less<const PowerData*>()(a, b);
 }
 
-GameCtrl::GameCtrl() : stepState(Unset), screens_(&noScreens), decisions_(&noDecisions) {}
+GameCtrl::GameCtrl()
+    : stepState(Unset), screens_("GameCtrl::screens"), decisions_("GameCtrl::decisions") {}
 
 GameCtrl::~GameCtrl() = default;
 
 void GameCtrl::SetScreens(TurnScreens* screens) {
-  screens_ = screens ? screens : &noScreens;
+  screens_.Set(screens);
 }
 
 void GameCtrl::SetDecisions(ComDecisions* decisions) {
-  decisions_ = decisions ? decisions : &noDecisions;
+  decisions_.Set(decisions);
 }
 
 GameData& GameCtrl::Data() const {

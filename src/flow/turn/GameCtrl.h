@@ -20,11 +20,12 @@
 #include <string>
 #include <vector>
 
+#include "core/Installed.h"
+#include "core/loop/Actionable.h"
+#include "core/loop/NoDeletedObject.h"
 #include "event/services/TurnQueries.h"
 #include "flow/turn/TurnEndReport.h"
 #include "script/vars/TurnSource.h"
-#include "core/loop/Actionable.h"
-#include "core/loop/NoDeletedObject.h"
 
 class ComDecisions;
 class GameData;
@@ -188,8 +189,8 @@ class GameCtrl : public Actionable, public NoDeletedObject, public TurnQueries, 
   std::vector<SpotData*> ForeignNeighbours(const SpotData& spot, const PowerData& power) const;
 
   GameEvent* owner_ = nullptr;
-  TurnScreens* screens_;
-  ComDecisions* decisions_;
+  Installed<TurnScreens> screens_;
+  Installed<ComDecisions> decisions_;
   TurnEndReport report_;
   bool gameOverQueued_ = false;
   std::vector<PowerData*> enemies_;

@@ -6,17 +6,11 @@
 #include "flow/dungeon/DungeonFloorName.h"
 #include "world/spot/SpotData.h"
 
-namespace {
-
-BattleQueries noUnits;
-
-}  // namespace
-
 FlowBattleQueries::FlowBattleQueries(GameEvent& flow)
-    : flow_(flow), units_(&noUnits), dungeon_(flow.dungeon) {}
+    : flow_(flow), units_("FlowBattleQueries::units"), dungeon_(flow.dungeon) {}
 
 void FlowBattleQueries::SetUnitQueries(BattleQueries* units) {
-  units_ = units != nullptr ? units : &noUnits;
+  units_.Set(units);
 }
 
 std::optional<BattleUnitInfo> FlowBattleQueries::FindUnit(const std::string& name) const {

@@ -8,6 +8,7 @@
 // stage's transform) goes to the units' queries, which the battle units
 // install; without them the base answers "nothing there".
 
+#include "core/Installed.h"
 #include "event/services/BattleQueries.h"
 #include "flow/dungeon/DungeonBattleQueries.h"
 
@@ -55,7 +56,7 @@ class FlowBattleQueries : public BattleQueries {
 
  private:
   GameEvent& flow_;
-  BattleQueries* units_;
+  Installed<BattleQueries> units_;
   // The dungeon's questions, answered from the flow's expedition.
   DungeonBattleQueries dungeon_;
 };

@@ -62,9 +62,4 @@ class WarScreens {
   // The status panel's window lying over the territory closes.
   virtual void CloseStatusChildAt(const SpotData& /*spot*/) {}
   virtual void RedrawCommandMenu() {}
-  // The tool window's battle-watch choices: the player's own battles are
-  // watched (else the player is asked each time); battles between other
-  // powers are offered (else never watched).
-  virtual bool WatchOwnBattles() const { return true; }
-  virtual bool OfferOtherBattles() const { return false; }
 };

@@ -17,6 +17,7 @@
 #include "flow/war/WarSupport.h"
 #include "flow/war/WarTexts.h"
 #include "script/GameData.h"
+#include "ui/system/ToolWnd.h"
 #include "world/power/PowerData.h"
 #include "world/rules/UnitOrders.h"
 #include "world/spot/SpotData.h"
@@ -228,7 +229,11 @@ void GameEvent::RaiseArmies() {
   defendingSide = playerDefends ? 1 : 2;
   attackingSide = playerDefends ? 2 : (playerAttacks ? 1 : 4);
   const bool playerTakesPart = playerDefends || playerAttacks;
-  simpleBattle = playerTakesPart ? !WarMap().WatchOwnBattles() : !WarMap().OfferOtherBattles();
+  // The tool window's battle-watch choices: the player's own battles are
+  // watched or the player is asked each time; battles between other powers
+  // are offered or never watched.
+  const ToolWnd& tool = TheToolWnd();
+  simpleBattle = playerTakesPart ? !tool.watchOwnBattles : !tool.askOtherBattles;
 
   TellPlayerOfWar(loneRising, mainAttacker);
   for (const auto& [id, record] : data->spots) record->retreatCount = 0;

@@ -15,6 +15,7 @@
 #include "flow/war/WarScreens.h"
 #include "flow/war/WarTexts.h"
 #include "script/GameData.h"
+#include "ui/system/ToolWnd.h"
 #include "world/power/PowerData.h"
 #include "world/rules/UnitOrders.h"
 #include "world/spot/SpotData.h"
@@ -139,12 +140,12 @@ void GameEvent::BeginBattle() {
   }
   const bool delegated = turnController != nullptr && turnController->commissioned;
   if (!playerTakesPart) {
-    if (WarMap().OfferOtherBattles()) {
+    if (TheToolWnd().askOtherBattles) {
       Fight().StartSimulation(false);
       Screen().OpenDialog(Sjis("この戦闘を見ますか？"), "simplebattle", 2, 50);
       return;
     }
-  } else if (!WarMap().WatchOwnBattles() || delegated) {
+  } else if (!TheToolWnd().watchOwnBattles || delegated) {
     Fight().StartSimulation(false);
     Screen().OpenDialog(Sjis("この戦闘を操作しますか？"), "simplebattle", 2, 50);
     return;

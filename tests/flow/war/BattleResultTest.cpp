@@ -95,7 +95,7 @@ TEST_F(BattleResultTest, FriendshipOfZeroStaysAndTheLosersLoseLoyalty) {
 
 TEST_F(BattleResultTest, InTheBattleSceneTheResultIsToldAndQueuedForTheMap) {
   // The battle is offered: the war waits for the player's answer.
-  map.offerOther = true;
+  TheToolWnd().askOtherBattles = true;
   Attack("c", {{"a", {"red1"}}});
   ArriveAll();
   flow.playMode = 2;

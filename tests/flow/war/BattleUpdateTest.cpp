@@ -40,7 +40,7 @@ event waits {
   }
 }
 )");
-    map.offerOther = true;
+    TheToolWnd().askOtherBattles = true;
     Attack("c", {{"a", {"red1"}}});
     ArriveAll();
     flow.playMode = 2;

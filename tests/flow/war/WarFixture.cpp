@@ -204,6 +204,9 @@ void SteeredFight::StartSimulation(bool runAtOnce) {
 // ---- Fixture ----
 
 void WarTest::SetUp() {
+  // The tool window's battle-watch choices as a new run has them.
+  TheToolWnd().watchOwnBattles = true;
+  TheToolWnd().askOtherBattles = false;
   ResetOptions();
   SeedRand(1);
   SetCurrentGameData(&data);
@@ -219,6 +222,8 @@ void WarTest::SetUp() {
 }
 
 void WarTest::TearDown() {
+  TheToolWnd().watchOwnBattles = true;
+  TheToolWnd().askOtherBattles = false;
   flow.SetScreenServices(nullptr);
   flow.SetWarScreens(nullptr);
   flow.SetWarSupport(nullptr);

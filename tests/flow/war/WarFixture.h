@@ -31,6 +31,7 @@
 #include "flow/war/WarSupport.h"
 #include "script/GameData.h"
 #include "support/ShownMap.h"
+#include "ui/system/ToolWnd.h"
 #include "world/WorldLinks.h"
 
 namespace wartest {
@@ -62,8 +63,6 @@ class FakeWarMap : public WarScreens {
                   const std::vector<PowerData*>& powers) override;
   SpotData* FindNearestFriendlySpot(SpotData& from, PowerData& power, bool relaxed) override;
   void SetStatusText(const std::string& text) override { log.push_back("status " + text); }
-  bool WatchOwnBattles() const override { return watchOwn; }
-  bool OfferOtherBattles() const override { return offerOther; }
 
   std::vector<March> marches;
   std::vector<std::string> log;
@@ -71,8 +70,6 @@ class FakeWarMap : public WarScreens {
   std::map<std::string, SpotData*> retreats;
   std::map<std::string, SpotData*> relaxedRetreats;
   std::set<std::string> noIcon;
-  bool watchOwn = true;
-  bool offerOther = false;
 };
 
 // Dialogs asked for, as "text|key|kind|value" or with a face and sound.

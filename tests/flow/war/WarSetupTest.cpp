@@ -92,11 +92,32 @@ TEST_F(WarTest, APlayersOwnWarIsWatchedOrAskedAbout) {
 
   // With "自国の戦闘を選択" the player is asked, and the war waits.
   flow.ResolveBattle(flow.battleSpot, false, flow.armies);
-  map.watchOwn = false;
+  TheToolWnd().watchOwnBattles = false;
   Attack("c", {{"b", {"red2"}}});
   ArriveAll();
   EXPECT_EQ(fight.simulations, Texts{"prepare"});
   EXPECT_EQ(dialogs.log.back(), Cp("この戦闘を操作しますか？") + "|simplebattle|2|50");
+}
+
+// A war between two other powers: never shown with "他国の戦闘を見ない",
+// offered to be watched with "他国の戦闘を選択".
+TEST_F(WarTest, AWarOfOthersIsOfferedAsTheToolWindowSays) {
+  Build();
+  Attack("c", {{"a", {"red1"}}});
+  EXPECT_FALSE(flow.playerAttacks || flow.playerDefends);
+  EXPECT_TRUE(flow.simpleBattle);
+  ArriveAll();
+  EXPECT_EQ(fight.simulations, Texts{"run"});
+  EXPECT_TRUE(dialogs.log.empty() || dialogs.log.back().find("simplebattle") == std::string::npos);
+
+  flow.ResolveBattle(flow.battleSpot, false, flow.armies);
+  fight.simulations.clear();
+  TheToolWnd().askOtherBattles = true;
+  Attack("c", {{"b", {"red2"}}});
+  EXPECT_FALSE(flow.simpleBattle);
+  ArriveAll();
+  EXPECT_EQ(fight.simulations, Texts{"prepare"});
+  EXPECT_EQ(dialogs.log.back(), Cp("この戦闘を見ますか？") + "|simplebattle|2|50");
 }
 
 TEST_F(WarTest, TheDefendingPlayerIsTold) {

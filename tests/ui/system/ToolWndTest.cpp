@@ -52,6 +52,31 @@ TEST_F(ToolWndTest, TheBattleWatchChoicesStartAndToggle) {
   EXPECT_TRUE(Tool().askOtherBattles);
 }
 
+// Each pair shows its choice: the chosen item a button face over its whole
+// rectangle, the other only its caption in a frame. A click moves the face.
+TEST_F(ToolWndTest, TheChosenWatchItemIsAButtonFaceTheOtherFramedText) {
+  OpenSettled();
+  const auto inside = [&](std::int32_t item) {
+    IntRect r = Tool().items[static_cast<std::size_t>(item)];
+    r = {r.left + 2, r.top + 2, r.right - 2, r.bottom - 2};
+    return std::pair(DrawnPixels(Tool(), r), (r.right - r.left) * (r.bottom - r.top));
+  };
+  const auto expectFace = [&](std::int32_t chosen, std::int32_t other) {
+    SCOPED_TRACE(chosen);
+    const auto [face, faceArea] = inside(chosen);
+    const auto [text, textArea] = inside(other);
+    EXPECT_GT(face, faceArea * 9 / 10);
+    EXPECT_GT(text, 0);
+    EXPECT_LT(text, textArea / 2);
+  };
+  expectFace(ToolWnd::kWatchOwn, ToolWnd::kAskOwn);
+  expectFace(ToolWnd::kSkipOther, ToolWnd::kAskOther);
+  Click(Tool(), ItemPoint(ToolWnd::kAskOwn));
+  Click(Tool(), ItemPoint(ToolWnd::kAskOther));
+  expectFace(ToolWnd::kAskOwn, ToolWnd::kWatchOwn);
+  expectFace(ToolWnd::kAskOther, ToolWnd::kSkipOther);
+}
+
 TEST_F(ToolWndTest, TheMusicFollowsTheDragAndTheEffectsTheRelease) {
   OpenSettled();
   EXPECT_DOUBLE_EQ(manager_.bgm.MasterLevel(), 0.5);

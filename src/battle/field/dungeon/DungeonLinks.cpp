@@ -1,20 +1,20 @@
 #include "battle/field/dungeon/DungeonLinks.h"
 
+#include "core/Installed.h"
+
 namespace {
 
-DungeonFloorUnits noUnits;
-DungeonObjectLinks noLinks;
-DungeonFloorUnits* units = &noUnits;
-DungeonObjectLinks* links = &noLinks;
+Installed<DungeonFloorUnits> units{"DungeonFloorUnits"};
+Installed<DungeonObjectLinks> links{"DungeonObjectLinks"};
 
 }  // namespace
 
 void SetDungeonFloorUnits(DungeonFloorUnits* installed) {
-  units = installed != nullptr ? installed : &noUnits;
+  units.Set(installed);
 }
 
 void SetDungeonObjectLinks(DungeonObjectLinks* installed) {
-  links = installed != nullptr ? installed : &noLinks;
+  links.Set(installed);
 }
 
 DungeonFloorUnits& TheDungeonFloorUnits() {

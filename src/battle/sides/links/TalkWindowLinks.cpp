@@ -28,9 +28,9 @@ void DialogWndQueue::Attach(GameWindow* owner, WindowList* player) {
 }
 
 void DialogWndQueue::Request(const DialogRequestArgs& request) {
-  // The answer variable of the dialog is the script's own; the controller's
-  // requests answer through the reply key only.
-  TheDialogWnd().PushMessage(std::string(), request.text, request.replyKey, request.kind,
+  // The cut-in list's tag is the dialog's answer variable: the cut-ins
+  // queued under it show with the notice.
+  TheDialogWnd().PushMessage(request.cutins, request.text, request.replyKey, request.kind,
                              request.value, request.sound, request.face);
 }
 

@@ -3,8 +3,7 @@
 // What a war needs of the strategy map and the player's windows: the
 // territory icons' rings, battle effects and flags, the marches on the
 // roads, the retreat search, the computer-turn status panel, the command
-// menu, the player's input, and the tool window's battle-watch choices
-// (kept here until the tool window holds them).
+// menu and the player's input.
 
 #include "flow/war/WarScreens.h"
 
@@ -30,13 +29,6 @@ class WarMapLink : public WarScreens {
   void SetStatusText(const std::string& text) override;
   void CloseStatusChildAt(const SpotData& spot) override;
   void RedrawCommandMenu() override;
-  bool WatchOwnBattles() const override { return watchOwnBattles; }
-  bool OfferOtherBattles() const override { return offerOtherBattles; }
-
-  // The tool window's choices: "自国の戦闘を見る" (else "自国の戦闘を選択")
-  // and "他国の戦闘を選択" (else "他国の戦闘を見ない").
-  bool watchOwnBattles = true;
-  bool offerOtherBattles = false;
 
  private:
   // The territory's shown icon; null when it has none.

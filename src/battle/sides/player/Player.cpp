@@ -10,28 +10,16 @@
 #include "core/view/GameView.h"
 #include "ui/frame/FrameWnd.h"
 
-namespace {
-
-// The interfaces that answer "nothing there", for links not given.
-PlayerFlow noFlow;
-DialogQueue noDialog;
-TalkWindows noTalk;
-ScreenInput noScreens;
-ReplyTargets noReplies;
-BattleScreenLinks noBattleScreen;
-
-}  // namespace
-
 Player::Player(GameMngBase& gameRoot)
     : Enemy(&gameRoot, 1),
       root(gameRoot),
       gameWindow(&gameRoot.window),
-      flow_(&noFlow),
-      battleScreen_(&noBattleScreen),
-      dialog_(&noDialog),
-      talk_(&noTalk),
-      screens_(&noScreens),
-      replies_(&noReplies),
+      flow_("Player::flow"),
+      battleScreen_("Player::battleScreen"),
+      dialog_("Player::dialog"),
+      talk_("Player::talk"),
+      screens_("Player::screens"),
+      replies_("Player::replies"),
       mouseKeys_(gameRoot.window),
       keys_(&mouseKeys_) {
   // The help window lies over the map's corner: the map still takes the
@@ -44,13 +32,13 @@ Player::Player(GameMngBase& gameRoot)
 Player::~Player() = default;
 
 void Player::Link(const PlayerLinks& links) {
-  flow_ = links.flow != nullptr ? links.flow : &noFlow;
-  dialog_ = links.dialog != nullptr ? links.dialog : &noDialog;
-  talk_ = links.talk != nullptr ? links.talk : &noTalk;
-  screens_ = links.screens != nullptr ? links.screens : &noScreens;
-  replies_ = links.replies != nullptr ? links.replies : &noReplies;
+  flow_.Set(links.flow);
+  dialog_.Set(links.dialog);
+  talk_.Set(links.talk);
+  screens_.Set(links.screens);
+  replies_.Set(links.replies);
   keys_ = links.keys != nullptr ? links.keys : &mouseKeys_;
-  battleScreen_ = links.battleScreen != nullptr ? links.battleScreen : &noBattleScreen;
+  battleScreen_.Set(links.battleScreen);
 }
 
 void Player::Reset() {

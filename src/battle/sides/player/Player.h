@@ -29,6 +29,7 @@
 #include "battle/sides/player/PlayerLinks.h"
 #include "battle/sides/player/PlayerMarkers.h"
 #include "battle/units/Troop.h"
+#include "core/Installed.h"
 #include "core/Unset.h"
 #include "core/loop/Actionable.h"
 #include "core/loop/NoDeletedObject.h"
@@ -296,12 +297,12 @@ class Player : public Enemy, public WindowList, public Actionable, public NoDele
 
   // The unit of the paused hover (only compared, never followed).
   const Unit* hoverUnit_ = nullptr;
-  PlayerFlow* flow_;
-  BattleScreenLinks* battleScreen_;
-  DialogQueue* dialog_;
-  TalkWindows* talk_;
-  ScreenInput* screens_;
-  ReplyTargets* replies_;
+  Installed<PlayerFlow> flow_;
+  Installed<BattleScreenLinks> battleScreen_;
+  Installed<DialogQueue> dialog_;
+  Installed<TalkWindows> talk_;
+  Installed<ScreenInput> screens_;
+  Installed<ReplyTargets> replies_;
   MouseKeys mouseKeys_;
   KeyInput* keys_;
 };

@@ -29,8 +29,10 @@ struct DialogRequestArgs {
   std::string replyKey;   // empty: a notice nobody waits for
   std::int32_t kind = 1;  // 1 a notice with one button, else a question
   std::int32_t value = 50;
-  std::string sound;   // empty: the dialog's default
-  std::string cutins;  // a cut-in list expression; empty: none
+  std::string sound;  // empty: the dialog's default
+  // The answer variable, and the tag of the cut-ins shown with the notice;
+  // empty: none.
+  std::string cutins;
 };
 
 // The dialog window as the Player uses it.

@@ -6,6 +6,7 @@
 #include "battle/ui/screen/BattleStatusWnd.h"
 #include "battle/ui/screen/PauseWnd.h"
 #include "battle/ui/screen/TimeWnd.h"
+#include "campaign/windows/StrategyWindowLinks.h"
 #include "core/Unset.h"
 #include "script/GameData.h"
 

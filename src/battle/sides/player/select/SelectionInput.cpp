@@ -13,8 +13,6 @@
 
 namespace {
 
-SelectionScreens noScreens;
-
 constexpr std::int32_t kTitleEntries = 6;
 constexpr std::int32_t kLoadEntry = 4;
 constexpr std::int32_t kToolEntry = 5;
@@ -22,7 +20,9 @@ constexpr std::int32_t kToolEntry = 5;
 }  // namespace
 
 SelectionInput::SelectionInput(Player& player, GameData& data, SelectionScreens* screens)
-    : player_(player), data_(data), screens_(screens != nullptr ? screens : &noScreens) {}
+    : player_(player), data_(data), screens_("SelectionInput::screens") {
+  screens_.Set(screens);
+}
 
 void SelectionInput::StartFadeOut(std::int32_t scene, std::int32_t frames) {
   (new FadeOutSheet(scene, player_.root))->Start(frames);

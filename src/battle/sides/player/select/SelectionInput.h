@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "core/Installed.h"
 #include "core/Unset.h"
 
 class GameData;
@@ -41,5 +42,5 @@ class SelectionInput {
   const SpotData* summarisedSpot_ = nullptr;
   Player& player_;
   GameData& data_;
-  SelectionScreens* screens_;
+  Installed<SelectionScreens> screens_;
 };

@@ -12,6 +12,8 @@
 // territories opens the tool window); while the turn is handed to the
 // computer it takes nothing.
 
+#include "core/Installed.h"
+
 class GameData;
 class HeroFlagObj;
 class LeaderFlags;
@@ -58,6 +60,6 @@ class StrategyInput {
 
   Player& player_;
   GameData& data_;
-  SelectionScreens* screens_;
+  Installed<SelectionScreens> screens_;
   const SpotData* summarisedSpot_ = nullptr;
 };
