@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "battle/sides/SideQueries.h"
+#include "battle/sides/UnwatchedBattle.h"
 #include "battle/sides/commander/Enemy.h"
 #include "battle/sides/player/Player.h"
 #include "battle/units/Deployment.h"
@@ -11,8 +12,18 @@
 #include "world/spot/SpotData.h"
 #include "world/unit/UnitData.h"
 
+namespace {
+
+UnwatchedBattle noUnwatched;
+
+}  // namespace
+
 SideFight::SideFight(GameEvent& flow, NewGameStage* stage, const SideQueries& sides)
-    : flow_(flow), stage_(stage), sides_(sides), simulated_(flow, stage) {}
+    : flow_(flow), stage_(stage), sides_(sides), unwatched_(&noUnwatched) {}
+
+void SideFight::SetUnwatched(UnwatchedBattle* battle) {
+  unwatched_ = battle != nullptr ? battle : &noUnwatched;
+}
 
 Person* SideFight::SideOf(std::int32_t number) const {
   return sides_.SideOf(number);
@@ -128,7 +139,7 @@ void SideFight::EndSides() {
 }
 
 void SideFight::StartSimulation(bool runAtOnce) {
-  simulated_.Start(runAtOnce);
+  unwatched_->Start(runAtOnce);
 }
 
 void SideFight::VanishStaticUnit(Chara& unit) {
