@@ -7,6 +7,8 @@
 
 #include "app/GameFlowParts.h"
 #include "app/GameManager.h"
+#include "battle/sides/player/WindowTable.h"
+#include "battle/ui/BattleScreenWindowSet.h"
 #include "battle/ui/screen/Cutin.h"
 #include "battle/ui/screen/MiniMapWnd.h"
 #include "battle/ui/screen/SpeechBoards.h"
@@ -16,6 +18,9 @@
 #include "world/ContextSettings.h"
 
 void GameFlowParts::InstallBattleScreen() {
+  // The battle screen's windows join the window table, which sets them up
+  // with the others and reaches them for the player's controller.
+  TheWindowTable().battleWindows = &TheBattleScreenWindowSet();
   if (screen_ == nullptr) return;
   screen_->sideOf = [this](std::int32_t number) { return Side(number); };
   if (stageScene_ != nullptr) {

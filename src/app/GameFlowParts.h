@@ -238,7 +238,7 @@ class GameFlowParts : public FlowParts,
   // number or before the sides exist.
   Person* Side(std::int32_t number);
   // The unwatched battle of a war; null before the sides exist.
-  const SimulatedFight* Unwatched() const { return unwatched_.get(); }
+  SimulatedFight* Unwatched() { return unwatched_.get(); }
   // What the battle world model reads of the running battle; null before
   // the sides exist. The battle's start gives it to the model.
   FieldFlow* BattleFieldFlow() { return sideQueries_.get(); }

@@ -54,14 +54,11 @@ void BattleUnitLinks::ForgetTroop(Troop& troop) {
 }
 
 void BattleUnitLinks::RefreshTroopPanel() {
-  TheWindowTable().troopPanel.Redraw(true);
+  TheWindowTable().Battle().RedrawTroopPanel();
 }
 
 void BattleUnitLinks::RebuildCorpsBar() {
-  CorpsWnd& corps = TheWindowTable().corps;
-  if (!corps.IsOpen()) return;
-  corps.Build(false);
-  corps.DrawSelectionFrames(true);
+  TheWindowTable().Battle().RebuildCorpsBar();
 }
 
 bool BattleUnitLinks::IsLockOnPlaced() const {

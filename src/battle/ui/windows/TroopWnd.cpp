@@ -9,8 +9,8 @@
 #include "battle/field/objects/FloatingTexts.h"
 #include "battle/sides/player/BattleScreenLinks.h"
 #include "battle/sides/player/Player.h"
-#include "battle/sides/player/WindowTable.h"
 #include "battle/ui/windows/BarDrawing.h"
+#include "battle/ui/windows/CorpsWnd.h"
 #include "battle/ui/windows/TroopWndParts.h"
 #include "battle/units/SkillModes.h"
 #include "battle/units/Unit.h"
@@ -56,6 +56,11 @@ SkillData* KindRecord(std::int32_t item) {
 }
 
 }  // namespace
+
+TroopWnd& TheTroopWnd() {
+  static TroopWnd window;
+  return window;
+}
 
 const std::array<std::string, 4>& TroopWnd::CommandLabels(bool allAutomatic) {
   return allAutomatic ? TheTexts().automatic : TheTexts().manual;
@@ -121,7 +126,7 @@ platform::DrawContext* TroopWnd::SurfaceOf(std::int32_t item) {
 
 void TroopWnd::Update() {
   if (side_ == nullptr) return;
-  CorpsWnd& corps = TheWindowTable().corps;
+  CorpsWnd& corps = TheCorpsWnd();
   if (!corps.IsOpen() && !corps.hidden) return;
   if (!side_->HasSelection()) {
     if (hidden) {

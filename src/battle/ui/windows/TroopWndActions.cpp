@@ -8,8 +8,8 @@
 #include "battle/field/objects/FloatingTexts.h"
 #include "battle/sides/player/BattleScreenLinks.h"
 #include "battle/sides/player/Player.h"
-#include "battle/sides/player/WindowTable.h"
 #include "battle/ui/windows/BarDrawing.h"
+#include "battle/ui/windows/CorpsWnd.h"
 #include "battle/ui/windows/TroopWndParts.h"
 #include "battle/units/SkillModes.h"
 #include "battle/units/Unit.h"
@@ -169,7 +169,7 @@ std::int32_t TroopWnd::OnClick(std::int32_t x, std::int32_t y) {
     side_->selectionTroop.ReleaseMembers();
     side_->selectionTroop.ClearDestinations();
     side_->shotTargetFlag.Hide();
-    TheWindowTable().corps.DrawSelectionFrames(true);
+    TheCorpsWnd().DrawSelectionFrames(true);
     Update();
     if (side_->BattleScreen().IsLifeListOpen()) side_->BattleScreen().RefreshLifeList();
     return MouseResult::Handled;
