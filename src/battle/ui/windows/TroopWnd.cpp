@@ -27,15 +27,9 @@
 #include "ui/text/TextLayout.h"
 #include "world/skill/SkillData.h"
 
-namespace {
+using namespace troop_wnd;  // the panel's own shared parts
 
-using troop_wnd::kButtonFill;
-using troop_wnd::kCommandModes;
-using troop_wnd::kGreen;
-using troop_wnd::kYellow;
-using troop_wnd::LivingMembers;
-using troop_wnd::Texts;
-using troop_wnd::TheTexts;
+namespace {
 
 constexpr std::uint32_t kCyan = 0xFFFF00;
 constexpr std::uint32_t kMagenta = 0xFF00FF;

@@ -26,15 +26,9 @@
 #include "ui/text/TextLayout.h"
 #include "world/skill/SkillData.h"
 
-namespace {
+using namespace troop_wnd;  // the panel's own shared parts
 
-using troop_wnd::kButtonFill;
-using troop_wnd::kCommandModes;
-using troop_wnd::kGreen;
-using troop_wnd::kYellow;
-using troop_wnd::LivingMembers;
-using troop_wnd::Texts;
-using troop_wnd::TheTexts;
+namespace {
 
 const char* const kCommandImages[4] = {"t_pfront", "t_pback", "t_pmove", "t_pfix"};
 
