@@ -8,10 +8,12 @@
 #include "app/GameFlowParts.h"
 #include "app/GameManager.h"
 #include "battle/sides/player/WindowTable.h"
+#include "battle/ui/BattleScreenWindowSet.h"
 #include "battle/ui/screen/AllLifeWnd.h"
 #include "battle/ui/screen/Cutin.h"
 #include "battle/ui/screen/MiniMapWnd.h"
 #include "battle/ui/screen/SpeechBoards.h"
+#include "battle/ui/windows/CorpsWnd.h"
 #include "battle/units/Troop.h"
 #include "battle/units/Unit.h"
 #include "campaign/map/MapContext.h"
@@ -19,6 +21,9 @@
 #include "world/ContextSettings.h"
 
 void GameFlowParts::InstallBattleScreen() {
+  // The battle screen's windows join the window table, which sets them up
+  // with the others and reaches them for the player's controller.
+  TheWindowTable().battleWindows = &TheBattleScreenWindowSet();
   if (screen_ == nullptr) return;
   screen_->sideOf = [this](std::int32_t number) { return Side(number); };
   if (stageScene_ != nullptr) {
@@ -48,7 +53,7 @@ void GameFlowParts::InstallBattleScreen() {
   };
   if (troopOrders_ != nullptr) {
     troopOrders_->troopAdded = [](Troop& troop) {
-      CorpsWnd& corps = TheWindowTable().corps;
+      CorpsWnd& corps = TheCorpsWnd();
       if (!corps.IsOpen() || !AllLifeWnd::IsListed(troop)) return;
       corps.Build(false);
       corps.DrawSelectionFrames(true);

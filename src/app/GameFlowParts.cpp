@@ -167,12 +167,14 @@ void GameFlowParts::CreateSides() {
   manager_.gameEvent.SetFight(fight_.get());
   // The unwatched battle routes its missiles through the unit links and is
   // shown in the simulation window.
-  fight_->Simulated().SetRoute([links = unitLinks_.get()](BattleSimulation* simulation) {
+  unwatched_ = std::make_unique<SimulatedFight>(manager_.gameEvent, manager_.stage.get());
+  fight_->SetUnwatched(unwatched_.get());
+  unwatched_->SetRoute([links = unitLinks_.get()](BattleSimulation* simulation) {
     links->SetSimulation(simulation);
   });
-  fight_->Simulated().SetWindow(&TheBattleWnd());
+  unwatched_->SetWindow(&TheBattleWnd());
   // The battle conditions of an unwatched battle ask its commanders.
-  sideQueries_->SetUnwatched(&fight_->Simulated());
+  sideQueries_->SetUnwatched(unwatched_.get());
   floorUnits_ = std::make_unique<BattleFloorUnits>(
       manager_.gameEvent, [this](std::int32_t number) { return Side(number); },
       [this] { return dynamic_cast<NewGameModel*>(manager_.window.model); });

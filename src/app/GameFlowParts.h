@@ -28,6 +28,7 @@
 #include "battle/sides/player/select/SelectionInput.h"
 #include "battle/sides/player/select/SelectionScreens.h"
 #include "battle/sides/player/select/StrategyInput.h"
+#include "battle/ui/SimulatedFight.h"
 #include "battle/ui/screen/BattleScreen.h"
 #include "battle/ui/screen/PlayerScreenLinks.h"
 #include "campaign/map/Mosaic.h"
@@ -236,6 +237,8 @@ class GameFlowParts : public FlowParts,
   // The side controller of a side number (1, 2 or 4); null for another
   // number or before the sides exist.
   Person* Side(std::int32_t number);
+  // The unwatched battle of a war; null before the sides exist.
+  SimulatedFight* Unwatched() { return unwatched_.get(); }
   // What the battle world model reads of the running battle; null before
   // the sides exist. The battle's start gives it to the model.
   FieldFlow* BattleFieldFlow() { return sideQueries_.get(); }
@@ -276,6 +279,8 @@ class GameFlowParts : public FlowParts,
   // The fight of a war until the battle units decide it, and the battle
   // field of the battle scene.
   std::unique_ptr<SideFight> fight_;
+  // The unwatched battle the fight of a war starts.
+  std::unique_ptr<SimulatedFight> unwatched_;
   std::unique_ptr<BattleStageScene> stageScene_;
   // The computer sides 2 and 4.
   std::unique_ptr<Enemy> enemySide_;

@@ -16,6 +16,7 @@
 #include "battle/sides/player/WindowTable.h"
 #include "battle/ui/screen/MiniMapWnd.h"
 #include "battle/ui/screen/SpeechBoards.h"
+#include "battle/ui/windows/TroopWnd.h"
 #include "battle/units/UnitLinks.h"
 #include "core/loop/Options.h"
 #include "core/texture/TextureTable.h"
@@ -79,11 +80,11 @@ TEST_F(BattleScreenPartsTest, TheRaysAreTheUnitsRayLayerAndJoinTheViewOncePerBat
   for (int battle = 0; battle < 2; ++battle) {
     SCOPED_TRACE(battle);
     scene.rays.AddRay({0, 0}, {10, 10}, 0xFF00FF00);
-    TheWindowTable().troopPanel.rangeCircles.points.push_back({5, 5});
+    TheTroopWnd().rangeCircles.points.push_back({5, 5});
     manager_.gameEvent.Field().ResetRays();
     EXPECT_TRUE(scene.rays.points.empty());
     EXPECT_TRUE(scene.rays.values.empty());
-    EXPECT_TRUE(TheWindowTable().troopPanel.rangeCircles.points.empty());
+    EXPECT_TRUE(TheTroopWnd().rangeCircles.points.empty());
     EXPECT_EQ(std::count(view.frontCharas.begin(), view.frontCharas.end(), &scene.rays), 1);
     EXPECT_EQ(std::count(view.backCharas.begin(), view.backCharas.end(), &scene.rays), 0);
   }

@@ -29,10 +29,12 @@
 #include "battle/sides/BattleStageScene.h"
 #include "battle/sides/BattleStageServices.h"
 #include "battle/sides/BattleTroopOrders.h"
+#include "battle/sides/UnwatchedBattle.h"
 #include "battle/sides/commander/CommanderLinks.h"
 #include "battle/sides/links/PlayerWiring.h"
 #include "battle/sides/links/TurnWindows.h"
 #include "battle/sides/player/BattleScreenLinks.h"
+#include "battle/sides/player/BattleScreenWindows.h"
 #include "battle/sides/player/PlayerLinks.h"
 #include "battle/sides/player/WindowTable.h"
 #include "battle/sides/player/select/SelectionScreens.h"
@@ -365,6 +367,33 @@ TEST_F(InstalledServicesTest, NoInstalledServiceAnswersWithItsDefault) {
     a.Check("IsHiddenByFog", &BattleScreenLinks::IsHiddenByFog);
     a.Check("ToggleGameSpeed", &BattleScreenLinks::ToggleGameSpeed);
     a.Check("CutSpeechShort", &BattleScreenLinks::CutSpeechShort);
+  }
+  {
+    Audit<BattleScreenWindows> a(audit, "BattleScreenWindows",
+                                 "src/battle/sides/player/BattleScreenWindows.h", table.Battle());
+    a.Check("Setup", &BattleScreenWindows::Setup);
+    a.Check("SetupSimulation", &BattleScreenWindows::SetupSimulation);
+    a.Check("Instance", &BattleScreenWindows::Instance);
+    a.Check("AttachSimulation", &BattleScreenWindows::AttachSimulation);
+    a.Check("AttachCorpsAndTroopPanel", &BattleScreenWindows::AttachCorpsAndTroopPanel);
+    a.Check("AttachGroupPanel", &BattleScreenWindows::AttachGroupPanel);
+    a.Check("OpenSelectionWindows", &BattleScreenWindows::OpenSelectionWindows);
+    a.Check("ShowSelection", &BattleScreenWindows::ShowSelection);
+    a.Check("RedrawTroopPanel", &BattleScreenWindows::RedrawTroopPanel);
+    a.Check("RebuildCorpsBar", &BattleScreenWindows::RebuildCorpsBar);
+    a.Check("ClearRangeCircles", &BattleScreenWindows::ClearRangeCircles);
+    a.Check("SelectGroup", &BattleScreenWindows::SelectGroup);
+    a.Check("CorpsSelectsTroops", &BattleScreenWindows::CorpsSelectsTroops);
+    a.Check("CorpsExcludesPlayerUnits", &BattleScreenWindows::CorpsExcludesPlayerUnits);
+  }
+  {
+    ASSERT_NE(parts.Unwatched(), nullptr);
+    Audit<UnwatchedBattle> a(audit, "UnwatchedBattle", "src/battle/sides/UnwatchedBattle.h",
+                             *parts.Unwatched());
+    a.Check("Start", &UnwatchedBattle::Start);
+    a.Check("IsSimulating", &UnwatchedBattle::IsSimulating);
+    a.Check("Commander", &UnwatchedBattle::Commander);
+    a.Check("DefeatDelay", &UnwatchedBattle::DefeatDelay);
   }
   {
     // The life list's clicks reach the player's selection, and the

@@ -7,7 +7,6 @@
 #include "WorldFiles.h"
 #include "app/GameFlowParts.h"
 #include "app/GameManager.h"
-#include "battle/sides/SideFight.h"
 #include "battle/sides/commander/Enemy.h"
 #include "battle/ui/BattleWnd.h"
 #include "battle/units/Unit.h"
@@ -168,8 +167,8 @@ std::size_t FieldUnits(std::int32_t side) {
 
 // The unwatched battle of the war, when the game's fight has one.
 const SimulatedFight* Simulation() {
-  auto* fight = dynamic_cast<SideFight*>(&Manager().gameEvent.Fight());
-  return fight != nullptr ? &fight->Simulated() : nullptr;
+  auto* parts = dynamic_cast<GameFlowParts*>(Manager().flowParts.get());
+  return parts != nullptr ? parts->Unwatched() : nullptr;
 }
 
 // Once the unwatched battle runs in its window: its forces and steps.

@@ -194,7 +194,7 @@ std::optional<IntPoint> BattleStageScene::HomePoint() const {
 
 void BattleStageScene::ResetRays() {
   rays.Clear();
-  TheWindowTable().troopPanel.rangeCircles.Clear();
+  TheWindowTable().Battle().ClearRangeCircles();
   // On the view's own-texture lists once, whatever the scene before left
   // there; the rays neither act nor stand in the battle model.
   if (GameView* view = root_.window.view) {

@@ -4,9 +4,9 @@
 #include "battle/field/objects/Block.h"
 #include "battle/field/objects/Castler.h"
 #include "battle/field/stage/NewGameStage.h"
+#include "battle/sides/SimulationFeed.h"
 #include "battle/sides/player/Player.h"
 #include "battle/sides/player/WindowTable.h"
-#include "battle/ui/BattleSimulation.h"
 #include "battle/units/Troop.h"
 #include "battle/units/Unit.h"
 #include "battle/units/UnitWorld.h"
@@ -54,14 +54,11 @@ void BattleUnitLinks::ForgetTroop(Troop& troop) {
 }
 
 void BattleUnitLinks::RefreshTroopPanel() {
-  TheWindowTable().troopPanel.Redraw(true);
+  TheWindowTable().Battle().RedrawTroopPanel();
 }
 
 void BattleUnitLinks::RebuildCorpsBar() {
-  CorpsWnd& corps = TheWindowTable().corps;
-  if (!corps.IsOpen()) return;
-  corps.Build(false);
-  corps.DrawSelectionFrames(true);
+  TheWindowTable().Battle().RebuildCorpsBar();
 }
 
 bool BattleUnitLinks::IsLockOnPlaced() const {

@@ -9,11 +9,11 @@
 
 #include "battle/units/UnitLinks.h"
 
-class BattleSimulation;
 class Blind;
 class GameData;
 class GameEvent;
 class Player;
+class SimulationFeed;
 
 class BattleUnitLinks : public UnitLinks {
  public:
@@ -56,14 +56,14 @@ class BattleUnitLinks : public UnitLinks {
   SpotData* FindNearestFriendlySpot(SpotData* from, PowerData* power) override;
   // The unwatched battle that runs (null: none) takes the new and finished
   // missiles, the summoned units and the break delay.
-  void SetSimulation(BattleSimulation* simulation) { simulation_ = simulation; }
+  void SetSimulation(SimulationFeed* simulation) { simulation_ = simulation; }
   void AddSimulatedMissile(Missile& missile) override;
   void RemoveSimulatedMissile(Missile& missile) override;
   void AddSimulatedUnit(Unit& unit) override;
   void HoldSimulation(std::int32_t steps) override;
 
  private:
-  BattleSimulation* simulation_ = nullptr;
+  SimulationFeed* simulation_ = nullptr;
   Player& player_;
   GameEvent& flow_;
   GameData& data_;

@@ -8,9 +8,10 @@
 // computer's commander), player/ (the player's controller and its input
 // routing), links/ (what the player's controller answers for the lower
 // subsystems). It may use every subsystem below the battle sides and its
-// rooms; the rooms use only Person from here. The fight owns the unwatched
-// battle of battle/ui and the units' links feed it: the calls that reach
-// above.
+// rooms; the rooms use only Person from here. Nothing here includes
+// battle/ui, the battle screen's room above: the fight starts the unwatched
+// battle and the units' links feed it through UnwatchedBattle and
+// SimulationFeed, which the program installs.
 //
 // The controller of one side of a battle: side 1 is the player's, 2 the
 // computer's opposing side, 4 a computer side in the player's camp. It holds

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "battle/sides/SideQueries.h"
+#include "battle/sides/UnwatchedBattle.h"
 #include "battle/sides/commander/Enemy.h"
 #include "battle/sides/player/Player.h"
 #include "battle/units/Deployment.h"
@@ -12,7 +13,11 @@
 #include "world/unit/UnitData.h"
 
 SideFight::SideFight(GameEvent& flow, NewGameStage* stage, const SideQueries& sides)
-    : flow_(flow), stage_(stage), sides_(sides), simulated_(flow, stage) {}
+    : flow_(flow), stage_(stage), sides_(sides), unwatched_("SideFight::unwatched") {}
+
+void SideFight::SetUnwatched(UnwatchedBattle* battle) {
+  unwatched_.Set(battle);
+}
 
 Person* SideFight::SideOf(std::int32_t number) const {
   return sides_.SideOf(number);
@@ -128,7 +133,7 @@ void SideFight::EndSides() {
 }
 
 void SideFight::StartSimulation(bool runAtOnce) {
-  simulated_.Start(runAtOnce);
+  unwatched_->Start(runAtOnce);
 }
 
 void SideFight::VanishStaticUnit(Chara& unit) {

@@ -7,16 +7,19 @@
 // referee's questions (beaten, mode, merit) are answered by the sides and
 // their units as the combat leaves them.
 //
-// The unwatched battle is fought by the simulation (SimulatedFight).
+// The unwatched battle is fought by the simulation of the battle screen's
+// room, installed with SetUnwatched.
 
 #include <cstdint>
 
-#include "battle/ui/SimulatedFight.h"
+#include "core/Installed.h"
 #include "flow/war/BattleFight.h"
 
+class GameEvent;
 class NewGameStage;
 class Person;
 class SideQueries;
+class UnwatchedBattle;
 class Unit;
 
 class SideFight : public BattleFight {
@@ -38,7 +41,8 @@ class SideFight : public BattleFight {
   void EndSides() override;
   // The unwatched battle is fought by the simulation.
   void StartSimulation(bool runAtOnce) override;
-  SimulatedFight& Simulated() { return simulated_; }
+  // The unwatched battle (null: nothing there).
+  void SetUnwatched(UnwatchedBattle* battle);
   void VanishStaticUnit(Chara& unit) override;
   void ShowAutoBattleNotice() override;
 
@@ -50,5 +54,5 @@ class SideFight : public BattleFight {
   GameEvent& flow_;
   NewGameStage* stage_;
   const SideQueries& sides_;
-  SimulatedFight simulated_;
+  Installed<UnwatchedBattle> unwatched_;
 };

@@ -8,8 +8,8 @@
 #include "battle/field/model/NewGameModel.h"
 #include "battle/field/stage/NewGameStage.h"
 #include "battle/sides/Person.h"
+#include "battle/sides/UnwatchedBattle.h"
 #include "battle/sides/commander/Enemy.h"
-#include "battle/ui/SimulatedFight.h"
 #include "battle/units/Troop.h"
 #include "battle/units/Unit.h"
 #include "battle/units/UnitWorld.h"
@@ -66,10 +66,8 @@ Person* SideQueries::SideOf(std::int32_t number) const {
 }
 
 const Person* SideQueries::Queried(std::int32_t number) const {
-  if (unwatched_ != nullptr && unwatched_->Simulation().IsRunning()) {
-    if (number == 2) return unwatched_->Defender();
-    if (number == 4) return unwatched_->Attacker();
-  }
+  if (unwatched_ != nullptr && unwatched_->IsSimulating() && (number == 2 || number == 4))
+    return unwatched_->Commander(number);
   return SideOf(number);
 }
 
@@ -144,8 +142,8 @@ bool SideQueries::IsAnyUnitBusy(std::int32_t side) const {
 }
 
 std::int32_t SideQueries::PendingReinforcements() const {
-  if (unwatched_ == nullptr || !unwatched_->Simulation().IsRunning()) return 0;
-  return std::max(unwatched_->Simulation().DefeatDelay(), 0);
+  if (unwatched_ == nullptr || !unwatched_->IsSimulating()) return 0;
+  return std::max(unwatched_->DefeatDelay(), 0);
 }
 
 std::int32_t SideQueries::SkillsInFlight(const std::string& skill) const {

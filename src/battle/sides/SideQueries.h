@@ -16,7 +16,7 @@
 
 class GameEvent;
 class Person;
-class SimulatedFight;
+class UnwatchedBattle;
 
 class SideQueries : public BattleQueries, public FieldFlow {
  public:
@@ -55,7 +55,7 @@ class SideQueries : public BattleQueries, public FieldFlow {
   // The unwatched battle (null: none): while it runs, its two commanders
   // answer for sides 2 and 4, so that a battle condition sees the units
   // that really fight.
-  void SetUnwatched(const SimulatedFight* fight) { unwatched_ = fight; }
+  void SetUnwatched(const UnwatchedBattle* fight) { unwatched_ = fight; }
 
  private:
   // The side a condition asks about: the unwatched battle's commander while
@@ -64,5 +64,5 @@ class SideQueries : public BattleQueries, public FieldFlow {
 
   GameEvent& flow_;
   std::array<Person*, 3> sides_;
-  const SimulatedFight* unwatched_ = nullptr;
+  const UnwatchedBattle* unwatched_ = nullptr;
 };

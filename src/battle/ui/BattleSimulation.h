@@ -15,11 +15,13 @@
 #include <functional>
 #include <vector>
 
+#include "battle/sides/SimulationFeed.h"
+
 class DemoPerson;
 class Missile;
 class Unit;
 
-class BattleSimulation {
+class BattleSimulation : public SimulationFeed {
  public:
   static constexpr std::int32_t kGoOn = 0;
   static constexpr std::int32_t kAttackerWon = 1;
@@ -43,11 +45,11 @@ class BattleSimulation {
   void Reset();
 
   // ---- From the units, missiles and combat, queued during a step ----
-  void AddMissile(Missile& missile);
-  void RemoveMissile(Missile& missile);
-  void AddUnit(Unit& unit);
+  void AddMissile(Missile& missile) override;
+  void RemoveMissile(Missile& missile) override;
+  void AddUnit(Unit& unit) override;
   // A defeated side does not end the battle for that many steps.
-  void Hold(std::int32_t steps);
+  void Hold(std::int32_t steps) override;
 
   bool IsRunning() const { return defender_ != nullptr; }
   std::int32_t StepsLeft() const { return stepsLeft_; }

@@ -71,6 +71,12 @@ std::vector<HomePlace> HomePlaces(const NewGameStage& stage, std::size_t& main) 
 
 SimulatedFight::SimulatedFight(GameEvent& flow, NewGameStage* stage) : flow_(flow), stage_(stage) {}
 
+const Person* SimulatedFight::Commander(std::int32_t side) const {
+  if (side == 2) return defender_.get();
+  if (side == 4) return attacker_.get();
+  return nullptr;
+}
+
 SimulatedFight::~SimulatedFight() {
   // Whatever routes to the simulation may be gone by now: only the units
   // are let go.

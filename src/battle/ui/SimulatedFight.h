@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "battle/sides/UnwatchedBattle.h"
 #include "battle/ui/BattleSimulation.h"
 #include "core/Directions.h"
 
@@ -31,7 +32,7 @@ class Troop;
 class Unit;
 class UnitData;
 
-class SimulatedFight {
+class SimulatedFight : public UnwatchedBattle {
  public:
   // Frames a battle fought at once may take before it is given to the
   // defender (a battle that cannot end: 10 × a limit of 500 steps is 10
@@ -40,7 +41,7 @@ class SimulatedFight {
 
   // The stage the field is loaded into (null: nobody is placed).
   SimulatedFight(GameEvent& flow, NewGameStage* stage);
-  ~SimulatedFight();
+  ~SimulatedFight() override;
   SimulatedFight(const SimulatedFight&) = delete;
   SimulatedFight& operator=(const SimulatedFight&) = delete;
 
@@ -54,7 +55,7 @@ class SimulatedFight {
   // Builds the battle of GameEvent's war and shows it. With run it starts:
   // a frame at a time through the window, else to its result at once;
   // without run the forces are only shown and everything is let go.
-  void Start(bool run);
+  void Start(bool run) override;
   // One frame of the running battle: the simulation's steps, and on a
   // result the war resolved and everything let go. 0 go on, 1 the attacker
   // won, 2 the defender won.
@@ -75,6 +76,11 @@ class SimulatedFight {
   const BattleSimulation& Simulation() const { return simulation_; }
   DemoPerson* Defender() const { return defender_.get(); }
   DemoPerson* Attacker() const { return attacker_.get(); }
+
+  // ---- What the side queries ask while it runs ----
+  bool IsSimulating() const override { return simulation_.IsRunning(); }
+  const Person* Commander(std::int32_t side) const override;
+  std::int32_t DefeatDelay() const override { return simulation_.DefeatDelay(); }
 
   // ---- What the window shows ----
   SpotData* spot = nullptr;

@@ -34,6 +34,9 @@ class CharaWnd : public FadeWnd {
   static constexpr std::int32_t kListHeight = 420;
   static constexpr std::int32_t kAllButton = 10000;
   static constexpr std::int32_t kElsewhere = 1000;
+  // The chip's band within a cell; the level is written below it.
+  static constexpr std::int32_t kChipTop = 4;
+  static constexpr std::int32_t kChipBottom = 40;
 
   // What a drag carries.
   enum DragKind : std::int32_t { kMember = 0, kTroop = 1, kAllUnits = 2 };

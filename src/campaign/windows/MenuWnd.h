@@ -73,6 +73,11 @@ class MenuWnd : public FadeWnd {
   std::string statusLine;
 
  private:
+  // The portrait's item; the item hints are counted from it.
+  static constexpr std::int32_t kFaceItem = 8;
+  // A rectangle "offset" has hidden.
+  static bool IsEmpty(const IntRect& r) { return r.right <= r.left || r.bottom <= r.top; }
+
   // The live command rectangles from "offset" and the hero.
   void PlaceCommands();
   PowerData* TurnPower() const;

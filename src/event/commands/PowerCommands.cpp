@@ -55,10 +55,9 @@ std::int32_t AddOrSet(bool set, std::int32_t value, std::int32_t v) {
   return set ? v : SaturateInt32(std::int64_t{value} + v);
 }
 
-class PowerCommands {
+class PowerCommands : private worldedit::CommandGroup {
  public:
-  PowerCommands(EventRunner& runner, const ScriptArgs& args)
-      : runner_(runner), data_(*runner.data), args_(args), name_(ToLowerStatic(args.Name())) {}
+  PowerCommands(EventRunner& runner, const ScriptArgs& args) : CommandGroup(runner, args) {}
 
   std::optional<bool> Run(std::int32_t code) {
     switch (code) {
@@ -138,12 +137,6 @@ class PowerCommands {
   }
 
  private:
-  bool Named(std::string_view name) const { return name_ == name; }
-
-  std::vector<PowerData*> Powers(const TextList& names) const {
-    return worldedit::PowersNamed(data_, names);
-  }
-
   // The powers of the list form (at most `listArgs` arguments) or of the
   // pair form, and whether the list form was used.
   std::vector<PowerData*> PairPowers(std::size_t listArgs, bool& listForm) const {
@@ -445,11 +438,6 @@ class PowerCommands {
     power->homeSpots = spots;
     if (spots.empty()) power->homeSpots = {std::string(kNoHomeMarker)};
   }
-
-  EventRunner& runner_;
-  GameData& data_;
-  const ScriptArgs& args_;
-  const std::string name_;
 };
 
 }  // namespace

@@ -40,10 +40,9 @@ struct Destination {
   PowerData* power = nullptr;  // whose units are made
 };
 
-class UnitPlaceCommands {
+class UnitPlaceCommands : private worldedit::CommandGroup {
  public:
-  UnitPlaceCommands(EventRunner& runner, const ScriptArgs& args)
-      : runner_(runner), data_(*runner.data), args_(args) {}
+  UnitPlaceCommands(EventRunner& runner, const ScriptArgs& args) : CommandGroup(runner, args) {}
 
   std::optional<bool> Run(std::int32_t code) {
     switch (code) {
@@ -75,10 +74,6 @@ class UnitPlaceCommands {
   }
 
  private:
-  std::vector<UnitData*> Units(const TextList& names) const {
-    return worldedit::UnitsNamed(data_, names);
-  }
-
   void AddSpots() {
     const TextList names = args_.List(0);
     PowerData* power = args_.Count() > 1 ? data_.FindPower(args_.Text(1)) : nullptr;
@@ -315,10 +310,6 @@ class UnitPlaceCommands {
       }
     }
   }
-
-  EventRunner& runner_;
-  GameData& data_;
-  const ScriptArgs& args_;
 };
 
 }  // namespace

@@ -52,10 +52,9 @@ std::int64_t Sum(std::int32_t a, std::int32_t b) {
   return std::int64_t{a} + b;
 }
 
-class UnitValueCommands {
+class UnitValueCommands : private worldedit::CommandGroup {
  public:
-  UnitValueCommands(EventRunner& runner, const ScriptArgs& args)
-      : runner_(runner), data_(*runner.data), args_(args), name_(ToLowerStatic(args.Name())) {}
+  UnitValueCommands(EventRunner& runner, const ScriptArgs& args) : CommandGroup(runner, args) {}
 
   std::optional<bool> Run(std::int32_t code) {
     switch (code) {
@@ -148,15 +147,6 @@ class UnitValueCommands {
   }
 
  private:
-  bool Named(std::string_view name) const { return name_ == name; }
-
-  std::vector<UnitData*> Units(const TextList& names) const {
-    return worldedit::UnitsNamed(data_, names);
-  }
-  std::vector<SpotData*> Spots(const TextList& names) const {
-    return worldedit::SpotsNamed(data_, names);
-  }
-
   template <class Change>
   void EachUnit(Change change) {
     const auto units = Units(args_.List(0));
@@ -327,11 +317,6 @@ class UnitValueCommands {
     const std::string text = args_.Text(1);
     for (SpotData* spot : spots) spot->*field = text;
   }
-
-  EventRunner& runner_;
-  GameData& data_;
-  const ScriptArgs& args_;
-  const std::string name_;
 };
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include "core/loop/Options.h"
 #include "event/EventRunner.h"
 #include "event/GameException.h"
+#include "event/ScriptArgs.h"
+#include "event/expr/ExpresHelpers.h"
 #include "event/services/MapObjectServices.h"
 #include "event/services/StrategyWindows.h"
 #include "event/services/TurnQueries.h"
@@ -18,6 +20,21 @@
 #include "world/unit/UnitData.h"
 
 namespace worldedit {
+
+CommandGroup::CommandGroup(EventRunner& runner, const ScriptArgs& args)
+    : runner_(runner), data_(*runner.data), args_(args), name_(ToLowerStatic(args.Name())) {}
+
+std::vector<UnitData*> CommandGroup::Units(const TextList& names) const {
+  return UnitsNamed(data_, names);
+}
+
+std::vector<PowerData*> CommandGroup::Powers(const TextList& names) const {
+  return PowersNamed(data_, names);
+}
+
+std::vector<SpotData*> CommandGroup::Spots(const TextList& names) const {
+  return SpotsNamed(data_, names);
+}
 
 namespace {
 

@@ -17,10 +17,30 @@
 
 class EventRunner;
 class GameData;
+class ScriptArgs;
 class PowerData;
 class SpotData;
 
 namespace worldedit {
+
+// What a group of world commands holds while one of its commands runs: the
+// runner, its game data, the arguments, and the command's name in lower
+// case, by which a command tells its add and set forms apart.
+class CommandGroup {
+ protected:
+  CommandGroup(EventRunner& runner, const ScriptArgs& args);
+
+  bool Named(std::string_view name) const { return name_ == name; }
+  // The records of the names that exist, in list order.
+  std::vector<UnitData*> Units(const TextList& names) const;
+  std::vector<PowerData*> Powers(const TextList& names) const;
+  std::vector<SpotData*> Spots(const TextList& names) const;
+
+  EventRunner& runner_;
+  GameData& data_;
+  const ScriptArgs& args_;
+  const std::string name_;
+};
 
 // The records of the names that exist, in list order.
 std::vector<UnitData*> UnitsNamed(const GameData& data, const TextList& names);

@@ -98,7 +98,7 @@ void Player::AttachModeWindows(std::int32_t mode) {
       // The roster windows, the pictures, the menus, the strategy windows and
       // the talk windows; those whose classes are still missing join here.
       table.AttachRosterWindows(gameWindow, this);
-      table.simulation.Attach(gameWindow, this);
+      table.Battle().AttachSimulation(gameWindow, this);
       attachPictures();
       table.AttachMenu(table.commandMenu, gameWindow, this);
       table.AttachMenu(table.powerPanel, gameWindow, this);

@@ -7,8 +7,8 @@
 // the player reaches its screens through (PlayerLinks, BattleScreenLinks),
 // and select/ (input on the selection and strategy screens). It may use the
 // commander (the player's side is a commander's) and the side's controller;
-// the window table holds the battle screen's windows of battle/ui, which it
-// constructs and sets up with every other window.
+// the battle screen's windows, in battle/ui above, are reached only through
+// BattleScreenWindows and BattleScreenLinks, which the program installs.
 //
 // The human player's controller. It is battle side 1 and at the same time
 // the owner of everything interactive: the list of open windows and the

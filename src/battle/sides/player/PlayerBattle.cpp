@@ -25,19 +25,16 @@ void Player::StartBattle() {
   if (flow_->PlayMode() != 2) return;
 
   WindowTable& table = TheWindowTable();
-  table.corps.Attach(this, gameWindow);
-  table.troopPanel.Attach(this, gameWindow);
+  table.Battle().AttachCorpsAndTroopPanel(this, gameWindow);
   battleScreen_->AttachBattleWindows();
   table.help.Attach(gameWindow, this);
   table.help.layer = 20;
-  table.groups.Attach(this, gameWindow);
+  table.Battle().AttachGroupPanel(this, gameWindow);
   // The mini-map's view frame, sized to what the view shows.
   SizeScrollDot();
 
   if (power != nullptr) {
-    table.corps.Build(false);
-    table.corps.Open();
-    table.groups.Open();
+    table.Battle().OpenSelectionWindows();
     battleScreen_->OpenBattleWindows();
   }
 

@@ -163,7 +163,7 @@ bool Player::HandleBattleKeys() {
   }
   for (std::int32_t n = 0; n < 4; ++n) {
     if (TakeKey(gameWindow, static_cast<NewGameMouse::KeyIndex>(NewGameMouse::k1 + n))) {
-      TheWindowTable().groups.SelectGroup(n);
+      TheWindowTable().Battle().SelectGroup(n);
       return true;
     }
   }
@@ -171,9 +171,9 @@ bool Player::HandleBattleKeys() {
   const bool s = !a && TakeKey(gameWindow, NewGameMouse::kS);
   if (a || s) {
     if (a) TakeKey(gameWindow, NewGameMouse::kS);
-    const CorpsWnd& corps = TheWindowTable().corps;
-    if (corps.troopMode) {
-      SelectAllTroops((a ? 1 : 2) | (corps.excludePlayerUnits ? 4 : 0));
+    const BattleScreenWindows& windows = TheWindowTable().Battle();
+    if (windows.CorpsSelectsTroops()) {
+      SelectAllTroops((a ? 1 : 2) | (windows.CorpsExcludesPlayerUnits() ? 4 : 0));
     } else {
       ClearTroopSelection();
       ClearUnitSelection();

@@ -67,9 +67,7 @@ bool Player::HasSelection() {
 }
 
 void Player::RefreshSelectionViews() {
-  WindowTable& table = TheWindowTable();
-  table.corps.DrawSelectionFrames(true);
-  table.troopPanel.Update();
+  TheWindowTable().Battle().ShowSelection();
   if (battleScreen_->IsLifeListOpen()) battleScreen_->RefreshLifeList();
 }
 

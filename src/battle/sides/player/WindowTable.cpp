@@ -2,10 +2,6 @@
 
 #include <initializer_list>
 
-#include "battle/ui/screen/BattleScreen.h"
-#include "battle/ui/screen/BattleStatusWnd.h"
-#include "battle/ui/screen/PauseWnd.h"
-#include "battle/ui/screen/TimeWnd.h"
 #include "campaign/windows/StrategyWindowLinks.h"
 #include "core/Unset.h"
 #include "script/GameData.h"
@@ -27,14 +23,19 @@
 //   prologue window (37), second prologue window (38), power detail panel (39), person selection
 //   list (40), detail popup (41, here), second detail popup (42, here).
 
+namespace {
+
+BattleScreenWindows noBattleWindows;
+
+}  // namespace
+
+BattleScreenWindows& WindowTable::Battle() {
+  return battleWindows != nullptr ? *battleWindows : noBattleWindows;
+}
+
 void WindowTable::InitAllWindows() {
   // Steps 1 to 7 and 9: the battle windows and the time window.
-  // The battle screen's own: mini-map (1), unit status window (4), life
-  // list (5), pause window (6), battle time window (9).
-  BattleScreen::SetupWindows();
-  corps.Setup();                         // 2
-  troopPanel.Setup();                    // 3
-  groups.Setup();                        // 7
+  Battle().Setup();
   help.Setup();                          // 8
   commandMenu.SetupAsCommandMenu();      // 10
   powerPanel.SetupAsPowerPanel();        // 11
@@ -46,7 +47,7 @@ void WindowTable::InitAllWindows() {
   tempStatus.Setup();                    // 17
   save.Setup();                          // 18
   load.Setup();                          // 19
-  simulation.Setup();                    // 20
+  Battle().SetupSimulation();            // 20
   powersList.Setup();                    // 21
   personsList.Setup();                   // 22
   tool.Setup();                          // 23
@@ -79,44 +80,44 @@ void WindowTable::InitAllWindows() {
 
 std::vector<FrameWnd*> WindowTable::Instances() {
   // In the order of their set-up steps.
-  std::vector<FrameWnd*> list{
-      &TheMiniMapWnd(),       // 1
-      &corps,                 // 2
-      &troopPanel,            // 3
-      &TheBattleStatusWnd(),  // 4
-      &TheAllLifeWnd(),       // 5
-      &ThePauseWnd(),         // 6
-      &groups,                // 7
-      &help,                  // 8
-      &TheTimeWnd(),          // 9
-      &commandMenu,           // 10
-      &powerPanel,            // 11
-      &heroMenu,              // 12
-      &war,                   // 13
-      &unitHiring,            // 14
-      &spotHiring,            // 15
-      &status,                // 16
-      &tempStatus,            // 17
-      &save,                  // 18
-      &load,                  // 19
-      &simulation,            // 20
-      &powersList,            // 21
-      &personsList,           // 22
-      &tool,                  // 23
-      &turnCounter,           // 24
-      &heroMembers,           // 25
-      &diplomacy,             // 26
-      &dungeonList,           // 27
-      &choiceMenu,            // 28
-      &politics,              // 29
-      &politicsGrid,          // 30
-      &itemShop,              // 31
-      &dialog,                // 32
-      &message,               // 33
-      &nameLabel,             // 34
-      &detail,                // 41
-      &secondDetail,          // 42
+  std::vector<FrameWnd*> list;
+  const auto battle = [&](std::int32_t step) {
+    if (FrameWnd* window = Battle().Instance(step)) list.push_back(window);
   };
+  for (std::int32_t step = 1; step <= 7; ++step) battle(step);
+  list.push_back(&help);  // 8
+  battle(9);
+  list.insert(list.end(), {
+                              &commandMenu,  // 10
+                              &powerPanel,   // 11
+                              &heroMenu,     // 12
+                              &war,          // 13
+                              &unitHiring,   // 14
+                              &spotHiring,   // 15
+                              &status,       // 16
+                              &tempStatus,   // 17
+                              &save,         // 18
+                              &load,         // 19
+                          });
+  battle(20);
+  list.insert(list.end(), {
+                              &powersList,    // 21
+                              &personsList,   // 22
+                              &tool,          // 23
+                              &turnCounter,   // 24
+                              &heroMembers,   // 25
+                              &diplomacy,     // 26
+                              &dungeonList,   // 27
+                              &choiceMenu,    // 28
+                              &politics,      // 29
+                              &politicsGrid,  // 30
+                              &itemShop,      // 31
+                              &dialog,        // 32
+                              &message,       // 33
+                              &nameLabel,     // 34
+                              &detail,        // 41
+                              &secondDetail,  // 42
+                          });
   for (std::int32_t i = 0; i < kRosterCount; ++i) list.push_back(&rosters[i]);  // 43 to 46
   for (PictureWnd& picture : pictures) list.push_back(&picture);                // 47 to 49
   return list;

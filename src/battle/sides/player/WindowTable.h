@@ -8,6 +8,10 @@
 // the construction and set-up order as their classes arrive (WindowTable.cpp
 // lists every place).
 //
+// The battle screen's windows live in the battle screen's room, above this
+// one; the program installs them (battleWindows), and the table sets them up
+// and lists them in their places through that.
+//
 // The talk and picture windows live in their own subsystem (the event
 // runtime's screen reaches them without the table); the table names them
 // in their places, so that its construction brings them into being in the
@@ -17,10 +21,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "battle/ui/BattleWnd.h"
-#include "battle/ui/windows/CorpsWnd.h"
-#include "battle/ui/windows/GroupWnd.h"
-#include "battle/ui/windows/TroopWnd.h"
+#include "battle/sides/player/BattleScreenWindows.h"
 #include "campaign/map/TurnWnd.h"
 #include "campaign/windows/BuyWnd.h"
 #include "campaign/windows/CharaWnd.h"
@@ -111,11 +112,11 @@ class WindowTable {
   // hero menu too.
   void CloseStrategyWindows(bool alsoMenus);
 
-  // The battle's selection windows: the corps bar, the troop panel and the
-  // group panel.
-  CorpsWnd corps;
-  TroopWnd troopPanel;
-  GroupWnd groups;
+  // The battle screen's windows, the battle's selection windows and the
+  // unwatched battle's window among them (null: none).
+  BattleScreenWindows* battleWindows = nullptr;
+  // The installed battle screen's windows, or nothing there.
+  BattleScreenWindows& Battle();
   // The window framework's own windows (help, save, load, tool, details)
   // are globals of their subsystem like the talk windows; the table names
   // them in their places.
@@ -135,8 +136,6 @@ class WindowTable {
   TempStatusWnd tempStatus;
   SaveWnd& save = TheSaveWnd();
   LoadWnd& load = TheLoadWnd();
-  // The unwatched battle on the strategy map.
-  BattleWnd& simulation = TheBattleWnd();
   PowersInfoWnd powersList;
   PersonsInfoWnd personsList;
   ToolWnd& tool = TheToolWnd();

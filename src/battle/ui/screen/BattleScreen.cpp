@@ -3,7 +3,7 @@
 #include "battle/field/stage/NewGameStage.h"
 #include "battle/sides/Person.h"
 #include "battle/sides/player/Player.h"
-#include "battle/sides/player/WindowTable.h"
+#include "battle/ui/windows/GroupWnd.h"
 #include "battle/ui/screen/BattleStatusWnd.h"
 #include "battle/ui/screen/Cutin.h"
 #include "battle/ui/screen/CutinBuilder.h"
@@ -108,7 +108,7 @@ void BattleScreen::OpenPause() {
   MiniMapWnd& map = TheMiniMapWnd();
   std::int32_t bottom = map.IsOpen() ? map.rect.top : map.restingRect.top;
   // The group panel rests above the mini-map: the panel goes above it.
-  FrameWnd& groups = TheWindowTable().groups;
+  FrameWnd& groups = TheGroupWnd();
   if (groups.IsOpen()) bottom = groups.rect.top;
   ThePauseWnd().OpenAbove(bottom > 0 ? bottom : ScreenHeight);
 }

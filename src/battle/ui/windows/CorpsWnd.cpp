@@ -4,7 +4,6 @@
 
 #include "battle/sides/player/BattleScreenLinks.h"
 #include "battle/sides/player/Player.h"
-#include "battle/sides/player/WindowTable.h"
 #include "battle/ui/windows/BarDrawing.h"
 #include "battle/units/Unit.h"
 #include "campaign/select/WindowBits.h"
@@ -55,6 +54,11 @@ bool FrontLine(const Unit* unit) {
 }
 
 }  // namespace
+
+CorpsWnd& TheCorpsWnd() {
+  static CorpsWnd window;
+  return window;
+}
 
 IntRect CorpsWnd::ButtonRect(std::int32_t index) {
   switch (index) {

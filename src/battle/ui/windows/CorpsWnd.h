@@ -60,3 +60,6 @@ class CorpsWnd : public FrameWnd {
   void DrawPressed(std::int32_t button, bool sunken);
   Player* side_ = nullptr;
 };
+
+// The battle's corps bar, one for the whole run.
+CorpsWnd& TheCorpsWnd();

@@ -4,8 +4,8 @@
 
 #include "battle/sides/player/BattleScreenLinks.h"
 #include "battle/sides/player/Player.h"
-#include "battle/sides/player/WindowTable.h"
 #include "battle/ui/windows/BarDrawing.h"
+#include "battle/ui/windows/CorpsWnd.h"
 #include "battle/units/Unit.h"
 #include "campaign/select/WindowBits.h"
 #include "campaign/windows/WindowDrawing.h"
@@ -58,6 +58,11 @@ void DropLastCharacter(std::string& text) {
 }
 
 }  // namespace
+
+GroupWnd& TheGroupWnd() {
+  static GroupWnd window;
+  return window;
+}
 
 double GroupWnd::HpRateAt(std::int32_t knobLeft) {
   return 1.0 - static_cast<double>(knobLeft - kKnobMin) / (152 - kKnobWidth);
@@ -151,7 +156,7 @@ void GroupWnd::ClearSelection() {
 }
 
 bool GroupWnd::SelectStored(std::int32_t button) {
-  const bool troopMode = TheWindowTable().corps.troopMode;
+  const bool troopMode = TheCorpsWnd().troopMode;
   for (const std::string& name : groups[static_cast<std::size_t>(button)]) {
     Unit* unit = side_->Flow().FindBattleUnit(name);
     if (unit == nullptr) continue;
@@ -170,7 +175,7 @@ bool GroupWnd::SelectStored(std::int32_t button) {
 void GroupWnd::StoreSelection(std::int32_t button) {
   std::vector<std::string>& names = groups[static_cast<std::size_t>(button)];
   names.clear();
-  if (TheWindowTable().corps.troopMode) {
+  if (TheCorpsWnd().troopMode) {
     for (const Troop* troop : side_->GetSelectedTroops()) {
       const Unit* leader = troop->GetLeader();
       if (!troop->ended && leader != nullptr && leader->data != nullptr)
@@ -208,7 +213,7 @@ std::int32_t GroupWnd::OnPress(bool left, std::int32_t x, std::int32_t y) {
       if (part >= kFirstGroup) {
         SelectStored(part);
       } else {
-        TheWindowTable().corps.SelectLine(part == 0);
+        TheCorpsWnd().SelectLine(part == 0);
         side_->RefreshSelectionViews();
         side_->root.PlaySe("decide1", nullptr);
       }
@@ -278,7 +283,7 @@ bool GroupWnd::OnHover(std::int32_t x, std::int32_t y) {
   const Hints& hints = TheHints();
   std::string text;
   if (part == 0 || part == 1) {
-    text = TheWindowTable().corps.excludePlayerUnits ? hints.linesExcluding : hints.lines;
+    text = TheCorpsWnd().excludePlayerUnits ? hints.linesExcluding : hints.lines;
   } else if (part == kSliderHovered) {
     text = hints.slider;
   } else if (part == kNumberHovered) {
@@ -286,7 +291,7 @@ bool GroupWnd::OnHover(std::int32_t x, std::int32_t y) {
   } else if (groups[static_cast<std::size_t>(part)].empty()) {
     text = hints.emptyGroup;
   } else {
-    const bool troopMode = TheWindowTable().corps.troopMode;
+    const bool troopMode = TheCorpsWnd().troopMode;
     for (const std::string& name : groups[static_cast<std::size_t>(part)]) {
       const Unit* unit = side_ != nullptr ? side_->Flow().FindBattleUnit(name) : nullptr;
       text += unit != nullptr && unit->data != nullptr ? unit->data->GetName() : name;

@@ -66,3 +66,6 @@ class GroupWnd : public FrameWnd {
 
   Player* side_ = nullptr;
 };
+
+// The battle's group panel, one for the whole run.
+GroupWnd& TheGroupWnd();

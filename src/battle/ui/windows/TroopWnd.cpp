@@ -1,3 +1,7 @@
+// The troop panel: set-up, its place on the battle screen, and the drawing
+// of its buttons and the marks of the selected troops. The actions live in
+// TroopWndActions.cpp.
+
 #include "battle/ui/windows/TroopWnd.h"
 
 #include <algorithm>
@@ -5,8 +9,9 @@
 #include "battle/field/objects/FloatingTexts.h"
 #include "battle/sides/player/BattleScreenLinks.h"
 #include "battle/sides/player/Player.h"
-#include "battle/sides/player/WindowTable.h"
 #include "battle/ui/windows/BarDrawing.h"
+#include "battle/ui/windows/CorpsWnd.h"
+#include "battle/ui/windows/TroopWndParts.h"
 #include "battle/units/SkillModes.h"
 #include "battle/units/Unit.h"
 #include "campaign/select/WindowBits.h"
@@ -22,62 +27,12 @@
 #include "ui/text/TextLayout.h"
 #include "world/skill/SkillData.h"
 
+using namespace troop_wnd;  // the panel's own shared parts
+
 namespace {
 
-constexpr std::uint32_t kButtonFill = 0x200000;
-constexpr std::uint32_t kYellow = 0x00FFFF;
-constexpr std::uint32_t kGreen = 0x00FF00;
 constexpr std::uint32_t kCyan = 0xFFFF00;
 constexpr std::uint32_t kMagenta = 0xFF00FF;
-
-constexpr std::int32_t kCommandModes[4] = {2, 3, 0, 1};
-const char* const kCommandImages[4] = {"t_pfront", "t_pback", "t_pmove", "t_pfix"};
-
-struct Texts {
-  std::array<std::string, 4> manual, automatic;
-  std::array<std::string, 4> commandHints;
-  std::array<std::string, 4> formations, formationHints;
-  std::array<std::string, 10> kinds, kindHints;
-  std::string close, retreat, retreatLabel, retreatQuestion;
-};
-
-const Texts& TheTexts() {
-  static const Texts texts = [] {
-    Texts t;
-    t.manual = {Sjis("自動"), Sjis("後退"), Sjis("手動"), Sjis("固定")};
-    t.automatic = {Sjis("前進"), Sjis("後退"), Sjis("待機"), Sjis("固定")};
-    t.commandHints = {
-        Sjis("自動前進モードにします。\n敵に向かって前進し、適切な距離を取って戦います。"),
-        Sjis("自動後退モードにします。\n敵から離れるように後退します。"),
-        Sjis("手動モードにします。\n\n直操作できないセミオートユニット（黄色枠）は待機モードにし"
-             "ます。"),
-        Sjis("固定モードにします。\n敵が近くにいても一切動きません。")};
-    t.formations = {Sjis("横列"), Sjis("密集"), Sjis("正方"), Sjis("陣形")};
-    t.formationHints = {
-        Sjis("横列陣形にします。"), Sjis("密集陣形にします。"), Sjis("正方陣形にします。"),
-        Sjis("登録陣形にします。組み込まれたユニットのみ移動します。\n１、陣形に組み込みたいユ"
-             "ニットを選択する。\n２、右ドラッグしながらマウスカーソルを陣形の軸にする位置に合わ"
-             "せる。\n３、右ドラッグ中に「１キー」を押すと矢印を向きにした陣形が登録されます。")};
-    t.kinds = {Sjis("標準"), Sjis("必殺"), Sjis("禁止"), Sjis("剣"), Sjis("弓"),
-               Sjis("魔"),   Sjis("治"),   Sjis("復"),   Sjis("増"), Sjis("召")};
-    t.kindHints = {Sjis("使用スキルの優先順位を標準にします"),
-                   Sjis("標準にします。必殺技も自動的に使います"),
-                   Sjis("攻撃を禁止します\n早く移動させたい時や敵から引き離したい時に使います"),
-                   Sjis("接近攻撃スキルのみ使用します"),
-                   Sjis("遠距離攻撃スキルのみ使用します"),
-                   Sjis("攻撃魔法スキルのみ使用します"),
-                   Sjis("ＨＰ回復スキルのみ使用します"),
-                   Sjis("状態異常回復スキルのみ使用します"),
-                   Sjis("能力ＵＰスキルのみ使用します"),
-                   Sjis("召喚スキルのみ使用します")};
-    t.close = Sjis("部隊選択をクリアします");
-    t.retreat = Sjis("部隊を退却させます");
-    t.retreatLabel = Sjis("退却");
-    t.retreatQuestion = Sjis("選択部隊を退却させますか？");
-    return t;
-  }();
-  return texts;
-}
 
 // The record of kind button 10..19.
 SkillData* KindRecord(std::int32_t item) {
@@ -94,17 +49,12 @@ SkillData* KindRecord(std::int32_t item) {
   }
 }
 
-std::vector<Unit*> LivingMembers(const std::vector<Troop*>& groups) {
-  std::vector<Unit*> living;
-  for (const Troop* group : groups) {
-    for (Unit* unit : group->members) {
-      if (!unit->dead) living.push_back(unit);
-    }
-  }
-  return living;
-}
-
 }  // namespace
+
+TroopWnd& TheTroopWnd() {
+  static TroopWnd window;
+  return window;
+}
 
 const std::array<std::string, 4>& TroopWnd::CommandLabels(bool allAutomatic) {
   return allAutomatic ? TheTexts().automatic : TheTexts().manual;
@@ -170,7 +120,7 @@ platform::DrawContext* TroopWnd::SurfaceOf(std::int32_t item) {
 
 void TroopWnd::Update() {
   if (side_ == nullptr) return;
-  CorpsWnd& corps = TheWindowTable().corps;
+  CorpsWnd& corps = TheCorpsWnd();
   if (!corps.IsOpen() && !corps.hidden) return;
   if (!side_->HasSelection()) {
     if (hidden) {
@@ -317,191 +267,4 @@ void TroopWnd::DrawMarks(const std::vector<Troop*>& groups) {
     }
     if (chosen) FrameTwice(*dc, r, kCyan);
   }
-}
-
-std::int32_t TroopWnd::ItemAt(std::int32_t x, std::int32_t y) {
-  const IntPoint content = ScreenToContent(x, y);
-  const IntPoint window =
-      IsOpen() ? IntPoint{x - rect.left, y - rect.top} : IntPoint{kNoPoint, kNoPoint};
-  for (std::int32_t item = 0; item < std::max(itemCount, kFirstIcon); ++item) {
-    const IntPoint p = item < kFirstIcon ? window : content;
-    const IntRect& r = itemRects[static_cast<std::size_t>(item)];
-    if (p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom) return item;
-  }
-  return Unset;
-}
-
-std::int32_t TroopWnd::OnPress(bool left, std::int32_t x, std::int32_t y) {
-  if (pressedItem != Unset) return MouseResult::Handled;
-  const std::int32_t item = ItemAt(x, y);
-  if (item == Unset) return MouseResult::NotHandled;
-  if (item >= 10) {
-    SkillCommand(item, left);
-    return MouseResult::Swallowed;
-  }
-  if (!left) return MouseResult::NotHandled;
-  if (item <= 1) {
-    if (item == 1 && !retreatShown) return MouseResult::NotHandled;
-    pressedItem = item;
-    if (platform::DrawContext* dc = SurfaceOf(item))
-      dc->DrawEdge(ToRect(itemRects[static_cast<std::size_t>(item)]), platform::EdgeKind::Bump);
-    FrameWnd::Redraw();
-    return MouseResult::Capture;
-  }
-  if (item <= 5) {
-    SetCommand(item);
-  } else {
-    side_->formationMode = item - 5;
-    if (platform::DrawContext* dc = SurfaceOf(item)) {
-      for (std::size_t i = 6; i < 10; ++i) dc->FrameRect(ToRect(itemRects[i]), kButtonFill);
-      dc->FrameRect(ToRect(itemRects[static_cast<std::size_t>(item)]), kGreen);
-    }
-  }
-  FrameWnd::Redraw();
-  return MouseResult::Swallowed;
-}
-
-void TroopWnd::SetCommand(std::int32_t item) {
-  const std::int32_t i = item - 2;
-  for (Troop* group : side_->GetSelectedTroops()) {
-    for (Unit* unit : group->members) {
-      if (unit->dead || unit->isSimple || !unit->isPlayerUnit) continue;
-      unit->SetCommandMode(kCommandModes[i]);
-      SpawnFlyText(*unit, kCommandImages[i], true, 0);
-      if (!unit->isAuto) unit->UpdateMarkColor(Unset);
-    }
-  }
-  if (platform::DrawContext* dc = SurfaceOf(item)) {
-    for (std::size_t k = 2; k < 6; ++k) dc->FrameRect(ToRect(itemRects[k]), kButtonFill);
-    dc->FrameRect(ToRect(itemRects[static_cast<std::size_t>(item)]), kYellow);
-  }
-}
-
-void TroopWnd::SkillCommand(std::int32_t item, bool left) {
-  SkillData* record = itemSkills[static_cast<std::size_t>(item)];
-  if (record == nullptr) return;
-  const std::vector<Troop*> groups = side_->GetSelectedTroops();
-  const std::vector<Unit*> living = LivingMembers(groups);
-  const bool special = record->special > 0;
-  if (special && left) {
-    for (Unit* unit : living) {
-      if (unit->SelectSkillMode(record)) {
-        unit->UpdateMarkColor(6);
-        SpawnFlyText(*unit, "t_chgskill", true, 0);
-      } else {
-        unit->UpdateMarkColor(Unset);
-      }
-    }
-    Redraw(true);
-    ClearCircles();
-    return;
-  }
-  const bool modeRecord = IsStopSkills(record) || IsDefaultSelector(record);
-  for (Unit* unit : living) {
-    if (special) {
-      if (!unit->CanUseSkill(record)) continue;
-      SpawnFlyText(*unit, "t_sphas", true, 0);
-      unit->UpdateMarkColor(6);
-      side_->ScrollTo(unit->rect.left + unit->Width() / 2 - ScreenWidth / 2,
-                      unit->rect.top + unit->Height() / 2 - ScreenHeight / 2);
-    } else if (modeRecord) {
-      unit->SelectSkillMode(record);
-      unit->UpdateMarkColor(Unset);
-      SpawnFlyText(*unit, IsStopSkills(record) ? "t_stopskill" : "t_defskill", true, 0);
-    } else if (left) {
-      if (unit->SelectSkillMode(record)) {
-        SpawnFlyText(*unit, "t_chgskill", true, 0);
-        unit->UpdateMarkColor(6);
-      } else {
-        unit->UpdateMarkColor(Unset);
-      }
-    } else if (IsKindSelector(record)) {
-      if (unit->chosenSkill != record) continue;
-      unit->ResetSkillList();
-      SpawnFlyText(*unit, "t_defskill", true, 0);
-      unit->UpdateMarkColor(6);
-    } else if (unit->ToggleSkillDisabled(record)) {
-      SpawnFlyText(*unit, unit->disabledSkills.count(record) != 0 ? "t_disskill" : "t_chgskill",
-                   true, 0);
-      unit->UpdateMarkColor(6);
-    }
-  }
-  if (IsOpen(true)) {
-    if (!side_->HasSelection()) {
-      Close(true);
-    } else {
-      Redraw(true);
-    }
-  }
-}
-
-std::int32_t TroopWnd::OnClick(std::int32_t x, std::int32_t y) {
-  if (pressedItem == Unset) return 0;
-  const std::int32_t item = pressedItem;
-  pressedItem = Unset;
-  if (platform::DrawContext* dc = SurfaceOf(item))
-    dc->DrawEdge(ToRect(itemRects[static_cast<std::size_t>(item)]), platform::EdgeKind::Raised);
-  FrameWnd::Redraw();
-  if (item == 0) {
-    side_->ClearTroopSelection();
-    side_->selectionTroop.SetSelected(false);
-    side_->selectionTroop.ReleaseMembers();
-    side_->selectionTroop.ClearDestinations();
-    side_->shotTargetFlag.Hide();
-    TheWindowTable().corps.DrawSelectionFrames(true);
-    Update();
-    if (side_->BattleScreen().IsLifeListOpen()) side_->BattleScreen().RefreshLifeList();
-    return MouseResult::Handled;
-  }
-  const IntPoint p{x - rect.left, y - rect.top};
-  const IntRect& r = itemRects[1];
-  if (p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom) {
-    side_->OpenDialog(TheTexts().retreatQuestion, {}, "retreat_ok", 2, 50);
-  }
-  return MouseResult::Handled;
-}
-
-bool TroopWnd::OnHover(std::int32_t x, std::int32_t y) {
-  const std::int32_t item = ItemAt(x, y);
-  if (item == Unset) {
-    OnLeave();
-    return false;
-  }
-  if (item == hoveredItem) return false;
-  hoveredItem = item;
-  const Texts& texts = TheTexts();
-  HelpWnd& help = TheHelpWnd();
-  if (item == 0) {
-    help.ShowText(texts.close);
-  } else if (item == 1) {
-    help.ShowText(texts.retreat);
-  } else if (item < 6) {
-    help.ShowText(texts.commandHints[static_cast<std::size_t>(item - 2)]);
-  } else if (item < 10) {
-    help.ShowText(texts.formationHints[static_cast<std::size_t>(item - 6)]);
-  } else if (item < kFirstIcon) {
-    help.ShowText(texts.kindHints[static_cast<std::size_t>(item - 10)]);
-  } else {
-    SkillData* skill = itemSkills[static_cast<std::size_t>(item)];
-    help.ShowText(skill->GetHelpText(nullptr));
-    rangeCircles.Clear();
-    const CircleSkill reach{skill->check, skill->func == SkillKind::Missile, skill->special > 0};
-    for (Unit* unit : LivingMembers(side_->GetSelectedTroops())) {
-      if (!unit->isAuto && unit->CanUseSkill(skill)) rangeCircles.AddCircle(*unit, reach);
-    }
-  }
-  return true;
-}
-
-void TroopWnd::ClearCircles() {
-  rangeCircles.Clear();
-}
-
-bool TroopWnd::OnLeave() {
-  if (hoveredItem != Unset) {
-    hoveredItem = Unset;
-    TheHelpWnd().Close(true);
-    ClearCircles();
-  }
-  return false;
 }

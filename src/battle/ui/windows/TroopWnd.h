@@ -78,3 +78,6 @@ class TroopWnd : public FrameWnd {
 
   Player* side_ = nullptr;
 };
+
+// The battle's troop panel, one for the whole run.
+TroopWnd& TheTroopWnd();

@@ -18,6 +18,9 @@
 #include "battle/sides/player/PlayerFormation.h"
 #include "battle/sides/player/PlayerMarkers.h"
 #include "battle/sides/player/WindowTable.h"
+#include "battle/ui/windows/CorpsWnd.h"
+#include "battle/ui/windows/GroupWnd.h"
+#include "battle/ui/windows/TroopWnd.h"
 #include "core/Sjis.h"
 #include "world/unit/UnitData.h"
 
@@ -73,7 +76,7 @@ class PlayerBattleInputTest : public BattleTest {
     player_->Link(links);
   }
   void TearDown() override {
-    TheWindowTable().groups.Attach(nullptr, nullptr);
+    TheGroupWnd().Attach(nullptr, nullptr);
     player_->shotTargetFlag.Hide();
     player_->ReleaseUnits();
     player_.reset();
@@ -240,7 +243,7 @@ TEST_F(PlayerBattleInputTest, SelectionByLifeNeverDividesByAMaximumOfZero) {
 }
 
 TEST_F(PlayerBattleInputTest, NumberKeysOneToFourSelectTheGroupsOfButtonsTwoToFive) {
-  GroupWnd& groups = TheWindowTable().groups;
+  GroupWnd& groups = TheGroupWnd();
   groups.Attach(player_.get(), &manager_.window);
   std::vector<Unit*> leaders;
   for (std::int32_t i = 0; i < 4; ++i) {
@@ -304,7 +307,7 @@ TEST_F(PlayerBattleInputTest, ARightPressWithNothingSelectedOnlyConsumesTheButto
 }
 
 TEST_F(PlayerBattleInputTest, TheCorpsBarShowsAtMost24TroopsAndABeatenOneDoesNothing) {
-  CorpsWnd& corps = TheWindowTable().corps;
+  CorpsWnd& corps = TheCorpsWnd();
   corps.Setup();
   corps.Attach(player_.get(), &manager_.window);
   for (std::int32_t i = 0; i < 26; ++i)
@@ -353,7 +356,7 @@ TEST(TroopWndTest, TheCommandLabelsOfAutomaticUnits) {
 }
 
 TEST_F(PlayerBattleInputTest, ThePanelShowsTheAutomaticLabelsOnlyWhenEveryLivingMemberActsAlone) {
-  TroopWnd& panel = TheWindowTable().troopPanel;
+  TroopWnd& panel = TheTroopWnd();
   panel.Setup();
   panel.Attach(player_.get(), &manager_.window);
   Troop* troop = MakeTroop(*player_, redPower_, {"fighter", "fighter", "fighter"});
@@ -380,7 +383,7 @@ TEST_F(PlayerBattleInputTest, ThePanelLaysOutAtMost200Items) {
     scholar += (i > 0 ? ", s" : "s") + std::to_string(i);
   }
   Define(scholar + "\n}\n");
-  TroopWnd& panel = TheWindowTable().troopPanel;
+  TroopWnd& panel = TheTroopWnd();
   panel.Setup();
   panel.Attach(player_.get(), &manager_.window);
   Unit* unit = Place(*player_, redPower_, "scholar", 200, 200);

@@ -6,11 +6,15 @@
 
 #include "UiTestSupport.h"
 #include "battle/sides/player/WindowTable.h"
+#include "battle/ui/BattleWnd.h"
 #include "battle/ui/screen/AllLifeWnd.h"
 #include "battle/ui/screen/BattleStatusWnd.h"
 #include "battle/ui/screen/MiniMapWnd.h"
 #include "battle/ui/screen/PauseWnd.h"
 #include "battle/ui/screen/TimeWnd.h"
+#include "battle/ui/windows/CorpsWnd.h"
+#include "battle/ui/windows/GroupWnd.h"
+#include "battle/ui/windows/TroopWnd.h"
 #include "ui/font/UiFonts.h"
 
 namespace {
@@ -139,8 +143,8 @@ TEST_F(WindowTableTest, InstancesInConstructionOrder) {
   WindowTable& table = TheWindowTable();
   const std::vector<FrameWnd*> expected = {
       // The battle screen's windows (set-up steps 1 to 7 and 9).
-      &TheMiniMapWnd(),     &table.corps,        &table.troopPanel,  &TheBattleStatusWnd(),
-      &TheAllLifeWnd(),     &ThePauseWnd(),      &table.groups,      &TheHelpWnd(),
+      &TheMiniMapWnd(),     &TheCorpsWnd(),      &TheTroopWnd(),     &TheBattleStatusWnd(),
+      &TheAllLifeWnd(),     &ThePauseWnd(),      &TheGroupWnd(),     &TheHelpWnd(),
       &TheTimeWnd(),        &table.commandMenu,  &table.powerPanel,  &table.heroMenu,
       &TheWarWnd(),         &table.unitHiring,   &table.spotHiring,  &table.status,
       &table.tempStatus,    &TheSaveWnd(),       &TheLoadWnd(),      &table.powersList,
@@ -156,24 +160,46 @@ TEST_F(WindowTableTest, InstancesInConstructionOrder) {
   EXPECT_EQ(table.Instances(), inOrder);
 }
 
+TEST_F(WindowTableTest, WithoutTheBattleScreensWindowsTheOthersKeepTheirOrder) {
+  WindowTable& table = TheWindowTable();
+  const std::vector<FrameWnd*> all = table.Instances();
+  BattleScreenWindows* const installed = table.battleWindows;
+  table.battleWindows = nullptr;
+  LoadSkins();
+  table.InitAllWindows();
+  const std::vector<FrameWnd*> without = table.Instances();
+  table.battleWindows = installed;
+  // The battle screen's nine (steps 1 to 7, 9 and 20) are left out, the
+  // rest stand as before and are set up all the same.
+  std::vector<FrameWnd*> expected;
+  for (FrameWnd* window : all) {
+    bool battle = false;
+    for (std::int32_t step : {1, 2, 3, 4, 5, 6, 7, 9, 20})
+      battle = battle || installed->Instance(step) == window;
+    if (!battle) expected.push_back(window);
+  }
+  EXPECT_EQ(all.size(), expected.size() + 9);
+  EXPECT_EQ(without, expected);
+  EXPECT_EQ(table.commandMenu.skinName, "menu");
+}
+
 TEST_F(WindowTableTest, TheBattleSelectionWindowsAreSetUp) {
   LoadSkins();
   WindowTable& table = TheWindowTable();
   table.InitAllWindows();
-  EXPECT_EQ(table.corps.skinName, "corps");
-  EXPECT_FALSE(table.corps.draggable);
-  EXPECT_EQ(table.groups.skinName, "corps");
-  EXPECT_TRUE(table.groups.draggable);
-  EXPECT_EQ(table.troopPanel.innerRect.right - table.troopPanel.innerRect.left, TroopWnd::kWidth);
-  EXPECT_EQ(table.troopPanel.ContentVisibleHeight(), TroopWnd::kVisibleHeight);
-  EXPECT_EQ(table.troopPanel.contentRect.top - table.troopPanel.innerRect.top,
-            TroopWnd::kHeaderHeight);
+  EXPECT_EQ(TheCorpsWnd().skinName, "corps");
+  EXPECT_FALSE(TheCorpsWnd().draggable);
+  EXPECT_EQ(TheGroupWnd().skinName, "corps");
+  EXPECT_TRUE(TheGroupWnd().draggable);
+  EXPECT_EQ(TheTroopWnd().innerRect.right - TheTroopWnd().innerRect.left, TroopWnd::kWidth);
+  EXPECT_EQ(TheTroopWnd().ContentVisibleHeight(), TroopWnd::kVisibleHeight);
+  EXPECT_EQ(TheTroopWnd().contentRect.top - TheTroopWnd().innerRect.top, TroopWnd::kHeaderHeight);
   // The header's items from the inner area: the close box at its top
   // right, the retreat button left of it, the last kind button at 316.
-  const IntRect& inner = table.troopPanel.innerRect;
-  EXPECT_EQ(table.troopPanel.itemRects[0],
+  const IntRect& inner = TheTroopWnd().innerRect;
+  EXPECT_EQ(TheTroopWnd().itemRects[0],
             (IntRect{inner.right - 16, inner.top, inner.right, inner.top + 16}));
-  EXPECT_EQ(table.troopPanel.itemRects[19].right, inner.left + 316);
+  EXPECT_EQ(TheTroopWnd().itemRects[19].right, inner.left + 316);
 }
 
 TEST_F(WindowTableTest, TheStatusWindowsAndListsAreSetUp) {

@@ -216,7 +216,7 @@ TEST_F(PlayerScreenLinksTest, TheLoneHerosMeritHasARowOfTheClock) {
 
 TEST_F(PlayerScreenLinksTest, TheGroupPanelRestsAboveTheMiniMapAlsoBeforeTheMapOpens) {
   LinkPlayer(true);
-  GroupWnd& groups = TheWindowTable().groups;
+  GroupWnd& groups = TheGroupWnd();
   groups.Setup();
   groups.Attach(player_.get(), &manager_.window);
   for (const bool mapOpen : {false, true}) {

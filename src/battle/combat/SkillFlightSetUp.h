@@ -1,0 +1,35 @@
+#pragma once
+
+// The flight kinds' own set-up of a fresh missile (circle, arc or throw,
+// drop), and the geometry of a launch they start from; the launcher's
+// private parts, apart from the launcher so that each reads on its own.
+
+#include <cstdint>
+
+#include "core/Directions.h"
+
+class Missile;
+struct LaunchRequest;
+
+namespace launch {
+
+// The geometry of one launch (steps 1 to 8 of the rules).
+struct Aim {
+  bool centred = false;
+  bool placed = false;
+  bool originMoved = false;
+  IntPoint origin;  // O
+  IntPoint aim;     // Q
+  IntPoint sourceCentre;
+  IntPoint sourceFoot;
+  double reach = 0;    // R
+  double allowed = 0;  // M
+  double length = 0;   // L
+  double direction = 0;
+};
+
+void SetUpCircle(Missile& m, const LaunchRequest& request, const Aim& a);
+void SetUpArc(Missile& m, const LaunchRequest& request, const Aim& a, bool simulated);
+void SetUpDrop(Missile& m, const LaunchRequest& request, bool simulated);
+
+}  // namespace launch
