@@ -76,10 +76,10 @@ TEST(PlayerGameRunTest, AWholeGameByInput) {
   const fs::path endSave = out.Path() / "end.sav";
   ASSERT_NO_FATAL_FAILURE(sceneplay::RunFrames(
       root.Path(), out.Path(),
-      testsupport::SourceDir() / "tests" / "driver" / "inputs" / "player_game.txt", 7800,
+      testsupport::SourceDir() / "tests" / "driver" / "inputs" / "player_game.txt", 8360,
       "970,1000,1045,1060,1130,1210,1270,1360,1390,1500,1540,1570,1700,1840,1870,1920,1945,"
-      "2030,2100,2170,2230,2270,2300,3100,3130,3148,3240,4450,4610,4640,4700,5050,7450,7560,"
-      "7660,7700,7800",
+      "2030,2100,2170,2230,2270,2300,3100,3130,3148,3240,5010,5170,5200,5260,5610,8010,8120,"
+      "8220,8260,8360",
       " --save '" + endSave.string() + "'"));
   const auto at = [&out](int frame) { return Shot(out.Path(), frame); };
   const auto map = at(970);
@@ -137,24 +137,24 @@ TEST(PlayerGameRunTest, AWholeGameByInput) {
   }
   {
     SCOPED_TRACE("war is declared on 鉄の砦 and its siege fought");
-    EXPECT_GT(Differing(at(4450), map, {330, 320, 630, 400}), 10000);
+    EXPECT_GT(Differing(at(5010), map, {330, 320, 630, 400}), 10000);
     // The troop in the war window, the sortie's question, the siege scene.
-    EXPECT_GT(Differing(at(4640), at(4610), {620, 170, 900, 225}), 1000);
-    EXPECT_GT(Differing(at(4700), at(4640), {330, 320, 630, 400}), 10000);
-    EXPECT_FALSE(sceneplay::MapOrigin(at(5050), world).has_value());
-    EXPECT_TRUE(sceneplay::MapOrigin(at(7450), world).has_value());
+    EXPECT_GT(Differing(at(5200), at(5170), {620, 170, 900, 225}), 1000);
+    EXPECT_GT(Differing(at(5260), at(5200), {330, 320, 630, 400}), 10000);
+    EXPECT_FALSE(sceneplay::MapOrigin(at(5610), world).has_value());
+    EXPECT_TRUE(sceneplay::MapOrigin(at(8010), world).has_value());
   }
   {
     SCOPED_TRACE("slot 2 is written and slot 1 loaded back through the loading screen");
-    EXPECT_GT(Differing(at(7560), at(7450), {258, 180, 700, 540}), 100000);
-    EXPECT_FALSE(sceneplay::MapOrigin(at(7700), world).has_value());
+    EXPECT_GT(Differing(at(8120), at(8010), {258, 180, 700, 540}), 100000);
+    EXPECT_FALSE(sceneplay::MapOrigin(at(8260), world).has_value());
     // Turn 1 again, with the money and units it was saved with (the
     // master's picture at the turn's start behind the panel, a few of its
     // pixels as bright as letters).
-    EXPECT_GT(Differing(at(7450), at(2270), kTurnCounter), 100);
-    EXPECT_EQ(Differing(at(7800), at(2270), kTurnCounter), 0);
-    EXPECT_GT(DifferingLetters(at(7450), at(2270), kFigures), 30);
-    EXPECT_LT(DifferingLetters(at(7800), at(2270), kFigures), 10);
+    EXPECT_GT(Differing(at(8010), at(2270), kTurnCounter), 100);
+    EXPECT_EQ(Differing(at(8360), at(2270), kTurnCounter), 0);
+    EXPECT_GT(DifferingLetters(at(8010), at(2270), kFigures), 30);
+    EXPECT_LT(DifferingLetters(at(8360), at(2270), kFigures), 10);
   }
   {
     SCOPED_TRACE("the saves hold what was done");

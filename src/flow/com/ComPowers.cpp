@@ -22,6 +22,16 @@ bool HasRelations(const PowerData* power) {
   return power != nullptr && !power->id.empty();
 }
 
+// A power's friendship with the neutral side is kept under its own id alone,
+// so the neutral side has a friendship though it has no other relations; only
+// a missing side, the pair of two neutral sides and the power made for no
+// power have none.
+bool HasFriendship(const PowerData* a, const PowerData* b) {
+  if (a == nullptr || b == nullptr) return false;
+  if (a == GameData::EmptyPower() || b == GameData::EmptyPower()) return false;
+  return !a->id.empty() || !b->id.empty();
+}
+
 }  // namespace
 
 GameData& ComPowers::Data() const {
@@ -45,7 +55,7 @@ std::int32_t ComPowers::Turn() const {
 }
 
 std::int32_t ComPowers::Friendship(const PowerData* a, const PowerData* b) const {
-  if (!HasRelations(a) || !HasRelations(b)) return 0;
+  if (!HasFriendship(a, b)) return 0;
   return Data().GetFriendship(a, b);
 }
 

@@ -76,7 +76,8 @@ TEST_F(InvasionTest, AFriendIsSparedThreeTimesInFourAndThenCountsAs75) {
   StrongTroop();
   data.SetFriendship(Power("red"), Power("blue"), 100);
   ASSERT_EQ(Power("red")->GetRate("kosen"), 50);
-  for (const auto& [threshold, low, high] : {std::tuple{76, 0.22, 0.28}, std::tuple{75, 0.0, 0.0}}) {
+  for (const auto& [threshold, low, high] :
+       {std::tuple{76, 0.22, 0.28}, std::tuple{75, 0.0, 0.0}}) {
     wars.wars.clear();
     ctrl.raidThreshold = threshold;
     constexpr int kTries = 2000;
@@ -88,6 +89,27 @@ TEST_F(InvasionTest, AFriendIsSparedThreeTimesInFourAndThenCountsAs75) {
     EXPECT_GE(rate, low) << threshold;
     EXPECT_LE(rate, high) << threshold;
   }
+}
+
+// Neutral land is held by the side of the empty id; a power's friendship
+// with it is stored under the power's id alone and decides against the
+// threshold like any other.
+TEST_F(InvasionTest, NeutralLandIsReadAtThePowersFriendshipWithTheNeutralSide) {
+  StrongTroop();
+  Power("blue")->territories.erase("c");
+  Spot("c")->members.clear();
+  Spot("c")->value = 100;
+  ASSERT_TRUE(Spot("c")->IsNeutral());
+  data.SetVar("@frd_red", 75, true);
+  for (const auto& [threshold, attacks] : {std::pair{50, false}, std::pair{90, true}}) {
+    wars.wars.clear();
+    ctrl.stepState = 0;
+    ctrl.raidThreshold = threshold;
+    EXPECT_EQ(decisions.TryInvasion(ctrl), attacks) << threshold;
+    EXPECT_EQ(wars.wars.size(), attacks ? 1u : 0u) << threshold;
+  }
+  // The read stores nothing new and changes nothing.
+  EXPECT_EQ(data.GetVar("@frd_red").number, 75);
 }
 
 TEST_F(InvasionTest, ThePowersTemperDecidesWhatItInvades) {

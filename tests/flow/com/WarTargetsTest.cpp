@@ -60,7 +60,7 @@ TEST_F(WarTargetsTest, RouteWeights) {
     std::int32_t withoutHome, withHome;
   };
   const Case cases[] = {
-      {5, 0, 10, 10},                 // i = 0: at least 10
+      {5, 0, 10, 10},                   // i = 0: at least 10
       {30, 11, 35, Nearest(1.5 * 35)},  // i = 1: castle halved toward 0
       {7, 7, 10, Nearest(2.0 * 10)},    // i = 2
       {-50, 3, 10, Nearest(2.5 * 10)},  // i = 3
@@ -73,9 +73,11 @@ TEST_F(WarTargetsTest, RouteWeights) {
     targets.push_back(spot);
   }
   decisions.WeighRoutes(targets, false);
-  for (std::size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(Score(*targets[i]), cases[i].withoutHome) << i;
+  for (std::size_t i = 0; i < std::size(cases); ++i)
+    EXPECT_EQ(Score(*targets[i]), cases[i].withoutHome) << i;
   decisions.WeighRoutes(targets, true);
-  for (std::size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(Score(*targets[i]), cases[i].withHome) << i;
+  for (std::size_t i = 0; i < std::size(cases); ++i)
+    EXPECT_EQ(Score(*targets[i]), cases[i].withHome) << i;
 }
 
 // The cut is the first target whose score is below the stance's share of
@@ -163,6 +165,40 @@ TEST_F(WarTargetsTest, ThePlayersTerritoryScoresMore) {
   EXPECT_EQ(scoreOfC(), plain + Nearest(plain * 0.3));
   // The player's territory is an attack target of its front.
   EXPECT_EQ(AttackTarget(*Spot("b")), Spot("c"));
+}
+
+// A neutral target scores t2 = (100 - f) x 10 by the power's friendship f
+// with the neutral side, stored under the power's id. Alone it is also first
+// in place (1000) and no weaker than the strongest (0).
+TEST_F(WarTargetsTest, ANeutralTargetScoresByTheFriendshipWithTheNeutralSide) {
+  Power("blue")->territories.erase("c");
+  ASSERT_TRUE(Spot("c")->IsNeutral());
+  for (const auto& [friendship, score] : {std::pair{75, 1250}, std::pair{20, 1800}}) {
+    data.SetVar("@frd_red", friendship, true);
+    decisions.ChooseWarTarget(ctrl);
+    ASSERT_EQ(Targets(), std::vector<std::string>{"c"});
+    EXPECT_EQ(Score(*Spot("c")), score) << friendship;
+  }
+}
+
+// Among three targets, the neutral one first by its route weight, of
+// strength 1100 against the strongest's 1500: 1000 + 250 + 2 x 266.67.
+TEST_F(WarTargetsTest, ANeutralTargetAmongOthersScoresItsFriendshipTerm) {
+  Power("blue")->territories.erase("c");
+  Spot("c")->members.clear();
+  Spot("c")->gain = 300;
+  Spot("c")->value = 1100;
+  for (const auto& [id, gain, value] : {std::tuple{"f", 200, 1500}, std::tuple{"g", 100, 500}}) {
+    SpotData* spot = AddSpot(id, "green");
+    spot->gain = gain;
+    spot->value = value;
+    Join("a", id);
+  }
+  data.SetFriendship(Power("red"), Power("green"), 100);
+  data.SetVar("@frd_red", 75, true);
+  decisions.ChooseWarTarget(ctrl);
+  ASSERT_EQ(ctrl.targetSpots.size(), 3u);
+  EXPECT_EQ(Score(*Spot("c")), 1783);
 }
 
 // A target the power failed to take within the last two turns needs four
