@@ -36,7 +36,7 @@ constexpr std::array<std::array<std::int32_t, 2>, 6> kColumnX = {
     {{0, 160}, {160, 220}, {220, 280}, {280, 340}, {360, 440}, {450, 530}}};
 const char* const kHeaderLabels[] = {"勢力名", "友好度", "総戦力", "総収入"};
 
-StrategyWindowLinks noLinks;
+StrategyWindowLinks noDiploLinks;
 const IntRect kNoRect{};
 
 }  // namespace
@@ -64,7 +64,7 @@ void DiploWnd::Attach(GameWindow* newOwner, WindowList* newPlayer, GameData* dat
                       StrategyWindowLinks* links) {
   FrameWnd::Attach(newOwner, newPlayer);
   data_ = data;
-  links_ = links != nullptr ? links : &noLinks;
+  links_ = links != nullptr ? links : &noDiploLinks;
   pressedItem = hoverItem = Unset;
   pressedWithLeft = false;
   sortColumn = 0;

@@ -24,7 +24,7 @@
 namespace {
 
 constexpr IntRect kTopLine{24, 4, 230, 32};
-constexpr IntRect kFace{144, 32, 240, 128};
+constexpr IntRect kHeroMenuFace{144, 32, 240, 128};
 constexpr IntRect kFlagBox{4, 40, 36, 72};
 constexpr IntRect kPowerLine{8, 40, 136, 72};
 constexpr IntRect kRankLine{8, 72, 130, 92};
@@ -33,7 +33,7 @@ constexpr IntRect kOrderLine{8, 130, 240, 160};
 constexpr IntRect kRetainerBox{16, 168, 234, 218};
 constexpr std::int32_t kFadedAlpha = 48;
 
-StrategyWindowLinks noLinks;
+StrategyWindowLinks noHeroMenuLinks;
 
 const char* const kRankNames[] = {"一般", "上士", "重臣", "宿将", "マスター"};
 
@@ -83,7 +83,7 @@ void HeroMenuWnd::Attach(GameWindow* newOwner, WindowList* newPlayer, GameData* 
                          StrategyWindowLinks* links) {
   FrameWnd::Attach(newOwner, newPlayer);
   data_ = data;
-  links_ = links != nullptr ? links : &noLinks;
+  links_ = links != nullptr ? links : &noHeroMenuLinks;
   pressedButton = hoverButton = Unset;
   if (contentSurface.dc != nullptr)
     contentSurface.dc->SetBackgroundMode(platform::BackgroundMode::Transparent);
@@ -253,8 +253,10 @@ void HeroMenuWnd::DrawStatus(UnitData& unit) {
 
   platform::BitmapPtr face = unit.GetFace();
   if (!face) face = GetFaceBitmap("Face");
-  if (face) DrawFace(face, dc, false, kFace.left, kFace.top, kFace.right, kFace.bottom);
-  dc.DrawEdge(ToRect(kFace), platform::EdgeKind::Etched);
+  if (face)
+    DrawFace(face, dc, false, kHeroMenuFace.left, kHeroMenuFace.top, kHeroMenuFace.right,
+             kHeroMenuFace.bottom);
+  dc.DrawEdge(ToRect(kHeroMenuFace), platform::EdgeKind::Etched);
 
   dc.SelectFont(GetUiFont(UiFont::Normal14));
   dc.SetTextColour(ColorCyan);

@@ -43,10 +43,6 @@ bool Contains(const IntRect& r, std::int32_t x, std::int32_t y) {
   return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
 }
 
-bool IsEmpty(const IntRect& r) {
-  return r.right <= r.left || r.bottom <= r.top;
-}
-
 const std::array<const char*, MenuWnd::kItemCount - MenuWnd::kCommandCount> kItemHelps = {
     nullptr, kHelpTrainingLimit, kHelpTrainingUp, kHelpUpkeep, kHelpFinance, kHelpLevel};
 const std::array<const char*, MenuWnd::kCommandCount> kCommandHelps = {
@@ -131,7 +127,7 @@ std::int32_t MenuWnd::ItemAt(std::int32_t x, std::int32_t y) const {
   for (std::int32_t i = 0; i < kItemCount; ++i) {
     const IntRect& r = i < kCommandCount ? commands[static_cast<std::size_t>(i)]
                                          : DefaultItems()[static_cast<std::size_t>(i)];
-    if (!IsEmpty(r) && Contains(r, x, y)) return i;
+    if (!IsEmptyRect(r) && Contains(r, x, y)) return i;
   }
   return -1;
 }
@@ -147,7 +143,7 @@ void MenuWnd::DrawStatusLine(const std::string& text, std::uint32_t colour) {
 
 void MenuWnd::DrawCommand(std::int32_t index, bool pressed) {
   const IntRect& r = commands[static_cast<std::size_t>(index)];
-  if (IsEmpty(r) || !contentSurface.HasDC()) return;
+  if (IsEmptyRect(r) || !contentSurface.HasDC()) return;
   platform::DrawContext& dc = *contentSurface.dc;
   dc.SelectFont(GetUiFont(UiFont::Normal12));
   dc.SetTextColour(ColorWhite);

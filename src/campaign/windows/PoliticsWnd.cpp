@@ -21,26 +21,28 @@
 
 namespace {
 
-constexpr std::int32_t kWidth = 200;
-constexpr std::int32_t kTitle = 32;
+constexpr std::int32_t kPoliticsWidth = 200;
+constexpr std::int32_t kPoliticsTitle = 32;
 constexpr std::int32_t kEntryHeight = 32;
 
-StrategyWindowLinks noLinks;
+StrategyWindowLinks noPoliticsLinks;
 
 }  // namespace
 
 void PoliticsWnd::Setup() {
   skinName = "menu";
-  FrameWnd::Setup(kTiled, 0, kWidth, 500, kWidth, 230, kTitle, 224, true, true);
+  FrameWnd::Setup(kTiled, 0, kPoliticsWidth, 500, kPoliticsWidth, 230, kPoliticsTitle, 224, true,
+                  true);
   flagRect_ = {innerRect.left, innerRect.top, innerRect.left + 32, innerRect.top + 32};
-  titleRect_ = {innerRect.left + 40, innerRect.top, innerRect.left + 200, innerRect.top + kTitle};
+  titleRect_ = {innerRect.left + 40, innerRect.top, innerRect.left + 200,
+                innerRect.top + kPoliticsTitle};
 }
 
 void PoliticsWnd::Attach(GameWindow* newOwner, WindowList* newPlayer, GameData* data,
                          StrategyWindowLinks* links) {
   FrameWnd::Attach(newOwner, newPlayer);
   data_ = data;
-  links_ = links != nullptr ? links : &noLinks;
+  links_ = links != nullptr ? links : &noPoliticsLinks;
   pressedEntry = hoverEntry = Unset;
   SetWindowText(*this);
 }
@@ -105,7 +107,7 @@ void PoliticsWnd::BuildList(bool onlyIfOpen, bool redraw) {
   const std::int32_t triples =
       std::min<std::int32_t>(static_cast<std::int32_t>(values.size() / 3), kMaxEntries);
   const bool beneathMenu = commandMenu_ != nullptr && commandMenu_->IsOpen(true);
-  Resize(kWidth, kWidth, 36 * triples + 4, beneathMenu ? 218 : 198);
+  Resize(kPoliticsWidth, kPoliticsWidth, 36 * triples + 4, beneathMenu ? 218 : 198);
   if (contentSurface.dc == nullptr) return;
   platform::DrawContext& dc = *contentSurface.dc;
   dc.FillRect({0, 0, contentSurface.bitmap.width, contentSurface.bitmap.height}, kWindowKeyColour);

@@ -29,7 +29,7 @@
 
 namespace {
 
-SceneParts noParts;
+SceneParts noSceneParts;
 
 constexpr std::int32_t kBackgroundNone = 0;
 constexpr std::int32_t kBackgroundPicture = 2;
@@ -87,7 +87,7 @@ std::int32_t DecimalValue(const std::string& text) {
 }  // namespace
 
 SceneSetups::SceneSetups(GameEvent& flow, SceneParts* parts)
-    : flow_(flow), parts_(parts != nullptr ? parts : &noParts) {}
+    : flow_(flow), parts_(parts != nullptr ? parts : &noSceneParts) {}
 
 GameMngBase& SceneSetups::Root() const {
   return *flow_.root;

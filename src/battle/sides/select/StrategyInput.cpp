@@ -21,7 +21,7 @@
 
 namespace {
 
-SelectionScreens noScreens;
+SelectionScreens noStrategyScreens;
 
 bool Holds(const IntRect& r, std::int32_t x, std::int32_t y) {
   return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
@@ -53,7 +53,7 @@ bool StrategyWindowOpen() {
 }  // namespace
 
 StrategyInput::StrategyInput(Player& player, GameData& data, SelectionScreens* screens)
-    : player_(player), data_(data), screens_(screens != nullptr ? screens : &noScreens) {}
+    : player_(player), data_(data), screens_(screens != nullptr ? screens : &noStrategyScreens) {}
 
 bool StrategyInput::LeftDown() const {
   return player_.LeftDown();
