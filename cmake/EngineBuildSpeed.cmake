@@ -61,8 +61,9 @@ function(engine_build_faster target)
       if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
         # GCC 12 loses the system-header status of the library's inlined
         # string copies when they come from a precompiled header, and
-        # reports its known false out-of-bounds copies in the test bodies.
-        target_compile_options(${target} PRIVATE -Wno-array-bounds)
+        # reports its known false out-of-bounds and overflowing copies in
+        # the test bodies.
+        target_compile_options(${target} PRIVATE -Wno-array-bounds -Wno-stringop-overflow)
       endif()
     else()
       target_precompile_headers(${target} REUSE_FROM engine_pch)
