@@ -13,7 +13,7 @@
 
 namespace {
 
-SelectionScreens noScreens;
+SelectionScreens noSelectionScreens;
 
 constexpr std::int32_t kTitleEntries = 6;
 constexpr std::int32_t kLoadEntry = 4;
@@ -22,7 +22,7 @@ constexpr std::int32_t kToolEntry = 5;
 }  // namespace
 
 SelectionInput::SelectionInput(Player& player, GameData& data, SelectionScreens* screens)
-    : player_(player), data_(data), screens_(screens != nullptr ? screens : &noScreens) {}
+    : player_(player), data_(data), screens_(screens != nullptr ? screens : &noSelectionScreens) {}
 
 void SelectionInput::StartFadeOut(std::int32_t scene, std::int32_t frames) {
   (new FadeOutSheet(scene, player_.root))->Start(frames);
