@@ -1,12 +1,15 @@
-# Build speed: every library and test program of the engine compiles its
-# sources in batches (unity builds) against one precompiled set of standard
-# headers, so that the headers are parsed and their templates instantiated
-# once per batch rather than once per file. Settings live here alone, so that
-# a new library or a moved file is covered without an edit.
+# Build speed: every library of the engine compiles its sources in batches
+# (unity builds) against one precompiled set of standard headers, so that the
+# headers are parsed and their templates instantiated once per batch rather
+# than once per file; test programs use a precompiled set with GoogleTest.
+# Settings live here alone, so that a new library or a moved file is covered
+# without an edit. File-local names (anonymous namespaces, static functions)
+# must therefore differ between the files of one library.
 #
 # -DENGINE_UNITY_BUILD=OFF compiles file by file (to check that each file
 # includes what it uses); ENGINE_UNITY_BATCH sets how many files share one
-# batch (errors still name the original file and line).
+# batch (errors still name the original file and line); 0 puts each library
+# in one batch, which shows every clash of file-local names at once.
 
 option(ENGINE_UNITY_BUILD "Compile each library's sources in batches" ON)
 set(ENGINE_UNITY_BATCH 16 CACHE STRING "Source files per unity batch")
