@@ -10,3 +10,12 @@ pkg_check_modules(MPG123 REQUIRED IMPORTED_TARGET libmpg123)
 pkg_check_modules(FLUIDSYNTH REQUIRED IMPORTED_TARGET fluidsynth)
 find_path(GLM_INCLUDE_DIR glm/glm.hpp REQUIRED)
 find_package(ZLIB REQUIRED)
+
+# Everything the platform layer builds against, as one target: the shared
+# precompiled headers are made with the same options and definitions.
+add_library(engine_third_party INTERFACE)
+target_link_libraries(engine_third_party INTERFACE
+  SDL2::SDL2 PkgConfig::SDL2_IMAGE PkgConfig::SDL2_TTF PkgConfig::FONTCONFIG
+  PkgConfig::VORBISFILE PkgConfig::MPG123 PkgConfig::FLUIDSYNTH
+  ZLIB::ZLIB Threads::Threads)
+target_include_directories(engine_third_party INTERFACE ${GLM_INCLUDE_DIR})

@@ -9,6 +9,7 @@ function(engine_library name)
     add_library(engine_${name} STATIC ${sources})
     target_include_directories(engine_${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
     target_link_libraries(engine_${name} PUBLIC ${ARG_DEPENDS})
+    engine_build_faster(engine_${name})
   else()
     # A subsystem with headers only so far.
     add_library(engine_${name} INTERFACE)
@@ -27,6 +28,7 @@ function(engine_test name)
   endif()
   add_executable(tests_${name} ${sources})
   target_link_libraries(tests_${name} PRIVATE ${ARG_DEPENDS} engine_test_support GTest::gtest GTest::gmock)
+  engine_build_faster(tests_${name} TEST)
   gtest_discover_tests(tests_${name}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;ENGINE_SOURCE_DIR=${CMAKE_SOURCE_DIR}"

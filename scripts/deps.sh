@@ -71,6 +71,10 @@ engine_build() {
   export CCACHE_NOHASHDIR=true
   export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
   export CCACHE_COMPILERCHECK=content
+  # The precompiled headers may be taken from the cache: their use is hashed
+  # by content, not by the defines and time macros ccache would otherwise
+  # refuse them for.
+  export CCACHE_SLOPPINESS=pch_defines,time_macros
   local jobs
   jobs="$(nproc 2>/dev/null || echo 2)"
   cmake -S "$root" -B "$root/$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"

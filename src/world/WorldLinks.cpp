@@ -2,7 +2,7 @@
 
 namespace {
 
-WorldLinks*& Installed() {
+WorldLinks*& WorldLinksSlot() {
   static WorldLinks* links = nullptr;
   return links;
 }
@@ -10,9 +10,9 @@ WorldLinks*& Installed() {
 }  // namespace
 
 WorldLinks* GetWorldLinks() {
-  return Installed();
+  return WorldLinksSlot();
 }
 
 void SetWorldLinks(WorldLinks* links) {
-  Installed() = links;
+  WorldLinksSlot() = links;
 }

@@ -62,11 +62,11 @@ GameManager& Manager() {
   return TheGameManager();
 }
 
-GameData& Data() {
+GameData& WarData() {
   return Manager().gameData;
 }
 
-std::string Utf8(const std::string& cp932) {
+std::string WarUtf8(const std::string& cp932) {
   return platform::Cp932ToUtf8(cp932);
 }
 
@@ -79,7 +79,7 @@ std::vector<SpotData*> Neighbours(SpotData& spot) {
 std::vector<SortieArmy> ArmiesOf(PowerData& power, SpotData& spot) {
   std::vector<SortieArmy> armies;
   std::int32_t troops = 0;
-  const std::int32_t capacity = Data().GetContextInt("war_capacity", 12);
+  const std::int32_t capacity = WarData().GetContextInt("war_capacity", 12);
   for (SpotData* origin : Neighbours(spot)) {
     if (origin->GetPower() != &power) continue;
     std::vector<UnitData*> leaders;
@@ -98,7 +98,7 @@ std::vector<SortieArmy> ArmiesOf(PowerData& power, SpotData& spot) {
 // The named attacker, or the strongest power next to the spot that has
 // troops there.
 PowerData* ChooseAttacker(const WarOptions& options, SpotData& spot) {
-  if (!options.attacker.empty()) return Data().FindPower(options.attacker);
+  if (!options.attacker.empty()) return WarData().FindPower(options.attacker);
   PowerData* owner = spot.GetPower();
   PowerData* best = nullptr;
   std::int32_t bestStrength = -1;
@@ -127,14 +127,14 @@ std::vector<std::string> TroopNames(const std::vector<UnitData*>& leaders) {
 std::int32_t Losses(const std::vector<std::string>& names) {
   std::int32_t lost = 0;
   for (const std::string& name : names) {
-    const UnitData* unit = Data().FindUnit(name);
+    const UnitData* unit = WarData().FindUnit(name);
     lost += unit == nullptr || unit->dead;
   }
   return lost;
 }
 
 std::string Declare(const WarOptions& options) {
-  war.spot = Data().FindSpot(options.spot);
+  war.spot = WarData().FindSpot(options.spot);
   if (war.spot == nullptr) return "no territory " + options.spot;
   war.attacker = ChooseAttacker(options, *war.spot);
   if (war.attacker == nullptr) return "no power next to " + options.spot + " can attack it";
@@ -221,7 +221,7 @@ void AnswerWatchQuestion(std::int32_t frame) {
   platform::InjectMouseMove(x, y);
   platform::InjectMouseButton(platform::MouseButton::Left, true, x, y, 1);
   war.clickAt = frame;
-  std::fprintf(stderr, "driver: %s answered yes\n", Utf8(Sjis("この戦闘を見ますか？")).c_str());
+  std::fprintf(stderr, "driver: %s answered yes\n", WarUtf8(Sjis("この戦闘を見ますか？")).c_str());
 }
 
 }  // namespace
@@ -231,7 +231,7 @@ std::string StartDriverWar(const WarOptions& options) {
   GameManager& manager = Manager();
   const std::string error = StartDriverNewGame(options.player ? options.attacker : "");
   if (!error.empty()) return error;
-  if (options.blind) Data().SetVar("@mode_blind", 1, true);
+  if (options.blind) WarData().SetVar("@mode_blind", 1, true);
   GameEvent& flow = manager.gameEvent;
   // A war of others is watched when the tool window offers it.
   TheToolWnd().askOtherBattles = !options.unwatched;

@@ -21,14 +21,14 @@ namespace {
 using units::AngleToward;
 using units::DistanceBetween;
 
-constexpr double kTwoPi = 2 * kPi;
+constexpr double kFlightTwoPi = 2 * kPi;
 
 double Wrap(double angle) {
-  angle = std::fmod(angle, kTwoPi);
-  return angle < 0 ? angle + kTwoPi : angle;
+  angle = std::fmod(angle, kFlightTwoPi);
+  return angle < 0 ? angle + kFlightTwoPi : angle;
 }
 
-double Trunc(double value) {
+double FlightTrunc(double value) {
   return std::trunc(value);
 }
 
@@ -74,12 +74,12 @@ void Missile::Resize(const Frame&, bool reverse) {
   std::int32_t w = std::abs(Width());
   std::int32_t h = std::abs(Height());
   if (s.resizeX != 0 && frameCount > s.resizeXStart) {
-    w = std::clamp(static_cast<std::int32_t>(Trunc(w + sign * s.resizeX + 0.5)), s.resizeXMin,
+    w = std::clamp(static_cast<std::int32_t>(FlightTrunc(w + sign * s.resizeX + 0.5)), s.resizeXMin,
                    std::max(s.resizeXMin, s.resizeXMax));
     resized = true;
   }
   if (s.resizeY != 0 && frameCount > s.resizeYStart) {
-    h = std::clamp(static_cast<std::int32_t>(Trunc(h + sign * s.resizeY + 0.5)), s.resizeYMin,
+    h = std::clamp(static_cast<std::int32_t>(FlightTrunc(h + sign * s.resizeY + 0.5)), s.resizeYMin,
                    std::max(s.resizeYMin, s.resizeYMax));
     resized = true;
   }
@@ -104,12 +104,13 @@ bool Missile::ArcStep(Frame& frame) {
   const IntPoint before = Centre();
   if (skill->throwPath) {
     // A throw of no length lands at once.
-    arcAngle =
-        arcRadius > 0 ? std::min(arcAngle + speed / (kTwoPi * arcRadius) * 360, 180.0) : 180.0;
+    arcAngle = arcRadius > 0 ? std::min(arcAngle + speed / (kFlightTwoPi * arcRadius) * 360, 180.0)
+                             : 180.0;
     if (arcAngle < 90) {
-      speed = std::max(speed - Trunc(0.01 * launchSpeed + 0.5), Trunc(0.1 * launchSpeed + 0.5));
+      speed = std::max(speed - FlightTrunc(0.01 * launchSpeed + 0.5),
+                       FlightTrunc(0.1 * launchSpeed + 0.5));
     } else {
-      speed += Trunc(0.02 * launchSpeed + 0.5);
+      speed += FlightTrunc(0.02 * launchSpeed + 0.5);
     }
   } else {
     arcAngle += speed;
@@ -118,11 +119,12 @@ bool Missile::ArcStep(Frame& frame) {
   const double u = arcRadius - arcRadius * std::cos(a);
   const double v = arcHeight * std::sin(a);
   const double phi = direction + kHalfPi;
-  MoveCentreTo(originX + static_cast<std::int32_t>(Trunc(std::cos(phi) * u - std::sin(phi) * v)),
-               originY - static_cast<std::int32_t>(Trunc(std::sin(phi) * u + std::cos(phi) * v)));
+  MoveCentreTo(
+      originX + static_cast<std::int32_t>(FlightTrunc(std::cos(phi) * u - std::sin(phi) * v)),
+      originY - static_cast<std::int32_t>(FlightTrunc(std::sin(phi) * u + std::cos(phi) * v)));
   if (!skill->throwPath) {
-    const double rise = 90 - std::abs(Trunc(arcAngle) - 90);
-    z = -static_cast<std::int32_t>(Trunc(rise * (skill->height * 0.02 + 1) + 0.5));
+    const double rise = 90 - std::abs(FlightTrunc(arcAngle) - 90);
+    z = -static_cast<std::int32_t>(FlightTrunc(rise * (skill->height * 0.02 + 1) + 0.5));
   }
   const IntPoint after = Centre();
   if (after != before) FaceAlong(AngleToward(before, after));
@@ -151,7 +153,7 @@ bool Missile::DropStep(Frame& frame) {
       const double step = std::min(std::abs(speed), arcHeight);
       arcHeight -= step;
       subY += step;
-      const double n = Trunc(subY);
+      const double n = FlightTrunc(subY);
       subY -= n;
       const IntPoint anchor = Anchor();
       const IntPoint goal{targetX, targetY};
@@ -188,7 +190,7 @@ bool Missile::DropStep(Frame& frame) {
   const double step = std::min(std::abs(speed), arcHeight);
   arcHeight -= step;
   subY -= step;
-  const double n = Trunc(subY);
+  const double n = FlightTrunc(subY);
   subY -= n;
   MoveAnchorTo(units::StepAlong(Anchor(), arcRadius, n));
   if (s.rotate == 0) imageAngle = arcRadius;
@@ -233,10 +235,11 @@ bool Missile::StationaryStep(Frame& frame) {
 
 bool Missile::MovingStep(Frame& frame) {
   const SkillData& s = *skill;
-  const bool reach = !s.swing || Trunc(travelled) >= s.range;
+  const bool reach = !s.swing || FlightTrunc(travelled) >= s.range;
   if (!(stopped && reach)) {
-    double d = Trunc(travelled);
-    if (s.circle && !s.swing) d = arcHeight >= 0 ? Trunc(arcRadius) : Trunc(s.range - arcRadius);
+    double d = FlightTrunc(travelled);
+    if (s.circle && !s.swing)
+      d = arcHeight >= 0 ? FlightTrunc(arcRadius) : FlightTrunc(s.range - arcRadius);
     if (d >= s.range) {
       if (s.nextLast && !stopped) SpawnFollowUps(nullptr);
       stopped = true;
@@ -272,7 +275,7 @@ bool Missile::TurnToward(IntPoint goal, double step) {
   if ((d > 0 && d < kPi) || d <= -kPi) {
     direction = Wrap(direction + turn);
   } else {
-    direction = Wrap(direction - turn + kTwoPi);
+    direction = Wrap(direction - turn + kFlightTwoPi);
   }
   return turn == m;
 }
@@ -286,7 +289,7 @@ bool Missile::CircleStep() {
                                          : body.bottom - std::abs(Height()) / 2;
   }
   if (s.swing) {
-    if (Trunc(travelled) < s.range) {
+    if (FlightTrunc(travelled) < s.range) {
       arcAngle += speed;
       imageAngle = arcAngle * kDegree;
       facing = units::DirectionOfAngle(Wrap(imageAngle));
@@ -305,14 +308,14 @@ bool Missile::CircleStep() {
   double a = arcAngle;
   // A circle of no radius turns on the spot.
   if (arcRadius > 0) {
-    const double turn = speed / (kTwoPi * arcRadius) * 360;
+    const double turn = speed / (kFlightTwoPi * arcRadius) * 360;
     a = waveSign < 0 ? arcAngle - turn : arcAngle + turn;
   }
   arcRadius += g * std::abs(a / 360);
   arcAngle = std::fmod(a + 3600, 360);
   const double theta = arcAngle * kDegree + kHalfPi;
-  MoveCentreTo(originX + static_cast<std::int32_t>(Trunc(std::cos(theta) * arcRadius)),
-               originY - static_cast<std::int32_t>(Trunc(std::sin(theta) * arcRadius)));
+  MoveCentreTo(originX + static_cast<std::int32_t>(FlightTrunc(std::cos(theta) * arcRadius)),
+               originY - static_cast<std::int32_t>(FlightTrunc(std::sin(theta) * arcRadius)));
   const IntPoint after = Centre();
   if (after != before) FaceAlong(AngleToward(before, after));
   return true;
@@ -383,8 +386,8 @@ bool Missile::Move() {
     subY -= std::sin(heading + kHalfPi) * step;
   }
   UpdateWave();
-  const double dx = Trunc(subX);
-  const double dy = Trunc(subY);
+  const double dx = FlightTrunc(subX);
+  const double dy = FlightTrunc(subY);
   subX -= dx;
   subY -= dy;
   if (dx != 0 || dy != 0) {

@@ -36,14 +36,14 @@ using units::AngleToward;
 using units::DistanceBetween;
 using units::StepAlong;
 
-constexpr double kTwoPi = 2 * kPi;
+constexpr double kLaunchTwoPi = 2 * kPi;
 
-double Wrap(double angle) {
-  angle = std::fmod(angle, kTwoPi);
-  return angle < 0 ? angle + kTwoPi : angle;
+double LaunchWrap(double angle) {
+  angle = std::fmod(angle, kLaunchTwoPi);
+  return angle < 0 ? angle + kLaunchTwoPi : angle;
 }
 
-IntPoint CentreOf(const IntRect& r) {
+IntPoint LaunchCentreOf(const IntRect& r) {
   return {r.left + (r.right - r.left) / 2, r.top + (r.bottom - r.top) / 2};
 }
 
@@ -63,14 +63,14 @@ Aim MakeAim(const LaunchRequest& request) {
   a.reach = s.swing ? 0 : s.range;
   const IntPoint o = a.origin;
   auto targetPoint = [&](const Unit& unit) {
-    return a.centred ? CentreOf(unit.rect) : FootOf(unit.rect);
+    return a.centred ? LaunchCentreOf(unit.rect) : FootOf(unit.rect);
   };
   if (request.direction && !a.placed) {
     double d = a.reach;
     if (request.point) {
       d = DistanceBetween(o, *request.point);
     } else if (request.target != nullptr) {
-      d = DistanceBetween(o, CentreOf(request.target->rect));
+      d = DistanceBetween(o, LaunchCentreOf(request.target->rect));
     }
     a.aim = StepAlong(o, *request.direction, d);
   } else if (request.direction) {
@@ -94,7 +94,7 @@ Aim MakeAim(const LaunchRequest& request) {
     if (DistanceBetween(o, a.aim) > a.reach) {
       a.aim = StepAlong(o, AngleToward(o, a.aim), a.reach);
     }
-    const double angle = RandDouble(0, kTwoPi);
+    const double angle = RandDouble(0, kLaunchTwoPi);
     const std::int32_t r = RandInt(s.randomSpaceMin, s.randomSpace);
     const IntPoint offset = PointFromAngle(angle, r);
     a.aim = units::Add(a.aim, offset);
@@ -109,7 +109,7 @@ Aim MakeAim(const LaunchRequest& request) {
   if (request.direction && s.randomSpace == 0) {
     a.direction = *request.direction;
   } else if (a.aim == o) {
-    a.direction = RandDouble(0, kTwoPi);
+    a.direction = RandDouble(0, kLaunchTwoPi);
   } else {
     a.direction = AngleToward(o, a.aim);
   }
@@ -199,7 +199,7 @@ Missile* Launch(const LaunchRequest& request, bool simulated) {
   const IntPoint centre = m->Centre();
   m->holdOffsetX = m->holdOffsetY = 0;
   if (source.shooter != nullptr) {
-    const IntPoint own = CentreOf(source.shooter->rect);
+    const IntPoint own = LaunchCentreOf(source.shooter->rect);
     m->holdOffsetX = centre.x - own.x;
     m->holdOffsetY = centre.y - own.y;
   }
@@ -221,10 +221,10 @@ Missile* Launch(const LaunchRequest& request, bool simulated) {
 
   // Steps 12 to 14: direction and the fresh state.
   m->mirrored = false;
-  m->direction = Wrap(StartDirection(request, a.direction, m->mirrored));
+  m->direction = LaunchWrap(StartDirection(request, a.direction, m->mirrored));
   if (s.startRandomDegree != 0) {
     m->direction =
-        Wrap(m->direction + RandDouble(0, s.startRandomDegree) - s.startRandomDegree / 2);
+        LaunchWrap(m->direction + RandDouble(0, s.startRandomDegree) - s.startRandomDegree / 2);
   }
   m->imageAngle = m->direction;
   m->targetX = a.aim.x;
@@ -288,7 +288,7 @@ Missile* Launch(const LaunchRequest& request, bool simulated) {
   // Step 22: an illusioned unit shoots anywhere.
   const bool stationaryOrigin = s.speed == 0 && s.origin && !s.arc && !s.circle && !s.drop;
   if (source.unit != nullptr && source.unit->HasStatus(Status::Illusion) && !stationaryOrigin) {
-    m->direction = m->imageAngle = RandDouble(0, kTwoPi);
+    m->direction = m->imageAngle = RandDouble(0, kLaunchTwoPi);
     m->facing = units::DirectionOfAngle(m->direction);
     if (s.drop || (s.speed == 0 && !s.arc && !s.circle)) {
       const std::int32_t spread = (std::abs(m->Width()) + std::abs(m->Height())) / 2;

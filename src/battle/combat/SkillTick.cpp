@@ -69,7 +69,7 @@ void UseChosenMode(Unit& unit) {
   }
 }
 
-SkillData* SkillNamed(const Unit& unit, const std::string& name) {
+SkillData* TickSkillNamed(const Unit& unit, const std::string& name) {
   if (name.empty() || unit.gameData == nullptr) return nullptr;
   return unit.gameData->GetSkill(name);
 }
@@ -125,10 +125,10 @@ void SpendRunUp(Unit& unit, const SkillData& charge) {
 }
 
 SkillData* ChargeEffect(const Unit& unit, const SkillData& charge) {
-  if (!charge.next.empty()) return SkillNamed(unit, charge.next);
+  if (!charge.next.empty()) return TickSkillNamed(unit, charge.next);
   if (charge.next2.empty()) return nullptr;
   const auto n = static_cast<std::int32_t>(charge.next2.size());
-  return SkillNamed(unit, charge.next2[static_cast<std::size_t>(RandInt(0, n))]);
+  return TickSkillNamed(unit, charge.next2[static_cast<std::size_t>(RandInt(0, n))]);
 }
 
 bool ChargeOnContact(Unit& unit) {
@@ -161,7 +161,7 @@ bool ChargeOnContact(Unit& unit) {
     unit.SetDamager(&unit, nullptr, charge, false, true, true);
     CalcDamage(unit, *enemy);
   }
-  if (SkillData* pair = SkillNamed(unit, charge->pairNext)) {
+  if (SkillData* pair = TickSkillNamed(unit, charge->pairNext)) {
     LaunchAt(pair, &unit, enemy, false, true);
   }
   unit.AfterSkillFired(*charge);
@@ -240,7 +240,7 @@ bool SimpleHeal(Unit& unit, SkillData& skill) {
     const IntPoint here = unit.MapPoint();
     const double base = units::AngleToward(here, target.MapPoint());
     for (const std::string& name : skill.justNext) {
-      SkillData* next = SkillNamed(unit, name);
+      SkillData* next = TickSkillNamed(unit, name);
       if (next == nullptr) continue;
       const std::int32_t shots = std::max(next->rush, 1);
       for (std::int32_t i = 0; i < shots; ++i) {

@@ -33,7 +33,7 @@ using units::DistanceBetween;
 
 constexpr double kThreeHalvesPi = 3 * kHalfPi;
 
-SkillData* SkillNamed(const Unit& unit, const std::string& name) {
+SkillData* UseSkillNamed(const Unit& unit, const std::string& name) {
   if (name.empty() || unit.gameData == nullptr) return nullptr;
   return unit.gameData->GetSkill(name);
 }
@@ -60,7 +60,7 @@ void LaunchFrom(Unit& unit, SkillData* skill, Unit* target, std::optional<IntPoi
 }
 
 void LaunchPair(Unit& unit, const SkillData& skill, Unit* target) {
-  LaunchFrom(unit, SkillNamed(unit, skill.pairNext), target, std::nullopt, std::nullopt);
+  LaunchFrom(unit, UseSkillNamed(unit, skill.pairNext), target, std::nullopt, std::nullopt);
 }
 
 // The lunge of a skill used at a distance: slide pixels along the facing.
@@ -71,18 +71,18 @@ void SlideAlongFacing(Unit& unit, SkillData& skill) {
                   nullptr);
 }
 
-bool IsDefender(const Unit& unit) {
+bool IsDefendingUnit(const Unit& unit) {
   return unit.side != nullptr && !unit.side->IsAttacker();
 }
 
 // The skill list's effect skill of a strike: next, else an entry of next2
 // (in turn with next_order, else at random).
 SkillData* EffectSkill(const Unit& unit, const SkillData& skill, std::int32_t index) {
-  if (!skill.next.empty()) return SkillNamed(unit, skill.next);
+  if (!skill.next.empty()) return UseSkillNamed(unit, skill.next);
   if (skill.next2.empty()) return nullptr;
   const auto n = static_cast<std::int32_t>(skill.next2.size());
   const std::int32_t i = skill.nextOrder ? ((index % n) + n) % n : RandInt(0, n);
-  return SkillNamed(unit, skill.next2[static_cast<std::size_t>(i)]);
+  return UseSkillNamed(unit, skill.next2[static_cast<std::size_t>(i)]);
 }
 
 // The heal candidates the skill may take, in the skill's order.
@@ -214,7 +214,7 @@ bool UseSkill(Unit& unit, SkillData& skill, bool forced) {
   if (skill.startDegreeType != 7) unit.facing = units::DirectionOfAngle(angle);
   GameEvent* flow = unit.gameEvent;
   const bool castleDefender =
-      flow != nullptr && flow->IsCastleBattle() && IsDefender(unit) && UnitCastleForcefire;
+      flow != nullptr && flow->IsCastleBattle() && IsDefendingUnit(unit) && UnitCastleForcefire;
   const bool dungeon = flow != nullptr && flow->dungeonFloor;
   if (!skill.forceFire && !forced && !dungeon && !castleDefender) {
     if (unit.allyAheadState == 2) return false;
@@ -233,9 +233,9 @@ bool UseSkill(Unit& unit, SkillData& skill, bool forced) {
   }
   LaunchFrom(unit, &skill, aimed, fire, std::nullopt);
   for (const std::string& name : skill.justNext) {
-    LaunchFrom(unit, SkillNamed(unit, name), aimed, fire, std::nullopt);
+    LaunchFrom(unit, UseSkillNamed(unit, name), aimed, fire, std::nullopt);
   }
-  LaunchFrom(unit, SkillNamed(unit, skill.pairNext), aimed, fire, std::nullopt);
+  LaunchFrom(unit, UseSkillNamed(unit, skill.pairNext), aimed, fire, std::nullopt);
   unit.AfterSkillFired(skill);
   return true;
 }
@@ -367,7 +367,7 @@ bool UseHealSkill(Unit& unit, SkillData& skill) {
   SlideAlongFacing(unit, skill);
   LaunchHeal(target, unit, skill);
   for (const std::string& name : skill.justNext) {
-    LaunchFrom(unit, SkillNamed(unit, name), &target, fire, std::nullopt);
+    LaunchFrom(unit, UseSkillNamed(unit, name), &target, fire, std::nullopt);
   }
   LaunchPair(unit, skill, nullptr);
   unit.AfterSkillFired(skill);

@@ -29,7 +29,7 @@ namespace {
 // Frames after which a flash still on its way is put at its place.
 constexpr std::int32_t kLongestTravel = 1000;
 
-std::int32_t Yorozu(const SkillData& skill, const char* key, std::int32_t fallback) {
+std::int32_t SummonYorozu(const SkillData& skill, const char* key, std::int32_t fallback) {
   const auto found = skill.yorozu.find(key);
   return found != skill.yorozu.end() ? found->second : fallback;
 }
@@ -103,8 +103,8 @@ void SummonUnits(const SummonRequest& request) {
   }
   const IntPoint point = units::StepAlong(request.from, angle, distance);
 
-  const std::int32_t w = Yorozu(skill, "w", 20);
-  const std::int32_t h = Yorozu(skill, "h", 20);
+  const std::int32_t w = SummonYorozu(skill, "w", 20);
+  const std::int32_t h = SummonYorozu(skill, "h", 20);
   std::int32_t mode = 0;
   if (Has(skill, "troop")) mode = 1;
   if (Has(skill, "troop2")) mode = 2;

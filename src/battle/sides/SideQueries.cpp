@@ -34,7 +34,7 @@ BattleUnitInfo InfoOf(const Unit& unit) {
   return info;
 }
 
-bool IsDead(const Unit* unit) {
+bool IsDeadOnSide(const Unit* unit) {
   return unit->dead;
 }
 
@@ -78,7 +78,7 @@ std::optional<BattleUnitInfo> SideQueries::FindUnit(const std::string& name) con
 }
 
 std::optional<BattleUnitInfo> SideQueries::FindUnitByDefinition(const std::string& name) const {
-  const Unit* unit = ::FindUnitByDefinition(flow_, name, IsDead);
+  const Unit* unit = ::FindUnitByDefinition(flow_, name, IsDeadOnSide);
   if (unit == nullptr) return std::nullopt;
   return InfoOf(*unit);
 }
@@ -86,7 +86,7 @@ std::optional<BattleUnitInfo> SideQueries::FindUnitByDefinition(const std::strin
 std::vector<BattleUnitInfo> SideQueries::FindUnitsByDefinition(const std::string& name,
                                                                bool livingOnly) const {
   std::vector<BattleUnitInfo> found;
-  for (const Unit* unit : ::FindUnitsByDefinition(flow_, name, livingOnly, IsDead))
+  for (const Unit* unit : ::FindUnitsByDefinition(flow_, name, livingOnly, IsDeadOnSide))
     found.push_back(InfoOf(*unit));
   return found;
 }

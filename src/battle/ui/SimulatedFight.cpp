@@ -27,7 +27,7 @@ constexpr std::int32_t kDefenderSide = 2;
 constexpr std::int32_t kAttackerSide = 4;
 
 // Rounding of the placement: add a half and cut toward zero.
-std::int32_t Round(double value) {
+std::int32_t FightRound(double value) {
   return static_cast<std::int32_t>(value + 0.5);
 }
 
@@ -97,14 +97,14 @@ std::int32_t SimulatedFight::DirectionToward(IntPoint from, IntPoint toward) {
 IntPoint SimulatedFight::EllipsePoint(IntPoint centre, std::int32_t rx, std::int32_t ry,
                                       std::int32_t direction) {
   const double a = (direction + 2) * kQuarterPi;
-  const std::int32_t x = centre.x + Round(std::cos(a) * rx);
+  const std::int32_t x = centre.x + FightRound(std::cos(a) * rx);
   if (rx == 0) {
     // No width to scale by: the point lies on the vertical through the
     // centre, at the ellipse's height.
     return {x, centre.y + static_cast<std::int32_t>(0.5 - std::sin(a) * ry)};
   }
   const double ratio = static_cast<double>(ry) / rx;
-  const std::int32_t s = Round(std::sin(a) * rx);
+  const std::int32_t s = FightRound(std::sin(a) * rx);
   return {x, centre.y + static_cast<std::int32_t>(0.5 - s * ratio)};
 }
 
@@ -221,8 +221,8 @@ void SimulatedFight::PlaceTroops() {
   if (stage_ == nullptr || stage_->cells.empty()) return;
   const IntRect& field = flow_.fieldRect;
   const IntPoint centre{(field.left + field.right) / 2, (field.top + field.bottom) / 2};
-  const std::int32_t rx = Round(0.75 * (field.right - field.left) / 2);
-  const std::int32_t ry = Round(0.75 * (field.bottom - field.top) / 2);
+  const std::int32_t rx = FightRound(0.75 * (field.right - field.left) / 2);
+  const std::int32_t ry = FightRound(0.75 * (field.bottom - field.top) / 2);
   const IntPoint here = spot != nullptr ? SpotPoint(*spot) : IntPoint{};
 
   std::int32_t bestDirection = Unset;

@@ -32,7 +32,7 @@ using units::RoundHalf;
 
 // The side-search tables and how many entries each number of failed tries
 // searches (below 2, 2, 3, 4 or more): the first and the count.
-constexpr std::int32_t kSideTables[2][6] = {{-1, 1, -2, 2, -3, 3}, {1, -1, 2, -2, 3, -3}};
+constexpr std::int32_t kMoveSideTables[2][6] = {{-1, 1, -2, 2, -3, 3}, {1, -1, 2, -2, 3, -3}};
 
 }  // namespace
 
@@ -268,7 +268,7 @@ IntPoint Unit::StepToward(std::int32_t x, std::int32_t y) {
     if (Probe(f * kQuarterPi, length, otherLimit, otherFree, offset)) return offset;
   }
 
-  const std::int32_t* table = kSideTables[RandInt(0, 2)];
+  const std::int32_t* table = kMoveSideTables[RandInt(0, 2)];
   std::int32_t first = 0, last = 2;
   if (blockedTries == 2) {
     first = 2;

@@ -74,7 +74,7 @@ TextureObject* GlowTexture(GameData* data) {
   return glowTexture;
 }
 
-std::int32_t Round(double value) {
+std::int32_t MarkRound(double value) {
   return static_cast<std::int32_t>(value + 0.5);
 }
 
@@ -84,16 +84,16 @@ std::uint32_t RingPixel(std::int32_t column, std::int32_t row, std::int32_t alph
   const double dx = 256 - column, dy = 256 - row;
   const double t = std::min(std::sqrt(dx * dx + dy * dy) / 256.0, 1.0);
   const double e = (0.5 - std::abs(t - 0.5)) * 2;
-  const auto alpha = static_cast<std::uint32_t>(Round(e * e * e * alphaPercent / 100.0 * 255));
-  const auto grey = static_cast<std::uint32_t>(Round(e * 255));
+  const auto alpha = static_cast<std::uint32_t>(MarkRound(e * e * e * alphaPercent / 100.0 * 255));
+  const auto grey = static_cast<std::uint32_t>(MarkRound(e * 255));
   return (alpha << 24) | (grey << 16) | (grey << 8) | grey;
 }
 
 std::uint32_t GlowPixel(std::int32_t column, std::int32_t row, std::int32_t zoneAlpha) {
   const double dx = 64 - column, dy = 64 - row;
   const double t = std::min(std::sqrt(dx * dx + dy * dy) / 64.0, 1.0);
-  const auto alpha = static_cast<std::uint32_t>(Round((1 - t * t) * zoneAlpha));
-  const auto grey = static_cast<std::uint32_t>(Round((1 - t * t * t) * 128 + 127));
+  const auto alpha = static_cast<std::uint32_t>(MarkRound((1 - t * t) * zoneAlpha));
+  const auto grey = static_cast<std::uint32_t>(MarkRound((1 - t * t * t) * 128 + 127));
   return (alpha << 24) | (grey << 16) | (grey << 8) | grey;
 }
 

@@ -4,7 +4,7 @@
 
 namespace {
 
-std::int32_t Round(double value) {
+std::int32_t LayoutRound(double value) {
   return static_cast<std::int32_t>(std::floor(value + 0.5));
 }
 
@@ -12,7 +12,7 @@ std::int32_t Round(double value) {
 
 std::int32_t ScenarioListVisibleHeight(bool secondList, double ratio) {
   if (ratio == 0.0) return 560;
-  return secondList ? Round(488 * ratio) : Round(488 * (1.0 - ratio));
+  return secondList ? LayoutRound(488 * ratio) : LayoutRound(488 * (1.0 - ratio));
 }
 
 std::int32_t ScenarioListContentHeight(std::int32_t rows, std::int32_t visibleHeight) {
@@ -23,7 +23,7 @@ std::int32_t ScenarioListContentHeight(std::int32_t rows, std::int32_t visibleHe
 BandLayout PrologueBandLayout(std::int32_t contentWidth, std::int32_t screenWidth,
                               std::int32_t textHeight) {
   BandLayout layout;
-  layout.margin = Round(0.15 * contentWidth);
+  layout.margin = LayoutRound(0.15 * contentWidth);
   layout.wrapWidth = contentWidth - 2 * layout.margin;
   layout.contentHeight = textHeight + 32;
   layout.windowWidth = layout.contentHeight > 240 ? screenWidth - 14 : screenWidth;

@@ -21,9 +21,9 @@
 
 namespace {
 
-constexpr std::int32_t kWidth = 300;
+constexpr std::int32_t kDungeonWidth = 300;
 constexpr std::int32_t kContentMax = 3000;
-constexpr std::int32_t kVisible = 400;
+constexpr std::int32_t kDungeonVisible = 400;
 constexpr std::int32_t kTitleHeight = 32;
 
 }  // namespace
@@ -34,7 +34,8 @@ IntRect DungeonWnd::FloorRect(std::int32_t index) {
 
 void DungeonWnd::Setup() {
   skinName = "dungeon";
-  FrameWnd::Setup(kTiled, 0, kWidth, kContentMax, kWidth, kVisible, kTitleHeight, 255, true, true);
+  FrameWnd::Setup(kTiled, 0, kDungeonWidth, kContentMax, kDungeonWidth, kDungeonVisible,
+                  kTitleHeight, 255, true, true);
   titleRect_ = {innerRect.left, innerRect.top, innerRect.right, innerRect.top + kTitleHeight};
 }
 
@@ -86,7 +87,8 @@ void DungeonWnd::BuildList() {
   const std::int64_t max = data_->GetProperty(dungeonName, "max", "dungeon").number;
   floorCount = static_cast<std::int32_t>(
       std::clamp<std::int64_t>(std::min(progress + 1, max), 0, kMaxFloors));
-  Resize(kWidth, kWidth, std::min((floorCount + 1) * 32, kContentMax), kVisible);
+  Resize(kDungeonWidth, kDungeonWidth, std::min((floorCount + 1) * 32, kContentMax),
+         kDungeonVisible);
   floorRects.clear();
   if (ContentSurface().dc == nullptr) return;
   platform::DrawContext& dc = *ContentSurface().dc;

@@ -22,9 +22,9 @@ namespace {
 constexpr std::int32_t kMaxWidth = 800;
 constexpr std::int32_t kMinWidth = 480;
 constexpr std::int32_t kContent = 80;
-constexpr std::int32_t kTitle = 30;
-constexpr std::uint32_t kFrontFill = platform::MakeColour(128, 0, 0);
-constexpr std::uint32_t kBackFill = platform::MakeColour(0, 0, 160);
+constexpr std::int32_t kMemberTitle = 30;
+constexpr std::uint32_t kMemberFrontFill = platform::MakeColour(128, 0, 0);
+constexpr std::uint32_t kMemberBackFill = platform::MakeColour(0, 0, 160);
 constexpr std::uint32_t kBlack = 0;
 constexpr std::uint32_t kCyan = platform::MakeColour(0, 255, 255);
 
@@ -44,7 +44,8 @@ std::int32_t HeroMemberWnd::WidthFor(std::int32_t cells) {
 
 void HeroMemberWnd::Setup() {
   skinName = "spot";
-  FrameWnd::Setup(kTiled, 0, kMaxWidth, kContent, kMaxWidth, kContent, kTitle, 224, true, true);
+  FrameWnd::Setup(kTiled, 0, kMaxWidth, kContent, kMaxWidth, kContent, kMemberTitle, 224, true,
+                  true);
 }
 
 void HeroMemberWnd::Attach(GameWindow* newOwner, WindowList* newPlayer, GameData* data,
@@ -103,8 +104,8 @@ void HeroMemberWnd::DrawLineButtons(std::int32_t cell) {
   const bool front = unit->frontLine;
   const IntRect& f = frontButtons[static_cast<std::size_t>(cell)];
   const IntRect& b = backButtons[static_cast<std::size_t>(cell)];
-  dc.FillRect(ToRect(f), front ? kFrontFill : kBlack);
-  dc.FillRect(ToRect(b), front ? kBlack : kBackFill);
+  dc.FillRect(ToRect(f), front ? kMemberFrontFill : kBlack);
+  dc.FillRect(ToRect(b), front ? kBlack : kMemberBackFill);
   dc.DrawEdge(ToRect(f), front ? platform::EdgeKind::Raised : platform::EdgeKind::Bump);
   dc.DrawEdge(ToRect(b), front ? platform::EdgeKind::Bump : platform::EdgeKind::Raised);
   const auto mode = dc.SetBackgroundMode(platform::BackgroundMode::Transparent);
@@ -137,7 +138,8 @@ void HeroMemberWnd::Refresh(bool onlyIfOpen) {
       hero != nullptr ? static_cast<std::int32_t>(hero->members.size()) : 0;
   if (FrameSurface().dc != nullptr && hero != nullptr) {
     platform::DrawContext& frame = *FrameSurface().dc;
-    const IntRect band{innerRect.left, innerRect.top, innerRect.right - 40, innerRect.top + kTitle};
+    const IntRect band{innerRect.left, innerRect.top, innerRect.right - 40,
+                       innerRect.top + kMemberTitle};
     frame.FillRect(ToRect(band), kWindowKeyColour);
     frame.DrawEdge(ToRect(band), platform::EdgeKind::Etched);
     const IntRect text{band.left + 16, band.top, innerRect.right - 72, band.bottom};

@@ -24,7 +24,7 @@
 namespace {
 
 constexpr IntRect kTopLine{24, 4, 230, 32};
-constexpr IntRect kFace{144, 32, 240, 128};
+constexpr IntRect kHeroMenuFace{144, 32, 240, 128};
 constexpr IntRect kFlagBox{4, 40, 36, 72};
 constexpr IntRect kPowerLine{8, 40, 136, 72};
 constexpr IntRect kRankLine{8, 72, 130, 92};
@@ -252,8 +252,10 @@ void HeroMenuWnd::DrawStatus(UnitData& unit) {
 
   platform::BitmapPtr face = unit.GetFace();
   if (!face) face = GetFaceBitmap("Face");
-  if (face) DrawFace(face, dc, false, kFace.left, kFace.top, kFace.right, kFace.bottom);
-  dc.DrawEdge(ToRect(kFace), platform::EdgeKind::Etched);
+  if (face)
+    DrawFace(face, dc, false, kHeroMenuFace.left, kHeroMenuFace.top, kHeroMenuFace.right,
+             kHeroMenuFace.bottom);
+  dc.DrawEdge(ToRect(kHeroMenuFace), platform::EdgeKind::Etched);
 
   dc.SelectFont(GetUiFont(UiFont::Normal14));
   dc.SetTextColour(ColorCyan);

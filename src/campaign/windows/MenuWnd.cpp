@@ -117,7 +117,7 @@ std::int32_t MenuWnd::ItemAt(std::int32_t x, std::int32_t y) const {
   for (std::int32_t i = 0; i < kItemCount; ++i) {
     const IntRect& r = i < kCommandCount ? commands[static_cast<std::size_t>(i)]
                                          : DefaultItems()[static_cast<std::size_t>(i)];
-    if (!IsEmpty(r) && Contains(r, x, y)) return i;
+    if (!IsEmptyRect(r) && Contains(r, x, y)) return i;
   }
   return -1;
 }

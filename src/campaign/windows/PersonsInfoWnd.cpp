@@ -24,13 +24,13 @@ namespace {
 
 constexpr std::int32_t kTop = std::numeric_limits<std::int32_t>::max();
 constexpr std::int32_t kBottom = std::numeric_limits<std::int32_t>::min();
-constexpr std::uint32_t kCellFrame = 0xFFC8C8;  // RGB 200, 200, 255
+constexpr std::uint32_t kPersonsCellFrame = 0xFFC8C8;  // RGB 200, 200, 255
 constexpr std::int32_t kRowFlashRight = 580;
 
 const char* const kTitles[PersonsInfoWnd::kColumns] = {
     "人材名", "身分", "Lv", "種族", "クラス", "所属勢力", "所在地", "忠誠/上司", "戦闘力"};
 
-bool Contains(const IntRect& r, std::int32_t x, std::int32_t y) {
+bool PersonsCellContains(const IntRect& r, std::int32_t x, std::int32_t y) {
   return Contains(r, IntPoint{x, y});
 }
 
@@ -308,7 +308,7 @@ void PersonsInfoWnd::DrawRows() {
       DrawCell(dc, std::to_string(cache->value), cell(8), platform::HAlign::Right);
     }
     for (std::int32_t column = 0; column < columns; ++column) {
-      dc.FrameRect(ToRect(cell(column)), kCellFrame);
+      dc.FrameRect(ToRect(cell(column)), kPersonsCellFrame);
     }
     rowRects[static_cast<std::size_t>(r - 1)] = cell(0);
     rowUnits[static_cast<std::size_t>(r - 1)] = &person;
@@ -352,7 +352,7 @@ void PersonsInfoWnd::ShowEmployers(UnitData& unit) {
 std::int32_t PersonsInfoWnd::RowAt(std::int32_t x, std::int32_t y) {
   const IntPoint point = ScreenToContent(x, y);
   for (std::int32_t r = 0; r < rowCount; ++r) {
-    if (Contains(rowRects[static_cast<std::size_t>(r)], point.x, point.y)) return r;
+    if (PersonsCellContains(rowRects[static_cast<std::size_t>(r)], point.x, point.y)) return r;
   }
   return Unset;
 }
@@ -360,7 +360,7 @@ std::int32_t PersonsInfoWnd::RowAt(std::int32_t x, std::int32_t y) {
 std::int32_t PersonsInfoWnd::OnPress(bool left, std::int32_t x, std::int32_t y) {
   const IntPoint at = ScreenToWindow(x, y);
   if (employerMode) {
-    if (!Contains(ResetRect(), at.x, at.y)) return MouseResult::NotHandled;
+    if (!PersonsCellContains(ResetRect(), at.x, at.y)) return MouseResult::NotHandled;
     if (pressedHeader != Unset) return MouseResult::Handled;
     pressedHeader = 0;
     DrawHeaderButton(0, true);
@@ -383,7 +383,7 @@ std::int32_t PersonsInfoWnd::OnPress(bool left, std::int32_t x, std::int32_t y) 
   if (pressedHeader != Unset) return MouseResult::Handled;
   pressedWithLeft = left;
   for (std::int32_t i = 0; i < kColumns; ++i) {
-    if (!Contains(HeaderRect(i), at.x, at.y)) continue;
+    if (!PersonsCellContains(HeaderRect(i), at.x, at.y)) continue;
     pressedHeader = i;
     DrawHeaderButton(i, true);
     UploadFrame();
@@ -400,12 +400,12 @@ std::int32_t PersonsInfoWnd::OnClick(std::int32_t x, std::int32_t y) {
   UploadFrame();
   const IntPoint at = ScreenToWindow(x, y);
   if (employerMode) {
-    if (Contains(ResetRect(), at.x, at.y)) {
+    if (PersonsCellContains(ResetRect(), at.x, at.y)) {
       links_->OpenSecondHiring(x, y);
       Open(true);
       links_->PlaySe("decide4");
     }
-  } else if (Contains(HeaderRect(held), at.x, at.y)) {
+  } else if (PersonsCellContains(HeaderRect(held), at.x, at.y)) {
     BuildList(false, held, pressedWithLeft, nullptr, true);
     links_->PlaySe(pressedWithLeft ? "decide12" : "decide4");
   }
@@ -442,7 +442,7 @@ bool PersonsInfoWnd::OnHover(std::int32_t x, std::int32_t y) {
       FlashItem(rowRects[static_cast<std::size_t>(row)], true);
       return true;
     }
-    const bool onReset = Contains(ResetRect(), at.x, at.y);
+    const bool onReset = PersonsCellContains(ResetRect(), at.x, at.y);
     const std::int32_t area = onReset ? kResetButton : kElsewhere;
     if (hoverIndex == area) return true;
     hoverIndex = area;
@@ -456,7 +456,7 @@ bool PersonsInfoWnd::OnHover(std::int32_t x, std::int32_t y) {
     return true;
   }
   for (std::int32_t i = 0; i < kColumns; ++i) {
-    if (!Contains(HeaderRect(i), at.x, at.y)) continue;
+    if (!PersonsCellContains(HeaderRect(i), at.x, at.y)) continue;
     if (hoverIndex == i) return true;
     hoverIndex = i;
     closeHoverStatus();

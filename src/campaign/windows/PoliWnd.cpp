@@ -21,18 +21,19 @@
 
 namespace {
 
-constexpr std::int32_t kWidth = 328;
-constexpr std::int32_t kTitle = 30;
+constexpr std::int32_t kPoliWidth = 328;
+constexpr std::int32_t kPoliTitle = 30;
 constexpr std::int32_t kCell = 40;
 constexpr std::int32_t kRow = 8;
-constexpr std::uint32_t kCyan = platform::MakeColour(0, 255, 255);
+constexpr std::uint32_t kPoliCyan = platform::MakeColour(0, 255, 255);
 
 }  // namespace
 
 void PoliWnd::Setup() {
   skinName = "spot";
-  FrameWnd::Setup(kTiled, 1, kWidth, 25 * kCell + 8, kWidth, 300, kTitle, 224, true, true);
-  titleRect_ = {innerRect.left + 8, innerRect.top, innerRect.right - 8, innerRect.top + kTitle};
+  FrameWnd::Setup(kTiled, 1, kPoliWidth, 25 * kCell + 8, kPoliWidth, 300, kPoliTitle, 224, true,
+                  true);
+  titleRect_ = {innerRect.left + 8, innerRect.top, innerRect.right - 8, innerRect.top + kPoliTitle};
 }
 
 void PoliWnd::Attach(GameWindow* newOwner, WindowList* newPlayer, GameData* data,
@@ -91,7 +92,7 @@ void PoliWnd::Refresh(bool onlyIfOpen) {
     const IntRect& r = cellRects[static_cast<std::size_t>(cell)];
     cellUnits[static_cast<std::size_t>(cell)] = unit;
     DrawChipInArea(dc, unit->GetImage(false), {r.left, r.top + 4, r.right, r.bottom}, 36);
-    if (unit->troopOrder == kFirstRowOrder) dc.FrameRect(ToRect(r), kCyan);
+    if (unit->troopOrder == kFirstRowOrder) dc.FrameRect(ToRect(r), kPoliCyan);
     previous = unit;
     cellCount = ++cell;
   }

@@ -21,17 +21,19 @@
 
 namespace {
 
-constexpr std::int32_t kWidth = 200;
-constexpr std::int32_t kTitle = 32;
+constexpr std::int32_t kPoliticsWidth = 200;
+constexpr std::int32_t kPoliticsTitle = 32;
 constexpr std::int32_t kEntryHeight = 32;
 
 }  // namespace
 
 void PoliticsWnd::Setup() {
   skinName = "menu";
-  FrameWnd::Setup(kTiled, 0, kWidth, 500, kWidth, 230, kTitle, 224, true, true);
+  FrameWnd::Setup(kTiled, 0, kPoliticsWidth, 500, kPoliticsWidth, 230, kPoliticsTitle, 224, true,
+                  true);
   flagRect_ = {innerRect.left, innerRect.top, innerRect.left + 32, innerRect.top + 32};
-  titleRect_ = {innerRect.left + 40, innerRect.top, innerRect.left + 200, innerRect.top + kTitle};
+  titleRect_ = {innerRect.left + 40, innerRect.top, innerRect.left + 200,
+                innerRect.top + kPoliticsTitle};
 }
 
 void PoliticsWnd::Attach(GameWindow* newOwner, WindowList* newPlayer, GameData* data,
@@ -103,7 +105,7 @@ void PoliticsWnd::BuildList(bool onlyIfOpen, bool redraw) {
   const std::int32_t triples =
       std::min<std::int32_t>(static_cast<std::int32_t>(values.size() / 3), kMaxEntries);
   const bool beneathMenu = commandMenu_ != nullptr && commandMenu_->IsOpen(true);
-  Resize(kWidth, kWidth, 36 * triples + 4, beneathMenu ? 218 : 198);
+  Resize(kPoliticsWidth, kPoliticsWidth, 36 * triples + 4, beneathMenu ? 218 : 198);
   if (ContentSurface().dc == nullptr) return;
   platform::DrawContext& dc = *ContentSurface().dc;
   dc.FillRect({0, 0, ContentSurface().bitmap.width, ContentSurface().bitmap.height},

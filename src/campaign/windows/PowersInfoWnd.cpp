@@ -22,14 +22,14 @@
 
 namespace {
 
-constexpr std::uint32_t kCellFrame = 0xFFC8C8;  // RGB 200, 200, 255
-constexpr std::int32_t kRowFlashRight = 520;
+constexpr std::uint32_t kPowersCellFrame = 0xFFC8C8;  // RGB 200, 200, 255
+constexpr std::int32_t kPowersRowFlashRight = 520;
 constexpr std::int32_t kCompactCell = 200;
 
-const char* const kTitles[PowersInfoWnd::kColumns] = {"勢力名", "友好度", "総戦力",    "総収入",
-                                                      "軍資金", "領地数", "ユニット数"};
+const char* const kPowersTitles[PowersInfoWnd::kColumns] = {
+    "勢力名", "友好度", "総戦力", "総収入", "軍資金", "領地数", "ユニット数"};
 
-bool Contains(const IntRect& r, std::int32_t x, std::int32_t y) {
+bool PowersCellContains(const IntRect& r, std::int32_t x, std::int32_t y) {
   return Contains(r, IntPoint{x, y});
 }
 
@@ -157,7 +157,7 @@ void PowersInfoWnd::DrawHeaderButton(std::int32_t index, bool pressed) {
   const bool watch = index == kWatchButton;
   const IntRect r = watch ? WatchRect() : HeaderRect(index);
   dc.SetTextColour(watch ? ColorWhite : ColorBlue);
-  DrawHeldButton(*this, dc, r, watch ? Sjis("観戦する") : Sjis(kTitles[index]), pressed);
+  DrawHeldButton(*this, dc, r, watch ? Sjis("観戦する") : Sjis(kPowersTitles[index]), pressed);
 }
 
 void PowersInfoWnd::DrawHeader() {
@@ -255,9 +255,9 @@ void PowersInfoWnd::DrawRows(std::int32_t limit, PowerData* reference) {
       for (std::int32_t c = 2; c < kColumns; ++c) {
         DrawTextLine(dc, std::to_string(figures[c - 2]), cell(c), platform::HAlign::Center);
       }
-      for (std::int32_t c = 0; c < cells; ++c) dc.FrameRect(ToRect(cell(c)), kCellFrame);
+      for (std::int32_t c = 0; c < cells; ++c) dc.FrameRect(ToRect(cell(c)), kPowersCellFrame);
     } else {
-      dc.FrameRect(ToRect(first), kCellFrame);
+      dc.FrameRect(ToRect(first), kPowersCellFrame);
     }
   }
 }
@@ -267,7 +267,7 @@ void PowersInfoWnd::DrawRows(std::int32_t limit, PowerData* reference) {
 std::int32_t PowersInfoWnd::RowAt(std::int32_t x, std::int32_t y) {
   const IntPoint point = ScreenToContent(x, y);
   for (std::int32_t r = 0; r < rowCount; ++r) {
-    if (Contains(rowRects[static_cast<std::size_t>(r)], point.x, point.y)) return r;
+    if (PowersCellContains(rowRects[static_cast<std::size_t>(r)], point.x, point.y)) return r;
   }
   return Unset;
 }
@@ -278,7 +278,7 @@ std::int32_t PowersInfoWnd::OnPress(bool left, std::int32_t x, std::int32_t y) {
     if (pressedHeader != Unset) return MouseResult::Handled;
     pressedWithLeft = left;
     for (std::int32_t i = 0; i < kColumns; ++i) {
-      if (!Contains(HeaderRect(i), at.x, at.y)) continue;
+      if (!PowersCellContains(HeaderRect(i), at.x, at.y)) continue;
       pressedHeader = i;
       DrawHeaderButton(i, true);
       UploadFrame();
@@ -304,7 +304,7 @@ std::int32_t PowersInfoWnd::OnPress(bool left, std::int32_t x, std::int32_t y) {
       return MouseResult::Swallowed;
     }
   }
-  if (HasWatchButton() && Contains(WatchRect(), at.x, at.y)) {
+  if (HasWatchButton() && PowersCellContains(WatchRect(), at.x, at.y)) {
     pressedHeader = kWatchButton;
     DrawHeaderButton(kWatchButton, true);
     UploadFrame();
@@ -356,7 +356,7 @@ std::int32_t PowersInfoWnd::OnClick(std::int32_t x, std::int32_t y) {
   if (held == kWatchButton) {
     DrawHeaderButton(kWatchButton, false);
     UploadFrame();
-    if (Contains(WatchRect(), at.x, at.y)) ReleaseWatch();
+    if (PowersCellContains(WatchRect(), at.x, at.y)) ReleaseWatch();
   } else if (IsJointFrontChoice()) {
     DrawTargetButton(held, false);
     Redraw(0, false);
@@ -364,7 +364,7 @@ std::int32_t PowersInfoWnd::OnClick(std::int32_t x, std::int32_t y) {
   } else {
     DrawHeaderButton(held, false);
     UploadFrame();
-    if (Contains(HeaderRect(held), at.x, at.y)) {
+    if (PowersCellContains(HeaderRect(held), at.x, at.y)) {
       BuildList(held, pressedWithLeft, true);
       links_->PlaySe(pressedWithLeft ? "decide12" : "decide4");
     }
@@ -376,7 +376,7 @@ bool PowersInfoWnd::OnHover(std::int32_t x, std::int32_t y) {
   const IntPoint at = ScreenToWindow(x, y);
   if (!compact) {
     for (std::int32_t i = 0; i < kColumns; ++i) {
-      if (!Contains(HeaderRect(i), at.x, at.y)) continue;
+      if (!PowersCellContains(HeaderRect(i), at.x, at.y)) continue;
       if (hoverIndex == i) return true;
       hoverIndex = i;
       links_->ShowHelp(Sjis("左クリックで降順、右クリックで昇順でソートします。"));
@@ -401,7 +401,7 @@ bool PowersInfoWnd::OnHover(std::int32_t x, std::int32_t y) {
         links_->ClosePowerPanel();
       }
       links_->ShowHelp(power.GetInfoText(false));
-      if (!compact) flash.right = kRowFlashRight;
+      if (!compact) flash.right = kPowersRowFlashRight;
     }
     links_->ClearSpotMarks(Unset);
     for (SpotData* spot : power.GetSpots()) {
@@ -410,7 +410,7 @@ bool PowersInfoWnd::OnHover(std::int32_t x, std::int32_t y) {
     FlashItem(flash, true);
     return true;
   }
-  if (!choice && HasWatchButton() && Contains(WatchRect(), at.x, at.y)) {
+  if (!choice && HasWatchButton() && PowersCellContains(WatchRect(), at.x, at.y)) {
     if (hoverIndex == kWatchButton) return true;
     hoverIndex = kWatchButton;
     links_->ShowHelp(Sjis("ゲームを観戦します。"));

@@ -23,7 +23,7 @@ constexpr std::array<Field, kStatusParamCount> kFields = {
 // Indices of the parameters that weaken with a plain soldier.
 constexpr std::array<std::size_t, 5> kWeakened = {2, 3, 4, 5, 7};
 
-std::int32_t RoundHalfUp(double value) {
+std::int32_t ParamRoundHalfUp(double value) {
   return static_cast<std::int32_t>(value + 0.5);
 }
 
@@ -47,7 +47,7 @@ void ApplyStatusSkill(const SkillData& skill, StatusParameters& p) {
       p.movetype = skill.add;
     } else if (const std::int32_t index = ParamIndex(key); index >= 0) {
       std::int32_t& e = p.effective[static_cast<std::size_t>(index)];
-      e += skill.direct ? v : RoundHalfUp(e * static_cast<double>(v) / 100);
+      e += skill.direct ? v : ParamRoundHalfUp(e * static_cast<double>(v) / 100);
     } else {
       const auto found = p.resistances.find(key);
       if (found != p.resistances.end()) {
@@ -159,7 +159,7 @@ StatusParameters ComputeStatusParameters(GameData& data, const UnitData& unit) {
   const bool mode = data.HasVar("@mode_sdown") && data.GetVar("@mode_sdown").number == 1;
   if (mode && q != 1 && !unit.troopLeader && unit.roamingSpot.empty() && !unit.IsMasterOrTalent() &&
       !leader->IsMasterOrTalent()) {
-    for (std::size_t i : kWeakened) p.effective[i] = RoundHalfUp(p.effective[i] * q);
+    for (std::size_t i : kWeakened) p.effective[i] = ParamRoundHalfUp(p.effective[i] * q);
   }
 
   if (!self) {

@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr IntRect kFlagRect{340, 8, 372, 40};
+constexpr IntRect kStatusFlagRect{340, 8, 372, 40};
 constexpr IntRect kRankRect{10, 50, 60, 70};
 constexpr IntRect kExpRect{50, 50, 280, 70};
 constexpr IntRect kMoneyRect{280, 50, 380, 70};
@@ -128,8 +128,8 @@ void StatusWnd::DrawHeader() {
   if (power == nullptr) power = data.neutralPower.get();
   if (power != nullptr && !power->flag.empty()) {
     if (std::optional<FlagBitmaps> flags = GetFlagBitmaps(power->flag); flags && flags->left) {
-      dc.TransparentBlt(kFlagRect.left, kFlagRect.top, kFlagSize, kFlagSize, flags->left.get(), 0,
-                        0, kFlagSize, kFlagSize, kWindowKeyColour);
+      dc.TransparentBlt(kStatusFlagRect.left, kStatusFlagRect.top, kFlagSize, kFlagSize,
+                        flags->left.get(), 0, 0, kFlagSize, kFlagSize, kWindowKeyColour);
     }
   }
   if (platform::BitmapPtr face = unit->GetFace()) {

@@ -32,9 +32,9 @@
 
 namespace {
 
-RosterLinks noLinks;
+RosterLinks noWarLinks;
 
-constexpr std::uint32_t kDropColour = 0xFFFF00;  // RGB(0, 255, 255)
+constexpr std::uint32_t kWarDropColour = 0xFFFF00;  // RGB(0, 255, 255)
 constexpr std::int32_t kChipSlot = 32;
 constexpr std::int32_t kRowChips = 8;
 
@@ -58,7 +58,7 @@ bool IsWarWnd(const FrameWnd* window) {
 }
 
 RosterLinks& WarWnd::Links() const {
-  return links_ != nullptr ? *links_ : noLinks;
+  return links_ != nullptr ? *links_ : noWarLinks;
 }
 
 Spot* WarWnd::IconOf(const SpotData* record) const {
@@ -357,7 +357,7 @@ void WarWnd::ShowDropTarget(std::int32_t x, std::int32_t y) {
   const std::int32_t px = x - rect.left - contentRect.left;
   const std::int32_t py = y - rect.top - contentRect.top + ScrollOffset();
   ContentSurface().dc->FrameRect(ToPlatformRect({px - 20, py - 20, px + 256, py + 20}),
-                                 kDropColour);
+                                 kWarDropColour);
   FrameWnd::Redraw(0, false);
   dropTargetShown = 0;
 }

@@ -23,7 +23,7 @@ struct AtlasState {
   TextureObject* textures[2] = {nullptr, nullptr};
 };
 
-AtlasState& State() {
+AtlasState& TheAtlasState() {
   static AtlasState state;
   return state;
 }
@@ -192,7 +192,7 @@ void BuildImageAtlas(const std::string& set, ChipRectMap& rects,
     if (BloomMatches(name, bloom)) ApplyEdgeBleed(*dib, rect);
   }
 
-  AtlasState& state = State();
+  AtlasState& state = TheAtlasState();
   TextureObject*& texture = state.textures[static_cast<int>(which)];
   ReleaseTextureObject(texture);
   texture = CreateTextureFromDib({0, 0, width, static_cast<std::int32_t>(height)}, scratch,
@@ -218,7 +218,7 @@ void LoadImageData(const std::string& set, const std::vector<std::string>& bloom
   }
   BuildImageAtlas(set, rects, bloom);
 
-  const TextureObject* texture = State().textures[static_cast<int>(which)];
+  const TextureObject* texture = TheAtlasState().textures[static_cast<int>(which)];
   if (texture == nullptr || !texture->texture) return;
   const float w = static_cast<float>(texture->width);
   const float h = static_cast<float>(texture->height);
@@ -230,12 +230,12 @@ void LoadImageData(const std::string& set, const std::vector<std::string>& bloom
     uv.bottom = (static_cast<float>(rect.bottom) - 0.5f) / h;
     uv.uExtent = uv.right - uv.left;
     uv.vExtent = uv.bottom - uv.top;
-    State().uvs.emplace(name, uv);
+    TheAtlasState().uvs.emplace(name, uv);
   }
 }
 
 const ChipUV& ChipUVOf(const std::string& name) {
-  const auto& uvs = State().uvs;
+  const auto& uvs = TheAtlasState().uvs;
   const auto it = uvs.find(name);
   return it == uvs.end() ? kNoChip : it->second;
 }
@@ -245,22 +245,22 @@ ChipUV GetChipUV(const std::string& name) {
 }
 
 const std::map<std::string, ChipUV>& ChipUVs() {
-  return State().uvs;
+  return TheAtlasState().uvs;
 }
 
 void SetChipUV(const std::string& name, const ChipUV& uv) {
-  State().uvs[name] = uv;
+  TheAtlasState().uvs[name] = uv;
 }
 
 TextureObject* AtlasTexture(AtlasSet set) {
-  return State().textures[static_cast<int>(set)];
+  return TheAtlasState().textures[static_cast<int>(set)];
 }
 
 void ReleaseAtlasTextures() {
-  for (TextureObject*& texture : State().textures) ReleaseTextureObject(texture);
+  for (TextureObject*& texture : TheAtlasState().textures) ReleaseTextureObject(texture);
 }
 
 void ResetImageAtlas() {
   ReleaseAtlasTextures();
-  State().uvs.clear();
+  TheAtlasState().uvs.clear();
 }

@@ -32,7 +32,7 @@ platform::Vec3 GroundUnder(float sx, float sy, const platform::Viewport& viewpor
   return platform::PlaneIntersectLine(Ground(), near, far).value_or(platform::Vec3{});
 }
 
-std::int32_t Trunc(double value) {
+std::int32_t ViewTrunc(double value) {
   if (!std::isfinite(value)) return 0;
   return static_cast<std::int32_t>(std::clamp(value, -2147483648.0, 2147483647.0));
 }
@@ -147,10 +147,10 @@ IntRect GameView::ComputeExtents(const platform::Matrix& view, const platform::M
   const platform::Vec3 bottom =
       GroundUnder(0, static_cast<float>(screenHeight), viewport, proj, view);
   IntRect result;
-  result.top = Trunc(h / 2 * (top.y - 1) + 0.5);
-  result.left = -Trunc(w / 2 * (top.x + 1) + 0.5);
+  result.top = ViewTrunc(h / 2 * (top.y - 1) + 0.5);
+  result.left = -ViewTrunc(w / 2 * (top.x + 1) + 0.5);
   result.right = result.left;
-  result.bottom = -Trunc((bottom.y + 1) * h / 2 + 0.5);
+  result.bottom = -ViewTrunc((bottom.y + 1) * h / 2 + 0.5);
   return result;
 }
 
@@ -174,15 +174,15 @@ IntPoint GameView::ScreenToWorld(std::int32_t screenX, std::int32_t screenY) con
   const double h = std::int64_t{visible.bottom} - visible.top;
   // A camera that sees no ground has no points to give.
   if (origin.x == 0 || origin.y == 0) return {};
-  return {Trunc(w / (2 * -origin.x) * (point.x - origin.x) + 0.5),
-          -Trunc(h / (2 * origin.y) * (point.y - origin.y) + 0.5)};
+  return {ViewTrunc(w / (2 * -origin.x) * (point.x - origin.x) + 0.5),
+          -ViewTrunc(h / (2 * origin.y) * (point.y - origin.y) + 0.5)};
 }
 
 IntPoint GameView::WorldToScreen(std::int32_t worldX, std::int32_t worldY) const {
   const platform::Vec3 p =
       platform::Project({static_cast<float>(worldX), static_cast<float>(worldY), 0},
                         ScreenViewport(), projection, cameraView, worldMatrix);
-  return {Trunc(p.x + 0.5), Trunc(p.y + 0.5)};
+  return {ViewTrunc(p.x + 0.5), ViewTrunc(p.y + 0.5)};
 }
 
 void GameView::AddFrontView(FrontView* view) {

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr std::int32_t kFadeFrames = 10;
+constexpr std::int32_t kFlowFadeFrames = 10;
 
 class FlowCommands {
  public:
@@ -41,7 +41,7 @@ class FlowCommands {
         runner_.Battle().ResolveBattle(false);
         return true;
       case 6:
-        runner_.Screen().StartFadeOut(0, kFadeFrames);
+        runner_.Screen().StartFadeOut(0, kFlowFadeFrames);
         return true;
       case 7:
         SaveNow();

@@ -33,7 +33,7 @@
 namespace {
 
 constexpr std::int32_t kImageFrames = 20;
-constexpr std::int32_t kFadeFrames = 20;
+constexpr std::int32_t kPictureFadeFrames = 20;
 constexpr std::int32_t kDarknessFrames = 16;
 constexpr std::int32_t kDarknessLayer = -1000;
 
@@ -141,7 +141,7 @@ class PictureCommands {
     GameMngBase* root = runner_.root;
     if (root == nullptr) return true;
     auto* sheet = new FadeOutSheet(kStayScene, *root);
-    sheet->Start(args_.Count() > 0 ? args_.Number(0) : kFadeFrames);
+    sheet->Start(args_.Count() > 0 ? args_.Number(0) : kPictureFadeFrames);
     runner_.effects.lastFadeOut = sheet;
     return true;
   }
@@ -155,7 +155,7 @@ class PictureCommands {
       runner_.effects.lastFadeOut = nullptr;
     }
     auto* sheet = new FadeInSheet(*root);
-    sheet->Start(args_.Count() > 0 ? args_.Number(0) : kFadeFrames);
+    sheet->Start(args_.Count() > 0 ? args_.Number(0) : kPictureFadeFrames);
     return true;
   }
 

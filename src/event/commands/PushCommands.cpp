@@ -26,14 +26,14 @@
 namespace {
 
 enum PushCode : std::int32_t {
-  kMoney = 16,
+  kPushMoney = 16,
   kCountPower = 17,
   kSpot = 18,
   kForce = 19,
   kGain = 20,
   kCastle = 21,
   kCapa = 22,
-  kDiplo = 23,
+  kPushDiplo = 23,
   kSex = 24,
   kLevel = 25,
   kLoyal = 26,
@@ -46,7 +46,7 @@ enum PushCode : std::int32_t {
   kBattleRect = 33,
   kLimit = 34,
   kCon = 35,
-  kBaseLevel = 78,
+  kPushBaseLevel = 78,
   kTrain = 79,
   kTrainUp = 80,
 };
@@ -67,7 +67,7 @@ class PushCommands {
 
   std::optional<bool> Run(std::int32_t code) {
     switch (code) {
-      case kMoney:
+      case kPushMoney:
         UnitOrPower([](const PowerData& p) { return p.money; },
                     [](UnitData& u) { return u.money; });
         break;
@@ -101,7 +101,7 @@ class PushCommands {
       case kCapa:
         OfSpot([](const SpotData& s) { return s.capacity; });
         break;
-      case kDiplo: {
+      case kPushDiplo: {
         PowerData* a = data_.FindPower(args_.Text(0));
         PowerData* b = data_.FindPower(args_.Text(1));
         const std::string& name = args_.Literal(2);
@@ -154,7 +154,7 @@ class PushCommands {
       case kCon:
         CountDefinition();
         break;
-      case kBaseLevel:
+      case kPushBaseLevel:
         OfPower([](const PowerData& p) { return p.baseLevel; });
         break;
       case kTrain:

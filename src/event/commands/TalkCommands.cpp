@@ -21,7 +21,7 @@
 namespace {
 
 constexpr std::int32_t kNoticeFrames = 250;
-constexpr std::int32_t kTitleFrames = 50;
+constexpr std::int32_t kTalkTitleFrames = 50;
 constexpr std::int32_t kTitleFontHeight = 40;
 
 bool EndsWith2(std::string_view name) {
@@ -151,7 +151,8 @@ class TalkCommands {
     std::int32_t y = args_.Number(1);
     if (y < 0) y = static_cast<std::int32_t>(-static_cast<double>(y) * ScreenHeight / 100.0 + 0.5);
     if (GameMngBase* root = runner_.root) {
-      auto* card = new FadeMessageSheet(nullptr, text, *root, y, kTitleFrames, kTitleFontHeight);
+      auto* card =
+          new FadeMessageSheet(nullptr, text, *root, y, kTalkTitleFrames, kTitleFontHeight);
       card->Start(0);
     }
     return !EndsWith2(args_.Name());

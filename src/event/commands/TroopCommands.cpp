@@ -32,7 +32,7 @@ namespace {
 enum TroopCode : std::int32_t {
   kMiniMap = 0,
   kResetTime = 1,
-  kLimit = 2,  // setLimit, addLimit
+  kTroopLimit = 2,  // setLimit, addLimit
   kAddTroop = 3,
   kRemoveTroop = 4,  // removeTroop, eraseTroop
   kMoveTroop = 5,    // moveTroop, moveTroopFix
@@ -72,7 +72,7 @@ class TroopCommands {
       case kResetTime:
         runner_.Battle().ResetBattleTime();
         break;
-      case kLimit:
+      case kTroopLimit:
         Limit();
         break;
       case kAddTroop:

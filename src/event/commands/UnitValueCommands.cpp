@@ -24,9 +24,9 @@
 namespace {
 
 enum ValueCode : std::int32_t {
-  kLoyal = 28,
-  kMerits = 29,
-  kTrust = 30,
+  kUnitLoyal = 28,
+  kUnitMerits = 29,
+  kUnitTrust = 30,
   kLevelUp = 31,  // levelup, addLevel
   kSetLevel = 32,
   kClass = 33,
@@ -34,12 +34,12 @@ enum ValueCode : std::int32_t {
   kAddSkill = 35,  // addSkill, addSkill2
   kEraseSkill = 36,
   kRemoveSkill = 37,
-  kStatus = 38,  // addStatus, setStatus
+  kUnitStatus = 38,  // addStatus, setStatus
   kDone = 39,
   kSpotImage = 40,
-  kGain = 41,    // addGain, setGain
-  kCastle = 42,  // addCastle, setCastle
-  kCapa = 43,    // addCapa, setCapa
+  kUnitGain = 41,    // addGain, setGain
+  kUnitCastle = 42,  // addCastle, setCastle
+  kUnitCapa = 43,    // addCapa, setCapa
   kMap = 44,
   kCastleBattle = 45,
   kDungeon = 46,
@@ -58,18 +58,18 @@ class UnitValueCommands : private worldedit::CommandGroup {
 
   std::optional<bool> Run(std::int32_t code) {
     switch (code) {
-      case kLoyal:
+      case kUnitLoyal:
         EachUnit([](UnitData& u, std::int32_t v) {
           u.loyalty =
               static_cast<std::int32_t>(std::clamp<std::int64_t>(Sum(u.loyalty, v), 0, 100));
         });
         break;
-      case kMerits:
+      case kUnitMerits:
         EachUnit([](UnitData& u, std::int32_t v) {
           u.merits = SaturateInt32(std::max<std::int64_t>(Sum(u.merits, v), 0));
         });
         break;
-      case kTrust:
+      case kUnitTrust:
         EachUnit([](UnitData& u, std::int32_t v) {
           u.trust = static_cast<std::int32_t>(std::clamp<std::int64_t>(Sum(u.trust, v), 0, 100));
         });
@@ -95,7 +95,7 @@ class UnitValueCommands : private worldedit::CommandGroup {
       case kRemoveSkill:
         RemoveSkill();
         break;
-      case kStatus:
+      case kUnitStatus:
         ChangeStat();
         break;
       case kDone:
@@ -104,13 +104,13 @@ class UnitValueCommands : private worldedit::CommandGroup {
       case kSpotImage:
         ChangeSpotImage();
         break;
-      case kGain:
+      case kUnitGain:
         EachSpotInt("setgain", &SpotData::gain);
         break;
-      case kCastle:
+      case kUnitCastle:
         EachSpotInt("setcastle", &SpotData::castle);
         break;
-      case kCapa:
+      case kUnitCapa:
         EachSpotInt("setcapa", &SpotData::capacity);
         break;
       case kMap:

@@ -26,12 +26,12 @@
 
 namespace {
 
-bool IsShown(const SpotData& spot) {
+bool IsRankShown(const SpotData& spot) {
   WorldLinks* links = GetWorldLinks();
   return links != nullptr && links->IsSpotShown(spot.id);
 }
 
-bool Contains(const std::vector<PowerData*>& list, const PowerData* power) {
+bool RankContains(const std::vector<PowerData*>& list, const PowerData* power) {
   return std::find(list.begin(), list.end(), power) != list.end();
 }
 
@@ -164,7 +164,7 @@ const std::vector<PowerData*>& GameCtrl::ListDiplomacyPartners(PowerData& power)
            data.GetFriendship(&power, other) != 0;
   };
   auto add = [&result](PowerData* other) {
-    if (!Contains(result, other)) result.push_back(other);
+    if (!RankContains(result, other)) result.push_back(other);
   };
 
   // Neighbours of the enemies it would take on, in the enemies' order.
@@ -258,14 +258,14 @@ PowerData* GameCtrl::FindSoleRival(PowerData& power) {
 
 bool GameCtrl::ArePowersAdjacent(const PowerData& a, const PowerData& b) const {
   for (SpotData* spot : a.GetSpots()) {
-    if (IsShown(*spot) && !Flow().Map().SpotsWithinHops(*spot, &b, 0, 1).empty()) return true;
+    if (IsRankShown(*spot) && !Flow().Map().SpotsWithinHops(*spot, &b, 0, 1).empty()) return true;
   }
   return false;
 }
 
 bool GameCtrl::SplitsTerritory(const PowerData& q, const PowerData& p) const {
   for (SpotData* spot : q.GetSpots()) {
-    if (!IsShown(*spot)) continue;
+    if (!IsRankShown(*spot)) continue;
     const std::vector<SpotData*> near = Flow().Map().SpotsWithinHops(*spot, &p, 0, 1);
     for (std::size_t i = 1; i < near.size(); ++i) {
       if (Flow().Map().IsSpotConnected(*near[0], *near[i], true) == 0) return true;

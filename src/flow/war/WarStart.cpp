@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr std::int32_t kFadeFrames = 10;
+constexpr std::int32_t kStartFadeFrames = 10;
 constexpr std::int32_t kDefaultLimit = 500;
 constexpr std::int32_t kDefenceRing = 4;
 constexpr std::int32_t kAttackRing = 0;
@@ -166,7 +166,7 @@ void GameEvent::StartWar(bool simple) {
   battleConditions.clear();
   SetWarVariables();
   if (!simple) {
-    Screen().StartFadeOut(2, kFadeFrames);
+    Screen().StartFadeOut(2, kStartFadeFrames);
     return;
   }
   CallEventBlock("fight", 1, true, 2);

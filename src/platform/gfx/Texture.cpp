@@ -18,19 +18,19 @@ namespace {
 // Every living texture, so that a device going away or being reset can drop
 // the renderer copies made on it, and the reset listener of each device
 // that holds copies.
-struct Registry {
+struct TextureRegistry {
   std::mutex lock;
   std::set<Texture*> textures;
   std::map<GraphicsDevice*, int> listeners;
 };
 
-Registry& TheRegistry() {
-  static Registry* registry = new Registry();  // outlives static textures
+TextureRegistry& TheTextureRegistry() {
+  static TextureRegistry* registry = new TextureRegistry();  // outlives static textures
   return *registry;
 }
 
 void DropTexturesOf(GraphicsDevice& device) {
-  Registry& registry = TheRegistry();
+  TextureRegistry& registry = TheTextureRegistry();
   std::lock_guard guard(registry.lock);
   for (Texture* texture : registry.textures) {
     if (texture->native().device == &device) texture->native().Drop();
@@ -38,7 +38,7 @@ void DropTexturesOf(GraphicsDevice& device) {
 }
 
 void ListenForReset(GraphicsDevice& device) {
-  Registry& registry = TheRegistry();
+  TextureRegistry& registry = TheTextureRegistry();
   {
     std::lock_guard guard(registry.lock);
     if (registry.listeners.count(&device) != 0) return;
@@ -76,14 +76,14 @@ std::shared_ptr<Texture> Texture::Create(std::int32_t width, std::int32_t height
   } catch (const std::bad_alloc&) {
     return nullptr;
   }
-  Registry& registry = TheRegistry();
+  TextureRegistry& registry = TheTextureRegistry();
   std::lock_guard guard(registry.lock);
   registry.textures.insert(texture.get());
   return texture;
 }
 
 Texture::~Texture() {
-  Registry& registry = TheRegistry();
+  TextureRegistry& registry = TheTextureRegistry();
   std::lock_guard guard(registry.lock);
   registry.textures.erase(this);
   // Renderer copies exist only on the main thread's renderer, and only
@@ -145,7 +145,7 @@ SDL_Texture* RealiseTexture(GraphicsDevice& device, Texture& texture, bool white
 }
 
 std::int32_t CountRealisedTextures(const GraphicsDevice& device) {
-  Registry& registry = TheRegistry();
+  TextureRegistry& registry = TheTextureRegistry();
   std::lock_guard guard(registry.lock);
   std::int32_t count = 0;
   for (Texture* texture : registry.textures) {
@@ -158,7 +158,7 @@ namespace detail {
 
 void DropDeviceTextures(GraphicsDevice& device) {
   DropTexturesOf(device);
-  Registry& registry = TheRegistry();
+  TextureRegistry& registry = TheTextureRegistry();
   std::lock_guard guard(registry.lock);
   registry.listeners.erase(&device);
 }

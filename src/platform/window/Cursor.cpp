@@ -19,7 +19,7 @@ struct CursorState {
   bool fromFile = false;
 };
 
-CursorState& State() {
+CursorState& TheCursorState() {
   static CursorState state;
   return state;
 }
@@ -53,7 +53,7 @@ bool LoadCursorFile(const std::string& path) {
   if (image == nullptr) return false;
   hotX = std::clamp(hotX, 0, std::max(0, image->w - 1));
   hotY = std::clamp(hotY, 0, std::max(0, image->h - 1));
-  CursorState& state = State();
+  CursorState& state = TheCursorState();
   if (HasDisplay()) {
     state.cursor = SDL_CreateColorCursor(image, hotX, hotY);
     if (state.cursor == nullptr) {
@@ -68,11 +68,11 @@ bool LoadCursorFile(const std::string& path) {
 }
 
 bool CursorFromFile() {
-  return State().fromFile;
+  return TheCursorState().fromFile;
 }
 
 void FreeCursor() {
-  CursorState& state = State();
+  CursorState& state = TheCursorState();
   if (state.cursor != nullptr) {
     if (VideoStarted()) SDL_SetCursor(SDL_GetDefaultCursor());
     SDL_FreeCursor(state.cursor);

@@ -25,7 +25,7 @@ struct MainThreadState {
   bool known = false;
 };
 
-MainThreadState& State() {
+MainThreadState& TheMainThreadState() {
   static MainThreadState state;
   return state;
 }
@@ -36,7 +36,7 @@ namespace detail {
 
 // Called by InitVideo and ShutdownVideo.
 void SetMainThread(bool started) {
-  MainThreadState& state = State();
+  MainThreadState& state = TheMainThreadState();
   std::lock_guard guard(state.lock);
   state.known = started;
   state.mainThread = std::this_thread::get_id();
@@ -45,7 +45,7 @@ void SetMainThread(bool started) {
 }  // namespace detail
 
 bool IsMainThread() {
-  MainThreadState& state = State();
+  MainThreadState& state = TheMainThreadState();
   std::lock_guard guard(state.lock);
   return !state.known || state.mainThread == std::this_thread::get_id();
 }
@@ -58,7 +58,7 @@ void RunOnMainThread(const std::function<void()>& work) {
   Work item{&work, {}};
   std::future<void> done = item.done.get_future();
   {
-    MainThreadState& state = State();
+    MainThreadState& state = TheMainThreadState();
     std::lock_guard guard(state.lock);
     state.queue.push_back(&item);
   }
@@ -67,7 +67,7 @@ void RunOnMainThread(const std::function<void()>& work) {
 }
 
 void RunMainThreadWork() {
-  MainThreadState& state = State();
+  MainThreadState& state = TheMainThreadState();
   for (;;) {
     Work* item = nullptr;
     {

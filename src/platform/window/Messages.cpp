@@ -25,7 +25,7 @@ struct MessageState {
   WindowProcedure procedure;
 };
 
-MessageState& State() {
+MessageState& TheMessageState() {
   static MessageState state;
   return state;
 }
@@ -212,7 +212,7 @@ void ReadEvents() {
 }
 
 bool QueueEmpty() {
-  MessageState& state = State();
+  MessageState& state = TheMessageState();
   std::lock_guard guard(state.lock);
   return state.queue.empty();
 }
@@ -222,7 +222,7 @@ bool QueueEmpty() {
 namespace detail {
 
 void QueueMessage(const Message& message) {
-  MessageState& state = State();
+  MessageState& state = TheMessageState();
   {
     std::lock_guard guard(state.lock);
     state.queue.push_back(message);
@@ -233,7 +233,7 @@ void QueueMessage(const Message& message) {
 
 bool PeekNextMessage(Message* out) {
   ReadEvents();
-  MessageState& state = State();
+  MessageState& state = TheMessageState();
   std::lock_guard guard(state.lock);
   if (state.queue.empty()) return false;
   if (out != nullptr) *out = state.queue.front();
@@ -267,7 +267,7 @@ bool TakeNextMessage(Message& out) {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
   }
-  MessageState& state = State();
+  MessageState& state = TheMessageState();
   {
     std::lock_guard guard(state.lock);
     out = state.queue.front();
@@ -277,11 +277,11 @@ bool TakeNextMessage(Message& out) {
 }
 
 void SetWindowProcedure(WindowProcedure procedure) {
-  State().procedure = std::move(procedure);
+  TheMessageState().procedure = std::move(procedure);
 }
 
 void DispatchToWindow(const Message& message) {
-  WindowProcedure procedure = State().procedure;  // a copy: it may replace itself
+  WindowProcedure procedure = TheMessageState().procedure;  // a copy: it may replace itself
   if (procedure && procedure(message)) return;
   DefaultHandling(message);
 }
@@ -319,13 +319,13 @@ void PostQuitMessage(std::int32_t code) {
 }
 
 std::size_t QueuedMessageCount() {
-  MessageState& state = State();
+  MessageState& state = TheMessageState();
   std::lock_guard guard(state.lock);
   return state.queue.size();
 }
 
 void ResetMessages() {
-  MessageState& state = State();
+  MessageState& state = TheMessageState();
   {
     std::lock_guard guard(state.lock);
     state.queue.clear();

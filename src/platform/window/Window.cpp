@@ -40,7 +40,7 @@ struct WindowState {
   std::function<void()> destroying;
 };
 
-WindowState& State() {
+WindowState& TheWindowState() {
   static WindowState state;
   return state;
 }
@@ -55,7 +55,7 @@ std::int32_t FloorDiv(std::int32_t value, std::int32_t divisor) {
 }  // namespace
 
 bool InitVideo() {
-  WindowState& state = State();
+  WindowState& state = TheWindowState();
   if (state.started) return true;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     std::fprintf(stderr, "video: %s\n", SDL_GetError());
@@ -81,7 +81,7 @@ bool InitVideo() {
 }
 
 void ShutdownVideo() {
-  WindowState& state = State();
+  WindowState& state = TheWindowState();
   if (!state.started) {
     ResetMessages();
     ResetInput();
@@ -116,11 +116,11 @@ void ShutdownVideo() {
 }
 
 bool VideoStarted() {
-  return State().started;
+  return TheWindowState().started;
 }
 
 bool HasDisplay() {
-  return State().started && State().display;
+  return TheWindowState().started && TheWindowState().display;
 }
 
 Size DesktopSize() {
@@ -135,7 +135,7 @@ Point WindowedPosition(Size desktop, Size outer) {
 }
 
 bool CreateMainWindow(WindowMode mode, std::int32_t clientWidth, std::int32_t clientHeight) {
-  WindowState& state = State();
+  WindowState& state = TheWindowState();
   if (!state.started || state.exists) return false;
   if (mode == WindowMode::Windowed) {
     SDL_EnableScreenSaver();
@@ -170,7 +170,7 @@ bool CreateMainWindow(WindowMode mode, std::int32_t clientWidth, std::int32_t cl
 }
 
 void ShowMainWindow() {
-  WindowState& state = State();
+  WindowState& state = TheWindowState();
   if (!state.exists) return;
   state.shown = true;
   if (state.window == nullptr) {
@@ -193,7 +193,7 @@ void ShowMainWindow() {
 }
 
 void DestroyMainWindow() {
-  WindowState& state = State();
+  WindowState& state = TheWindowState();
   if (!state.exists) return;
   TheScenarioList().Destroy();
   if (state.window != nullptr) {
@@ -209,20 +209,20 @@ void DestroyMainWindow() {
 }
 
 bool MainWindowExists() {
-  return State().exists;
+  return TheWindowState().exists;
 }
 bool MainWindowShown() {
-  return State().shown;
+  return TheWindowState().shown;
 }
 WindowMode MainWindowMode() {
-  return State().mode;
+  return TheWindowState().mode;
 }
 Size ClientSize() {
-  return State().client;
+  return TheWindowState().client;
 }
 
 void SetWindowTitle(const std::string& titleCp932) {
-  WindowState& state = State();
+  WindowState& state = TheWindowState();
   state.title = titleCp932;
   if (state.window != nullptr) {
     SDL_SetWindowTitle(state.window, Cp932ToUtf8(titleCp932).c_str());
@@ -230,41 +230,41 @@ void SetWindowTitle(const std::string& titleCp932) {
 }
 
 const std::string& WindowTitle() {
-  return State().title;
+  return TheWindowState().title;
 }
 
 namespace detail {
 
 SDL_Window* NativeMainWindow() {
-  return State().window;
+  return TheWindowState().window;
 }
 
 std::uint32_t MainWindowId() {
-  SDL_Window* window = State().window;
+  SDL_Window* window = TheWindowState().window;
   return window != nullptr ? SDL_GetWindowID(window) : 0;
 }
 
 void SetDeviceHandlers(const void* owner, std::function<void()> renderReset,
                        std::function<void()> destroying) {
-  std::lock_guard guard(State().handlerLock);
-  State().handlerOwner = owner;
-  State().renderReset = std::move(renderReset);
-  State().destroying = std::move(destroying);
+  std::lock_guard guard(TheWindowState().handlerLock);
+  TheWindowState().handlerOwner = owner;
+  TheWindowState().renderReset = std::move(renderReset);
+  TheWindowState().destroying = std::move(destroying);
 }
 
 void ClearDeviceHandlers(const void* owner) {
-  std::lock_guard guard(State().handlerLock);
-  if (State().handlerOwner != owner) return;
-  State().handlerOwner = nullptr;
-  State().renderReset = nullptr;
-  State().destroying = nullptr;
+  std::lock_guard guard(TheWindowState().handlerLock);
+  if (TheWindowState().handlerOwner != owner) return;
+  TheWindowState().handlerOwner = nullptr;
+  TheWindowState().renderReset = nullptr;
+  TheWindowState().destroying = nullptr;
 }
 
 void NotifyRenderReset() {
   std::function<void()> handler;
   {
-    std::lock_guard guard(State().handlerLock);
-    handler = State().renderReset;
+    std::lock_guard guard(TheWindowState().handlerLock);
+    handler = TheWindowState().renderReset;
   }
   if (handler) handler();
 }
@@ -272,14 +272,14 @@ void NotifyRenderReset() {
 void NotifyWindowDestroying() {
   std::function<void()> handler;
   {
-    std::lock_guard guard(State().handlerLock);
-    handler = State().destroying;
+    std::lock_guard guard(TheWindowState().handlerLock);
+    handler = TheWindowState().destroying;
   }
   if (handler) handler();
 }
 
 void WakePump() {
-  std::uint32_t type = State().wakeType;
+  std::uint32_t type = TheWindowState().wakeType;
   if (type == 0) return;
   SDL_Event event;
   SDL_zero(event);

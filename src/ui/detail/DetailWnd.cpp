@@ -14,7 +14,7 @@
 namespace {
 
 // Where the unit's picture goes beside the detail window.
-constexpr std::size_t kPictureSlot = 2;
+constexpr std::size_t kDetailPictureSlot = 2;
 
 }  // namespace
 
@@ -91,9 +91,9 @@ void DetailWnd::OpenUnitPicture(UnitData& unit, std::int32_t x, std::int32_t y) 
   if (!pictureDetail) return;
   const std::string picture = unit.GetPicture("detail");
   if (!picture.empty()) {
-    ThePictureWnds()[kPictureSlot].ShowPicture(picture, PictureWnd::kCentredAt,
-                                               restingRect.left + kFace.left,
-                                               restingRect.top + kFace.bottom);
+    ThePictureWnds()[kDetailPictureSlot].ShowPicture(picture, PictureWnd::kCentredAt,
+                                                     restingRect.left + kFace.left,
+                                                     restingRect.top + kFace.bottom);
   }
 }
 

@@ -40,7 +40,7 @@ const char* const kPortraitHelp =
     "1    ：雇用時をカットします。\n"
     "0    ：立ち絵演出を全部カットします。";
 
-std::int32_t Width(const IntRect& r) {
+std::int32_t ToolWidth(const IntRect& r) {
   return r.right - r.left;
 }
 
@@ -50,7 +50,7 @@ bool IsKnob(std::int32_t item) {
 
 // The knob keeps its width, top and bottom and moves to the left edge.
 void MoveKnob(IntRect& knob, std::int32_t left) {
-  const std::int32_t width = Width(knob);
+  const std::int32_t width = ToolWidth(knob);
   knob.left = left;
   knob.right = left + width;
 }
@@ -139,11 +139,11 @@ void ToolWnd::DrawVolumeSlider(const char* label, const IntRect& labelRect, cons
   platform::DrawContext& dc = *ContentSurface().dc;
   DrawTextLine(dc, Sjis(label), labelRect, ColorBlue, platform::HAlign::Left);
   dc.DrawEdge(ToPlatformRect(track), platform::EdgeKind::Etched);
-  const std::int32_t width = Width(track);
+  const std::int32_t width = ToolWidth(track);
   double v = dragX != Unset ? static_cast<double>(dragX - track.left) / width : level;
   v = std::max(v, 0.0);
   IntRect& r = items[static_cast<std::size_t>(knob)];
-  MoveKnob(r, track.left + static_cast<std::int32_t>(v * width + 0.5) - Width(r) / 2);
+  MoveKnob(r, track.left + static_cast<std::int32_t>(v * width + 0.5) - ToolWidth(r) / 2);
   dc.SetTextColour(ColorYellow);
   DrawButton(r, dc, std::to_string(static_cast<std::int32_t>(v * 100)));
 }
@@ -153,14 +153,14 @@ void ToolWnd::DrawPortraitSlider() {
   const IntRect& track = portraitTrack;
   DrawTextLine(dc, Sjis("立ち絵の演出量"), portraitLabel, ColorBlue, platform::HAlign::Left);
   dc.DrawEdge(ToPlatformRect(track), platform::EdgeKind::Etched);
-  const std::int32_t width = Width(track);
+  const std::int32_t width = ToolWidth(track);
   double v = portraitDragX != Unset ? static_cast<double>(portraitDragX - track.left) / width
                                     : PortraitEffectCut * 0.1;
   v = std::clamp(v, 0.0, 1.0);
   const std::int32_t centre = std::clamp(track.left + static_cast<std::int32_t>(v * width + 0.5),
                                          track.left, track.right - 1);
   IntRect& r = items[kPortraitKnob];
-  MoveKnob(r, centre - Width(r) / 2);
+  MoveKnob(r, centre - ToolWidth(r) / 2);
   dc.SelectFont(GetUiFont(UiFont::Normal14));
   dc.SetTextColour(ColorYellow);
   DrawButton(r, dc, std::to_string(10 - static_cast<std::int32_t>(v * 10 + 0.5)));
@@ -247,11 +247,11 @@ void ToolWnd::HandleDrag(IntPoint point) {
                             : pressedItem == kSoundKnob ? seGrab
                                                         : portraitGrab;
   const std::int32_t dragX =
-      std::clamp(point.x + Width(knob) / 2 - grab, track.left, track.right - 1);
+      std::clamp(point.x + ToolWidth(knob) / 2 - grab, track.left, track.right - 1);
   if (pressedItem == kMusicKnob) {
     bgmDragX = dragX;
     if (owner != nullptr && owner->owner != nullptr) {
-      owner->owner->bgm.SetMasterVolume(static_cast<double>(dragX - track.left) / Width(track));
+      owner->owner->bgm.SetMasterVolume(static_cast<double>(dragX - track.left) / ToolWidth(track));
     }
   } else if (pressedItem == kSoundKnob) {
     seDragX = dragX;
@@ -296,16 +296,17 @@ std::int32_t ToolWnd::OnClick(std::int32_t x, std::int32_t y) {
     case kSoundKnob:
       if (seDragX != Unset && owner != nullptr && owner->owner != nullptr) {
         owner->owner->se.SetMasterVolume(static_cast<double>(seDragX - kSoundTrack.left) /
-                                         Width(kSoundTrack));
+                                         ToolWidth(kSoundTrack));
       }
       seDragX = Unset;
       seGrab = 0;
       break;
     case kPortraitKnob:
       if (portraitDragX != Unset) {
-        PortraitEffectCut = static_cast<std::int32_t>(
-            static_cast<double>(portraitDragX - portraitTrack.left) / Width(portraitTrack) * 10 +
-            0.5);
+        PortraitEffectCut =
+            static_cast<std::int32_t>(static_cast<double>(portraitDragX - portraitTrack.left) /
+                                          ToolWidth(portraitTrack) * 10 +
+                                      0.5);
       }
       portraitDragX = Unset;
       portraitGrab = 0;

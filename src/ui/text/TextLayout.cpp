@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr std::string_view kFullStop = "\x81\x42";  // "。"
+constexpr std::string_view kLayoutFullStop = "\x81\x42";  // "。"
 
 bool IsBreak(char c) {
   return c == '\n' || c == '$';
@@ -83,9 +83,9 @@ std::int32_t DrawWrappedTextIn(platform::DrawContext& dc, std::string_view text,
     TextLine line = NextLine(dc, text, pos, limit);
     pos = line.end;
     if (line.wrapped) {
-      if (text.substr(pos, kFullStop.size()) == kFullStop) {
-        if (!centred) line.end += kFullStop.size();
-        pos += kFullStop.size();
+      if (text.substr(pos, kLayoutFullStop.size()) == kLayoutFullStop) {
+        if (!centred) line.end += kLayoutFullStop.size();
+        pos += kLayoutFullStop.size();
       }
       if (pos < text.size() && IsBreak(text[pos])) ++pos;
     } else if (pos < text.size()) {

@@ -2,7 +2,7 @@
 
 namespace {
 
-RuleLinks*& Installed() {
+RuleLinks*& InstalledLinks() {
   static RuleLinks* links = nullptr;
   return links;
 }
@@ -10,11 +10,11 @@ RuleLinks*& Installed() {
 }  // namespace
 
 RuleLinks* GetRuleLinks() {
-  return Installed();
+  return InstalledLinks();
 }
 
 void SetRuleLinks(RuleLinks* links) {
-  Installed() = links;
+  InstalledLinks() = links;
 }
 
 std::int32_t CurrentTurnPhase() {

@@ -18,7 +18,7 @@ std::int64_t Weighted(std::int64_t amount, double weight) {
       std::trunc(static_cast<float>(amount) * static_cast<float>(weight)));
 }
 
-std::int32_t Saturate(std::int64_t value) {
+std::int32_t SaturateValue(std::int64_t value) {
   return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX));
 }
 
@@ -48,8 +48,8 @@ std::int32_t UnitData::CalcValue(bool recompute) {
                      static_cast<float>(settings.skillValues + settings.value);
   const float growth = static_cast<float>(level) * static_cast<float>(FvLevelPer) + 1.0f;
   const float value = base * growth + 0.5f;
-  valueCache =
-      Saturate(static_cast<std::int64_t>(std::clamp<double>(std::trunc(value), -9.0e18, 9.0e18)));
+  valueCache = SaturateValue(
+      static_cast<std::int64_t>(std::clamp<double>(std::trunc(value), -9.0e18, 9.0e18)));
   return valueCache;
 }
 
@@ -86,7 +86,7 @@ std::vector<UnitData*> UnitData::GetTroop() const {
 std::int32_t UnitData::GetTroopValue() {
   std::int64_t sum = 0;
   for (UnitData* unit : GetTroop()) sum += unit->CalcValue(true);
-  return Saturate(sum);
+  return SaturateValue(sum);
 }
 
 bool UnitData::HasRetainers() const {
@@ -121,7 +121,7 @@ bool UnitData::ResolveBattleLoss(PowerData* power, UnitData& unit, const BattleL
   std::int32_t* purse = leader && leader->IsFreeAgent() ? &leader->money
                         : power                         ? &power->money
                                                         : nullptr;
-  if (purse) *purse = Saturate(static_cast<std::int64_t>(*purse) - cost);
+  if (purse) *purse = SaturateValue(static_cast<std::int64_t>(*purse) - cost);
 
   bool rolls = false;
   const bool modeDead = VarOn(data, "@mode_dead");

@@ -8,8 +8,8 @@
 
 namespace {
 
-constexpr std::array<std::string_view, 4> kTags = {"capacity", "castlebattle", "fightvalue",
-                                                   "dunname"};
+constexpr std::array<std::string_view, 4> kSpotTags = {"capacity", "castlebattle", "fightvalue",
+                                                       "dunname"};
 
 // A member id that the layout can carry: one that is not written as the
 // empty text (which would end the record early) and that no tag equals
@@ -17,7 +17,7 @@ constexpr std::array<std::string_view, 4> kTags = {"capacity", "castlebattle", "
 // save and are left out of it.
 bool CanWriteMemberId(const std::string& id) {
   if (id.empty() || !IsSaveableText(id)) return false;
-  for (std::string_view tag : kTags) {
+  for (std::string_view tag : kSpotTags) {
     if (id == tag) return false;
   }
   return true;

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+constexpr double kMazePi = 3.14159265358979323846;
 // Attempts at a maze before it is refused, and the pattern table's size.
 constexpr std::int32_t kMaxAttempts = 100;
 constexpr std::size_t kPatternTableFill = 97;
@@ -131,10 +131,10 @@ bool MazeDigger::Attempt() {
   std::int64_t covered = 0;
 
   const auto half = static_cast<std::int32_t>(std::ceil(8.0 / floor_.cellScale) * 0.5 + 0.5);
-  const double theta = Draw() * 2 * kPi;
+  const double theta = Draw() * 2 * kMazePi;
   const auto rmax = static_cast<std::int32_t>(std::min(w / 2, h / 2) * 0.75);
   const auto r = static_cast<std::int32_t>(Draw() * rmax);
-  const double a = kPi / 2 + theta;
+  const double a = kMazePi / 2 + theta;
   const std::int32_t sx =
       std::clamp(w / 2 + static_cast<std::int32_t>(std::cos(a) * r + 0.5), 0, w - 1);
   const std::int32_t sy =

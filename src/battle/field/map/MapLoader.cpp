@@ -39,12 +39,6 @@ IntPoint DefaultMiniMapSize(std::int32_t w, std::int32_t h) {
   return {std::max(1, kMiniMapSide * w / h), kMiniMapSide};
 }
 
-struct DungeonPoint {
-  std::int32_t x;
-  std::int32_t y;
-  std::uint32_t colour;
-};
-
 }  // namespace
 
 class MapLoader {
@@ -54,6 +48,12 @@ class MapLoader {
   void Run();
 
  private:
+  struct DungeonPoint {
+    std::int32_t x;
+    std::int32_t y;
+    std::uint32_t colour;
+  };
+
   void SetEmptyCorners(FieldCell& cell, IntPoint point);
   void Floor(FieldCell& cell, const std::string& name, IntPoint point);
   void Object(FieldCell& cell, const std::string& name, IntPoint point);

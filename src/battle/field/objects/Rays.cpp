@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr auto Round = field::RoundHalfAway;
+constexpr auto RayRound = field::RoundHalfAway;
 
 std::uint32_t WithAlpha(std::uint32_t colour, std::uint32_t alpha) {
   return alpha << 24 | (colour & 0xFFFFFF);
@@ -39,7 +39,7 @@ void WriteLineQuad(platform::CharaVertex* out, const platform::CharaVertex& a,
 }
 
 std::int32_t CircleSegments(std::int32_t radius) {
-  return std::clamp(Round(radius * 0.2), 36, 360);
+  return std::clamp(RayRound(radius * 0.2), 36, 360);
 }
 
 void AttackRays::AddRay(IntPoint from, IntPoint to, std::uint32_t colour) {
@@ -89,7 +89,7 @@ void CircleRays::AddCircle(FieldUnit& unit, const CircleSkill& skill) {
   for (std::int32_t k = 0; k <= segments; ++k) {
     const double a = k * 2 * kPi / segments + kHalfPi;
     points.push_back(
-        {centre.x + Round(std::cos(a) * radius), centre.y - Round(std::sin(a) * radius)});
+        {centre.x + RayRound(std::cos(a) * radius), centre.y - RayRound(std::sin(a) * radius)});
   }
   values.push_back(segments + 2);
   units.push_back(&unit);

@@ -11,7 +11,7 @@
 namespace {
 
 // Rounding by adding 0.5 and truncating toward zero.
-std::int32_t Round(double value) {
+std::int32_t StageRound(double value) {
   if (std::isnan(value)) return 0;
   return static_cast<std::int32_t>(
       std::clamp(std::trunc(value + 0.5), -2147483647.0, 2147483647.0));
@@ -154,7 +154,7 @@ const std::vector<FieldData*>& NewGameStage::GetCellsInRect(std::int32_t left, s
   if (mapWidth <= 0 || mapHeight <= 0) return cellsInRect_;
   const double halfWidth = (static_cast<double>(right) - left) / 2;
   const double halfHeight = (static_cast<double>(bottom) - top) / 2;
-  const std::int32_t r = Round(std::sqrt(halfWidth * halfWidth + halfHeight * halfHeight));
+  const std::int32_t r = StageRound(std::sqrt(halfWidth * halfWidth + halfHeight * halfHeight));
   const IntPoint centre = ToScreen({static_cast<std::int32_t>((std::int64_t{left} + right) / 2),
                                     static_cast<std::int32_t>((std::int64_t{top} + bottom) / 2)});
   auto bound = [](std::int64_t value, std::int32_t limit) {
@@ -269,8 +269,8 @@ void NewGameStage::PrepareCells() {
 
   // 4. Corner stitching with the diagonal neighbours.
   auto midpoint = [](IntPoint a, IntPoint b) {
-    return IntPoint{Round((static_cast<double>(a.x) + b.x) / 2),
-                    Round((static_cast<double>(a.y) + b.y) / 2)};
+    return IntPoint{StageRound((static_cast<double>(a.x) + b.x) / 2),
+                    StageRound((static_cast<double>(a.y) + b.y) / 2)};
   };
   struct Stitch {
     int corner, dx, dy, other;

@@ -1,19 +1,20 @@
 #include "battle/sides/commander/CommanderLinks.h"
 
+#include "core/Installed.h"
+
 namespace {
 
-CommanderLinks*& Installed() {
-  static CommanderLinks* links = nullptr;
-  return links;
+Installed<CommanderLinks>& CommanderSlot() {
+  static Installed<CommanderLinks> slot{"CommanderLinks"};
+  return slot;
 }
 
 }  // namespace
 
 CommanderLinks& TheCommanderLinks() {
-  static CommanderLinks base;
-  return Installed() != nullptr ? *Installed() : base;
+  return *CommanderSlot();
 }
 
 void SetCommanderLinks(CommanderLinks* links) {
-  Installed() = links;
+  CommanderSlot().Set(links);
 }

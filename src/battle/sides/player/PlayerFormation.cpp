@@ -21,7 +21,7 @@ IntPoint Ground(std::int32_t x, std::int32_t y) {
   return stage != nullptr ? stage->ElevatePoint(x, y, true) : IntPoint{x, y};
 }
 
-IntPoint FootPoint(const Unit& unit) {
+IntPoint FormationFootPoint(const Unit& unit) {
   return {unit.rect.left + unit.Width() / 2, unit.rect.bottom};
 }
 
@@ -41,8 +41,8 @@ void PlaceLine(std::vector<Troop*> line, std::int32_t depth, IntPoint centre, do
   const std::int32_t e = extentSum / n;
   const IntPoint reference = PlaceAtOffset(centre, 10000, -depth, angle);
   std::stable_sort(line.begin(), line.end(), [&](const Troop* a, const Troop* b) {
-    return Distance(FootPoint(*a->FirstLiving()), reference) <
-           Distance(FootPoint(*b->FirstLiving()), reference);
+    return Distance(FormationFootPoint(*a->FirstLiving()), reference) <
+           Distance(FormationFootPoint(*b->FirstLiving()), reference);
   });
   const std::int32_t first = FirstLineOffset(n, e);
   for (std::int32_t k = 0; k < n; ++k) {
@@ -175,7 +175,7 @@ bool Player::OrderMoveTo(std::int32_t x, std::int32_t y) {
   if (selectedTroops.empty()) return false;
   const Unit* first = selectedTroops.front()->FirstLiving();
   const double facing =
-      first != nullptr ? FacingToward(kPi, {x, y}, FootPoint(*first)) : formationAngle;
+      first != nullptr ? FacingToward(kPi, {x, y}, FormationFootPoint(*first)) : formationAngle;
   orderDragging = false;
   PlaceFormation(x, y, facing);
   return true;

@@ -16,7 +16,7 @@ constexpr std::int32_t kPlaceRightEdge = 2;
 constexpr std::int32_t kNoPictureCentre = -10000;
 const std::string kMessageLock = "message";
 
-std::int32_t RoundPixels(double value) {
+std::int32_t TalkRoundPixels(double value) {
   return static_cast<std::int32_t>(value + 0.5);
 }
 
@@ -87,10 +87,10 @@ void Player::PlaceTalkPicture(const std::string* speaker, const std::string* sho
   std::int32_t y = home.top;
   const std::int32_t centre = flow_->ContextInt("picture_center", kNoPictureCentre);
   if (centre != kNoPictureCentre) {
-    y = RoundPixels(double(ScreenHeight) * centre / 100);
+    y = TalkRoundPixels(double(ScreenHeight) * centre / 100);
     talk_->SetPictureAnchor(picture.center);
   } else if (picture.floorNumber != 0) {
-    y = home.top + RoundPixels(double(height) * picture.floorNumber / 100);
+    y = home.top + TalkRoundPixels(double(height) * picture.floorNumber / 100);
   } else if (picture.floorText == "msg") {
     const bool fullBody = flow_->ContextString("fullbody_detail", "off") == "on";
     y = fullBody ? home.bottom : home.top;

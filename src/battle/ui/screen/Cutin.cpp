@@ -23,19 +23,19 @@ namespace {
 Cutin* standing = nullptr;
 Cutin* entering = nullptr;
 
-std::int32_t Round(double value) {
+std::int32_t CutinRound(double value) {
   return static_cast<std::int32_t>(value + 0.5);
 }
 
 IntRect Sized(std::int32_t cx, std::int32_t cy, std::int32_t w, std::int32_t h) {
-  const std::int32_t left = cx - Round(w * 0.5);
-  const std::int32_t top = cy - Round(h * 0.5);
+  const std::int32_t left = cx - CutinRound(w * 0.5);
+  const std::int32_t top = cy - CutinRound(h * 0.5);
   return {left, top, left + w, top + h};
 }
 
 IntRect Scaled(const IntRect& r, double factor) {
-  return Sized((r.left + r.right) / 2, (r.top + r.bottom) / 2, Round((r.right - r.left) * factor),
-               Round((r.bottom - r.top) * factor));
+  return Sized((r.left + r.right) / 2, (r.top + r.bottom) / 2,
+               CutinRound((r.right - r.left) * factor), CutinRound((r.bottom - r.top) * factor));
 }
 
 IntRect Moved(IntRect r, std::int32_t dx, std::int32_t dy) {
@@ -97,14 +97,14 @@ CutinPlan PlanPictureCutin(std::int32_t kind, std::int32_t w, std::int32_t h, st
       plan.entering = true;
       break;
     case 2:
-      plan.start = Sized(sw / 2, sh - h / 2, Round(w * 1.5), Round(h * 1.5));
+      plan.start = Sized(sw / 2, sh - h / 2, CutinRound(w * 1.5), CutinRound(h * 1.5));
       plan.end = bottomCentre;
       plan.move = 10;
       plan.leave = 30;
       plan.startAlpha = 0;
       break;
     case 3:
-      plan.start = Sized(sw / 2, sh / 2, Round(w * 1.5), Round(h * 1.5));
+      plan.start = Sized(sw / 2, sh / 2, CutinRound(w * 1.5), CutinRound(h * 1.5));
       plan.end = {first, second - h, first + w, second};
       plan.move = 10;
       plan.leave = 30;
@@ -152,9 +152,9 @@ CutinPlan PlanPictureCutin(std::int32_t kind, std::int32_t w, std::int32_t h, st
       plan.endAlpha = 0;
       break;
     case 10: {
-      const std::int32_t left = std::min(0, Round(sw * second / 100.0) - w);
+      const std::int32_t left = std::min(0, CutinRound(sw * second / 100.0) - w);
       std::int32_t top = sh - h;
-      const std::int32_t line = Round(sh * first / 100.0);
+      const std::int32_t line = CutinRound(sh * first / 100.0);
       if (top < line) top = line;
       plan.start = {-w, top, 0, top + h};
       plan.end = {left, top, left + w, top + h};
@@ -274,19 +274,19 @@ Cutin* Cutin::CreateSkillCutin(GameWindow* window, GameTask* task, GameData& dat
   if (texture == nullptr && !s.noPicture) return nullptr;
 
   const std::int32_t sw = ScreenWidth, sh = ScreenHeight;
-  const std::int32_t w = Round(pw * s.zoom / 100.0), h = Round(ph * s.zoom / 100.0);
+  const std::int32_t w = CutinRound(pw * s.zoom / 100.0), h = CutinRound(ph * s.zoom / 100.0);
   const IntPoint p = view.WorldToScreen(centre.x, centre.y);
   const bool leftHalf = p.x < sw / 2;
   const bool toRight = leftHalf || standing != nullptr;
-  const std::int32_t pushed = Round(w * s.shift / 100.0);
+  const std::int32_t pushed = CutinRound(w * s.shift / 100.0);
   const std::int32_t left = toRight ? sw - w + pushed : -pushed;
   std::int32_t top;
   if (s.hasY) {
     double y = s.y;
     if (s.hasY2) y = s.y + (s.y2 - s.y) * Rand() / 32768.0;
-    top = Round(y / 100.0 * sh) - h / 2;
+    top = CutinRound(y / 100.0 * sh) - h / 2;
   } else {
-    top = sh - Round(h * s.top / 100.0);
+    top = sh - CutinRound(h * s.top / 100.0);
   }
   const IntRect r{left, top, left + w, top + h};
   const double grow = 1 + s.inflate / 100.0;
@@ -296,7 +296,7 @@ Cutin* Cutin::CreateSkillCutin(GameWindow* window, GameTask* task, GameData& dat
   switch (s.type) {
     case 1:
     case 2: {
-      plan.move = Round(static_cast<double>(sw) / s.slide);
+      plan.move = CutinRound(static_cast<double>(sw) / s.slide);
       const std::int32_t endLeft = leftHalf ? -w : sw;
       plan.end = {endLeft, r.top, endLeft + w, r.bottom};
       if (s.type == 2)
@@ -305,18 +305,18 @@ Cutin* Cutin::CreateSkillCutin(GameWindow* window, GameTask* task, GameData& dat
       break;
     }
     case 3: {
-      plan.start = Sized(sw / 2, sh / 2, Round(w * 1.25), Round(h * 1.25));
+      plan.start = Sized(sw / 2, sh / 2, CutinRound(w * 1.25), CutinRound(h * 1.25));
       plan.startAlpha = 0;
       plan.end = toRight ? IntRect{sw - w, sh - h, sw, sh} : IntRect{0, sh - h, w, sh};
       plan.endAlpha = s.alpha;
       const double dx = (plan.end.left + plan.end.right - plan.start.left - plan.start.right) / 2.0;
       const double dy = (plan.end.top + plan.end.bottom - plan.start.top - plan.start.bottom) / 2.0;
-      plan.move = std::max(Round(std::sqrt(dx * dx + dy * dy) / s.slide), 1);
-      plan.leave = Round(static_cast<double>(s.alpha) / s.trans);
+      plan.move = std::max(CutinRound(std::sqrt(dx * dx + dy * dy) / s.slide), 1);
+      plan.leave = CutinRound(static_cast<double>(s.alpha) / s.trans);
       break;
     }
     default:
-      plan.move = Round(static_cast<double>(s.alpha) / s.trans);
+      plan.move = CutinRound(static_cast<double>(s.alpha) / s.trans);
       plan.end = Scaled(r, std::pow(grow, static_cast<double>(s.alpha) / s.trans));
       plan.endAlpha = 0;
       break;
@@ -355,7 +355,7 @@ void Cutin::StartFantom(std::size_t index, const IntRect& from) {
 
 void Cutin::StepFantoms() {
   const std::int32_t length = std::max(fadeInLength, 1);
-  const std::int32_t faint = Round(startAlpha * 0.25);
+  const std::int32_t faint = CutinRound(startAlpha * 0.25);
   for (CutinFantom& fantom : fantoms) {
     if (!fantom.active) continue;
     --fantom.countdown;
@@ -368,7 +368,7 @@ void Cutin::StepFantoms() {
       continue;
     }
     const double d = static_cast<double>(length - fantom.countdown) / length;
-    fantom.alpha = std::clamp(Round(d * (startAlpha - faint) + faint), 0, 255);
+    fantom.alpha = std::clamp(CutinRound(d * (startAlpha - faint) + faint), 0, 255);
     fantom.rect = Between(fantom.startRect, startRect, d);
   }
 }
@@ -386,8 +386,8 @@ void Cutin::Act() {
   if (fadeInCounter < fadeInLength) {
     ++fadeInCounter;
     const double f = static_cast<double>(fadeInCounter) / fadeInLength;
-    alpha = Round(f * startAlpha);
-    if (flash) flash->alpha = Round(f * 80);
+    alpha = CutinRound(f * startAlpha);
+    if (flash) flash->alpha = CutinRound(f * 80);
     return;
   }
   if (activeFantoms > 0) return;
@@ -398,14 +398,15 @@ void Cutin::Act() {
   if (moveTimer < moveLength) {
     ++moveTimer;
     const std::int32_t m = std::max(std::min(moveLength, fadeInLength), 1);
-    if (flash && moveTimer <= m) flash->alpha = Round(static_cast<double>(m - moveTimer) / m * 80);
+    if (flash && moveTimer <= m)
+      flash->alpha = CutinRound(static_cast<double>(m - moveTimer) / m * 80);
     return;
   }
   if (entering == this) entering = nullptr;
   if (mode == 1) return;
   if (leaveCounter < leaveLength) {
     ++leaveCounter;
-    alpha = Round(static_cast<double>(leaveLength - leaveCounter) / leaveLength * endAlpha);
+    alpha = CutinRound(static_cast<double>(leaveLength - leaveCounter) / leaveLength * endAlpha);
     return;
   }
   Remove();

@@ -22,7 +22,7 @@ constexpr std::int32_t kLineLimit = 471;
 constexpr std::int32_t kLinePad = 40;
 constexpr std::int32_t kBoxPad = 96;
 
-std::int32_t Round(double value) {
+std::int32_t VoiceRound(double value) {
   return static_cast<std::int32_t>(value + 0.5);
 }
 
@@ -190,7 +190,7 @@ void BattleCutinVoice::Act() {
     const std::int32_t width = shown.right - shown.left;
     const std::int32_t visible =
         shown.bottom > ScreenHeight ? ScreenHeight - shown.top : shown.bottom - shown.top;
-    const std::int32_t left = shown.left + Round(0.9 * width);
+    const std::int32_t left = shown.left + VoiceRound(0.9 * width);
     const std::int32_t top =
         shown.top + static_cast<std::int32_t>(0.25 * (visible - layout.box.bottom) + 0.5);
     rect = {left, top, left + layout.box.right, top + layout.box.bottom};
@@ -213,7 +213,7 @@ void BattleCutinVoice::Act() {
   if (state < kFadeEnd) ++state;
   if (state == kHoldEnd && Cutin::Standing() == picture) Cutin::DismissPictureCutin();
   if (state >= kHoldEnd && state < kFadeEnd)
-    alpha = Round((1 - (state - (kHoldEnd - 1)) / 30.0) * 255);
+    alpha = VoiceRound((1 - (state - (kHoldEnd - 1)) / 30.0) * 255);
   if (state >= kFadeEnd) {
     state = 0;
     picture = nullptr;

@@ -22,7 +22,7 @@ constexpr std::int32_t kFaceSide = 96;
 constexpr std::int32_t kTextLeft = 104;
 constexpr std::int32_t kTextTop = 16;
 constexpr std::int32_t kLineStep = 24;
-constexpr std::int32_t kLineLimit = 260;
+constexpr std::int32_t kBoardLineLimit = 260;
 constexpr std::int32_t kBoardLayer = -5;
 constexpr std::uint32_t kKeyRgb = kWindowKeyPixel;
 
@@ -94,7 +94,7 @@ std::vector<std::string> BreakSpeechLines(const platform::DrawContext& dc, std::
 
 std::vector<std::string> BattleMsgBoard::BreakBoardLines(const platform::DrawContext& dc,
                                                          std::string_view text) {
-  return BreakSpeechLines(dc, text, kLineLimit);
+  return BreakSpeechLines(dc, text, kBoardLineLimit);
 }
 
 void BattleMsgBoard::ShowMessage(Unit& unit, const std::string& text, std::int32_t frame,

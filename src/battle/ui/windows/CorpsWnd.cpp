@@ -49,7 +49,7 @@ bool Eligible(const Troop* troop) {
   return leader != nullptr && !leader->isSimple && leader->isPlayerUnit;
 }
 
-bool FrontLine(const Unit* unit) {
+bool CorpsFrontLine(const Unit* unit) {
   return unit->data != nullptr && unit->data->frontLine;
 }
 
@@ -218,7 +218,7 @@ void CorpsWnd::SelectLine(bool front) {
   side_->ClearTroopSelection();
   for (std::int32_t i = kFixedButtons; i < buttonCount; ++i) {
     Unit* unit = buttonUnits[static_cast<std::size_t>(i)];
-    if (unit != nullptr && !unit->dead && FrontLine(unit) == front) side_->SelectUnit(unit);
+    if (unit != nullptr && !unit->dead && CorpsFrontLine(unit) == front) side_->SelectUnit(unit);
   }
   side_->RefreshSelectionViews();
 }

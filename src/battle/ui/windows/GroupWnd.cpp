@@ -21,15 +21,15 @@
 
 namespace {
 
-constexpr std::uint32_t kVanguardFill = 0x000080;   // RGB(128, 0, 0)
-constexpr std::uint32_t kRearGuardFill = 0x800000;  // RGB(0, 0, 128)
+constexpr std::uint32_t kGroupVanguardFill = 0x000080;   // RGB(128, 0, 0)
+constexpr std::uint32_t kGroupRearGuardFill = 0x800000;  // RGB(0, 0, 128)
 
-struct Hints {
+struct GroupHints {
   std::string lines, linesExcluding, emptyGroup, slider, numberBox, troopSuffix;
 };
 
-const Hints& TheHints() {
-  static const Hints hints{
+const GroupHints& TheGroupHints() {
+  static const GroupHints hints{
       Sjis("赤は前衛（Ａキー）青は後衛（Ｓキー）を選択します。\n１、２、３、４キーでグループボ"
            "タン選択できます。\nこのウィンドウは動かせます。"),
       Sjis("赤は前衛（Ａキー）青は後衛（Ｓキー）を選択します。\n１、２、３、４キーでグループボ"
@@ -117,8 +117,8 @@ void GroupWnd::Redraw(bool onlyIfOpen) {
   if (ContentSurface().HasDC()) {
     platform::DrawContext& dc = *ContentSurface().dc;
     FillRectColor(kWindowKeyColour, dc, contentSizeRect);
-    DrawBarButton(dc, buttonRects[0], "alltp_f", kVanguardFill);
-    DrawBarButton(dc, buttonRects[1], "alltp_b", kRearGuardFill);
+    DrawBarButton(dc, buttonRects[0], "alltp_f", kGroupVanguardFill);
+    DrawBarButton(dc, buttonRects[1], "alltp_b", kGroupRearGuardFill);
     for (std::int32_t i = kFirstGroup; i < kButtons; ++i) {
       const IntRect& r = buttonRects[static_cast<std::size_t>(i)];
       if (!groups[static_cast<std::size_t>(i)].empty() && !DrawBarImage(dc, r, "alltp_g"))
@@ -280,7 +280,7 @@ bool GroupWnd::OnHover(std::int32_t x, std::int32_t y) {
   const std::int32_t part = PartAt(x, y);
   if (part == Unset || part == hoveredPart) return true;
   hoveredPart = part;
-  const Hints& hints = TheHints();
+  const GroupHints& hints = TheGroupHints();
   std::string text;
   if (part == 0 || part == 1) {
     text = TheCorpsWnd().excludePlayerUnits ? hints.linesExcluding : hints.lines;
