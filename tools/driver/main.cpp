@@ -10,6 +10,7 @@
 #include <system_error>
 #include <vector>
 
+#include "BattleBars.h"
 #include "BattleTroops.h"
 #include "DriverOptions.h"
 #include "InputScript.h"
@@ -213,6 +214,7 @@ int RunDriver(int argc, char** argv) {
     turnsDone = ended || (options.turns > 0 && turnsWatched >= options.turns);
     const bool last = frame == options.frames || turnsDone || warDone;
     OpenRequestedWindows(options.openWindows, frame);
+    TellBattleBars(frame);
     if (frame == options.pauseFrame) PauseRunningBattle();
     if (last || (options.shotEvery > 0 && frame % options.shotEvery == 0) ||
         options.shotFrames.contains(frame)) {
