@@ -14,6 +14,7 @@
 #include "BattleTroops.h"
 #include "DriverOptions.h"
 #include "InputScript.h"
+#include "MapNotices.h"
 #include "WarOption.h"
 #include "WatchedWorld.h"
 #include "WindowEvents.h"
@@ -215,6 +216,7 @@ int RunDriver(int argc, char** argv) {
     const bool last = frame == options.frames || turnsDone || warDone;
     OpenRequestedWindows(options.openWindows, frame);
     TellBattleBars(frame);
+    TellMapNotices(frame);
     if (frame == options.pauseFrame) PauseRunningBattle();
     if (last || (options.shotEvery > 0 && frame % options.shotEvery == 0) ||
         options.shotFrames.contains(frame)) {
