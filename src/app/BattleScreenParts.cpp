@@ -53,10 +53,15 @@ void GameFlowParts::InstallBattleScreen() {
   };
   if (troopOrders_ != nullptr) {
     troopOrders_->troopAdded = [](Troop& troop) {
+      if (!AllLifeWnd::IsListed(troop)) return;
       CorpsWnd& corps = TheCorpsWnd();
-      if (!corps.IsOpen() || !AllLifeWnd::IsListed(troop)) return;
-      corps.Build(false);
-      corps.DrawSelectionFrames(true);
+      if (corps.IsOpen()) {
+        corps.Build(false);
+        corps.DrawSelectionFrames(true);
+      }
+      // A troop is mostly added after a talk, while the bars are closed; the
+      // corps bar is built again when it reopens, the life list is not, so it
+      // takes the troop now.
       TheAllLifeWnd().Rebuild();
     };
   }

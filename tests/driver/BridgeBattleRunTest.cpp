@@ -3,11 +3,13 @@
 // asks what to do and 盗賊を討伐する starts the event's battle. The battle
 // is fought on the bridge map with both sides on it; when its time is up
 // its script ends it, the event goes on after the battle and the game
-// returns to the strategy map.
+// returns to the strategy map. A troop the battle's event adds joins the
+// player's life list.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
 
 #include "ScenePlay.h"
 #include "support/Fixtures.h"
@@ -56,6 +58,18 @@ TEST(BridgeBattleRunTest, AnEventsBattleIsFoughtAndReturnsToItsEvent) {
     EXPECT_GT(Share(battle, {540, 20, 620, 220}, Water), 0.9);
     EXPECT_GT(Share(battle, {0, 0, 500, 720}, BlueRing), 0.005);
     EXPECT_GT(Share(battle, {640, 0, 960, 720}, RedRing), 0.005);
+  }
+  {
+    SCOPED_TRACE("the troop the event adds when the chief is weakened");
+    // ミーナ's troop joins on the player's side after アルノス's talk, while
+    // the bars are closed; the life list shows it once they are back.
+    const std::string log = testsupport::ReadBytes(out.Path() / "log.txt");
+    const std::size_t first = log.find("driver: battle bars at frame ");
+    ASSERT_NE(first, std::string::npos) << log;
+    const std::string opening = log.substr(first, log.find('\n', first) - first);
+    EXPECT_NE(opening.find("life list: lisette kyle alnos"), std::string::npos) << opening;
+    EXPECT_EQ(opening.find("mina"), std::string::npos) << opening;
+    EXPECT_NE(log.find("life list: lisette kyle alnos mina\n", first), std::string::npos) << log;
   }
   {
     SCOPED_TRACE("the strategy map after the event");

@@ -115,6 +115,8 @@ bool ParseDriverOptions(int argc, const char* const* argv, DriverOptions& option
     } else if (arg == "--war") {
       options.war.spot = value;
       ok = !value.empty();
+    } else if (arg == "--war-from") {
+      ok = ParseNumber(value, options.war.from) && options.war.from >= 0;
     } else if (arg == "--attacker") {
       options.war.attacker = value;
       ok = !value.empty();
@@ -153,8 +155,8 @@ bool ParseDriverOptions(int argc, const char* const* argv, DriverOptions& option
     error = "--attacker and --unwatched need --war";
     return false;
   }
-  if ((options.war.player || options.war.blind) && !war) {
-    error = "--war-player and --blind need --war";
+  if ((options.war.player || options.war.blind || options.war.from > 0) && !war) {
+    error = "--war-player, --blind and --war-from need --war";
     return false;
   }
   if (options.war.player && options.war.attacker.empty()) {
@@ -213,6 +215,7 @@ const char* DriverUsage() {
          "  --war-player      with --war and --attacker, the new game is led by the\n"
          "                    attacker: the player takes part in the war\n"
          "  --blind           with --war, the new game has the fog of war on\n"
+         "  --war-from FRAME  with --war, the war is declared no earlier than FRAME\n"
          "  --help            this text\n"
          "\n"
          "Exit codes: 0 normal end; the program's own code when start-up or a frame\n"

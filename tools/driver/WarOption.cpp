@@ -252,7 +252,7 @@ std::string StepDriverWar(const WarOptions& options, std::int32_t frame, bool& d
                     !flow.Screen().IsDialogPending();
   switch (war.stage) {
     case Stage::Waiting: {
-      if (!calm) return "";
+      if (!calm || frame < options.from) return "";
       const std::string error = Declare(options);
       if (!error.empty()) {
         war.stage = Stage::Failed;

@@ -11,7 +11,8 @@
 // tells the winner and the losses and ends. With "--war-player" the new
 // game is led by the attacker, so the player takes part in the war; with
 // "--blind" the new game has the fog of war on (as a scenario whose
-// "blind" is "on"). Test tooling.
+// "blind" is "on"). With "--war-from FRAME" the war waits for that frame,
+// and what the input chose in the tool window decides the offer. Test tooling.
 
 #include <cstdint>
 #include <string>
@@ -25,6 +26,9 @@ struct WarOptions {
   bool unwatched = false;
   bool player = false;  // the attacker is the player's power
   bool blind = false;   // the fog of war is on
+  // The war is declared no earlier than this frame, so that input can set
+  // the tool window's watch choices first.
+  std::int32_t from = 0;
 };
 
 // Starts the watched game on its way to the strategy map; an error text,

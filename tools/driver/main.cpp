@@ -10,9 +10,11 @@
 #include <system_error>
 #include <vector>
 
+#include "BattleBars.h"
 #include "BattleTroops.h"
 #include "DriverOptions.h"
 #include "InputScript.h"
+#include "MapNotices.h"
 #include "WarOption.h"
 #include "WatchedWorld.h"
 #include "WindowEvents.h"
@@ -213,6 +215,8 @@ int RunDriver(int argc, char** argv) {
     turnsDone = ended || (options.turns > 0 && turnsWatched >= options.turns);
     const bool last = frame == options.frames || turnsDone || warDone;
     OpenRequestedWindows(options.openWindows, frame);
+    TellBattleBars(frame);
+    TellMapNotices(frame);
     if (frame == options.pauseFrame) PauseRunningBattle();
     if (last || (options.shotEvery > 0 && frame % options.shotEvery == 0) ||
         options.shotFrames.contains(frame)) {
