@@ -7,6 +7,8 @@
 #include "battle/ui/screen/Cutin.h"
 #include "campaign/windows/MenuWnd.h"
 #include "platform/sys/TextCodec.h"
+#include "ui/system/ToolWnd.h"
+#include "ui/talk/DialogWnd.h"
 
 void TellMapNotices(std::int32_t frame) {
   static std::string status;
@@ -22,4 +24,34 @@ void TellMapNotices(std::int32_t frame) {
     std::fprintf(stderr, "driver: a picture cut-in at frame %d\n", static_cast<int>(frame));
   }
   picture = shown;
+
+  // The notice or question in front, once as it comes: a run can see which
+  // questions the flow asks (the offer to watch a battle, for one).
+  static std::string dialog;
+  const DialogWnd& box = TheDialogWnd();
+  const std::string front =
+      box.IsPending() && !box.Queue().empty() ? box.Queue().front().text : std::string();
+  if (front != dialog) {
+    dialog = front;
+    std::string shown = platform::Cp932ToUtf8(front);
+    for (char& c : shown) {
+      if (c == '\n') c = ' ';
+    }
+    if (!front.empty()) {
+      std::fprintf(stderr, "driver: dialog at frame %d: %s\n", static_cast<int>(frame),
+                   shown.c_str());
+    }
+  }
+  // The tool window's battle-watch choices whenever a click changes them.
+  static int choices = -1;
+  const ToolWnd& tool = TheToolWnd();
+  const int now = (tool.watchOwnBattles ? 1 : 0) | (tool.askOtherBattles ? 2 : 0);
+  if (now != choices) {
+    if (choices != -1) {
+      std::fprintf(stderr, "driver: watch choices at frame %d: own battles %s, others' %s\n",
+                   static_cast<int>(frame), tool.watchOwnBattles ? "watched" : "asked",
+                   tool.askOtherBattles ? "offered" : "never shown");
+    }
+    choices = now;
+  }
 }
