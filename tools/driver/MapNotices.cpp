@@ -9,6 +9,9 @@
 #include "platform/sys/TextCodec.h"
 #include "ui/system/ToolWnd.h"
 #include "ui/talk/DialogWnd.h"
+#include "ui/talk/MessageWnd.h"
+#include "ui/talk/NameLabelWnd.h"
+#include "ui/talk/TalkHooks.h"
 
 void TellMapNotices(std::int32_t frame) {
   static std::string status;
@@ -40,6 +43,26 @@ void TellMapNotices(std::int32_t frame) {
     if (!front.empty()) {
       std::fprintf(stderr, "driver: dialog at frame %d: %s\n", static_cast<int>(frame),
                    shown.c_str());
+    }
+  }
+  // A talk as it opens: its speaker, and the face and the name that the
+  // talk windows find for that speaker's unit record.
+  static std::string talk;
+  MessageWnd& message = TheMessageWnd();
+  const std::string said = message.IsOpen() ? message.text : std::string();
+  if (said != talk) {
+    talk = said;
+    if (!said.empty()) {
+      const TalkHooks& hooks = TheTalkHooks();
+      const std::string& speaker = TheNameLabelWnd().labelName;
+      std::optional<std::string> face;
+      std::optional<UnitLabel> label;
+      if (hooks.unitFace) face = hooks.unitFace(speaker);
+      if (hooks.unitLabel) label = hooks.unitLabel(speaker);
+      std::fprintf(stderr, "driver: talk at frame %d by %s: face \"%s\", name \"%s\": %s\n",
+                   static_cast<int>(frame), speaker.c_str(), face ? face->c_str() : "",
+                   label ? platform::Cp932ToUtf8(label->name).c_str() : "",
+                   platform::Cp932ToUtf8(said).c_str());
     }
   }
   // The tool window's battle-watch choices whenever a click changes them.
