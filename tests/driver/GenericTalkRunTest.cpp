@@ -26,9 +26,7 @@ double Lit(const platform::BitmapPtr& shot, Box box) {
 
 TEST(GenericTalkRunTest, AGenericUnitSpeaksWithItsFaceAndName) {
   testsupport::TempDir root, out;
-  for (const char* folder : {"a_default", "a_system"}) {
-    testsupport::CopyTree(testsupport::SourceDir() / folder, root.Path() / folder);
-  }
+  sceneplay::PrepareRoot(root.Path(), false);
   // Nobody clicks: the talk stays on the screen.
   const auto input = root.Path() / "input.txt";
   std::ofstream(input) << "# no input\n";
