@@ -45,7 +45,7 @@ std::int32_t ComPowers::EmploymentCost(const UnitData& roamer, const PowerData& 
   GameData& data = Data();
   const std::int32_t loyalty = power.GetLoyaltyOf(roamer);
   std::int32_t cost = SaturateInt32(
-      std::int64_t{price} + RoundHalfUp(price * (100 - loyalty) * 0.01 *
+      std::int64_t{price} + RoundHalfUp(static_cast<double>(price) * (100 - loyalty) * 0.01 *
                                         data.GetContextInt("employ_price_coe", 100) * 0.01));
   if (roamer.IsFreeAgent()) {
     cost =
