@@ -12,7 +12,7 @@
 #include "app/GameManager.h"
 #include "battle/field/dungeon/DungeonObjects.h"
 #include "battle/field/stage/NewGameStage.h"
-#include "battle/sides/BattleStageScene.h"
+#include "battle/sides/fight/BattleStageScene.h"
 #include "battle/sides/player/WindowTable.h"
 #include "battle/ui/screen/MiniMapWnd.h"
 #include "battle/ui/screen/SpeechBoards.h"

@@ -26,11 +26,11 @@
 #include "app/LoadingLinks.h"
 #include "app/LoadingSteps.h"
 #include "battle/field/dungeon/DungeonLinks.h"
-#include "battle/sides/BattleStageScene.h"
-#include "battle/sides/BattleStageServices.h"
-#include "battle/sides/BattleTroopOrders.h"
-#include "battle/sides/UnwatchedBattle.h"
 #include "battle/sides/commander/CommanderLinks.h"
+#include "battle/sides/fight/BattleStageScene.h"
+#include "battle/sides/fight/BattleStageServices.h"
+#include "battle/sides/fight/BattleTroopOrders.h"
+#include "battle/sides/fight/UnwatchedBattle.h"
 #include "battle/sides/links/PlayerWiring.h"
 #include "battle/sides/links/TurnWindows.h"
 #include "battle/sides/player/BattleScreenLinks.h"
@@ -388,7 +388,7 @@ TEST_F(InstalledServicesTest, NoInstalledServiceAnswersWithItsDefault) {
   }
   {
     ASSERT_NE(parts.Unwatched(), nullptr);
-    Audit<UnwatchedBattle> a(audit, "UnwatchedBattle", "src/battle/sides/UnwatchedBattle.h",
+    Audit<UnwatchedBattle> a(audit, "UnwatchedBattle", "src/battle/sides/fight/UnwatchedBattle.h",
                              *parts.Unwatched());
     a.Check("Start", &UnwatchedBattle::Start);
     a.Check("IsSimulating", &UnwatchedBattle::IsSimulating);

@@ -1,17 +1,15 @@
 #pragma once
 
 // Room battle/sides: the sides of a battle and the fight they make. Here
-// lie the side's controller (Person), which every room below builds on, and
-// what joins the rooms into a battle: the fight of a war (SideFight), the
-// side queries, the battle stage's scene and services, the floor's units,
-// the troop orders and the units' links. Its rooms: commander/ (the
-// computer's commander), player/ (the player's controller and its input
-// routing), links/ (what the player's controller answers for the lower
-// subsystems). It may use every subsystem below the battle sides and its
-// rooms; the rooms use only Person from here. Nothing here includes
-// battle/ui, the battle screen's room above: the fight starts the unwatched
-// battle and the units' links feed it through UnwatchedBattle and
-// SimulationFeed, which the program installs.
+// lies only the side's controller (Person), which every room builds on. Its
+// rooms, from the bottom: commander/ (the computer's commander), player/
+// (the player's controller and its input routing), links/ (what the
+// player's controller answers for the lower subsystems) and fight/ (what
+// joins the sides into a battle: the fight of a war, the side queries, the
+// battle stage's scene and services, the floor's units, the troop orders
+// and the units' links). Person may use the subsystems below the battle
+// sides and nothing of its rooms. Nothing in battle/sides includes
+// battle/ui, the battle screen's room above.
 //
 // The controller of one side of a battle: side 1 is the player's, 2 the
 // computer's opposing side, 4 a computer side in the player's camp. It holds

@@ -15,7 +15,7 @@
 #include <functional>
 #include <vector>
 
-#include "battle/sides/SimulationFeed.h"
+#include "battle/sides/fight/SimulationFeed.h"
 
 class DemoPerson;
 class Missile;

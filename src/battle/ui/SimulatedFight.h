@@ -18,7 +18,7 @@
 #include <utility>
 #include <vector>
 
-#include "battle/sides/UnwatchedBattle.h"
+#include "battle/sides/fight/UnwatchedBattle.h"
 #include "battle/ui/BattleSimulation.h"
 #include "core/Directions.h"
 

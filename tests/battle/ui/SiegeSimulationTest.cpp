@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "CombatFixture.h"
-#include "battle/sides/BattleUnitLinks.h"
+#include "battle/sides/fight/BattleUnitLinks.h"
 #include "battle/sides/player/Player.h"
 #include "battle/ui/SimulatedFight.h"
 #include "battle/units/StaticUnitHooks.h"

@@ -11,8 +11,8 @@
 
 #include "CombatFixture.h"
 #include "SimulationLinks.h"
-#include "battle/sides/SideQueries.h"
 #include "battle/sides/commander/Enemy.h"
+#include "battle/sides/fight/SideQueries.h"
 #include "battle/ui/BattleWnd.h"
 #include "battle/units/Troop.h"
 #include "core/Random.h"

@@ -5,7 +5,7 @@
 // everything else is the human side's and the game flow's
 // (BattleUnitLinks).
 
-#include "battle/sides/BattleUnitLinks.h"
+#include "battle/sides/fight/BattleUnitLinks.h"
 
 class BattleScreen;
 

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "CombatFixture.h"
-#include "battle/sides/SideFight.h"
-#include "battle/sides/SideQueries.h"
 #include "battle/sides/commander/FlowCommanderLinks.h"
+#include "battle/sides/fight/SideFight.h"
+#include "battle/sides/fight/SideQueries.h"
 #include "core/Random.h"
 #include "flow/war/WarScreens.h"
 #include "script/tree/ScriptElement.h"

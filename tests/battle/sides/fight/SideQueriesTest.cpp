@@ -7,7 +7,7 @@
 #include "BattleFixture.h"
 #include "battle/combat/CombatPools.h"
 #include "battle/combat/Missile.h"
-#include "battle/sides/SideQueries.h"
+#include "battle/sides/fight/SideQueries.h"
 #include "battle/units/Troop.h"
 #include "battle/units/Unit.h"
 #include "world/skill/SkillData.h"

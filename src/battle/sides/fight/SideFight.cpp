@@ -1,10 +1,10 @@
-#include "battle/sides/SideFight.h"
+#include "battle/sides/fight/SideFight.h"
 
 #include <vector>
 
-#include "battle/sides/SideQueries.h"
-#include "battle/sides/UnwatchedBattle.h"
 #include "battle/sides/commander/Enemy.h"
+#include "battle/sides/fight/SideQueries.h"
+#include "battle/sides/fight/UnwatchedBattle.h"
 #include "battle/sides/player/Player.h"
 #include "battle/units/Deployment.h"
 #include "battle/units/Unit.h"

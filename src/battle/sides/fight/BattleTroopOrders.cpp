@@ -1,4 +1,4 @@
-#include "battle/sides/BattleTroopOrders.h"
+#include "battle/sides/fight/BattleTroopOrders.h"
 
 #include <utility>
 

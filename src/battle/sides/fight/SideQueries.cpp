@@ -1,4 +1,4 @@
-#include "battle/sides/SideQueries.h"
+#include "battle/sides/fight/SideQueries.h"
 
 #include <algorithm>
 
@@ -8,8 +8,8 @@
 #include "battle/field/model/NewGameModel.h"
 #include "battle/field/stage/NewGameStage.h"
 #include "battle/sides/Person.h"
-#include "battle/sides/UnwatchedBattle.h"
 #include "battle/sides/commander/Enemy.h"
+#include "battle/sides/fight/UnwatchedBattle.h"
 #include "battle/units/Troop.h"
 #include "battle/units/Unit.h"
 #include "battle/units/UnitWorld.h"

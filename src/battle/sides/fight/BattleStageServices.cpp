@@ -1,4 +1,4 @@
-#include "battle/sides/BattleStageServices.h"
+#include "battle/sides/fight/BattleStageServices.h"
 
 #include "battle/combat/SkillLaunch.h"
 #include "battle/sides/commander/Enemy.h"

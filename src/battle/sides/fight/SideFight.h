@@ -1,5 +1,14 @@
 #pragma once
 
+// Room battle/sides/fight: what joins the sides into a battle: the fight of
+// a war (SideFight), the side queries (SideQueries), the battle stage's
+// scene and services, the floor's units, the script's troop orders and the
+// units' links. It may use every other room of the battle sides (the side's
+// controller, the commander, the player) and the subsystems below them; no
+// room includes it. It reaches the unwatched battle of battle/ui, above it,
+// only through UnwatchedBattle and SimulationFeed, which the program
+// installs.
+//
 // The fight of a war with the battle sides on the field: the side
 // controllers are reset and given their powers, the armies of the war (or
 // the units of an event battle) are put on the loaded map as battle units,

@@ -1,10 +1,10 @@
-#include "battle/sides/BattleUnitLinks.h"
+#include "battle/sides/fight/BattleUnitLinks.h"
 
 #include "battle/field/objects/Blind.h"
 #include "battle/field/objects/Block.h"
 #include "battle/field/objects/Castler.h"
 #include "battle/field/stage/NewGameStage.h"
-#include "battle/sides/SimulationFeed.h"
+#include "battle/sides/fight/SimulationFeed.h"
 #include "battle/sides/player/Player.h"
 #include "battle/sides/player/WindowTable.h"
 #include "battle/units/Troop.h"

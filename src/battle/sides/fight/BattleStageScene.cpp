@@ -1,4 +1,4 @@
-#include "battle/sides/BattleStageScene.h"
+#include "battle/sides/fight/BattleStageScene.h"
 
 #include <algorithm>
 

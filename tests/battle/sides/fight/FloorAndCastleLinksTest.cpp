@@ -18,8 +18,8 @@
 #include "battle/field/dungeon/DungeonLinks.h"
 #include "battle/field/dungeon/DungeonObjects.h"
 #include "battle/field/objects/Castler.h"
-#include "battle/sides/BattleFloorUnits.h"
-#include "battle/sides/BattleUnitLinks.h"
+#include "battle/sides/fight/BattleFloorUnits.h"
+#include "battle/sides/fight/BattleUnitLinks.h"
 #include "battle/sides/player/Player.h"
 #include "core/Sjis.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "CombatFixture.h"
-#include "battle/sides/BattleTroopOrders.h"
+#include "battle/sides/fight/BattleTroopOrders.h"
 #include "battle/units/UnitWorld.h"
 #include "core/Unset.h"
 

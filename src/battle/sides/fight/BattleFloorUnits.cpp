@@ -1,4 +1,4 @@
-#include "battle/sides/BattleFloorUnits.h"
+#include "battle/sides/fight/BattleFloorUnits.h"
 
 #include <vector>
 

@@ -4,7 +4,7 @@
 #include "BattleFixture.h"
 #include "battle/combat/CombatPools.h"
 #include "battle/combat/Missile.h"
-#include "battle/sides/BattleStageServices.h"
+#include "battle/sides/fight/BattleStageServices.h"
 #include "core/Directions.h"
 #include "world/skill/SkillData.h"
 
