@@ -23,7 +23,7 @@
 void GameFlowParts::InstallBattleScreen() {
   // The battle screen's windows join the window table, which sets them up
   // with the others and reaches them for the player's controller.
-  TheWindowTable().battleWindows = &TheBattleScreenWindowSet();
+  TheWindowTable().battleWindows.Set(&TheBattleScreenWindowSet());
   if (screen_ == nullptr) return;
   screen_->sideOf = [this](std::int32_t number) { return Side(number); };
   if (stageScene_ != nullptr) {

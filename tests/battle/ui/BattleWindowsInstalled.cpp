@@ -10,8 +10,8 @@ namespace {
 
 class BattleWindowsInstalled : public testing::Environment {
  public:
-  void SetUp() override { TheWindowTable().battleWindows = &TheBattleScreenWindowSet(); }
-  void TearDown() override { TheWindowTable().battleWindows = nullptr; }
+  void SetUp() override { TheWindowTable().battleWindows.Set(&TheBattleScreenWindowSet()); }
+  void TearDown() override { TheWindowTable().battleWindows.Set(nullptr); }
 };
 
 [[maybe_unused]] testing::Environment* const installed =

@@ -78,19 +78,19 @@ SpotData* BattleUnitLinks::FindNearestFriendlySpot(SpotData* from, PowerData* po
 }
 
 void BattleUnitLinks::AddSimulatedMissile(Missile& missile) {
-  if (simulation_ != nullptr) simulation_->AddMissile(missile);
+  simulation_->AddMissile(missile);
 }
 
 void BattleUnitLinks::RemoveSimulatedMissile(Missile& missile) {
-  if (simulation_ != nullptr) simulation_->RemoveMissile(missile);
+  simulation_->RemoveMissile(missile);
 }
 
 void BattleUnitLinks::AddSimulatedUnit(Unit& unit) {
-  if (simulation_ != nullptr) simulation_->AddUnit(unit);
+  simulation_->AddUnit(unit);
 }
 
 void BattleUnitLinks::HoldSimulation(std::int32_t steps) {
-  if (simulation_ != nullptr) simulation_->Hold(steps);
+  simulation_->Hold(steps);
 }
 
 bool BattleUnitLinks::IsFogOn() const {

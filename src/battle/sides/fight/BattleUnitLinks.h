@@ -7,13 +7,14 @@
 // exit and entrance, the occupied tiles and the maze flag. The screen's own
 // parts (mini-map, speech boards, cut-ins) are answered by ScreenUnitLinks.
 
+#include "battle/sides/fight/SimulationFeed.h"
 #include "battle/units/UnitLinks.h"
+#include "core/Installed.h"
 
 class Blind;
 class GameData;
 class GameEvent;
 class Player;
-class SimulationFeed;
 
 class BattleUnitLinks : public UnitLinks {
  public:
@@ -56,14 +57,15 @@ class BattleUnitLinks : public UnitLinks {
   SpotData* FindNearestFriendlySpot(SpotData* from, PowerData* power) override;
   // The unwatched battle that runs (null: none) takes the new and finished
   // missiles, the summoned units and the break delay.
-  void SetSimulation(SimulationFeed* simulation) { simulation_ = simulation; }
+  void SetSimulation(SimulationFeed* simulation) { simulation_.Set(simulation); }
   void AddSimulatedMissile(Missile& missile) override;
   void RemoveSimulatedMissile(Missile& missile) override;
   void AddSimulatedUnit(Unit& unit) override;
   void HoldSimulation(std::int32_t steps) override;
 
  private:
-  SimulationFeed* simulation_ = nullptr;
+  // Set when an unwatched battle starts.
+  Installed<SimulationFeed> simulation_;
   Player& player_;
   GameEvent& flow_;
   GameData& data_;

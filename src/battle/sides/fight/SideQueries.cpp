@@ -66,7 +66,7 @@ Person* SideQueries::SideOf(std::int32_t number) const {
 }
 
 const Person* SideQueries::Queried(std::int32_t number) const {
-  if (unwatched_ != nullptr && unwatched_->IsSimulating() && (number == 2 || number == 4))
+  if (unwatched_->IsSimulating() && (number == 2 || number == 4))
     return unwatched_->Commander(number);
   return SideOf(number);
 }
@@ -142,7 +142,7 @@ bool SideQueries::IsAnyUnitBusy(std::int32_t side) const {
 }
 
 std::int32_t SideQueries::PendingReinforcements() const {
-  if (unwatched_ == nullptr || !unwatched_->IsSimulating()) return 0;
+  if (!unwatched_->IsSimulating()) return 0;
   return std::max(unwatched_->DefeatDelay(), 0);
 }
 

@@ -12,11 +12,12 @@
 #include <cstdint>
 
 #include "battle/field/FieldActors.h"
+#include "battle/sides/fight/UnwatchedBattle.h"
+#include "core/Installed.h"
 #include "event/services/BattleQueries.h"
 
 class GameEvent;
 class Person;
-class UnwatchedBattle;
 
 class SideQueries : public BattleQueries, public FieldFlow {
  public:
@@ -55,7 +56,7 @@ class SideQueries : public BattleQueries, public FieldFlow {
   // The unwatched battle (null: none): while it runs, its two commanders
   // answer for sides 2 and 4, so that a battle condition sees the units
   // that really fight.
-  void SetUnwatched(const UnwatchedBattle* fight) { unwatched_ = fight; }
+  void SetUnwatched(const UnwatchedBattle* fight) { unwatched_.Set(fight); }
 
  private:
   // The side a condition asks about: the unwatched battle's commander while
@@ -64,5 +65,5 @@ class SideQueries : public BattleQueries, public FieldFlow {
 
   GameEvent& flow_;
   std::array<Person*, 3> sides_;
-  const UnwatchedBattle* unwatched_ = nullptr;
+  Installed<const UnwatchedBattle, UnwatchedBattle> unwatched_{"SideQueries::unwatched"};
 };

@@ -23,16 +23,6 @@
 //   prologue window (37), second prologue window (38), power detail panel (39), person selection
 //   list (40), detail popup (41, here), second detail popup (42, here).
 
-namespace {
-
-BattleScreenWindows noBattleWindows;
-
-}  // namespace
-
-BattleScreenWindows& WindowTable::Battle() {
-  return battleWindows != nullptr ? *battleWindows : noBattleWindows;
-}
-
 void WindowTable::InitAllWindows() {
   // Steps 1 to 7 and 9: the battle windows and the time window.
   Battle().Setup();

@@ -37,6 +37,7 @@
 #include "campaign/windows/PowersInfoWnd.h"
 #include "campaign/windows/StatusWnd.h"
 #include "campaign/windows/WarWnd.h"
+#include "core/Installed.h"
 #include "ui/detail/Detail2Wnd.h"
 #include "ui/detail/DetailWnd.h"
 #include "ui/fade/FadeWnd.h"
@@ -113,10 +114,9 @@ class WindowTable {
   void CloseStrategyWindows(bool alsoMenus);
 
   // The battle screen's windows, the battle's selection windows and the
-  // unwatched battle's window among them (null: none).
-  BattleScreenWindows* battleWindows = nullptr;
-  // The installed battle screen's windows, or nothing there.
-  BattleScreenWindows& Battle();
+  // unwatched battle's window among them, or nothing there.
+  Installed<BattleScreenWindows> battleWindows{"WindowTable::battleWindows"};
+  BattleScreenWindows& Battle() { return *battleWindows; }
   // The window framework's own windows (help, save, load, tool, details)
   // are globals of their subsystem like the talk windows; the table names
   // them in their places.

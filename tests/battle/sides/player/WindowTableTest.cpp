@@ -163,12 +163,12 @@ TEST_F(WindowTableTest, InstancesInConstructionOrder) {
 TEST_F(WindowTableTest, WithoutTheBattleScreensWindowsTheOthersKeepTheirOrder) {
   WindowTable& table = TheWindowTable();
   const std::vector<FrameWnd*> all = table.Instances();
-  BattleScreenWindows* const installed = table.battleWindows;
-  table.battleWindows = nullptr;
+  BattleScreenWindows* const installed = table.battleWindows.Get();
+  table.battleWindows.Set(nullptr);
   LoadSkins();
   table.InitAllWindows();
   const std::vector<FrameWnd*> without = table.Instances();
-  table.battleWindows = installed;
+  table.battleWindows.Set(installed);
   // The battle screen's nine (steps 1 to 7, 9 and 20) are left out, the
   // rest stand as before and are set up all the same.
   std::vector<FrameWnd*> expected;
