@@ -2,7 +2,8 @@
 
 // The engine's one random generator: 15-bit values 0..32767, the sequence of
 // the classic C runtime's linear congruential generator, so that a seed
-// repeats on every machine. The formulas of the rules depend on its range.
+// repeats on every machine. The game's formulas scale its values by 1/32768,
+// so they depend on its range.
 
 #include <cstdint>
 #include <utility>

@@ -13,7 +13,9 @@ struct LaunchRequest;
 
 namespace launch {
 
-// The geometry of one launch (steps 1 to 8 of the rules).
+// The geometry of one launch, the launcher's steps 1 to 8 (`MakeAim`,
+// SkillLaunch.cpp, names each): origin, placement and reach, aim point,
+// spread, direction and the final aim distance.
 struct Aim {
   bool centred = false;
   bool placed = false;

@@ -55,16 +55,21 @@ Aim MakeAim(const LaunchRequest& request) {
   const SkillData& s = *request.skill;
   const SkillSource& source = request.source;
   Aim a;
+  // Step 1: a centred launch starts from the source's centre, any other
+  // from its foot.
   a.centred = s.center || s.arc || s.circle || s.d360;
   a.sourceCentre = source.Centre();
   a.sourceFoot = source.Foot();
   a.origin = a.centred ? a.sourceCentre : a.sourceFoot;
+  // Step 2: a placed missile appears at its aim point instead of flying
+  // there; the reach.
   a.placed = s.drop || s.swing || (!s.arc && !s.circle && s.speed == 0);
   a.reach = s.swing ? 0 : s.range;
   const IntPoint o = a.origin;
   auto targetPoint = [&](const Unit& unit) {
     return a.centred ? LaunchCentreOf(unit.rect) : FootOf(unit.rect);
   };
+  // Step 3: the aim point.
   if (request.direction && !a.placed) {
     double d = a.reach;
     if (request.point) {
@@ -88,7 +93,9 @@ Aim MakeAim(const LaunchRequest& request) {
   } else {
     a.aim = a.centred ? a.sourceCentre : a.sourceFoot;
   }
+  // Step 4: a shot at its own origin.
   if (s.origin && !a.placed) a.aim = o;
+  // Step 5: the spread, which also sets how far the shot may go.
   a.allowed = a.reach;
   if (s.randomSpace > 0) {
     if (DistanceBetween(o, a.aim) > a.reach) {
@@ -106,6 +113,7 @@ Aim MakeAim(const LaunchRequest& request) {
     }
   }
   if (s.drop) a.originMoved = true;
+  // Step 6: the direction.
   if (request.direction && s.randomSpace == 0) {
     a.direction = *request.direction;
   } else if (a.aim == o) {
@@ -113,7 +121,9 @@ Aim MakeAim(const LaunchRequest& request) {
   } else {
     a.direction = AngleToward(o, a.aim);
   }
+  // Step 7: a placed joint skill lands at the full allowed distance.
   if (a.placed && s.jointSkill) a.aim = StepAlong(o, a.direction, a.allowed);
+  // Step 8: never beyond the allowed distance; the final aim distance.
   if (DistanceBetween(o, a.aim) > a.allowed) a.aim = StepAlong(o, a.direction, a.allowed);
   a.length = DistanceBetween(o, a.aim);
   return a;

@@ -10,8 +10,8 @@
 #include "core/image/ChipUV.h"
 #include "world/rules/SkillOrder.h"
 
-// The indices of the bad-status gauges: the order of the heal rules'
-// statuses (poison, paralysis, silence, confusion, illusion, stone, fear).
+// The indices of the bad-status gauges, in the order of the statuses a heal
+// can cure (poison, paralysis, silence, confusion, illusion, stone, fear).
 namespace Status {
 using namespace HealStatus;
 inline constexpr std::size_t Count = 7;

@@ -62,7 +62,8 @@ std::int32_t PowerData::CountSpotMembers() const {
 std::int32_t PowerData::GetIncome() const {
   double sum = 0;
   for (SpotData* spot : GetSpots()) sum += spot->gain;
-  // Single precision, as the rules compute on the main thread.
+  // Single precision on purpose: the income is rounded from a float product,
+  // and a double would round some totals the other way.
   float income = static_cast<float>(static_cast<float>(Data().gain_per * 0.01f) * sum) + 0.5f;
   return static_cast<std::int32_t>(std::trunc(income));
 }

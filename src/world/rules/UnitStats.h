@@ -20,7 +20,7 @@ struct UnitStat {
 
 extern const std::array<UnitStat, 11> kUnitStats;
 
-// The percentage as the fraction the rules compute with.
+// The percentage as the single-precision fraction the growth formulas use.
 float PercentFraction(std::int32_t percent);
 // ceil(base × fraction), the product in single precision.
 std::int32_t GrowthFromFraction(std::int32_t base, float fraction);
