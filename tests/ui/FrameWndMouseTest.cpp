@@ -50,6 +50,11 @@ class FrameWndMouseTest : public UiTest {
   void MoveTo(std::int32_t x, std::int32_t y) {
     w_.rect = {x, y, x + w_.windowRect.right, y + w_.windowRect.bottom};
   }
+  // A second, closed window of 100 x 100 on the same screen and list.
+  void Small(FrameWnd& w) {
+    w.Setup(2, 4, 0, 100, 100, 100, 0, 255, false, false);
+    w.Attach(&manager_.window, &player_);
+  }
   // Screen point of a window point.
   std::int32_t X(std::int32_t wx) const { return w_.rect.left + wx; }
   std::int32_t Y(std::int32_t wy) const { return w_.rect.top + wy; }
@@ -134,21 +139,45 @@ TEST_F(FrameWndMouseTest, AHandledPressRaisesTheWindow) {
 
 TEST_F(FrameWndMouseTest, AWindowThePressOpensStandsInFrontOfIt) {
   HookWnd sheet;
-  sheet.Setup(2, 4, 0, 100, 100, 100, 0, 255, false, false);
-  sheet.Attach(&manager_.window, &player_);
+  Small(sheet);
   w_.opens = &sheet;
   w_.pressResult = 1;
   EXPECT_EQ(w_.OnMouseDown(true, X(50), Y(50)), 1);
   EXPECT_GT(sheet.z, w_.z);
   EXPECT_EQ(manager_.window.view->frontViews.back(), &sheet);
   EXPECT_EQ(player_.Windows().front(), &sheet);
+  // The routing offers a held button's press again every frame: the
+  // window stays behind what its first press opened.
+  w_.opens = nullptr;
+  for (int frame = 0; frame < 3; ++frame) EXPECT_EQ(w_.OnMouseDown(true, X(50), Y(50)), 1);
+  EXPECT_EQ(w_.presses, 4);
+  EXPECT_GT(sheet.z, w_.z);
+  EXPECT_EQ(manager_.window.view->frontViews.back(), &sheet);
+  EXPECT_EQ(player_.Windows().front(), &sheet);
+  // Let go and pressed again: the window comes back to the front.
+  player_.EndPress();
+  EXPECT_EQ(w_.OnMouseDown(true, X(50), Y(50)), 1);
+  EXPECT_GT(w_.z, sheet.z);
+  EXPECT_EQ(player_.Windows().front(), &w_);
   sheet.Close(false);
+}
+
+TEST_F(FrameWndMouseTest, AHoldThatMovesOntoAnotherWindowRaisesThatOne) {
+  HookWnd other;
+  Small(other);
+  other.Open(nullptr);
+  other.rect = {500, 50, 500 + other.windowRect.right, 50 + other.windowRect.bottom};
+  w_.pressResult = other.pressResult = 1;
+  EXPECT_EQ(w_.OnMouseDown(true, X(50), Y(50)), 1);
+  EXPECT_EQ(player_.Windows().front(), &w_);
+  EXPECT_EQ(other.OnMouseDown(true, 550, 100), 1);
+  EXPECT_EQ(player_.Windows().front(), &other);
+  other.Close(false);
 }
 
 TEST_F(FrameWndMouseTest, AnUnhandledPressLeavesTheWindowWhereItWas) {
   FrameWnd other;
-  other.Setup(2, 4, 0, 100, 100, 100, 0, 255, false, false);
-  other.Attach(&manager_.window, &player_);
+  Small(other);
   other.Open(nullptr);
   ASSERT_GT(other.z, w_.z);
   // A press on the content that no hook and no part of the frame takes.

@@ -194,20 +194,21 @@ void CharaWnd::OpenForSpot(SpotData& shown) {
     const std::int32_t y = centre.y - origin.y - height / 2;
     if (war.IsUp()) {
       // The war window takes the troops dragged out of the roster: the
-      // roster stands beside it on the icon's side, and what of it the
-      // screen cannot hold beside it goes under the war window.
+      // roster stands beside it on the icon's side, or on the other side
+      // when only that one has room. A screen too narrow for either puts
+      // it at its right edge, in front of the war window's right part: the
+      // war window's sortie button stands at its left.
       rect =
           PlaceBeside(war.rect, width, height, rightHalf ? BesideSide::Right : BesideSide::Left, y);
+      if (rect.left < war.rect.right && war.rect.left < rect.right) {
+        rect = KeepOnScreen({ScreenWidth - width, y, ScreenWidth, y + height});
+      }
     } else {
       rect = KeepOnScreen({x, y, x + width, y + height});
     }
     const WndMotion motion = InitMotion(*this, 64, false, centre, IntPoint{32, 32}, 10, 10);
     Open(&motion);
-    if (war.IsUp()) {
-      war.Redraw(0, true);
-    } else if (icon != nullptr && icon->IsShown()) {
-      icon->ShowMark(2);
-    }
+    if (!war.IsUp() && icon != nullptr && icon->IsShown()) icon->ShowMark(2);
   }
   talk::PlayEffect(*this, "open");
 }

@@ -10,8 +10,8 @@
 #include "campaign/map/Spot.h"
 #include "campaign/windows/HiringPrices.h"
 #include "campaign/windows/MercenaryWnd.h"
+#include "campaign/windows/WindowDrawing.h"
 #include "core/Sjis.h"
-#include "core/image/ChipBitmaps.h"
 #include "platform/gdi/DrawContext.h"
 #include "script/GameData.h"
 #include "ui/font/UiFonts.h"
@@ -324,13 +324,7 @@ void MercenaryWnd::DrawRow(std::int32_t index, UnitData& candidate) {
     dc.DrawEdge({icon.left, icon.top, nameLine.right, nameLine.bottom}, platform::EdgeKind::Sunken);
   }
   if (row.hireable) DrawButton(icon, dc, {});
-  if (platform::BitmapPtr chip = GetChipBitmap(candidate.GetImage(true))) {
-    const std::int32_t boxW = icon.right - icon.left, boxH = icon.bottom - icon.top;
-    const std::int32_t w = std::min(chip->Width(), boxW);
-    const std::int32_t h = std::min(chip->Height(), boxH);
-    dc.TransparentBlt(icon.left + (boxW - w) / 2, icon.top + (boxH - h) / 2, w, h, chip.get(),
-                      (chip->Width() - w) / 2, (chip->Height() - h) / 2, w, h, 0);
-  }
+  DrawChipCentred(dc, candidate.GetImage(true), icon);
 
   std::string status;
   dc.SelectFont(GetUiFont(UiFont::Normal14));

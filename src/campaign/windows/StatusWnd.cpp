@@ -7,6 +7,7 @@
 #include "campaign/windows/StatusParameters.h"
 #include "campaign/windows/TextCells.h"
 #include "core/Sjis.h"
+#include "core/image/AtlasChips.h"
 #include "core/image/ChipBitmaps.h"
 #include "core/image/FaceBitmaps.h"
 #include "core/image/FlagBitmaps.h"
@@ -122,7 +123,7 @@ void StatusWnd::DrawHeader() {
     const std::int32_t x = std::max(0, (kChipArea - chip->Width()) / 2);
     const std::int32_t y = std::max(0, (kChipArea - chip->Height()) / 2);
     dc.TransparentBlt(x, y, chip->Width(), chip->Height(), chip.get(), 0, 0, chip->Width(),
-                      chip->Height(), kWindowKeyColour);
+                      chip->Height(), AtlasColourKey(AtlasSet::Unit));
   }
   PowerData* power = unit->GetPower();
   if (power == nullptr) power = data.neutralPower.get();

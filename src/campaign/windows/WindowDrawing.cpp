@@ -20,6 +20,18 @@ void DrawChipInArea(platform::DrawContext& dc, const std::string& chip, const In
                     AtlasColourKey(AtlasSet::Unit));
 }
 
+void DrawChipCentred(platform::DrawContext& dc, const std::string& chip, const IntRect& box) {
+  const platform::BitmapPtr bitmap = GetChipBitmap(chip);
+  if (!bitmap) return;
+  const std::int32_t boxWidth = box.right - box.left, boxHeight = box.bottom - box.top;
+  const std::int32_t width = std::min(bitmap->Width(), boxWidth);
+  const std::int32_t height = std::min(bitmap->Height(), boxHeight);
+  if (width <= 0 || height <= 0) return;
+  dc.TransparentBlt(box.left + (boxWidth - width) / 2, box.top + (boxHeight - height) / 2, width,
+                    height, bitmap.get(), (bitmap->Width() - width) / 2,
+                    (bitmap->Height() - height) / 2, width, height, AtlasColourKey(AtlasSet::Unit));
+}
+
 void DrawFlagHalf(platform::DrawContext& dc, const std::string& flag, std::int32_t x,
                   std::int32_t y) {
   if (flag.empty()) return;

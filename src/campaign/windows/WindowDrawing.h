@@ -19,6 +19,10 @@ class FrameWnd;
 void DrawChipInArea(platform::DrawContext& dc, const std::string& chip, const IntRect& area,
                     std::int32_t maxHeight);
 
+// The atlas chip colour-keyed into the box, centred both ways; a larger
+// chip shows its middle, cut to the box.
+void DrawChipCentred(platform::DrawContext& dc, const std::string& chip, const IntRect& box);
+
 // The left 32 x 32 half of a flag image with its top-left at (x, y),
 // colour-keyed; nothing for an empty name or a missing image.
 void DrawFlagHalf(platform::DrawContext& dc, const std::string& flag, std::int32_t x,

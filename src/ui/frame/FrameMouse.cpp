@@ -101,13 +101,16 @@ std::int32_t FrameWnd::OnMouseDown(bool left, std::int32_t x, std::int32_t y) {
 
   // A handled press brings the window to the front before it acts, so that
   // a window the press opens or raises (a unit's sheet pressed in a roster)
-  // stands in front of it rather than behind.
+  // stands in front of it rather than behind. Only the first press of a
+  // hold raises: the repeats while the button stays down would otherwise
+  // bring the window back over what its first press opened.
+  const bool raise = player == nullptr || player->TakesPressRaise(this);
   const std::int32_t unraised = z;
-  Raise();
+  if (raise) Raise();
   if (const std::int32_t result = OnPress(left, x, y); result != MouseResult::NotHandled) {
     return result;
   }
-  RestoreZ(unraised);
+  if (raise) RestoreZ(unraised);
 
   if (left && hasCloseBox && PtInRectXY(closeBoxRect, wx, wy)) {
     closeBoxHeld = true;

@@ -16,6 +16,12 @@ void WindowList::RemoveWindow(FrameWnd* window) {
   std::erase(windows_, window);
 }
 
+bool WindowList::TakesPressRaise(const FrameWnd* window) {
+  if (window == heldPressWindow_) return false;
+  heldPressWindow_ = window;
+  return true;
+}
+
 void WindowList::MoveWindowToFront(FrameWnd* window, std::int32_t x, std::int32_t y) {
   const std::int32_t width = window->rect.right - window->rect.left;
   const std::int32_t height = window->rect.bottom - window->rect.top;

@@ -28,6 +28,16 @@ class WindowList {
   bool Contains(const FrameWnd* window) const;
   void Clear() { windows_.clear(); }
 
+  // A held button's press reaches the window under it again every frame
+  // until it is let go. TakesPressRaise is true for the first press of a
+  // hold on a window, and false while the same hold goes on on it: the
+  // window is brought to the front once, so that a window its press opened
+  // (a unit's sheet from a roster) keeps standing in front of it.
+  // EndPress ends the hold (no button is down).
+  bool TakesPressRaise(const FrameWnd* window);
+  void EndPress() { heldPressWindow_ = nullptr; }
+
  private:
   std::vector<FrameWnd*> windows_;
+  const FrameWnd* heldPressWindow_ = nullptr;
 };

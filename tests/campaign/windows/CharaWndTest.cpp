@@ -145,6 +145,32 @@ TEST_F(RosterTest, ALeftClickSelectsAUnitAndAClickOnAnotherMovesTheMark) {
             (std::vector<std::string>{"status " + leader->id, "status " + leader->members[0]}));
 }
 
+TEST_F(RosterTest, AUnitsSheetStaysInFrontOfTheRosterWhileTheButtonIsHeld) {
+  Build(kWorld);
+  Power("mine", {"home"});
+  Troop("home", {"soldier", "soldier"});
+  OnScreen();
+  CharaWnd& roster = Open(0, "home");
+  // The unit's sheet, over part of the roster, as the status window opens.
+  FrameWnd sheet;
+  sheet.Setup(2, 0, 300, 300, 300, 300, 0, 255, true, true);
+  sheet.Attach(owner_, openWindows_);
+  sheet.rect = {roster.rect.right - 100, 0, roster.rect.right + 200, 300};
+  links_.sheet = &sheet;
+  const IntPoint leader = CellPoint(roster, 0);
+  // The press is offered again every frame while the button is held.
+  for (int frame = 0; frame < 5; ++frame) {
+    EXPECT_EQ(roster.OnMouseDown(true, leader.x, leader.y - 10), MouseResult::Handled);
+    EXPECT_EQ(openWindows_->Windows().front(), &sheet) << frame;
+  }
+  // Let go, a press on the roster brings it back to the front.
+  openWindows_->EndPress();
+  roster.OnMouseDown(true, leader.x, leader.y - 10);
+  EXPECT_EQ(openWindows_->Windows().front(), &roster);
+  links_.sheet = nullptr;
+  sheet.Close(false);
+}
+
 TEST_F(RosterTest, ARightDragCarriesThePictureOfWhatItMoves) {
   Build(kWorld);
   Power("mine", {"home"});

@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "ChipFixture.h"
 #include "HiringTestSupport.h"
 #include "MapFixture.h"
 #include "campaign/map/MapContext.h"
@@ -75,6 +76,7 @@ unit lord {
 }
 unit roamer {
   name = 放浪者
+  image = roamer_chip
   class = soldier
   race = human
   talent = on
@@ -235,6 +237,38 @@ TEST_F(MercenaryWndTest, TerritoryWindowOpensLeftOfAndAboveAnIconInTheLowerRight
   unitWindow_.Open(lord_, nullptr, std::nullopt);
   EXPECT_FALSE(spotWindow_.IsOpen(true));
   EXPECT_TRUE(unitWindow_.IsOpen(true));
+}
+
+TEST_F(MercenaryWndTest, ACandidatesChipLetsTheRowShowThroughItsClearPixels) {
+  UnitData* roamer = Roam("roamer", "home");
+  // The chip's clear corner and its middle, in the 48 x 48 icon box.
+  const auto drawn = [&](MercenaryWnd& window) {
+    const IntRect icon = window.rows[static_cast<std::size_t>(RowOf(window, roamer->id))].icon;
+    const std::int32_t left = icon.left + (48 - chiptest::kChipSize) / 2;
+    const std::int32_t top = icon.top + (48 - chiptest::kChipSize) / 2;
+    const platform::BitmapPtr& content = window.ContentSurface().SelectedBitmap();
+    return std::pair{chiptest::Rgb(content, left, top),
+                     chiptest::Rgb(content, left + 16, top + 16)};
+  };
+  // A listing without an employer (nothing behind the icon) and the
+  // master's own window (a button behind a hireable row's icon).
+  struct Case {
+    MercenaryWnd* window;
+    UnitData* employer;
+    SpotData* spot;
+  };
+  for (const Case c : {Case{&spotWindow_, nullptr, home_}, Case{&unitWindow_, lord_, nullptr}}) {
+    chiptest::ScopedChip chip("roamer_chip");
+    c.window->Open(c.employer, c.spot, std::nullopt);
+    const auto [corner, middle] = drawn(*c.window);
+    EXPECT_EQ(middle, chiptest::kChipRgb);
+    // Drawn again without the chip: the corner pixel is what lay under it.
+    chip.Remove();
+    c.window->BuildList(false);
+    EXPECT_EQ(drawn(*c.window).first, corner) << (c.employer != nullptr);
+    EXPECT_NE(drawn(*c.window).second, chiptest::kChipRgb);
+    c.window->Close(false);
+  }
 }
 
 TEST_F(MercenaryWndTest, EmptyPoliticsListClosesWithANotice) {

@@ -1,6 +1,7 @@
 #include "RosterFixture.h"
 
 #include "campaign/map/MapContext.h"
+#include "core/view/GameView.h"
 #include "platform/sys/TextCodec.h"
 #include "ui/font/UiFonts.h"
 #include "world/power/PowerData.h"
@@ -38,6 +39,7 @@ FrameWnd* Links::FindWindowAt(std::int32_t x, std::int32_t y) {
 void Links::ShowUnitStatus(UnitData& unit) {
   status = &unit;
   said.push_back("status " + unit.id);
+  if (sheet != nullptr) sheet->Open(nullptr);
 }
 
 void RosterTest::SetUp() {
@@ -106,7 +108,7 @@ UnitData* RosterTest::Troop(const std::string& spot, const std::vector<std::stri
 CharaWnd& RosterTest::Open(std::int32_t index, const std::string& spot) {
   CharaWnd& roster = TheCharaWnds()[index];
   roster.Setup(data_);
-  roster.Attach(nullptr, nullptr, &data_, &turnQueries_, &links_);
+  roster.Attach(owner_, openWindows_, &data_, &turnQueries_, &links_);
   roster.OpenForSpot(*data_.GetOrCreateSpot(spot));
   roster.rect = roster.restingRect;
   roster.fadeInCounter = Unset;
@@ -117,8 +119,16 @@ CharaWnd& RosterTest::Open(std::int32_t index, const std::string& spot) {
 WarWnd& RosterTest::War() {
   WarWnd& war = TheWarWnd();
   war.Setup();
-  war.Attach(nullptr, nullptr, &data_, &turnQueries_, &links_);
+  war.Attach(owner_, openWindows_, &data_, &turnQueries_, &links_);
   return war;
+}
+
+void RosterTest::OnScreen() {
+  screen_ = std::make_unique<GameWindow>();
+  screen_->view = new GameView();
+  screenList_ = std::make_unique<WindowList>();
+  owner_ = screen_.get();
+  openWindows_ = screenList_.get();
 }
 
 IntPoint RosterTest::CellPoint(CharaWnd& roster, std::int32_t cell) {

@@ -13,7 +13,9 @@
 #include "campaign/windows/CharaWnd.h"
 #include "campaign/windows/RosterLinks.h"
 #include "campaign/windows/WarWnd.h"
+#include "core/loop/GameWindow.h"
 #include "event/services/TurnQueries.h"
+#include "ui/frame/WindowList.h"
 
 namespace rostertest {
 
@@ -27,6 +29,8 @@ class Links : public RosterLinks {
   void ResetInputState() override { said.push_back("reset"); }
   FrameWnd* FindWindowAt(std::int32_t x, std::int32_t y) override;
   std::int32_t SupportMode() const override { return supportMode; }
+  // Records the unit; opens the sheet when the test gave one, as the
+  // status window opens over a roster.
   void ShowUnitStatus(UnitData& unit) override;
   UnitData* StatusUnit() override { return status; }
   void CloseStatus() override { status = nullptr; }
@@ -35,6 +39,7 @@ class Links : public RosterLinks {
   std::vector<FrameWnd*> windows;  // front first, for FindWindowAt
   std::int32_t supportMode = 0;
   UnitData* status = nullptr;
+  FrameWnd* sheet = nullptr;
 };
 
 class Turn : public TurnQueries {
@@ -66,9 +71,19 @@ class RosterTest : public maptest::MapTest {
   // The lines said, converted to UTF-8 texts.
   const std::vector<std::string>& Said() const { return links_.said; }
 
+  // Puts the windows on a screen with a view and the player's open-window
+  // list, so that their order in front of each other counts.
+  void OnScreen();
+
   Links links_;
   Turn turnQueries_;
   PowerData* mine_ = nullptr;
+  GameWindow* owner_ = nullptr;
+  WindowList* openWindows_ = nullptr;
+
+ private:
+  std::unique_ptr<GameWindow> screen_;
+  std::unique_ptr<WindowList> screenList_;
 };
 
 }  // namespace rostertest

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "ChipFixture.h"
 #include "MapFixture.h"
 #include "campaign/windows/InfoWindowLinks.h"
 #include "campaign/windows/StatusParameters.h"
@@ -277,6 +278,21 @@ TEST_F(StatusWndTest, APreviewStaysInFrontOfTheListThatShowsIt) {
   EXPECT_EQ(player.Windows().front(), &hover);
   hover.Close(false);
   list.Close(false);
+}
+
+TEST_F(StatusWndTest, TheChipLetsTheSheetShowThroughItsClearPixels) {
+  Build("unit scout {\n  name = 斥候\n  class = soldier\n  image = scout_chip\n}\n");
+  chiptest::ScopedChip chip("scout_chip");
+  UnitData* scout = Leader("scout");
+  Show(*scout);
+  // The 32 x 32 chip centred in the 40 x 40 area at the content's corner.
+  const platform::BitmapPtr& content = window_->ContentSurface().SelectedBitmap();
+  const std::uint32_t corner = chiptest::Rgb(content, 4, 4);
+  EXPECT_EQ(chiptest::Rgb(content, 20, 20), chiptest::kChipRgb);
+  chip.Remove();
+  window_->DrawUnitPage(false);
+  EXPECT_EQ(chiptest::Rgb(window_->ContentSurface().SelectedBitmap(), 4, 4), corner);
+  EXPECT_NE(chiptest::Rgb(window_->ContentSurface().SelectedBitmap(), 20, 20), chiptest::kChipRgb);
 }
 
 TEST_F(StatusWndTest, HeroModeButtonsOnlyInTheOpeningPhase) {

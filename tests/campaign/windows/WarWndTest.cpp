@@ -81,6 +81,39 @@ class WarWndTest : public RosterTest {
   }
 };
 
+TEST_F(WarWndTest, ARosterOpenedDuringTheSetUpStandsInFrontOfTheWarWindow) {
+  Troop("home", {"soldier"});
+  Troop("camp", {"soldier"});
+  OnScreen();
+  for (const auto [width, height] : {std::pair{960, 720}, std::pair{800, 600}}) {
+    ScreenWidth = width;
+    ScreenHeight = height;
+    WarWnd& war = War();
+    ASSERT_TRUE(war.CheckPowerWar(Record("target")));
+    war.Open();
+    war.rect = war.restingRect;
+    war.fadeInCounter = Unset;
+    // Opened by a click on the map: both rosters come up in front, the
+    // newer first; nothing of them lies under the war window.
+    CharaWnd& home = Open(0, "home");
+    CharaWnd& camp = Open(1, "camp");
+    ASSERT_GE(openWindows_->Windows().size(), 3u);
+    EXPECT_EQ(openWindows_->Windows()[0], &camp) << width;
+    EXPECT_EQ(openWindows_->Windows()[1], &home) << width;
+    // Neither hides the war window's sortie button.
+    const IntRect& button = war.sortieButtonRect;
+    const IntRect shown{war.rect.left + button.left, war.rect.top + button.top,
+                        war.rect.left + button.right, war.rect.top + button.bottom};
+    for (CharaWnd* roster : {&home, &camp}) {
+      const IntRect& r = roster->rect;
+      EXPECT_TRUE(r.right <= shown.left || shown.right <= r.left || r.bottom <= shown.top ||
+                  shown.bottom <= r.top)
+          << width;
+    }
+    war.Close(false);
+  }
+}
+
 TEST_F(WarWndTest, TheAttackChecksInTheirOrder) {
   WarWnd& war = War();
   Troop("home", {"soldier"});

@@ -146,6 +146,9 @@ bool Player::HandlePressResult(FrameWnd* window, std::int32_t code) {
 }
 
 bool Player::RouteMouse() {
+  const bool left = mouse->leftHeld != 0 || mouse->leftPressed != 0;
+  const bool right = mouse->rightHeld != 0 || mouse->rightPressed != 0;
+  if (!left && !right) EndPress();
   if (dragStartX != Unset || orderDragging) return false;
   const bool locked = root.task.IsLocked();
   bool modalOnly = locked;
@@ -163,8 +166,6 @@ bool Player::RouteMouse() {
   // The routing may close windows: walk a copy.
   const std::vector<FrameWnd*> windows = Windows();
 
-  const bool left = mouse->leftHeld != 0 || mouse->leftPressed != 0;
-  const bool right = mouse->rightHeld != 0 || mouse->rightPressed != 0;
   if (left || right) {
     if (capturedWindow != nullptr) {
       capturedWindow->OnMouseDown(left, x, y);

@@ -90,6 +90,18 @@ class ProbeWnd : public FrameWnd {
   bool hovered_ = false;
 };
 
+// A window whose press opens another one, as a roster's unit opens its
+// sheet.
+class OpenerWnd : public ProbeWnd {
+ public:
+  using ProbeWnd::ProbeWnd;
+  std::int32_t OnPress(bool left, std::int32_t x, std::int32_t y) override {
+    if (opens != nullptr && !opens->open) opens->Open(nullptr);
+    return ProbeWnd::OnPress(left, x, y);
+  }
+  FrameWnd* opens = nullptr;
+};
+
 class PlayerRoutingTest : public PlayerTest {
  protected:
   void SetUp() override {
@@ -251,6 +263,29 @@ TEST_F(PlayerRoutingTest, CapturedWindowKeepsTheMouseWhileHeld) {
   EXPECT_EQ(panel.rect.left, 100 + 450);
   EXPECT_EQ(panel.rect.top, 100 + 280);
   EXPECT_EQ(P().Windows().front(), &panel);
+}
+
+TEST_F(PlayerRoutingTest, AWindowOpenedByAHeldPressStaysInFrontOfItsOpener) {
+  OpenerWnd roster("roster", log, MouseResult::Handled);
+  ProbeWnd sheet("sheet", log, MouseResult::Handled);
+  Show(roster, {250, 100, 650, 500}, 0x203060);
+  Show(sheet, {450, 50, 750, 400}, 0x604020);
+  sheet.Close(false);
+  roster.opens = &sheet;
+  // Held for six frames on the roster, where the sheet does not reach.
+  Replay(
+      "1 mousemove 300 300\n"
+      "2 mousedown left\n"
+      "8 mouseup left\n",
+      8, {{7, "routing_held_press_sheet_in_front"}});
+  EXPECT_EQ(Frame(7), (Log{"roster down 300,300"}));
+  EXPECT_EQ(roster.presses, 6);
+  EXPECT_TRUE(sheet.open);
+  EXPECT_EQ(P().Windows().front(), &sheet);
+  // A new press brings the roster back to the front.
+  Replay("1 mousedown left\n2 mouseup left\n", 2, {{1, "routing_new_press_roster_in_front"}});
+  EXPECT_EQ(roster.presses, 7);
+  EXPECT_EQ(P().Windows().front(), &roster);
 }
 
 TEST_F(PlayerRoutingTest, PendingDialogTakesPressesOnlyForDialogAndMessage) {
