@@ -5,6 +5,7 @@
 #include "campaign/select/PowerSelectWnd.h"
 #include "campaign/select/SelectionRules.h"
 #include "campaign/select/WindowBits.h"
+#include "campaign/windows/WindowDrawing.h"
 #include "core/Sjis.h"
 #include "core/image/ChipBitmaps.h"
 #include "core/loop/Options.h"
@@ -172,13 +173,7 @@ void PersonSelectWnd::Build() {
     rowSelectable.push_back(selectable);
     const IntRect face = PersonFaceRect(row);
     if (selectable) DrawButton(face, dc, {});
-    if (platform::BitmapPtr chip = GetChipBitmap(unit->GetImage(false))) {
-      const std::int32_t w = std::min(chip->Width(), face.right - face.left);
-      const std::int32_t h = std::min(chip->Height(), face.bottom - face.top);
-      dc.TransparentBlt(face.left + (face.right - face.left - w) / 2,
-                        face.top + (face.bottom - face.top - h) / 2, w, h, chip.get(),
-                        (chip->Width() - w) / 2, (chip->Height() - h) / 2, w, h, 0);
-    }
+    DrawChipCentred(dc, unit->GetImage(false), face);
     dc.DrawEdge(ToRect(face), selectable ? platform::EdgeKind::Raised : platform::EdgeKind::Etched);
     const std::string race = data_->GetProperty(unit->race, "name", "race").text;
     DrawLine(dc, unit->GetName() + "  (" + race + raceSuffix + ")", PersonNameRect(row),

@@ -9,6 +9,7 @@
 #include "WorldTestSupport.h"
 #include "campaign/select/PersonSelectWnd.h"
 #include "campaign/select/PowerSelectWnd.h"
+#include "campaign/windows/ChipFixture.h"
 #include "core/Sjis.h"
 #include "core/loop/Options.h"
 #include "world/power/PowerData.h"
@@ -53,6 +54,7 @@ unit boss {
 }
 unit hand {
   talent = on
+  image = hand_chip
 }
 unit shy {
   talent = on
@@ -141,6 +143,35 @@ TEST_F(ChoiceWindowsTest, TheRoamingListOffersTalentsThatCanBeChosen) {
   EXPECT_EQ(persons.selectedPerson, persons.rowUnits[0]);
   ASSERT_EQ(hooks.asked.size(), 1u);
   EXPECT_EQ(hooks.asked[0].second, "person_select");
+}
+
+TEST_F(ChoiceWindowsTest, ARoamersChipLetsTheRowShowThroughItsClearPixels) {
+  SpotData* spot = data_.GetOrCreateSpot("camp");
+  ASSERT_NE(spot, nullptr);
+  UnitData* hand = data_.CreateUnit("hand", nullptr, false);
+  ASSERT_NE(hand, nullptr);
+  data_.MakeRoamer(*hand, *spot);
+  // The chip's clear corner and its middle, centred in the 48 x 48 face box
+  // (a button behind it, since the roamer can be chosen).
+  const auto drawn = [&] {
+    const IntRect face = PersonFaceRect(0);
+    const std::int32_t left = face.left + (48 - chiptest::kChipSize) / 2;
+    const std::int32_t top = face.top + (48 - chiptest::kChipSize) / 2;
+    const platform::BitmapPtr& content = persons.ContentSurface().SelectedBitmap();
+    return std::pair{chiptest::Rgb(content, left, top),
+                     chiptest::Rgb(content, left + 16, top + 16)};
+  };
+  chiptest::ScopedChip chip("hand_chip");
+  persons.OpenFor(nullptr);
+  ASSERT_EQ(persons.rowUnits.size(), 1u);
+  const auto [corner, middle] = drawn();
+  EXPECT_EQ(middle, chiptest::kChipRgb);
+  // Drawn again without the chip: the corner pixel is what lay under it.
+  persons.Close(false);
+  chip.Remove();
+  persons.OpenFor(nullptr);
+  EXPECT_EQ(drawn().first, corner);
+  EXPECT_NE(drawn().second, chiptest::kChipRgb);
 }
 
 TEST_F(ChoiceWindowsTest, TheRoamingListsCloseBoxClosesIt) {

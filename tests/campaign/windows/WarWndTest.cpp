@@ -85,7 +85,7 @@ TEST_F(WarWndTest, ARosterOpenedDuringTheSetUpStandsInFrontOfTheWarWindow) {
   Troop("home", {"soldier"});
   Troop("camp", {"soldier"});
   OnScreen();
-  for (const auto [width, height] : {std::pair{960, 720}, std::pair{800, 600}}) {
+  for (const auto& [width, height] : {std::pair{960, 720}, std::pair{800, 600}}) {
     ScreenWidth = width;
     ScreenHeight = height;
     WarWnd& war = War();
