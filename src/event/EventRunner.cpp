@@ -108,6 +108,8 @@ void EventRunner::RunEventScript(bool ignoreLocks, bool force) {
     if (!ignoreLocks && root != nullptr && root->task.IsLocked()) return;
   }
   statementBudget.Start();
+  // The last command of this run that started an event.
+  std::shared_ptr<ScriptElement> started;
   while (!stack.Empty()) {
     ReleaseErasedVariables();
     const std::size_t top = stack.Top();
@@ -142,7 +144,15 @@ void EventRunner::RunEventScript(bool ignoreLocks, bool force) {
     statementBudget.Spend(*statement);
     // Commands first: they are most of what runs.
     if (auto* command = dynamic_cast<const ScriptFunc*>(statement.get())) {
-      if (ExecScriptCommand(*this, *command)) return;
+      const std::size_t depth = stack.Size();
+      const bool stops = ExecScriptCommand(*this, *command);
+      if (stack.Size() > depth) started = statement;
+      if (stops) {
+        // The run ends here: a stack that only grows from run to run never
+        // empties.
+        EventStack::CheckDepth(stack.Size(), started ? *started : *statement);
+        return;
+      }
       continue;
     }
     if (auto* battle = dynamic_cast<const ScriptBattle*>(statement.get())) {

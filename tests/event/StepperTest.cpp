@@ -329,6 +329,68 @@ TEST_F(StepperTest, ALoopOrRecursionThatNeverYieldsEndsWithAnErrorAtItsStatement
   }
 }
 
+struct SelfStartCase {
+  const char* what;
+  const char* script;            // starts with the event "a"
+  std::set<std::int32_t> lines;  // the statements that start an event
+};
+
+TEST_F(StepperTest, EventsThatStartThemselvesForEverEndWithAnErrorAtTheStart) {
+  // Each start ends the frame's run, so no run exceeds the statement
+  // budget; the stack grows a frame (or two) a run instead.
+  const SelfStartCase cases[] = {
+      {"an event that starts itself last", "event a {\n  add(n, 1)\n  event(a)\n}", {3}},
+      {"two events that start each other",
+       "event a {\n  add(n, 1)\n  event(b)\n}\nevent b {\n  call(a)\n}",
+       {3, 6}},
+      {"a start inside a branch",
+       "event a {\n  add(n, 1)\n  if (n > 0) {\n    event(a)\n  }\n}",
+       {4}},
+      {"a routine after a wait", "event a {\n  wait(1)\n  routine(a)\n}", {3}},
+  };
+  for (const SelfStartCase& c : cases) {
+    runner.ResetEventStack();
+    data.Database().Clear();
+    Load(c.script);
+    runner.StartEvent("a", nullptr, nullptr, false);
+    std::string message;
+    std::int32_t runs = 0;
+    try {
+      while (!runner.stack.Empty() &&
+             runs < 10 * static_cast<std::int32_t>(EventStack::kMostFrames)) {
+        ++runs;
+        runner.RunEventScript(false, false);
+      }
+    } catch (const GameException& e) {
+      message = e.what();
+    }
+    bool matched = false;
+    for (std::int32_t line : c.lines) {
+      matched = matched || message == ScriptErrorText::RunawayEvents("test.dat", line,
+                                                                     EventStack::kMostFrames);
+    }
+    EXPECT_TRUE(matched) << c.what << " after " << runs
+                         << " runs: " << platform::Cp932ToUtf8(message);
+    // It stopped as soon as the stack passed its depth.
+    EXPECT_EQ(runner.stack.Size(), EventStack::kMostFrames + 1) << c.what;
+  }
+}
+
+TEST_F(StepperTest, AMenuThatStartsItselfAgainAfterEachChoiceRunsToItsEnd) {
+  // Three hundred choices, each leaving the finished menu and its branch
+  // below the next: deep, but it ends.
+  Load(R"(
+event menu {
+  add(n, 1)
+  next()
+  if (n < 300) {
+    event(menu)
+  }
+})");
+  RunEvent("menu", 2000);
+  EXPECT_EQ(Var("n"), 300);
+}
+
 TEST_F(StepperTest, TheBudgetIsPerRunSoALoopThatWaitsGoesOnAndOn) {
   // More statements in all than one run may take, spread over runs.
   Load(R"(

@@ -109,6 +109,8 @@ void GameEvent::CheckBattleEvents() {
 
 bool GameEvent::RunBattleEvents() {
   statementBudget.Start();
+  // The last command of this run that started an event.
+  std::shared_ptr<ScriptElement> started;
   while (!battleEvents.empty()) {
     ReleaseErasedVariables();
     BattleEventFrame& top = battleEvents.back();
@@ -124,7 +126,16 @@ bool GameEvent::RunBattleEvents() {
       const bool taken = branch->condition && Evaluator().Value(*branch->condition) != 0;
       battleEvents.push_back({taken ? branch->then : branch->else_, 0});
     } else if (const auto* command = dynamic_cast<const ScriptFunc*>(statement.get())) {
-      if (ExecScriptCommand(*this, *command)) {
+      const std::size_t depth = battleEvents.size() + stack.Size();
+      const bool stops = ExecScriptCommand(*this, *command);
+      if (battleEvents.size() + stack.Size() > depth) started = statement;
+      if (stops) {
+        // A battle event that starts itself again (a routine) grows its
+        // stack as the event stack does; the events it starts with
+        // "event" wait on the event stack for the battle's end.
+        const ScriptElement& at = started ? *started : *statement;
+        EventStack::CheckDepth(battleEvents.size(), at);
+        EventStack::CheckDepth(stack.Size(), at);
         if (root != nullptr) root->task.TakeLock("btlevent");
         return true;
       }
