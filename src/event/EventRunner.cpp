@@ -6,6 +6,7 @@
 #include "core/loop/GameMngBase.h"
 #include "core/loop/Options.h"
 #include "core/view/Chara.h"
+#include "event/EventDepth.h"
 #include "event/commands/CommandFrame.h"
 #include "event/expr/ExpresHelpers.h"
 #include "event/services/BattleQueries.h"
@@ -108,8 +109,6 @@ void EventRunner::RunEventScript(bool ignoreLocks, bool force) {
     if (!ignoreLocks && root != nullptr && root->task.IsLocked()) return;
   }
   statementBudget.Start();
-  // The last command of this run that started an event.
-  std::shared_ptr<ScriptElement> started;
   while (!stack.Empty()) {
     ReleaseErasedVariables();
     const std::size_t top = stack.Top();
@@ -144,13 +143,11 @@ void EventRunner::RunEventScript(bool ignoreLocks, bool force) {
     statementBudget.Spend(*statement);
     // Commands first: they are most of what runs.
     if (auto* command = dynamic_cast<const ScriptFunc*>(statement.get())) {
-      const std::size_t depth = stack.Size();
-      const bool stops = ExecScriptCommand(*this, *command);
-      if (stack.Size() > depth) started = statement;
-      if (stops) {
+      if (ExecScriptCommand(*this, *command)) {
         // The run ends here: a stack that only grows from run to run never
         // empties.
-        EventStack::CheckDepth(stack.Size(), started ? *started : *statement);
+        EventDepth::Check(
+            stack.Size(), [this](std::size_t frame) { return stack.Frame(frame); }, *statement);
         return;
       }
       continue;

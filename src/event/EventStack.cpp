@@ -1,8 +1,5 @@
 #include "event/EventStack.h"
 
-#include "event/GameException.h"
-#include "event/ScriptErrors.h"
-
 void EventStack::Push(ScriptList statements, std::int32_t mode, std::int32_t kind) {
   eventStatements.push_back(std::move(statements));
   eventPc.push_back(0);
@@ -29,9 +26,4 @@ void EventStack::Clear() {
   eventPc.clear();
   eventMode.clear();
   eventKind.clear();
-}
-
-void EventStack::TooDeep(const ScriptElement& statement) {
-  const ScriptErrorText::StatementPlace place = ScriptErrorText::PlaceOf(statement);
-  throw GameException(ScriptErrorText::RunawayEvents(place.file, place.line, kMostFrames));
 }

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "script/tree/ScriptElement.h"
@@ -20,22 +21,6 @@ inline constexpr std::int32_t Loop = 2;    // the body of a while
 
 class EventStack {
  public:
-  // The frames the stacks may hold when a statement ends a run of the
-  // stepper. Started events stay on the stack below what they started (an
-  // event whose last statement starts another keeps its finished frame
-  // until that one ends), so an event that starts itself again, alone or
-  // through others, leaves one more frame at every run and never ends: the
-  // game waits for it while the stack grows a frame a frame. Scenarios nest
-  // events started from events, with their if and while frames, a few dozen
-  // deep; chains of events that hand over to the next, and menus that start
-  // themselves again after each choice, add a frame a link or a choice.
-  static constexpr std::size_t kMostFrames = 1000;
-  // A GameException naming the statement's file and line when a stack of
-  // that many frames is past kMostFrames.
-  static void CheckDepth(std::size_t frames, const ScriptElement& statement) {
-    if (frames > kMostFrames) TooDeep(statement);
-  }
-
   std::vector<ScriptList> eventStatements;
   std::vector<std::int32_t> eventPc;    // the next statement; the list's size when finished
   std::vector<std::int32_t> eventMode;  // 1 world, 2 battle
@@ -44,6 +29,10 @@ class EventStack {
   bool Empty() const { return eventPc.empty(); }
   std::size_t Size() const { return eventPc.size(); }
   std::size_t Top() const { return eventPc.size() - 1; }
+  // A frame's statement list and pc.
+  std::pair<const ScriptList&, std::int32_t> Frame(std::size_t frame) const {
+    return {eventStatements[frame], eventPc[frame]};
+  }
   bool Finished(std::size_t frame) const {
     return static_cast<std::size_t>(eventPc[frame]) >= eventStatements[frame].size();
   }
@@ -54,7 +43,4 @@ class EventStack {
   // Frees the top frame's statement copy and pops all four stacks.
   void Pop();
   void Clear();
-
- private:
-  [[noreturn]] static void TooDeep(const ScriptElement& statement);
 };

@@ -29,10 +29,9 @@ const std::string& ContinueMisuse();
 // does (the whole message, with the file and the line of the statement it
 // stopped at; a statement the engine made itself has no file).
 std::string RunawayScript(const char* file, std::int32_t line, std::int64_t statements);
-// Events went on starting events until the event stack held more frames
+// Events went on starting events until a stack of events held more frames
 // than any scenario nests (the whole message, with the file and the line of
-// the statement that ended the frame's run, mostly the one that started the
-// last event).
+// the command that started the last event).
 std::string RunawayEvents(const char* file, std::int32_t line, std::size_t frames);
 
 // Where a statement was read; no file for one the engine made itself.

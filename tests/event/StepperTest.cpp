@@ -8,6 +8,7 @@
 #include "EventFixture.h"
 #include "core/loop/GameMngBase.h"
 #include "core/view/Chara.h"
+#include "event/EventDepth.h"
 #include "event/GameException.h"
 #include "event/ScriptErrors.h"
 #include "event/StatementBudget.h"
@@ -357,7 +358,7 @@ TEST_F(StepperTest, EventsThatStartThemselvesForEverEndWithAnErrorAtTheStart) {
     std::int32_t runs = 0;
     try {
       while (!runner.stack.Empty() &&
-             runs < 10 * static_cast<std::int32_t>(EventStack::kMostFrames)) {
+             runs < 10 * static_cast<std::int32_t>(EventDepth::kMostFrames)) {
         ++runs;
         runner.RunEventScript(false, false);
       }
@@ -367,12 +368,12 @@ TEST_F(StepperTest, EventsThatStartThemselvesForEverEndWithAnErrorAtTheStart) {
     bool matched = false;
     for (std::int32_t line : c.lines) {
       matched = matched || message == ScriptErrorText::RunawayEvents("test.dat", line,
-                                                                     EventStack::kMostFrames);
+                                                                     EventDepth::kMostFrames);
     }
     EXPECT_TRUE(matched) << c.what << " after " << runs
                          << " runs: " << platform::Cp932ToUtf8(message);
     // It stopped as soon as the stack passed its depth.
-    EXPECT_EQ(runner.stack.Size(), EventStack::kMostFrames + 1) << c.what;
+    EXPECT_EQ(runner.stack.Size(), EventDepth::kMostFrames + 1) << c.what;
   }
 }
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "core/loop/GameMngBase.h"
+#include "event/EventDepth.h"
 #include "event/commands/CommandFrame.h"
 #include "event/services/ScreenServices.h"
 #include "flow/GameEvent.h"
@@ -109,8 +110,6 @@ void GameEvent::CheckBattleEvents() {
 
 bool GameEvent::RunBattleEvents() {
   statementBudget.Start();
-  // The last command of this run that started an event.
-  std::shared_ptr<ScriptElement> started;
   while (!battleEvents.empty()) {
     ReleaseErasedVariables();
     BattleEventFrame& top = battleEvents.back();
@@ -126,16 +125,19 @@ bool GameEvent::RunBattleEvents() {
       const bool taken = branch->condition && Evaluator().Value(*branch->condition) != 0;
       battleEvents.push_back({taken ? branch->then : branch->else_, 0});
     } else if (const auto* command = dynamic_cast<const ScriptFunc*>(statement.get())) {
-      const std::size_t depth = battleEvents.size() + stack.Size();
-      const bool stops = ExecScriptCommand(*this, *command);
-      if (battleEvents.size() + stack.Size() > depth) started = statement;
-      if (stops) {
+      if (ExecScriptCommand(*this, *command)) {
         // A battle event that starts itself again (a routine) grows its
-        // stack as the event stack does; the events it starts with
-        // "event" wait on the event stack for the battle's end.
-        const ScriptElement& at = started ? *started : *statement;
-        EventStack::CheckDepth(battleEvents.size(), at);
-        EventStack::CheckDepth(stack.Size(), at);
+        // stack as the event stack does; the events it starts with "event"
+        // wait on the event stack for the battle's end.
+        EventDepth::Check(
+            battleEvents.size(),
+            [this](std::size_t frame) {
+              const BattleEventFrame& at = battleEvents[frame];
+              return std::pair<const ScriptList&, std::int32_t>(at.statements, at.pc);
+            },
+            *statement);
+        EventDepth::Check(
+            stack.Size(), [this](std::size_t frame) { return stack.Frame(frame); }, *statement);
         if (root != nullptr) root->task.TakeLock("btlevent");
         return true;
       }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "WarFixture.h"
+#include "event/EventDepth.h"
 #include "event/GameException.h"
 #include "event/ScriptErrors.h"
 #include "event/StatementBudget.h"
@@ -142,16 +143,16 @@ event queued {
     Conditions(c.conditions);
     std::string message;
     try {
-      for (std::int32_t frame = 0; frame < 20 * static_cast<std::int32_t>(EventStack::kMostFrames);
+      for (std::int32_t frame = 0; frame < 20 * static_cast<std::int32_t>(EventDepth::kMostFrames);
            ++frame)
         flow.UpdateBattle(false);
     } catch (const GameException& e) {
       message = e.what();
     }
-    EXPECT_EQ(message, ScriptErrorText::RunawayEvents("test.dat", c.line, EventStack::kMostFrames))
+    EXPECT_EQ(message, ScriptErrorText::RunawayEvents("test.dat", c.line, EventDepth::kMostFrames))
         << platform::Cp932ToUtf8(message);
     EXPECT_EQ(c.battleStack ? flow.battleEvents.size() : flow.stack.Size(),
-              EventStack::kMostFrames + 1);
+              EventDepth::kMostFrames + 1);
   }
 }
 
