@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "event/EventStack.h"
 #include "script/tree/ScriptElement.h"
 
 class EventDepth {
@@ -32,6 +33,16 @@ class EventDepth {
   template <typename FrameAt>
   static void Check(std::size_t frames, FrameAt frameAt, const ScriptElement& stopped) {
     if (frames > kMostFrames) TooDeep(LastStart(frames, frameAt), stopped);
+  }
+  // The same for the event stack.
+  static void Check(const EventStack& stack, const ScriptElement& stopped) {
+    Check(
+        stack.Size(),
+        [&stack](std::size_t frame) {
+          return std::pair<const ScriptList&, std::int32_t>(stack.eventStatements[frame],
+                                                            stack.eventPc[frame]);
+        },
+        stopped);
   }
 
  private:

@@ -146,8 +146,7 @@ void EventRunner::RunEventScript(bool ignoreLocks, bool force) {
       if (ExecScriptCommand(*this, *command)) {
         // The run ends here: a stack that only grows from run to run never
         // empties.
-        EventDepth::Check(
-            stack.Size(), [this](std::size_t frame) { return stack.Frame(frame); }, *statement);
+        EventDepth::Check(stack, *statement);
         return;
       }
       continue;

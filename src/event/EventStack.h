@@ -8,7 +8,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <utility>
 #include <vector>
 
 #include "script/tree/ScriptElement.h"
@@ -29,10 +28,6 @@ class EventStack {
   bool Empty() const { return eventPc.empty(); }
   std::size_t Size() const { return eventPc.size(); }
   std::size_t Top() const { return eventPc.size() - 1; }
-  // A frame's statement list and pc.
-  std::pair<const ScriptList&, std::int32_t> Frame(std::size_t frame) const {
-    return {eventStatements[frame], eventPc[frame]};
-  }
   bool Finished(std::size_t frame) const {
     return static_cast<std::size_t>(eventPc[frame]) >= eventStatements[frame].size();
   }

@@ -42,12 +42,21 @@ bool BlueRing(std::uint32_t r, std::uint32_t g, std::uint32_t b) {
 bool RedRing(std::uint32_t r, std::uint32_t g, std::uint32_t b) {
   return r > 140 && g < 100 && b < 90;
 }
+// The rings of the units the player commands.
+bool GreenRing(std::uint32_t r, std::uint32_t g, std::uint32_t b) {
+  return g > 180 && r < 100 && b < 100;
+}
+
+// The default scenario and the engine's files, as they are.
+void CopyScenario(const fs::path& root) {
+  for (const char* folder : {"a_default", "a_system"}) {
+    testsupport::CopyTree(testsupport::SourceDir() / folder, root / folder);
+  }
+}
 
 TEST(BridgeBattleRunTest, AnEventsBattleIsFoughtAndReturnsToItsEvent) {
   testsupport::TempDir root, out;
-  for (const char* folder : {"a_default", "a_system"}) {
-    testsupport::CopyTree(testsupport::SourceDir() / folder, root.Path() / folder);
-  }
+  CopyScenario(root.Path());
   ASSERT_NO_FATAL_FAILURE(sceneplay::RunFrames(
       root.Path(), out.Path(),
       testsupport::SourceDir() / "tests" / "driver" / "inputs" / "bridge_battle.txt", 7000,
@@ -95,18 +104,12 @@ void Replace(const fs::path& file, const std::string& from, const std::string& t
   std::ofstream(file, std::ios::binary) << text;
 }
 
-bool Green(std::uint32_t r, std::uint32_t g, std::uint32_t b) {
-  return g > 180 && r < 100 && b < 100;
-}
-
 // ミーナ leads her troop with "handle" on, and the battle adds it a hundred
 // frames in, while the corps bar is open (no talk before it). The player
 // picks it on the corps bar and sends it north-west, away from the bandits.
 TEST(BridgeBattleRunTest, ATroopAddedWithHandleOnIsThePlayers) {
   testsupport::TempDir root, out;
-  for (const char* folder : {"a_default", "a_system"}) {
-    testsupport::CopyTree(testsupport::SourceDir() / folder, root.Path() / folder);
-  }
+  CopyScenario(root.Path());
   const fs::path scripts = root.Path() / "a_default" / "script" / "main";
   ASSERT_NO_FATAL_FAILURE(
       Replace(scripts / "unit.dat", "unit mina {", "unit mina {\n\thandle = on"));
@@ -140,8 +143,8 @@ TEST(BridgeBattleRunTest, ATroopAddedWithHandleOnIsThePlayers) {
   // Her units (the player's green rings) gather around the point she was
   // sent to; before the order nobody stood there.
   const Box sentTo{120, 180, 300, 310};
-  EXPECT_EQ(sceneplay::CountPixels(Shot(out.Path(), 1466), sentTo, Green).first, 0);
-  EXPECT_GT(sceneplay::CountPixels(Shot(out.Path(), 1590), sentTo, Green).first, 200);
+  EXPECT_EQ(sceneplay::CountPixels(Shot(out.Path(), 1466), sentTo, GreenRing).first, 0);
+  EXPECT_GT(sceneplay::CountPixels(Shot(out.Path(), 1590), sentTo, GreenRing).first, 200);
 }
 
 }  // namespace

@@ -26,6 +26,14 @@ class StepperTest : public EventTest {
          "_event { addv(trace, " + slot + ") }\n" + more);
     data.SetScenarioName("sc");
   }
+  // An empty stack and database, the script loaded and its event "spin"
+  // started.
+  void StartAfresh(const char* script) {
+    runner.ResetEventStack();
+    data.Database().Clear();
+    Load(script);
+    runner.StartEvent("spin", nullptr, nullptr, false);
+  }
 };
 
 TEST_F(StepperTest, IfAndRifTakeTheBranchOfTheirCondition) {
@@ -294,7 +302,7 @@ event e {
 
 struct RunawayCase {
   const char* what;
-  const char* script;            // the event "spin"
+  const char* script;            // the event "spin" (and the events it starts)
   std::set<std::int32_t> lines;  // where it may be stopped
 };
 
@@ -307,10 +315,7 @@ TEST_F(StepperTest, ALoopOrRecursionThatNeverYieldsEndsWithAnErrorAtItsStatement
       {"a routine calling itself", "event spin {\n  add(n, 1)\n  routine(spin)\n}", {2, 3}},
   };
   for (const RunawayCase& c : cases) {
-    runner.ResetEventStack();
-    data.Database().Clear();
-    Load(c.script);
-    runner.StartEvent("spin", nullptr, nullptr, false);
+    StartAfresh(c.script);
     std::string message;
     try {
       runner.RunEventScript(false, false);
@@ -330,30 +335,22 @@ TEST_F(StepperTest, ALoopOrRecursionThatNeverYieldsEndsWithAnErrorAtItsStatement
   }
 }
 
-struct SelfStartCase {
-  const char* what;
-  const char* script;            // starts with the event "a"
-  std::set<std::int32_t> lines;  // the statements that start an event
-};
-
 TEST_F(StepperTest, EventsThatStartThemselvesForEverEndWithAnErrorAtTheStart) {
   // Each start ends the frame's run, so no run exceeds the statement
   // budget; the stack grows a frame (or two) a run instead.
-  const SelfStartCase cases[] = {
-      {"an event that starts itself last", "event a {\n  add(n, 1)\n  event(a)\n}", {3}},
+  // The lines are those of the statements that start an event.
+  const RunawayCase cases[] = {
+      {"an event that starts itself last", "event spin {\n  add(n, 1)\n  event(spin)\n}", {3}},
       {"two events that start each other",
-       "event a {\n  add(n, 1)\n  event(b)\n}\nevent b {\n  call(a)\n}",
+       "event spin {\n  add(n, 1)\n  event(spun)\n}\nevent spun {\n  call(spin)\n}",
        {3, 6}},
       {"a start inside a branch",
-       "event a {\n  add(n, 1)\n  if (n > 0) {\n    event(a)\n  }\n}",
+       "event spin {\n  add(n, 1)\n  if (n > 0) {\n    event(spin)\n  }\n}",
        {4}},
-      {"a routine after a wait", "event a {\n  wait(1)\n  routine(a)\n}", {3}},
+      {"a routine after a wait", "event spin {\n  wait(1)\n  routine(spin)\n}", {3}},
   };
-  for (const SelfStartCase& c : cases) {
-    runner.ResetEventStack();
-    data.Database().Clear();
-    Load(c.script);
-    runner.StartEvent("a", nullptr, nullptr, false);
+  for (const RunawayCase& c : cases) {
+    StartAfresh(c.script);
     std::string message;
     std::int32_t runs = 0;
     try {

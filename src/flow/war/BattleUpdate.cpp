@@ -136,8 +136,7 @@ bool GameEvent::RunBattleEvents() {
               return std::pair<const ScriptList&, std::int32_t>(at.statements, at.pc);
             },
             *statement);
-        EventDepth::Check(
-            stack.Size(), [this](std::size_t frame) { return stack.Frame(frame); }, *statement);
+        EventDepth::Check(stack, *statement);
         if (root != nullptr) root->task.TakeLock("btlevent");
         return true;
       }
