@@ -6,6 +6,7 @@
 #include "core/loop/GameMngBase.h"
 #include "core/loop/Options.h"
 #include "core/view/Chara.h"
+#include "event/EventDepth.h"
 #include "event/commands/CommandFrame.h"
 #include "event/expr/ExpresHelpers.h"
 #include "event/services/BattleQueries.h"
@@ -142,7 +143,12 @@ void EventRunner::RunEventScript(bool ignoreLocks, bool force) {
     statementBudget.Spend(*statement);
     // Commands first: they are most of what runs.
     if (auto* command = dynamic_cast<const ScriptFunc*>(statement.get())) {
-      if (ExecScriptCommand(*this, *command)) return;
+      if (ExecScriptCommand(*this, *command)) {
+        // The run ends here: a stack that only grows from run to run never
+        // empties.
+        EventDepth::Check(stack, *statement);
+        return;
+      }
       continue;
     }
     if (auto* battle = dynamic_cast<const ScriptBattle*>(statement.get())) {

@@ -3,8 +3,11 @@
 // The fixed texts of script errors (code page 932). A message is the name of
 // the failing command or condition function followed by one of them.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+
+class ScriptElement;
 
 namespace ScriptErrorText {
 // No command table or condition table holds the name (debug mode only).
@@ -26,4 +29,15 @@ const std::string& ContinueMisuse();
 // does (the whole message, with the file and the line of the statement it
 // stopped at; a statement the engine made itself has no file).
 std::string RunawayScript(const char* file, std::int32_t line, std::int64_t statements);
+// Events went on starting events until a stack of events held more frames
+// than any scenario nests (the whole message, with the file and the line of
+// the command that started the last event).
+std::string RunawayEvents(const char* file, std::int32_t line, std::size_t frames);
+
+// Where a statement was read; no file for one the engine made itself.
+struct StatementPlace {
+  const char* file = nullptr;
+  std::int32_t line = 0;
+};
+StatementPlace PlaceOf(const ScriptElement& statement);
 }  // namespace ScriptErrorText

@@ -4,11 +4,13 @@
 // is fought on the bridge map with both sides on it; when its time is up
 // its script ends it, the event goes on after the battle and the game
 // returns to the strategy map. A troop the battle's event adds joins the
-// player's life list.
+// player's life list; one whose leader has "handle" on is the player's.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "ScenePlay.h"
@@ -40,12 +42,21 @@ bool BlueRing(std::uint32_t r, std::uint32_t g, std::uint32_t b) {
 bool RedRing(std::uint32_t r, std::uint32_t g, std::uint32_t b) {
   return r > 140 && g < 100 && b < 90;
 }
+// The rings of the units the player commands.
+bool GreenRing(std::uint32_t r, std::uint32_t g, std::uint32_t b) {
+  return g > 180 && r < 100 && b < 100;
+}
+
+// The default scenario and the engine's files, as they are.
+void CopyScenario(const fs::path& root) {
+  for (const char* folder : {"a_default", "a_system"}) {
+    testsupport::CopyTree(testsupport::SourceDir() / folder, root / folder);
+  }
+}
 
 TEST(BridgeBattleRunTest, AnEventsBattleIsFoughtAndReturnsToItsEvent) {
   testsupport::TempDir root, out;
-  for (const char* folder : {"a_default", "a_system"}) {
-    testsupport::CopyTree(testsupport::SourceDir() / folder, root.Path() / folder);
-  }
+  CopyScenario(root.Path());
   ASSERT_NO_FATAL_FAILURE(sceneplay::RunFrames(
       root.Path(), out.Path(),
       testsupport::SourceDir() / "tests" / "driver" / "inputs" / "bridge_battle.txt", 7000,
@@ -80,6 +91,60 @@ TEST(BridgeBattleRunTest, AnEventsBattleIsFoughtAndReturnsToItsEvent) {
                     [](auto r, auto g, auto b) { return r < 80 && g < 80 && b < 80; }),
               0.3);
   }
+}
+
+// Replaces the one place of `from` in the file by `to` (the scripts are code
+// page 932; the texts replaced are ASCII).
+void Replace(const fs::path& file, const std::string& from, const std::string& to) {
+  std::string text = testsupport::ReadBytes(file);
+  const std::size_t at = text.find(from);
+  ASSERT_NE(at, std::string::npos) << from;
+  ASSERT_EQ(text.find(from, at + 1), std::string::npos) << from;
+  text.replace(at, from.size(), to);
+  std::ofstream(file, std::ios::binary) << text;
+}
+
+// ミーナ leads her troop with "handle" on, and the battle adds it a hundred
+// frames in, while the corps bar is open (no talk before it). The player
+// picks it on the corps bar and sends it north-west, away from the bandits.
+TEST(BridgeBattleRunTest, ATroopAddedWithHandleOnIsThePlayers) {
+  testsupport::TempDir root, out;
+  CopyScenario(root.Path());
+  const fs::path scripts = root.Path() / "a_default" / "script" / "main";
+  ASSERT_NO_FATAL_FAILURE(
+      Replace(scripts / "unit.dat", "unit mina {", "unit mina {\n\thandle = on"));
+  ASSERT_NO_FATAL_FAILURE(
+      Replace(scripts / "event_battle.dat", "\t\t\taddTroop(mina, 96, 384, 2, blue)\n", ""));
+  ASSERT_NO_FATAL_FAILURE(Replace(scripts / "event_battle.dat", "\tbattle {\n",
+                                  "\tbattle {\n\t\tif (getTime() >= 100) {\n"
+                                  "\t\t\taddTroop(mina, 96, 384, 2, blue)\n\t\t}\n"));
+  // The bridge battle's input up to the battle (it runs from frame 1354).
+  std::ifstream bridge(testsupport::SourceDir() / "tests" / "driver" / "inputs" /
+                       "bridge_battle.txt");
+  std::ostringstream input;
+  for (std::string line; std::getline(bridge, line);) {
+    std::istringstream words(line);
+    int frame = 0;
+    if (!line.empty() && line[0] != '#' && (words >> frame) && frame <= 1400) input << line << '\n';
+  }
+  // Her button on the corps bar (the first after the three fixed ones),
+  // then the right button's arrow at a point north-west of her.
+  input << "1460 mousemove 108 684\n1462 mousedown left\n1463 mouseup left\n"
+           "1470 mousemove 200 200\n1471 mousedown right\n1472 mousemove 200 190\n"
+           "1474 mousemove 200 180\n1476 mousemove 200 170\n1480 mouseup right\n";
+  const fs::path inputFile = out.Path() / "input.txt";
+  std::ofstream(inputFile) << input.str();
+  ASSERT_NO_FATAL_FAILURE(
+      sceneplay::RunFrames(root.Path(), out.Path(), inputFile, 1600, "1466,1590"));
+
+  const std::string log = testsupport::ReadBytes(out.Path() / "log.txt");
+  EXPECT_NE(log.find("corps bar: mina; life list: lisette kyle alnos mina\n"), std::string::npos)
+      << log;
+  // Her units (the player's green rings) gather around the point she was
+  // sent to; before the order nobody stood there.
+  const Box sentTo{120, 180, 300, 310};
+  EXPECT_EQ(sceneplay::CountPixels(Shot(out.Path(), 1466), sentTo, GreenRing).first, 0);
+  EXPECT_GT(sceneplay::CountPixels(Shot(out.Path(), 1590), sentTo, GreenRing).first, 200);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "EventFixture.h"
 #include "core/loop/GameMngBase.h"
 #include "core/view/Chara.h"
+#include "event/EventDepth.h"
 #include "event/GameException.h"
 #include "event/ScriptErrors.h"
 #include "event/StatementBudget.h"
@@ -24,6 +25,14 @@ class StepperTest : public EventTest {
     Load("scenario sc {\n  " + slot + " = " + slot + "_event\n}\nevent " + slot +
          "_event { addv(trace, " + slot + ") }\n" + more);
     data.SetScenarioName("sc");
+  }
+  // An empty stack and database, the script loaded and its event "spin"
+  // started.
+  void StartAfresh(const char* script) {
+    runner.ResetEventStack();
+    data.Database().Clear();
+    Load(script);
+    runner.StartEvent("spin", nullptr, nullptr, false);
   }
 };
 
@@ -293,7 +302,7 @@ event e {
 
 struct RunawayCase {
   const char* what;
-  const char* script;            // the event "spin"
+  const char* script;            // the event "spin" (and the events it starts)
   std::set<std::int32_t> lines;  // where it may be stopped
 };
 
@@ -306,10 +315,7 @@ TEST_F(StepperTest, ALoopOrRecursionThatNeverYieldsEndsWithAnErrorAtItsStatement
       {"a routine calling itself", "event spin {\n  add(n, 1)\n  routine(spin)\n}", {2, 3}},
   };
   for (const RunawayCase& c : cases) {
-    runner.ResetEventStack();
-    data.Database().Clear();
-    Load(c.script);
-    runner.StartEvent("spin", nullptr, nullptr, false);
+    StartAfresh(c.script);
     std::string message;
     try {
       runner.RunEventScript(false, false);
@@ -327,6 +333,60 @@ TEST_F(StepperTest, ALoopOrRecursionThatNeverYieldsEndsWithAnErrorAtItsStatement
     EXPECT_LE(runner.stack.Size(), static_cast<std::size_t>(StatementBudget::kStatementsPerRun))
         << c.what;
   }
+}
+
+TEST_F(StepperTest, EventsThatStartThemselvesForEverEndWithAnErrorAtTheStart) {
+  // Each start ends the frame's run, so no run exceeds the statement
+  // budget; the stack grows a frame (or two) a run instead.
+  // The lines are those of the statements that start an event.
+  const RunawayCase cases[] = {
+      {"an event that starts itself last", "event spin {\n  add(n, 1)\n  event(spin)\n}", {3}},
+      {"two events that start each other",
+       "event spin {\n  add(n, 1)\n  event(spun)\n}\nevent spun {\n  call(spin)\n}",
+       {3, 6}},
+      {"a start inside a branch",
+       "event spin {\n  add(n, 1)\n  if (n > 0) {\n    event(spin)\n  }\n}",
+       {4}},
+      {"a routine after a wait", "event spin {\n  wait(1)\n  routine(spin)\n}", {3}},
+  };
+  for (const RunawayCase& c : cases) {
+    StartAfresh(c.script);
+    std::string message;
+    std::int32_t runs = 0;
+    try {
+      while (!runner.stack.Empty() &&
+             runs < 10 * static_cast<std::int32_t>(EventDepth::kMostFrames)) {
+        ++runs;
+        runner.RunEventScript(false, false);
+      }
+    } catch (const GameException& e) {
+      message = e.what();
+    }
+    bool matched = false;
+    for (std::int32_t line : c.lines) {
+      matched = matched || message == ScriptErrorText::RunawayEvents("test.dat", line,
+                                                                     EventDepth::kMostFrames);
+    }
+    EXPECT_TRUE(matched) << c.what << " after " << runs
+                         << " runs: " << platform::Cp932ToUtf8(message);
+    // It stopped as soon as the stack passed its depth.
+    EXPECT_EQ(runner.stack.Size(), EventDepth::kMostFrames + 1) << c.what;
+  }
+}
+
+TEST_F(StepperTest, AMenuThatStartsItselfAgainAfterEachChoiceRunsToItsEnd) {
+  // Three hundred choices, each leaving the finished menu and its branch
+  // below the next: deep, but it ends.
+  Load(R"(
+event menu {
+  add(n, 1)
+  next()
+  if (n < 300) {
+    event(menu)
+  }
+})");
+  RunEvent("menu", 2000);
+  EXPECT_EQ(Var("n"), 300);
 }
 
 TEST_F(StepperTest, TheBudgetIsPerRunSoALoopThatWaitsGoesOnAndOn) {

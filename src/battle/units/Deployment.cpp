@@ -95,9 +95,10 @@ Unit* MakeBattleUnit(UnitData& record, PowerData* power, UnitSide& side, Troop* 
   return unit;
 }
 
-Troop* MakeTroopOf(UnitSide& side, PowerData* power, UnitData& leader) {
+Troop* MakeTroopOf(UnitSide& side, PowerData* power, UnitData& leader, bool handle) {
   GameData* data = TheUnitWorld().data;
   auto* troop = new Troop(&side);
+  troop->handle = handle;
   MakeBattleUnit(leader, power, side, troop);
   if (data != nullptr) {
     for (const std::string& name : leader.members) {

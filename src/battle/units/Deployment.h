@@ -61,7 +61,9 @@ const std::vector<Unit*>& PlaceNamedPointUnits(NewGameStage& stage, UnitSide& si
 void PlaceTroopsInLine(NewGameStage& stage, std::vector<Troop*> troops, std::int32_t x,
                        std::int32_t y, bool gathered, double angle);
 // A troop of the side with a unit for the leader and for every member of
-// its record that names an existing record.
-Troop* MakeTroopOf(UnitSide& side, PowerData* power, UnitData& leader);
+// its record that names an existing record. A handled troop is the
+// player's whatever its power: the flag is set before the units are made,
+// since each unit reads it as it is made.
+Troop* MakeTroopOf(UnitSide& side, PowerData* power, UnitData& leader, bool handle = false);
 // The battle unit of a record: a simulated one in the grid-mode battle.
 Unit* MakeBattleUnit(UnitData& record, PowerData* power, UnitSide& side, Troop* troop);

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "core/loop/GameMngBase.h"
+#include "event/EventDepth.h"
 #include "event/commands/CommandFrame.h"
 #include "event/services/ScreenServices.h"
 #include "flow/GameEvent.h"
@@ -125,6 +126,17 @@ bool GameEvent::RunBattleEvents() {
       battleEvents.push_back({taken ? branch->then : branch->else_, 0});
     } else if (const auto* command = dynamic_cast<const ScriptFunc*>(statement.get())) {
       if (ExecScriptCommand(*this, *command)) {
+        // A battle event that starts itself again (a routine) grows its
+        // stack as the event stack does; the events it starts with "event"
+        // wait on the event stack for the battle's end.
+        EventDepth::Check(
+            battleEvents.size(),
+            [this](std::size_t frame) {
+              const BattleEventFrame& at = battleEvents[frame];
+              return std::pair<const ScriptList&, std::int32_t>(at.statements, at.pc);
+            },
+            *statement);
+        EventDepth::Check(stack, *statement);
         if (root != nullptr) root->task.TakeLock("btlevent");
         return true;
       }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "WarFixture.h"
+#include "event/EventDepth.h"
 #include "event/GameException.h"
 #include "event/ScriptErrors.h"
 #include "event/StatementBudget.h"
@@ -108,6 +109,51 @@ event again {
   };
   EXPECT_TRUE(message == at(7) || message == at(8)) << platform::Cp932ToUtf8(message);
   EXPECT_GT(Var("n"), 1000);
+}
+
+TEST_F(BattleUpdateTest, BattleEventsThatStartEventsForEverEndWithAnErrorAtTheStart) {
+  Load(R"(event waitagain {
+  if (1 == 1) {
+    routine(pong)
+  }
+}
+event pong {
+  wait(1)
+  routine(pong)
+}
+event eachcheck {
+  rif (1 == 1) {
+    event(queued)
+  }
+}
+event queued {
+})");
+  struct Case {
+    const char* conditions;
+    std::int32_t line;  // the start
+    bool battleStack;   // which stack grows
+  };
+  // A routine that starts itself after a wait grows the battle events'
+  // stack; a condition that starts an event at every check fills the event
+  // stack, where the events wait for the battle's end.
+  for (const Case& c : {Case{"waitagain", 8, true}, Case{"eachcheck", 12, false}}) {
+    SCOPED_TRACE(c.conditions);
+    flow.ResetEventStack();
+    flow.battleEvents.clear();
+    Conditions(c.conditions);
+    std::string message;
+    try {
+      for (std::int32_t frame = 0; frame < 20 * static_cast<std::int32_t>(EventDepth::kMostFrames);
+           ++frame)
+        flow.UpdateBattle(false);
+    } catch (const GameException& e) {
+      message = e.what();
+    }
+    EXPECT_EQ(message, ScriptErrorText::RunawayEvents("test.dat", c.line, EventDepth::kMostFrames))
+        << platform::Cp932ToUtf8(message);
+    EXPECT_EQ(c.battleStack ? flow.battleEvents.size() : flow.stack.Size(),
+              EventDepth::kMostFrames + 1);
+  }
 }
 
 TEST_F(BattleUpdateTest, WhileADialogIsPendingNothingMoves) {

@@ -48,8 +48,8 @@ void BattleTroopOrders::AddTroop(UnitData& leader, std::int32_t side, IntPoint p
                                  double angle) {
   Person* person = sides_ ? sides_(side) : nullptr;
   if (person == nullptr) return;
-  Troop* troop = MakeTroopOf(*person, person->Power(), leader);
-  if (units::On(leader.GetValue("handle"))) troop->handle = true;
+  Troop* troop =
+      MakeTroopOf(*person, person->Power(), leader, units::On(leader.GetValue("handle")));
   troop->ArrangeFormation(point.x, point.y, angle);
   if (troopAdded) troopAdded(*troop);
 }

@@ -140,6 +140,9 @@ TEST_F(BattleTroopOrdersTest, AnEventsTroopIsPutOnTheFieldForItsSide) {
   Troop* bandits = blue_->TroopList()[0];
   ASSERT_EQ(bandits->members.size(), 2u);
   EXPECT_TRUE(bandits->handle);
+  // Its leader's "handle" makes every unit of it the player's, though its
+  // power is not; the talent's troop stays the computer's.
+  for (const Unit* unit : bandits->members) EXPECT_TRUE(unit->IsPlayerControlled());
   EXPECT_EQ(bandits->members[0]->power, bluePower_);
   EXPECT_NEAR(bandits->members[0]->footX, 500, 80);
   EXPECT_NEAR(bandits->members[0]->footY, 400, 80);
@@ -148,6 +151,7 @@ TEST_F(BattleTroopOrdersTest, AnEventsTroopIsPutOnTheFieldForItsSide) {
   EXPECT_EQ(flow_.temporaryUnits.size(), 2u);
   ASSERT_EQ(red_->TroopList().size(), 1u);
   EXPECT_EQ(red_->TroopList()[0]->members[0]->data, data_.FindUnit("redking"));
+  EXPECT_FALSE(red_->TroopList()[0]->members[0]->IsPlayerControlled());
 
   // Erased, the whole troop leaves the field.
   Run("eraseTroop(bandit)");
