@@ -54,14 +54,14 @@ void GameFlowParts::InstallBattleScreen() {
   if (troopOrders_ != nullptr) {
     troopOrders_->troopAdded = [](Troop& troop) {
       if (!AllLifeWnd::IsListed(troop)) return;
+      // A troop is mostly added after a talk, while the bars are hidden, and
+      // a hidden bar comes back as it was: both take the troop now, so that
+      // they list it when they reappear.
       CorpsWnd& corps = TheCorpsWnd();
-      if (corps.IsOpen()) {
+      if (corps.IsOpen() || corps.hidden) {
         corps.Build(false);
         corps.DrawSelectionFrames(true);
       }
-      // A troop is mostly added after a talk, while the bars are closed; the
-      // corps bar is built again when it reopens, the life list is not, so it
-      // takes the troop now.
       TheAllLifeWnd().Rebuild();
     };
   }

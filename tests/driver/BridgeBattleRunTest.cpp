@@ -147,4 +147,21 @@ TEST(BridgeBattleRunTest, ATroopAddedWithHandleOnIsThePlayers) {
   EXPECT_GT(sceneplay::CountPixels(Shot(out.Path(), 1590), sentTo, GreenRing).first, 200);
 }
 
+// With "handle" on, ミーナ's troop is the player's also when the battle adds
+// it as the scenario does, right after アルノス's talk while the bars are
+// hidden: the corps bar lists it when the bars come back.
+TEST(BridgeBattleRunTest, AHandleTroopAddedDuringATalkIsOnTheCorpsBarAfterIt) {
+  testsupport::TempDir root, out;
+  CopyScenario(root.Path());
+  ASSERT_NO_FATAL_FAILURE(Replace(root.Path() / "a_default" / "script" / "main" / "unit.dat",
+                                  "unit mina {", "unit mina {\n\thandle = on"));
+  ASSERT_NO_FATAL_FAILURE(sceneplay::RunFrames(
+      root.Path(), out.Path(),
+      testsupport::SourceDir() / "tests" / "driver" / "inputs" / "bridge_battle.txt", 5010,
+      "5010"));
+  const std::string log = testsupport::ReadBytes(out.Path() / "log.txt");
+  EXPECT_NE(log.find("corps bar: mina; life list: lisette kyle alnos mina\n"), std::string::npos)
+      << log;
+}
+
 }  // namespace
