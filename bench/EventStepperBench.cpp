@@ -1,8 +1,11 @@
-// A tight script loop through the event stepper: «while (i < 500000)
-// { add(i, 1) }» runs one million statements (each pass the while statement
-// with its condition, and the add command). Reports statements per second.
+// A tight script loop through the event stepper: «while (i < 400000)
+// { add(i, 1) }» runs 800,000 statements (each pass the while statement
+// with its condition, and the add command), within the statement budget of
+// one run. Reports statements per second.
 
 #include <benchmark/benchmark.h>
+
+#include <string>
 
 #include "event/EventRunner.h"
 #include "event/expr/ConditionFunctions.h"
@@ -11,14 +14,17 @@
 
 namespace {
 
-constexpr std::int64_t kStatements = 1000000;
+constexpr std::int64_t kPasses = 400000;
+constexpr std::int64_t kStatements = 2 * kPasses;
 
 void BM_EventLoop(benchmark::State& state) {
   GameData data;
   ScriptFileReader reader(data.Database());
   reader.BeginPass(false);
-  const ParseMessage error = reader.ParseText(
-      "event loop {\n  set(i, 0)\n  while (i < 500000) {\n    add(i, 1)\n  }\n}\n", "bench.dat");
+  const ParseMessage error =
+      reader.ParseText("event loop {\n  set(i, 0)\n  while (i < " + std::to_string(kPasses) +
+                           ") {\n    add(i, 1)\n  }\n}\n",
+                       "bench.dat");
   if (error) {
     state.SkipWithError("the loop script does not parse");
     return;
@@ -31,7 +37,7 @@ void BM_EventLoop(benchmark::State& state) {
   for (auto _ : state) {
     runner.StartEvent("loop", nullptr, nullptr, false);
     runner.RunEventScript(false, true);
-    if (!runner.stack.Empty() || data.GetVar("i").number != 500000) {
+    if (!runner.stack.Empty() || data.GetVar("i").number != kPasses) {
       state.SkipWithError("the loop did not run to its end");
       break;
     }
