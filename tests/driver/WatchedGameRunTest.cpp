@@ -50,13 +50,13 @@ class WatchedGameRunTest : public testing::Test {
       testsupport::CopyTree(testsupport::SourceDir() / folder, root.Path() / folder);
     }
   }
-  // Watches seed 7 to its end (turn 21, about 12,300 frames); returns the log, keeps the automatic
+  // Watches seed 6 to its end (turn 21, about 10,600 frames); returns the log, keeps the automatic
   // save and the world at the end under the name.
   std::string Watch(const std::string& name) {
     const fs::path log = out.Path() / (name + ".txt");
     const fs::path end = out.Path() / (name + "_end.sav");
     EXPECT_EQ(RunDriver("--root '" + root.Path().string() + "' --out '" + out.Path().string() +
-                            "' --watch --seed 7 --frames 20000 --save '" + end.string() + "'",
+                            "' --watch --seed 6 --frames 20000 --save '" + end.string() + "'",
                         log),
               0)
         << testsupport::ReadBytes(log);
