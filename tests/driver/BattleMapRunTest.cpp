@@ -3,15 +3,14 @@
 // checked.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <set>
 
 #include "BattleMapOption.h"
 #include "DriverOptions.h"
+#include "ScenePlay.h"
 #include "platform/gdi/ImageDecoder.h"
 #include "support/Fixtures.h"
 #include "support/TempDir.h"
@@ -19,13 +18,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-int RunDriverWith(const std::string& arguments, const fs::path& log) {
-  const std::string command = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '") +
-                              DRIVER_PATH + "' " + arguments + " >'" + log.string() + "' 2>&1";
-  const int status = std::system(command.c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 TEST(BattleMapOptionTest, ValuesAreChecked) {
   DriverOptions options;
@@ -61,10 +53,10 @@ TEST(BattleMapRunTest, EveryMapOfTheDefaultScenarioIsDrawnInBothViews) {
     for (const char* view : {"flat", "quarter"}) {
       const fs::path shots = out.Path() / (name + "-" + view);
       const fs::path log = out.Path() / "log.txt";
-      const int code =
-          RunDriverWith("--root '" + root.Path().string() + "' --frames 2 --out '" +
-                            shots.string() + "' --battle-map " + name + " --battle-view " + view,
-                        log);
+      const int code = sceneplay::RunDriver("--root '" + root.Path().string() +
+                                                "' --frames 2 --out '" + shots.string() +
+                                                "' --battle-map " + name + " --battle-view " + view,
+                                            log);
       ASSERT_EQ(code, 0) << testsupport::ReadBytes(log);
       EXPECT_EQ(testsupport::ReadBytes(log).find("battle map"), std::string::npos)
           << testsupport::ReadBytes(log);
@@ -107,11 +99,11 @@ TEST(BattleMapRunTest, TheTroopsOfTwoPowersWalkTowardEachOtherInBothViews) {
   for (const char* view : {"flat", "quarter"}) {
     const fs::path shots = out.Path() / view;
     const fs::path log = out.Path() / "log.txt";
-    const int code =
-        RunDriverWith("--root '" + root.Path().string() + "' --frames 300 --shot-every 50 --out '" +
-                          shots.string() + "' --battle-map plain --battle-view " + view +
-                          " --battle-troops gald,altea",
-                      log);
+    const int code = sceneplay::RunDriver(
+        "--root '" + root.Path().string() + "' --frames 300 --shot-every 50 --out '" +
+            shots.string() + "' --battle-map plain --battle-view " + view +
+            " --battle-troops gald,altea",
+        log);
     ASSERT_EQ(code, 0) << testsupport::ReadBytes(log);
     EXPECT_EQ(testsupport::ReadBytes(log).find("battle troops"), std::string::npos)
         << testsupport::ReadBytes(log);

@@ -42,6 +42,13 @@ std::uint32_t Rgb(const platform::BitmapPtr& bitmap, std::int32_t x, std::int32_
   return bitmap->At(x, y) & 0xFFFFFF;
 }
 
+int RunDriver(const std::string& arguments, const fs::path& log) {
+  const std::string command = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '") +
+                              DRIVER_PATH + "' " + arguments + " >'" + log.string() + "' 2>&1";
+  const int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 void PrepareRoot(const fs::path& root, bool discs) {
   for (const char* folder : {"a_default", "a_system"}) {
     testsupport::CopyTree(testsupport::SourceDir() / folder, root / folder);

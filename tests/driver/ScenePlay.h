@@ -20,6 +20,10 @@ platform::BitmapPtr Decode(const std::filesystem::path& path);
 // The pixel's red, green and blue as 0xRRGGBB-style bytes of the bitmap.
 std::uint32_t Rgb(const platform::BitmapPtr& bitmap, std::int32_t x, std::int32_t y);
 
+// Runs the driver with the arguments, without display and sound, its output
+// into the log; the driver's exit code, -1 when it did not exit.
+int RunDriver(const std::string& arguments, const std::filesystem::path& log);
+
 // The default scenario and the second one copied into the root, shown as
 // discs or lists.
 void PrepareRoot(const std::filesystem::path& root, bool discs);

@@ -4,7 +4,6 @@
 // the winner and the losses.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +11,7 @@
 #include <string>
 
 #include "DriverOptions.h"
+#include "ScenePlay.h"
 #include "platform/gdi/ImageDecoder.h"
 #include "support/Fixtures.h"
 #include "support/TempDir.h"
@@ -19,13 +19,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-int RunDriverWith(const std::string& arguments, const fs::path& log) {
-  const std::string command = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '") +
-                              DRIVER_PATH + "' " + arguments + " >'" + log.string() + "' 2>&1";
-  const int status = std::system(command.c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 // Sampled pixels that look like a defender's (blue) ring over the ground.
 std::int32_t BlueRingPixels(const fs::path& png) {
@@ -100,10 +93,10 @@ TEST(WarRunTest, AWarIsFoughtWatchedAndUnwatchedAndItsResultTold) {
   for (const char* form : {"", " --unwatched"}) {
     const fs::path shots = out.Path() / (*form != 0 ? "unwatched" : "watched");
     const fs::path log = out.Path() / "log.txt";
-    const int code = RunDriverWith("--root '" + root.Path().string() +
-                                       "' --frames 3000 --shot-every 10 --out '" + shots.string() +
-                                       "' --war iron_fort" + form,
-                                   log);
+    const int code = sceneplay::RunDriver("--root '" + root.Path().string() +
+                                              "' --frames 3000 --shot-every 10 --out '" +
+                                              shots.string() + "' --war iron_fort" + form,
+                                          log);
     const std::string text = testsupport::ReadBytes(log);
     ASSERT_EQ(code, 0) << text;
     EXPECT_NE(text.find("driver: war: "), std::string::npos) << text;
@@ -131,9 +124,9 @@ TEST(WarRunTest, AWarIsFoughtWatchedAndUnwatchedAndItsResultTold) {
       EXPECT_EQ(steps, 5000u);
       const std::size_t over = text.find("driver: war over: ");
       const std::string result = text.substr(over, text.find('\n', over) - over);
-      ASSERT_EQ(RunDriverWith("--root '" + root.Path().string() +
-                                  "' --frames 3000 --war iron_fort --unwatched",
-                              log),
+      ASSERT_EQ(sceneplay::RunDriver("--root '" + root.Path().string() +
+                                         "' --frames 3000 --war iron_fort --unwatched",
+                                     log),
                 0);
       EXPECT_NE(testsupport::ReadBytes(log).find(result), std::string::npos) << result;
       continue;
@@ -164,7 +157,7 @@ TEST(WarRunTest, ClosingWhileAnUnwatchedBattleIsFoughtEndsCleanly) {
   }
   const fs::path log = out.Path() / "log.txt";
   const std::string war = "--root '" + root.Path().string() + "' --war iron_fort --unwatched";
-  ASSERT_EQ(RunDriverWith(war + " --frames 3000", log), 0);
+  ASSERT_EQ(sceneplay::RunDriver(war + " --frames 3000", log), 0);
   std::string text = testsupport::ReadBytes(log);
   unsigned begins = 0, ends = 0;
   const std::size_t window = text.find("driver: war: the simulation window from frame ");
@@ -177,7 +170,8 @@ TEST(WarRunTest, ClosingWhileAnUnwatchedBattleIsFoughtEndsCleanly) {
   ASSERT_EQ(std::sscanf(text.c_str() + text.find(" (frame ", over), " (frame %u)", &ends), 1);
   ASSERT_LT(begins + 2, ends) << text;
 
-  const int code = RunDriverWith(war + " --frames " + std::to_string((begins + ends) / 2), log);
+  const int code =
+      sceneplay::RunDriver(war + " --frames " + std::to_string((begins + ends) / 2), log);
   text = testsupport::ReadBytes(log);
   EXPECT_EQ(code, 0) << text;
   EXPECT_NE(text.find("driver: war: the simulation window from frame "), std::string::npos) << text;
@@ -196,9 +190,10 @@ TEST(WarRunTest, AWatchedWarIsFoughtToARealResultThatItsSeedRepeats) {
   std::string results[2];
   for (std::string& result : results) {
     const fs::path log = out.Path() / "log.txt";
-    const int code = RunDriverWith("--root '" + root.Path().string() + "' --frames 6000 --out '" +
-                                       out.Path().string() + "' --seed 7 --war iron_fort",
-                                   log);
+    const int code =
+        sceneplay::RunDriver("--root '" + root.Path().string() + "' --frames 6000 --out '" +
+                                 out.Path().string() + "' --seed 7 --war iron_fort",
+                             log);
     const std::string text = testsupport::ReadBytes(log);
     ASSERT_EQ(code, 0) << text;
     const std::size_t ended = text.find("driver: war: the battle ended at frame ");
@@ -237,11 +232,11 @@ TEST(WarRunTest, ThePlayersSiegeLiesInFogWhereItsArmyDoesNotSee) {
   const fs::path log = out.Path() / "log.txt";
   const fs::path input =
       testsupport::SourceDir() / "tests" / "driver" / "inputs" / "war_player.txt";
-  const int code =
-      RunDriverWith("--root '" + root.Path().string() + "' --frames 3000 --shot-every 50 --out '" +
-                        out.Path().string() + "' --input '" + input.string() +
-                        "' --war iron_fort --attacker selen --war-player --blind",
-                    log);
+  const int code = sceneplay::RunDriver(
+      "--root '" + root.Path().string() + "' --frames 3000 --shot-every 50 --out '" +
+          out.Path().string() + "' --input '" + input.string() +
+          "' --war iron_fort --attacker selen --war-player --blind",
+      log);
   const std::string text = testsupport::ReadBytes(log);
   ASSERT_EQ(code, 0) << text;
   EXPECT_NE(text.find("driver: war over: "), std::string::npos) << text;

@@ -31,8 +31,8 @@ TEST(WatchChoicesRunTest, ChoicesSetInTheToolWindowDecideTheOffers) {
   sceneplay::PrepareRoot(root.Path(), true);
   ASSERT_NO_FATAL_FAILURE(sceneplay::RunFrames(
       root.Path(), out.Path(),
-      testsupport::SourceDir() / "tests" / "driver" / "inputs" / "watch_choices.txt", 1800,
-      "1020,1370,1620,1800"));
+      testsupport::SourceDir() / "tests" / "driver" / "inputs" / "watch_choices.txt", 2100,
+      "1020,1370,1830,2100"));
   const std::string log = testsupport::ReadBytes(out.Path() / "log.txt");
   const auto at = [&log](const std::string& line, std::size_t from = 0) {
     return log.find(line, from);
@@ -51,7 +51,7 @@ TEST(WatchChoicesRunTest, ChoicesSetInTheToolWindowDecideTheOffers) {
   EXPECT_NE(at("湖畔の町の戦い", ask), std::string::npos) << log;
   EXPECT_NE(at("corps bar: tobias", ask), std::string::npos) << log;
   // On the screen: the question's box in the middle at both offers.
-  for (int frame : {1370, 1620}) {
+  for (int frame : {1370, 1830}) {
     SCOPED_TRACE(frame);
     EXPECT_GT(Dark(sceneplay::Shot(out.Path(), frame), {320, 310, 640, 370}), 0.6);
   }

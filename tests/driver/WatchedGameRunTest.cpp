@@ -3,25 +3,17 @@
 // ending; the same seed plays the same game again.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <regex>
 
+#include "ScenePlay.h"
 #include "support/Fixtures.h"
 #include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-int RunDriver(const std::string& arguments, const fs::path& log) {
-  const std::string command = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '") +
-                              DRIVER_PATH + "' " + arguments + " >'" + log.string() + "' 2>&1";
-  const int status = std::system(command.c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 // The number the log gives after the word ("wars 12").
 int Count(const std::string& log, const std::string& word) {
@@ -50,15 +42,16 @@ class WatchedGameRunTest : public testing::Test {
       testsupport::CopyTree(testsupport::SourceDir() / folder, root.Path() / folder);
     }
   }
-  // Watches seed 7 to its end (turn 21, about 12,300 frames); returns the log, keeps the automatic
+  // Watches seed 6 to its end (turn 21, about 10,600 frames); returns the log, keeps the automatic
   // save and the world at the end under the name.
   std::string Watch(const std::string& name) {
     const fs::path log = out.Path() / (name + ".txt");
     const fs::path end = out.Path() / (name + "_end.sav");
-    EXPECT_EQ(RunDriver("--root '" + root.Path().string() + "' --out '" + out.Path().string() +
-                            "' --watch --seed 7 --frames 20000 --save '" + end.string() + "'",
-                        log),
-              0)
+    EXPECT_EQ(
+        sceneplay::RunDriver("--root '" + root.Path().string() + "' --out '" + out.Path().string() +
+                                 "' --watch --seed 6 --frames 20000 --save '" + end.string() + "'",
+                             log),
+        0)
         << testsupport::ReadBytes(log);
     fs::copy_file(root.Path() / "a_default" / "auto.sav", out.Path() / (name + "_auto.sav"));
     return testsupport::ReadBytes(log);
@@ -86,9 +79,9 @@ TEST_F(WatchedGameRunTest, AWatchedGamePlaysToItsEndingAndRepeatsWithItsSeed) {
 
   // The world saved at the end loads back as a cleared game.
   const fs::path log = out.Path() / "load.txt";
-  ASSERT_EQ(RunDriver("--root '" + root.Path().string() + "' --frames 2 --load '" +
-                          (out.Path() / "first_end.sav").string() + "'",
-                      log),
+  ASSERT_EQ(sceneplay::RunDriver("--root '" + root.Path().string() + "' --frames 2 --load '" +
+                                     (out.Path() / "first_end.sav").string() + "'",
+                                 log),
             0);
   EXPECT_NE(testsupport::ReadBytes(log).find("turn " + std::to_string(turns) + ", game cleared"),
             std::string::npos)
