@@ -3,8 +3,9 @@
 // opens the tool window and its "自国の戦闘を選択" and "他国の戦闘を選択" are
 // clicked; the turn ends. In the computer powers' phases 北方部族連合's war
 // on 帝都ガルディア (a war of others) is offered for watching and declined,
-// then ガルド帝国's attack on 湖畔の町 (the player's own battle) is asked about
-// and taken: the battle screen opens.
+// then ガルド帝国's attack on 湖畔の町 (the player's own battle), which ロウ
+// joins under a contract with ガルド帝国, is asked about and taken: the battle
+// screen opens.
 
 #include <gtest/gtest.h>
 
@@ -48,8 +49,20 @@ TEST(WatchChoicesRunTest, ChoicesSetInTheToolWindowDecideTheOffers) {
   const std::size_t offer = at(": この戦闘を見ますか？\n", turnEnd);
   const std::size_t ask = at(": この戦闘を操作しますか？\n", offer);
   ASSERT_NE(ask, std::string::npos) << log;
-  EXPECT_NE(at("湖畔の町の戦い", ask), std::string::npos) << log;
+  const std::size_t title = at("湖畔の町の戦い", ask);
+  ASSERT_NE(title, std::string::npos) << log;
   EXPECT_NE(at("corps bar: tobias", ask), std::string::npos) << log;
+  // ロウ is contracted once, and its one army's joining is told once as it
+  // sets out on the map and once more as the battle screen opens.
+  const auto count = [&log](const std::string& line, std::size_t from, std::size_t to) {
+    int n = 0;
+    for (std::size_t found = log.find(line, from); found < to; found = log.find(line, found + 1))
+      ++n;
+    return n;
+  };
+  const std::string joins = ": ロウがガルド帝国陣営で 参戦しました\n";
+  EXPECT_EQ(count(joins, turnEnd, ask), 1) << log;
+  EXPECT_EQ(count(joins, title, log.size()), 1) << log;
   // On the screen: the question's box in the middle at both offers.
   for (int frame : {1370, 1830}) {
     SCOPED_TRACE(frame);

@@ -122,8 +122,13 @@ bool ComPowers::EmployRoamers(std::int32_t& free, std::vector<UnitData*>& leader
     }
     std::vector<Roamer> candidates;
     std::vector<UnitData*> found;
+    // A free agent under a running contract serves its employer and is no
+    // candidate: it stays a roamer, so every recruiter of this call would
+    // otherwise find it again and the power would pay and record the same
+    // contract once per recruiter (and its employer's wars would raise one
+    // army per recorded contract).
     for (SpotData* spot : spots) {
-      data.CollectRoamers(found, std::string_view(spot->id), 2, true);
+      data.CollectRoamers(found, std::string_view(spot->id), 1, true);
       for (UnitData* unit : found) candidates.push_back({unit, spot});
     }
 

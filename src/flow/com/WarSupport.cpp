@@ -38,6 +38,14 @@ std::vector<UnitData*> LeadersAt(const SpotData& spot, bool skipActed) {
   return leaders;
 }
 
+bool InAnyArmy(const WarArmies& armies, const UnitData* unit) {
+  for (const WarArmy& army : armies.List()) {
+    if (std::find(army.leaders.begin(), army.leaders.end(), unit) != army.leaders.end())
+      return true;
+  }
+  return false;
+}
+
 bool Faces(GameData& data, PowerData& power, const PowerData* target) {
   const std::vector<PowerData*>& fronts = data.GetJointFrontPowers(&power);
   return std::find(fronts.begin(), fronts.end(), target) != fronts.end();
@@ -91,6 +99,11 @@ void ComPowers::AddMercenaries(PowerData* employer, SpotData& battleSpot, WarArm
   if (employer == nullptr || employer->id.empty()) return;
   const std::vector<UnitData*> hired = data.GetMercenaries(employer);
   for (UnitData* unit : hired) {
+    // One unit marches in one army: a contract recorded more than once (a
+    // game saved before a contracted free agent stopped being a recruiting
+    // candidate), or a unit under contract with both sides, adds no second
+    // army for it.
+    if (InAnyArmy(armies, unit)) continue;
     SpotData* from = unit->GetSpotData();
     if (from == nullptr) continue;
     const std::int32_t steps = StepsTo(*from, battleSpot, {});

@@ -184,6 +184,38 @@ TEST_F(RecruitingTest, AMercenaryIsContractedWithoutTakingRoom) {
   EXPECT_FALSE(home->members.count(wanderer->id));
 }
 
+// A contracted free agent stays a roamer, yet it is nobody's candidate
+// while its contract runs: with two recruiters in reach the power pays for
+// and records one contract and tells of it once, a later turn of the
+// contract adds none, and once the contract is over it may be hired anew.
+TEST_F(RecruitingTest, AContractIsMadeOnceAndOnlyAgainWhenItIsOver) {
+  UnitData* wanderer = Roamer("wanderer", *home, true);
+  Power("red")->territories.clear();
+  AddTroop("captain", "v");
+  ASSERT_EQ(violet->GetTroopLeaders().size(), 2u);
+  const auto contracts = [this] { return data.GetVarList("@beit_violet").size(); };
+
+  Employ();
+  EXPECT_EQ(contracts(), 1u);
+  EXPECT_EQ(wanderer->employer, "violet");
+  EXPECT_EQ(violet->money, 1000 - 92);
+  EXPECT_EQ(comScreens.dialogs.size(), 1u);
+
+  ctrl.turn = 5;
+  Employ();
+  EXPECT_EQ(contracts(), 1u);
+  EXPECT_EQ(violet->money, 1000 - 92);
+  EXPECT_EQ(comScreens.dialogs.size(), 1u);
+
+  // Made on turn 3 for three turns: over on turn 6.
+  ctrl.turn = 6;
+  EXPECT_TRUE(data.GetMercenaries(violet).empty());
+  EXPECT_TRUE(wanderer->employer.empty());
+  Employ();
+  EXPECT_EQ(data.GetMercenaries(violet), std::vector<UnitData*>{wanderer});
+  EXPECT_EQ(violet->money, 1000 - 2 * 92);
+}
+
 // Nobody is employed without the money, into a full territory, or when
 // the loyalty is at or below compati_bad (the stranger's is 0).
 TEST_F(RecruitingTest, NobodyIsEmployedWithoutMoneyRoomOrLoyalty) {

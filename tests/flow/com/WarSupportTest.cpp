@@ -153,6 +153,29 @@ TEST_F(WarSupportTest, AMercenaryMarchesThroughForeignLand) {
   EXPECT_EQ(armies.armies.size(), 1u);
 }
 
+// A mercenary marches in one army whatever the contracts say: recorded
+// twice with the attacker and once more with the defender, it still joins
+// the attack once and the defence not at all.
+TEST_F(WarSupportTest, AMercenaryJoinsOneArmyHoweverOftenItIsContracted) {
+  Attack(1);
+  UnitData* mercenary = data.CreateUnit("hundred", nullptr, false);
+  data.MakeRoamer(*mercenary, *Spot("b"));
+  mercenary->arbeit = 3;
+  data.AddMercenaryContract(green, mercenary->id, 3);
+  data.AddMercenaryContract(green, mercenary->id, 3);
+  data.AddMercenaryContract(blue, mercenary->id, 3);
+  ASSERT_EQ(data.GetMercenaries(green).size(), 2u);
+  decisions.GatherAllySupport(ctrl, *Spot("c"), armies, blue, green, false);
+  decisions.GatherHomeDefence(ctrl, *Spot("c"), armies, blue, green);
+  std::vector<const WarArmy*> marching;
+  for (const WarArmy& army : armies.armies) {
+    if (army.leaders == std::vector<UnitData*>{mercenary}) marching.push_back(&army);
+  }
+  ASSERT_EQ(marching.size(), 1u);
+  EXPECT_EQ(marching[0]->sender, GameData::EmptyPower());
+  EXPECT_FALSE(marching[0]->joinsDefence);
+}
+
 // The player's trust after the war window: sending nothing on a joint
 // front costs the full trunc((1 - 0.25) x 40 + 0.5) = 30 with the broken
 // promise's message, an ally's optional request half of that; 75 % of the
