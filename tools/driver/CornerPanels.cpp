@@ -57,7 +57,8 @@ void TellCornerPanels(std::int32_t frame) {
   std::fprintf(stderr,
                "driver: panels at frame %d, turn %d: command menu %s; hero menu %s; power panel "
                "%s\n",
-               static_cast<int>(frame), static_cast<int>(TheGameManager().gameCtrl.turn),
+               static_cast<int>(frame),
+               static_cast<int>(TheGameManager().gameData.CurrentTurn() + 1),
                DescribeMenu(table.commandMenu).c_str(), DescribeHeroMenu(table.heroMenu).c_str(),
                DescribeMenu(table.powerPanel).c_str());
 }
