@@ -892,6 +892,7 @@ TEST_F(InstalledServicesTest, NoInstalledServiceAnswersWithItsDefault) {
     a.Check("IsComPanelFlying", &TurnScreens::IsComPanelFlying);
     a.Check("CloseComPanel", &TurnScreens::CloseComPanel);
     a.Check("ShowComPower", &TurnScreens::ShowComPower);
+    a.Check("RefreshComPanel", &TurnScreens::RefreshComPanel);
     a.Check("ShowTurnCounter", &TurnScreens::ShowTurnCounter);
     a.Check("ShowHeroPanel", &TurnScreens::ShowHeroPanel);
     a.Check("AttachHeroFlag", &TurnScreens::AttachHeroFlag);

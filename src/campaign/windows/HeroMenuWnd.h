@@ -72,6 +72,9 @@ class HeroMenuWnd : public FadeWnd {
   std::int32_t pressedButton = Unset;
   std::int32_t hoverButton = Unset;
   std::array<IntRect, kCommandCount> live{};
+  // The money and the power line as last drawn (for checks).
+  std::int32_t shownMoney = 0;
+  std::string shownPower;
 
  private:
   void PlaceCommands();
