@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "campaign/windows/StrategyWindowLinks.h"
 #include "core/Directions.h"
 #include "core/Installed.h"
 #include "core/IntRect.h"
@@ -23,7 +24,6 @@ class GameData;
 class HeroMemberWnd;
 class PoliticsWnd;
 class SpotData;
-class StrategyWindowLinks;
 class UnitData;
 
 class HeroMenuWnd : public FadeWnd {
@@ -87,7 +87,7 @@ class HeroMenuWnd : public FadeWnd {
   bool HasActed(const UnitData& unit) const;
 
   GameData* data_ = nullptr;
-  Installed<StrategyWindowLinks> links_;
+  Installed<StrategyWindowLinks> links_{"HeroMenuWnd::links"};
   HeroMemberWnd* troop_ = nullptr;
   DungeonWnd* dungeons_ = nullptr;
   PoliticsWnd* camp_ = nullptr;
