@@ -114,10 +114,11 @@ TEST_F(WatchedGameRunTest, TheGameGoesOnWithDamagedOggMusic) {
                     fs::copy_options::overwrite_existing);
     }
     const fs::path log = out.Path() / "damaged.txt";
-    EXPECT_EQ(RunDriver("--root '" + root.Path().string() + "' --out '" + out.Path().string() +
-                            "' --watch --seed 1 --turns 1 --frames 3000",
-                        log),
-              0)
+    EXPECT_EQ(
+        sceneplay::RunDriver("--root '" + root.Path().string() + "' --out '" + out.Path().string() +
+                                 "' --watch --seed 1 --turns 1 --frames 3000",
+                             log),
+        0)
         << damaged << "\n"
         << testsupport::ReadBytes(log);
     EXPECT_EQ(Count(testsupport::ReadBytes(log), "watched"), 1) << damaged << "\n"
