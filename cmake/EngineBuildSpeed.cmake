@@ -15,6 +15,25 @@ option(ENGINE_UNITY_BUILD "Compile each library's sources in batches" ON)
 set(ENGINE_UNITY_BATCH 16 CACHE STRING "Source files per unity batch")
 option(ENGINE_PRECOMPILE_HEADERS "Precompile the standard library (and GoogleTest for tests)" ON)
 
+# GCC inlines less in a large translation unit: past --param large-unit-insns
+# (10,000 instructions by default) inlining may grow the unit by only 40%. A
+# file alone seldom passes that size and a batch nearly always does, so a
+# batch kept small hot calls out of line (the script reader's string_view
+# comparisons among them) and parsed scripts with 18% more instructions than
+# the same files compiled one by one. A batch counts as large only past the
+# allowance of the files it holds (0: a whole library, never). GCC takes
+# optimisation parameters from a precompiled header it uses, not from the
+# command line, so the header holder below gets the same option.
+set(ENGINE_UNITY_OPTIONS)
+if(ENGINE_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  if(ENGINE_UNITY_BATCH GREATER 0)
+    math(EXPR unit_insns "${ENGINE_UNITY_BATCH} * 10000")
+  else()
+    set(unit_insns 100000000)
+  endif()
+  set(ENGINE_UNITY_OPTIONS --param=large-unit-insns=${unit_insns})
+endif()
+
 # The headers nearly every engine file includes.
 set(ENGINE_PCH_HEADERS
   <algorithm> <array> <cmath> <cstddef> <cstdint> <cstdlib> <functional> <map> <memory>
@@ -36,6 +55,7 @@ if(ENGINE_PRECOMPILE_HEADERS)
   add_library(engine_pch OBJECT ${pch_source})
   target_link_libraries(engine_pch PRIVATE engine_third_party)
   target_precompile_headers(engine_pch PRIVATE ${ENGINE_PCH_HEADERS})
+  target_compile_options(engine_pch PRIVATE ${ENGINE_UNITY_OPTIONS})
 endif()
 
 # Called once GoogleTest has been found.
@@ -56,6 +76,7 @@ function(engine_build_faster target)
   if(ENGINE_UNITY_BUILD AND NOT ARG_TEST)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON
                                                UNITY_BUILD_BATCH_SIZE ${ENGINE_UNITY_BATCH})
+    target_compile_options(${target} PRIVATE ${ENGINE_UNITY_OPTIONS})
   endif()
   if(ENGINE_PRECOMPILE_HEADERS)
     if(ARG_TEST)

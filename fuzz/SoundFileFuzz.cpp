@@ -1,13 +1,13 @@
 // Feeds arbitrary bytes to the sound readers: the WAV reader of the sound
 // effects (the RIFF chunks, the format, the samples) and the Ogg Vorbis
-// decoder of the music, which opens a file as the music player does and is
-// read to its end, once more after a rewind and once looping. A damaged file
-// is refused or ends its data; it never crashes, hangs or reads outside a
-// buffer.
+// decoder of the music (its page reader, packet assembly and the Vorbis
+// decoder behind them), which opens a file as the music player does and is
+// read to its end, once more after a rewind and once looping, as looping
+// music is. A damaged file is refused or ends its data; it never crashes,
+// hangs or reads outside a buffer.
 //
-// Seeds: the test fixtures. The Vorbis library leaks a few bytes on some
-// damaged headers; its suppression comes with the sanitizer scripts. The
-// corpus folder must exist (libFuzzer does not make it):
+// Seeds: the test fixtures, the damaged Ogg files among them. The corpus
+// folder must exist (libFuzzer does not make it):
 //   mkdir -p fuzz/corpus_sound
 //   LSAN_OPTIONS=suppressions=scripts/sanitize/lsan.supp \
 //   fuzz_SoundFileFuzz -dict=fuzz/sound.dict fuzz/corpus_sound tests/fixtures/sound

@@ -2,20 +2,20 @@
 
 #include <utility>
 
+#include "core/Installed.h"
+
 namespace {
 
-ContextListReader& Reader() {
-  static ContextListReader reader;
-  return reader;
-}
+// Made with the program, so that the check of the program's set-up sees
+// it whether or not anything read a list yet.
+Hook<std::vector<std::string>(const std::string&)> installedReader{"ContextListReader"};
 
 }  // namespace
 
 void SetContextListReader(ContextListReader reader) {
-  Reader() = std::move(reader);
+  installedReader = std::move(reader);
 }
 
 std::vector<std::string> ReadContextList(const std::string& key) {
-  const ContextListReader& reader = Reader();
-  return reader ? reader(key) : std::vector<std::string>{};
+  return installedReader ? installedReader(key) : std::vector<std::string>{};
 }

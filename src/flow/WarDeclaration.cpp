@@ -1,16 +1,17 @@
 #include "flow/WarDeclaration.h"
 
+#include "core/Installed.h"
+
 namespace {
 
-WarDeclaration nothing;
-WarDeclaration* installed = nullptr;
+Installed<WarDeclaration> declarationSlot{"WarDeclaration"};
 
 }  // namespace
 
 WarDeclaration& TheWarDeclaration() {
-  return installed != nullptr ? *installed : nothing;
+  return *declarationSlot;
 }
 
 void SetWarDeclaration(WarDeclaration* declaration) {
-  installed = declaration;
+  declarationSlot.Set(declaration);
 }

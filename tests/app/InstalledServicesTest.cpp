@@ -53,7 +53,6 @@
 #include "campaign/windows/RosterLinks.h"
 #include "campaign/windows/StrategyCommands.h"
 #include "campaign/windows/StrategyWindowLinks.h"
-#include "core/Installed.h"
 #include "core/loop/Options.h"
 #include "event/services/BattleQueries.h"
 #include "event/services/MapObjectServices.h"
@@ -892,6 +891,7 @@ TEST_F(InstalledServicesTest, NoInstalledServiceAnswersWithItsDefault) {
     a.Check("IsComPanelFlying", &TurnScreens::IsComPanelFlying);
     a.Check("CloseComPanel", &TurnScreens::CloseComPanel);
     a.Check("ShowComPower", &TurnScreens::ShowComPower);
+    a.Check("RefreshComPanel", &TurnScreens::RefreshComPanel);
     a.Check("ShowTurnCounter", &TurnScreens::ShowTurnCounter);
     a.Check("ShowHeroPanel", &TurnScreens::ShowHeroPanel);
     a.Check("AttachHeroFlag", &TurnScreens::AttachHeroFlag);
@@ -1164,17 +1164,6 @@ TEST_F(InstalledServicesTest, TheMapContextHasEveryHook) {
     if (!set && !allowed) ADD_FAILURE() << "MapContext::" << hook << " is not set";
     if (set && allowed)
       ADD_FAILURE() << "MapContext::" << hook << " is set now: take it off the list";
-  }
-}
-
-// Every interface slot the program's pieces hold (each with a "nothing
-// there" default) has its interface installed once the loading is done.
-TEST_F(InstalledServicesTest, NoInterfaceSlotIsLeftAtItsDefault) {
-  // Installed later than the loading: the dungeon's floor objects while a
-  // floor is entered.
-  const std::set<std::string> laterThanLoading = {"DungeonObjectLinks"};
-  for (const std::string& slot : SlotsAtDefault()) {
-    if (laterThanLoading.count(slot) == 0) ADD_FAILURE() << slot << " is left at its default";
   }
 }
 

@@ -101,4 +101,29 @@ TEST_F(WatchedGameRunTest, AWatchedGamePlaysToItsEndingAndRepeatsWithItsSeed) {
   }
 }
 
+// Damaged Ogg files (a fuzzer's, which once crashed the game inside the
+// system's Ogg libraries when the music was read again from its start) as
+// the title music, the opening event's and the map's: the game goes on
+// into its turns.
+TEST_F(WatchedGameRunTest, TheGameGoesOnWithDamagedOggMusic) {
+  for (const char* damaged : {"damaged_heap_corruption.ogg", "damaged_heap_corruption_2.ogg"}) {
+    for (const char* music : {"title.ogg", "event.ogg", "world1.ogg"}) {
+      const fs::path target = root.Path() / "a_default" / "bgm" / music;
+      ASSERT_TRUE(fs::exists(target)) << music;
+      fs::copy_file(testsupport::SourceDir() / "tests" / "fixtures" / "sound" / damaged, target,
+                    fs::copy_options::overwrite_existing);
+    }
+    const fs::path log = out.Path() / "damaged.txt";
+    EXPECT_EQ(
+        sceneplay::RunDriver("--root '" + root.Path().string() + "' --out '" + out.Path().string() +
+                                 "' --watch --seed 1 --turns 1 --frames 3000",
+                             log),
+        0)
+        << damaged << "\n"
+        << testsupport::ReadBytes(log);
+    EXPECT_EQ(Count(testsupport::ReadBytes(log), "watched"), 1) << damaged << "\n"
+                                                                << testsupport::ReadBytes(log);
+  }
+}
+
 }  // namespace

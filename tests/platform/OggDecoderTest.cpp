@@ -157,4 +157,28 @@ TEST(OggDecoderTest, AGapInTheDataEndsTheStreamWithinTheBuffer) {
   }
 }
 
+// Files a fuzzer made that crashed the Ogg stream layer of the system's
+// libraries (a page whose segments drove its packet buffer's fill negative)
+// once the decoder was rewound and read again. Both hold the whole headers
+// of a Vorbis stream; what follows is pages of another stream and damaged
+// pages, and the next sound page of the stream that passes its checksum is
+// out of sequence: the piece is silent, looping or not.
+TEST(OggDecoderTest, DamagedFilesAreReadAndRewoundWithoutHarm) {
+  for (const char* name : {"damaged_heap_corruption.ogg", "damaged_heap_corruption_2.ogg"}) {
+    for (bool loop : {false, true}) {
+      OggDecoder decoder(SoundFixture(name).string());
+      ASSERT_TRUE(decoder.IsReady()) << name;
+      decoder.SetLooping(loop);
+      int segments = 0;
+      const std::uint32_t first = DecodeAll(decoder, 4096, &segments);
+      EXPECT_LT(segments, 100) << name << " never ended, loop " << loop;
+      decoder.Rewind();
+      const std::uint32_t again = DecodeAll(decoder, 4096, &segments);
+      EXPECT_LT(segments, 100) << name << " never ended after the rewind, loop " << loop;
+      EXPECT_EQ(first, 0u) << name;
+      EXPECT_EQ(again, 0u) << name;
+    }
+  }
+}
+
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "BattleBars.h"
 #include "BattleTroops.h"
+#include "CornerPanels.h"
 #include "DriverOptions.h"
 #include "InputScript.h"
 #include "MapNotices.h"
@@ -221,6 +222,7 @@ int RunDriver(int argc, char** argv) {
     if (last || (options.shotEvery > 0 && frame % options.shotEvery == 0) ||
         options.shotFrames.contains(frame)) {
       shoot(frame);
+      TellCornerPanels(frame);
     }
     if (last) {
       if (!options.battleMap.attacker.empty()) DescribeBattleSides();

@@ -2,7 +2,8 @@
 # Makes the small sound files the audio tests play (tests/fixtures/sound/).
 # Run once by hand when a fixture changes; the outputs are committed, so the
 # build needs none of these tools. Needs sox, oggenc (vorbis-tools), lame and
-# python3.
+# python3. The damaged_*.ogg files beside them are not made here: they are
+# inputs a fuzzer found, kept as they came.
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"

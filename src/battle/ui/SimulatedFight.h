@@ -21,6 +21,7 @@
 #include "battle/sides/fight/UnwatchedBattle.h"
 #include "battle/ui/BattleSimulation.h"
 #include "core/Directions.h"
+#include "core/Installed.h"
 
 class BattleWnd;
 class DemoPerson;
@@ -112,7 +113,7 @@ class SimulatedFight : public UnwatchedBattle {
 
   GameEvent& flow_;
   NewGameStage* stage_;
-  Route route_;
+  Hook<void(BattleSimulation*)> route_{"SimulatedFight::route"};
   BattleWnd* window_ = nullptr;
   std::unique_ptr<DemoPerson> defender_;
   std::unique_ptr<DemoPerson> attacker_;

@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "core/Installed.h"
 #include "flow/MapObjectTable.h"
 
 class GameData;
@@ -25,24 +26,25 @@ struct MapContext {
   GameData* data = nullptr;
   // A dialog request is waiting: the battle effects, the marches and the
   // leader flags wait.
-  std::function<bool()> dialogPending;
+  Hook<bool()> dialogPending{"MapContext::dialogPending"};
   // The player's view is scrolling or zooming: the marches and flags wait.
-  std::function<bool()> viewScrolling;
+  Hook<bool()> viewScrolling{"MapContext::viewScrolling"};
   // Centres the player's view on a map point.
-  std::function<void(std::int32_t, std::int32_t)> scrollToCentre;
+  Hook<void(std::int32_t, std::int32_t)> scrollToCentre{"MapContext::scrollToCentre"};
   // A march has arrived: the war flow dispatches the next one.
-  std::function<void()> marchArrived;
+  Hook<void()> marchArrived{"MapContext::marchArrived"};
   // A leader flag reached the end of its route with a battle pending.
-  std::function<void(std::int32_t)> setupBattle;
+  Hook<void(std::int32_t)> setupBattle{"MapContext::setupBattle"};
   // The marches' pictures ("fullbody_detail"): the tool window's picture
   // amount (0..10), whether the first picture cut-in is on screen, and
   // showing a marching talent's picture for its source territory.
-  std::function<std::int32_t()> pictureAmount;
-  std::function<bool()> pictureCutInShown;
-  std::function<void(UnitData&, Spot&)> showMarchPicture;
+  Hook<std::int32_t()> pictureAmount{"MapContext::pictureAmount"};
+  Hook<bool()> pictureCutInShown{"MapContext::pictureCutInShown"};
+  Hook<void(UnitData&, Spot&)> showMarchPicture{"MapContext::showMarchPicture"};
   // A territory's battle effect fires the skill from the map point as a
   // battle unit would ("spot_fire1", "spot_fire2").
-  std::function<void(const std::string&, std::int32_t, std::int32_t)> fireSpotSkill;
+  Hook<void(const std::string&, std::int32_t, std::int32_t)> fireSpotSkill{
+      "MapContext::fireSpotSkill"};
 
   bool DialogPending() const { return dialogPending && dialogPending(); }
   bool ViewScrolling() const { return viewScrolling && viewScrolling(); }

@@ -8,6 +8,7 @@
 
 #include <functional>
 
+#include "core/Installed.h"
 #include "event/services/MapObjectServices.h"
 #include "flow/MapObjectTable.h"
 
@@ -37,7 +38,7 @@ class MapObjectCommands : public MapObjectServices {
 
   // What rebuilds the strategy map's light layer; empty for none (the
   // scene that shows the layer sets it).
-  std::function<void()> rebuildLightLayer;
+  Hook<void()> rebuildLightLayer{"MapObjectCommands::rebuildLightLayer"};
   void RebuildLightLayer() override;
 
  private:

@@ -24,7 +24,7 @@ std::int32_t MapRoadQueries::IsSpotConnected(const SpotData& from, const SpotDat
 }
 
 bool MapRoadQueries::IsFlagMoving() const {
-  return anyFlagMoving_ != nullptr && anyFlagMoving_();
+  return anyFlagMoving_ && anyFlagMoving_();
 }
 
 std::vector<SpotData*> MapRoadQueries::ReachableSpots(const SpotData& start, bool employment,

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "core/Installed.h"
 #include "event/services/MapQueries.h"
 #include "flow/MapObjectTable.h"
 
@@ -36,5 +37,5 @@ class MapRoadQueries : public MapQueries {
  private:
   const MapObjectMap& table_;
   GameData& data_;
-  bool (*anyFlagMoving_)() = nullptr;
+  Hook<bool()> anyFlagMoving_{"MapRoadQueries::anyFlagMoving"};
 };

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "campaign/windows/StrategyWindowLinks.h"
 #include "core/Installed.h"
 #include "core/IntRect.h"
 #include "core/Unset.h"
@@ -20,7 +21,6 @@
 class GameData;
 class MenuWnd;
 class PowerData;
-class StrategyWindowLinks;
 
 class DiploWnd : public FadeWnd {
  public:
@@ -82,6 +82,6 @@ class DiploWnd : public FadeWnd {
   void Offer(std::int32_t row, bool alliance);
 
   GameData* data_ = nullptr;
-  Installed<StrategyWindowLinks> links_;
+  Installed<StrategyWindowLinks> links_{"DiploWnd::links"};
   MenuWnd* powerPanel_ = nullptr;
 };

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "campaign/windows/StrategyWindowLinks.h"
 #include "core/Installed.h"
 #include "core/IntRect.h"
 #include "core/Unset.h"
@@ -17,7 +18,6 @@
 
 class GameData;
 class SpotData;
-class StrategyWindowLinks;
 
 class DungeonWnd : public FadeWnd {
  public:
@@ -55,6 +55,6 @@ class DungeonWnd : public FadeWnd {
   std::string FloorName(std::int32_t index) const;
 
   GameData* data_ = nullptr;
-  Installed<StrategyWindowLinks> links_;
+  Installed<StrategyWindowLinks> links_{"DungeonWnd::links"};
   IntRect titleRect_{};
 };

@@ -9,13 +9,13 @@
 #include <array>
 #include <cstdint>
 
+#include "campaign/windows/StrategyWindowLinks.h"
 #include "core/Installed.h"
 #include "core/IntRect.h"
 #include "core/Unset.h"
 #include "ui/fade/FadeWnd.h"
 
 class GameData;
-class StrategyWindowLinks;
 class UnitData;
 
 class HeroMemberWnd : public FadeWnd {
@@ -62,5 +62,5 @@ class HeroMemberWnd : public FadeWnd {
   IntRect LevelStrip(std::int32_t cell) const;
 
   GameData* data_ = nullptr;
-  Installed<StrategyWindowLinks> links_;
+  Installed<StrategyWindowLinks> links_{"HeroMemberWnd::links"};
 };

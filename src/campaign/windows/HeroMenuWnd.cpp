@@ -263,8 +263,9 @@ void HeroMenuWnd::DrawStatus(UnitData& unit) {
   DrawTextLine(dc, Sjis("所持金"), kMoneyLine, platform::HAlign::Left);
   DrawRank(unit);
   dc.SelectFont(GetUiFont(UiFont::Normal14));
+  shownMoney = unit.money;
   dc.SetTextColour(unit.money < 0 ? ColorMagenta : ColorYellow);
-  DrawTextLine(dc, std::to_string(unit.money), kMoneyLine, platform::HAlign::Right);
+  DrawTextLine(dc, std::to_string(shownMoney), kMoneyLine, platform::HAlign::Right);
   DrawPowerLine(unit);
 }
 
@@ -323,12 +324,14 @@ void HeroMenuWnd::DrawPowerLine(UnitData& unit) {
   }
   dc.SetTextColour(ColorWhite);
   if (power == nullptr || power->id.empty()) {
+    shownPower = Sjis("放浪中");
     dc.SelectFont(GetUiFont(UiFont::Normal16));
-    DrawTextLine(dc, Sjis("放浪中"), kPowerLine, platform::HAlign::Center);
+    DrawTextLine(dc, shownPower, kPowerLine, platform::HAlign::Center);
     return;
   }
   DrawFlagHalf(dc, power->flag, kFlagBox.left, kFlagBox.top);
   const std::string name = power->GetName();
+  shownPower = name;
   PickFittingFont(
       dc, name, kPowerLine.right - kPowerLine.left - 24,
       {GetUiFont(UiFont::Normal14), GetUiFont(UiFont::Normal12), GetUiFont(UiFont::Normal10)});

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "campaign/windows/StrategyWindowLinks.h"
 #include "core/Directions.h"
 #include "core/Installed.h"
 #include "core/IntRect.h"
@@ -23,7 +24,6 @@ class GameData;
 class HeroMemberWnd;
 class PoliticsWnd;
 class SpotData;
-class StrategyWindowLinks;
 class UnitData;
 
 class HeroMenuWnd : public FadeWnd {
@@ -72,6 +72,9 @@ class HeroMenuWnd : public FadeWnd {
   std::int32_t pressedButton = Unset;
   std::int32_t hoverButton = Unset;
   std::array<IntRect, kCommandCount> live{};
+  // The money and the power line as last drawn (for checks).
+  std::int32_t shownMoney = 0;
+  std::string shownPower;
 
  private:
   void PlaceCommands();
@@ -84,7 +87,7 @@ class HeroMenuWnd : public FadeWnd {
   bool HasActed(const UnitData& unit) const;
 
   GameData* data_ = nullptr;
-  Installed<StrategyWindowLinks> links_;
+  Installed<StrategyWindowLinks> links_{"HeroMenuWnd::links"};
   HeroMemberWnd* troop_ = nullptr;
   DungeonWnd* dungeons_ = nullptr;
   PoliticsWnd* camp_ = nullptr;

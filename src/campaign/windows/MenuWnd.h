@@ -71,6 +71,9 @@ class MenuWnd : public FadeWnd {
   std::array<IntRect, kCommandCount> commands{};
   // The status line as last drawn, empty when none (for checks).
   std::string statusLine;
+  // The figures as last drawn: funds, income, territories, units (for
+  // checks: a panel left standing shows what it drew, not the world).
+  std::array<std::int32_t, 4> shownFigures{};
 
  private:
   // The portrait's item; the item hints are counted from it.

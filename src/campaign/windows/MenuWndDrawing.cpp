@@ -130,14 +130,15 @@ void MenuWnd::DrawFigures() {
   DrawTextLine(dc, kIncome, kIncomeRect, platform::HAlign::Left);
   DrawTextLine(dc, kTerritories, kTerritoriesRect, platform::HAlign::Left);
   DrawTextLine(dc, kUnits, kUnitsRect, platform::HAlign::Left);
+  shownFigures = {power->money, power->GetIncome(),
+                  static_cast<std::int32_t>(power->GetSpots().size()), power->CountSpotMembers()};
   dc.SetTextColour(power->money < 0 ? ColorMagenta : ColorYellow);
-  DrawTextLine(dc, std::to_string(power->money), kFundsRect, platform::HAlign::Right);
+  DrawTextLine(dc, std::to_string(shownFigures[0]), kFundsRect, platform::HAlign::Right);
   dc.SetTextColour(ColorWhite);
-  DrawTextLine(dc, std::string(kPlus) + std::to_string(power->GetIncome()), kIncomeRect,
+  DrawTextLine(dc, std::string(kPlus) + std::to_string(shownFigures[1]), kIncomeRect,
                platform::HAlign::Right);
-  DrawTextLine(dc, std::to_string(power->GetSpots().size()), kTerritoriesRect,
-               platform::HAlign::Right);
-  DrawTextLine(dc, std::to_string(power->CountSpotMembers()), kUnitsRect, platform::HAlign::Right);
+  DrawTextLine(dc, std::to_string(shownFigures[2]), kTerritoriesRect, platform::HAlign::Right);
+  DrawTextLine(dc, std::to_string(shownFigures[3]), kUnitsRect, platform::HAlign::Right);
 
   PowerData* current = TurnPower();
   const bool paused = owner && owner->owner && owner->owner->task.paused;
@@ -178,6 +179,10 @@ void MenuWnd::Redraw(bool onlyIfOpen) {
 void MenuWnd::SetStatusText(const std::string& text) {
   if (commandMenu_ || !IsOpen(true) || power == nullptr || IsPlayerTurnShown()) return;
   if (!ContentSurface().HasDC()) return;
+  // A report follows a change of the world (a territory taken, a battle
+  // lost, an offer made): the figures are drawn anew under it, never those
+  // of before what the line tells.
+  Redraw(false);
   platform::DrawContext& dc = *ContentSurface().dc;
   FillRectColor(kWindowKeyColour, dc, kReportArea);
   PickFittingFont(

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 
+#include "campaign/windows/StrategyWindowLinks.h"
 #include "core/Installed.h"
 #include "core/IntRect.h"
 #include "core/Unset.h"
@@ -15,7 +16,6 @@
 
 class GameData;
 class SpotData;
-class StrategyWindowLinks;
 class UnitData;
 
 class PoliWnd : public FadeWnd {
@@ -50,6 +50,6 @@ class PoliWnd : public FadeWnd {
   std::int32_t CellAt(std::int32_t x, std::int32_t y);
 
   GameData* data_ = nullptr;
-  Installed<StrategyWindowLinks> links_;
+  Installed<StrategyWindowLinks> links_{"PoliWnd::links"};
   IntRect titleRect_{};
 };

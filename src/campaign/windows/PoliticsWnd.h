@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 
+#include "campaign/windows/StrategyWindowLinks.h"
 #include "core/Installed.h"
 #include "core/IntRect.h"
 #include "core/Unset.h"
@@ -19,7 +20,6 @@
 
 class GameData;
 class PoliWnd;
-class StrategyWindowLinks;
 
 class PoliticsWnd : public FadeWnd {
  public:
@@ -56,7 +56,7 @@ class PoliticsWnd : public FadeWnd {
   std::int32_t EntryAt(std::int32_t x, std::int32_t y, bool spotsOnly);
 
   GameData* data_ = nullptr;
-  Installed<StrategyWindowLinks> links_;
+  Installed<StrategyWindowLinks> links_{"PoliticsWnd::links"};
   FrameWnd* commandMenu_ = nullptr;
   FrameWnd* heroMenu_ = nullptr;
   PoliWnd* grid_ = nullptr;

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "core/Installed.h"
 #include "core/IntRect.h"
 #include "core/loop/GameTask.h"
 #include "core/loop/GameWindow.h"
@@ -56,9 +57,9 @@ class GameMngBase {
   // The frame machinery reaches the players through these hooks, which
   // InstallSoundHooks points at the players above; a test may replace them
   // to watch the calls.
-  std::function<void(std::int32_t frame)> updateMusic;
-  std::function<void(const std::string& name)> playEffect;
-  std::function<void()> stopMusicNow;
+  Hook<void(std::int32_t frame)> updateMusic{"GameMngBase::updateMusic"};
+  Hook<void(const std::string& name)> playEffect{"GameMngBase::playEffect"};
+  Hook<void()> stopMusicNow{"GameMngBase::stopMusicNow"};
   void InstallSoundHooks();
 
   // Forgets the scene machinery's state: the task list (deleting nothing),

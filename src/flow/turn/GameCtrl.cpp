@@ -211,6 +211,10 @@ void GameCtrl::RunComputerPhase(PowerData& power) {
     Decisions().RelocateMaster(*this);
     NextPhase();
   }
+  // The attempt hires, pays and moves after the panel was drawn, and a war
+  // it starts holds the turn for its march and battle: the panel shows the
+  // power as the attempt left it.
+  Screens().RefreshComPanel();
   Screens().AttachHeroFlag(data.HasStoredHero() ? data.GetHero() : data.hero);
 }
 

@@ -53,6 +53,9 @@ class TurnScreens {
   virtual void CloseComPanel() {}
   // Shows the power in the computer-turn status panel (redrawn).
   virtual void ShowComPower(PowerData* /*power*/) {}
+  // Draws the open computer-turn status panel again with the figures of
+  // now (nothing when it is closed).
+  virtual void RefreshComPanel() {}
   // Redraws and shows the turn counter.
   virtual void ShowTurnCounter() {}
   // Shows the unit in the hero panel.

@@ -1,6 +1,9 @@
 #pragma once
 
-// Ogg Vorbis through libvorbisfile, decoded to 16-bit little-endian samples.
+// Ogg Vorbis music decoded to 16-bit little-endian samples. The Ogg pages
+// are read and checked here (OggPageReader, OggPacketStream) and only whole,
+// checked packets of one Vorbis stream reach the library's low-level
+// decoder: a damaged file plays what is sound in it, or nothing.
 
 #include <memory>
 #include <string>
@@ -18,13 +21,14 @@ class OggDecoder : public PCMDecoder {
   // True when the file is a readable Ogg Vorbis stream.
   bool Open(const std::string& fileName) override;
   void Clear() override;
-  // Back to the start (time 0).
+  // Back to the start (time 0): the file is read again from its first page
+  // with a fresh decoder.
   void Rewind() override;
-  // Reads at most 4096 bytes per call into the Vorbis layer. At the end of
-  // the data a looping decoder starts again from time 0 within the same
-  // call. A file without any sound, a failed seek or a read error ends the
-  // data instead, so that the caller never waits on a stream that cannot
-  // produce anything.
+  // Converts at most 4096 bytes of samples per step. At the end of the data
+  // a looping decoder starts again from time 0 within the same call. A file
+  // without any sound, one that cannot be read again, or damaged data (a
+  // page missing, a packet that never ends) ends the data instead, so that
+  // the caller never waits on a stream that cannot produce anything.
   bool GetSegment(std::uint8_t* buffer, std::uint32_t length, std::uint32_t* written,
                   bool* ended) override;
 

@@ -1,16 +1,17 @@
 #include "ui/system/SystemWindowLinks.h"
 
+#include "core/Installed.h"
+
 namespace {
 
-SystemWindowLinks noLinks;
-SystemWindowLinks* gLinks = nullptr;
+Installed<SystemWindowLinks> systemLinksSlot{"SystemWindowLinks"};
 
 }  // namespace
 
 SystemWindowLinks& SystemLinks() {
-  return gLinks != nullptr ? *gLinks : noLinks;
+  return *systemLinksSlot;
 }
 
 void SetSystemWindowLinks(SystemWindowLinks* links) {
-  gLinks = links;
+  systemLinksSlot.Set(links);
 }

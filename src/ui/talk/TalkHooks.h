@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/Installed.h"
 #include "platform/gdi/Bitmap.h"
 
 class GameData;
@@ -22,29 +23,29 @@ struct UnitLabel {
 
 struct TalkHooks {
   // A unit record's "face" value; nothing when the name is no unit.
-  std::function<std::optional<std::string>(std::string_view)> unitFace;
+  Hook<std::optional<std::string>(std::string_view)> unitFace{"TalkHooks::unitFace"};
   // A unit record's display name and help; nothing when the name is no unit.
-  std::function<std::optional<UnitLabel>(std::string_view)> unitLabel;
+  Hook<std::optional<UnitLabel>(std::string_view)> unitLabel{"TalkHooks::unitLabel"};
   // Cut-ins: a unit's picture of a kind, a named picture of a kind.
-  std::function<void(const std::string&, std::int32_t)> showRecordPicture;
-  std::function<void(const std::string&, std::int32_t)> showNamedPicture;
+  Hook<void(const std::string&, std::int32_t)> showRecordPicture{"TalkHooks::showRecordPicture"};
+  Hook<void(const std::string&, std::int32_t)> showNamedPicture{"TalkHooks::showNamedPicture"};
 
   // ---- Diplomacy notices ----
   // The player's pending input is cancelled (selection drags, presses).
-  std::function<void()> resetPlayerInput;
+  Hook<void()> resetPlayerInput{"TalkHooks::resetPlayerInput"};
   // The name of the power's master; empty when it has none.
-  std::function<std::string(const PowerData*)> masterName;
+  Hook<std::string(const PowerData*)> masterName{"TalkHooks::masterName"};
   // Spot marks on the strategy map: all cleared; a power's spots marked.
-  std::function<void()> clearSpotMarks;
-  std::function<void(const PowerData*, std::int32_t)> markPowerSpots;
+  Hook<void()> clearSpotMarks{"TalkHooks::clearSpotMarks"};
+  Hook<void(const PowerData*, std::int32_t)> markPowerSpots{"TalkHooks::markPowerSpots"};
   // The power's master as a picture cut-in of the kind (beside the status
   // panel's child window for kinds 3 and 4, when it shows one).
-  std::function<void(const PowerData*, std::int32_t)> showMasterCutin;
+  Hook<void(const PowerData*, std::int32_t)> showMasterCutin{"TalkHooks::showMasterCutin"};
   // The strategy menu's status line; the map centred on the power's home.
-  std::function<void(const std::string&)> showStatus;
-  std::function<void(const PowerData*)> centreOnPower;
+  Hook<void(const std::string&)> showStatus{"TalkHooks::showStatus"};
+  Hook<void(const PowerData*)> centreOnPower{"TalkHooks::centreOnPower"};
   // The power whose turn it is; null outside a power's turn.
-  std::function<const PowerData*()> currentPower;
+  Hook<const PowerData*()> currentPower{"TalkHooks::currentPower"};
 };
 
 TalkHooks& TheTalkHooks();

@@ -10,10 +10,11 @@
 // Replacements are expanded again, from the start of the text.
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "core/Installed.h"
 
 class GameData;
 
@@ -21,12 +22,12 @@ class GameData;
 // runtime fills localVariable, the world records the names. An empty hook
 // finds nothing.
 struct NameRefHooks {
-  using Lookup = std::function<std::optional<std::string>(std::string_view)>;
+  using Lookup = Hook<std::optional<std::string>(std::string_view)>;
   // The first value of an event-local variable (name without "@").
-  Lookup localVariable;
-  Lookup unitName;
-  Lookup spotName;
-  Lookup powerName;
+  Lookup localVariable{"NameRefHooks::localVariable"};
+  Lookup unitName{"NameRefHooks::unitName"};
+  Lookup spotName{"NameRefHooks::spotName"};
+  Lookup powerName{"NameRefHooks::powerName"};
 };
 
 NameRefHooks& TheNameRefHooks();

@@ -1,12 +1,13 @@
 #include "world/game/GameFlowLinks.h"
 
+#include "core/Installed.h"
 #include "script/GameData.h"
 #include "script/save/LoadException.h"
 #include "script/save/SaveStream.h"
 
 namespace {
 
-GameFlowLinks* installed = nullptr;
+Installed<GameFlowLinks> flowLinksSlot{"GameFlowLinks"};
 
 constexpr std::array<std::string_view, 4> kMapMarkers = {"00000000", "11111111", "22222222",
                                                          "33333333"};
@@ -14,12 +15,11 @@ constexpr std::array<std::string_view, 4> kMapMarkers = {"00000000", "11111111",
 }  // namespace
 
 GameFlowLinks& FlowLinks() {
-  static GameFlowLinks standIn;
-  return installed ? *installed : standIn;
+  return *flowLinksSlot;
 }
 
 void SetGameFlowLinks(GameFlowLinks* links) {
-  installed = links;
+  flowLinksSlot.Set(links);
 }
 
 void GameFlowLinks::SaveTurnSection(std::ostream& out, const GameData& data) {

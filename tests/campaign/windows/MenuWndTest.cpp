@@ -214,6 +214,30 @@ TEST_F(MenuWndTest, StatusLineRules) {
   EXPECT_NE(Utf8(menu_->statusLine).find("：同盟中（無期限）"), std::string::npos);
 }
 
+// The war flow reports a taken territory after it has moved it and paid
+// the victors: the panel shows the figures of after the war beside the
+// report, not those it was last drawn with.
+TEST_F(MenuWndTest, AReportComesWithTheFiguresOfNow) {
+  Build("");
+  turn_.current = other_;
+  MenuWnd panel(false);
+  panel.SetupAsPowerPanel();
+  panel.Attach(nullptr, nullptr, &data_, &hooks_, &turn_);
+  data_.GetOrCreateSpot("home");
+  data_.GetOrCreateSpot("field");
+  other_->money = 500;
+  panel.SetPower(other_, false);
+  ASSERT_EQ(panel.shownFigures[0], 500);
+  ASSERT_EQ(panel.shownFigures[2], 1);
+  other_->money = 320;
+  other_->territories.insert("home");
+  mine_->territories.erase("home");
+  panel.SetStatusText(platform::Utf8ToCp932("本拠を占領しました"));
+  EXPECT_EQ(Utf8(panel.statusLine), "本拠を占領しました");
+  EXPECT_EQ(panel.shownFigures[0], 320);
+  EXPECT_EQ(panel.shownFigures[2], 2);
+}
+
 TEST_F(MenuWndTest, ExploreRefusalsAndReleaseOutside) {
   Build("");
   MakeHero(false);

@@ -239,6 +239,35 @@ TEST_F(TurnTest, CommissionedPlayerPhaseIsRunByTheComputerUntilThePhaseEnds) {
   EXPECT_EQ(decisions.calls.back(), "relocate");
 }
 
+// Each attempt pays for its war (hires, a march) after the panel was shown,
+// and the war it starts holds the turn until its battle is over: the panel
+// must already show what the attempt left, also after the last one.
+TEST_F(TurnTest, TheStatusPanelShowsThePowerAsEachAttemptLeftIt) {
+  struct PayingDecisions : ScriptedDecisions {
+    bool TryInvasion(GameCtrl& ctrl) override {
+      ctrl.GetCurrentPower()->money -= 100;
+      return ScriptedDecisions::TryInvasion(ctrl);
+    }
+  };
+  Build();
+  PayingDecisions decisions;
+  decisions.diplomacyWaits = 0;
+  ctrl.SetDecisions(&decisions);
+  ctrl.StartNewGame();
+  ctrl.turnOrder = {Power("blue"), Power("green"), Power("red")};
+  FramesUntilPhase(2);
+  PowerData& blue = *Power("blue");
+  const std::int32_t before = blue.money;
+  for (int i = 0; i < 8 && ctrl.phase == 2; ++i) {
+    Frame();
+    ASSERT_EQ(screens.panelPower, &blue);
+    EXPECT_EQ(screens.panelMoney, blue.money) << "frame " << i;
+  }
+  ctrl.SetDecisions(nullptr);
+  EXPECT_EQ(decisions.tries, 2);
+  EXPECT_EQ(blue.money, before - 200);
+}
+
 TEST_F(TurnTest, APowerWithoutShownTerritoryPassesAtOnce) {
   Build();
   roads.hidden = {"c"};

@@ -140,6 +140,12 @@ std::vector<std::string> FakeRoads::NeighbourSpots(const std::string& id) const 
 
 void RecordingScreens::ShowComPower(PowerData* power) {
   log.push_back("com panel " + (power ? power->id : std::string("-")));
+  panelPower = power;
+  panelMoney = power != nullptr ? power->money : 0;
+}
+
+void RecordingScreens::RefreshComPanel() {
+  if (panelPower != nullptr) panelMoney = panelPower->money;
 }
 
 TurnTest::TurnTest() = default;

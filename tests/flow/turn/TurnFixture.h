@@ -90,7 +90,9 @@ class RecordingScreens : public TurnScreens {
   }
   void AutoSave() override { ++autoSaves; }
   bool IsComPanelFlying() const override { return panelFlying; }
+  // The panel draws the power's money when shown and when refreshed.
   void ShowComPower(PowerData* power) override;
+  void RefreshComPanel() override;
   bool SpotCentre(const std::string& spotId, std::int32_t& x, std::int32_t& y) const override {
     if (spotId.empty()) return false;
     x = 1000;
@@ -105,6 +107,8 @@ class RecordingScreens : public TurnScreens {
   std::vector<TurnDialog> dialogs;
   std::int32_t autoSaves = 0;
   bool panelFlying = false;
+  PowerData* panelPower = nullptr;
+  std::int32_t panelMoney = 0;
 };
 
 class TurnTest : public ::testing::Test {

@@ -10,9 +10,10 @@
 #include <functional>
 #include <vector>
 
+#include "core/Installed.h"
+#include "core/loop/NoDeletedObject.h"
 #include "core/view/A_Chara.h"
 #include "core/view/GameModel.h"
-#include "core/loop/NoDeletedObject.h"
 
 class FieldUnit;
 
@@ -72,7 +73,7 @@ class Blind : public A_Chara, public GameModel::BlindFilter, public NoDeletedObj
   std::int32_t frameCounter = 0;
   const FogFlow* flow = nullptr;  // not owned
   // Tells the mini-map that the 32-pixel block at (x, y) is clear or fogged.
-  std::function<void(std::int32_t, std::int32_t, bool)> setMiniMapCell;
+  Hook<void(std::int32_t, std::int32_t, bool)> setMiniMapCell{"Blind::setMiniMapCell"};
 
  private:
   std::int32_t PointIndex(std::int32_t column, std::int32_t row) const {

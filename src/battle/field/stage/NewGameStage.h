@@ -19,6 +19,7 @@
 #include "battle/field/stage/ChipDefinitions.h"
 #include "battle/field/stage/FieldCell.h"
 #include "battle/field/stage/MapPoints.h"
+#include "core/Installed.h"
 #include "core/view/GameStage.h"
 
 class Castler;
@@ -47,15 +48,17 @@ struct MapLoadRequest {
 struct MapObjectHooks {
   // A wall or breakable object (types break, break2 and gate) at a stage
   // point; null when none was made.
-  std::function<Chara*(const ObjectChipDef&, IntPoint, const MapLoadRequest&)> makeStaticUnit;
+  Hook<Chara*(const ObjectChipDef&, IntPoint, const MapLoadRequest&)> makeStaticUnit{
+      "MapObjectHooks::makeStaticUnit"};
   // Lifts a static unit by the altitude of its cell.
-  std::function<void(Chara*)> raiseStaticUnit;
+  Hook<void(Chara*)> raiseStaticUnit{"MapObjectHooks::raiseStaticUnit"};
   // A dungeon exit (goal), entrance (start) or treasure box at a stage
   // point; null when none was made.
-  std::function<Chara*(const ObjectChipDef&, IntPoint)> makeDungeonObject;
+  Hook<Chara*(const ObjectChipDef&, IntPoint)> makeDungeonObject{
+      "MapObjectHooks::makeDungeonObject"};
   // The battle's field objects that stop units, and its static units.
-  std::function<void(Chara*)> addFieldObject;
-  std::function<void(Chara*)> addStaticUnit;
+  Hook<void(Chara*)> addFieldObject{"MapObjectHooks::addFieldObject"};
+  Hook<void(Chara*)> addStaticUnit{"MapObjectHooks::addStaticUnit"};
   // Sizes the mini-map for a map of width x height cells; the longer side
   // 150 pixels when unset.
   std::function<IntPoint(std::int32_t, std::int32_t)> miniMapSize;

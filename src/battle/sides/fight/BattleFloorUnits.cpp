@@ -17,7 +17,9 @@ constexpr std::int32_t kEverySide = 1 | 2 | 4;
 
 BattleFloorUnits::BattleFloorUnits(GameEvent& flow, std::function<Person*(std::int32_t)> sideOf,
                                    std::function<NewGameModel*()> model)
-    : flow_(flow), sideOf_(std::move(sideOf)), model_(std::move(model)) {}
+    : flow_(flow),
+      sideOf_("BattleFloorUnits::sideOf", std::move(sideOf)),
+      model_("BattleFloorUnits::model", std::move(model)) {}
 
 BattleFloorUnits::~BattleFloorUnits() {
   if (&TheDungeonFloorUnits() == this) SetDungeonFloorUnits(nullptr);

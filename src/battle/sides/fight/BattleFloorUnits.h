@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "battle/field/dungeon/DungeonLinks.h"
+#include "core/Installed.h"
 
 class GameEvent;
 class NewGameModel;
@@ -31,6 +32,6 @@ class BattleFloorUnits : public DungeonFloorUnits {
 
  private:
   GameEvent& flow_;
-  std::function<Person*(std::int32_t)> sideOf_;
-  std::function<NewGameModel*()> model_;
+  Hook<Person*(std::int32_t)> sideOf_;
+  Hook<NewGameModel*()> model_;
 };

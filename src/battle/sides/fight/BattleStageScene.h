@@ -20,6 +20,7 @@
 
 #include "battle/field/objects/Blind.h"
 #include "battle/field/objects/Rays.h"
+#include "core/Installed.h"
 #include "event/services/StageServices.h"
 #include "flow/war/BattleField.h"
 
@@ -43,14 +44,14 @@ class BattleStageScene : public BattleField, public StageServices, private FogFl
   void Install();
 
   // The side controller of a side number; the sides give it (null: none).
-  std::function<FieldSide*(std::int32_t)> sideOf;
+  Hook<FieldSide*(std::int32_t)> sideOf{"BattleStageScene::sideOf"};
   // What the battle model reads of the running battle and its sides (null:
   // nothing).
   FieldFlow* fieldFlow = nullptr;
   // The battle screen paints the mini-map of the loaded map: the fog's
   // alpha, whether the fog stays lifted, whether the battle has fog (null:
   // no mini-map).
-  std::function<void(std::int32_t, bool, bool)> paintMiniMap;
+  Hook<void(std::int32_t, bool, bool)> paintMiniMap{"BattleStageScene::paintMiniMap"};
   // Who fires the skills scripts show and shows their cut-ins and the
   // mini-map (null: nobody).
   StageServices* skillShows = nullptr;

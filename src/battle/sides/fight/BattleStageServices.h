@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Installed.h"
 #include "event/services/StageServices.h"
 
 class Enemy;
@@ -35,9 +36,11 @@ class BattleStageServices : public StageServices {
   void CloseMiniMap() override;
   // The battle opening's leaders one after another (null: none shown).
   void ShowPictureSequence(const std::vector<std::string>& units, std::int32_t side) override;
-  std::function<void(const std::string&, std::int32_t, std::int32_t, std::int32_t)> showCutin;
-  std::function<void(const std::vector<std::string>&, std::int32_t)> showPictureSequence;
-  std::function<void(bool)> showMiniMap;
+  Hook<void(const std::string&, std::int32_t, std::int32_t, std::int32_t)> showCutin{
+      "BattleStageServices::showCutin"};
+  Hook<void(const std::vector<std::string>&, std::int32_t)> showPictureSequence{
+      "BattleStageServices::showPictureSequence"};
+  Hook<void(bool)> showMiniMap{"BattleStageServices::showMiniMap"};
 
   // The invisible shooter; null before the first skill.
   Unit* Shooter() const { return shooter_.get(); }

@@ -32,7 +32,7 @@ void ForceSkill(GameData& data, Unit& unit, const std::string& name) {
 }  // namespace
 
 BattleTroopOrders::BattleTroopOrders(GameEvent& flow, GameData& data, SideLookup sides)
-    : flow_(flow), data_(data), sides_(std::move(sides)) {}
+    : flow_(flow), data_(data), sides_("BattleTroopOrders::sides", std::move(sides)) {}
 
 std::vector<TroopUnit> BattleTroopOrders::UnitsOf(const std::string& definition,
                                                   bool livingOnly) const {

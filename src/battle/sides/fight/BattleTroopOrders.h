@@ -7,6 +7,7 @@
 
 #include <functional>
 
+#include "core/Installed.h"
 #include "event/services/TroopOrders.h"
 
 class GameData;
@@ -22,7 +23,7 @@ class BattleTroopOrders : public TroopOrders {
 
   // Called with the new troop after AddTroop put it on the field, for the
   // battle screen's lists that show troops (none by default).
-  std::function<void(Troop&)> troopAdded;
+  Hook<void(Troop&)> troopAdded{"BattleTroopOrders::troopAdded"};
 
   std::vector<TroopUnit> UnitsOf(const std::string& definition, bool livingOnly) const override;
   void AddTroop(UnitData& leader, std::int32_t side, IntPoint point, double angle) override;
@@ -53,5 +54,5 @@ class BattleTroopOrders : public TroopOrders {
  private:
   GameEvent& flow_;
   GameData& data_;
-  SideLookup sides_;
+  Hook<Person*(std::int32_t)> sides_;
 };

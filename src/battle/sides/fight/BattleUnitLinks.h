@@ -65,7 +65,7 @@ class BattleUnitLinks : public UnitLinks {
 
  private:
   // Set when an unwatched battle starts.
-  Installed<SimulationFeed> simulation_;
+  Installed<SimulationFeed> simulation_{"BattleUnitLinks::simulation"};
   Player& player_;
   GameEvent& flow_;
   GameData& data_;

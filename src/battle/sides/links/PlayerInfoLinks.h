@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "campaign/windows/InfoWindowLinks.h"
+#include "core/Installed.h"
 
 class GameData;
 class Player;
@@ -81,10 +82,10 @@ class PlayerInfoLinks : public InfoWindowLinks {
   bool PowersAdjacent(const PowerData& a, const PowerData& b) override;
 
   // The person list of the power choice belongs to the selection screens.
-  std::function<void()> closePersonSelect;
+  Hook<void()> closePersonSelect{"PlayerInfoLinks::closePersonSelect"};
   // Whether two powers hold territories next to each other (the turn
   // controller's answer; null: never).
-  std::function<bool(const PowerData&, const PowerData&)> powersAdjacent;
+  Hook<bool(const PowerData&, const PowerData&)> powersAdjacent{"PlayerInfoLinks::powersAdjacent"};
 
  private:
   Player& player_;

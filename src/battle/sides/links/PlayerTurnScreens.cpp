@@ -37,6 +37,10 @@ void PlayerTurnScreens::ShowComPower(PowerData* power) {
   if (panel.owner != nullptr) panel.SetPower(power, true);
 }
 
+void PlayerTurnScreens::RefreshComPanel() {
+  TheWindowTable().powerPanel.Redraw(true);
+}
+
 void PlayerTurnScreens::ShowTurnCounter() {
   TheWindowTable().turnCounter.Show(data_);
 }

@@ -26,6 +26,7 @@ class PlayerTurnScreens : public FlowTurnScreens {
   bool IsComPanelFlying() const override;
   void CloseComPanel() override;
   void ShowComPower(PowerData* power) override;
+  void RefreshComPanel() override;
   void ShowTurnCounter() override;
   void ShowHeroPanel(UnitData* unit) override;
   void AttachHeroFlag(UnitData* unit) override;

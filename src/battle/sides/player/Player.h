@@ -148,6 +148,10 @@ class Player : public Enemy, public WindowList, public Actionable, public NoDele
   void BeginTurn();
   void BeginPersonTurn();
   TurnEndCounts EndTurn();
+  // The player's hand leaves the turn (ended, delegated or given up for
+  // good): the input state, every strategy window with both menus, the
+  // territory marks and the leader flags.
+  void LeaveTurn();
   void PlayHeroBgm();
 
   // ---- Messages and pictures ----

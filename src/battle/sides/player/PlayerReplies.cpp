@@ -82,9 +82,10 @@ const Reply kReplies[] = {
      }},
     {"commission2", Acts::YesOrNo,
      [](Player& p, ReplyTargets& t, std::int32_t answer) {
-       p.ResetInputState();
-       CloseAndClearMarks(p);
-       p.Flow().ResetHeroFlags();
+       // The computer plays the rest of the turn: the menus go as at the
+       // turn's end (an open command menu kept its buttons live and its
+       // figures as they were).
+       p.LeaveTurn();
        t.DelegateTurn(answer == 2);
      }},
     {"retreat_ok", Acts::Yes,
@@ -190,9 +191,9 @@ const Reply kReplies[] = {
      }},
     {"all_auto", Acts::Yes,
      [](Player& p, ReplyTargets& t, std::int32_t) {
-       p.ResetInputState();
-       CloseAndClearMarks(p);
-       p.Flow().ResetHeroFlags();
+       // The watched game's hero panel takes the corner the command menu
+       // held: the menu goes, as at the turn's end.
+       p.LeaveTurn();
        t.ReleasePlayer(true);
        Notice(p, Sjis("静観中はスペースキーか中央クリックを押し続ける事で\nポーズできます"), 500);
      }},

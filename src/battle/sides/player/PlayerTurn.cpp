@@ -90,11 +90,15 @@ void Player::BeginPersonTurn() {
 
 TurnEndCounts Player::EndTurn() {
   if (!flow_->HasPlayerPower() && flow_->HasHero()) flow_->SetGovernor(false);
+  LeaveTurn();
+  return flow_->EndTurn();
+}
+
+void Player::LeaveTurn() {
   ResetInputState();
   CloseStrategyWindows(true);
   flow_->ClearSpotMarks();
   flow_->ResetHeroFlags();
-  return flow_->EndTurn();
 }
 
 void Player::PlayHeroBgm() {

@@ -25,6 +25,7 @@
 #include "battle/ui/screen/CutinVoice.h"
 #include "battle/ui/screen/MiniMapWnd.h"
 #include "core/Directions.h"
+#include "core/Installed.h"
 #include "core/loop/Actionable.h"
 #include "core/loop/NoDeletedObject.h"
 
@@ -42,7 +43,7 @@ class BattleScreen : public MiniMapLinks, public Actionable, public NoDeletedObj
   ~BattleScreen() override;
 
   // The side controller of a side number (null: none).
-  std::function<Person*(std::int32_t)> sideOf;
+  Hook<Person*(std::int32_t)> sideOf{"BattleScreen::sideOf"};
   // The window set-up, from the window table's InitAllWindows.
   static void SetupWindows();
   // The mini-map for the stage of the battle map, painted (the battle
@@ -103,7 +104,7 @@ class BattleScreen : public MiniMapLinks, public Actionable, public NoDeletedObj
   bool IsAttacker(const Unit& unit) const override;
   bool HiddenInFog(const Unit& unit) const override;
   // Whether the fog hides a unit (null: never).
-  std::function<bool(const Unit&)> fogHides;
+  Hook<bool(const Unit&)> fogHides{"BattleScreen::fogHides"};
 
   // The voice cut-ins of the battle.
   BattleCutinVoice voice;

@@ -31,12 +31,15 @@ TEST_F(PlayerRepliesTest, KeysAndTheirEffects) {
   } cases[] = {
       {"turnend", 1, {"CloseStrategyWindows menus", "ClearSpotMarks", "ResetHeroFlags", "EndTurn"}},
       {"turnend", 2, {}},
+      // Handing the turn to the computer closes the menus as the turn's end
+      // does: a command menu left open would take clicks while the computer
+      // plays and keep the figures it was drawn with.
       {"commission2",
        1,
-       {"CloseStrategyWindows", "ClearSpotMarks", "ResetHeroFlags", "DelegateTurn"}},
+       {"CloseStrategyWindows menus", "ClearSpotMarks", "ResetHeroFlags", "DelegateTurn"}},
       {"commission2",
        2,
-       {"CloseStrategyWindows", "ClearSpotMarks", "ResetHeroFlags", "DelegateTurn stay"}},
+       {"CloseStrategyWindows menus", "ClearSpotMarks", "ResetHeroFlags", "DelegateTurn stay"}},
       {"retreat_ok", 1, {"RetreatSelected"}},
       {"retreat_ok", 2, {}},
       {"simplebattle", 1, {"StartWar"}},
@@ -72,7 +75,7 @@ TEST_F(PlayerRepliesTest, KeysAndTheirEffects) {
       {"npm_replay", 2, {"ReleasePlayer"}},
       {"all_auto",
        1,
-       {"CloseStrategyWindows", "ClearSpotMarks", "ResetHeroFlags", "ReleasePlayer keep"}},
+       {"CloseStrategyWindows menus", "ClearSpotMarks", "ResetHeroFlags", "ReleasePlayer keep"}},
       {"gameclear", 1, {"CloseStrategyWindows", "ClearSpotMarks", "ResetEventStack"}},
       {"power_select", 1, {"NewGame 0"}},
       {"person_select", 1, {"NewGame 1"}},

@@ -1,0 +1,71 @@
+#pragma once
+
+// The pages of an Ogg file, read and checked one by one. A page counts only
+// when its capture pattern, version, segment table, body and checksum all
+// hold; anything else is skipped byte by byte until the next sound page, so
+// that damaged or foreign bytes never reach the decoder.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+struct OggPage {
+  static constexpr std::uint8_t kContinued = 0x01;
+  static constexpr std::uint8_t kFirst = 0x02;  // begins a logical stream
+  static constexpr std::uint8_t kLast = 0x04;   // ends a logical stream
+
+  std::uint8_t headerType = 0;
+  std::int64_t granulePosition = -1;
+  std::uint32_t serial = 0;
+  std::uint32_t sequence = 0;
+  std::vector<std::uint8_t> lacing;  // the segment sizes, 0 to 255 each
+  std::vector<std::uint8_t> body;    // as many bytes as the segments add up to
+
+  bool IsContinued() const { return (headerType & kContinued) != 0; }
+  bool IsFirst() const { return (headerType & kFirst) != 0; }
+  bool IsLast() const { return (headerType & kLast) != 0; }
+};
+
+// The checksum of an Ogg page: CRC-32 with the polynomial 0x04C11DB7, not
+// reflected, starting from 0, over the page with its checksum field zeroed.
+std::uint32_t OggChecksum(const std::uint8_t* bytes, std::size_t size);
+
+class OggPageReader {
+ public:
+  // The largest page: a 27-byte header, 255 segment sizes, 255 × 255 bytes.
+  static constexpr std::size_t kMaxPageBytes = 27 + 255 + 255 * 255;
+
+  OggPageReader() = default;
+  ~OggPageReader();
+  OggPageReader(const OggPageReader&) = delete;
+  OggPageReader& operator=(const OggPageReader&) = delete;
+
+  // Opens the file for reading from its first byte.
+  bool Open(const std::string& path);
+  void Close();
+  // Back to the first byte of the file. False when it is not open or cannot
+  // be read again.
+  bool Restart();
+  // The next sound page. False at the end of the file or on a read error.
+  bool Next(OggPage* page);
+
+ private:
+  // Makes at least count bytes available from start_, unless the file ends
+  // first; false then.
+  bool Fill(std::size_t count);
+  // The size of the page at start_ when one is there, 0 when the bytes there
+  // are no page.
+  std::size_t CheckPage();
+
+  std::FILE* file_ = nullptr;
+  std::vector<std::uint8_t> buffer_;
+  std::size_t start_ = 0;  // the first byte not yet taken
+  std::size_t end_ = 0;    // past the last byte read
+  bool atEnd_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,73 @@
+#pragma once
+
+// Takes Ogg files apart into pages and puts pages back together, with fresh
+// checksums, so that a test can damage a stream in one precise way.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/audio/OggPageReader.h"
+
+namespace testsupport {
+
+// The checked pages of a file, in order.
+inline std::vector<platform::OggPage> ReadOggPages(const std::filesystem::path& path) {
+  std::vector<platform::OggPage> pages;
+  platform::OggPageReader reader;
+  if (!reader.Open(path.string())) return pages;
+  platform::OggPage page;
+  while (reader.Next(&page)) pages.push_back(page);
+  return pages;
+}
+
+// The bytes of a page, its checksum computed. The body is written as it is,
+// whatever the segment sizes add up to.
+inline std::string OggPageBytes(const platform::OggPage& page) {
+  std::string bytes = "OggS";
+  bytes += '\0';
+  bytes += static_cast<char>(page.headerType);
+  auto put = [&bytes](std::uint64_t value, int count) {
+    for (int i = 0; i < count; ++i) bytes += static_cast<char>((value >> (8 * i)) & 0xFF);
+  };
+  put(static_cast<std::uint64_t>(page.granulePosition), 8);
+  put(page.serial, 4);
+  put(page.sequence, 4);
+  put(0, 4);  // the checksum, filled in below
+  bytes += static_cast<char>(page.lacing.size());
+  bytes.append(page.lacing.begin(), page.lacing.end());
+  bytes.append(page.body.begin(), page.body.end());
+  const std::uint32_t crc =
+      platform::OggChecksum(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+  for (int i = 0; i < 4; ++i) bytes[22 + i] = static_cast<char>((crc >> (8 * i)) & 0xFF);
+  return bytes;
+}
+
+inline std::string OggFileBytes(const std::vector<platform::OggPage>& pages) {
+  std::string bytes;
+  for (const auto& page : pages) bytes += OggPageBytes(page);
+  return bytes;
+}
+
+// A page of one stream holding whole packets of the given sizes, each
+// filled with its own index.
+inline platform::OggPage MakeOggPage(std::uint32_t serial, std::uint32_t sequence,
+                                     const std::vector<std::size_t>& packetSizes,
+                                     std::uint8_t headerType = 0,
+                                     std::int64_t granulePosition = -1) {
+  platform::OggPage page;
+  page.serial = serial;
+  page.sequence = sequence;
+  page.headerType = headerType;
+  page.granulePosition = granulePosition;
+  for (std::size_t i = 0; i < packetSizes.size(); ++i) {
+    std::size_t size = packetSizes[i];
+    for (; size >= 255; size -= 255) page.lacing.push_back(255);
+    page.lacing.push_back(static_cast<std::uint8_t>(size));
+    page.body.insert(page.body.end(), packetSizes[i], static_cast<std::uint8_t>(i));
+  }
+  return page;
+}
+
+}  // namespace testsupport
