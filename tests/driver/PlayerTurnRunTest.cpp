@@ -62,10 +62,10 @@ TEST(PlayerTurnRunTest, APlayersGameByInput) {
   sceneplay::PrepareRoot(root.Path(), true);
   ASSERT_NO_FATAL_FAILURE(sceneplay::RunFrames(
       root.Path(), out.Path(),
-      testsupport::SourceDir() / "tests" / "driver" / "inputs" / "player_turn.txt", 15560,
+      testsupport::SourceDir() / "tests" / "driver" / "inputs" / "player_turn.txt", 14539,
       "880-1100/10,1250-1330/"
-      "10,9436,9466,9556,9826,13691,14795,15000,15050,15130,15160,15200,15240,15310,15350,"
-      "15390,15430,15470,15480,15520,15560"));
+      "10,9216,9246,9336,9606,12991,13774,13979,14029,14109,14139,14179,14219,14289,14329,"
+      "14369,14409,14449,14459,14499,14539"));
   const auto world = Decode(root.Path() / "a_default" / "image" / "world.png");
   const auto at = [&out](int frame) { return Shot(out.Path(), frame); };
   {
@@ -107,13 +107,13 @@ TEST(PlayerTurnRunTest, APlayersGameByInput) {
     SCOPED_TRACE("a troop sorties from the war window and its war is fought");
     // The war window, moved to the right: its list is empty before the
     // drop and holds the troop's row after it.
-    EXPECT_GT(Differing(at(9436), at(9466), {620, 170, 900, 225}), 1000);
+    EXPECT_GT(Differing(at(9216), at(9246), {620, 170, 900, 225}), 1000);
     // The sortie confirmed, the troop marches on the strategy map, the
     // battle is watched in its own scene (no part of the map picture at
     // 1:1), and its result stands alone in the middle of the map again.
-    EXPECT_TRUE(sceneplay::MapOrigin(at(9556), world).has_value());
-    EXPECT_FALSE(sceneplay::MapOrigin(at(9826), world).has_value());
-    const auto result = at(13691);
+    EXPECT_TRUE(sceneplay::MapOrigin(at(9336), world).has_value());
+    EXPECT_FALSE(sceneplay::MapOrigin(at(9606), world).has_value());
+    const auto result = at(12991);
     const auto origin = sceneplay::MapOrigin(result, world);
     ASSERT_TRUE(origin.has_value());
     EXPECT_GT(Differing(result, world, {330, 320, 630, 400}, origin->first, origin->second), 10000);
@@ -124,12 +124,12 @@ TEST(PlayerTurnRunTest, APlayersGameByInput) {
     SCOPED_TRACE("the town's troops retreat from the troop panel and its battle ends");
     // The question over the battle field; the strategy map back at once
     // (the town's troops standing would fight on for thousands of frames).
-    EXPECT_FALSE(sceneplay::MapOrigin(at(14795), world).has_value());
-    EXPECT_TRUE(sceneplay::MapOrigin(at(15000), world).has_value());
+    EXPECT_FALSE(sceneplay::MapOrigin(at(13774), world).has_value());
+    EXPECT_TRUE(sceneplay::MapOrigin(at(13979), world).has_value());
   }
   // The third turn's view stands higher than the first's: its map origin
   // is read off the map once the hiring windows are closed.
-  const auto turn3 = sceneplay::MapOrigin(at(15160), world);
+  const auto turn3 = sceneplay::MapOrigin(at(14139), world);
   ASSERT_TRUE(turn3.has_value());
   const int originX = turn3->first, originY = turn3->second;
   // A box of the first turn's screen, moved to where the same map pixels
@@ -154,7 +154,7 @@ TEST(PlayerTurnRunTest, APlayersGameByInput) {
     EXPECT_NE(testsupport::ReadBytes(log).find("player selen, hero orlen, turn 2"),
               std::string::npos)
         << testsupport::ReadBytes(log);
-    EXPECT_GT(Differing(at(15050), world, {700, 460, 940, 700}, originX, originY), 20000);
+    EXPECT_GT(Differing(at(14029), world, {700, 460, 940, 700}, originX, originY), 20000);
   }
   // The map under two places: the lake right of the capital's road, and the
   // plain left of it.
@@ -163,28 +163,28 @@ TEST(PlayerTurnRunTest, APlayersGameByInput) {
     SCOPED_TRACE("the command menu opens the realm's hiring window and the employer list");
     // The hiring window in the middle, the employer list left of it; a right
     // click inside the hiring window closes both (and the turn's rings).
-    EXPECT_GT(Differing(at(15130), world, lake, originX, originY), 20000);
-    EXPECT_GT(Differing(at(15130), world, plain, originX, originY), 20000);
-    EXPECT_EQ(Differing(at(15160), world, lake, originX, originY), 0);
-    EXPECT_EQ(Differing(at(15160), world, plain, originX, originY), 0);
+    EXPECT_GT(Differing(at(14109), world, lake, originX, originY), 20000);
+    EXPECT_GT(Differing(at(14109), world, plain, originX, originY), 20000);
+    EXPECT_EQ(Differing(at(14139), world, lake, originX, originY), 0);
+    EXPECT_EQ(Differing(at(14139), world, plain, originX, originY), 0);
   }
   {
     SCOPED_TRACE("a right click on an own territory opens its hiring window");
-    EXPECT_GT(Differing(at(15200), world, lake, originX, originY), 20000);
-    EXPECT_EQ(Differing(at(15240), world, lake, originX, originY), 0);
+    EXPECT_GT(Differing(at(14179), world, lake, originX, originY), 20000);
+    EXPECT_EQ(Differing(at(14219), world, lake, originX, originY), 0);
   }
   {
     SCOPED_TRACE("a roster's unit opens the status window, its buttons hiring and the shop");
     // The status window at the top left, opposite the roster; the unit's
     // hiring window right of it; the shop over both.
-    EXPECT_GT(Differing(at(15350), at(15310), {10, 120, 400, 440}), 50000);
-    EXPECT_GT(Differing(at(15390), at(15350), {420, 10, 740, 470}), 50000);
-    EXPECT_GT(Differing(at(15470), at(15430), {130, 60, 830, 660}), 100000);
+    EXPECT_GT(Differing(at(14329), at(14289), {10, 120, 400, 440}), 50000);
+    EXPECT_GT(Differing(at(14369), at(14329), {420, 10, 740, 470}), 50000);
+    EXPECT_GT(Differing(at(14449), at(14409), {130, 60, 830, 660}), 100000);
   }
   {
     SCOPED_TRACE("the tool window opens the persons list");
-    EXPECT_GT(Differing(at(15520), at(15480), {320, 195, 640, 525}), 50000);
-    EXPECT_GT(Differing(at(15560), at(15520), {110, 130, 850, 590}), 100000);
+    EXPECT_GT(Differing(at(14499), at(14459), {320, 195, 640, 525}), 50000);
+    EXPECT_GT(Differing(at(14539), at(14499), {110, 130, 850, 590}), 100000);
   }
 }
 
