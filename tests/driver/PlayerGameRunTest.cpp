@@ -76,10 +76,10 @@ TEST(PlayerGameRunTest, AWholeGameByInput) {
   const fs::path endSave = out.Path() / "end.sav";
   ASSERT_NO_FATAL_FAILURE(sceneplay::RunFrames(
       root.Path(), out.Path(),
-      testsupport::SourceDir() / "tests" / "driver" / "inputs" / "player_game.txt", 8300,
+      testsupport::SourceDir() / "tests" / "driver" / "inputs" / "player_game.txt", 6800,
       "970,1000,1045,1060,1130,1210,1270,1360,1390,1500,1540,1570,1700,1840,1870,1920,1945,"
-      "2030,2100,2170,2230,2270,2300,3267,3297,3315,3407,4950,5110,5140,5200,5550,7950,8060,"
-      "8160,8200,8300",
+      "2030,2100,2170,2230,2270,2300,3004,3034,3052,3144,5707,5867,5897,5957,6307,6450,6560,"
+      "6660,6700,6800",
       " --save '" + endSave.string() + "'"));
   const auto at = [&out](int frame) { return Shot(out.Path(), frame); };
   const auto map = at(970);
@@ -128,33 +128,33 @@ TEST(PlayerGameRunTest, AWholeGameByInput) {
     SCOPED_TRACE("the turn ends and ガルド帝国's attack on 湖畔の町 is commanded");
     EXPECT_GT(Differing(at(2300), at(2270), {300, 300, 660, 420}), 20000);
     EXPECT_TRUE(sceneplay::MapOrigin(at(2270), world).has_value());
-    EXPECT_FALSE(sceneplay::MapOrigin(at(3267), world).has_value());
+    EXPECT_FALSE(sceneplay::MapOrigin(at(3004), world).has_value());
     // Both troops selected (the troop panel), the move order's arrow, the
     // dense formation framed green.
-    EXPECT_GT(Differing(at(3297), at(3267), {20, 380, 340, 490}), 10000);
-    EXPECT_GT(Count(at(3315), {380, 350, 650, 550}, ArrowRed), 60);
-    EXPECT_GT(Count(at(3407), {66, 406, 112, 434}, PureGreen), 60);
+    EXPECT_GT(Differing(at(3034), at(3004), {20, 380, 340, 490}), 10000);
+    EXPECT_GT(Count(at(3052), {380, 350, 650, 550}, ArrowRed), 60);
+    EXPECT_GT(Count(at(3144), {66, 406, 112, 434}, PureGreen), 60);
   }
   {
     SCOPED_TRACE("war is declared on 鉄の砦 and its siege fought");
-    EXPECT_GT(Differing(at(4950), map, {330, 320, 630, 400}), 10000);
+    EXPECT_GT(Differing(at(5707), map, {330, 320, 630, 400}), 10000);
     // The troop in the war window, the sortie's question, the siege scene.
-    EXPECT_GT(Differing(at(5140), at(5110), {620, 170, 900, 225}), 1000);
-    EXPECT_GT(Differing(at(5200), at(5140), {330, 320, 630, 400}), 10000);
-    EXPECT_FALSE(sceneplay::MapOrigin(at(5550), world).has_value());
-    EXPECT_TRUE(sceneplay::MapOrigin(at(7950), world).has_value());
+    EXPECT_GT(Differing(at(5897), at(5867), {620, 170, 900, 225}), 1000);
+    EXPECT_GT(Differing(at(5957), at(5897), {330, 320, 630, 400}), 10000);
+    EXPECT_FALSE(sceneplay::MapOrigin(at(6307), world).has_value());
+    EXPECT_TRUE(sceneplay::MapOrigin(at(6450), world).has_value());
   }
   {
     SCOPED_TRACE("slot 2 is written and slot 1 loaded back through the loading screen");
-    EXPECT_GT(Differing(at(8060), at(7950), {258, 180, 700, 540}), 100000);
-    EXPECT_FALSE(sceneplay::MapOrigin(at(8200), world).has_value());
+    EXPECT_GT(Differing(at(6560), at(6450), {258, 180, 700, 540}), 100000);
+    EXPECT_FALSE(sceneplay::MapOrigin(at(6700), world).has_value());
     // Turn 1 again, with the money and units it was saved with (the
     // master's picture at the turn's start behind the panel, a few of its
     // pixels as bright as letters).
-    EXPECT_GT(Differing(at(7950), at(2270), kTurnCounter), 100);
-    EXPECT_EQ(Differing(at(8300), at(2270), kTurnCounter), 0);
-    EXPECT_GT(DifferingLetters(at(7950), at(2270), kFigures), 30);
-    EXPECT_LT(DifferingLetters(at(8300), at(2270), kFigures), 10);
+    EXPECT_GT(Differing(at(6450), at(2270), kTurnCounter), 100);
+    EXPECT_EQ(Differing(at(6800), at(2270), kTurnCounter), 0);
+    EXPECT_GT(DifferingLetters(at(6450), at(2270), kFigures), 30);
+    EXPECT_LT(DifferingLetters(at(6800), at(2270), kFigures), 10);
   }
   {
     SCOPED_TRACE("the saves hold what was done");
@@ -173,7 +173,7 @@ TEST(PlayerGameRunTest, AWholeGameByInput) {
     // to its leader) and the lost siege.
     const std::string slot2 = DescribeSave(root.Path(), folder / "save2.sav", out.Path());
     EXPECT_NE(slot2.find("player selen, hero orlen, turn 1"), std::string::npos) << slot2;
-    EXPECT_NE(slot2.find("13 units; lake_town: sera+3 tobias+0; selen_castle: orlen+7"),
+    EXPECT_NE(slot2.find("12 units; lake_town: sera+2 tobias+0; selen_castle: orlen+7"),
               std::string::npos)
         << slot2;
     // The world at the end of the run is the loaded first turn.
