@@ -9,8 +9,8 @@
 # part of CI.
 #   scripts/sanitize.sh [--keep] [--seed S] [--frames N] [--jobs N]
 # The default cap lets the seeds 1 to 9 and 12 play to their endings with
-# room to spare (the longest, seed 7, ends at turn 53 after 44,959 frames; of
-# 1, 3, 5, 9 and 12 the longest, seed 5, at turn 29 after 22,439).
+# room to spare (the longest, seed 5, ends at turn 82 after 28,250 frames;
+# seed 7 at turn 56 after 24,944).
 # SANITIZE_LOG_DIR, when set, receives each run's driver output.
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -42,7 +42,7 @@ class WatchedGameRunTest : public testing::Test {
       testsupport::CopyTree(testsupport::SourceDir() / folder, root.Path() / folder);
     }
   }
-  // Watches seed 6 to its end (turn 21, about 10,600 frames); returns the log, keeps the automatic
+  // Watches seed 6 to its end (turn 28, about 8,800 frames); returns the log, keeps the automatic
   // save and the world at the end under the name.
   std::string Watch(const std::string& name) {
     const fs::path log = out.Path() / (name + ".txt");
