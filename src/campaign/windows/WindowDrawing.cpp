@@ -8,28 +8,34 @@
 #include "core/loop/Options.h"
 #include "ui/fade/FadeWnd.h"
 
-void DrawChipInArea(platform::DrawContext& dc, const std::string& chip, const IntRect& area,
-                    std::int32_t maxHeight) {
+namespace {
+
+// The chip colour-keyed into the area, centred across; a larger chip shows
+// its middle. It stands at the area's top, or centred down as well.
+void BlitChip(platform::DrawContext& dc, const std::string& chip, const IntRect& area,
+              std::int32_t maxHeight, bool centreDown) {
   const platform::BitmapPtr bitmap = GetChipBitmap(chip);
   if (!bitmap) return;
-  const std::int32_t width = std::min(bitmap->Width(), area.right - area.left);
-  const std::int32_t height = std::min({bitmap->Height(), area.bottom - area.top, maxHeight});
+  const std::int32_t areaWidth = area.right - area.left, areaHeight = area.bottom - area.top;
+  const std::int32_t width = std::min(bitmap->Width(), areaWidth);
+  const std::int32_t height = std::min({bitmap->Height(), areaHeight, maxHeight});
   if (width <= 0 || height <= 0) return;
-  dc.TransparentBlt(area.left + (area.right - area.left - width) / 2, area.top, width, height,
-                    bitmap.get(), (bitmap->Width() - width) / 2, 0, width, height,
+  const std::int32_t top = centreDown ? area.top + (areaHeight - height) / 2 : area.top;
+  const std::int32_t sourceTop = centreDown ? (bitmap->Height() - height) / 2 : 0;
+  dc.TransparentBlt(area.left + (areaWidth - width) / 2, top, width, height, bitmap.get(),
+                    (bitmap->Width() - width) / 2, sourceTop, width, height,
                     AtlasColourKey(AtlasSet::Unit));
 }
 
+}  // namespace
+
+void DrawChipInArea(platform::DrawContext& dc, const std::string& chip, const IntRect& area,
+                    std::int32_t maxHeight) {
+  BlitChip(dc, chip, area, maxHeight, false);
+}
+
 void DrawChipCentred(platform::DrawContext& dc, const std::string& chip, const IntRect& box) {
-  const platform::BitmapPtr bitmap = GetChipBitmap(chip);
-  if (!bitmap) return;
-  const std::int32_t boxWidth = box.right - box.left, boxHeight = box.bottom - box.top;
-  const std::int32_t width = std::min(bitmap->Width(), boxWidth);
-  const std::int32_t height = std::min(bitmap->Height(), boxHeight);
-  if (width <= 0 || height <= 0) return;
-  dc.TransparentBlt(box.left + (boxWidth - width) / 2, box.top + (boxHeight - height) / 2, width,
-                    height, bitmap.get(), (bitmap->Width() - width) / 2,
-                    (bitmap->Height() - height) / 2, width, height, AtlasColourKey(AtlasSet::Unit));
+  BlitChip(dc, chip, box, box.bottom - box.top, true);
 }
 
 void DrawFlagHalf(platform::DrawContext& dc, const std::string& flag, std::int32_t x,

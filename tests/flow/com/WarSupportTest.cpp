@@ -48,6 +48,14 @@ class WarSupportTest : public ComTest {
   void Attack(int troops) {
     armies.armies.push_back({Spot("d"), Troops("d", troops), false, nullptr, false});
   }
+  // A free agent roaming in red's b under a contract with the employer.
+  UnitData* Mercenary(PowerData* employer) {
+    UnitData* mercenary = data.CreateUnit("hundred", nullptr, false);
+    data.MakeRoamer(*mercenary, *Spot("b"));
+    mercenary->arbeit = 3;
+    data.AddMercenaryContract(employer, mercenary->id, 3);
+    return mercenary;
+  }
   std::size_t SentBy(const PowerData* power) const {
     std::size_t n = 0;
     for (const WarArmy& army : armies.armies) {
@@ -136,10 +144,7 @@ TEST_F(WarSupportTest, ASupporterBringsAtMostTheWarCapacity) {
 // land when the battle spot is within support_range of it.
 TEST_F(WarSupportTest, AMercenaryMarchesThroughForeignLand) {
   Attack(1);
-  UnitData* mercenary = data.CreateUnit("hundred", nullptr, false);
-  data.MakeRoamer(*mercenary, *Spot("b"));
-  mercenary->arbeit = 3;
-  data.AddMercenaryContract(green, mercenary->id, 3);
+  UnitData* mercenary = Mercenary(green);
   ASSERT_EQ(data.GetMercenaries(green).size(), 1u);
   decisions.GatherAllySupport(ctrl, *Spot("c"), armies, blue, green, false);
   ASSERT_EQ(armies.armies.size(), 2u);
@@ -158,10 +163,7 @@ TEST_F(WarSupportTest, AMercenaryMarchesThroughForeignLand) {
 // the attack once and the defence not at all.
 TEST_F(WarSupportTest, AMercenaryJoinsOneArmyHoweverOftenItIsContracted) {
   Attack(1);
-  UnitData* mercenary = data.CreateUnit("hundred", nullptr, false);
-  data.MakeRoamer(*mercenary, *Spot("b"));
-  mercenary->arbeit = 3;
-  data.AddMercenaryContract(green, mercenary->id, 3);
+  UnitData* mercenary = Mercenary(green);
   data.AddMercenaryContract(green, mercenary->id, 3);
   data.AddMercenaryContract(blue, mercenary->id, 3);
   ASSERT_EQ(data.GetMercenaries(green).size(), 2u);
