@@ -119,4 +119,49 @@ TEST(DelegatedGameRunTest, TheCornerPanelsOfAWatchedHeroAreOneAndTrueAtEveryTurn
   EXPECT_LT(Differing(early, late, kCornerFace), 100);
 }
 
+// The game saved just after 静観 and watched from the save: the hero's
+// ending (here her power falls, and she ends without one: "…は浪人身分のまま
+// 終わりました", a defeat) ends the watch as the watcher's victory does, 50
+// frames after its last line comes up, instead of running on to the frame
+// limit.
+TEST(DelegatedGameRunTest, AWatchOfTheDelegatedHeroStopsAtTheHerosEnding) {
+  testsupport::TempDir root, out;
+  for (const char* folder : {"a_default", "a_system"}) {
+    testsupport::CopyTree(testsupport::SourceDir() / folder, root.Path() / folder);
+  }
+  const fs::path save = out.Path() / "delegated.sav";
+  ASSERT_NO_FATAL_FAILURE(sceneplay::RunFrames(
+      root.Path(), out.Path(),
+      testsupport::SourceDir() / "tests" / "driver" / "inputs" / "delegated_game.txt",
+      kDelegated + 50, std::to_string(kDelegated + 50), " --save '" + save.string() + "'"));
+  constexpr int kLimit = 30000;
+  const fs::path log = out.Path() / "watch.txt";
+  ASSERT_EQ(sceneplay::RunDriver("--root '" + root.Path().string() + "' --out '" +
+                                     out.Path().string() + "' --watch --load '" + save.string() +
+                                     "' --frames " + std::to_string(kLimit),
+                                 log),
+            0)
+      << testsupport::ReadBytes(log);
+  const std::string text = testsupport::ReadBytes(log);
+  std::smatch ending;
+  ASSERT_TRUE(std::regex_search(text, ending, std::regex("the game ended at turn \\d+: ([^\\n]*)")))
+      << text;
+  // An ending of the hero's, which names her, not the watcher's alone.
+  const std::string line = ending[1];
+  EXPECT_NE(line.find("リゼット"), std::string::npos) << text;
+  // The frame its last line came up (a dialog's log line starts with the
+  // ending's first line of text), and the frames watched.
+  int lastLine = -1;
+  const std::regex dialogLine("dialog at frame (\\d+): ([^\\n]*)");
+  for (std::sregex_iterator it(text.begin(), text.end(), dialogLine), end; it != end; ++it) {
+    if ((*it)[2].str().rfind(line, 0) == 0) lastLine = std::stoi((*it)[1]);
+  }
+  ASSERT_GE(lastLine, 0) << text;
+  std::smatch watched;
+  ASSERT_TRUE(std::regex_search(text, watched, std::regex("watched \\d+ turns in (\\d+) frames")))
+      << text;
+  EXPECT_EQ(std::stoi(watched[1]), lastLine + 50) << text;
+  EXPECT_LT(std::stoi(watched[1]), kLimit) << text;
+}
+
 }  // namespace

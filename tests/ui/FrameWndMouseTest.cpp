@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <utility>
+#include <vector>
 
 #include "UiTestSupport.h"
 #include "core/loop/GameWindow.h"
@@ -173,6 +176,41 @@ TEST_F(FrameWndMouseTest, AHoldThatMovesOntoAnotherWindowRaisesThatOne) {
   EXPECT_EQ(other.OnMouseDown(true, 550, 100), 1);
   EXPECT_EQ(player_.Windows().front(), &other);
   other.Close(false);
+}
+
+// A window that leaves the list lets go of the hold its press began: the
+// window listed again at the same address (the game's windows are kept and
+// reopened, and a new one may be given the address of one deleted) is
+// raised by its first press although the button was never let go.
+TEST_F(FrameWndMouseTest, AWindowThatLeavesTheListIsRaisedByItsNextPress) {
+  const std::vector<std::pair<const char*, std::function<void()>>> leavings = {
+      {"closed and opened again",
+       [this] {
+         w_.Close(false);
+         w_.Open(nullptr);
+       }},
+      {"the list cleared and the window listed again",
+       [this] {
+         player_.Clear();
+         player_.AddWindow(&w_);
+       }},
+  };
+  for (const auto& [how, leave] : leavings) {
+    SCOPED_TRACE(how);
+    w_.pressResult = 1;
+    EXPECT_EQ(w_.OnMouseDown(true, X(50), Y(50)), 1);
+    leave();
+    HookWnd other;
+    Small(other);
+    other.Open(nullptr);
+    ASSERT_GT(other.z, w_.z);
+    EXPECT_EQ(w_.OnMouseDown(true, X(50), Y(50)), 1);
+    EXPECT_GT(w_.z, other.z);
+    EXPECT_EQ(player_.Windows().front(), &w_);
+    EXPECT_EQ(manager_.window.view->frontViews.back(), &w_);
+    other.Close(false);
+    player_.EndPress();
+  }
 }
 
 TEST_F(FrameWndMouseTest, AnUnhandledPressLeavesTheWindowWhereItWas) {

@@ -1,5 +1,6 @@
 #include "WatchedWorld.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -36,7 +37,11 @@ struct WatchTally {
   std::int32_t falls = 0;
   std::int32_t endTurn = -1;
   std::int32_t endFrame = -1;
-  std::string ending;
+  // The frame the ending's last line came to the front of the dialogs (an
+  // ending of several lines shows them one after another).
+  std::int32_t lastLineFrame = -1;
+  std::string endingLine;  // as the game holds it
+  std::string ending;      // UTF-8
 };
 
 WatchTally& Tally() {
@@ -46,6 +51,34 @@ WatchTally& Tally() {
 
 // Frames the ending stays on the screen before the watch ends.
 constexpr std::int32_t kEndingFrames = 50;
+
+// The dialogs that close a game: the watcher's or a script's game clear,
+// and a player's defeat (a delegated hero who ended without a power or
+// unpromoted).
+bool IsEndingReply(const std::string& replyKey) {
+  return replyKey == "gameclear" || replyKey == "gameover";
+}
+
+// Whether the game has ended: every ending halts the turns (a victory, a
+// defeat, a script's game clear), and a script's closing dialog ends it
+// without halting them.
+bool HasEnded(GameManager& manager) {
+  if (manager.gameCtrl.halted) return true;
+  const auto& queue = TheDialogWnd().Queue();
+  return std::any_of(queue.begin(), queue.end(),
+                     [](const DialogRequest& request) { return IsEndingReply(request.replyKey); });
+}
+
+// The ending's last line: the last closing dialog queued, else the last
+// dialog (a victory's lines have no reply); empty without any.
+std::string EndingLine() {
+  const auto& queue = TheDialogWnd().Queue();
+  const auto closing = std::find_if(queue.rbegin(), queue.rend(), [](const DialogRequest& request) {
+    return IsEndingReply(request.replyKey);
+  });
+  if (closing != queue.rend()) return closing->text;
+  return queue.empty() ? std::string() : queue.back().text;
+}
 
 CountedWars& Wars() {
   static CountedWars wars;
@@ -91,16 +124,18 @@ bool StepDriverWatch(std::int32_t frame) {
       ++tally.falls;
     }
   }
-  if (tally.endFrame < 0 && manager.gameCtrl.IsGameClear()) {
-    for (const DialogRequest& request : TheDialogWnd().Queue()) {
-      if (request.replyKey != "gameclear") continue;
-      tally.endFrame = frame;
-      tally.endTurn = manager.gameCtrl.turn;
-      tally.ending = platform::Cp932ToUtf8(request.text);
-      break;
-    }
+  if (tally.endFrame < 0 && HasEnded(manager)) {
+    tally.endFrame = frame;
+    tally.endTurn = manager.gameCtrl.turn;
+    tally.endingLine = EndingLine();
+    tally.ending = platform::Cp932ToUtf8(tally.endingLine);
   }
-  return tally.endFrame >= 0 && frame >= tally.endFrame + kEndingFrames;
+  if (tally.endFrame < 0) return false;
+  if (tally.lastLineFrame < 0) {
+    const auto& queue = TheDialogWnd().Queue();
+    if (queue.empty() || queue.front().text == tally.endingLine) tally.lastLineFrame = frame;
+  }
+  return tally.lastLineFrame >= 0 && frame >= tally.lastLineFrame + kEndingFrames;
 }
 
 std::string DescribeDriverEnding() {

@@ -17,11 +17,13 @@ std::string StartDriverWatch(const std::string& load);
 // The turn controller's turn.
 std::int32_t DriverTurn();
 // Follows the watched game after a frame: territories taken, powers
-// fallen, and its ending. True when the watch is over: the ending was
-// shown (for a few frames, so that a last screenshot shows it).
+// fallen, and its ending, whichever it is (the watcher's, a script's game
+// clear, a delegated hero's victory or defeat). True when the watch is
+// over: the ending's last line was shown (for a few frames, so that a last
+// screenshot shows it).
 bool StepDriverWatch(std::int32_t frame);
-// The ending's turn and text (UTF-8), or the empty text when the game has
-// not ended.
+// The ending's turn and last line (UTF-8), or the empty text when the game
+// has not ended.
 std::string DescribeDriverEnding();
 // What the watched game came to: the wars started since the watch began
 // (by every power, through the one entry a war takes), the battles among

@@ -23,6 +23,8 @@ void InstallStaticUnitHooks(NewGameStage& stage, GameEvent& flow) {
   stage.hooks.raiseStaticUnit = [](Chara* chara) {
     if (auto* unit = dynamic_cast<StaticUnit*>(chara)) unit->RaiseToGround();
   };
-  stage.hooks.addFieldObject = [&flow](Chara* chara) { flow.fieldObjects.push_back(chara); };
-  stage.hooks.addStaticUnit = [&flow](Chara* chara) { flow.staticUnits.push_back(chara); };
+  // Installed here alone: the game and the driver both load through here
+  // before any map is loaded.
+  stage.hooks.addFieldObject = [&flow](Chara* chara) { flow.AddFieldObject(chara); };
+  stage.hooks.addStaticUnit = [&flow](Chara* chara) { flow.AddStaticUnit(chara); };
 }

@@ -47,6 +47,22 @@ CharaWnd::Layout& SharedLayout() {
 
 constexpr std::int32_t kHoverStatusTop = 160;
 
+// The window moved up or down (not sideways) so that none of its rows lies
+// within the rows kept clear, [keptTop, keptBottom): just below them or
+// just above them, whichever holds it wholly on the screen (the nearer to
+// its place when both do). When neither does it goes below them, its
+// title on the screen and its bottom past the screen's.
+IntRect ClearOfRows(const IntRect& r, std::int32_t keptTop, std::int32_t keptBottom) {
+  if (r.bottom <= keptTop || keptBottom <= r.top) return r;
+  const std::int32_t height = r.bottom - r.top;
+  const std::int32_t below = keptBottom, above = keptTop - height;
+  const bool fitsBelow = below + height <= ScreenHeight;
+  const bool fitsAbove = above >= 0;
+  const bool up = fitsAbove && (!fitsBelow || r.top - above < below - r.top);
+  const std::int32_t top = up ? above : below;
+  return {r.left, top, r.right, top + height};
+}
+
 }  // namespace
 
 // ---- Shared layout ----
@@ -196,12 +212,15 @@ void CharaWnd::OpenForSpot(SpotData& shown) {
       // The war window takes the troops dragged out of the roster: the
       // roster stands beside it on the icon's side, or on the other side
       // when only that one has room. A screen too narrow for either puts
-      // it at its right edge, in front of the war window's right part: the
-      // war window's sortie button stands at its left.
+      // it at its right edge, in front of the war window's right part but
+      // above or below the row of its sortie button and close box, which
+      // a click must still reach.
       rect =
           PlaceBeside(war.rect, width, height, rightHalf ? BesideSide::Right : BesideSide::Left, y);
       if (rect.left < war.rect.right && war.rect.left < rect.right) {
-        rect = KeepOnScreen({ScreenWidth - width, y, ScreenWidth, y + height});
+        const auto [keptTop, keptBottom] = war.ControlRows();
+        rect = ClearOfRows(KeepOnScreen({ScreenWidth - width, y, ScreenWidth, y + height}), keptTop,
+                           keptBottom);
       }
     } else {
       rect = KeepOnScreen({x, y, x + width, y + height});

@@ -131,6 +131,11 @@ const SortieGroup* WarWnd::GroupOf(const SpotData* spot) const {
   return nullptr;
 }
 
+std::pair<std::int32_t, std::int32_t> WarWnd::ControlRows() const {
+  return {rect.top + std::min(sortieButtonRect.top, closeBoxRect.top),
+          rect.top + std::max(sortieButtonRect.bottom, closeBoxRect.bottom)};
+}
+
 bool WarWnd::IsSortieSpot(const Spot* icon) const {
   return icon != nullptr &&
          std::find(sortieSpots.begin(), sortieSpots.end(), icon) != sortieSpots.end();

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/IntRect.h"
@@ -79,6 +80,9 @@ class WarWnd : public FadeWnd {
   bool IsSortieSpot(const Spot* icon) const;
   // Open and not flying out.
   bool IsUp() { return IsOpen(true); }
+  // The screen rows, top and bottom, that the sortie button and the close
+  // box take: a window put in front of this one keeps out of them.
+  std::pair<std::int32_t, std::int32_t> ControlRows() const;
   // The registered troops' value is below "support_trust_bdr" percent of
   // the sortie territories' and fewer than war_capacity - 2 troops go.
   bool IsSupportStingy();

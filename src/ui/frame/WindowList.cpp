@@ -7,13 +7,21 @@
 #include "ui/frame/FrameWnd.h"
 
 void WindowList::AddWindow(FrameWnd* window) {
-  RemoveWindow(window);
+  // Sorting an open window in again keeps its hold: only a window that
+  // left the list takes a new one.
+  std::erase(windows_, window);
   windows_.push_back(window);
   Sort();
 }
 
 void WindowList::RemoveWindow(FrameWnd* window) {
   std::erase(windows_, window);
+  if (window == heldPressWindow_) heldPressWindow_ = nullptr;
+}
+
+void WindowList::Clear() {
+  windows_.clear();
+  heldPressWindow_ = nullptr;
 }
 
 bool WindowList::TakesPressRaise(const FrameWnd* window) {

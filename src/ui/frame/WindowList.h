@@ -26,14 +26,16 @@ class WindowList {
 
   const std::vector<FrameWnd*>& Windows() const { return windows_; }
   bool Contains(const FrameWnd* window) const;
-  void Clear() { windows_.clear(); }
+  void Clear();
 
   // A held button's press reaches the window under it again every frame
   // until it is let go. TakesPressRaise is true for the first press of a
   // hold on a window, and false while the same hold goes on on it: the
   // window is brought to the front once, so that a window its press opened
   // (a unit's sheet from a roster) keeps standing in front of it.
-  // EndPress ends the hold (no button is down).
+  // EndPress ends the hold (no button is down). A window removed from the
+  // list, or a cleared list, lets go of its hold: a window that opens later
+  // (perhaps at the same address) is raised by its first press.
   bool TakesPressRaise(const FrameWnd* window);
   void EndPress() { heldPressWindow_ = nullptr; }
 

@@ -114,6 +114,71 @@ TEST_F(WarWndTest, ARosterOpenedDuringTheSetUpStandsInFrontOfTheWarWindow) {
   }
 }
 
+// At every window size the game offers (any of 640..1600 × 480..1200, and
+// the automatic 960 × 720 and 1024 × 768), with the war window where it
+// opens or dragged down to the screen's bottom, and wherever the
+// territory's icon stands on the screen, a roster opened during the set-up
+// leaves the war window's close box and sortie button clear (a click there
+// reaches the war window) and keeps its own title bar on the screen.
+TEST_F(WarWndTest, ARosterLeavesTheWarWindowsCloseBoxAndButtonClearAtEverySize) {
+  Troop("home", {"soldier"});
+  OnScreen();
+  std::vector<std::pair<std::int32_t, std::int32_t>> sizes = {{960, 720}, {1024, 768}};
+  for (std::int32_t width = 640; width <= 1600; width += 160) {
+    for (std::int32_t height = 480; height <= 1200; height += 120)
+      sizes.emplace_back(width, height);
+  }
+  auto onScreen = [](const FrameWnd& window, const IntRect& part) {
+    return IntRect{window.rect.left + part.left, window.rect.top + part.top,
+                   window.rect.left + part.right, window.rect.top + part.bottom};
+  };
+  auto overlap = [](const IntRect& a, const IntRect& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+  };
+  WarWnd& war = War();
+  CharaWnd& roster = Open(0, "home");
+  roster.Close(false);
+  for (const auto& [width, height] : sizes) {
+    ScreenWidth = width;
+    ScreenHeight = height;
+    ASSERT_TRUE(war.CheckPowerWar(Record("target")));
+    war.Open();
+    war.fadeInCounter = Unset;
+    for (const bool dragged : {false, true}) {
+      war.rect = war.restingRect;
+      if (dragged) {
+        const std::int32_t down = height - war.rect.bottom;
+        war.rect.top += down;
+        war.rect.bottom += down;
+      }
+      const IntRect closeBox = onScreen(war, war.closeBoxRect);
+      const IntRect button = onScreen(war, war.sortieButtonRect);
+      // The territory's icon near each side of the screen and near the
+      // middle, at the top, the middle and the bottom.
+      for (const double across : {0.05, 0.45, 0.55, 0.95}) {
+        for (const double down : {0.02, 0.5, 0.98}) {
+          const std::int32_t x = static_cast<std::int32_t>(across * width);
+          const std::int32_t y = static_cast<std::int32_t>(down * height);
+          SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height) +
+                       (dragged ? ", war window dragged down" : "") + ", icon at " +
+                       std::to_string(x) + ", " + std::to_string(y));
+          At("home")->rect = {x - 24, y - 24, x + 24, y + 24};
+          roster.OpenForSpot(Record("home"));
+          const IntRect r = roster.restingRect;
+          EXPECT_FALSE(overlap(r, closeBox)) << r.left << ", " << r.top;
+          EXPECT_FALSE(overlap(r, button)) << r.left << ", " << r.top;
+          EXPECT_GE(r.left, 0);
+          EXPECT_LE(r.right, width);
+          EXPECT_GE(r.top, 0);
+          EXPECT_LE(r.top + roster.contentRect.top, height);
+          roster.Close(false);
+        }
+      }
+    }
+    war.Close(false);
+  }
+}
+
 TEST_F(WarWndTest, TheAttackChecksInTheirOrder) {
   WarWnd& war = War();
   Troop("home", {"soldier"});

@@ -9,6 +9,7 @@
 #include "battle/field/dungeon/DungeonObjects.h"
 #include "core/Sjis.h"
 #include "script/GameData.h"
+#include "script/vars/RelationKeys.h"
 #include "world/power/PowerData.h"
 #include "world/spot/SpotData.h"
 #include "world/unit/UnitData.h"
@@ -24,13 +25,14 @@ bool IsUnitOrClass(const GameData& data, const std::string& name) {
                            data.HasProperty("class", std::nullopt, name));
 }
 
-// The number the text reads as; 0 when it is not a whole number.
+// The number the text reads as, kept within the 32-bit range; 0 when it
+// is not a whole number.
 std::int32_t MoneyAmount(const std::string& text) {
   if (text.empty()) return 0;
   char* end = nullptr;
-  const long value = std::strtol(text.c_str(), &end, 10);
+  const long long value = std::strtoll(text.c_str(), &end, 10);
   if (end == nullptr || *end != '\0') return 0;
-  return static_cast<std::int32_t>(value);
+  return SaturateInt32(value);
 }
 
 bool HasPower(const PowerData* power) {
@@ -94,10 +96,10 @@ class BoxOpening {
     const bool forTheRealm =
         data_.GetProperty(dungeon_, "gold", "dungeon").text == "on" || receiver_.master;
     if (forTheRealm && HasPower(power)) {
-      power->money += amount;
+      power->money = SaturateInt32(std::int64_t{power->money} + amount);
       links_.Talk(receiver_, power->GetName() + Sjis("の軍資金が") + figure + Sjis("増えました"));
     } else {
-      receiver_.money += amount;
+      receiver_.money = SaturateInt32(std::int64_t{receiver_.money} + amount);
       links_.Talk(receiver_, own);
     }
     links_.PlaySe("decide12");

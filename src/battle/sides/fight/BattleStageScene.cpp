@@ -67,9 +67,6 @@ BattleStageScene::~BattleStageScene() {
 void BattleStageScene::Install() {
   flow_.SetBattleField(this);
   flow_.SetStageServices(this);
-  GameEvent* flow = &flow_;
-  stage_.hooks.addFieldObject = [flow](Chara* object) { flow->AddFieldObject(object); };
-  stage_.hooks.addStaticUnit = [flow](Chara* unit) { flow->AddStaticUnit(unit); };
   NewGameStage* stage = &stage_;
   if (!stage_.hooks.makeStaticUnit) {
     stage_.hooks.makeStaticUnit = [stage](const ObjectChipDef& definition, IntPoint point,

@@ -38,9 +38,10 @@ class BattleStageScene : public BattleField, public StageServices, private FogFl
   BattleStageScene(GameMngBase& root, NewGameStage& stage, GameEvent& flow, GameData& data);
   ~BattleStageScene() override;
 
-  // The flow's battle field and the runtime's stage; the map loader's
-  // object lists go to the flow. Walls and gates stand still unless the
-  // battle units placed their own hook first.
+  // The flow's battle field and the runtime's stage. Walls and gates stand
+  // still unless the battle units placed their own hook first; the map
+  // loader's object lists reach the flow through the hooks the battle units
+  // install (InstallStaticUnitHooks).
   void Install();
 
   // The side controller of a side number; the sides give it (null: none).

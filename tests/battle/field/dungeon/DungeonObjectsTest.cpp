@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <optional>
 
 #include "../FieldTestSupport.h"
@@ -192,8 +193,10 @@ TEST_F(DungeonObjectsTest, TheStoreNumbersOrdinaryBoxesAndShowsCountedOnesOpen) 
   stage.objectChips["exit"] = decoration;
   TheDungeonObjects().Install(stage);
   const std::string chest = std::string("\x01") + "chest\xFF";
-  const auto bytes = fieldtest::MapBytes(
-      5, 1, {chest, std::string("\x01") + "golden\xFF", chest, chest, "\x01" "exit\xFF"});
+  const auto bytes = fieldtest::MapBytes(5, 1,
+                                         {chest, std::string("\x01") + "golden\xFF", chest, chest,
+                                          "\x01"
+                                          "exit\xFF"});
   MapLoadRequest request;
   request.memory = &bytes;
   stage.LoadMap(request);
@@ -329,6 +332,48 @@ TEST_F(DungeonObjectsTest, AHeroWithoutAPowerKeepsTheMoneyAndGetsNoUnits) {
   ASSERT_GE(links_.said.size(), 2u);
   EXPECT_EQ(links_.said[0], "hero: 勇者が資金300を手に入れました");
   EXPECT_EQ(links_.said.back(), "hero: 放浪時はユニットを取得できません");
+}
+
+// Money from a box saturates at the top and the bottom of the 32-bit range,
+// in a unit's purse and in the power's funds alike, and so does an amount
+// written beyond that range.
+TEST_F(DungeonObjectsTest, BoxMoneySaturatesInThePurse) {
+  constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+  constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+  struct Case {
+    std::int32_t before;
+    std::string contents;
+    std::int32_t after;
+  };
+  const std::vector<Case> cases = {
+      {kMax - 100, "300", kMax},
+      {2'000'000'000, "2000000000", kMax},
+      {kMin + 100, "-300", kMin},
+      // An amount written beyond the range reads as the range's end.
+      {5, "99999999999", kMax},
+      {5, "-99999999999", kMin + 5},
+      {-10, "3000000000", kMax - 10},
+  };
+  LoadWorld("  gold = on\n");
+  PowerData* realm = data_.GetOrCreatePower("realm");
+  for (const bool forTheRealm : {false, true}) {
+    // Without a power the hero keeps the money; in the realm's castle the
+    // realm's funds take it.
+    if (forTheRealm) Enlist();
+    std::int32_t& purse = forTheRealm ? realm->money : hero_->money;
+    CurrentDungeonFloor().floorIndex = forTheRealm ? 1 : 0;
+    CurrentDungeonFloor().boxContents.clear();
+    for (const Case& c : cases) CurrentDungeonFloor().boxContents.push_back(c.contents);
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+      const Case& c = cases[i];
+      SCOPED_TRACE(c.contents + (forTheRealm ? " for the realm" : " for the hero"));
+      purse = c.before;
+      auto box = Box("chest", static_cast<std::int32_t>(i));
+      Touch(*box);
+      EXPECT_TRUE(box->open);
+      EXPECT_EQ(purse, c.after);
+    }
+  }
 }
 
 }  // namespace
