@@ -1,7 +1,9 @@
 // Decodes five minutes of stereo music at 44100 samples a second, encoded
 // once at start-up with the Vorbis library's encoder at its default quality,
 // with the engine's Ogg decoder and beside it with the Vorbis file layer,
-// both to 16-bit samples 4096 bytes at a time. Run with
+// both to 16-bit samples 4096 bytes at a time; and opens a file of 2 MB of
+// false page headers (each claiming a long page) with both, which both
+// refuse. Run with
 //   --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
 // and read the "_min" lines: the best of five, from the same run.
 
@@ -104,12 +106,54 @@ void Encode(const std::string& path) {
 
 const std::string& MusicPath() {
   static const std::string path = [] {
-    const auto file = std::filesystem::temp_directory_path() /
-                      ("ogg_bench_" + std::to_string(getpid()) + ".ogg");
+    const auto file =
+        std::filesystem::temp_directory_path() / ("ogg_bench_" + std::to_string(getpid()) + ".ogg");
     Encode(file.string());
     return file.string();
   }();
   return path;
+}
+
+// Capture patterns every 300 bytes, each with a header that claims a page
+// of 255 segments, all of them long: every one is a page to check.
+const std::string& FalsePagesPath() {
+  static const std::string path = [] {
+    const auto file = std::filesystem::temp_directory_path() /
+                      ("ogg_bench_false_" + std::to_string(getpid()) + ".ogg");
+    std::string bytes;
+    std::mt19937 random(11);
+    while (bytes.size() < (2u << 20)) {
+      std::string unit = std::string("OggS", 4) + std::string(1, '\0');
+      for (int i = 0; i < 21; ++i) unit += static_cast<char>(random() & 0xFF);
+      unit += std::string(256, '\xFF');
+      while (unit.size() < 300) unit += static_cast<char>(random() & 0xFF);
+      bytes += unit;
+    }
+    std::FILE* out = std::fopen(file.string().c_str(), "wb");
+    if (out != nullptr) {
+      std::fwrite(bytes.data(), 1, bytes.size(), out);
+      std::fclose(out);
+    }
+    return file.string();
+  }();
+  return path;
+}
+
+void BM_EngineRefusesFalsePages(benchmark::State& state) {
+  for (auto _ : state) {
+    platform::OggDecoder decoder(FalsePagesPath());
+    if (decoder.IsReady()) state.SkipWithError("the false pages were taken");
+  }
+}
+
+void BM_VorbisFileRefusesFalsePages(benchmark::State& state) {
+  for (auto _ : state) {
+    OggVorbis_File file;
+    if (ov_fopen(FalsePagesPath().c_str(), &file) == 0) {
+      ov_clear(&file);
+      state.SkipWithError("the false pages were taken");
+    }
+  }
 }
 
 void BM_EngineOggDecoder(benchmark::State& state) {
@@ -156,14 +200,22 @@ double Best(const std::vector<double>& values) {
 
 BENCHMARK(BM_EngineOggDecoder)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Best);
 BENCHMARK(BM_VorbisFileLayer)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Best);
+BENCHMARK(BM_EngineRefusesFalsePages)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", Best);
+BENCHMARK(BM_VorbisFileRefusesFalsePages)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", Best);
 
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   MusicPath();
+  FalsePagesPath();
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   std::remove(MusicPath().c_str());
+  std::remove(FalsePagesPath().c_str());
   return 0;
 }
