@@ -83,6 +83,20 @@ Bytes Repeated(const Bytes& once, int times) {
   return out;
 }
 
+// The piece looping, read a second at a time, gives once over and over.
+::testing::AssertionResult LoopsAs(const std::string& path, const Bytes& once, int rounds) {
+  OggDecoder decoder(path);
+  decoder.SetLooping(true);
+  const std::size_t size = static_cast<std::size_t>(rounds) * once.size();
+  const Bytes looped = Decoded(decoder, 44100, size);
+  if (looped.size() < size) return ::testing::AssertionFailure() << looped.size() << " bytes";
+  if (Bytes(looped.begin(), looped.begin() + static_cast<std::ptrdiff_t>(size)) !=
+      Repeated(once, rounds)) {
+    return ::testing::AssertionFailure() << "other samples";
+  }
+  return ::testing::AssertionSuccess();
+}
+
 std::vector<OggPage> Pages(const char* fixture) {
   return testsupport::ReadOggPages(SoundFixture(fixture));
 }
@@ -114,14 +128,7 @@ TEST(OggDecoderSamplesTest, ALoopingPieceRepeatsTheSamplesOfTheFirstRound) {
     // The file layer's seek to time 0, which looping used, gives the same
     // samples again: restarting from the first page keeps the loop as it was.
     ASSERT_TRUE(ReferenceSamples(path, true) == reference) << name;
-    OggDecoder decoder(path);
-    decoder.SetLooping(true);
-    const Bytes looped = Decoded(decoder, 44100, 3 * reference.size());
-    ASSERT_GE(looped.size(), 3 * reference.size()) << name;
-    EXPECT_TRUE(
-        Bytes(looped.begin(), looped.begin() + static_cast<std::ptrdiff_t>(3 * reference.size())) ==
-        Repeated(reference, 3))
-        << name;
+    EXPECT_TRUE(LoopsAs(path, reference, 3)) << name;
   }
 }
 
@@ -144,14 +151,7 @@ TEST(OggDecoderSamplesTest, AMissingOrDamagedPageIsPassedOverAndThePiecePlaysOn)
     ASSERT_GT(reference.size(), whole.size() / 2) << name;
     EXPECT_TRUE(DecodedFile(path) == reference) << name;
     // Looping, the piece goes round with its hole, as often as it is read.
-    OggDecoder decoder(path);
-    decoder.SetLooping(true);
-    const Bytes looped = Decoded(decoder, 44100, 2 * reference.size());
-    ASSERT_GE(looped.size(), 2 * reference.size()) << name;
-    EXPECT_TRUE(
-        Bytes(looped.begin(), looped.begin() + static_cast<std::ptrdiff_t>(2 * reference.size())) ==
-        Repeated(reference, 2))
-        << name;
+    EXPECT_TRUE(LoopsAs(path, reference, 2)) << name;
   }
 }
 
