@@ -7,8 +7,10 @@ pkg_check_modules(SDL2_TTF REQUIRED IMPORTED_TARGET SDL2_ttf)
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 pkg_check_modules(VORBIS REQUIRED IMPORTED_TARGET vorbis)
 # The Vorbis file layer serves the tests alone, as the reference decoder of
-# the sound fixtures: the engine reads Ogg pages itself.
+# the sound fixtures, and the decoding benchmark, which also encodes its
+# music with the library's encoder: the engine reads Ogg pages itself.
 pkg_check_modules(VORBISFILE REQUIRED IMPORTED_TARGET vorbisfile)
+pkg_check_modules(VORBISENC REQUIRED IMPORTED_TARGET vorbisenc)
 pkg_check_modules(MPG123 REQUIRED IMPORTED_TARGET libmpg123)
 pkg_check_modules(FLUIDSYNTH REQUIRED IMPORTED_TARGET fluidsynth)
 find_path(GLM_INCLUDE_DIR glm/glm.hpp REQUIRED)

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/audio/OggDecoder.h"
+#include "platform/audio/OggPacketStream.h"
 #include "support/AudioProbe.h"
 #include "support/Fixtures.h"
 #include "support/OggPages.h"
@@ -25,10 +26,11 @@ using Bytes = std::vector<std::uint8_t>;
 
 const char* const kPlayingFixtures[] = {"tone_300ms.ogg", "tone_1300ms.ogg", "tone_1800ms.ogg",
                                         "stereo_22k.ogg", "mono_11k.ogg",    "noise_2s.ogg",
-                                        "empty.ogg"};
+                                        "empty.ogg",      "one_frame.ogg"};
 
 // What the Vorbis file layer decodes from the file, read 4096 bytes at a
-// time until it reports the end or an error. With rewound, the file is
+// time until it reports the end or an error; a hole in the data it reports
+// is passed over, as a player goes on after it. With rewound, the file is
 // read once to its end and then again after a seek to time 0.
 Bytes ReferenceSamples(const std::string& path, bool rewound = false) {
   OggVorbis_File file;
@@ -46,6 +48,7 @@ Bytes ReferenceSamples(const std::string& path, bool rewound = false) {
     int section = 0;
     for (;;) {
       const long got = ov_read(&file, buffer, sizeof buffer, 0, 2, 1, &section);
+      if (got == OV_HOLE) continue;
       if (got <= 0) break;
       out.insert(out.end(), buffer, buffer + got);
     }
@@ -80,6 +83,20 @@ Bytes Repeated(const Bytes& once, int times) {
   return out;
 }
 
+// The piece looping, read a second at a time, gives once over and over.
+::testing::AssertionResult LoopsAs(const std::string& path, const Bytes& once, int rounds) {
+  OggDecoder decoder(path);
+  decoder.SetLooping(true);
+  const std::size_t size = static_cast<std::size_t>(rounds) * once.size();
+  const Bytes looped = Decoded(decoder, 44100, size);
+  if (looped.size() < size) return ::testing::AssertionFailure() << looped.size() << " bytes";
+  if (Bytes(looped.begin(), looped.begin() + static_cast<std::ptrdiff_t>(size)) !=
+      Repeated(once, rounds)) {
+    return ::testing::AssertionFailure() << "other samples";
+  }
+  return ::testing::AssertionSuccess();
+}
+
 std::vector<OggPage> Pages(const char* fixture) {
   return testsupport::ReadOggPages(SoundFixture(fixture));
 }
@@ -88,7 +105,9 @@ TEST(OggDecoderSamplesTest, EveryFixtureDecodesToTheVorbisFileLayersSamples) {
   for (const char* name : kPlayingFixtures) {
     const std::string path = SoundFixture(name).string();
     const Bytes reference = ReferenceSamples(path);
-    if (std::string(name) != "empty.ogg") {
+    if (std::string(name) == "one_frame.ogg") {
+      ASSERT_EQ(reference.size(), 2u);
+    } else if (std::string(name) != "empty.ogg") {
       ASSERT_GT(reference.size(), 10000u) << name;
     }
     for (std::uint32_t segment : {4096u, 1000u, 88200u, 6u}) {
@@ -109,18 +128,11 @@ TEST(OggDecoderSamplesTest, ALoopingPieceRepeatsTheSamplesOfTheFirstRound) {
     // The file layer's seek to time 0, which looping used, gives the same
     // samples again: restarting from the first page keeps the loop as it was.
     ASSERT_TRUE(ReferenceSamples(path, true) == reference) << name;
-    OggDecoder decoder(path);
-    decoder.SetLooping(true);
-    const Bytes looped = Decoded(decoder, 44100, 3 * reference.size());
-    ASSERT_GE(looped.size(), 3 * reference.size()) << name;
-    EXPECT_TRUE(
-        Bytes(looped.begin(), looped.begin() + static_cast<std::ptrdiff_t>(3 * reference.size())) ==
-        Repeated(reference, 3))
-        << name;
+    EXPECT_TRUE(LoopsAs(path, reference, 3)) << name;
   }
 }
 
-TEST(OggDecoderSamplesTest, AMissingOrDamagedPageEndsTheDataWhereTheFileLayerReportsIt) {
+TEST(OggDecoderSamplesTest, AMissingOrDamagedPageIsPassedOverAndThePiecePlaysOn) {
   auto pages = Pages("noise_2s.ogg");
   ASSERT_GE(pages.size(), 6u);
   std::string gap, damaged;
@@ -130,13 +142,131 @@ TEST(OggDecoderSamplesTest, AMissingOrDamagedPageEndsTheDataWhereTheFileLayerRep
     if (i == 3) page[page.size() / 2] ^= 0x5A;
     damaged += page;
   }
+  const Bytes whole = ReferenceSamples(SoundFixture("noise_2s.ogg").string());
   testsupport::TempDir dir;
   for (const auto& [name, bytes] : {std::pair{"gap.ogg", gap}, std::pair{"damaged.ogg", damaged}}) {
     const std::string path = dir.Write(name, bytes).string();
     const Bytes reference = ReferenceSamples(path);
-    ASSERT_GT(reference.size(), 20000u) << name;
+    // The file layer plays on after the hole: most of the piece.
+    ASSERT_GT(reference.size(), whole.size() / 2) << name;
+    EXPECT_TRUE(DecodedFile(path) == reference) << name;
+    // Looping, the piece goes round with its hole, as often as it is read.
+    EXPECT_TRUE(LoopsAs(path, reference, 2)) << name;
+  }
+}
+
+TEST(OggDecoderSamplesTest, AFileJoinedToItselfPlaysBothCopies) {
+  // Two parts with one serial number: the file layer takes the second for
+  // more of the first, after a hole.
+  const std::string once = testsupport::ReadBytes(SoundFixture("tone_1300ms.ogg"));
+  const Bytes single = ReferenceSamples(SoundFixture("tone_1300ms.ogg").string());
+  testsupport::TempDir dir;
+  const std::string path = dir.Write("twice.ogg", once + once).string();
+  const Bytes reference = ReferenceSamples(path);
+  ASSERT_GT(reference.size(), single.size() * 3 / 2);
+  OggDecoder decoder(path);
+  EXPECT_TRUE(Decoded(decoder, 4096) == reference);
+  decoder.Rewind();
+  EXPECT_TRUE(Decoded(decoder, 1000) == reference);
+}
+
+TEST(OggDecoderSamplesTest, APartCutBeforeItsLastPageGoesOnWithTheFileAfterIt) {
+  auto cut = Pages("noise_2s.ogg");
+  ASSERT_TRUE(cut.back().IsLast());
+  cut.pop_back();
+  auto next = Pages("tone_1300ms.ogg");
+  for (auto& page : next) page.serial = cut.front().serial ^ 0x5A5A;
+  const Bytes alone = ReferenceSamples(SoundFixture("tone_1300ms.ogg").string());
+  testsupport::TempDir dir;
+  // Cut at a page's end, and inside the last page kept.
+  const std::string atPage = testsupport::OggFileBytes(cut);
+  const std::string insidePage = atPage.substr(0, atPage.size() - 100);
+  for (const auto& [name, first] :
+       {std::pair{"at a page", atPage}, std::pair{"inside a page", insidePage}}) {
+    const std::string path =
+        dir.Write("joined.ogg", first + testsupport::OggFileBytes(next)).string();
+    const Bytes reference = ReferenceSamples(path);
+    ASSERT_GT(reference.size(), alone.size() + 40000) << name;
     EXPECT_TRUE(DecodedFile(path) == reference) << name;
   }
+}
+
+TEST(OggDecoderSamplesTest, ACommentHeaderLargerThanASoundPacketIsRead) {
+  // The comment header with a picture in it: more bytes than any sound
+  // packet may have, over many pages.
+  const auto pages = Pages("tone_300ms.ogg");
+  ASSERT_GE(pages.size(), 3u);
+  std::size_t commentSegments = 0;
+  std::size_t commentBytes = 0;
+  while (pages[1].lacing[commentSegments] == 255)
+    commentBytes += pages[1].lacing[commentSegments++];
+  commentBytes += pages[1].lacing[commentSegments++];
+  const std::string setup(pages[1].body.begin() + static_cast<std::ptrdiff_t>(commentBytes),
+                          pages[1].body.end());
+  auto le32 = [](std::size_t value) {
+    std::string out;
+    for (int i = 0; i < 4; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
+    return out;
+  };
+  const std::string picture = "METADATA_BLOCK_PICTURE=" +
+                              std::string(platform::OggPacketStream::kMaxPacketBytes + 1000, 'Q');
+  const std::string comment = std::string("\x03vorbis", 7) + le32(4) + "test" + le32(1) +
+                              le32(picture.size()) + picture + std::string(1, '\x01');
+  const std::uint32_t serial = pages[0].serial;
+  std::vector<OggPage> out = {pages[0]};
+  for (const auto& page : testsupport::PacketOggPages(serial, 1, comment)) out.push_back(page);
+  // The setup header on a page of its own, ended where it ends.
+  for (const auto& page :
+       testsupport::PacketOggPages(serial, static_cast<std::uint32_t>(out.size()), setup)) {
+    out.push_back(page);
+  }
+  const auto shift = static_cast<std::uint32_t>(out.size() - 2);
+  for (std::size_t i = 2; i < pages.size(); ++i) {
+    out.push_back(pages[i]);
+    out.back().sequence += shift;
+  }
+  testsupport::TempDir dir;
+  const std::string path = dir.Write("picture.ogg", testsupport::OggFileBytes(out)).string();
+  const Bytes reference = ReferenceSamples(path);
+  ASSERT_TRUE(reference == ReferenceSamples(SoundFixture("tone_300ms.ogg").string()));
+  OggDecoder decoder(path);
+  ASSERT_TRUE(decoder.IsReady());
+  EXPECT_TRUE(Decoded(decoder, 4096) == reference);
+}
+
+TEST(OggDecoderSamplesTest, TheFirstGranulePositionTrimsTheStartAlsoOnAPageThatEndsInAPacket) {
+  // A stream that begins later than its first samples (its granule
+  // positions all 500 less): the decoder drops 500 samples of the packet
+  // that carries the first granule position, where it meets it. That page
+  // here ends inside a packet; the position is still the one of the last
+  // packet it completes, and the samples dropped are that packet's.
+  auto pages = Pages("noise_2s.ogg");
+  // The first page of sound gets the first 255 bytes of the next page's
+  // first packet, made longer with bytes that the decoder never reads.
+  std::size_t first = 0;
+  while (first < pages.size() && pages[first].granulePosition <= 0) ++first;
+  ASSERT_LT(first + 1, pages.size());
+  OggPage& lender = pages[first + 1];
+  ASSERT_FALSE(lender.IsContinued());
+  ASSERT_LT(lender.lacing[0], 255);
+  ASSERT_NE(pages[first].lacing.back(), 255);
+  const std::size_t size = lender.lacing[0];
+  std::vector<std::uint8_t> packet(lender.body.begin(),
+                                   lender.body.begin() + static_cast<std::ptrdiff_t>(size));
+  packet.resize(300, 0);
+  pages[first].lacing.push_back(255);
+  pages[first].body.insert(pages[first].body.end(), packet.begin(), packet.begin() + 255);
+  lender.lacing[0] = 300 - 255;
+  lender.body.erase(lender.body.begin(), lender.body.begin() + static_cast<std::ptrdiff_t>(size));
+  lender.body.insert(lender.body.begin(), packet.begin() + 255, packet.end());
+  lender.headerType |= OggPage::kContinued;
+  for (std::size_t i = first; i < pages.size(); ++i) pages[i].granulePosition -= 500;
+  testsupport::TempDir dir;
+  const std::string path = dir.Write("late.ogg", testsupport::OggFileBytes(pages)).string();
+  const Bytes reference = ReferenceSamples(path);
+  const Bytes untrimmed = ReferenceSamples(SoundFixture("noise_2s.ogg").string());
+  ASSERT_EQ(reference.size() + 2 * 500, untrimmed.size());  // mono
+  EXPECT_TRUE(DecodedFile(path) == reference);
 }
 
 TEST(OggDecoderSamplesTest, OnlyTheFirstVorbisStreamOfAMultiplexedFileIsPlayed) {

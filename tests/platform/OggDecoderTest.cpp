@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -130,31 +133,95 @@ std::vector<std::size_t> PageOffsets(const std::string& bytes) {
   return offsets;
 }
 
-TEST(OggDecoderTest, AGapInTheDataEndsTheStreamWithinTheBuffer) {
+std::vector<std::uint8_t> DecodeBytes(OggDecoder& decoder) {
+  std::vector<std::uint8_t> out, buffer(4096);
+  bool ended = false;
+  while (!ended && out.size() < (1u << 24)) {
+    std::uint32_t written = 0;
+    if (!decoder.GetSegment(buffer.data(), 4096, &written, &ended)) break;
+    out.insert(out.end(), buffer.begin(), buffer.begin() + written);
+  }
+  return out;
+}
+
+TEST(OggDecoderTest, ARewindKeepsTheHeadersReadWhenTheFileWasOpened) {
+  // A piece too long to be kept decoded: a rewind goes back to the file.
   const std::string whole = testsupport::ReadBytes(SoundFixture("noise_2s.ogg"));
   const auto pages = PageOffsets(whole);
-  // Two header pages and at least three pages of sound.
-  ASSERT_GE(pages.size(), 5u);
+  ASSERT_GE(pages.size(), 3u);
   testsupport::TempDir dir;
-  // The second page of sound taken out: the Vorbis layer reports a hole.
-  const std::string gap = whole.substr(0, pages[3]) + whole.substr(pages[4]);
-  // The same page damaged in place.
-  std::string damaged = whole;
-  damaged[(pages[3] + pages[4]) / 2] ^= 0x5A;
-  for (const auto& [name, bytes] : {std::pair{"gap.ogg", gap}, std::pair{"damaged.ogg", damaged}}) {
-    for (bool loop : {false, true}) {
-      OggDecoder decoder(dir.Write(name, bytes).string());
-      ASSERT_TRUE(decoder.IsReady()) << name;
-      decoder.SetLooping(loop);
-      int segments = 0;
-      const std::uint32_t total = DecodeAll(decoder, 4096, &segments);
-      // A looping decoder that went on after the hole would never end.
-      EXPECT_LT(segments, 10000) << name << " never ended, loop " << loop;
-      // The sound before the hole came through.
-      EXPECT_GT(total, 20000u) << name;
-      EXPECT_LT(total, 2u * 88200u) << name;
-    }
+  const auto path = dir.Write("noise.ogg", whole);
+  OggDecoder decoder(path.string());
+  ASSERT_TRUE(decoder.IsReady());
+  const auto first = DecodeBytes(decoder);
+  ASSERT_GT(first.size(), OggDecoder::kKeptPieceBytes);
+  // The header pages overwritten in place: a decoder that read them again
+  // would find no stream.
+  {
+    std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+    file.write(std::string(pages[2], '\0').data(), static_cast<std::streamsize>(pages[2]));
   }
+  decoder.Rewind();
+  EXPECT_TRUE(DecodeBytes(decoder) == first);
+}
+
+TEST(OggDecoderTest, ALoopingPieceOfOneFrameGoesRoundFromMemory) {
+  testsupport::TempDir dir;
+  const auto path = dir.Write("one.ogg", testsupport::ReadBytes(SoundFixture("one_frame.ogg")));
+  OggDecoder decoder(path.string());
+  ASSERT_TRUE(decoder.IsReady());
+  decoder.SetLooping(true);
+  std::uint8_t frame[8] = {};
+  std::uint32_t written = 0;
+  bool ended = true;
+  ASSERT_TRUE(decoder.GetSegment(frame, sizeof frame, &written, &ended));
+  ASSERT_EQ(written, sizeof frame);
+  ASSERT_FALSE(ended);
+  ASSERT_NE(frame[0] | frame[1], 0);
+  // The file gone from under it: the piece goes round without reading it.
+  std::filesystem::resize_file(path, 0);
+  std::vector<std::uint8_t> second(2 * 44100, 0xAB);
+  ASSERT_TRUE(decoder.GetSegment(second.data(), static_cast<std::uint32_t>(second.size()), &written,
+                                 &ended));
+  EXPECT_FALSE(ended);
+  ASSERT_EQ(written, second.size());
+  for (std::size_t i = 0; i < second.size(); i += 2) {
+    ASSERT_TRUE(second[i] == frame[0] && second[i + 1] == frame[1]) << "at " << i;
+  }
+  // A rewind starts the same round again.
+  decoder.Rewind();
+  std::uint8_t again[2] = {};
+  ASSERT_TRUE(decoder.GetSegment(again, sizeof again, &written, &ended));
+  EXPECT_EQ(written, 2u);
+  EXPECT_TRUE(again[0] == frame[0] && again[1] == frame[1]);
+}
+
+TEST(OggDecoderTest, ASegmentSmallerThanAFrameIsRefusedAndEndsTheData) {
+  OggDecoder decoder(SoundFixture("stereo_22k.ogg").string());
+  ASSERT_TRUE(decoder.IsReady());
+  for (bool loop : {false, true}) {
+    decoder.SetLooping(loop);
+    std::uint8_t buffer[3] = {0xAB, 0xAB, 0xAB};
+    std::uint32_t written = 7;
+    bool ended = false;
+    EXPECT_FALSE(decoder.GetSegment(buffer, sizeof buffer, &written, &ended));
+    EXPECT_EQ(written, 0u);
+    EXPECT_TRUE(ended);
+  }
+}
+
+TEST(OggDecoderTest, AFileIsRefusedWhenNoPageBeginsWithinTheSearchBound) {
+  const std::string piece = testsupport::ReadBytes(SoundFixture("tone_300ms.ogg"));
+  // False capture patterns, each with a header that claims a long page.
+  std::string falsePages;
+  while (falsePages.size() < OggDecoder::kHeaderSearchBytes) {
+    falsePages +=
+        std::string("OggS", 4) + std::string(22, '\0') + '\xFF' + std::string(100, '\xFF');
+  }
+  testsupport::TempDir dir;
+  const std::string near = falsePages.substr(0, OggDecoder::kHeaderSearchBytes - 200);
+  EXPECT_TRUE(OggDecoder(dir.Write("near.ogg", near + piece).string()).IsReady());
+  EXPECT_FALSE(OggDecoder(dir.Write("far.ogg", falsePages + piece).string()).IsReady());
 }
 
 // Files a fuzzer made that crashed the Ogg stream layer of the system's
@@ -164,20 +231,26 @@ TEST(OggDecoderTest, AGapInTheDataEndsTheStreamWithinTheBuffer) {
 // pages, and the next sound page of the stream that passes its checksum is
 // out of sequence: the piece is silent, looping or not.
 TEST(OggDecoderTest, DamagedFilesAreReadAndRewoundWithoutHarm) {
+  // The sound after the hole (1600 frames, what the Vorbis file layer gives
+  // after a seek to the file's start, when it survives reading them again)
+  // comes again after a rewind, and goes round looping.
   for (const char* name : {"damaged_heap_corruption.ogg", "damaged_heap_corruption_2.ogg"}) {
-    for (bool loop : {false, true}) {
-      OggDecoder decoder(SoundFixture(name).string());
-      ASSERT_TRUE(decoder.IsReady()) << name;
-      decoder.SetLooping(loop);
-      int segments = 0;
-      const std::uint32_t first = DecodeAll(decoder, 4096, &segments);
-      EXPECT_LT(segments, 100) << name << " never ended, loop " << loop;
-      decoder.Rewind();
-      const std::uint32_t again = DecodeAll(decoder, 4096, &segments);
-      EXPECT_LT(segments, 100) << name << " never ended after the rewind, loop " << loop;
-      EXPECT_EQ(first, 0u) << name;
-      EXPECT_EQ(again, 0u) << name;
-    }
+    OggDecoder decoder(SoundFixture(name).string());
+    ASSERT_TRUE(decoder.IsReady()) << name;
+    const auto first = DecodeBytes(decoder);
+    EXPECT_EQ(first.size(), 3200u) << name;
+    decoder.Rewind();
+    EXPECT_TRUE(DecodeBytes(decoder) == first) << name;
+    decoder.SetLooping(true);
+    decoder.Rewind();
+    std::vector<std::uint8_t> looped(3 * first.size() + 2);
+    std::uint32_t written = 0;
+    bool ended = true;
+    ASSERT_TRUE(decoder.GetSegment(looped.data(), static_cast<std::uint32_t>(looped.size()),
+                                   &written, &ended));
+    EXPECT_FALSE(ended) << name;
+    ASSERT_EQ(written, looped.size()) << name;
+    EXPECT_TRUE(std::equal(first.begin(), first.end(), looped.begin() + first.size())) << name;
   }
 }
 

@@ -100,6 +100,36 @@ TEST(OggPageReaderTest, TheLargestPageIsRead) {
   EXPECT_TRUE(pages[0].IsContinued());
 }
 
+TEST(OggPageReaderTest, TheSearchForAPageGivesUpPastItsBound) {
+  const std::string page = OggPageBytes(MakeOggPage(7, 0, {30}, OggPage::kFirst, 0));
+  // False capture patterns, then the page 5000 bytes from the start; a
+  // second page 300 bytes after the first.
+  std::string junk;
+  while (junk.size() < 5000) junk += "OggS\0\xFF";
+  junk.resize(5000);
+  const std::string bytes =
+      junk + page + std::string(300, 'x') + OggPageBytes(MakeOggPage(7, 1, {9}));
+  testsupport::TempDir dir;
+  const auto path = dir.Write("late.ogg", bytes).string();
+  struct Case {
+    std::uint64_t firstLimit, secondLimit;
+    std::vector<std::uint32_t> found;
+  };
+  const Case cases[] = {{5001, 301, {0, 1}}, {5000, 301, {}}, {5001, 300, {0}}};
+  for (const auto& c : cases) {
+    OggPageReader reader;
+    ASSERT_TRUE(reader.Open(path));
+    std::vector<std::uint32_t> found;
+    OggPage got;
+    if (reader.Next(&got, c.firstLimit)) {
+      found.push_back(got.sequence);
+      EXPECT_EQ(reader.Tell(), junk.size() + page.size());
+      if (reader.Next(&got, c.secondLimit)) found.push_back(got.sequence);
+    }
+    EXPECT_EQ(found, c.found) << c.firstLimit << ", " << c.secondLimit;
+  }
+}
+
 TEST(OggPageReaderTest, RestartReadsFromTheFirstPageAgain) {
   OggPageReader reader;
   ASSERT_TRUE(reader.Open(testsupport::SoundFixture("noise_2s.ogg").string()));

@@ -3,9 +3,11 @@
 // Takes Ogg files apart into pages and puts pages back together, with fresh
 // checksums, so that a test can damage a stream in one precise way.
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/audio/OggPageReader.h"
@@ -68,6 +70,36 @@ inline platform::OggPage MakeOggPage(std::uint32_t serial, std::uint32_t sequenc
     page.body.insert(page.body.end(), packetSizes[i], static_cast<std::uint8_t>(i));
   }
   return page;
+}
+
+// The pages of one packet of the given bytes, from sequence on: as many
+// full pages as it takes, the first marked with headerType, the others as
+// continued.
+inline std::vector<platform::OggPage> PacketOggPages(std::uint32_t serial, std::uint32_t sequence,
+                                                     const std::string& bytes,
+                                                     std::uint8_t headerType = 0,
+                                                     std::int64_t granulePosition = 0) {
+  std::vector<platform::OggPage> pages;
+  std::size_t at = 0;
+  bool ended = false;
+  while (!ended) {
+    platform::OggPage page;
+    page.serial = serial;
+    page.sequence = sequence++;
+    page.headerType = pages.empty() ? headerType : platform::OggPage::kContinued;
+    page.granulePosition = -1;
+    while (page.lacing.size() < 255 && !ended) {
+      const std::size_t size = std::min<std::size_t>(bytes.size() - at, 255);
+      page.lacing.push_back(static_cast<std::uint8_t>(size));
+      page.body.insert(page.body.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at),
+                       bytes.begin() + static_cast<std::ptrdiff_t>(at + size));
+      at += size;
+      ended = size < 255;
+    }
+    if (ended) page.granulePosition = granulePosition;
+    pages.push_back(std::move(page));
+  }
+  return pages;
 }
 
 }  // namespace testsupport

@@ -36,6 +36,10 @@ oggenc -Q -q 0 -o "$out/mono_11k.ogg" "$tmp/mono_11k.wav"
 sox -n -r 44100 -c 1 -b 16 "$tmp/empty.wav" trim 0 0
 oggenc -Q -o "$out/empty.ogg" "$tmp/empty.wav"
 
+# A piece of a single frame: looping, it repeats that frame without end.
+sox -n -r 44100 -c 1 -b 16 "$tmp/one_frame.wav" synth 1s square 440 vol 0.5
+oggenc -Q -q 0 -o "$out/one_frame.ogg" "$tmp/one_frame.wav"
+
 # Two seconds of noise: several audio pages, so that a test can take one
 # out of the middle.
 sox -n -r 44100 -c 1 -b 16 "$tmp/noise.wav" synth 2.0 whitenoise vol 0.3

@@ -3,8 +3,14 @@
 #include <vorbis/codec.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/audio/OggPacketStream.h"
 #include "platform/audio/OggPageReader.h"
@@ -17,6 +23,7 @@ namespace {
 // At most this many bytes of samples are made per step, as the file layer
 // of the Vorbis library hands them out.
 constexpr std::uint32_t kStepBytes = 4096;
+constexpr std::uint32_t kStepSamples = kStepBytes / 2;
 
 ogg_packet AsVorbisPacket(OggPacket& packet) {
   ogg_packet out{};
@@ -30,14 +37,88 @@ ogg_packet AsVorbisPacket(OggPacket& packet) {
 }
 
 // A decoded sample (nominally -1 to 1) as a 16-bit one, rounded to the
-// nearest (halves to even) and held to the 16-bit range.
+// nearest (halves to even) and held to the 16-bit range; not a number is 0.
 std::int16_t ToSample16(float value) {
   const float scaled = value * 32768.f;
   if (std::isnan(scaled)) return 0;
-  if (scaled >= 32767.f) return 32767;
-  if (scaled <= -32768.f) return -32768;
-  return static_cast<std::int16_t>(std::lrint(scaled));
+  const float held = std::clamp(scaled, -32768.f, 32767.f);
+  // Adding and taking away 1.5 * 2^23 leaves the nearest integer (halves to
+  // even) in the default rounding mode, without a call into the library.
+  return static_cast<std::int16_t>((held + 12582912.f) - 12582912.f);
 }
+
+// count samples of one channel as 16-bit ones, as ToSample16 makes them.
+void ToSamples16(const float* in, std::uint32_t count, std::int16_t* out) {
+  std::uint32_t i = 0;
+#if defined(__SSE2__)
+  // Four at a time: the conversion rounds as above in the default mode.
+  const __m128 scale = _mm_set1_ps(32768.f);
+  const __m128 low = _mm_set1_ps(-32768.f);
+  const __m128 high = _mm_set1_ps(32767.f);
+  for (; i + 8 <= count; i += 8) {
+    __m128 a = _mm_mul_ps(_mm_loadu_ps(in + i), scale);
+    __m128 b = _mm_mul_ps(_mm_loadu_ps(in + i + 4), scale);
+    a = _mm_and_ps(a, _mm_cmpord_ps(a, a));  // not a number: 0
+    b = _mm_and_ps(b, _mm_cmpord_ps(b, b));
+    a = _mm_min_ps(_mm_max_ps(a, low), high);
+    b = _mm_min_ps(_mm_max_ps(b, low), high);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                     _mm_packs_epi32(_mm_cvtps_epi32(a), _mm_cvtps_epi32(b)));
+  }
+#endif
+  for (; i < count; ++i) out[i] = ToSample16(in[i]);
+}
+
+// frames frames of every channel (at most one step's) as interleaved
+// 16-bit little-endian samples at out.
+void InterleaveFrames(float** pcm, std::uint32_t channels, std::uint32_t frames,
+                      std::uint8_t* out) {
+  std::int16_t converted[kStepSamples];
+  std::int16_t interleaved[kStepSamples];
+  for (std::uint32_t channel = 0; channel < channels; ++channel) {
+    std::int16_t* from = converted + channel * frames;
+    ToSamples16(pcm[channel], frames, from);
+    for (std::uint32_t frame = 0; frame < frames; ++frame) {
+      interleaved[frame * channels + channel] = from[frame];
+    }
+  }
+  if constexpr (std::endian::native == std::endian::big) {
+    for (std::uint32_t i = 0; i < frames * channels; ++i) {
+      const auto sample = static_cast<std::uint16_t>(interleaved[i]);
+      interleaved[i] =
+          static_cast<std::int16_t>(static_cast<std::uint16_t>(sample >> 8 | sample << 8));
+    }
+  }
+  std::memcpy(out, interleaved, frames * channels * 2);
+}
+
+// One part's decoder: the format its headers set up and the synthesis
+// state.
+struct VorbisPart {
+  vorbis_info info{};
+  vorbis_dsp_state dsp{};
+  vorbis_block block{};
+  bool hasInfo = false;
+  bool decoding = false;  // dsp and block are set up
+
+  VorbisPart() = default;
+  VorbisPart(const VorbisPart&) = delete;
+  VorbisPart& operator=(const VorbisPart&) = delete;
+  ~VorbisPart() { Clear(); }
+
+  void Clear() {
+    if (decoding) {
+      vorbis_block_clear(&block);
+      vorbis_dsp_clear(&dsp);
+    }
+    if (hasInfo) vorbis_info_clear(&info);
+    block = vorbis_block{};
+    dsp = vorbis_dsp_state{};
+    info = vorbis_info{};
+    hasInfo = false;
+    decoding = false;
+  }
+};
 
 }  // namespace
 
@@ -47,46 +128,69 @@ std::int16_t ToSample16(float value) {
 struct OggDecoder::State {
   OggPageReader pages;
   OggPacketStream stream;
-  vorbis_info info{};
-  vorbis_comment comment{};
-  vorbis_dsp_state dsp{};
-  vorbis_block block{};
-  bool hasInfo = false;
-  bool decoding = false;  // dsp and block are set up
-  // The data is damaged (a page missing, a packet without end): it ends
-  // even when the piece loops, since it would break the same way again.
-  bool broken = false;
-  // The format of the piece's first part; 0 while it is not known. A later
-  // part of a chained file plays on only in the same format.
+  OggPage page;      // the page in hand
+  OggPacket packet;  // the packet in hand
+  // The file's first part is set up once, when the file is opened; a later
+  // part of a chained file is set up when it begins.
+  VorbisPart first;
+  VorbisPart later;
+  VorbisPart* current = nullptr;  // none once the data has ended
+  // The format of the first part. A later part plays on only in the same
+  // format.
   int channels = 0;
   long rate = 0;
+  // Where the first part's sound begins: the file offset after its headers'
+  // pages, and its stream as it stood there.
+  std::uint64_t soundStart = 0;
+  OggPacketStream streamAtSound;
+  // The samples of the round so far, while they fit; all of them once a
+  // round has ended (keptWhole), and they are then played from here.
+  std::vector<std::uint8_t> kept;
+  std::size_t keptAt = 0;
+  bool keptWhole = false;
+  bool tooLongToKeep = false;
 
-  ~State() { ClearVorbis(); }
-
-  void ClearVorbis() {
-    if (decoding) {
-      vorbis_block_clear(&block);
-      vorbis_dsp_clear(&dsp);
-    }
-    if (hasInfo) {
-      vorbis_comment_clear(&comment);
-      vorbis_info_clear(&info);
-    }
-    block = vorbis_block{};
-    dsp = vorbis_dsp_state{};
-    comment = vorbis_comment{};
-    info = vorbis_info{};
-    hasInfo = false;
-    decoding = false;
+  void Clear() {
+    later.Clear();
+    first.Clear();
+    current = nullptr;
+    pages.Close();
+    stream.Reset(0);
+    streamAtSound.Reset(0);
+    channels = 0;
+    rate = 0;
+    soundStart = 0;
+    kept.clear();
+    kept.shrink_to_fit();
+    keptAt = 0;
+    keptWhole = false;
+    tooLongToKeep = false;
   }
 
   // Reads the headers of the Vorbis stream that begins with the group of
-  // first pages at page, and makes the decoder ready for its sound.
-  bool StartPart(OggPage& page) {
-    ClearVorbis();
-    vorbis_info_init(&info);
+  // first pages at page, and makes part ready for its sound.
+  bool StartPart(VorbisPart& part) {
+    part.Clear();
+    vorbis_info_init(&part.info);
+    part.hasInfo = true;
+    vorbis_comment comment;
     vorbis_comment_init(&comment);
-    hasInfo = true;
+    // The comments are of no use here: they go as soon as they are read.
+    const bool read = ReadHeaders(part.info, comment);
+    vorbis_comment_clear(&comment);
+    if (!read) return false;
+    if (part.info.channels < 1 || part.info.rate < 1) return false;
+    if (channels != 0 && (part.info.channels != channels || part.info.rate != rate)) return false;
+    if (vorbis_synthesis_init(&part.dsp, &part.info) != 0) {
+      part.dsp = vorbis_dsp_state{};  // cleared by the library on failure
+      return false;
+    }
+    vorbis_block_init(&part.dsp, &part.block);
+    part.decoding = true;
+    return true;
+  }
+
+  bool ReadHeaders(vorbis_info& info, vorbis_comment& comment) {
     bool chosen = false;
     // The first pages of all streams come first; the first one whose first
     // packet is a Vorbis identification header is played.
@@ -94,93 +198,124 @@ struct OggDecoder::State {
       if (!chosen) {
         stream.Reset(page.serial);
         stream.Add(page);
-        OggPacket packet;
-        if (stream.Take(&packet) && !packet.bytes.empty()) {
+        if (stream.Take(&packet) == OggPacketStream::Taken::kPacket) {
           ogg_packet header = AsVorbisPacket(packet);
           if (vorbis_synthesis_idheader(&header) == 1) {
-            if (vorbis_synthesis_headerin(&info, &comment, &header) != 0) return false;
             chosen = true;
+            if (vorbis_synthesis_headerin(&info, &comment, &header) != 0) return false;
           }
         }
       }
-      if (!pages.Next(&page)) return false;
+      if (!pages.Next(&page, kHeaderSearchBytes)) return false;
+      if (chosen && page.serial == stream.Serial()) {
+        stream.Add(page);
+        break;
+      }
     }
     if (!chosen) return false;
-    // page is the first after the group, not yet taken.
-    bool pending = true;
+    bool otherPartBegun = false;
     for (int headers = 1; headers < 3;) {
-      OggPacket packet;
-      if (stream.Take(&packet)) {
-        if (packet.bytes.empty()) return false;
+      const auto taken = stream.Take(&packet);
+      if (taken == OggPacketStream::Taken::kHole) return false;
+      if (taken == OggPacketStream::Taken::kPacket) {
         ogg_packet header = AsVorbisPacket(packet);
         if (vorbis_synthesis_headerin(&info, &comment, &header) != 0) return false;
         ++headers;
         continue;
       }
-      if (stream.HasEnded() || stream.IsBroken()) return false;
-      if (!pending && !pages.Next(&page)) return false;
-      pending = false;
-      stream.Add(page);
+      for (;;) {
+        if (!pages.Next(&page, kHeaderSearchBytes)) return false;
+        if (page.serial == stream.Serial()) {
+          stream.Add(page);
+          break;
+        }
+        // The headers must come before the next part's first pages end.
+        if (page.IsFirst()) {
+          if (otherPartBegun) return false;
+          otherPartBegun = true;
+        }
+      }
     }
-    if (pending) stream.Add(page);
-    if (info.channels < 1 || info.rate < 1) return false;
-    if (channels != 0 && (info.channels != channels || info.rate != rate)) return false;
-    if (vorbis_synthesis_init(&dsp, &info) != 0) {
-      dsp = vorbis_dsp_state{};  // cleared by the library on failure
-      return false;
-    }
-    vorbis_block_init(&dsp, &block);
-    decoding = true;
-    channels = info.channels;
-    rate = info.rate;
     return true;
   }
 
-  // Back to the start of the file with a fresh decoder.
-  bool Restart() {
-    ClearVorbis();
-    broken = false;
-    OggPage page;
-    return pages.Restart() && pages.Next(&page) && page.IsFirst() && StartPart(page);
+  bool Open(const std::string& path) {
+    if (!pages.Open(path) || !pages.Next(&page, kHeaderSearchBytes) || !page.IsFirst() ||
+        !StartPart(first)) {
+      return false;
+    }
+    channels = first.info.channels;
+    rate = first.info.rate;
+    soundStart = pages.Tell();
+    streamAtSound = stream;
+    current = &first;
+    return true;
   }
 
-  // The next packet of the stream, across pages; false at the end of the
-  // data (of the file, or of the last part of a chained file).
-  bool NextPacket(OggPacket* packet) {
-    for (;;) {
-      if (stream.Take(packet)) return true;
-      if (stream.IsBroken()) {
-        broken = true;
-        return false;
-      }
-      OggPage page;
-      if (!pages.Next(&page)) return false;
-      if (stream.HasEnded()) {
-        // A chained file: another stream may begin after this one.
-        if (!page.IsFirst() || page.serial == stream.Serial()) continue;
-        if (!StartPart(page)) {
-          ClearVorbis();
-          return false;
-        }
-        continue;
-      }
-      stream.Add(page);
+  // Back to the start of the data. The first part's decoder is restarted,
+  // not set up again from its headers.
+  bool Restart() {
+    if (keptWhole) {
+      keptAt = 0;
+      return true;
     }
+    kept.clear();
+    later.Clear();
+    current = nullptr;
+    if (!first.decoding || !pages.Seek(soundStart)) return false;
+    vorbis_synthesis_restart(&first.dsp);
+    stream = streamAtSound;
+    current = &first;
+    return true;
+  }
+
+  // Notes the samples of the round while a short piece may be kept whole.
+  void Keep(const std::uint8_t* bytes, std::size_t count) {
+    if (keptWhole || tooLongToKeep) return;
+    if (kept.size() + count > kKeptPieceBytes) {
+      tooLongToKeep = true;
+      kept.clear();
+      kept.shrink_to_fit();
+      return;
+    }
+    kept.insert(kept.end(), bytes, bytes + count);
   }
 
   // Frames decoded and not yet taken, at pcm (one array per channel);
   // decodes further packets when none wait. 0 at the end of the data.
   int DecodedFrames(float*** pcm) {
-    while (decoding) {
-      const int frames = vorbis_synthesis_pcmout(&dsp, pcm);
+    while (current != nullptr) {
+      const int frames = vorbis_synthesis_pcmout(&current->dsp, pcm);
       if (frames > 0) return frames;
-      OggPacket packet;
-      if (!NextPacket(&packet)) return 0;
-      if (!decoding || packet.bytes.empty()) continue;
-      ogg_packet audio = AsVorbisPacket(packet);
-      // Packets that are not sound (a header repeated, a damaged packet)
-      // are passed over.
-      if (vorbis_synthesis(&block, &audio) == 0) vorbis_synthesis_blockin(&dsp, &block);
+      const auto taken = stream.Take(&packet);
+      if (taken == OggPacketStream::Taken::kPacket) {
+        ogg_packet audio = AsVorbisPacket(packet);
+        // Packets that are not sound (a header repeated, a damaged packet)
+        // are passed over.
+        if (vorbis_synthesis(&current->block, &audio) == 0) {
+          vorbis_synthesis_blockin(&current->dsp, &current->block);
+        }
+        continue;
+      }
+      // Data lost: the decoder goes on with the next packet, which the
+      // packet numbers tell it does not follow the last.
+      if (taken == OggPacketStream::Taken::kHole) continue;
+      if (!pages.Next(&page)) return 0;
+      if (page.serial == stream.Serial()) {
+        // Also after the stream's last page: a file joined to itself plays
+        // on with the same decoder, as the Vorbis file layer plays it.
+        stream.Add(page);
+        continue;
+      }
+      // A page of a stream multiplexed with this one is passed over; a
+      // stream that begins here is the next part of a chained file.
+      if (!page.IsFirst()) continue;
+      if (!StartPart(later)) {
+        later.Clear();
+        current = nullptr;
+        return 0;
+      }
+      current = &later;
     }
     return 0;
   }
@@ -201,7 +336,7 @@ bool OggDecoder::Open(const std::string& fileName) {
   const std::string path = ResolvePath(fileName);
   // A named pipe or a device would be waited on, not read.
   if (!IsRegularFile(path)) return false;
-  if (!state_->pages.Open(path) || !state_->Restart()) {
+  if (!state_->Open(path)) {
     Clear();
     return false;
   }
@@ -214,12 +349,7 @@ bool OggDecoder::Open(const std::string& fileName) {
 }
 
 void OggDecoder::Clear() {
-  state_->ClearVorbis();
-  state_->pages.Close();
-  state_->stream.Reset(0);
-  state_->broken = false;
-  state_->channels = 0;
-  state_->rate = 0;
+  state_->Clear();
   PCMDecoder::Clear();
 }
 
@@ -230,7 +360,9 @@ void OggDecoder::Rewind() {
 bool OggDecoder::GetSegment(std::uint8_t* buffer, std::uint32_t length, std::uint32_t* written,
                             bool* ended) {
   if (!ready_) return false;
-  if (buffer == nullptr) {
+  const auto channels = static_cast<std::uint32_t>(channels_);
+  const std::uint32_t block = channels * 2;
+  if (buffer == nullptr || length < block) {
     *ended = true;
     *written = 0;
     return false;
@@ -239,37 +371,46 @@ bool OggDecoder::GetSegment(std::uint8_t* buffer, std::uint32_t length, std::uin
   std::memset(buffer, 0, length);
   // Only whole frames are written: a part frame would shift every later
   // sample.
-  const auto channels = static_cast<std::uint32_t>(channels_);
-  const std::uint32_t block = channels * 2;
   const std::uint32_t usable = length - length % block;
+  State& state = *state_;
   std::uint32_t filled = 0;
   bool rewoundWithoutData = false;
   while (filled < usable) {
-    float** pcm = nullptr;
-    const int decoded = state_->DecodedFrames(&pcm);
-    if (decoded > 0) {
-      const std::uint32_t room = std::min(kStepBytes, usable - filled) / block;
-      const auto frames = std::min(static_cast<std::uint32_t>(decoded), std::max(room, 1u));
-      std::uint8_t* out = buffer + filled;
-      for (std::uint32_t frame = 0; frame < frames; ++frame) {
-        for (std::uint32_t channel = 0; channel < channels; ++channel) {
-          const auto sample = static_cast<std::uint16_t>(ToSample16(pcm[channel][frame]));
-          *out++ = static_cast<std::uint8_t>(sample & 0xFF);
-          *out++ = static_cast<std::uint8_t>(sample >> 8);
-        }
+    if (state.keptWhole) {
+      if (state.keptAt < state.kept.size()) {
+        const auto count = static_cast<std::uint32_t>(
+            std::min<std::size_t>(usable - filled, state.kept.size() - state.keptAt));
+        std::memcpy(buffer + filled, state.kept.data() + state.keptAt, count);
+        state.keptAt += count;
+        filled += count;
+        rewoundWithoutData = false;
+        continue;
       }
-      vorbis_synthesis_read(&state_->dsp, static_cast<int>(frames));
-      filled += frames * block;
-      rewoundWithoutData = false;
-      continue;
+    } else {
+      float** pcm = nullptr;
+      const int decoded = state.DecodedFrames(&pcm);
+      if (decoded > 0) {
+        const std::uint32_t room = std::min(kStepBytes, usable - filled) / block;
+        const auto frames = std::min(static_cast<std::uint32_t>(decoded), std::max(room, 1u));
+        InterleaveFrames(pcm, channels, frames, buffer + filled);
+        state.Keep(buffer + filled, frames * block);
+        vorbis_synthesis_read(&state.current->dsp, static_cast<int>(frames));
+        filled += frames * block;
+        rewoundWithoutData = false;
+        continue;
+      }
+      // The round has ended: a piece short enough is kept whole.
+      if (!state.tooLongToKeep && !state.kept.empty()) {
+        state.keptWhole = true;
+        state.keptAt = state.kept.size();
+      }
     }
-    if (loop_ && !state_->broken && !rewoundWithoutData && state_->Restart()) {
+    if (loop_ && !rewoundWithoutData && state.Restart()) {
       // The data starts again from the beginning. If it ends again before
       // one frame came, the file holds no sound and looping would never end.
       rewoundWithoutData = true;
       continue;
     }
-    // The end of the data, or damaged data.
     *ended = true;
     break;
   }

@@ -14,6 +14,15 @@ namespace platform {
 
 class OggDecoder : public PCMDecoder {
  public:
+  // How far the first page of a file (and each page of a part's headers)
+  // may lie behind the point where the search for it began: a file that is
+  // not Ogg is refused after this much, not after all of it.
+  static constexpr std::uint64_t kHeaderSearchBytes = 64u << 10;
+  // A piece whose samples all fit in this many bytes is kept decoded after
+  // its first round, and a loop plays it from memory: a tiny looping piece
+  // would otherwise go back to the file for every few samples.
+  static constexpr std::size_t kKeptPieceBytes = 64u << 10;
+
   OggDecoder();
   explicit OggDecoder(const std::string& fileName);  // opens the file
   ~OggDecoder() override;
@@ -21,14 +30,16 @@ class OggDecoder : public PCMDecoder {
   // True when the file is a readable Ogg Vorbis stream.
   bool Open(const std::string& fileName) override;
   void Clear() override;
-  // Back to the start (time 0): the file is read again from its first page
-  // with a fresh decoder.
+  // Back to the start (time 0). The headers read when the file was opened
+  // are kept: the decoder starts again from the first page of sound.
   void Rewind() override;
-  // Converts at most 4096 bytes of samples per step. At the end of the data
-  // a looping decoder starts again from time 0 within the same call. A file
-  // without any sound, one that cannot be read again, or damaged data (a
-  // page missing, a packet that never ends) ends the data instead, so that
-  // the caller never waits on a stream that cannot produce anything.
+  // Fills the buffer with whole frames. At the end of the data a looping
+  // decoder starts again from time 0 within the same call. A file without
+  // any sound, or one that cannot be read again, ends the data instead, so
+  // that the caller never waits on a stream that cannot produce anything.
+  // Data lost inside the file (a page missing or damaged) is passed over
+  // and the piece plays on from the next sound page. False, with nothing
+  // written and the data ended, when the buffer cannot hold one frame.
   bool GetSegment(std::uint8_t* buffer, std::uint32_t length, std::uint32_t* written,
                   bool* ended) override;
 

@@ -1,5 +1,6 @@
 #include "platform/audio/OggPacketStream.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace platform {
@@ -9,81 +10,100 @@ void OggPacketStream::Reset(std::uint32_t serial) {
   serial_ = serial;
 }
 
+void OggPacketStream::Hole() {
+  Entry entry;
+  entry.hole = true;
+  entry.packet.number = nextNumber_++;
+  ready_.push_back(std::move(entry));
+}
+
+void OggPacketStream::Complete() {
+  partial_.number = nextNumber_++;
+  ready_.push_back(Entry{std::move(partial_), false});
+  partial_ = OggPacket{};
+  partial_.bytes.swap(spare_);
+  partial_.bytes.clear();
+  inPacket_ = false;
+}
+
 bool OggPacketStream::Add(const OggPage& page) {
-  if (broken_) return false;
-  // Other streams' pages and pages after the stream's end are not ours.
-  if (page.serial != serial_ || ended_) return true;
-  if (started_ && page.sequence != nextSequence_) {
-    broken_ = true;
-    return false;
+  if (page.serial != serial_) return false;
+  std::size_t bodyBytes = 0;
+  for (std::uint8_t size : page.lacing) bodyBytes += size;
+  if (bodyBytes > page.body.size()) return false;
+
+  if (nextSequence_ >= 0 && page.sequence != nextSequence_) {
+    // A page lost (or one repeated): the packet it would have gone on with
+    // is dropped, and the hole is told in its place.
+    partial_ = OggPacket{};
+    inPacket_ = false;
+    Hole();
   }
-  started_ = true;
-  nextSequence_ = page.sequence + 1;
+  nextSequence_ = static_cast<std::int64_t>(page.sequence) + 1;
 
   const std::size_t count = page.lacing.size();
   std::size_t segment = 0;
   std::size_t offset = 0;
-  if (page.IsContinued() != inPacket_) {
-    if (inPacket_) {
-      // The packet in progress never ended: it is dropped.
-      partial_.clear();
-      inPacket_ = false;
-    } else {
-      // The page goes on with a packet whose start is not here: its rest is
-      // skipped.
-      while (segment < count) {
-        const std::size_t size = page.lacing[segment++];
-        offset += size;
-        if (size < 255) break;
-      }
-      if (offset > page.body.size()) {
-        broken_ = true;
-        return false;
-      }
+  bool firstMark = page.IsFirst();
+  if (page.IsContinued() && !inPacket_) {
+    // The page goes on with a packet whose start is not here: its rest is
+    // passed over.
+    firstMark = false;
+    while (segment < count) {
+      const std::size_t size = page.lacing[segment++];
+      offset += size;
+      if (size < 255) break;
     }
   }
+  // A page that is not marked as continued while a packet is open goes on
+  // with it all the same, as the Ogg library reads such a stream.
+  Entry* lastCompleted = nullptr;
   for (; segment < count; ++segment) {
     const std::size_t size = page.lacing[segment];
     if (!inPacket_) {
       inPacket_ = true;
-      partialIsFirst_ = page.IsFirst() && segment == 0;
+      partial_.first = firstMark;
     }
-    if (offset + size > page.body.size() || partial_.size() + size > kMaxPacketBytes) {
-      broken_ = true;
-      return false;
-    }
-    partial_.insert(partial_.end(), page.body.begin() + static_cast<std::ptrdiff_t>(offset),
-                    page.body.begin() + static_cast<std::ptrdiff_t>(offset + size));
+    firstMark = false;
+    const std::size_t bound =
+        nextNumber_ < kHeaderPackets ? kMaxHeaderPacketBytes : kMaxPacketBytes;
+    const std::size_t kept = std::min(size, bound - std::min(bound, partial_.bytes.size()));
+    const auto* from = page.body.data() + offset;
+    partial_.bytes.insert(partial_.bytes.end(), from, from + kept);
     offset += size;
-    if (size < 255) Complete(page, segment + 1 == count);
+    if (size < 255) {
+      Complete();
+      lastCompleted = &ready_.back();
+    }
   }
+  // The granule position belongs to the last packet completed on the page,
+  // whether or not the page ends inside the next one.
+  if (lastCompleted != nullptr) lastCompleted->packet.granulePosition = page.granulePosition;
   if (page.IsLast()) {
-    // A packet still open at the stream's end is never finished.
+    // The mark goes with the last segment taken so far.
     ended_ = true;
-    partial_.clear();
-    inPacket_ = false;
+    if (inPacket_) {
+      partial_.last = true;
+    } else if (!ready_.empty() && !ready_.back().hole) {
+      ready_.back().packet.last = true;
+    }
   }
   return true;
 }
 
-void OggPacketStream::Complete(const OggPage& page, bool endsPage) {
-  OggPacket packet;
-  packet.bytes = std::move(partial_);
-  partial_.clear();
-  packet.granulePosition = endsPage ? page.granulePosition : -1;
-  packet.number = nextNumber_++;
-  packet.first = partialIsFirst_;
-  packet.last = endsPage && page.IsLast();
-  inPacket_ = false;
-  partialIsFirst_ = false;
-  ready_.push_back(std::move(packet));
-}
-
-bool OggPacketStream::Take(OggPacket* packet) {
-  if (ready_.empty()) return false;
-  *packet = std::move(ready_.front());
+OggPacketStream::Taken OggPacketStream::Take(OggPacket* packet) {
+  if (ready_.empty()) return Taken::kNothing;
+  Entry& entry = ready_.front();
+  const bool hole = entry.hole;
+  packet->bytes.swap(entry.packet.bytes);
+  packet->granulePosition = entry.packet.granulePosition;
+  packet->number = entry.packet.number;
+  packet->first = entry.packet.first;
+  packet->last = entry.packet.last;
+  if (hole) packet->bytes.clear();
+  spare_.swap(entry.packet.bytes);
   ready_.pop_front();
-  return true;
+  return hole ? Taken::kHole : Taken::kPacket;
 }
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/audio/OggPageReader.h"
 
 #include <array>
+#include <climits>
 #include <cstring>
 
 namespace platform {
@@ -12,21 +13,40 @@ constexpr std::size_t kChecksumAt = 22;
 // What one read asks the file for; the buffer holds that beside a whole page.
 constexpr std::size_t kReadBytes = 64 << 10;
 
-constexpr std::array<std::uint32_t, 256> MakeChecksumTable() {
-  std::array<std::uint32_t, 256> table{};
+// The checksum's tables for eight bytes at a time: kChecksumTables[k][b] is
+// the remainder of byte b followed by k zero bytes.
+using ChecksumTables = std::array<std::array<std::uint32_t, 256>, 8>;
+
+constexpr ChecksumTables MakeChecksumTables() {
+  ChecksumTables tables{};
   for (std::uint32_t i = 0; i < 256; ++i) {
     std::uint32_t r = i << 24;
     for (int bit = 0; bit < 8; ++bit) r = (r & 0x80000000u) ? (r << 1) ^ 0x04C11DB7u : r << 1;
-    table[i] = r;
+    tables[0][i] = r;
   }
-  return table;
+  for (std::size_t k = 1; k < 8; ++k) {
+    for (std::size_t i = 0; i < 256; ++i) {
+      const std::uint32_t prior = tables[k - 1][i];
+      tables[k][i] = (prior << 8) ^ tables[0][prior >> 24];
+    }
+  }
+  return tables;
 }
 
-constexpr std::array<std::uint32_t, 256> kChecksumTable = MakeChecksumTable();
+constexpr ChecksumTables kChecksumTables = MakeChecksumTables();
 
 std::uint32_t ChecksumUpdate(std::uint32_t crc, const std::uint8_t* bytes, std::size_t size) {
+  const auto& t = kChecksumTables;
+  // A page's body can be 64 KiB, and every false capture pattern in damaged
+  // data is checked over the page it claims: eight bytes a step.
+  for (; size >= 8; size -= 8, bytes += 8) {
+    crc ^= static_cast<std::uint32_t>(bytes[0]) << 24 | static_cast<std::uint32_t>(bytes[1]) << 16 |
+           static_cast<std::uint32_t>(bytes[2]) << 8 | bytes[3];
+    crc = t[7][crc >> 24] ^ t[6][(crc >> 16) & 0xFF] ^ t[5][(crc >> 8) & 0xFF] ^ t[4][crc & 0xFF] ^
+          t[3][bytes[4]] ^ t[2][bytes[5]] ^ t[1][bytes[6]] ^ t[0][bytes[7]];
+  }
   for (std::size_t i = 0; i < size; ++i) {
-    crc = (crc << 8) ^ kChecksumTable[((crc >> 24) ^ bytes[i]) & 0xFF];
+    crc = (crc << 8) ^ t[0][((crc >> 24) ^ bytes[i]) & 0xFF];
   }
   return crc;
 }
@@ -65,16 +85,23 @@ void OggPageReader::Close() {
   file_ = nullptr;
   buffer_.clear();
   buffer_.shrink_to_fit();
+  bufferOffset_ = 0;
   start_ = end_ = 0;
   atEnd_ = false;
 }
 
 bool OggPageReader::Restart() {
+  return Seek(0);
+}
+
+bool OggPageReader::Seek(std::uint64_t offset) {
   if (file_ == nullptr) return false;
   start_ = end_ = 0;
   atEnd_ = false;
+  bufferOffset_ = offset;
   std::clearerr(file_);
-  return std::fseek(file_, 0, SEEK_SET) == 0;
+  return offset <= static_cast<std::uint64_t>(LONG_MAX) &&
+         std::fseek(file_, static_cast<long>(offset), SEEK_SET) == 0;
 }
 
 bool OggPageReader::Fill(std::size_t count) {
@@ -82,6 +109,7 @@ bool OggPageReader::Fill(std::size_t count) {
     if (atEnd_) return false;
     if (start_ > 0) {
       std::memmove(buffer_.data(), buffer_.data() + start_, end_ - start_);
+      bufferOffset_ += start_;
       end_ -= start_;
       start_ = 0;
     }
@@ -112,20 +140,32 @@ std::size_t OggPageReader::CheckPage() {
   return crc == ReadLe32(page + kChecksumAt) ? size : 0;
 }
 
-bool OggPageReader::Next(OggPage* page) {
+bool OggPageReader::Next(OggPage* page, std::uint64_t searchLimit) {
   if (file_ == nullptr) return false;
+  const std::uint64_t searchFrom = Tell();
   for (;;) {
+    if (Tell() - searchFrom >= searchLimit) return false;
     if (!Fill(kHeaderBytes)) return false;
     const std::uint8_t* from = buffer_.data() + start_;
     const std::uint8_t* to = buffer_.data() + end_;
     const std::uint8_t* found = from;
-    while (found + 4 <= to && std::memcmp(found, "OggS", 4) != 0) ++found;
+    while (found + 4 <= to) {
+      found = static_cast<const std::uint8_t*>(
+          std::memchr(found, 'O', static_cast<std::size_t>(to - found - 3)));
+      if (found == nullptr) {
+        found = to;
+        break;
+      }
+      if (std::memcmp(found, "OggS", 4) == 0) break;
+      ++found;
+    }
     if (found + 4 > to) {
       // No pattern here; keep the last bytes, which may begin one.
       start_ = end_ - 3;
       continue;
     }
     start_ += static_cast<std::size_t>(found - from);
+    if (Tell() - searchFrom >= searchLimit) return false;
     const std::size_t size = CheckPage();
     if (size == 0) {
       // Not a page (or a damaged one): look again one byte further on.

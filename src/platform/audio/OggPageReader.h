@@ -50,8 +50,17 @@ class OggPageReader {
   // Back to the first byte of the file. False when it is not open or cannot
   // be read again.
   bool Restart();
-  // The next sound page. False at the end of the file or on a read error.
-  bool Next(OggPage* page);
+  // The next sound page. False at the end of the file or on a read error,
+  // and when searchLimit bytes or more lie between the point where the
+  // search began and the next page: a file that is not Ogg is then given up
+  // at once instead of being searched to its end.
+  bool Next(OggPage* page, std::uint64_t searchLimit = kNoSearchLimit);
+  // The file offset of the first byte after the last page returned (or
+  // passed over); Seek goes back there.
+  std::uint64_t Tell() const { return bufferOffset_ + start_; }
+  bool Seek(std::uint64_t offset);
+
+  static constexpr std::uint64_t kNoSearchLimit = ~std::uint64_t{0};
 
  private:
   // Makes at least count bytes available from start_, unless the file ends
@@ -63,8 +72,9 @@ class OggPageReader {
 
   std::FILE* file_ = nullptr;
   std::vector<std::uint8_t> buffer_;
-  std::size_t start_ = 0;  // the first byte not yet taken
-  std::size_t end_ = 0;    // past the last byte read
+  std::uint64_t bufferOffset_ = 0;  // the file offset of the buffer's first byte
+  std::size_t start_ = 0;           // the first byte not yet taken
+  std::size_t end_ = 0;             // past the last byte read
   bool atEnd_ = false;
 };
 

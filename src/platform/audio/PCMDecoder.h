@@ -16,7 +16,8 @@ class PCMDecoder {
   // Fills buffer with up to length bytes of sound; the rest of the buffer is
   // silence. written receives the bytes of sound, ended whether the data has
   // ended (never when looping, unless the data is broken or empty). False
-  // when the decoder is not ready or there is no buffer.
+  // when the decoder is not ready, or there is no buffer or it cannot hold
+  // one frame (the data is then ended, so that no caller waits on it).
   virtual bool GetSegment(std::uint8_t* buffer, std::uint32_t length, std::uint32_t* written,
                           bool* ended) = 0;
   virtual void Rewind() = 0;

@@ -1,0 +1,221 @@
+// Decodes five minutes of stereo music at 44100 samples a second, encoded
+// once at start-up with the Vorbis library's encoder at its default quality,
+// with the engine's Ogg decoder and beside it with the Vorbis file layer,
+// both to 16-bit samples 4096 bytes at a time; and opens a file of 2 MB of
+// false page headers (each claiming a long page) with both, which both
+// refuse. Run with
+//   --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
+// and read the "_min" lines: the best of five, from the same run.
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+#include <vorbis/vorbisenc.h>
+#include <vorbis/vorbisfile.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/audio/OggDecoder.h"
+
+namespace {
+
+constexpr int kRate = 44100;
+constexpr int kSeconds = 300;
+
+void WritePage(std::FILE* file, const ogg_page& page) {
+  std::fwrite(page.header, 1, static_cast<std::size_t>(page.header_len), file);
+  std::fwrite(page.body, 1, static_cast<std::size_t>(page.body_len), file);
+}
+
+// Chords that change every half second over a little noise: music enough
+// for the encoder to spend its bits as on a piece.
+void Encode(const std::string& path) {
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) return;
+  vorbis_info info;
+  vorbis_info_init(&info);
+  vorbis_encode_init_vbr(&info, 2, kRate, 0.3f);
+  vorbis_comment comment;
+  vorbis_comment_init(&comment);
+  vorbis_dsp_state dsp;
+  vorbis_analysis_init(&dsp, &info);
+  vorbis_block block;
+  vorbis_block_init(&dsp, &block);
+  ogg_stream_state stream;
+  ogg_stream_init(&stream, 1);
+  ogg_packet id, comments, setup;
+  vorbis_analysis_headerout(&dsp, &comment, &id, &comments, &setup);
+  ogg_stream_packetin(&stream, &id);
+  ogg_stream_packetin(&stream, &comments);
+  ogg_stream_packetin(&stream, &setup);
+  ogg_page page;
+  while (ogg_stream_flush(&stream, &page) != 0) WritePage(file, page);
+
+  std::mt19937 random(7);
+  std::uniform_real_distribution<float> noise(-0.02f, 0.02f);
+  const double notes[] = {220.0, 261.6, 329.6, 392.0, 440.0, 523.3, 587.3, 659.3};
+  long frame = 0;
+  const long total = static_cast<long>(kRate) * kSeconds;
+  bool done = false;
+  while (!done) {
+    const int count = static_cast<int>(std::min<long>(4096, total - frame));
+    if (count == 0) {
+      vorbis_analysis_wrote(&dsp, 0);
+    } else {
+      float** buffer = vorbis_analysis_buffer(&dsp, count);
+      for (int i = 0; i < count; ++i, ++frame) {
+        const long chord = frame / (kRate / 2);
+        const double t = static_cast<double>(frame) / kRate;
+        double left = 0, right = 0;
+        for (int voice = 0; voice < 3; ++voice) {
+          const double f = notes[(chord * 3 + voice * 2) % 8];
+          left += 0.15 * std::sin(2 * M_PI * f * t);
+          right += 0.15 * std::sin(2 * M_PI * f * 1.002 * t + voice);
+        }
+        buffer[0][i] = static_cast<float>(left) + noise(random);
+        buffer[1][i] = static_cast<float>(right) + noise(random);
+      }
+      vorbis_analysis_wrote(&dsp, count);
+    }
+    while (vorbis_analysis_blockout(&dsp, &block) == 1) {
+      vorbis_analysis(&block, nullptr);
+      vorbis_bitrate_addblock(&block);
+      ogg_packet packet;
+      while (vorbis_bitrate_flushpacket(&dsp, &packet) != 0) {
+        ogg_stream_packetin(&stream, &packet);
+        while (ogg_stream_pageout(&stream, &page) != 0) {
+          WritePage(file, page);
+          if (ogg_page_eos(&page)) done = true;
+        }
+      }
+    }
+  }
+  ogg_stream_clear(&stream);
+  vorbis_block_clear(&block);
+  vorbis_dsp_clear(&dsp);
+  vorbis_comment_clear(&comment);
+  vorbis_info_clear(&info);
+  std::fclose(file);
+}
+
+const std::string& MusicPath() {
+  static const std::string path = [] {
+    const auto file =
+        std::filesystem::temp_directory_path() / ("ogg_bench_" + std::to_string(getpid()) + ".ogg");
+    Encode(file.string());
+    return file.string();
+  }();
+  return path;
+}
+
+// Capture patterns every 300 bytes, each with a header that claims a page
+// of 255 segments, all of them long: every one is a page to check.
+const std::string& FalsePagesPath() {
+  static const std::string path = [] {
+    const auto file = std::filesystem::temp_directory_path() /
+                      ("ogg_bench_false_" + std::to_string(getpid()) + ".ogg");
+    std::string bytes;
+    std::mt19937 random(11);
+    while (bytes.size() < (2u << 20)) {
+      std::string unit = std::string("OggS", 4) + std::string(1, '\0');
+      for (int i = 0; i < 21; ++i) unit += static_cast<char>(random() & 0xFF);
+      unit += std::string(256, '\xFF');
+      while (unit.size() < 300) unit += static_cast<char>(random() & 0xFF);
+      bytes += unit;
+    }
+    std::FILE* out = std::fopen(file.string().c_str(), "wb");
+    if (out != nullptr) {
+      std::fwrite(bytes.data(), 1, bytes.size(), out);
+      std::fclose(out);
+    }
+    return file.string();
+  }();
+  return path;
+}
+
+void BM_EngineRefusesFalsePages(benchmark::State& state) {
+  for (auto _ : state) {
+    platform::OggDecoder decoder(FalsePagesPath());
+    if (decoder.IsReady()) state.SkipWithError("the false pages were taken");
+  }
+}
+
+void BM_VorbisFileRefusesFalsePages(benchmark::State& state) {
+  for (auto _ : state) {
+    OggVorbis_File file;
+    if (ov_fopen(FalsePagesPath().c_str(), &file) == 0) {
+      ov_clear(&file);
+      state.SkipWithError("the false pages were taken");
+    }
+  }
+}
+
+void BM_EngineOggDecoder(benchmark::State& state) {
+  const std::string& path = MusicPath();
+  std::vector<std::uint8_t> buffer(4096);
+  std::uint64_t bytes = 0;
+  for (auto _ : state) {
+    platform::OggDecoder decoder(path);
+    bool ended = false;
+    while (!ended) {
+      std::uint32_t written = 0;
+      if (!decoder.GetSegment(buffer.data(), 4096, &written, &ended)) break;
+      bytes += written;
+    }
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
+}
+
+void BM_VorbisFileLayer(benchmark::State& state) {
+  const std::string& path = MusicPath();
+  char buffer[4096];
+  std::uint64_t bytes = 0;
+  for (auto _ : state) {
+    OggVorbis_File file;
+    if (ov_fopen(path.c_str(), &file) != 0) {
+      state.SkipWithError("the file layer cannot open the music");
+      return;
+    }
+    int section = 0;
+    for (;;) {
+      const long got = ov_read(&file, buffer, sizeof buffer, 0, 2, 1, &section);
+      if (got == OV_HOLE) continue;
+      if (got <= 0) break;
+      bytes += static_cast<std::uint64_t>(got);
+    }
+    ov_clear(&file);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
+}
+
+double Best(const std::vector<double>& values) {
+  return *std::min_element(values.begin(), values.end());
+}
+
+BENCHMARK(BM_EngineOggDecoder)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Best);
+BENCHMARK(BM_VorbisFileLayer)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Best);
+BENCHMARK(BM_EngineRefusesFalsePages)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", Best);
+BENCHMARK(BM_VorbisFileRefusesFalsePages)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", Best);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  MusicPath();
+  FalsePagesPath();
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  std::remove(MusicPath().c_str());
+  std::remove(FalsePagesPath().c_str());
+  return 0;
+}
