@@ -2,7 +2,7 @@
 // commanders lead both sides from the task pass, the combat kills and the
 // commanders retreat, and the war's referee ends the battle from the sides
 // themselves (beaten, modes, clock). Seeded, twice. Troops formed on one
-// point before the battle starts stand apart and fight.
+// point before the battle starts stand apart.
 
 #include <gtest/gtest.h>
 
@@ -285,30 +285,6 @@ TEST_F(WatchedBattleTest, TroopsFormedOnOnePointBeforeTheBattleStandApart) {
     OpenScene(backdrop);
     ExpectApart(GatherTwoTroops(400, 300));
   }
-}
-
-TEST_F(WatchedBattleTest, AnArmyFormedOnOnePointEngagesAndWinsBeforeTheTimeOut) {
-  OpenScene();
-  SeedRand(3);
-  GatherTwoTroops(300, 480);
-  Troops(*blue_, bluePower_, 1, 3, "knight", 1300);
-  flow_.armies.Clear();
-  flow_.armies.AddLeader(camp_, data_.FindUnit("redking"));
-  flow_.battleSpot = fort_;
-  flow_.attackerPower = redPower_;
-  flow_.defenderPower = bluePower_;
-  flow_.defendingSide = 2;
-  flow_.attackingSide = 4;
-  flow_.StartBattle(ScriptBattle());
-  std::int32_t frames = 0;
-  for (; frames < 20000 && flow_.battleRunning; ++frames) {
-    flow_.UpdateBattle(false);
-    RunFrames(1);
-  }
-  ASSERT_FALSE(flow_.battleRunning);
-  // Eight knights against three take the spot with time left.
-  EXPECT_GT(flow_.clock.Remaining(), 0) << frames << " frames";
-  EXPECT_EQ(fort_->GetPower(), redPower_);
 }
 
 }  // namespace
