@@ -767,6 +767,7 @@ TEST_F(InstalledServicesTest, NoInstalledServiceAnswersWithItsDefault) {
     a.Check("PlaceMapObjects", &BattleField::PlaceMapObjects);
     a.Check("HomePoint", &BattleField::HomePoint);
     a.Check("ResetRays", &BattleField::ResetRays);
+    a.Check("StartBattle", &BattleField::StartBattle);
     a.Check("UpdateCastlers", &BattleField::UpdateCastlers);
     a.Check("ObjectPoint", &BattleField::ObjectPoint);
   }

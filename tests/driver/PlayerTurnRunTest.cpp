@@ -5,16 +5,14 @@
 // territory's roster, war on the first turn is refused, the turn ends and
 // the computer powers' phases pass (their notices confirmed, their attack on
 // 湖畔の町 watched and fought to its end with the town's troops held in place
-// from the troop panel: the attackers hold back, the time runs out and the
-// town holds), war is declared on 鉄の砦 and a troop of 湖畔の町 sorties from the
-// war window: it marches, its siege is watched, its result (the fort held)
-// shown. The turn ends again; 湖畔の町 is attacked again and its troops
-// retreat from the troop panel (the town falls); each new turn begins with
-// its automatic save. On the
-// third turn the strategy windows are reached from the command menu and the
-// rosters: the hiring windows with the employer list, the status window with
-// its hiring and shop buttons, the tool window and its persons list. Each
-// step is checked on its screenshot. The help window stands in the top-left
+// from the troop panel: the attackers' two troops, formed on one point, come
+// apart and attack, and are beaten long before the time runs out), war is declared on 鉄の砦 and a
+// troop of 湖畔の町 sorties from the war window: it marches, its siege is watched, its result (the
+// fort held) shown. The turn ends again; 湖畔の町 is attacked again and its troops retreat from the
+// troop panel (the town falls); each new turn begins with its automatic save. On the third turn the
+// strategy windows are reached from the command menu and the rosters: the hiring windows with the
+// employer list, the status window with its hiring and shop buttons, the tool window and its
+// persons list. Each step is checked on its screenshot. The help window stands in the top-left
 // corner, behind a roster moved there: the checks of what stays look
 // elsewhere.
 
@@ -62,10 +60,10 @@ TEST(PlayerTurnRunTest, APlayersGameByInput) {
   sceneplay::PrepareRoot(root.Path(), true);
   ASSERT_NO_FATAL_FAILURE(sceneplay::RunFrames(
       root.Path(), out.Path(),
-      testsupport::SourceDir() / "tests" / "driver" / "inputs" / "player_turn.txt", 14539,
+      testsupport::SourceDir() / "tests" / "driver" / "inputs" / "player_turn.txt", 14585,
       "880-1100/10,1250-1330/"
-      "10,9216,9246,9336,9606,12991,13774,13979,14029,14109,14139,14179,14219,14289,14329,"
-      "14369,14409,14449,14459,14499,14539"));
+      "10,9216,9246,9336,9606,12421,13800,14025,14075,14155,14185,14225,14265,14335,14375,"
+      "14415,14455,14495,14505,14545,14585"));
   const auto world = Decode(root.Path() / "a_default" / "image" / "world.png");
   const auto at = [&out](int frame) { return Shot(out.Path(), frame); };
   {
@@ -104,6 +102,19 @@ TEST(PlayerTurnRunTest, APlayersGameByInput) {
     EXPECT_GE(panels, 1);
   }
   {
+    SCOPED_TRACE("the attackers formed on one point fight, and the town holds in time");
+    // ガルド帝国's two troops stand on one point at the battle's start; they
+    // come apart and attack the town's held troops, and the result comes
+    // without the notice of the last hundred of the time.
+    const std::string log = testsupport::ReadBytes(out.Path() / "log.txt");
+    const std::size_t battle = log.find("湖畔の町の戦い");
+    const std::size_t held = log.find(": セレン公国は湖畔の町を防衛しました\n", battle);
+    ASSERT_NE(held, std::string::npos) << log;
+    EXPECT_EQ(log.substr(battle, held - battle).find("残り時間が100を切りました"),
+              std::string::npos)
+        << log;
+  }
+  {
     SCOPED_TRACE("a troop sorties from the war window and its war is fought");
     // The war window, moved to the right: its list is empty before the
     // drop and holds the troop's row after it.
@@ -113,7 +124,7 @@ TEST(PlayerTurnRunTest, APlayersGameByInput) {
     // 1:1), and its result stands alone in the middle of the map again.
     EXPECT_TRUE(sceneplay::MapOrigin(at(9336), world).has_value());
     EXPECT_FALSE(sceneplay::MapOrigin(at(9606), world).has_value());
-    const auto result = at(12991);
+    const auto result = at(12421);
     const auto origin = sceneplay::MapOrigin(result, world);
     ASSERT_TRUE(origin.has_value());
     EXPECT_GT(Differing(result, world, {330, 320, 630, 400}, origin->first, origin->second), 10000);
@@ -124,12 +135,12 @@ TEST(PlayerTurnRunTest, APlayersGameByInput) {
     SCOPED_TRACE("the town's troops retreat from the troop panel and its battle ends");
     // The question over the battle field; the strategy map back at once
     // (the town's troops standing would fight on for thousands of frames).
-    EXPECT_FALSE(sceneplay::MapOrigin(at(13774), world).has_value());
-    EXPECT_TRUE(sceneplay::MapOrigin(at(13979), world).has_value());
+    EXPECT_FALSE(sceneplay::MapOrigin(at(13800), world).has_value());
+    EXPECT_TRUE(sceneplay::MapOrigin(at(14025), world).has_value());
   }
   // The third turn's view stands higher than the first's: its map origin
   // is read off the map once the hiring windows are closed.
-  const auto turn3 = sceneplay::MapOrigin(at(14139), world);
+  const auto turn3 = sceneplay::MapOrigin(at(14185), world);
   ASSERT_TRUE(turn3.has_value());
   const int originX = turn3->first, originY = turn3->second;
   // A box of the first turn's screen, moved to where the same map pixels
@@ -154,7 +165,7 @@ TEST(PlayerTurnRunTest, APlayersGameByInput) {
     EXPECT_NE(testsupport::ReadBytes(log).find("player selen, hero orlen, turn 2"),
               std::string::npos)
         << testsupport::ReadBytes(log);
-    EXPECT_GT(Differing(at(14029), world, {700, 460, 940, 700}, originX, originY), 20000);
+    EXPECT_GT(Differing(at(14075), world, {700, 460, 940, 700}, originX, originY), 20000);
   }
   // The map under two places: the lake right of the capital's road, and the
   // plain left of it.
@@ -163,28 +174,28 @@ TEST(PlayerTurnRunTest, APlayersGameByInput) {
     SCOPED_TRACE("the command menu opens the realm's hiring window and the employer list");
     // The hiring window in the middle, the employer list left of it; a right
     // click inside the hiring window closes both (and the turn's rings).
-    EXPECT_GT(Differing(at(14109), world, lake, originX, originY), 20000);
-    EXPECT_GT(Differing(at(14109), world, plain, originX, originY), 20000);
-    EXPECT_EQ(Differing(at(14139), world, lake, originX, originY), 0);
-    EXPECT_EQ(Differing(at(14139), world, plain, originX, originY), 0);
+    EXPECT_GT(Differing(at(14155), world, lake, originX, originY), 20000);
+    EXPECT_GT(Differing(at(14155), world, plain, originX, originY), 20000);
+    EXPECT_EQ(Differing(at(14185), world, lake, originX, originY), 0);
+    EXPECT_EQ(Differing(at(14185), world, plain, originX, originY), 0);
   }
   {
     SCOPED_TRACE("a right click on an own territory opens its hiring window");
-    EXPECT_GT(Differing(at(14179), world, lake, originX, originY), 20000);
-    EXPECT_EQ(Differing(at(14219), world, lake, originX, originY), 0);
+    EXPECT_GT(Differing(at(14225), world, lake, originX, originY), 20000);
+    EXPECT_EQ(Differing(at(14265), world, lake, originX, originY), 0);
   }
   {
     SCOPED_TRACE("a roster's unit opens the status window, its buttons hiring and the shop");
     // The status window at the top left, opposite the roster; the unit's
     // hiring window right of it; the shop over both.
-    EXPECT_GT(Differing(at(14329), at(14289), {10, 120, 400, 440}), 50000);
-    EXPECT_GT(Differing(at(14369), at(14329), {420, 10, 740, 470}), 50000);
-    EXPECT_GT(Differing(at(14449), at(14409), {130, 60, 830, 660}), 100000);
+    EXPECT_GT(Differing(at(14375), at(14335), {10, 120, 400, 440}), 50000);
+    EXPECT_GT(Differing(at(14415), at(14375), {420, 10, 740, 470}), 50000);
+    EXPECT_GT(Differing(at(14495), at(14455), {130, 60, 830, 660}), 100000);
   }
   {
     SCOPED_TRACE("the tool window opens the persons list");
-    EXPECT_GT(Differing(at(14499), at(14459), {320, 195, 640, 525}), 50000);
-    EXPECT_GT(Differing(at(14539), at(14499), {110, 130, 850, 590}), 100000);
+    EXPECT_GT(Differing(at(14545), at(14505), {320, 195, 640, 525}), 50000);
+    EXPECT_GT(Differing(at(14585), at(14545), {110, 130, 850, 590}), 100000);
   }
 }
 

@@ -4,9 +4,10 @@
 // stage built from a battle map (or a plain backdrop), the fog, the
 // mini-map's picture, the map's objects and castle points in the battle
 // model and the view, the first home point, the overlays a battle leaves
-// behind, the castles' capture checks, and the points of the map's objects
-// for the castle battle's occupied tiles. The battle field implements it;
-// until it does, the base builds nothing: the field is the screen.
+// behind, the battle model's start with the battle, the castles' capture
+// checks, and the points of the map's objects for the castle battle's
+// occupied tiles. The battle field implements it; until it does, the base
+// builds nothing: the field is the screen.
 
 #include <cstdint>
 #include <optional>
@@ -48,6 +49,11 @@ class BattleField {
   virtual void ResetRays() {}
 
   // ---- The battle ----
+  // The battle starts: from now on the battle model asks the running
+  // battle whether units still block one another. Until then (from the
+  // map's load on) they always do, so that troops formed on one point are
+  // pushed apart; after the battle's end they pass one another.
+  virtual void StartBattle() {}
   // Every castle point tests whether the attackers took it.
   virtual void UpdateCastlers(std::int32_t /*attackingSide*/, std::int32_t /*defendingSide*/) {}
   // The field point a map object stands on (a wall's or a gate's position,

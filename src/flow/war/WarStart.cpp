@@ -11,6 +11,7 @@
 #include "flow/FlowParts.h"
 #include "flow/GameEvent.h"
 #include "flow/turn/GameCtrl.h"
+#include "flow/war/BattleField.h"
 #include "flow/war/BattleFight.h"
 #include "flow/war/WarScreens.h"
 #include "flow/war/WarTexts.h"
@@ -211,6 +212,7 @@ void GameEvent::StartBattle(const ScriptBattle& statement) {
   firedConditions.clear();
   if (castleFlags[0]) BuildOccupancyGrid();
   Fight().StartSides();
+  Field().StartBattle();
   if (armies.Empty()) {
     // An event battle without a limit of its own runs without one.
     const std::int32_t limit = data->GetProperty(battleEventName, "limit", "event").number;

@@ -238,8 +238,9 @@ void BattleTest::AddChip(const std::string& name, std::int32_t width, std::int32
   SetChipUV(name, uv);
 }
 
-void BattleTest::LoadMap(std::int32_t width, std::int32_t height, const std::vector<Cell>& special,
-                         const std::vector<Marker>& markers, bool gridMode) {
+std::vector<std::uint8_t> BattleTest::MapBytes(std::int32_t width, std::int32_t height,
+                                               const std::vector<Cell>& special,
+                                               const std::vector<Marker>& markers) {
   std::vector<std::uint8_t> bytes{static_cast<std::uint8_t>(width),
                                   static_cast<std::uint8_t>(height)};
   for (std::int32_t row = 0; row < height; ++row) {
@@ -259,6 +260,12 @@ void BattleTest::LoadMap(std::int32_t width, std::int32_t height, const std::vec
       bytes.push_back(MapFileLimits::kEnd);
     }
   }
+  return bytes;
+}
+
+void BattleTest::LoadMap(std::int32_t width, std::int32_t height, const std::vector<Cell>& special,
+                         const std::vector<Marker>& markers, bool gridMode) {
+  const std::vector<std::uint8_t> bytes = MapBytes(width, height, special, markers);
   ResetBlockPool();
   MapLoadRequest request;
   request.memory = &bytes;

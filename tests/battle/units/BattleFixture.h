@@ -99,6 +99,10 @@ class BattleTest : public ::testing::Test {
   };
   void LoadMap(std::int32_t width, std::int32_t height, const std::vector<Cell>& special = {},
                const std::vector<Marker>& markers = {}, bool gridMode = false);
+  // The bytes of such a map, as a map file holds them.
+  static std::vector<std::uint8_t> MapBytes(std::int32_t width, std::int32_t height,
+                                            const std::vector<Cell>& special = {},
+                                            const std::vector<Marker>& markers = {});
   // A chip of the atlas stand-in: its pixel size and some texture area.
   static void AddChip(const std::string& name, std::int32_t width, std::int32_t height);
 

@@ -87,6 +87,12 @@ NewGameModel* BattleStageScene::Model() const {
 
 // ---- The battle scene ----
 
+void BattleStageScene::BindModel() {
+  // Without the flow: units placed before the battle starts keep clear of
+  // one another, and nothing of the field before stays filed.
+  if (NewGameModel* model = Model()) model->BindStage(false, &stage_);
+}
+
 void BattleStageScene::ResetOverlays() {
   if (NewGameModel* model = Model(); model != nullptr && model->filter == &fog)
     model->filter = nullptr;
@@ -113,10 +119,7 @@ IntRect BattleStageScene::LoadMap(SpotData* spot, const std::string& map,
   request.side = sideOf ? sideOf(defendingSide) : nullptr;
   stage_.gridMode = 0;
   stage_.LoadMap(request);
-  if (NewGameModel* model = Model()) {
-    model->BindStage(false, &stage_);
-    model->flow = fieldFlow;
-  }
+  BindModel();
   root_.window.ResetForMode(GameView::kBattleFloor, &stage_);
   return stage_.stageRect;
 }
@@ -126,12 +129,14 @@ IntRect BattleStageScene::ShowBackdrop(const std::string& picturePath, std::int3
   DibSurface picture;
   if (!LoadPicture(picturePath, picture)) {
     stage_.ResetMap(ScreenWidth, ScreenHeight);
+    BindModel();
     root_.window.ResetForMode(GameView::kNoBackground, nullptr);
     return stage_.stageRect;
   }
   width = std::max(width > 0 ? width : picture.bitmap.width, ScreenWidth);
   height = std::max(height > 0 ? height : picture.bitmap.height, ScreenHeight);
   stage_.ResetMap(width, height);
+  BindModel();
   DibSurface* backdrop = StretchedCopy(picture, width, height);
   picture.Release();
   if (root_.window.view == nullptr) {
@@ -198,6 +203,10 @@ void BattleStageScene::ResetRays() {
     view->RemoveChara(&rays);
     view->AddChara(&rays);
   }
+}
+
+void BattleStageScene::StartBattle() {
+  if (NewGameModel* model = Model()) model->flow = fieldFlow;
 }
 
 void BattleStageScene::UpdateCastlers(std::int32_t attackingSide, std::int32_t defendingSide) {

@@ -46,8 +46,8 @@ class BattleStageScene : public BattleField, public StageServices, private FogFl
 
   // The side controller of a side number; the sides give it (null: none).
   Hook<FieldSide*(std::int32_t)> sideOf{"BattleStageScene::sideOf"};
-  // What the battle model reads of the running battle and its sides (null:
-  // nothing).
+  // What the battle model reads of the running battle and its sides, given
+  // to it when the battle starts (null: nothing).
   FieldFlow* fieldFlow = nullptr;
   // The battle screen paints the mini-map of the loaded map: the fog's
   // alpha, whether the fog stays lifted, whether the battle has fog (null:
@@ -69,6 +69,8 @@ class BattleStageScene : public BattleField, public StageServices, private FogFl
   // The attack rays emptied and put on the view's own-texture lists (the
   // range circles are emptied; the troop panel puts them on the view).
   void ResetRays() override;
+  // The battle model reads the battle's run through the field flow.
+  void StartBattle() override;
   void UpdateCastlers(std::int32_t attackingSide, std::int32_t defendingSide) override;
   std::optional<IntPoint> ObjectPoint(Chara& object) const override;
 
@@ -107,6 +109,8 @@ class BattleStageScene : public BattleField, public StageServices, private FogFl
   bool DeploysArmies() const override;
 
   NewGameModel* Model() const;
+  // The battle model bound in free mode to the stage as it now stands.
+  void BindModel();
   void ShowFog(bool shown);
 
   GameMngBase& root_;

@@ -1,15 +1,20 @@
 // A watched war fought to its end on the fixture's field: the computer
 // commanders lead both sides from the task pass, the combat kills and the
 // commanders retreat, and the war's referee ends the battle from the sides
-// themselves (beaten, modes, clock). Seeded, twice.
+// themselves (beaten, modes, clock). Seeded, twice. Troops formed on one
+// point before the battle starts stand apart.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
+#include <numbers>
 #include <vector>
 
 #include "CombatFixture.h"
 #include "battle/sides/commander/FlowCommanderLinks.h"
+#include "battle/sides/fight/BattleStageScene.h"
 #include "battle/sides/fight/SideFight.h"
 #include "battle/sides/fight/SideQueries.h"
 #include "core/Random.h"
@@ -54,6 +59,10 @@ class bowman : archer {
     queries_ = std::make_unique<SideQueries>(flow_, nullptr, blue_.get(), attacker_.get());
     fight_ = std::make_unique<SideFight>(flow_, &stage_, *queries_);
     flow_.SetFight(fight_.get());
+    // The battle scene's field, which binds the battle model to each map.
+    scene_ = std::make_unique<BattleStageScene>(manager_, stage_, flow_, data_);
+    scene_->fieldFlow = queries_.get();
+    scene_->Install();
     fort_ = data_.GetOrCreateSpot("fort");
     camp_ = data_.GetOrCreateSpot("camp");
     bluePower_->territories.insert("fort");
@@ -63,6 +72,7 @@ class bowman : archer {
   void TearDown() override {
     manager_.task.ClearTasks();
     attacker_->ReleaseUnits();
+    scene_.reset();
     flow_.SetFight(nullptr);
     SetCommanderLinks(nullptr);
     CombatTest::TearDown();
@@ -86,6 +96,58 @@ class bowman : archer {
       Troop* troop = MakeTroop(side, power, std::vector<std::string>(size, definition));
       for (std::size_t i = 0; i < troop->members.size(); ++i) {
         troop->members[i]->PlaceAt(x + static_cast<std::int32_t>(i) * 24, 200 + t * 120, 4, 0);
+      }
+    }
+  }
+
+  // A battle scene opens as the game opens it after an earlier battle has
+  // ended: the battle is not running yet, the sides are reset and given
+  // their powers, and the field loads a 60 x 30 map of grass or, for an
+  // event without a map, shows a plain backdrop of the screen's size.
+  void OpenScene(bool backdrop = false) {
+    scene_->StartBattle();
+    manager_.task.ClearTasks();
+    blue_->ReleaseUnits();
+    attacker_->ReleaseUnits();
+    flow_.battleRunning = false;
+    for (Actionable* task : fight_->ResetSides()) manager_.task.AddTask(task);
+    fight_->SetSide(1, nullptr, false, 0);
+    fight_->SetSide(2, bluePower_, false, 4);
+    fight_->SetSide(4, redPower_, true, 2);
+    if (backdrop) {
+      flow_.fieldRect = scene_->ShowBackdrop("", 0, 0);
+      return;
+    }
+    flow_.dungeon.floorMap = MapBytes(60, 30);
+    flow_.dungeon.floorMapSet = true;
+    flow_.fieldRect = scene_->LoadMap(nullptr, "", 2);
+    flow_.dungeon.floorMapSet = false;
+  }
+
+  // Two troops of the attackers, five and three knights, formed on one
+  // point, as a war gathers an army on its home point.
+  std::vector<Troop*> GatherTwoTroops(std::int32_t x, std::int32_t y) {
+    std::vector<Troop*> troops{
+        MakeTroop(*attacker_, redPower_, std::vector<std::string>(5, "knight")),
+        MakeTroop(*attacker_, redPower_, std::vector<std::string>(3, "knight"))};
+    for (Troop* troop : troops) troop->ArrangeFormation(x, y, -std::numbers::pi / 2);
+    return troops;
+  }
+
+  // No unit stands inside another's collision radius.
+  static void ExpectApart(const std::vector<Troop*>& troops) {
+    std::vector<Unit*> units;
+    for (const Troop* troop : troops)
+      units.insert(units.end(), troop->members.begin(), troop->members.end());
+    ASSERT_EQ(units.size(), 8u);
+    for (std::size_t i = 0; i < units.size(); ++i) {
+      EXPECT_FALSE(units[i]->dead);
+      for (std::size_t j = i + 1; j < units.size(); ++j) {
+        const Unit& a = *units[i];
+        const Unit& b = *units[j];
+        EXPECT_GE(std::hypot(a.footX - b.footX, a.footY - b.footY), std::max(a.radius, b.radius))
+            << "units " << i << " and " << j << " at (" << a.footX << ", " << a.footY << ") and ("
+            << b.footX << ", " << b.footY << ")";
       }
     }
   }
@@ -144,6 +206,7 @@ class bowman : archer {
   std::unique_ptr<Side> attacker_;
   std::unique_ptr<SideQueries> queries_;
   std::unique_ptr<SideFight> fight_;
+  std::unique_ptr<BattleStageScene> scene_;
   SpotData* fort_ = nullptr;
   SpotData* camp_ = nullptr;
 };
@@ -214,6 +277,14 @@ event keep {
   EXPECT_TRUE(links_->HasRetreatFrom(fort_, bluePower_));
   EXPECT_FALSE(links_->HasRetreatFrom(nullptr, bluePower_));
   flow_.SetWarScreens(nullptr);
+}
+
+TEST_F(WatchedBattleTest, TroopsFormedOnOnePointBeforeTheBattleStandApart) {
+  for (const bool backdrop : {false, true}) {
+    SCOPED_TRACE(backdrop ? "on a backdrop" : "on a map");
+    OpenScene(backdrop);
+    ExpectApart(GatherTwoTroops(400, 300));
+  }
 }
 
 }  // namespace
