@@ -40,13 +40,21 @@ const std::string& ContinueMisuse() {
 
 namespace {
 
-// The common head of the runaway messages: what happened and where.
-std::string RunawayAt(const char* file, std::int32_t line) {
-  std::string text = Sjis("スクリプトの実行が止まりません\n\n");
+// The head of a message that ends the script: what happened and where.
+std::string HeadAt(const char* head, const char* file, std::int32_t line) {
+  std::string text = Sjis(head) + "\n\n";
   if (file != nullptr) {
     text += Sjis("ファイル名：") + file + "\n" + Sjis("行：") + IntToStr(line) + "\n";
   }
   return text;
+}
+
+std::string RunawayAt(const char* file, std::int32_t line) {
+  return HeadAt("スクリプトの実行が止まりません", file, line);
+}
+
+std::string MegaBytes(std::size_t bytes) {
+  return std::to_string(bytes >> 20) + "MB";
 }
 
 }  // namespace
@@ -65,6 +73,23 @@ std::string RunawayScript(const char* file, std::int32_t line, std::int64_t stat
 std::string RunawayEvents(const char* file, std::int32_t line, std::size_t frames) {
   return RunawayAt(file, line) + Sjis("イベントの呼び出しが") + std::to_string(frames) +
          Sjis("段を超えました\n自分自身を呼び出し続けるイベントかもしれません");
+}
+
+std::string NestingTooDeep(const char* file, std::int32_t line, std::size_t depth) {
+  return HeadAt("スクリプトの入れ子が深すぎます", file, line) +
+         Sjis("if文・while文・{ }の入れ子がイベントの中で") + std::to_string(depth) +
+         Sjis("段を超えました");
+}
+
+std::string TooMuchData(const char* file, std::int32_t line, bool locals, std::size_t bytes) {
+  const char* what = locals ? "イベント変数（@）のリストが合わせて" : "変数の値が合わせて";
+  return HeadAt("スクリプトのデータが大きすぎます", file, line) + Sjis(what) + MegaBytes(bytes) +
+         Sjis("を超えます\n自分自身を足し続けるリストかもしれません");
+}
+
+std::string OutOfMemory(const char* file, std::int32_t line) {
+  return HeadAt("メモリが足りません", file, line) +
+         Sjis("スクリプトの実行中にメモリを確保できませんでした");
 }
 
 }  // namespace ScriptErrorText

@@ -223,8 +223,8 @@ TEST_F(StepperTest, PoliticsSlotHoldsTheBuiltInRefreshEvenWithoutAnEvent) {
   data.SetScenarioName("sc");
   runner.CallEventBlock("politics", 1, true, 0);
   ASSERT_EQ(runner.stack.Size(), 1u);
-  ASSERT_EQ(runner.stack.eventStatements[0].size(), 1u);
-  auto* command = dynamic_cast<const ScriptFunc*>(runner.stack.eventStatements[0][0].get());
+  ASSERT_EQ(runner.stack.Statements(0).size(), 1u);
+  auto* command = dynamic_cast<const ScriptFunc*>(runner.stack.Statements(0)[0].get());
   ASSERT_NE(command, nullptr);
   EXPECT_EQ(command->name, "ppl1");
 }

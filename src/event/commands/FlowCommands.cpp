@@ -99,7 +99,7 @@ class FlowCommands {
     while (!stack.Empty() && stack.eventKind[stack.Top()] != FrameKind::Block) stack.Pop();
     if (!stack.Empty()) {
       stack.eventPc[stack.Top()] =
-          static_cast<std::int32_t>(stack.eventStatements[stack.Top()].size());
+          static_cast<std::int32_t>(stack.Statements(stack.Top()).size());
     }
     return true;
   }
@@ -119,7 +119,7 @@ class FlowCommands {
     while (!stack.Empty() && stack.eventKind[stack.Top()] != FrameKind::Loop) stack.Pop();
     if (stack.Empty()) throw ContinueError();
     stack.eventPc[stack.Top()] =
-        static_cast<std::int32_t>(stack.eventStatements[stack.Top()].size());
+        static_cast<std::int32_t>(stack.Statements(stack.Top()).size());
     return false;
   }
 
