@@ -22,7 +22,8 @@
 //
 // Each check runs when a frame is pushed, so no run of the stepper piles up
 // frames between two checks (a routine that calls itself before anything
-// else pushes a frame per statement).
+// else pushes a frame per statement). The battle events, run apart from
+// the stepper, are checked when their run ends (Check).
 
 #include <cstddef>
 #include <cstdint>
@@ -61,10 +62,6 @@ class EventDepth {
     if (!stack.Empty() && static_cast<std::size_t>(stack.eventNesting[stack.Top()]) >= kMostNesting)
       TooNested(statement);
   }
-  // Before a frame is pushed on the battle-event stack.
-  static void CheckFrames(std::size_t frames, const ScriptElement* start) {
-    if (frames >= kMostFrames) TooDeep(start, nullptr, kMostFrames);
-  }
   // The command that the top frame is running: the statement just before
   // its pc, when that is a command; null otherwise.
   static const ScriptElement* RunningCommand(const EventStack& stack) {
@@ -91,14 +88,13 @@ class EventDepth {
         stopped);
   }
 
+ private:
   // The statement just before pc in the list, when that is a command.
   static const ScriptElement* CommandBefore(const ScriptList& list, std::int32_t pc) {
     if (pc < 1 || static_cast<std::size_t>(pc) > list.size()) return nullptr;
     const ScriptElement* statement = list[static_cast<std::size_t>(pc - 1)].get();
     return dynamic_cast<const ScriptFunc*>(statement) != nullptr ? statement : nullptr;
   }
-
- private:
   // A frame that a command pushed (event, call, routine) stands on the frame
   // that ran the command, whose pc is just past it; the frames of if, while
   // and { } stand on those statements, and a frame nothing has run yet has

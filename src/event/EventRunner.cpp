@@ -247,24 +247,18 @@ bool EventRunner::DropFinishedFrames(std::int32_t mode) {
   // of another mode still switches the scene when it is popped: those stay.
   // Any other finished frame would only be popped, with no fade, after the
   // new event ends.
-  bool dropped = false;
+  bool eventEnded = false;
   while (!stack.Empty() && stack.Finished(stack.Top()) &&
          stack.eventKind[stack.Top()] != FrameKind::Loop && stack.eventMode[stack.Top()] == mode) {
+    eventEnded = eventEnded || stack.eventNesting[stack.Top()] == 0;
     stack.Pop();
-    dropped = true;
   }
-  return dropped;
+  return eventEnded;
 }
 
 void EventRunner::StartEvent(const std::string& name, PowerData* defender, PowerData* attacker,
                              bool routine) {
   if (routine && battleRunning) {
-    // A battle event that calls itself.
-    if (!battleEvents.empty()) {
-      const BattleEventFrame& top = battleEvents.back();
-      EventDepth::CheckFrames(battleEvents.size(),
-                              EventDepth::CommandBefore(StatementsOf(top.statements), top.pc));
-    }
     battleEvents.push_back({SharedEventBlock(name), 0});
     if (root != nullptr) root->task.TakeLock("btlevent");
     return;
@@ -369,6 +363,7 @@ bool EventRunner::IsEventBusy() const {
 
 void EventRunner::ResetEventStack() {
   stack.Clear();
+  depth.Waited();
   locals.Clear();
   worldMusicStarted = false;
   OnEventsEnded();

@@ -215,8 +215,9 @@ class EventRunner {
  private:
   void PushStatement(const std::shared_ptr<ScriptElement>& statement);
   // Before an event's frame of that mode is pushed: the finished frames on
-  // top, which nothing can run or see any more, are dropped. True when any
-  // was.
+  // top, which nothing can run or see any more, are dropped. True when an
+  // event's own frame was among them: the new event starts from the end of
+  // the one before.
   bool DropFinishedFrames(std::int32_t mode);
 
   Installed<RecordQueries> records_;
@@ -231,8 +232,8 @@ class EventRunner {
   MusicOutput* music_ = nullptr;
   std::unique_ptr<MusicOutput> rootMusic_;
   ExpresEvaluator evaluator_;
-  // Events started so far, and whether the last start dropped the frames
-  // of the event that started it.
+  // Events started so far, and whether the last one started from the end
+  // of the event before.
   std::uint64_t starts_ = 0;
   bool restarted_ = false;
   // The shared event blocks, for the scripts and scenario of the stamp.

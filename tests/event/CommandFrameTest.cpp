@@ -233,8 +233,7 @@ TEST_F(CommandFrameTest, DuringABattleWaitCountsOnTheBattleEventAndReturnDoesNot
   Load("event b { wait(2) }\nevent e { return() addv(trace, after_return) }");
   runner.battleRunning = true;
   runner.battleEvents.push_back({runner.SharedEventBlock("b"), 1});
-  const auto* wait =
-      dynamic_cast<const ScriptFunc*>((*runner.battleEvents[0].statements)[0].get());
+  const auto* wait = dynamic_cast<const ScriptFunc*>((*runner.battleEvents[0].statements)[0].get());
   ASSERT_NE(wait, nullptr);
   EXPECT_TRUE(ExecScriptCommand(runner, *wait));
   EXPECT_EQ(runner.battleEvents[0].pc, 0);

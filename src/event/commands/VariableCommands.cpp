@@ -189,9 +189,7 @@ class VariableCommands {
     locals_.Replace(dst, std::move(list));
   }
 
-  void ClearLocal() {
-    locals_.EmptyList(args_.Local(0));
-  }
+  void ClearLocal() { locals_.EmptyList(args_.Local(0)); }
 
   // Every order equally likely, drawn from the engine's generator.
   void ShuffleLocal() {

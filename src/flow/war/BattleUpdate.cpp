@@ -124,7 +124,8 @@ bool GameEvent::RunBattleEvents() {
     if (statement) statementBudget.Spend(*statement);
     if (const auto* branch = dynamic_cast<const ScriptIF*>(statement.get())) {
       const bool taken = branch->condition && Evaluator().Value(*branch->condition) != 0;
-      battleEvents.push_back({SharedStatements(statement, taken ? branch->then : branch->else_), 0});
+      battleEvents.push_back(
+          {SharedStatements(statement, taken ? branch->then : branch->else_), 0});
     } else if (const auto* command = dynamic_cast<const ScriptFunc*>(statement.get())) {
       if (ExecScriptCommand(*this, *command)) {
         // A battle event that starts itself again (a routine) grows its
@@ -134,8 +135,7 @@ bool GameEvent::RunBattleEvents() {
             battleEvents.size(),
             [this](std::size_t frame) {
               const BattleEventFrame& at = battleEvents[frame];
-              return std::pair<const ScriptList&, std::int32_t>(StatementsOf(at.statements),
-                                                                at.pc);
+              return std::pair<const ScriptList&, std::int32_t>(StatementsOf(at.statements), at.pc);
             },
             *statement);
         EventDepth::Check(stack, *statement);

@@ -127,6 +127,7 @@ event eachcheck {
   }
 }
 event queued {
+  add(q, 1)
 })");
   struct Case {
     const char* conditions;
@@ -135,7 +136,8 @@ event queued {
   };
   // A routine that starts itself after a wait grows the battle events'
   // stack; a condition that starts an event at every check fills the event
-  // stack, where the events wait for the battle's end.
+  // stack, where the events wait for the battle's end (an event with
+  // nothing to run would finish at once and leave no frame).
   for (const Case& c : {Case{"waitagain", 8, true}, Case{"eachcheck", 12, false}}) {
     SCOPED_TRACE(c.conditions);
     flow.ResetEventStack();
