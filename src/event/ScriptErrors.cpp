@@ -53,6 +53,11 @@ std::string RunawayAt(const char* file, std::int32_t line) {
   return HeadAt("スクリプトの実行が止まりません", file, line);
 }
 
+// What runs on within a frame, most likely.
+const std::string& LoopHint() {
+  return Sjis("waitのないwhile文か、終わらない再帰呼び出しかもしれません");
+}
+
 std::string MegaBytes(std::size_t bytes) {
   return std::to_string(bytes >> 20) + "MB";
 }
@@ -67,7 +72,12 @@ StatementPlace PlaceOf(const ScriptElement& statement) {
 
 std::string RunawayScript(const char* file, std::int32_t line, std::int64_t statements) {
   return RunawayAt(file, line) + Sjis("1フレームに") + std::to_string(statements) +
-         Sjis("文を超えて実行しました\nwaitのないwhile文か、終わらない再帰呼び出しかもしれません");
+         Sjis("文を超えて実行しました\n") + LoopHint();
+}
+
+std::string RunawayTime(const char* file, std::int32_t line, std::int64_t seconds) {
+  return RunawayAt(file, line) + Sjis("1フレームの実行が") + std::to_string(seconds) +
+         Sjis("秒を超えました\n") + LoopHint();
 }
 
 std::string RunawayEvents(const char* file, std::int32_t line, std::size_t frames) {

@@ -29,6 +29,10 @@ const std::string& ContinueMisuse();
 // does (the whole message, with the file and the line of the statement it
 // stopped at; a statement the engine made itself has no file).
 std::string RunawayScript(const char* file, std::int32_t line, std::int64_t statements);
+// The event runtime ran longer within one frame than the statements of any
+// scenario take (the whole message, with the file and the line of the
+// statement it stopped at and the time in seconds).
+std::string RunawayTime(const char* file, std::int32_t line, std::int64_t seconds);
 // Events went on starting events until a stack of events held more frames
 // than any scenario nests (the whole message, with the file and the line of
 // the command that started the last event).

@@ -7,3 +7,9 @@ void StatementBudget::Exhausted(const ScriptElement& statement) {
   const ScriptErrorText::StatementPlace place = ScriptErrorText::PlaceOf(statement);
   throw GameException(ScriptErrorText::RunawayScript(place.file, place.line, kStatementsPerRun));
 }
+
+void StatementBudget::TookTooLong(const ScriptElement& statement) {
+  const ScriptErrorText::StatementPlace place = ScriptErrorText::PlaceOf(statement);
+  throw GameException(ScriptErrorText::RunawayTime(
+      place.file, place.line, static_cast<std::int64_t>(kMostTime.count() / 1000)));
+}

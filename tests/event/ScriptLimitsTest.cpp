@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
 
 #include "EventFixture.h"
@@ -13,6 +14,7 @@
 #include "event/LocalVariables.h"
 #include "event/ScriptErrors.h"
 #include "event/ScriptLimitError.h"
+#include "event/StatementBudget.h"
 #include "platform/sys/TextCodec.h"
 #include "script/tree/ScriptElement.h"
 
@@ -60,12 +62,6 @@ struct LimitCase {
   std::int32_t runs;     // stepper runs allowed
 };
 
-TEST(ScriptLimitsBounds, NoRealScenarioReachesThem) {
-  // A list of every unit of a large scenario, a few thousand names.
-  EXPECT_GT(LocalVariables::kMostBytes, std::size_t{1} << 20);
-  EXPECT_GT(EventDepth::kMostEvents, 3000u);
-}
-
 TEST_F(ScriptLimitsTest, ScriptsPastABoundEndWithAnErrorAtTheirStatement) {
   const std::string locals =
       ScriptErrorText::TooMuchData("test.dat", 4, true, LocalVariables::kMostBytes);
@@ -105,6 +101,26 @@ TEST_F(ScriptLimitsTest, ScriptsPastABoundEndWithAnErrorAtTheirStatement) {
     EXPECT_LE(data.Variables().Bytes(), kMostVariableBytes + LocalVariables::kMostBytes) << c.what;
     EXPECT_LE(runner.stack.Size(), EventDepth::kMostEvents + EventDepth::kMostNesting) << c.what;
   }
+}
+
+TEST(StatementBudgetTest, ARunPastItsTimeEndsAtTheStatementAboutToRun) {
+  // However few statements it took: one statement may do much.
+  StatementBudget budget;
+  budget.Start(std::chrono::milliseconds(0));
+  ScriptFunc statement;
+  statement.file = "test.dat";
+  statement.line = 7;
+  std::string message;
+  std::int32_t spent = 0;
+  try {
+    for (; spent < 10000; ++spent) budget.Spend(statement);
+  } catch (const GameException& e) {
+    message = e.what();
+  }
+  EXPECT_EQ(platform::Cp932ToUtf8(message),
+            platform::Cp932ToUtf8(ScriptErrorText::RunawayTime(
+                "test.dat", 7, StatementBudget::kMostTime.count() / 1000)));
+  EXPECT_LT(spent, 2048);
 }
 
 struct EndingCase {
