@@ -11,6 +11,7 @@
 #include "event/ScriptArgs.h"
 #include "event/ScriptErrors.h"
 #include "event/ScriptLimitError.h"
+#include "event/ScriptStop.h"
 #include "event/commands/CommandGroups.h"
 #include "script/tree/ScriptElement.h"
 
@@ -68,6 +69,8 @@ std::optional<bool> RunGuarded(EventRunner& runner, const ScriptFunc& statement,
   const bool lenient = executor == 0 && OldMode;
   try {
     return kExecutors[executor](runner, code, ScriptArgs(runner, statement.args, statement.name));
+  } catch (const ScriptStop&) {
+    throw;
   } catch (const BreakError&) {
     throw GameException(ScriptErrorText::BreakMisuse());
   } catch (const ContinueError&) {
