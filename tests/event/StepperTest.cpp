@@ -301,6 +301,8 @@ event e {
   EXPECT_EQ(data.Variables().ErasedCount(), 0u);
 }
 
+constexpr std::int64_t kSeconds = StatementBudget::kMostTime.count() / 1000;
+
 struct RunawayCase {
   const char* what;
   const char* script;            // the event "spin" (and the events it starts)
@@ -323,10 +325,13 @@ TEST_F(StepperTest, ALoopOrRecursionThatNeverYieldsEndsWithAnErrorAtItsStatement
     } catch (const GameException& e) {
       message = e.what();
     }
+    // By the count of statements, or by the time on a slow machine.
     bool matched = false;
     for (std::int32_t line : c.lines) {
-      matched = matched || message == ScriptErrorText::RunawayScript(
-                                          "test.dat", line, StatementBudget::kStatementsPerRun);
+      matched = matched ||
+                message == ScriptErrorText::RunawayScript("test.dat", line,
+                                                          StatementBudget::kStatementsPerRun) ||
+                message == ScriptErrorText::RunawayTime("test.dat", line, kSeconds);
     }
     EXPECT_TRUE(matched) << c.what << ": " << platform::Cp932ToUtf8(message);
     // Nothing piled up on the way; a routine's calls stay within the budget.

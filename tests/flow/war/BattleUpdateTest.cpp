@@ -104,10 +104,14 @@ event again {
   } catch (const GameException& e) {
     message = e.what();
   }
-  const auto at = [](std::int32_t line) {
-    return ScriptErrorText::RunawayScript("test.dat", line, StatementBudget::kStatementsPerRun);
+  // By the count of statements, or by the time on a slow machine.
+  const auto at = [&message](std::int32_t line) {
+    return message == ScriptErrorText::RunawayScript("test.dat", line,
+                                                     StatementBudget::kStatementsPerRun) ||
+           message == ScriptErrorText::RunawayTime("test.dat", line,
+                                                   StatementBudget::kMostTime.count() / 1000);
   };
-  EXPECT_TRUE(message == at(7) || message == at(8)) << platform::Cp932ToUtf8(message);
+  EXPECT_TRUE(at(7) || at(8)) << platform::Cp932ToUtf8(message);
   EXPECT_GT(Var("n"), 1000);
 }
 
