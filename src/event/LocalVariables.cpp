@@ -1,5 +1,7 @@
 #include "event/LocalVariables.h"
 
+#include <algorithm>
+
 #include "event/ScriptLimitError.h"
 #include "event/expr/ExpresHelpers.h"
 
@@ -52,8 +54,11 @@ void LocalVariables::Append(std::string_view key, const TextList& texts) {
   if (it == entries_.end()) it = entries_.emplace(std::string(key), TextList()).first;
   TextList& list = it->second;
   // By index: the texts may be this very list, which the growth moves.
+  // The room grows by doubling, so that appending one text at a time costs
+  // no copy of the list.
   const std::size_t count = texts.size();
-  list.reserve(list.size() + count);
+  const std::size_t size = list.size() + count;
+  if (list.capacity() < size) list.reserve(std::max(size, 2 * list.capacity()));
   for (std::size_t i = 0; i < count; ++i) list.push_back(texts[i]);
   bytes_ += more;
 }
