@@ -2,6 +2,11 @@
 // { add(i, 1) }» runs 800,000 statements (each pass the while statement
 // with its condition, and the add command), within the statement budget of
 // one run. Reports statements per second.
+//
+// Loops whose statements must cost no more than their own work, at two
+// sizes each (the time per item stays the same when they do): a list
+// appended to one text at a time, and a loop whose body is a long branch
+// that it leaves at once with continue.
 
 #include <benchmark/benchmark.h>
 
@@ -17,17 +22,16 @@ namespace {
 constexpr std::int64_t kPasses = 400000;
 constexpr std::int64_t kStatements = 2 * kPasses;
 
-void BM_EventLoop(benchmark::State& state) {
+// The event "loop" of the script runs to its end at each pass; false when
+// the script does not parse.
+template <typename Check>
+bool RunLoop(benchmark::State& state, const std::string& script, Check ranToEnd) {
   GameData data;
   ScriptFileReader reader(data.Database());
   reader.BeginPass(false);
-  const ParseMessage error =
-      reader.ParseText("event loop {\n  set(i, 0)\n  while (i < " + std::to_string(kPasses) +
-                           ") {\n    add(i, 1)\n  }\n}\n",
-                       "bench.dat");
-  if (error) {
+  if (reader.ParseText(script, "bench.dat")) {
     state.SkipWithError("the loop script does not parse");
-    return;
+    return false;
   }
   EventRunner runner;
   runner.data = &data;
@@ -35,13 +39,48 @@ void BM_EventLoop(benchmark::State& state) {
   BuildConditionFunctionTable();
   runner.InstallExpressions();
   for (auto _ : state) {
+    runner.ResetEventStack();
     runner.StartEvent("loop", nullptr, nullptr, false);
     runner.RunEventScript(false, true);
-    if (!runner.stack.Empty() || data.GetVar("i").number != kPasses) {
+    if (!runner.stack.Empty() || !ranToEnd(data, runner)) {
       state.SkipWithError("the loop did not run to its end");
       break;
     }
   }
+  return true;
+}
+
+void BM_ListAppend(benchmark::State& state) {
+  const std::int64_t texts = state.range(0);
+  RunLoop(state,
+          "event loop {\n  set(i, 0)\n  while (i < " + std::to_string(texts) +
+              ") {\n    addv(@a, x)\n    add(i, 1)\n  }\n}\n",
+          [texts](GameData&, EventRunner& runner) {
+            return static_cast<std::int64_t>(runner.locals.GetList("a").size()) == texts;
+          });
+  state.SetItemsProcessed(state.iterations() * texts);
+}
+BENCHMARK(BM_ListAppend)->Arg(20000)->Arg(80000)->Unit(benchmark::kMillisecond);
+
+void BM_LoopOverLongBranch(benchmark::State& state) {
+  constexpr std::int64_t kLength = 20000;
+  const std::int64_t passes = state.range(0);
+  std::string script = "event loop {\n  set(i, 0)\n  while (i < " + std::to_string(passes) +
+                       ") {\n    add(i, 1)\n    if (1 == 1) {\n      continue()\n";
+  for (std::int64_t k = 1; k < kLength; ++k) script += "      set(never, 1)\n";
+  script += "    }\n  }\n}\n";
+  RunLoop(state, script, [passes](GameData& data, EventRunner&) {
+    return data.GetVar("i").number == passes && data.GetVar("never").number == 0;
+  });
+  state.SetItemsProcessed(state.iterations() * passes);
+}
+BENCHMARK(BM_LoopOverLongBranch)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+void BM_EventLoop(benchmark::State& state) {
+  RunLoop(state,
+          "event loop {\n  set(i, 0)\n  while (i < " + std::to_string(kPasses) +
+              ") {\n    add(i, 1)\n  }\n}\n",
+          [](GameData& data, EventRunner&) { return data.GetVar("i").number == kPasses; });
   state.SetItemsProcessed(state.iterations() * kStatements);
 }
 BENCHMARK(BM_EventLoop)->Unit(benchmark::kMillisecond);

@@ -1,19 +1,29 @@
 #pragma once
 
-// How deep events may stand on one another. A started event stays on its
-// stack below what it starts (an event whose last statement starts another
-// keeps its finished frame until that one ends), so an event that starts
-// itself again, alone or through others, leaves one more frame at every run
-// of the stepper and never ends: the game waits for it while the stack
-// grows. Each such start ends the run, so the statement budget of a run
-// never runs out. Past a depth that no scenario reaches, the runtime stops
-// with a script error that points at the statement that started the last
-// event.
+// How deep events may stand on one another, and how often an event may
+// start the next one from its end without waiting.
 //
-// Scenarios nest events started from events, with their if and while
-// frames, a few dozen deep; chains of events that each hand over to the
-// next, and menus that start themselves again after every choice, add a
-// frame or two a link or a choice, some hundreds at the very most.
+// An event started from the end of the event that starts it (its last
+// statement, or the last of a branch that ends it) leaves nothing below
+// that could still run: the finished frames are dropped, so that a menu that
+// starts itself again after every choice runs for as long as the player
+// goes on with a stack that does not grow. Such a start ends the stepper's
+// run like any other, so an event that starts itself again for ever without
+// ever waiting for the player or the clock (no talk, choice, wait or other
+// command that holds the script) would run one start a frame for ever while
+// the game waits for it: past kMostRestarts starts in a row the runtime
+// stops it with a script error at the command that started the last one.
+//
+// An event started from the middle of another stands on it until it ends.
+// Scenarios nest events a few dozen deep; a recursion of events that ends by
+// itself may go some thousands deep; past kMostEvents the runtime stops with
+// the same error. Inside an event, if, while and { } nest a few levels; past
+// kMostNesting the runtime stops at the statement that would go deeper.
+//
+// Each check runs when a frame is pushed, so no run of the stepper piles up
+// frames between two checks (a routine that calls itself before anything
+// else pushes a frame per statement). The battle events, run apart from
+// the stepper, are checked when their run ends (Check).
 
 #include <cstddef>
 #include <cstdint>
@@ -24,28 +34,67 @@
 
 class EventDepth {
  public:
-  static constexpr std::size_t kMostFrames = 1000;
+  static constexpr std::size_t kMostRestarts = 1'000;
+  static constexpr std::size_t kMostEvents = 10'000;
+  static constexpr std::size_t kMostNesting = 1'000;
+  // Frames of the battle-event stack, and of the event stack while a battle
+  // runs its events (events they start wait there for the battle's end).
+  static constexpr std::size_t kMostFrames = 1'000;
 
-  // When a run ends with that many frames on a stack: a GameException past
-  // kMostFrames. frameAt(i) gives frame i's statement list and pc; the
-  // message names the command that started the last event, or the
-  // statement that ended the run when no command did.
+  // An event was started from the end of the one that ran the command
+  // `start`, which ended the run: a GameException past kMostRestarts such
+  // starts since the last wait.
+  void Restarted(const ScriptElement& start) {
+    if (++restarts_ > kMostRestarts) TooDeep(&start, nullptr, kMostRestarts);
+  }
+  // The run ended or was held for the player or the clock.
+  void Waited() { restarts_ = 0; }
+  std::size_t Restarts() const { return restarts_; }
+
+  // Before an event's frame is pushed on the stack: a GameException naming
+  // the command that starts it (none: the engine) when the stack holds
+  // kMostEvents events already.
+  static void CheckEvents(const EventStack& stack, const ScriptElement* start) {
+    if (stack.Events() >= kMostEvents) TooDeep(start, nullptr, kMostEvents);
+  }
+  // Before the statement pushes a frame inside the top frame's event.
+  static void CheckNesting(const EventStack& stack, const ScriptElement& statement) {
+    if (!stack.Empty() && static_cast<std::size_t>(stack.eventNesting[stack.Top()]) >= kMostNesting)
+      TooNested(statement);
+  }
+  // The command that the top frame is running: the statement just before
+  // its pc, when that is a command; null otherwise.
+  static const ScriptElement* RunningCommand(const EventStack& stack) {
+    if (stack.Empty()) return nullptr;
+    return CommandBefore(stack.Statements(stack.Top()), stack.eventPc[stack.Top()]);
+  }
+
+  // When a run of the battle events ends with that many frames on a stack:
+  // a GameException past kMostFrames. frameAt(i) gives frame i's statement
+  // list and pc; the message names the command that started the last
+  // event, or the statement that ended the run when no command did.
   template <typename FrameAt>
   static void Check(std::size_t frames, FrameAt frameAt, const ScriptElement& stopped) {
-    if (frames > kMostFrames) TooDeep(LastStart(frames, frameAt), stopped);
+    if (frames > kMostFrames) TooDeep(LastStart(frames, frameAt), &stopped, kMostFrames);
   }
   // The same for the event stack.
   static void Check(const EventStack& stack, const ScriptElement& stopped) {
     Check(
         stack.Size(),
         [&stack](std::size_t frame) {
-          return std::pair<const ScriptList&, std::int32_t>(stack.eventStatements[frame],
+          return std::pair<const ScriptList&, std::int32_t>(stack.Statements(frame),
                                                             stack.eventPc[frame]);
         },
         stopped);
   }
 
  private:
+  // The statement just before pc in the list, when that is a command.
+  static const ScriptElement* CommandBefore(const ScriptList& list, std::int32_t pc) {
+    if (pc < 1 || static_cast<std::size_t>(pc) > list.size()) return nullptr;
+    const ScriptElement* statement = list[static_cast<std::size_t>(pc - 1)].get();
+    return dynamic_cast<const ScriptFunc*>(statement) != nullptr ? statement : nullptr;
+  }
   // A frame that a command pushed (event, call, routine) stands on the frame
   // that ran the command, whose pc is just past it; the frames of if, while
   // and { } stand on those statements, and a frame nothing has run yet has
@@ -54,12 +103,14 @@ class EventDepth {
   static const ScriptElement* LastStart(std::size_t frames, FrameAt frameAt) {
     for (std::size_t i = frames - 1; i > 0; --i) {
       const std::pair<const ScriptList&, std::int32_t> below = frameAt(i - 1);
-      const std::int32_t pc = below.second;
-      if (pc < 1 || static_cast<std::size_t>(pc) > below.first.size()) continue;
-      const ScriptElement* statement = below.first[static_cast<std::size_t>(pc - 1)].get();
-      if (dynamic_cast<const ScriptFunc*>(statement) != nullptr) return statement;
+      if (const ScriptElement* command = CommandBefore(below.first, below.second)) return command;
     }
     return nullptr;
   }
-  [[noreturn]] static void TooDeep(const ScriptElement* start, const ScriptElement& stopped);
+  // The message names start, else stopped, else no place.
+  [[noreturn]] static void TooDeep(const ScriptElement* start, const ScriptElement* stopped,
+                                   std::size_t bound);
+  [[noreturn]] static void TooNested(const ScriptElement& statement);
+
+  std::size_t restarts_ = 0;
 };

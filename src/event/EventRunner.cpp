@@ -1,5 +1,6 @@
 #include "event/EventRunner.h"
 
+#include <new>
 #include <string_view>
 #include <typeinfo>
 
@@ -7,6 +8,8 @@
 #include "core/loop/Options.h"
 #include "core/view/Chara.h"
 #include "event/EventDepth.h"
+#include "event/GameException.h"
+#include "event/ScriptErrors.h"
 #include "event/commands/CommandFrame.h"
 #include "event/expr/ExpresHelpers.h"
 #include "event/services/BattleQueries.h"
@@ -105,8 +108,12 @@ void EventRunner::RunEventScript(bool ignoreLocks, bool force) {
   if (!force) {
     FollowTarget();
     if (openingCounter > 0) ++openingCounter;
-    if (messageWait || eventBattle || Screen().IsDialogPending()) return;
-    if (!ignoreLocks && root != nullptr && root->task.IsLocked()) return;
+    if (messageWait || eventBattle || Screen().IsDialogPending() ||
+        (!ignoreLocks && root != nullptr && root->task.IsLocked())) {
+      // Held for the player or the clock.
+      depth.Waited();
+      return;
+    }
   }
   statementBudget.Start();
   while (!stack.Empty()) {
@@ -137,26 +144,37 @@ void EventRunner::RunEventScript(bool ignoreLocks, bool force) {
       continue;
     }
     // Kept alive here: a command may pop the frame that holds it.
-    const std::shared_ptr<ScriptElement> statement = stack.eventStatements[top][stack.eventPc[top]];
+    const std::shared_ptr<ScriptElement> statement = stack.Statements(top)[stack.eventPc[top]];
     ++stack.eventPc[top];
     if (!statement) continue;
     statementBudget.Spend(*statement);
-    // Commands first: they are most of what runs.
-    if (auto* command = dynamic_cast<const ScriptFunc*>(statement.get())) {
-      if (ExecScriptCommand(*this, *command)) {
-        // The run ends here: a stack that only grows from run to run never
-        // empties.
-        EventDepth::Check(stack, *statement);
+    try {
+      // Commands first: they are most of what runs.
+      if (auto* command = dynamic_cast<const ScriptFunc*>(statement.get())) {
+        const std::uint64_t startsBefore = starts_;
+        if (ExecScriptCommand(*this, *command)) {
+          // The run ends here. An event started from the end of the one
+          // that started it is counted, anything else that holds the
+          // script is a wait.
+          if (starts_ == startsBefore) {
+            depth.Waited();
+          } else if (restarted_) {
+            depth.Restarted(*statement);
+          }
+          return;
+        }
+        continue;
+      }
+      if (auto* battle = dynamic_cast<const ScriptBattle*>(statement.get())) {
+        Screen().EndMessage(true);
+        Battle().StartBattle(*battle);
         return;
       }
-      continue;
+      PushStatement(statement);
+    } catch (const std::bad_alloc&) {
+      const ScriptErrorText::StatementPlace place = ScriptErrorText::PlaceOf(*statement);
+      throw GameException(ScriptErrorText::OutOfMemory(place.file, place.line));
     }
-    if (auto* battle = dynamic_cast<const ScriptBattle*>(statement.get())) {
-      Screen().EndMessage(true);
-      Battle().StartBattle(*battle);
-      return;
-    }
-    PushStatement(statement);
   }
 }
 
@@ -170,13 +188,17 @@ void EventRunner::FollowTarget() {
 void EventRunner::PushStatement(const std::shared_ptr<ScriptElement>& statement) {
   if (auto* branch = dynamic_cast<const ScriptIF*>(statement.get())) {
     const bool taken = branch->condition && Evaluator().Value(*branch->condition) != 0;
-    stack.Push(taken ? branch->then : branch->else_, playMode, FrameKind::Branch);
+    EventDepth::CheckNesting(stack, *statement);
+    stack.PushInside(SharedStatements(statement, taken ? branch->then : branch->else_), playMode,
+                     FrameKind::Branch);
   } else if (auto* loop = dynamic_cast<const ScriptWhile*>(statement.get())) {
     if (loop->condition && Evaluator().Value(*loop->condition) != 0) {
-      stack.Push(loop->body, playMode, FrameKind::Loop);
+      EventDepth::CheckNesting(stack, *statement);
+      stack.PushInside(SharedStatements(statement, loop->body), playMode, FrameKind::Loop);
     }
   } else if (auto* block = dynamic_cast<const ScriptBlock*>(statement.get())) {
-    stack.Push(block->items, playMode, FrameKind::Block);
+    EventDepth::CheckNesting(stack, *statement);
+    stack.PushInside(SharedStatements(statement, block->items), playMode, FrameKind::Block);
   }
 }
 
@@ -205,22 +227,56 @@ ScriptList EventRunner::EventBlock(const std::string& name) const {
   return data->GetPropertyList("block", "event", name, ListMode::FirstHolder).items;
 }
 
+FrameStatements EventRunner::SharedEventBlock(const std::string& name) const {
+  const LookupStamp stamp = data->CurrentLookupStamp();
+  if (!(stamp == eventBlocksStamp_)) {
+    eventBlocks_.clear();
+    eventBlocksStamp_ = stamp;
+  }
+  if (auto it = eventBlocks_.find(name); it != eventBlocks_.end()) return it->second;
+  ScriptList list = EventBlock(name);
+  // Names without an event are not kept: a script may make any number.
+  if (list.empty()) return nullptr;
+  FrameStatements shared = OwnStatements(std::move(list));
+  eventBlocks_.emplace(name, shared);
+  return shared;
+}
+
+bool EventRunner::DropFinishedFrames(std::int32_t mode) {
+  // A finished while body still runs its loop again, and a finished frame
+  // of another mode still switches the scene when it is popped: those stay.
+  // Any other finished frame would only be popped, with no fade, after the
+  // new event ends.
+  bool eventEnded = false;
+  while (!stack.Empty() && stack.Finished(stack.Top()) &&
+         stack.eventKind[stack.Top()] != FrameKind::Loop && stack.eventMode[stack.Top()] == mode) {
+    eventEnded = eventEnded || stack.eventNesting[stack.Top()] == 0;
+    stack.Pop();
+  }
+  return eventEnded;
+}
+
 void EventRunner::StartEvent(const std::string& name, PowerData* defender, PowerData* attacker,
                              bool routine) {
   if (routine && battleRunning) {
-    battleEvents.push_back({EventBlock(name), 0});
+    battleEvents.push_back({SharedEventBlock(name), 0});
     if (root != nullptr) root->task.TakeLock("btlevent");
     return;
   }
+  const ScriptElement* start = EventDepth::RunningCommand(stack);
   data->SetVar("@evtend_" + name, 1, true);
   const std::string map = data->GetProperty(name, "map", "event").text;
   std::string background = data->GetProperty(name, "bcg", "event").text;
   if (background.empty()) background = data->GetProperty(name, "bg", "event").text;
-  stack.Push(EventBlock(name), playMode, FrameKind::Block);
-  if (map.empty() && background.empty()) return;
+  const bool eventBattleStarts = !map.empty() || !background.empty();
+  // An event battle's frame runs in the battle scene.
+  const std::int32_t mode = eventBattleStarts ? 2 : playMode;
+  EventDepth::CheckEvents(stack, start);
+  restarted_ = DropFinishedFrames(mode);
+  ++starts_;
+  stack.Push(SharedEventBlock(name), mode, FrameKind::Block);
+  if (!eventBattleStarts) return;
 
-  // An event battle: the frame runs in the battle scene.
-  stack.eventMode[stack.Top()] = 2;
   battleMapName = map;
   backgroundName = background;
   battleEventName = name;
@@ -268,10 +324,11 @@ void EventRunner::CallEventBlock(const std::string& slot, std::int32_t mode, boo
       list.insert(list.end(), block->items.begin(), block->items.end());
     }
   }
+  EventDepth::CheckEvents(stack, nullptr);
   if (onTop) {
-    stack.Push(std::move(list), mode, FrameKind::Block);
+    stack.Push(OwnStatements(std::move(list)), mode, FrameKind::Block);
   } else {
-    stack.PushBottom(std::move(list), mode, FrameKind::Block);
+    stack.PushBottom(OwnStatements(std::move(list)), mode, FrameKind::Block);
   }
 }
 
@@ -286,9 +343,11 @@ void EventRunner::PushBattleScript() {
   static const ScriptList opening = {BuiltInCommand("pb1"),  BuiltInCommand("wait"),
                                      BuiltInCommand("pb2"),  BuiltInCommand("pb3"),
                                      BuiltInCommand("wait"), BuiltInCommand("pb4")};
-  stack.Push({battle}, 2, FrameKind::Block);
+  static const FrameStatements battleList = OwnStatements({battle});
+  static const FrameStatements openingList = OwnStatements(opening);
+  stack.Push(battleList, 2, FrameKind::Block);
   CallEventBlock("fight", 2, true, 2);
-  stack.Push(opening, 2, FrameKind::Block);
+  stack.Push(openingList, 2, FrameKind::Block);
 }
 
 void EventRunner::ShowWorldTalk(const std::string& text, const UnitData* unit) {
@@ -304,6 +363,7 @@ bool EventRunner::IsEventBusy() const {
 
 void EventRunner::ResetEventStack() {
   stack.Clear();
+  depth.Waited();
   locals.Clear();
   worldMusicStarted = false;
   OnEventsEnded();

@@ -13,12 +13,14 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/Directions.h"
 #include "core/Installed.h"
 #include "core/IntRect.h"
 #include "core/Unset.h"
+#include "event/EventDepth.h"
 #include "event/EventStack.h"
 #include "event/LocalVariables.h"
 #include "event/StatementBudget.h"
@@ -26,6 +28,7 @@
 #include "event/commands/CommandTables.h"
 #include "event/commands/ScreenEffects.h"
 #include "event/expr/ExpresEvaluator.h"
+#include "script/ChainLookupMemo.h"
 
 class BattleQueries;
 class Chara;
@@ -124,7 +127,7 @@ class EventRunner {
 
   // ---- Battle events ----
   struct BattleEventFrame {
-    ScriptList statements;
+    FrameStatements statements;  // shared as the event stack's are
     std::int32_t pc = 0;
   };
   std::vector<BattleEventFrame> battleEvents;
@@ -135,6 +138,9 @@ class EventRunner {
   // Bounds the statements of one run of the stepper (and of the battle
   // events).
   StatementBudget statementBudget;
+  // Bounds the events on the stack, the nesting inside them and the
+  // restarts without a wait.
+  EventDepth depth;
   LocalVariables locals;
   CommandTables commands;
   ScreenEffects effects;
@@ -171,6 +177,9 @@ class EventRunner {
 
   // The statements of the named event's "block" (empty for no such event).
   ScriptList EventBlock(const std::string& name) const;
+  // The same list shared: one list for every frame that runs the event
+  // until the scripts or the scenario change (null for no such event).
+  FrameStatements SharedEventBlock(const std::string& name) const;
 
   // The pc a command moves back to run again: the top battle event's while
   // a battle runs, else the top frame's. Null when there is none.
@@ -205,6 +214,11 @@ class EventRunner {
 
  private:
   void PushStatement(const std::shared_ptr<ScriptElement>& statement);
+  // Before an event's frame of that mode is pushed: the finished frames on
+  // top, which nothing can run or see any more, are dropped. True when an
+  // event's own frame was among them: the new event starts from the end of
+  // the one before.
+  bool DropFinishedFrames(std::int32_t mode);
 
   Installed<RecordQueries> records_;
   Installed<TurnQueries> turn_;
@@ -218,4 +232,11 @@ class EventRunner {
   MusicOutput* music_ = nullptr;
   std::unique_ptr<MusicOutput> rootMusic_;
   ExpresEvaluator evaluator_;
+  // Events started so far, and whether the last one started from the end
+  // of the event before.
+  std::uint64_t starts_ = 0;
+  bool restarted_ = false;
+  // The shared event blocks, for the scripts and scenario of the stamp.
+  mutable std::unordered_map<std::string, FrameStatements> eventBlocks_;
+  mutable LookupStamp eventBlocksStamp_;
 };

@@ -4,7 +4,14 @@
 // written by the list commands and by the engine, read in scripts as "@"
 // followed by the name. Not saved; cleared with the event stack. Names are
 // stored without the "@".
+//
+// Together the lists hold at most kMostBytes: scenarios keep lists of units,
+// territories and powers, a few thousand short names at the very most (well
+// under a megabyte), while a list that doubles itself in a loop would take
+// the machine's whole memory within a frame or two. A write past the bound
+// raises ScriptLimitError and leaves the lists as they were.
 
+#include <cstddef>
 #include <map>
 #include <string>
 #include <string_view>
@@ -14,6 +21,9 @@ using TextList = std::vector<std::string>;
 
 class LocalVariables {
  public:
+  // 64 MiB: about two million short names.
+  static constexpr std::size_t kMostBytes = std::size_t{64} << 20;
+
   // The first text of the entry, a leading "@" of the name removed; empty
   // when the entry is missing or empty.
   std::string GetText(std::string_view name) const;
@@ -22,14 +32,32 @@ class LocalVariables {
   TextList GetList(std::string_view name) const;
   // The entry under exactly this name; null when missing.
   const TextList* Find(std::string_view key) const;
-  TextList* Find(std::string_view key);
   // Erases the entry and inserts it again with the list (creating it).
   void Replace(std::string_view key, TextList list);
   // Replace with one text.
   void Set(std::string_view key, std::string text) { Replace(key, TextList{std::move(text)}); }
-  void Clear() { entries_.clear(); }
+  // Appends the texts to the entry (creating it) without copying what it
+  // holds; the texts may be the entry's own list.
+  void Append(std::string_view key, const TextList& texts);
+  // Empties the entry's list when it exists (the entry stays).
+  void EmptyList(std::string_view key);
+  // The entry's list, to reorder its texts (nothing may be added or
+  // removed); null when missing.
+  TextList* FindToReorder(std::string_view key);
+  void Clear();
   bool Empty() const { return entries_.empty(); }
+  // What the lists hold, as counted against kMostBytes.
+  std::size_t Bytes() const { return bytes_; }
+
+  // What a list counts against the bound: each text its length and the
+  // room of the text itself.
+  static std::size_t BytesOf(const TextList& list);
 
  private:
+  // Raises ScriptLimitError when the lists would hold more than the bound
+  // with `more` bytes added after `less` were taken away.
+  void Reserve(std::size_t less, std::size_t more) const;
+
   std::map<std::string, TextList, std::less<>> entries_;
+  std::size_t bytes_ = 0;
 };

@@ -40,13 +40,26 @@ const std::string& ContinueMisuse() {
 
 namespace {
 
-// The common head of the runaway messages: what happened and where.
-std::string RunawayAt(const char* file, std::int32_t line) {
-  std::string text = Sjis("スクリプトの実行が止まりません\n\n");
+// The head of a message that ends the script: what happened and where.
+std::string HeadAt(const char* head, const char* file, std::int32_t line) {
+  std::string text = Sjis(head) + "\n\n";
   if (file != nullptr) {
     text += Sjis("ファイル名：") + file + "\n" + Sjis("行：") + IntToStr(line) + "\n";
   }
   return text;
+}
+
+std::string RunawayAt(const char* file, std::int32_t line) {
+  return HeadAt("スクリプトの実行が止まりません", file, line);
+}
+
+// What runs on within a frame, most likely.
+const std::string& LoopHint() {
+  return Sjis("waitのないwhile文か、終わらない再帰呼び出しかもしれません");
+}
+
+std::string MegaBytes(std::size_t bytes) {
+  return std::to_string(bytes >> 20) + "MB";
 }
 
 }  // namespace
@@ -59,12 +72,34 @@ StatementPlace PlaceOf(const ScriptElement& statement) {
 
 std::string RunawayScript(const char* file, std::int32_t line, std::int64_t statements) {
   return RunawayAt(file, line) + Sjis("1フレームに") + std::to_string(statements) +
-         Sjis("文を超えて実行しました\nwaitのないwhile文か、終わらない再帰呼び出しかもしれません");
+         Sjis("文を超えて実行しました\n") + LoopHint();
+}
+
+std::string RunawayTime(const char* file, std::int32_t line, std::int64_t seconds) {
+  return RunawayAt(file, line) + Sjis("1フレームの実行が") + std::to_string(seconds) +
+         Sjis("秒を超えました\n") + LoopHint();
 }
 
 std::string RunawayEvents(const char* file, std::int32_t line, std::size_t frames) {
   return RunawayAt(file, line) + Sjis("イベントの呼び出しが") + std::to_string(frames) +
          Sjis("段を超えました\n自分自身を呼び出し続けるイベントかもしれません");
+}
+
+std::string NestingTooDeep(const char* file, std::int32_t line, std::size_t depth) {
+  return HeadAt("スクリプトの入れ子が深すぎます", file, line) +
+         Sjis("if文・while文・{ }の入れ子がイベントの中で") + std::to_string(depth) +
+         Sjis("段を超えました");
+}
+
+std::string TooMuchData(const char* file, std::int32_t line, bool locals, std::size_t bytes) {
+  const char* what = locals ? "イベント変数（@）のリストが合わせて" : "変数の値が合わせて";
+  return HeadAt("スクリプトのデータが大きすぎます", file, line) + Sjis(what) + MegaBytes(bytes) +
+         Sjis("を超えます\n自分自身を足し続けるリストかもしれません");
+}
+
+std::string OutOfMemory(const char* file, std::int32_t line) {
+  return HeadAt("メモリが足りません", file, line) +
+         Sjis("スクリプトの実行中にメモリを確保できませんでした");
 }
 
 }  // namespace ScriptErrorText

@@ -29,10 +29,25 @@ const std::string& ContinueMisuse();
 // does (the whole message, with the file and the line of the statement it
 // stopped at; a statement the engine made itself has no file).
 std::string RunawayScript(const char* file, std::int32_t line, std::int64_t statements);
+// The event runtime ran longer within one frame than the statements of any
+// scenario take (the whole message, with the file and the line of the
+// statement it stopped at and the time in seconds).
+std::string RunawayTime(const char* file, std::int32_t line, std::int64_t seconds);
 // Events went on starting events until a stack of events held more frames
 // than any scenario nests (the whole message, with the file and the line of
 // the command that started the last event).
 std::string RunawayEvents(const char* file, std::int32_t line, std::size_t frames);
+
+// A statement entered an if, while or { } nested more deeply inside its
+// event than any scenario writes (the whole message, with the file and the
+// line of that statement).
+std::string NestingTooDeep(const char* file, std::int32_t line, std::size_t depth);
+// A command wanted the event-local lists (locals) or the script variables
+// (not locals) to hold more than they may (the whole message, with the file
+// and line of the command and the bound in bytes).
+std::string TooMuchData(const char* file, std::int32_t line, bool locals, std::size_t bytes);
+// The memory ran out while the statement ran (the whole message).
+std::string OutOfMemory(const char* file, std::int32_t line);
 
 // Where a statement was read; no file for one the engine made itself.
 struct StatementPlace {

@@ -84,7 +84,7 @@ power tribe {
     runner.StartEvent("arrivals", nullptr, nullptr, false);
     runner.RunEventScript(false, false);
     std::vector<std::string> statements;
-    for (const auto& element : runner.stack.eventStatements[runner.stack.Top()]) {
+    for (const auto& element : runner.stack.Statements(runner.stack.Top())) {
       const auto* command = dynamic_cast<const ScriptFunc*>(element.get());
       if (command == nullptr || command->name == "pb4") continue;
       std::string text = command->name;

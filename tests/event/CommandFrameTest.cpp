@@ -232,8 +232,8 @@ event e { battleEvent(conds) })");
 TEST_F(CommandFrameTest, DuringABattleWaitCountsOnTheBattleEventAndReturnDoesNothing) {
   Load("event b { wait(2) }\nevent e { return() addv(trace, after_return) }");
   runner.battleRunning = true;
-  runner.battleEvents.push_back({runner.EventBlock("b"), 1});
-  const auto* wait = dynamic_cast<const ScriptFunc*>(runner.battleEvents[0].statements[0].get());
+  runner.battleEvents.push_back({runner.SharedEventBlock("b"), 1});
+  const auto* wait = dynamic_cast<const ScriptFunc*>((*runner.battleEvents[0].statements)[0].get());
   ASSERT_NE(wait, nullptr);
   EXPECT_TRUE(ExecScriptCommand(runner, *wait));
   EXPECT_EQ(runner.battleEvents[0].pc, 0);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "EventFixture.h"
@@ -223,8 +224,8 @@ TEST_F(StepperTest, PoliticsSlotHoldsTheBuiltInRefreshEvenWithoutAnEvent) {
   data.SetScenarioName("sc");
   runner.CallEventBlock("politics", 1, true, 0);
   ASSERT_EQ(runner.stack.Size(), 1u);
-  ASSERT_EQ(runner.stack.eventStatements[0].size(), 1u);
-  auto* command = dynamic_cast<const ScriptFunc*>(runner.stack.eventStatements[0][0].get());
+  ASSERT_EQ(runner.stack.Statements(0).size(), 1u);
+  auto* command = dynamic_cast<const ScriptFunc*>(runner.stack.Statements(0)[0].get());
   ASSERT_NE(command, nullptr);
   EXPECT_EQ(command->name, "ppl1");
 }
@@ -300,6 +301,8 @@ event e {
   EXPECT_EQ(data.Variables().ErasedCount(), 0u);
 }
 
+constexpr std::int64_t kSeconds = StatementBudget::kMostTime.count() / 1000;
+
 struct RunawayCase {
   const char* what;
   const char* script;            // the event "spin" (and the events it starts)
@@ -322,10 +325,13 @@ TEST_F(StepperTest, ALoopOrRecursionThatNeverYieldsEndsWithAnErrorAtItsStatement
     } catch (const GameException& e) {
       message = e.what();
     }
+    // By the count of statements, or by the time on a slow machine.
     bool matched = false;
     for (std::int32_t line : c.lines) {
-      matched = matched || message == ScriptErrorText::RunawayScript(
-                                          "test.dat", line, StatementBudget::kStatementsPerRun);
+      matched = matched ||
+                message == ScriptErrorText::RunawayScript("test.dat", line,
+                                                          StatementBudget::kStatementsPerRun) ||
+                message == ScriptErrorText::RunawayTime("test.dat", line, kSeconds);
     }
     EXPECT_TRUE(matched) << c.what << ": " << platform::Cp932ToUtf8(message);
     // Nothing piled up on the way; a routine's calls stay within the budget.
@@ -337,8 +343,10 @@ TEST_F(StepperTest, ALoopOrRecursionThatNeverYieldsEndsWithAnErrorAtItsStatement
 
 TEST_F(StepperTest, EventsThatStartThemselvesForEverEndWithAnErrorAtTheStart) {
   // Each start ends the frame's run, so no run exceeds the statement
-  // budget; the stack grows a frame (or two) a run instead.
-  // The lines are those of the statements that start an event.
+  // budget; each start from the end of an event drops its finished frames,
+  // so the stack does not grow either: the starts without a wait between
+  // are counted instead. The lines are those of the statements that start
+  // an event.
   const RunawayCase cases[] = {
       {"an event that starts itself last", "event spin {\n  add(n, 1)\n  event(spin)\n}", {3}},
       {"two events that start each other",
@@ -347,17 +355,18 @@ TEST_F(StepperTest, EventsThatStartThemselvesForEverEndWithAnErrorAtTheStart) {
       {"a start inside a branch",
        "event spin {\n  add(n, 1)\n  if (n > 0) {\n    event(spin)\n  }\n}",
        {4}},
-      {"a routine after a wait", "event spin {\n  wait(1)\n  routine(spin)\n}", {3}},
   };
   for (const RunawayCase& c : cases) {
     StartAfresh(c.script);
     std::string message;
     std::int32_t runs = 0;
+    std::size_t deepest = 0;
     try {
       while (!runner.stack.Empty() &&
-             runs < 10 * static_cast<std::int32_t>(EventDepth::kMostFrames)) {
+             runs < 10 * static_cast<std::int32_t>(EventDepth::kMostRestarts)) {
         ++runs;
         runner.RunEventScript(false, false);
+        deepest = std::max(deepest, runner.stack.Size());
       }
     } catch (const GameException& e) {
       message = e.what();
@@ -365,18 +374,20 @@ TEST_F(StepperTest, EventsThatStartThemselvesForEverEndWithAnErrorAtTheStart) {
     bool matched = false;
     for (std::int32_t line : c.lines) {
       matched = matched || message == ScriptErrorText::RunawayEvents("test.dat", line,
-                                                                     EventDepth::kMostFrames);
+                                                                     EventDepth::kMostRestarts);
     }
     EXPECT_TRUE(matched) << c.what << " after " << runs
                          << " runs: " << platform::Cp932ToUtf8(message);
-    // It stopped as soon as the stack passed its depth.
-    EXPECT_EQ(runner.stack.Size(), EventDepth::kMostFrames + 1) << c.what;
+    // It stopped as soon as the starts passed their bound, with nothing
+    // piled up on the way.
+    EXPECT_EQ(runs, static_cast<std::int32_t>(EventDepth::kMostRestarts) + 1) << c.what;
+    EXPECT_LE(deepest, 3u) << c.what;
   }
 }
 
 TEST_F(StepperTest, AMenuThatStartsItselfAgainAfterEachChoiceRunsToItsEnd) {
-  // Three hundred choices, each leaving the finished menu and its branch
-  // below the next: deep, but it ends.
+  // Three hundred choices, each dropping the finished menu and its branch
+  // below the next.
   Load(R"(
 event menu {
   add(n, 1)

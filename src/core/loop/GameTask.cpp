@@ -200,35 +200,43 @@ std::int32_t GameTask::Run() {
   owner_->runState = 0;
   host_->ClearToBlack();
   host_->Present();
-  while (owner_->runState == 0) {
-    host_->RestoreLostDevice();
-    const FrameHost::Message message = host_->PumpMessage();
-    if (message == FrameHost::Message::Quit) {
-      owner_->runState = 2;
-      continue;
-    }
-    if (message == FrameHost::Message::Handled) continue;
-    if (!WindowActive) {
-      platform::SleepMilliseconds(10);
-      continue;
-    }
-    if (host_->IsDeviceLost()) continue;
-    PaceFrame();
-    ReleaseQueuedLocks();
-    if (frameCounter_ % 4 == 0 && owner_->updateMusic) owner_->updateMusic(frameCounter_);
-    owner_->PollInput();
-    if (paused) {
-      if (owner_->IsPauseRequested()) {
-        paused = false;
-        owner_->LeavePause();
+  try {
+    while (owner_->runState == 0) {
+      host_->RestoreLostDevice();
+      const FrameHost::Message message = host_->PumpMessage();
+      if (message == FrameHost::Message::Quit) {
+        owner_->runState = 2;
+        continue;
       }
-    } else if (owner_->IsPauseRequested()) {
-      paused = true;
-      owner_->EnterPause();
+      if (message == FrameHost::Message::Handled) continue;
+      if (!WindowActive) {
+        platform::SleepMilliseconds(10);
+        continue;
+      }
+      if (host_->IsDeviceLost()) continue;
+      PaceFrame();
+      ReleaseQueuedLocks();
+      if (frameCounter_ % 4 == 0 && owner_->updateMusic) owner_->updateMusic(frameCounter_);
+      owner_->PollInput();
+      if (paused) {
+        if (owner_->IsPauseRequested()) {
+          paused = false;
+          owner_->LeavePause();
+        }
+      } else if (owner_->IsPauseRequested()) {
+        paused = true;
+        owner_->EnterPause();
+      }
+      RunTasks();
+      Draw();
+      host_->FrameDone();
     }
-    RunTasks();
-    Draw();
-    host_->FrameDone();
+  } catch (...) {
+    // A fault that ends the game (a script error) ends the scene as a quit
+    // does, so that what its frames took off the list (a finished fade) is
+    // deleted too; the caller reports the fault.
+    EndScene(2);
+    throw;
   }
   EndScene(owner_->runState);
   return 0;

@@ -130,7 +130,7 @@ class BattleOpeningCommands {
   // statements go to the end of the running list and belong to it.
   void AppendArrivals() {
     if (runner_.stack.Empty()) return;
-    ScriptList& list = runner_.stack.eventStatements[runner_.stack.Top()];
+    ScriptList list;
     for (const ReinforcementMap::Item& item : runner_.reinforcements) {
       const ReinforcementEntry& entry = item.entry;
       if (entry.sender == runner_.defenderPower) continue;
@@ -170,6 +170,7 @@ class BattleOpeningCommands {
       list.push_back(Command("dialog", std::move(dialog)));
     }
     list.push_back(Command("pb44"));
+    runner_.stack.AppendToTop(list);
   }
 
   EventRunner& runner_;

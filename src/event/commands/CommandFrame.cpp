@@ -1,5 +1,6 @@
 #include "event/commands/CommandFrame.h"
 
+#include <new>
 #include <stdexcept>
 #include <typeinfo>
 
@@ -9,10 +10,17 @@
 #include "event/GameException.h"
 #include "event/ScriptArgs.h"
 #include "event/ScriptErrors.h"
+#include "event/ScriptLimitError.h"
+#include "event/ScriptStop.h"
 #include "event/commands/CommandGroups.h"
 #include "script/tree/ScriptElement.h"
 
 namespace {
+
+[[noreturn]] void ThrowOutOfMemory(const ScriptFunc& statement) {
+  const ScriptErrorText::StatementPlace place = ScriptErrorText::PlaceOf(statement);
+  throw GameException(ScriptErrorText::OutOfMemory(place.file, place.line));
+}
 
 using CodeRunner = std::optional<bool> (*)(EventRunner&, std::int32_t, const ScriptArgs&);
 
@@ -61,6 +69,8 @@ std::optional<bool> RunGuarded(EventRunner& runner, const ScriptFunc& statement,
   const bool lenient = executor == 0 && OldMode;
   try {
     return kExecutors[executor](runner, code, ScriptArgs(runner, statement.args, statement.name));
+  } catch (const ScriptStop&) {
+    throw;
   } catch (const BreakError&) {
     throw GameException(ScriptErrorText::BreakMisuse());
   } catch (const ContinueError&) {
@@ -69,6 +79,15 @@ std::optional<bool> RunGuarded(EventRunner& runner, const ScriptFunc& statement,
     if (!lenient) throw GameException(statement.name + ScriptErrorText::ArgumentCount());
   } catch (const std::bad_cast&) {
     if (!lenient) throw GameException(statement.name + ScriptErrorText::ArgumentKind());
+  } catch (const ScriptLimitError& limit) {
+    const ScriptErrorText::StatementPlace place = ScriptErrorText::PlaceOf(statement);
+    const bool locals = limit.What() == ScriptLimitError::Kind::LocalLists;
+    throw GameException(ScriptErrorText::TooMuchData(
+        place.file, place.line, locals, locals ? LocalVariables::kMostBytes : kMostVariableBytes));
+  } catch (const std::bad_alloc&) {
+    ThrowOutOfMemory(statement);
+  } catch (const std::length_error&) {
+    ThrowOutOfMemory(statement);
   } catch (...) {
     throw GameException(statement.name + ScriptErrorText::Function());
   }

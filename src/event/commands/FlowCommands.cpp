@@ -98,8 +98,7 @@ class FlowCommands {
     EventStack& stack = runner_.stack;
     while (!stack.Empty() && stack.eventKind[stack.Top()] != FrameKind::Block) stack.Pop();
     if (!stack.Empty()) {
-      stack.eventPc[stack.Top()] =
-          static_cast<std::int32_t>(stack.eventStatements[stack.Top()].size());
+      stack.eventPc[stack.Top()] = static_cast<std::int32_t>(stack.Statements(stack.Top()).size());
     }
     return true;
   }
@@ -118,8 +117,7 @@ class FlowCommands {
     EventStack& stack = runner_.stack;
     while (!stack.Empty() && stack.eventKind[stack.Top()] != FrameKind::Loop) stack.Pop();
     if (stack.Empty()) throw ContinueError();
-    stack.eventPc[stack.Top()] =
-        static_cast<std::int32_t>(stack.eventStatements[stack.Top()].size());
+    stack.eventPc[stack.Top()] = static_cast<std::int32_t>(stack.Statements(stack.Top()).size());
     return false;
   }
 

@@ -158,23 +158,26 @@ class UnitPlaceCommands : private worldedit::CommandGroup {
   // The unit the name stands for: a master or talent of that name, or the
   // instance a name with "+" names; else a new one from the definition.
   // Null when the new one would be a second talent of the definition.
-  UnitData* UnitToAdd(const std::string& name, const Destination& to) {
+  // made tells whether it is a new one.
+  UnitData* UnitToAdd(const std::string& name, const Destination& to, bool& made) {
+    made = false;
     UnitData* existing = data_.FindUnit(name);
     if (existing != nullptr &&
         (existing->IsMasterOrTalent() || name.find('+') != std::string::npos)) {
       return existing;
     }
+    made = true;
     const bool withMembers = to.kind != Destination::Kind::Member;
-    UnitData* made = data_.CreateUnit(name, to.power, withMembers);
-    if (made->talent && made->id != name) {
-      const std::vector<std::string> members = made->members;
+    UnitData* unit = data_.CreateUnit(name, to.power, withMembers);
+    if (unit->talent && unit->id != name) {
+      const std::vector<std::string> members = unit->members;
       for (const std::string& id : members) {
         if (UnitData* member = data_.FindUnit(id)) data_.DeleteUnit(member);
       }
-      data_.DeleteUnit(made);
+      data_.DeleteUnit(unit);
       return nullptr;
     }
-    return made;
+    return unit;
   }
 
   void Place(UnitData& unit, const Destination& to) {
@@ -212,10 +215,13 @@ class UnitPlaceCommands : private worldedit::CommandGroup {
     if (to.kind == Destination::Kind::None) return;
     if (to.kind == Destination::Kind::Member) MakeRoom(*to.leader);
     for (const std::string& name : names) {
-      UnitData* unit = UnitToAdd(name, to);
+      bool made = false;
+      UnitData* unit = UnitToAdd(name, to, made);
       // A leader never joins its own troop.
       if (unit == nullptr || unit == to.leader) continue;
-      worldedit::Detach(data_, *unit);
+      // A unit made just now stands nowhere yet; looking for its place
+      // would search every troop of the world.
+      if (!made) worldedit::Detach(data_, *unit);
       unit->enableTurn = 0;
       unit->loyalty = 100;
       Place(*unit, to);

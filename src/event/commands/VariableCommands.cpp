@@ -8,6 +8,7 @@
 #include "core/TextHelpers.h"
 #include "event/EventRunner.h"
 #include "event/ScriptArgs.h"
+#include "event/ScriptLimitError.h"
 #include "event/commands/CommandGroups.h"
 #include "event/expr/ExpresHelpers.h"
 #include "event/services/RecordQueries.h"
@@ -131,8 +132,20 @@ class VariableCommands {
     value.number = op(value.number, operand);
   }
 
+  // Raises ScriptLimitError when the values would take the table of script
+  // variables past its bound.
+  void RoomForValues(const std::string& name, const TextList& texts) const {
+    std::size_t more = 0;
+    for (const std::string& text : texts) more += ScriptVariables::BytesOf(name, text);
+    const std::size_t held = data_.Variables().Bytes();
+    if (more > kMostVariableBytes || held > kMostVariableBytes - more) {
+      throw ScriptLimitError(ScriptLimitError::Kind::ScriptVariables);
+    }
+  }
+
   void SetFromList(const std::string& name, const TextList& texts) {
     data_.EraseVarValues(name);
+    RoomForValues(name, texts);
     for (const std::string& text : texts) data_.SetVarString(name, text, false);
   }
 
@@ -163,10 +176,7 @@ class VariableCommands {
 
   void AddLocal() {
     const std::string dst = args_.Local(0);
-    const TextList more = args_.List(1);
-    TextList list = locals_.GetList(dst);
-    list.insert(list.end(), more.begin(), more.end());
-    locals_.Replace(dst, std::move(list));
+    locals_.Append(dst, args_.List(1));
   }
 
   void SubtractLocal() {
@@ -179,13 +189,11 @@ class VariableCommands {
     locals_.Replace(dst, std::move(list));
   }
 
-  void ClearLocal() {
-    if (TextList* list = locals_.Find(args_.Local(0))) list->clear();
-  }
+  void ClearLocal() { locals_.EmptyList(args_.Local(0)); }
 
   // Every order equally likely, drawn from the engine's generator.
   void ShuffleLocal() {
-    TextList* list = locals_.Find(args_.Local(0));
+    TextList* list = locals_.FindToReorder(args_.Local(0));
     if (list != nullptr) ShuffleWithRand(*list);
   }
 
@@ -209,8 +217,12 @@ class VariableCommands {
   }
 
   void EntryItems() {
-    for (const std::string& item : args_.List(0))
-      data_.SetVarString(ItemVariable(item), item, false);
+    const TextList items = args_.List(0);
+    for (const std::string& item : items) {
+      const std::string variable = ItemVariable(item);
+      RoomForValues(variable, {item});
+      data_.SetVarString(variable, item, false);
+    }
   }
 
   void ExitItems() {
@@ -218,7 +230,9 @@ class VariableCommands {
   }
 
   void AddItems() {
-    for (const std::string& item : args_.List(0)) data_.SetVarString(kStock, item, false);
+    const TextList items = args_.List(0);
+    RoomForValues(kStock, items);
+    for (const std::string& item : items) data_.SetVarString(kStock, item, false);
   }
 
   void EraseItems() {

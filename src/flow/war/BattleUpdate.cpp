@@ -103,7 +103,7 @@ void GameEvent::CheckBattleEvents() {
       continue;
     if (Evaluator().Value(*condition->condition) == 0) continue;
     if (!condition->repeat) firedConditions.push_back(condition);
-    battleEvents.push_back({condition->then, 0});
+    battleEvents.push_back({SharedStatements(element, condition->then), 0});
     if (RunBattleEvents()) return;
   }
 }
@@ -113,17 +113,19 @@ bool GameEvent::RunBattleEvents() {
   while (!battleEvents.empty()) {
     ReleaseErasedVariables();
     BattleEventFrame& top = battleEvents.back();
-    if (top.pc >= static_cast<std::int32_t>(top.statements.size())) {
+    const ScriptList& statements = StatementsOf(top.statements);
+    if (top.pc >= static_cast<std::int32_t>(statements.size())) {
       battleEvents.pop_back();
       continue;
     }
     // Kept alive here: the command may change the battle-event stack.
-    const std::shared_ptr<ScriptElement> statement = top.statements[top.pc];
+    const std::shared_ptr<ScriptElement> statement = statements[top.pc];
     ++top.pc;
     if (statement) statementBudget.Spend(*statement);
     if (const auto* branch = dynamic_cast<const ScriptIF*>(statement.get())) {
       const bool taken = branch->condition && Evaluator().Value(*branch->condition) != 0;
-      battleEvents.push_back({taken ? branch->then : branch->else_, 0});
+      battleEvents.push_back(
+          {SharedStatements(statement, taken ? branch->then : branch->else_), 0});
     } else if (const auto* command = dynamic_cast<const ScriptFunc*>(statement.get())) {
       if (ExecScriptCommand(*this, *command)) {
         // A battle event that starts itself again (a routine) grows its
@@ -133,7 +135,7 @@ bool GameEvent::RunBattleEvents() {
             battleEvents.size(),
             [this](std::size_t frame) {
               const BattleEventFrame& at = battleEvents[frame];
-              return std::pair<const ScriptList&, std::int32_t>(at.statements, at.pc);
+              return std::pair<const ScriptList&, std::int32_t>(StatementsOf(at.statements), at.pc);
             },
             *statement);
         EventDepth::Check(stack, *statement);

@@ -3,6 +3,7 @@
 VarValue& ScriptVariables::Add(std::string_view name, std::string text, std::int32_t number) {
   // A multimap inserts an equal key after the existing ones, which keeps the
   // values of one name in the order they were added.
+  bytes_ += BytesOf(name, text);
   auto it = table_.emplace(std::string(name), std::make_unique<VarValue>(std::move(text), number));
   return *it->second;
 }
@@ -18,6 +19,9 @@ void ScriptVariables::Set(std::string_view name, std::int32_t number, bool repla
 }
 
 void ScriptVariables::EraseAt(Table::iterator it) {
+  // A text changed in place since may count a little more or less.
+  const std::size_t bytes = BytesOf(it->first, it->second->text);
+  bytes_ = bytes < bytes_ ? bytes_ - bytes : 0;
   erased_.push_back(std::move(it->second));
   table_.erase(it);
 }
@@ -70,6 +74,7 @@ const std::vector<VarValue*>& ScriptVariables::Find(std::string_view name, std::
 void ScriptVariables::Clear() {
   for (auto& entry : table_) erased_.push_back(std::move(entry.second));
   table_.clear();
+  bytes_ = 0;
 }
 
 void ScriptVariables::ReleaseErased() {

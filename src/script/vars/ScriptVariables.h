@@ -12,6 +12,7 @@
 // statements and when the event stack empties; nothing refers to erased
 // values there.
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -61,11 +62,20 @@ class ScriptVariables {
 
   // Every value in table order (saving).
   const Table& Entries() const { return table_; }
+  // About what the values in the table take: each its name, its text as it
+  // was added and the room of the value and its table entry.
+  std::size_t Bytes() const { return bytes_; }
+  static std::size_t BytesOf(std::string_view name, std::string_view text) {
+    return kValueRoom + name.size() + text.size();
+  }
 
  private:
   void EraseAt(Table::iterator it);
 
+  static constexpr std::size_t kValueRoom = 128;
+
   Table table_;
+  std::size_t bytes_ = 0;
   std::vector<std::unique_ptr<VarValue>> erased_;
   std::vector<VarValue*> list_;
   std::vector<VarValue*> found_;

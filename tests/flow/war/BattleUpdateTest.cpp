@@ -104,10 +104,14 @@ event again {
   } catch (const GameException& e) {
     message = e.what();
   }
-  const auto at = [](std::int32_t line) {
-    return ScriptErrorText::RunawayScript("test.dat", line, StatementBudget::kStatementsPerRun);
+  // By the count of statements, or by the time on a slow machine.
+  const auto at = [&message](std::int32_t line) {
+    return message == ScriptErrorText::RunawayScript("test.dat", line,
+                                                     StatementBudget::kStatementsPerRun) ||
+           message == ScriptErrorText::RunawayTime("test.dat", line,
+                                                   StatementBudget::kMostTime.count() / 1000);
   };
-  EXPECT_TRUE(message == at(7) || message == at(8)) << platform::Cp932ToUtf8(message);
+  EXPECT_TRUE(at(7) || at(8)) << platform::Cp932ToUtf8(message);
   EXPECT_GT(Var("n"), 1000);
 }
 
@@ -127,6 +131,7 @@ event eachcheck {
   }
 }
 event queued {
+  add(q, 1)
 })");
   struct Case {
     const char* conditions;
@@ -135,7 +140,8 @@ event queued {
   };
   // A routine that starts itself after a wait grows the battle events'
   // stack; a condition that starts an event at every check fills the event
-  // stack, where the events wait for the battle's end.
+  // stack, where the events wait for the battle's end (an event with
+  // nothing to run would finish at once and leave no frame).
   for (const Case& c : {Case{"waitagain", 8, true}, Case{"eachcheck", 12, false}}) {
     SCOPED_TRACE(c.conditions);
     flow.ResetEventStack();

@@ -1,0 +1,244 @@
+// Scripts from anyone: what a script may hold and how deep it may go, where
+// it is stopped past that, and the scripts that go deep or long and still
+// run to their end.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+
+#include "EventFixture.h"
+#include "event/EventDepth.h"
+#include "event/GameException.h"
+#include "event/LocalVariables.h"
+#include "event/ScriptErrors.h"
+#include "event/ScriptLimitError.h"
+#include "event/StatementBudget.h"
+#include "platform/sys/TextCodec.h"
+#include "script/tree/ScriptElement.h"
+
+namespace eventtest {
+namespace {
+
+class ScriptLimitsTest : public EventTest {
+ protected:
+  // Starts the event "main" and steps until the stack empties, an error
+  // ends it or the runs run out; the error's text (empty for none).
+  std::string RunMain(std::int32_t most) {
+    runner.StartEvent("main", nullptr, nullptr, false);
+    runs = 0;
+    deepest = 0;
+    try {
+      while (!runner.stack.Empty() && runs < most) {
+        ++runs;
+        runner.RunEventScript(false, false);
+        deepest = std::max(deepest, runner.stack.Size());
+      }
+    } catch (const GameException& e) {
+      return e.what();
+    }
+    return {};
+  }
+
+  std::int32_t runs = 0;
+  std::size_t deepest = 0;
+};
+
+// if (1 == 1) { ... } nested the given number of times around one addv,
+// each on its own line from line 2 on.
+std::string NestedIfs(std::size_t depth) {
+  std::string text = "event main {\n";
+  for (std::size_t i = 0; i < depth; ++i) text += "if (1 == 1) {\n";
+  text += "addv(trace, inside)\n";
+  for (std::size_t i = 0; i < depth; ++i) text += "}\n";
+  return text + "}\n";
+}
+
+struct LimitCase {
+  const char* what;
+  std::string script;    // the event "main" and what it uses
+  std::string expected;  // the whole message
+  std::int32_t runs;     // stepper runs allowed
+};
+
+TEST_F(ScriptLimitsTest, ScriptsPastABoundEndWithAnErrorAtTheirStatement) {
+  // The lists grow one step a run, so that no run comes near its time.
+  const std::string locals =
+      ScriptErrorText::TooMuchData("test.dat", 4, true, LocalVariables::kMostBytes);
+  const LimitCase cases[] = {
+      {"a list that doubles itself with a wait between",
+       "event main {\n  setv(@a, x)\n  while (1 == 1) {\n    addv(@a, @a)\n    wait(1)\n  }\n}\n",
+       locals, 200},
+      {"script variables filled from a list again and again",
+       "event main {\n  setv(@a, x)\n  while (1 == 1) {\n    setv(@n, @a)\n    addv(@a, @a)\n"
+       "    setPM(@n, @a)\n    next()\n  }\n}\n",
+       ScriptErrorText::TooMuchData("test.dat", 6, false, kMostVariableBytes), 100},
+      {"more if blocks nested than any scenario writes", NestedIfs(EventDepth::kMostNesting + 1),
+       ScriptErrorText::NestingTooDeep("test.dat",
+                                       static_cast<std::int32_t>(EventDepth::kMostNesting) + 2,
+                                       EventDepth::kMostNesting),
+       10},
+      {"a routine that calls itself before anything else",
+       "event main {\n  routine(main)\n  add(n, 1)\n}\n",
+       ScriptErrorText::RunawayEvents("test.dat", 2, EventDepth::kMostEvents), 10},
+      {"an event that calls itself before anything else",
+       "event main {\n  call(main)\n  add(n, 1)\n}\n",
+       ScriptErrorText::RunawayEvents("test.dat", 2, EventDepth::kMostEvents),
+       2 * static_cast<std::int32_t>(EventDepth::kMostEvents)},
+  };
+  for (const LimitCase& c : cases) {
+    runner.ResetEventStack();
+    data.Variables().Clear();
+    data.Database().Clear();
+    Load(c.script);
+    const std::string message = RunMain(c.runs);
+    EXPECT_EQ(platform::Cp932ToUtf8(message), platform::Cp932ToUtf8(c.expected))
+        << c.what << " after " << runs << " runs";
+    // Stopped before it held much more than the bound allows.
+    EXPECT_LE(runner.locals.Bytes(), LocalVariables::kMostBytes) << c.what;
+    EXPECT_LE(data.Variables().Bytes(), kMostVariableBytes + LocalVariables::kMostBytes) << c.what;
+    EXPECT_LE(runner.stack.Size(), EventDepth::kMostEvents + EventDepth::kMostNesting) << c.what;
+  }
+}
+
+TEST(StatementBudgetTest, ARunPastItsTimeEndsAtTheStatementAboutToRun) {
+  // However few statements it took: one statement may do much.
+  StatementBudget budget;
+  budget.Start(std::chrono::milliseconds(0));
+  ScriptFunc statement;
+  statement.file = "test.dat";
+  statement.line = 7;
+  std::string message;
+  std::int32_t spent = 0;
+  try {
+    for (; spent < 10000; ++spent) budget.Spend(statement);
+  } catch (const GameException& e) {
+    message = e.what();
+  }
+  EXPECT_EQ(platform::Cp932ToUtf8(message),
+            platform::Cp932ToUtf8(ScriptErrorText::RunawayTime(
+                "test.dat", 7, StatementBudget::kMostTime.count() / 1000)));
+  EXPECT_LT(spent, 2048);
+}
+
+struct EndingCase {
+  const char* what;
+  std::string script;    // the event "main" and what it uses
+  const char* variable;  // holds `value` at the end
+  std::int32_t value;
+  std::size_t mostFrames;  // the stack never held more
+};
+
+TEST_F(ScriptLimitsTest, ScriptsThatGoDeepOrLongButEndRunToTheirEnd) {
+  const EndingCase cases[] = {
+      // Each round waits for the player (next stands for the choice) and
+      // starts the menu again as its last statement.
+      {"a menu that starts itself again last",
+       "event main {\n  add(n, 1)\n  next()\n  if (n < 5000) {\n    event(main)\n  }\n}\n", "n",
+       5000, 3},
+      {"a menu whose start stands in the first branch of an if-else",
+       "event main {\n  add(n, 1)\n  next()\n  if (n < 5000) {\n    event(main)\n  } else {\n"
+       "    add(n, 0)\n  }\n}\n",
+       "n", 5000, 3},
+      {"a menu that starts itself through a second event",
+       "event main {\n  add(n, 1)\n  next()\n  if (n < 5000) {\n    call(again)\n  }\n}\n"
+       "event again {\n  event(main)\n}\n",
+       "n", 5000, 3},
+      {"a routine after a wait",
+       "event main {\n  add(n, 1)\n  wait(1)\n  if (n < 5000) {\n"
+       "    routine(main)\n  }\n}\n",
+       "n", 5000, 3},
+      // Every level waits for the one it called: the frames are needed.
+      {"a recursion 3000 deep that ends by itself",
+       "event main {\n  add(depth, 1)\n  if (depth < 3000) {\n    call(main)\n  }\n"
+       "  add(back, 1)\n}\n",
+       "back", 3000, 3000 + 3},
+      {"a chain of 900 events that ends by itself, without a wait",
+       "event main {\n  add(n, 1)\n  if (n < 900) {\n    event(main)\n  }\n}\n", "n", 900, 3},
+  };
+  for (const EndingCase& c : cases) {
+    runner.ResetEventStack();
+    data.Variables().Clear();
+    data.Database().Clear();
+    Load(c.script);
+    const std::string message = RunMain(4 * 5000);
+    EXPECT_EQ(platform::Cp932ToUtf8(message), "") << c.what;
+    EXPECT_TRUE(runner.stack.Empty()) << c.what << " after " << runs << " runs";
+    EXPECT_EQ(Var(c.variable), c.value) << c.what;
+    EXPECT_LE(deepest, c.mostFrames) << c.what;
+  }
+}
+
+TEST_F(ScriptLimitsTest, AFinishedFrameThatCanStillActStaysBelowTheEventItStarts) {
+  // A while body whose last statement starts an event: the loop goes on
+  // when the event ends.
+  Load(R"(
+event main {
+  while (n < 3) {
+    add(n, 1)
+    call(inner)
+  }
+  addv(trace, done)
+}
+event inner {
+  addv(trace, inner)
+})");
+  RunEvent("main");
+  EXPECT_EQ(Trace(), "inner inner inner done");
+}
+
+TEST_F(ScriptLimitsTest, FramesShareTheListsTheyRunAndKeepThemWhenScriptsAreReloaded) {
+  Load(R"(
+event main {
+  if (1 == 1) {
+    next()
+    addv(trace, old)
+  }
+})");
+  runner.StartEvent("main", nullptr, nullptr, false);
+  runner.StartEvent("main", nullptr, nullptr, false);
+  // Two starts of one event run one list.
+  ASSERT_EQ(runner.stack.Size(), 2u);
+  EXPECT_EQ(runner.stack.eventStatements[0].get(), runner.stack.eventStatements[1].get());
+  runner.RunEventScript(false, false);
+  // The branch runs the if's own list.
+  ASSERT_EQ(runner.stack.Size(), 3u);
+  const auto* branch = dynamic_cast<const ScriptIF*>(runner.stack.Statements(1)[0].get());
+  ASSERT_NE(branch, nullptr);
+  EXPECT_EQ(runner.stack.eventStatements[2].get(), &branch->then);
+  // Scripts read again: the running frames go on with what they ran.
+  data.Database().Clear();
+  Load("event main {\n  addv(trace, new)\n}\n");
+  RunToEnd();
+  EXPECT_EQ(Trace(), "old old");
+  runner.locals.Clear();
+  RunEvent("main");
+  EXPECT_EQ(Trace(), "new");
+}
+
+TEST_F(ScriptLimitsTest, AddvAppendsWithoutCopyingWhatTheListHolds) {
+  // Texts longer than a short-string buffer keep their storage when the
+  // list grows; a copy would give them new storage.
+  Load(R"(
+event grow {
+  setv(@a, a_name_longer_than_sixteen_bytes)
+  next()
+  addv(@a, x)
+  addv(@a, @a)
+})");
+  runner.StartEvent("grow", nullptr, nullptr, false);
+  runner.RunEventScript(false, false);
+  const TextList* list = runner.locals.Find("a");
+  ASSERT_NE(list, nullptr);
+  const char* text = list->front().data();
+  RunToEnd();
+  list = runner.locals.Find("a");
+  ASSERT_EQ(list->size(), 4u);
+  EXPECT_EQ(list->front().data(), text);
+  EXPECT_EQ((*list)[2], "a_name_longer_than_sixteen_bytes");
+  EXPECT_EQ(runner.locals.Bytes(), LocalVariables::BytesOf(*list));
+}
+
+}  // namespace
+}  // namespace eventtest
