@@ -13,6 +13,7 @@
 #include "core/loop/GameMngBase.h"
 #include "core/loop/GameWindow.h"
 #include "script/GameData.h"
+#include "script/vars/RelationKeys.h"
 #include "ui/talk/TalkWindowParts.h"
 #include "world/power/PowerData.h"
 #include "world/spot/SpotData.h"
@@ -244,7 +245,7 @@ bool MercenaryWnd::HirePass(std::int32_t row, HireState& state) {
       candidate->retainer = true;
       candidate->loyalty = UnitData::GetLoyalty(*candidate, data.hero);
     }
-    candidate->money += price;
+    candidate->money = SaturateInt32(std::int64_t{candidate->money} + price);
     for (const std::string& id : candidate->members) {
       if (UnitData* member = data.FindUnit(id)) member->loyalty = candidate->loyalty;
     }

@@ -15,6 +15,7 @@
 #include "core/view/GameMouse.h"
 #include "platform/gdi/DrawContext.h"
 #include "script/GameData.h"
+#include "script/vars/RelationKeys.h"
 #include "ui/font/ButtonFlashMark.h"
 #include "ui/font/UiFonts.h"
 #include "world/ContextSettings.h"
@@ -253,7 +254,7 @@ void StatusWnd::MakeDirectVassal() {
     return;
   }
   mine->money -= price;
-  leader->money += price;
+  leader->money = SaturateInt32(std::int64_t{leader->money} + price);
   unit->retainer = false;
   DrawUnitPage(true);
   links_->RedrawCommandMenu();

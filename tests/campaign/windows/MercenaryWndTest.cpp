@@ -358,6 +358,18 @@ TEST_F(MercenaryWndTest, ARoamerWhoLeftWithinTheLeavePeriodRefuses) {
   EXPECT_EQ(links_.said.back(), "dialog  1 50 decide2 放浪者を登用しました");
 }
 
+// A candidate whose purse is near the top of the range keeps the price
+// without wrapping round to a debt.
+TEST_F(MercenaryWndTest, AHiredCandidatesPurseSaturates) {
+  UnitData* roamer = Roam("roamer", "home");
+  roamer->money = std::numeric_limits<std::int32_t>::max() - 100;
+  unitWindow_.Open(lord_, nullptr, std::nullopt);
+  ClickRow(unitWindow_, roamer->id);
+  EXPECT_TRUE(roamer->roamingSpot.empty());
+  EXPECT_EQ(roamer->money, std::numeric_limits<std::int32_t>::max());
+  EXPECT_EQ(power_->money, 700);
+}
+
 TEST_F(MercenaryWndTest, ChecksComeInOrder) {
   // The realm is full before anything else is looked at.
   data_.max_unit = 1;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <memory>
 
 #include "ChipFixture.h"
@@ -356,6 +358,13 @@ TEST_F(StatusWndTest, DirectVassalPriceAndPayment) {
   EXPECT_EQ(lord->money, 120);
   EXPECT_EQ(links_.said.back(),
             "notice 500 従者を直臣にしました。\n上司の領主に召上げ金120を支払いました。");
+  // The superior's purse stops at the top of the range instead of wrapping.
+  page->retainer = true;
+  mine_->money = 150;
+  lord->money = std::numeric_limits<std::int32_t>::max() - 50;
+  window_->MakeDirectVassal();
+  EXPECT_FALSE(page->retainer);
+  EXPECT_EQ(lord->money, std::numeric_limits<std::int32_t>::max());
   // Under a master: free, with the short notice.
   UnitData* second = Member(*lord, "page");
   second->retainer = true;
