@@ -41,13 +41,6 @@ DibSurface* StretchedCopy(const DibSurface& picture, std::int32_t width, std::in
   return surface;
 }
 
-// A wall, a gate or a dungeon object as a still picture of its chip.
-Chara* StillObject(NewGameStage& stage, const ObjectChipDef& definition, IntPoint point) {
-  ObjectChipDef still = definition;
-  still.type = ObjectType::None;
-  return PlaceBlock(still, stage.window, point.x, point.y, stage.IsQuarter());
-}
-
 }  // namespace
 
 BattleStageScene::BattleStageScene(GameMngBase& root, NewGameStage& stage, GameEvent& flow,
@@ -67,18 +60,6 @@ BattleStageScene::~BattleStageScene() {
 void BattleStageScene::Install() {
   flow_.SetBattleField(this);
   flow_.SetStageServices(this);
-  NewGameStage* stage = &stage_;
-  if (!stage_.hooks.makeStaticUnit) {
-    stage_.hooks.makeStaticUnit = [stage](const ObjectChipDef& definition, IntPoint point,
-                                          const MapLoadRequest&) {
-      return StillObject(*stage, definition, point);
-    };
-  }
-  if (!stage_.hooks.makeDungeonObject) {
-    stage_.hooks.makeDungeonObject = [stage](const ObjectChipDef& definition, IntPoint point) {
-      return StillObject(*stage, definition, point);
-    };
-  }
 }
 
 NewGameModel* BattleStageScene::Model() const {
