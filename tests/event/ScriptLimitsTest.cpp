@@ -74,6 +74,12 @@ TEST_F(ScriptLimitsTest, ScriptsPastABoundEndWithAnErrorAtTheirStatement) {
       {"a list that doubles itself with a wait between",
        "event main {\n  setv(@a, x)\n  while (1 == 1) {\n    addv(@a, @a)\n    wait(1)\n  }\n}\n",
        locals, 200},
+      // 2^20 texts of one byte: about 33 MB, half the bound; the copy
+      // would take the lists past it.
+      {"a long list copied whole into a second",
+       "event main {\n  setv(@a, x)\n  while (n < 20) {\n    add(n, 1)\n    addv(@a, @a)\n"
+       "  }\n  setv(@b, @a)\n}\n",
+       ScriptErrorText::TooMuchData("test.dat", 7, true, LocalVariables::kMostBytes), 10},
       {"script variables filled from a list again and again",
        "event main {\n  setv(@a, x)\n  while (1 == 1) {\n    setv(@n, @a)\n    addv(@a, @a)\n"
        "    setPM(@n, @a)\n    next()\n  }\n}\n",
