@@ -24,11 +24,18 @@ class StatementBudget {
   // The time one run may take.
   static constexpr std::chrono::milliseconds kMostTime{3000};
 
-  // A new run of the stepper begins; it may take the given time.
-  void Start(std::chrono::milliseconds most = kMostTime) {
+  // A new run of the stepper begins; it may take the time set (kMostTime
+  // unless SetMostTime changed it).
+  void Start() { Start(mostTime_); }
+  // The same with the given time.
+  void Start(std::chrono::milliseconds most) {
     left_ = kStatementsPerRun;
     deadline_ = Clock::now() + most;
   }
+  // The time each run started by Start() may take. Tests that count
+  // statements lift it, so that a slow machine does not stop them by time
+  // before the count.
+  void SetMostTime(std::chrono::milliseconds most) { mostTime_ = most; }
   // Counts the statement about to run; a GameException naming its file and
   // line when the run has taken its budget. The clock is read once every
   // kClockEvery statements.
@@ -43,6 +50,7 @@ class StatementBudget {
   [[noreturn]] static void Exhausted(const ScriptElement& statement);
   [[noreturn]] static void TookTooLong(const ScriptElement& statement);
 
+  std::chrono::milliseconds mostTime_ = kMostTime;
   std::int64_t left_ = kStatementsPerRun;
   Clock::time_point deadline_ = Clock::time_point::max();
 };

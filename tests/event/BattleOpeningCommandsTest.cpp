@@ -78,9 +78,12 @@ power tribe {
   }
 
   // The statements of the opening's list after one stepper call of pb4:
-  // each as its name and its arguments.
+  // each as its name and its arguments. The event is read once: every
+  // opening starts the same list again, which the arrivals appended to the
+  // running frame must leave as it was.
   std::vector<std::string> Arrivals() {
-    Load("event arrivals {\n pb4()\n}\n");
+    if (!arrivalsLoaded_) Load("event arrivals {\n pb4()\n}\n");
+    arrivalsLoaded_ = true;
     runner.StartEvent("arrivals", nullptr, nullptr, false);
     runner.RunEventScript(false, false);
     std::vector<std::string> statements;
@@ -108,6 +111,9 @@ power tribe {
   }
   using Texts = std::vector<std::string>;
   PictureStage stage;
+
+ private:
+  bool arrivalsLoaded_ = false;
 };
 
 TEST_F(BattleOpeningCommandsTest, TheTitleNamesTheSpotTheDefenderAndTheAttacker) {

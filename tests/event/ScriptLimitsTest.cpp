@@ -45,11 +45,11 @@ class ScriptLimitsTest : public EventTest {
   std::size_t deepest = 0;
 };
 
-// if (1 == 1) { ... } nested the given number of times around one addv,
-// each on its own line from line 2 on.
-std::string NestedIfs(std::size_t depth) {
+// The opening (an if or a while, ending in "{") nested the given number of
+// times around one addv, each on its own line from line 2 on.
+std::string Nested(const char* opening, std::size_t depth) {
   std::string text = "event main {\n";
-  for (std::size_t i = 0; i < depth; ++i) text += "if (1 == 1) {\n";
+  for (std::size_t i = 0; i < depth; ++i) text += std::string(opening) + "\n";
   text += "addv(trace, inside)\n";
   for (std::size_t i = 0; i < depth; ++i) text += "}\n";
   return text + "}\n";
@@ -66,19 +66,36 @@ TEST_F(ScriptLimitsTest, ScriptsPastABoundEndWithAnErrorAtTheirStatement) {
   // The lists grow one step a run, so that no run comes near its time.
   const std::string locals =
       ScriptErrorText::TooMuchData("test.dat", 4, true, LocalVariables::kMostBytes);
+  // At the statement that would go one level deeper than the bound.
+  const std::string deepest = ScriptErrorText::NestingTooDeep(
+      "test.dat", static_cast<std::int32_t>(EventDepth::kMostNesting) + 2,
+      EventDepth::kMostNesting);
   const LimitCase cases[] = {
       {"a list that doubles itself with a wait between",
        "event main {\n  setv(@a, x)\n  while (1 == 1) {\n    addv(@a, @a)\n    wait(1)\n  }\n}\n",
        locals, 200},
+      // 2^20 texts of one byte: about 33 MB, half the bound; the copy
+      // would take the lists past it.
+      {"a long list copied whole into a second",
+       "event main {\n  setv(@a, x)\n  while (n < 20) {\n    add(n, 1)\n    addv(@a, @a)\n"
+       "  }\n  setv(@b, @a)\n}\n",
+       ScriptErrorText::TooMuchData("test.dat", 7, true, LocalVariables::kMostBytes), 10},
       {"script variables filled from a list again and again",
        "event main {\n  setv(@a, x)\n  while (1 == 1) {\n    setv(@n, @a)\n    addv(@a, @a)\n"
        "    setPM(@n, @a)\n    next()\n  }\n}\n",
        ScriptErrorText::TooMuchData("test.dat", 6, false, kMostVariableBytes), 100},
-      {"more if blocks nested than any scenario writes", NestedIfs(EventDepth::kMostNesting + 1),
-       ScriptErrorText::NestingTooDeep("test.dat",
-                                       static_cast<std::int32_t>(EventDepth::kMostNesting) + 2,
-                                       EventDepth::kMostNesting),
-       10},
+      {"items added to the stock from a list again and again",
+       "event main {\n  setv(@a, x)\n  while (1 == 1) {\n    addv(@a, @a)\n    addItem(@a)\n"
+       "    next()\n  }\n}\n",
+       ScriptErrorText::TooMuchData("test.dat", 5, false, kMostVariableBytes), 100},
+      {"items entered from a list again and again",
+       "event main {\n  setv(@a, x)\n  while (1 == 1) {\n    addv(@a, @a)\n    entryItem(@a)\n"
+       "    next()\n  }\n}\n",
+       ScriptErrorText::TooMuchData("test.dat", 5, false, kMostVariableBytes), 100},
+      {"more if blocks nested than any scenario writes",
+       Nested("if (1 == 1) {", EventDepth::kMostNesting + 1), deepest, 10},
+      {"more while loops nested than any scenario writes",
+       Nested("while (1 == 1) {", EventDepth::kMostNesting + 1), deepest, 10},
       {"a routine that calls itself before anything else",
        "event main {\n  routine(main)\n  add(n, 1)\n}\n",
        ScriptErrorText::RunawayEvents("test.dat", 2, EventDepth::kMostEvents), 10},
@@ -219,12 +236,15 @@ event main {
 
 TEST_F(ScriptLimitsTest, AddvAppendsWithoutCopyingWhatTheListHolds) {
   // Texts longer than a short-string buffer keep their storage when the
-  // list grows; a copy would give them new storage.
+  // list grows; a copy would give them new storage. Each append is looked
+  // at on its own: a copy made while the old text still lives cannot get
+  // the old text's storage, while a later one could reuse it once freed.
   Load(R"(
 event grow {
   setv(@a, a_name_longer_than_sixteen_bytes)
   next()
   addv(@a, x)
+  next()
   addv(@a, @a)
 })");
   runner.StartEvent("grow", nullptr, nullptr, false);
@@ -232,12 +252,76 @@ event grow {
   const TextList* list = runner.locals.Find("a");
   ASSERT_NE(list, nullptr);
   const char* text = list->front().data();
+  runner.RunEventScript(false, false);
+  list = runner.locals.Find("a");
+  ASSERT_EQ(list->size(), 2u);
+  EXPECT_EQ(list->front().data(), text) << "addv(@a, x)";
   RunToEnd();
   list = runner.locals.Find("a");
   ASSERT_EQ(list->size(), 4u);
-  EXPECT_EQ(list->front().data(), text);
+  EXPECT_EQ(list->front().data(), text) << "addv(@a, @a)";
   EXPECT_EQ((*list)[2], "a_name_longer_than_sixteen_bytes");
   EXPECT_EQ(runner.locals.Bytes(), LocalVariables::BytesOf(*list));
+}
+
+TEST_F(ScriptLimitsTest, AddvOneTextAtATimeMovesTheListOnlyAsItDoubles) {
+  // A list grown one text per append: its storage moves to a larger room
+  // only when the room is full, and the room doubles, so a long list moves
+  // a few times in all instead of at every append.
+  Load(R"(
+event grow {
+  while (n < 2000) {
+    add(n, 1)
+    addv(@a, x)
+    next()
+  }
+})");
+  runner.StartEvent("grow", nullptr, nullptr, false);
+  const std::string* storage = nullptr;
+  std::int32_t moves = 0;
+  for (std::int32_t run = 0; run < 2100 && !runner.stack.Empty(); ++run) {
+    runner.RunEventScript(false, false);
+    const TextList* list = runner.locals.Find("a");
+    if (list != nullptr && list->data() != storage) {
+      ++moves;
+      storage = list->data();
+    }
+  }
+  ASSERT_EQ(Var("n"), 2000);
+  ASSERT_EQ(runner.locals.Find("a")->size(), 2000u);
+  // Rooms that grow by a factor: a few dozen moves at most (doubling from
+  // one: twelve); a room made exact at each append moves at every one.
+  EXPECT_LE(moves, 24);
+}
+
+TEST_F(ScriptLimitsTest, StartsFromTheEndAreCountedOnlyUntilTheStepperIsHeld) {
+  // Each link starts the next from its end without a command that waits,
+  // but between two links the stepper is held for the player (a dialog
+  // the player answers): the game does not hang, so the chain runs on past
+  // the bound of starts in a row.
+  Load(R"(
+event main {
+  add(n, 1)
+  if (n < 3000) {
+    event(main)
+  }
+})");
+  runner.StartEvent("main", nullptr, nullptr, false);
+  std::string message;
+  std::int32_t runs = 0;
+  try {
+    for (; runs < 3100 && !runner.stack.Empty(); ++runs) {
+      runner.RunEventScript(false, false);
+      screen.dialogPending = true;
+      runner.RunEventScript(false, false);
+      screen.dialogPending = false;
+    }
+  } catch (const GameException& e) {
+    message = e.what();
+  }
+  EXPECT_EQ(platform::Cp932ToUtf8(message), "") << "after " << runs << " runs";
+  EXPECT_EQ(Var("n"), 3000);
+  EXPECT_TRUE(runner.stack.Empty());
 }
 
 }  // namespace

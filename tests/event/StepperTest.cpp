@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <set>
 
 #include "EventFixture.h"
@@ -301,7 +302,7 @@ event e {
   EXPECT_EQ(data.Variables().ErasedCount(), 0u);
 }
 
-constexpr std::int64_t kSeconds = StatementBudget::kMostTime.count() / 1000;
+constexpr std::chrono::seconds kCountingTime{60};
 
 struct RunawayCase {
   const char* what;
@@ -319,19 +320,19 @@ TEST_F(StepperTest, ALoopOrRecursionThatNeverYieldsEndsWithAnErrorAtItsStatement
   };
   for (const RunawayCase& c : cases) {
     StartAfresh(c.script);
+    // Stopped by the count of statements: the time bound is lifted far past
+    // what a million statements take on the slowest machine.
+    runner.statementBudget.SetMostTime(kCountingTime);
     std::string message;
     try {
       runner.RunEventScript(false, false);
     } catch (const GameException& e) {
       message = e.what();
     }
-    // By the count of statements, or by the time on a slow machine.
     bool matched = false;
     for (std::int32_t line : c.lines) {
-      matched = matched ||
-                message == ScriptErrorText::RunawayScript("test.dat", line,
-                                                          StatementBudget::kStatementsPerRun) ||
-                message == ScriptErrorText::RunawayTime("test.dat", line, kSeconds);
+      matched = matched || message == ScriptErrorText::RunawayScript(
+                                          "test.dat", line, StatementBudget::kStatementsPerRun);
     }
     EXPECT_TRUE(matched) << c.what << ": " << platform::Cp932ToUtf8(message);
     // Nothing piled up on the way; a routine's calls stay within the budget.

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 
 #include "WarFixture.h"
@@ -76,6 +77,11 @@ TEST_F(BattleUpdateTest, ABattleEventThatWaitsHoldsTheBattle) {
   for (int frame = 0; frame < 10; ++frame) flow.UpdateBattle(false);
   EXPECT_EQ(Var("before"), 1);
   EXPECT_TRUE(Held("btlevent"));
+  // The battle event runs the condition's own statements, not a copy.
+  const auto* condition = dynamic_cast<const ScriptIF*>(flow.battleConditions.at(0).get());
+  ASSERT_NE(condition, nullptr);
+  ASSERT_EQ(flow.battleEvents.size(), 1u);
+  EXPECT_EQ(flow.battleEvents[0].statements.get(), &condition->then);
   // The wait runs on the battle event's own statements; the clock stands.
   const std::int32_t frames = flow.battleTime;
   EXPECT_TRUE(flow.UpdateBattle(false));
@@ -97,6 +103,9 @@ event again {
   routine(again)
 })");
   Conditions("selfcall");
+  // Stopped by the count of statements: the time bound is lifted far past
+  // what a million statements take on the slowest machine.
+  flow.statementBudget.SetMostTime(std::chrono::seconds(60));
   for (int frame = 1; frame < 10; ++frame) flow.UpdateBattle(false);
   std::string message;
   try {
@@ -104,14 +113,10 @@ event again {
   } catch (const GameException& e) {
     message = e.what();
   }
-  // By the count of statements, or by the time on a slow machine.
-  const auto at = [&message](std::int32_t line) {
-    return message == ScriptErrorText::RunawayScript("test.dat", line,
-                                                     StatementBudget::kStatementsPerRun) ||
-           message == ScriptErrorText::RunawayTime("test.dat", line,
-                                                   StatementBudget::kMostTime.count() / 1000);
+  const auto at = [](std::int32_t line) {
+    return ScriptErrorText::RunawayScript("test.dat", line, StatementBudget::kStatementsPerRun);
   };
-  EXPECT_TRUE(at(7) || at(8)) << platform::Cp932ToUtf8(message);
+  EXPECT_TRUE(message == at(7) || message == at(8)) << platform::Cp932ToUtf8(message);
   EXPECT_GT(Var("n"), 1000);
 }
 
