@@ -3,9 +3,12 @@
 // run to their end.
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <string>
 
 #include "EventFixture.h"
@@ -117,6 +120,31 @@ TEST_F(ScriptLimitsTest, ScriptsPastABoundEndWithAnErrorAtTheirStatement) {
     EXPECT_LE(data.Variables().Bytes(), kMostVariableBytes + LocalVariables::kMostBytes) << c.what;
     EXPECT_LE(runner.stack.Size(), EventDepth::kMostEvents + EventDepth::kMostNesting) << c.what;
   }
+}
+
+TEST_F(ScriptLimitsTest, AFailedAllocationEndsTheScriptAtItsStatement) {
+#ifdef ENGINE_SANITIZE
+  // The sanitizers' allocator ends the program on a failed allocation
+  // instead of failing it.
+  GTEST_SKIP() << "needs an allocation to fail";
+#endif
+  // A list that doubles itself at every run outgrows an address space held
+  // to what the process uses now and 16 MiB more long before it reaches the
+  // bound on lists.
+  Load("event main {\n  setv(@a, x)\n  while (1 == 1) {\n    addv(@a, @a)\n    wait(1)\n  }\n}\n");
+  std::size_t pages = 0;
+  std::ifstream("/proc/self/statm") >> pages;
+  ASSERT_GT(pages, 0u);
+  rlimit old{};
+  ASSERT_EQ(getrlimit(RLIMIT_AS, &old), 0);
+  rlimit held = old;
+  held.rlim_cur = pages * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (rlim_t{16} << 20);
+  ASSERT_EQ(setrlimit(RLIMIT_AS, &held), 0);
+  const std::string message = RunMain(200);
+  setrlimit(RLIMIT_AS, &old);
+  EXPECT_EQ(platform::Cp932ToUtf8(message),
+            platform::Cp932ToUtf8(ScriptErrorText::OutOfMemory("test.dat", 4)));
+  EXPECT_LT(runner.locals.Bytes(), LocalVariables::kMostBytes);
 }
 
 TEST(StatementBudgetTest, ARunPastItsTimeEndsAtTheStatementAboutToRun) {
