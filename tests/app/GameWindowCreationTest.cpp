@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <unistd.h>
 
-#include <fstream>
 #include <stdexcept>
 
 #include "CountedSprite.h"
@@ -16,6 +13,7 @@
 #include "core/view/GameView.h"
 #include "platform/gfx/CharaVertex.h"
 #include "platform/sys/TextCodec.h"
+#include "support/HeldAddressSpace.h"
 
 namespace {
 
@@ -59,21 +57,15 @@ TEST_F(GameWindowCreationTest, AViewWithoutMemoryForItsVerticesFailsAsTheDeviceD
   // The largest capacity the debug word allows is 2 GiB of vertices; the
   // address space is held to what the process uses now and 256 MiB more.
   VertexCapacity = platform::MaxVertexCapacity;
-  std::size_t pages = 0;
-  std::ifstream("/proc/self/statm") >> pages;
-  ASSERT_GT(pages, 0u);
-  rlimit old{};
-  ASSERT_EQ(getrlimit(RLIMIT_AS, &old), 0);
-  rlimit held = old;
-  held.rlim_cur = pages * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (rlim_t{256} << 20);
-  ASSERT_EQ(setrlimit(RLIMIT_AS, &held), 0);
+  testsupport::HeldAddressSpace space(std::size_t{256} << 20);
+  ASSERT_TRUE(space.Held());
   std::string message;
   try {
     manager.CreateGameWindowParts();
   } catch (const std::exception& error) {
     message = error.what();
   }
-  setrlimit(RLIMIT_AS, &old);
+  space.Release();
   EXPECT_EQ(platform::Cp932ToUtf8(message), "「DirectX9」の初期化に失敗しました");
   EXPECT_EQ(manager.window.view, nullptr);
 }

@@ -3,12 +3,9 @@
 // run to their end.
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
-#include <fstream>
 #include <string>
 
 #include "EventFixture.h"
@@ -20,6 +17,7 @@
 #include "event/StatementBudget.h"
 #include "platform/sys/TextCodec.h"
 #include "script/tree/ScriptElement.h"
+#include "support/HeldAddressSpace.h"
 
 namespace eventtest {
 namespace {
@@ -132,16 +130,10 @@ TEST_F(ScriptLimitsTest, AFailedAllocationEndsTheScriptAtItsStatement) {
   // to what the process uses now and 16 MiB more long before it reaches the
   // bound on lists.
   Load("event main {\n  setv(@a, x)\n  while (1 == 1) {\n    addv(@a, @a)\n    wait(1)\n  }\n}\n");
-  std::size_t pages = 0;
-  std::ifstream("/proc/self/statm") >> pages;
-  ASSERT_GT(pages, 0u);
-  rlimit old{};
-  ASSERT_EQ(getrlimit(RLIMIT_AS, &old), 0);
-  rlimit held = old;
-  held.rlim_cur = pages * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (rlim_t{16} << 20);
-  ASSERT_EQ(setrlimit(RLIMIT_AS, &held), 0);
+  testsupport::HeldAddressSpace space(std::size_t{16} << 20);
+  ASSERT_TRUE(space.Held());
   const std::string message = RunMain(200);
-  setrlimit(RLIMIT_AS, &old);
+  space.Release();
   EXPECT_EQ(platform::Cp932ToUtf8(message),
             platform::Cp932ToUtf8(ScriptErrorText::OutOfMemory("test.dat", 4)));
   EXPECT_LT(runner.locals.Bytes(), LocalVariables::kMostBytes);
