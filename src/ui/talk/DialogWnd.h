@@ -105,6 +105,9 @@ class DialogWnd : public FrameWnd {
   void ShowDiplomacy();
   // Removes the front request; schedules the next or ends the lock.
   void FinishRequest();
+  // The button (0 decide or confirm, 1 cancel) answers the current request,
+  // which closes.
+  void Answer(std::int32_t button);
   std::int32_t ButtonAt(std::int32_t x, std::int32_t y);
   void PaintButton(std::int32_t index, bool down);
   talk::PaintItem Painter();
