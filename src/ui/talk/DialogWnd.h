@@ -69,7 +69,8 @@ class DialogWnd : public FrameWnd {
   bool TakeAnswer(const std::string& key);
   // A request is queued, or the current key is answered but not taken.
   bool IsPending() const;
-  // Presses and releases the confirm button of a notice (the keyboard).
+  // Confirms a notice as a click on its button does, wherever its scroll bar
+  // stands (the keyboard).
   void PressConfirm();
 
   void Act() override;
