@@ -85,6 +85,49 @@ TEST(WarOptionTest, ValuesAreChecked) {
   EXPECT_FALSE(ParseDriverOptions(4, noWarBlind, sixth, error));
 }
 
+// Options that the scenario cannot serve are bad options (exit 2), told on
+// standard error, and no war is fought; a war that the last frame cuts
+// short ends with the run (exit 0), and standard error says how far it got.
+TEST(WarRunTest, AWarTheScenarioCannotDeclareIsABadOption) {
+  testsupport::TempDir root, out;
+  for (const char* folder : {"a_default", "a_system"}) {
+    testsupport::CopyTree(testsupport::SourceDir() / folder, root.Path() / folder);
+  }
+  struct Case {
+    const char* options;
+    int code;
+    const char* told;
+  };
+  const Case cases[] = {
+      {"--war nowhere", 2, "driver: no territory nowhere\n"},
+      {"--war altea_castle", 2, "driver: no power next to altea_castle can attack it\n"},
+      {"--war altea_castle --attacker selen", 2,
+       "driver: selen has no troops next to altea_castle\n"},
+      {"--war wolf_forest --attacker tribes", 2,
+       "driver: tribes owns wolf_forest and cannot attack it\n"},
+      {"--war iron_fort --attacker nobody", 2, "driver: no power nobody\n"},
+      {"--war iron_fort --attacker nobody --war-player", 2, "driver: no power nobody in "},
+      {"--new-game nobody", 2, "driver: no power nobody in "},
+      {"--war iron_fort --frames 50", 0,
+       "driver: the war on iron_fort was not declared within 50 frames\n"},
+      {"--war iron_fort --frames 150", 0,
+       "driver: the war on iron_fort did not end within 150 frames\n"},
+  };
+  const fs::path log = out.Path() / "log.txt";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.options);
+    const int code = sceneplay::RunDriver(
+        "--root '" + root.Path().string() + "' --frames 200 " + c.options, log);
+    const std::string text = testsupport::ReadBytes(log);
+    EXPECT_EQ(code, c.code) << text;
+    EXPECT_NE(text.find(c.told), std::string::npos) << text;
+    EXPECT_EQ(text.find(" took "), std::string::npos) << text;
+    if (c.code != 0) {
+      EXPECT_EQ(text.find("driver: war: "), std::string::npos) << text;
+    }
+  }
+}
+
 TEST(WarRunTest, AWarIsFoughtWatchedAndUnwatchedAndItsResultTold) {
   testsupport::TempDir root, out;
   for (const char* folder : {"a_default", "a_system"}) {

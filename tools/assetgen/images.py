@@ -12,6 +12,7 @@ import cast
 import effects
 import faces
 import figures
+import font3x7
 import font5x7
 import palette as P
 import tiles
@@ -456,10 +457,22 @@ def discus_picture():
     return c
 
 
+# The battle's corps bar stretches its front and back buttons' pictures to
+# 32 x 16 and 32 x 15 pixels, the group panel its buttons' to 28 x 24, each
+# cell with a 2-pixel raised edge drawn over it. The pictures are scaled by
+# taking the nearest pixel, so a picture larger than a cell loses rows or
+# columns there (a "B" without its middle bar reads "D"); one no larger than
+# the smallest cell only repeats some. At 28 x 15 every cell shows each
+# pixel at least once, and the caption, one pixel per pixel in the narrow
+# font, stays clear of the edges in all of them.
+TROOP_BUTTON_SIZE = (28, 15)
+
+
 def troop_button(colour, mark):
-    c = Canvas(64, 32)
-    c.vgradient(0, 0, 64, 32, shade(colour, 1.3), shade(colour, 0.7))
-    font5x7.draw_text_centered(c, 32, 9, mark, rgb(0xF4ECD0), 2, P.INK)
+    w, h = TROOP_BUTTON_SIZE
+    c = Canvas(w, h)
+    c.vgradient(0, 0, w, h, shade(colour, 1.3), shade(colour, 0.7))
+    font3x7.draw_text_centered(c, w // 2, (h - font3x7.HEIGHT) // 2, mark, rgb(0xF4ECD0))
     return c
 
 

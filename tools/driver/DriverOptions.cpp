@@ -220,9 +220,10 @@ const char* DriverUsage() {
          "  --help            this text\n"
          "\n"
          "Exit codes: 0 normal end; the program's own code when start-up or a frame\n"
-         "failed; 2 bad options, a bad input file, or a scenario list left waiting;\n"
-         "3 a screenshot could not be written; 4 a save file could not be loaded or\n"
-         "written.\n";
+         "failed; 2 bad options (also a power or a war the scenario cannot serve), a\n"
+         "bad input file, or a scenario list left waiting; 3 a screenshot could not be\n"
+         "written; 4 a save file could not be loaded or written. A war that has not\n"
+         "ended at the last frame ends with the run (0, and a note on standard error).\n";
 }
 
 std::string LoadingShotName(std::int32_t index, std::int32_t percent) {

@@ -133,9 +133,25 @@ std::int32_t Losses(const std::vector<std::string>& names) {
   return lost;
 }
 
+// The territory and the named attacker: an error text when the scenario
+// has no such territory or power, or when the attacker owns the territory.
+// These are known as soon as the game is made.
+std::string CheckNamedSides(const WarOptions& options) {
+  SpotData* spot = WarData().FindSpot(options.spot);
+  if (spot == nullptr) return "no territory " + options.spot;
+  if (options.attacker.empty()) return "";
+  PowerData* attacker = WarData().FindPower(options.attacker);
+  if (attacker == nullptr) return "no power " + options.attacker;
+  // A war needs two powers: the game never sends a power against its own
+  // territory, and the result would tell it took what it held.
+  if (attacker == spot->GetPower())
+    return attacker->id + " owns " + options.spot + " and cannot attack it";
+  return "";
+}
+
 std::string Declare(const WarOptions& options) {
+  if (std::string error = CheckNamedSides(options); !error.empty()) return error;
   war.spot = WarData().FindSpot(options.spot);
-  if (war.spot == nullptr) return "no territory " + options.spot;
   war.attacker = ChooseAttacker(options, *war.spot);
   if (war.attacker == nullptr) return "no power next to " + options.spot + " can attack it";
   const std::vector<SortieArmy> armies = ArmiesOf(*war.attacker, *war.spot);
@@ -229,7 +245,8 @@ void AnswerWatchQuestion(std::int32_t frame) {
 std::string StartDriverWar(const WarOptions& options) {
   if (options.spot.empty()) return "";
   GameManager& manager = Manager();
-  const std::string error = StartDriverNewGame(options.player ? options.attacker : "");
+  std::string error = StartDriverNewGame(options.player ? options.attacker : "");
+  if (error.empty()) error = CheckNamedSides(options);
   if (!error.empty()) return error;
   if (options.blind) WarData().SetVar("@mode_blind", 1, true);
   GameEvent& flow = manager.gameEvent;
@@ -287,9 +304,9 @@ std::string StepDriverWar(const WarOptions& options, std::int32_t frame, bool& d
         const PowerData* owner = war.spot->GetPower();
         const bool taken = owner == war.attacker;
         war.result = "war over: " +
-                     std::string(taken               ? war.attacker->id
-                                 : owner->id.empty() ? "neutral"
-                                                     : owner->id) +
+                     std::string(taken                                   ? war.attacker->id
+                                 : owner == nullptr || owner->id.empty() ? "neutral"
+                                                                         : owner->id) +
                      (taken ? " took " : " held ") + war.spot->id + "; losses: attacker " +
                      std::to_string(Losses(war.attackers)) + " of " +
                      std::to_string(war.attackers.size()) + ", defender " +
@@ -310,4 +327,8 @@ std::string StepDriverWar(const WarOptions& options, std::int32_t frame, bool& d
 
 std::string DescribeDriverWar() {
   return war.result;
+}
+
+bool DriverWarDeclared() {
+  return war.stage == Stage::AtWar || war.stage == Stage::Over;
 }

@@ -40,5 +40,7 @@ std::string StartDriverWar(const WarOptions& options);
 std::string StepDriverWar(const WarOptions& options, std::int32_t frame, bool& done);
 // The war's result: winner and losses, or why there was none.
 std::string DescribeDriverWar();
+// The war was declared (it waits until nothing holds the strategy map).
+bool DriverWarDeclared();
 // A side's losses on the field: "F fallen, E fled of N".
 std::string DescribeFieldLosses(const std::vector<Unit*>& units);

@@ -41,31 +41,44 @@ void DescribeWorld() {
   if (!player.empty()) std::fprintf(stderr, "driver: %s\n", player.c_str());
 }
 
-// After loading: --new-game or --load. An error text, or empty.
-std::string StartWorld(const DriverOptions& options) {
-  std::string error;
-  if (options.newGame) error = StartDriverNewGame(options.newGamePower);
+// Exit codes of a run that failed after loading.
+constexpr int kExitBadOptions = 2;  // the root's scenario cannot serve the options
+constexpr int kExitWorldFile = 4;   // a save file could not be loaded or written
+
+// Why the run failed after loading, and its exit code.
+struct WorldError {
+  std::string text;  // empty: no failure
+  int code = 0;
+};
+
+// After loading: --new-game, --load, --watch or --war. A power or a war that
+// the scenario does not have is a bad option; a save that cannot be loaded
+// is a failed load.
+WorldError StartWorld(const DriverOptions& options) {
+  WorldError error;
+  if (options.newGame) error = {StartDriverNewGame(options.newGamePower), kExitBadOptions};
   if (options.watch) {
-    error = StartDriverWatch(options.load);
+    error = {StartDriverWatch(options.load),
+             options.load.empty() ? kExitBadOptions : kExitWorldFile};
   } else if (!options.load.empty()) {
-    error = LoadDriverWorld(options.load);
+    error = {LoadDriverWorld(options.load), kExitWorldFile};
   }
-  if (error.empty()) error = StartDriverWar(options.war);
-  if (error.empty() && (options.newGame || !options.load.empty() || options.watch)) {
+  if (error.text.empty()) error = {StartDriverWar(options.war), kExitBadOptions};
+  if (error.text.empty() && (options.newGame || !options.load.empty() || options.watch)) {
     DescribeWorld();
   }
   return error;
 }
 
-// After the last frame: --save. An error text, or empty.
-std::string SaveWorld(const DriverOptions& options) {
-  if (options.save.empty()) return "";
+// After the last frame: --save.
+WorldError SaveWorld(const DriverOptions& options) {
+  if (options.save.empty()) return {};
   std::string error = SaveDriverWorld(options.save);
   if (error.empty()) {
     std::fprintf(stderr, "driver: saved %s\n", options.save.c_str());
     DescribeWorld();
   }
-  return error;
+  return {error, kExitWorldFile};
 }
 
 // Paths given on the command line are relative to where the driver was
@@ -139,7 +152,7 @@ int RunDriver(int argc, char** argv) {
 
   std::int32_t framesRun = 0;
   bool shotFailed = false;
-  std::string worldError;
+  WorldError worldError;
   bool listLeftWaiting = false;
   auto shootTo = [&](const std::string& name) {
     const fs::path path = out / name;
@@ -196,7 +209,7 @@ int RunDriver(int argc, char** argv) {
     ShowBattleMap(options.battleMap);
     input.Push(1);
     worldError = StartWorld(options);
-    if (!worldError.empty()) platform::InjectWindowClose();
+    if (!worldError.text.empty()) platform::InjectWindowClose();
   };
   bool turnsDone = false;
   bool warDone = false;
@@ -204,12 +217,15 @@ int RunDriver(int argc, char** argv) {
   start.afterFrame = [&](std::int32_t frame) {
     if (frame > options.frames || turnsDone || warDone) return;
     framesRun = frame;
-    if (worldError.empty()) worldError = StepDriverWar(options.war, frame, warDone);
-    if (!worldError.empty() && !options.war.spot.empty()) warDone = true;
+    // A war the scenario cannot declare (no such territory or power, no
+    // troops next to it, or the attacker owning it) is a bad option.
+    if (worldError.text.empty())
+      worldError = {StepDriverWar(options.war, frame, warDone), kExitBadOptions};
+    if (!worldError.text.empty() && !options.war.spot.empty()) warDone = true;
     // A watched game with a number of turns ends with the last of them.
     // A watched game also ends with its ending.
     bool ended = false;
-    if (options.watch && worldError.empty()) {
+    if (options.watch && worldError.text.empty()) {
       turnsWatched = DriverTurn();
       ended = StepDriverWatch(frame);
     }
@@ -226,7 +242,7 @@ int RunDriver(int argc, char** argv) {
     }
     if (last) {
       if (!options.battleMap.attacker.empty()) DescribeBattleSides();
-      if (worldError.empty()) worldError = SaveWorld(options);
+      if (worldError.text.empty()) worldError = SaveWorld(options);
       platform::InjectWindowClose();
     } else {
       input.Push(frame + 1);
@@ -238,7 +254,7 @@ int RunDriver(int argc, char** argv) {
 
   if (result != ExitNormal) return result;
   DescribeRequestedUnits(options.openWindows);
-  if (options.watch && worldError.empty()) {
+  if (options.watch && worldError.text.empty()) {
     std::fprintf(stderr, "driver: watched %d turns in %d frames\n", static_cast<int>(turnsWatched),
                  static_cast<int>(framesRun));
     const std::string ending = DescribeDriverEnding();
@@ -246,9 +262,9 @@ int RunDriver(int argc, char** argv) {
     std::fprintf(stderr, "driver: %s; %s\n", DescribeDriverWorld().c_str(),
                  DescribeDriverWatch().c_str());
   }
-  if (!worldError.empty()) {
-    std::fprintf(stderr, "driver: %s\n", worldError.c_str());
-    return 4;
+  if (!worldError.text.empty()) {
+    std::fprintf(stderr, "driver: %s\n", worldError.text.c_str());
+    return worldError.code;
   }
   if (listLeftWaiting) {
     std::fprintf(stderr,
@@ -258,10 +274,12 @@ int RunDriver(int argc, char** argv) {
   }
   if (shotFailed) return 3;
   // A close from the input (the window's button, Escape) ends the program
-  // normally before the last frame.
+  // normally before the last frame. A war still running at the last frame
+  // ends with it, normally too: its frames were what was asked for.
   if (!options.war.spot.empty() && DescribeDriverWar().empty()) {
-    std::fprintf(stderr, "driver: the war on %s did not end within %d frames\n",
-                 options.war.spot.c_str(), static_cast<int>(options.frames));
+    std::fprintf(stderr, "driver: the war on %s %s within %d frames\n", options.war.spot.c_str(),
+                 DriverWarDeclared() ? "did not end" : "was not declared",
+                 static_cast<int>(options.frames));
   }
   if (framesRun < options.frames && !turnsDone && !warDone) {
     std::fprintf(stderr, "driver: the program ended after %d of %d frames\n",

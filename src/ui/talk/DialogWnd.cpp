@@ -159,10 +159,9 @@ bool DialogWnd::IsPending() const {
 
 void DialogWnd::PressConfirm() {
   if (pressed != Unset || currentKind != 1 || !open) return;
-  pressed = 0;
-  const std::int32_t x = rect.left + contentRect.left + buttons[0].left + 8;
-  const std::int32_t y = rect.top + contentRect.top + buttons[0].top + 8 - ScrollOffset();
-  OnClick(x, y);
+  // No point is tested: the button of a notice taller than the screen may
+  // lie scrolled out of view, and the key confirms it all the same.
+  Answer(0);
 }
 
 std::int32_t DialogWnd::VisibleHeightFor(std::int32_t contentHeight) const {
@@ -337,6 +336,11 @@ std::int32_t DialogWnd::OnClick(std::int32_t x, std::int32_t y) {
   if (pressed == Unset) return MouseResult::NotHandled;
   const std::int32_t button = pressed;
   if (!talk::ReleaseItem(*this, pressed, ButtonAt(x, y), Painter())) return MouseResult::Handled;
+  Answer(button);
+  return MouseResult::Handled;
+}
+
+void DialogWnd::Answer(std::int32_t button) {
   answer = button == 0 ? 1 : 2;
   if (!queue_.empty() && !queue_.front().answerVariable.empty()) {
     if (GameData* data = CurrentGameData())
@@ -346,7 +350,6 @@ std::int32_t DialogWnd::OnClick(std::int32_t x, std::int32_t y) {
   FinishRequest();
   Close(false);
   if (kind > 1) talk::PlayEffect(*this, answer == 1 ? "decide12" : "decide4");
-  return MouseResult::Handled;
 }
 
 bool DialogWnd::OnHover(std::int32_t x, std::int32_t y) {

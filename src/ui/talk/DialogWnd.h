@@ -69,7 +69,8 @@ class DialogWnd : public FrameWnd {
   bool TakeAnswer(const std::string& key);
   // A request is queued, or the current key is answered but not taken.
   bool IsPending() const;
-  // Presses and releases the confirm button of a notice (the keyboard).
+  // Confirms a notice as a click on its button does, wherever its scroll bar
+  // stands (the keyboard).
   void PressConfirm();
 
   void Act() override;
@@ -105,6 +106,9 @@ class DialogWnd : public FrameWnd {
   void ShowDiplomacy();
   // Removes the front request; schedules the next or ends the lock.
   void FinishRequest();
+  // The button (0 decide or confirm, 1 cancel) answers the current request,
+  // which closes.
+  void Answer(std::int32_t button);
   std::int32_t ButtonAt(std::int32_t x, std::int32_t y);
   void PaintButton(std::int32_t index, bool down);
   talk::PaintItem Painter();

@@ -196,6 +196,46 @@ TEST_F(DialogWndTest, ConfirmByKeyboardAnswersANotice) {
   EXPECT_EQ(data_->GetVar("seen").number, 1);
 }
 
+// The key confirms a notice taller than the screen wherever its scroll bar
+// stands, the button scrolled out of view or not; the next queued notice
+// opens after the usual two steps of the queue (the player reads the key
+// before the queue steps in the same frame, so it shows in the next one).
+TEST_F(DialogWndTest, ConfirmByKeyboardAnswersANoticeTallerThanTheScreenAtAnyScroll) {
+  std::string text;  // 100,000 characters
+  for (int i = 0; i < 10000; ++i) text += Cp("長い知らせの行です。");
+  for (const double at : {0.0, 0.5, 1.0}) {
+    SCOPED_TRACE(at);
+    data_->SetVar("seen", 0, true);
+    dialog.PushMessage("seen", text, "", 1, 250, "", "");
+    dialog.PushMessage("", "next", "", 1, 250, "", "");
+    StepUntilOpen();
+    ASSERT_TRUE(dialog.scrollable);
+    const std::int32_t hidden = dialog.ContentHeight() - dialog.ContentVisibleHeight();
+    dialog.ScrollContentTo(static_cast<std::int32_t>(at * hidden));
+    // The button is shown only with the scroll bar at the bottom.
+    const bool buttonShown =
+        dialog.buttons[0].bottom <= dialog.ScrollOffset() + dialog.ContentVisibleHeight();
+    EXPECT_EQ(buttonShown, at == 1.0);
+    Step(199);
+    ASSERT_TRUE(dialog.IsOpen());
+    ASSERT_EQ(dialog.counter, 199);
+    // Frame 200 of the notice: the key, then the queue's step.
+    dialog.PressConfirm();
+    EXPECT_FALSE(dialog.IsOpen());
+    EXPECT_EQ(data_->GetVar("seen").number, 1);
+    Step(1);
+    EXPECT_FALSE(dialog.IsOpen());
+    Step(1);
+    ASSERT_TRUE(dialog.IsOpen());
+    ASSERT_EQ(dialog.Queue().size(), 1u);
+    EXPECT_EQ(dialog.Queue().front().text, "next");
+    dialog.PressConfirm();
+    EXPECT_FALSE(dialog.IsOpen());
+    EXPECT_TRUE(Released());
+    Step(2);
+  }
+}
+
 }  // namespace
 
 namespace {
