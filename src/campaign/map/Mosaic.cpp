@@ -8,6 +8,7 @@
 #include "core/loop/GameWindow.h"
 #include "core/view/GameView.h"
 #include "platform/gfx/Drawing.h"
+#include "platform/gfx/QuadTriangles.h"
 #include "script/GameData.h"
 #include "world/spot/SpotData.h"
 
@@ -195,13 +196,8 @@ void Mosaic::DrawCustom(platform::GraphicsDevice& device,
       const platform::CharaVertex& topRight = PointVertex(row, column + 1, false);
       const platform::CharaVertex& bottomLeft = PointVertex(row, column, true);
       const platform::CharaVertex& bottomRight = PointVertex(row, column + 1, true);
-      platform::CharaVertex* cell = out + static_cast<std::ptrdiff_t>(pending) * kCellVertices;
-      cell[0] = topLeft;
-      cell[1] = topRight;
-      cell[2] = bottomLeft;
-      cell[3] = topRight;
-      cell[4] = bottomLeft;
-      cell[5] = bottomRight;
+      platform::WriteQuadTriangles(out + static_cast<std::ptrdiff_t>(pending) * kCellVertices,
+                                   topLeft, topRight, bottomLeft, bottomRight);
       if (++pending == cellsPerBatch) flush();
     }
   }
