@@ -13,6 +13,7 @@
 #include "event/services/TurnQueries.h"
 #include "flow/GameEvent.h"
 #include "script/GameData.h"
+#include "world/unit/UnitData.h"
 
 bool GameEvent::HeroMusicTakesOver() {
   if (data == nullptr || data->playerPower != nullptr || data->hero != nullptr) return false;
@@ -68,12 +69,13 @@ void GameEvent::SelectBgm() {
     worldMusicStarted = false;
     return;
   }
-  // The hero's music may stay through the battles of its own turn.
+  // The hero's music may stay through the battles at the start of a turn
+  // and in the player's own turn; in the actor phase and the computer
+  // powers' turns the battle list takes over.
   const PowerData* current = Turn().CurrentPower();
-  if ((current == nullptr || current == data->playerPower) && data->hero != nullptr &&
-      Screen().IsHeroMusicOn()) {
-    const std::string heroId = data->HasVar("@hero") ? data->GetVar("@hero").text : std::string();
-    const std::int32_t fix = data->GetProperty(heroId, "bgm_fix", "unit").number;
+  const bool ownTime = Turn().Phase() == 0 || (current != nullptr && current == data->playerPower);
+  if (ownTime && data->hero != nullptr && Screen().IsHeroMusicOn()) {
+    const std::int32_t fix = data->hero->GetUnitValue("bgm_fix").number;
     if (RandInt(0, 100) < fix) return;
   }
   const std::vector<std::string> names = ListTexts(data->GetContextList("battle_bgm"));

@@ -8,11 +8,13 @@
 #include "core/Unset.h"
 #include "core/loop/GameMngBase.h"
 #include "event/services/BattleQueries.h"
+#include "event/services/TurnQueries.h"
 #include "flow/GameEvent.h"
 #include "platform/sys/TextCodec.h"
 #include "script/GameData.h"
 #include "script/reader/ScriptFileReader.h"
 #include "support/RecordingMusic.h"
+#include "world/power/PowerData.h"
 
 namespace {
 
@@ -134,20 +136,61 @@ TEST_F(MusicChoiceTest, APlayedPersonsMusicTakesPrecedence) {
   EXPECT_EQ(music.calls, std::vector<std::string>{"list w1"});
 }
 
-TEST_F(MusicChoiceTest, TheHerosMusicStaysInItsBattlesByBgmFix) {
+// The turn as the music choice asks it: a phase and the power whose turn
+// runs.
+class Turn : public TurnQueries {
+ public:
+  PowerData* CurrentPower() const override { return current; }
+  std::int32_t Phase() const override { return phase; }
+  PowerData* current = nullptr;
+  std::int32_t phase = 2;
+};
+
+TEST_F(MusicChoiceTest, TheHerosMusicStaysAtTheTurnsStartAndInThePlayersTurnByBgmFix) {
   Load(
       "unit hero {\n bgm_fix = 100\n}\nunit quiet {\n bgm_fix = 0\n}\n"
-      "context {\n battle_bgm = b1\n}\n");
-  char record = 0;
-  data.hero = reinterpret_cast<UnitData*>(&record);
+      "power red {\n}\npower blue {\n}\ncontext {\n battle_bgm = b1\n}\n");
+  data.InitRecordTables();
+  PowerData* red = data.GetOrCreatePower("red");
+  PowerData* blue = data.GetOrCreatePower("blue");
+  ASSERT_TRUE(red && blue);
+  data.SetPlayerPower(red);
+  Turn turn;
+  flow.SetTurnQueries(&turn);
   screen.on = true;
-  data.SetVarString("@hero", "hero", true);
-  for (int i = 0; i < 20; ++i) flow.SelectBgm();
-  EXPECT_TRUE(music.calls.empty());
-  data.SetVarString("@hero", "quiet", true);
-  flow.SelectBgm();
-  EXPECT_EQ(music.calls, std::vector<std::string>{"list b1"});
+  enum class Whose { None, Player, Other };
+  struct Case {
+    std::int32_t phase;
+    Whose whose;
+    const char* record;  // the hero record's definition
+    bool stays;
+  };
+  // "@hero" names the other definition each time: the hero record decides.
+  const Case cases[] = {
+      {0, Whose::None, "hero", true},   {1, Whose::None, "hero", false},
+      {2, Whose::Player, "hero", true}, {3, Whose::Other, "hero", false},
+      {0, Whose::None, "quiet", false}, {2, Whose::Player, "quiet", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.phase) + " " + c.record);
+    const std::string record = c.record;
+    data.hero = data.CreateUnit(record, nullptr, false);
+    ASSERT_NE(data.hero, nullptr);
+    data.SetVarString("@hero", record == "hero" ? "quiet" : "hero", true);
+    turn.phase = c.phase;
+    turn.current = c.whose == Whose::Player ? red : c.whose == Whose::Other ? blue : nullptr;
+    music.calls.clear();
+    // bgm_fix 100 keeps the music at every draw, 0 at none.
+    for (int i = 0; i < 10; ++i) flow.SelectBgm();
+    if (c.stays) {
+      EXPECT_TRUE(music.calls.empty());
+    } else {
+      EXPECT_EQ(music.calls.size(), 10u);
+      EXPECT_EQ(music.calls.front(), "list b1");
+    }
+  }
   data.hero = nullptr;
+  flow.SetTurnQueries(nullptr);
 }
 
 }  // namespace

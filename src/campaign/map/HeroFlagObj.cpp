@@ -159,13 +159,15 @@ void HeroFlagObj::Act() {
     if (context.root != nullptr) context.root->PlaySe("army", nullptr);
     if (index < static_cast<std::int32_t>(route.size())) return;
     if (battlePending) {
-      const std::int32_t argument = battleArgument;
+      // The war is set up while the flag still stands on the territory it
+      // reached; the flag leaves after.
+      if (context.setupBattle) context.setupBattle(battleArgument);
       Detach();
-      if (context.setupBattle) context.setupBattle(argument);
       return;
     }
     // The walk is over: the flag bobs at the territory its unit now stands
-    // in, not at the one it left.
+    // in. Left on its old base it would stand where its unit was, against
+    // the rosters and the ring mark, until the next turn attached it.
     Attach(unit, battleArgument, battlePending);
     return;
   }

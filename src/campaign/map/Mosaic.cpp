@@ -5,7 +5,10 @@
 #include <cstdlib>
 
 #include "campaign/map/Spot.h"
+#include "core/loop/GameWindow.h"
+#include "core/view/GameView.h"
 #include "platform/gfx/Drawing.h"
+#include "platform/gfx/QuadTriangles.h"
 #include "script/GameData.h"
 #include "world/spot/SpotData.h"
 
@@ -156,12 +159,55 @@ void Mosaic::Update() {
 
 void Mosaic::DrawCustom(platform::GraphicsDevice& device,
                         std::vector<platform::CharaVertex>& buffer, std::int32_t firstVertex) {
-  const std::int32_t count = VertexCount();
-  if (!enabled || count < 3 || firstVertex < 0) return;
-  if (static_cast<std::size_t>(firstVertex) + static_cast<std::size_t>(count) > buffer.size()) {
-    return;
+  const std::int32_t columns = pointsPerRow / 2;
+  if (!enabled || columns < 2 || rowCount <= 0 || firstVertex < 0) return;
+  const std::int64_t room = static_cast<std::int64_t>(buffer.size()) - firstVertex;
+  const std::int32_t cellsPerBatch =
+      static_cast<std::int32_t>(std::min<std::int64_t>(room / kCellVertices, 1 << 20));
+  if (cellsPerBatch <= 0) return;
+  // Only the cells the view shows; without a view, all of them.
+  IntRect visible{0, 0, (columns - 1) * cellSize, rowCount * cellSize};
+  if (owner != nullptr && owner->view != nullptr) visible = owner->view->visibleRect;
+  const auto cellOf = [this](std::int32_t at) {
+    return static_cast<std::int32_t>(std::floor(static_cast<double>(at) / cellSize));
+  };
+  const std::int32_t firstRow = std::max(cellOf(visible.top), 0);
+  const std::int32_t lastRow = std::min(cellOf(visible.bottom), rowCount - 1);
+  const std::int32_t firstColumn = std::max(cellOf(visible.left), 0);
+  const std::int32_t lastColumn = std::min(cellOf(visible.right), columns - 2);
+  if (firstRow > lastRow || firstColumn > lastColumn) return;
+
+  // The strip's long runs of triangles leave one-pixel seams on the
+  // software rasteriser, so each cell goes as its own two triangles from
+  // its top-left, top-right, bottom-left and bottom-right corners: an
+  // evenly tinted cell is filled as a whole rectangle, and the cells meet
+  // without seams. Batches keep within the shared buffer.
+  platform::CharaVertex* const out = &buffer[static_cast<std::size_t>(firstVertex)];
+  std::int32_t pending = 0;
+  const auto flush = [&] {
+    if (pending == 0) return;
+    platform::DrawPrimitive(device, platform::PrimitiveType::TriangleList, firstVertex, pending * 2,
+                            platform::DrawSettings{});
+    pending = 0;
+  };
+  for (std::int32_t row = firstRow; row <= lastRow; ++row) {
+    for (std::int32_t column = firstColumn; column <= lastColumn; ++column) {
+      const platform::CharaVertex& topLeft = PointVertex(row, column, false);
+      const platform::CharaVertex& topRight = PointVertex(row, column + 1, false);
+      const platform::CharaVertex& bottomLeft = PointVertex(row, column, true);
+      const platform::CharaVertex& bottomRight = PointVertex(row, column + 1, true);
+      platform::WriteQuadTriangles(out + static_cast<std::ptrdiff_t>(pending) * kCellVertices,
+                                   topLeft, topRight, bottomLeft, bottomRight);
+      if (++pending == cellsPerBatch) flush();
+    }
   }
-  std::copy(vertices.begin(), vertices.begin() + count, buffer.begin() + firstVertex);
-  platform::DrawPrimitive(device, platform::PrimitiveType::TriangleStrip, firstVertex, count - 2,
-                          platform::DrawSettings{});
+  flush();
+}
+
+const platform::CharaVertex& Mosaic::PointVertex(std::int32_t row, std::int32_t column,
+                                                 bool lower) const {
+  const std::int32_t columns = pointsPerRow / 2;
+  const std::int32_t j = row % 2 == 0 ? column : columns - 1 - column;
+  return vertices[static_cast<std::size_t>(row) * static_cast<std::size_t>(pointsPerRow) +
+                  static_cast<std::size_t>(j) * 2 + (lower ? 1 : 0)];
 }

@@ -1,7 +1,8 @@
 #pragma once
 
-// The light layer over the strategy map: a grid of coloured points drawn as
-// one untextured triangle strip over every map sprite. Each point takes the
+// The light layer over the strategy map: a grid of coloured points kept in
+// the order of one triangle strip and drawn, cell by cell, over every map
+// sprite. Each point takes the
 // scenario's base tint, thinned near territories that carry a light and
 // coloured near those that carry a coloured light.
 
@@ -9,9 +10,9 @@
 #include <vector>
 
 #include "core/IntRect.h"
+#include "core/loop/NoDeletedObject.h"
 #include "core/view/A_Chara.h"
 #include "flow/MapObjectTable.h"
-#include "core/loop/NoDeletedObject.h"
 
 class GameData;
 class SpotData;
@@ -56,4 +57,10 @@ class Mosaic : public A_Chara, public NoDeletedObject {
   std::int32_t pointsPerRow = 0;
   std::int32_t rowCount = 0;
   std::int32_t tintAlpha = 0, tintRed = 0, tintGreen = 0, tintBlue = 0;
+
+ private:
+  static constexpr std::int32_t kCellVertices = 6;
+  // The vertex of grid point (column, row) or, lower, (column, row + 1)
+  // in row row of the strip.
+  const platform::CharaVertex& PointVertex(std::int32_t row, std::int32_t column, bool lower) const;
 };

@@ -1,5 +1,7 @@
 #include "core/view/FieldData.h"
 
+#include "platform/gfx/QuadTriangles.h"
+
 std::int32_t FieldData::BuildVertices(platform::CharaVertex* out) {
   return WriteFloorQuad(*this, out);
 }
@@ -20,11 +22,5 @@ std::int32_t WriteFloorQuad(const FieldData& cell, platform::CharaVertex* out) {
   const platform::CharaVertex topRight = corner(0, uv.right, uv.top);
   const platform::CharaVertex bottomLeft = corner(2, uv.left, uv.bottom);
   const platform::CharaVertex bottomRight = corner(3, uv.right, uv.bottom);
-  out[0] = topLeft;
-  out[1] = topRight;
-  out[2] = bottomLeft;
-  out[3] = topRight;
-  out[4] = bottomLeft;
-  out[5] = bottomRight;
-  return 6;
+  return platform::WriteQuadTriangles(out, topLeft, topRight, bottomLeft, bottomRight);
 }

@@ -233,14 +233,21 @@ PowerData* GameCtrl::GetDominantPower() {
       shown.begin(), shown.begin() + 2, shown.end(),
       [](const PowerData* a, const PowerData* b) { return a->workStrength > b->workStrength; });
   PowerData* strongest = shown[0];
-  const double top = strongest->workStrength;
-  const double second = shown[1]->workStrength;
-  double threshold = data.GetContextInt("diplo_most_power", 200) * 0.01;
-  if (data.playerPower != nullptr && strongest != data.playerPower) threshold *= threshold;
-  // top / second >= threshold, without dividing: a runner-up of strength 0
-  // leaves a stronger power dominant, and nobody when both are 0.
+  const std::int64_t top = strongest->workStrength;
+  const std::int64_t second = shown[1]->workStrength;
+  // A runner-up of strength 0 leaves a stronger power dominant, and nobody
+  // when both are 0.
   if (second <= 0) return top > 0 ? strongest : nullptr;
-  return top >= threshold * second ? strongest : nullptr;
+  // top / second >= t / 100 (squared for a computer power over a player's),
+  // in integers: 1.1 x 50 in floating point is a little above 55, and 55
+  // against 50 at 110 percent would miss its threshold. With a, b, c whole
+  // and c > 0, a >= b x c exactly when floor(a / c) >= b, which no product
+  // can overflow.
+  const std::int64_t percent = data.GetContextInt("diplo_most_power", 200);
+  const bool squared = data.playerPower != nullptr && strongest != data.playerPower;
+  const std::int64_t scale = squared ? 10000 : 100;
+  const std::int64_t threshold = squared ? percent * percent : percent;
+  return top * scale / second >= threshold ? strongest : nullptr;
 }
 
 PowerData* GameCtrl::FindSoleRival(PowerData& power) {

@@ -345,7 +345,10 @@ void GameEvent::ResolveBattle(SpotData* spot, bool attackerWon, const ArmyMap& a
         DestroyPower(*power);
     }
     if (playMode == 1) {
-      if (attackerWon && IsPlayersPower(PhasePower())) WarMap().RedrawCommandMenu();
+      // Whatever the outcome: a lost battle's fallen and their upkeep
+      // leave the figures too, and the powers list beside the menu shows
+      // them at once.
+      if (IsPlayersPower(PhasePower())) WarMap().RedrawCommandMenu();
       CallEventBlock("world", 1, false, 1);
     }
   }

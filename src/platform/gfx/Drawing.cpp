@@ -204,17 +204,24 @@ class Painter {
     SDL_SetTextureAlphaMod(texture, 255);
   }
 
+  // Only the vertices the pending triangles use go to the renderer: a draw
+  // that alternates rectangles and triangles flushes many short runs, and
+  // handing over every vertex of the draw each time made it quadratic.
   void Geometry(SDL_Texture* texture, Scratch& scratch, bool whiteTint) {
-    scratch.vertices.resize(scratch.points.size());
-    for (std::size_t i = 0; i < scratch.points.size(); ++i) {
-      const Screen& p = scratch.points[i];
+    const auto [low, high] = std::minmax_element(pending_.begin(), pending_.end());
+    const int first = *low;
+    const int count = *high - first + 1;
+    scratch.vertices.resize(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+      const Screen& p = scratch.points[static_cast<std::size_t>(first + i)];
       SDL_Color colour = ToColour(p.diffuse);
       if (whiteTint) colour.r = colour.g = colour.b = 255;
-      scratch.vertices[i] = SDL_Vertex{{p.x, p.y}, colour, {p.u, p.v}};
+      scratch.vertices[static_cast<std::size_t>(i)] = SDL_Vertex{{p.x, p.y}, colour, {p.u, p.v}};
     }
-    SDL_RenderGeometry(renderer_, texture, scratch.vertices.data(),
-                       static_cast<int>(scratch.vertices.size()), pending_.data(),
-                       static_cast<int>(pending_.size()));
+    scratch.indices.resize(pending_.size());
+    for (std::size_t i = 0; i < pending_.size(); ++i) scratch.indices[i] = pending_[i] - first;
+    SDL_RenderGeometry(renderer_, texture, scratch.vertices.data(), count, scratch.indices.data(),
+                       static_cast<int>(scratch.indices.size()));
   }
 
   GraphicsDevice& device_;

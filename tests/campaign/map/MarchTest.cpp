@@ -1,6 +1,8 @@
 // Marching army chips and leader flags: spawn timing, steps, arrival, and
 // the flag's bob and walk.
 
+#include <cstdlib>
+
 #include "MapFixture.h"
 #include "campaign/map/ArmyMarch.h"
 #include "campaign/map/HeroFlagObj.h"
@@ -175,6 +177,32 @@ TEST_F(MarchTest, LeaderFlagBobsWhileIdleAndWalksEightPixels) {
   EXPECT_EQ(feet[14], 210);
   EXPECT_EQ(battles_, std::vector<std::int32_t>{7});
   EXPECT_FALSE(flag.shown);
+}
+
+TEST_F(MarchTest, AFlagWithABattleSetsItUpStandingOnTheTargetThenLeaves) {
+  UnitData* hero = data_.CreateUnit("soldier", nullptr, false);
+  data_.GetOrCreateSpot("a")->AddTroop(*hero);
+  HeroFlagObj flag;
+  flag.Reset(nullptr);
+  flag.Attach(hero, 3, true);
+  bool shownAtSetup = false;
+  IntPoint footAtSetup{};
+  TheMapContext().setupBattle = [&](std::int32_t argument) {
+    battles_.push_back(argument);
+    shownAtSetup = flag.shown && flag.unit == hero;
+    footAtSetup = {flag.rect.left + 16, flag.rect.bottom};
+  };
+  ASSERT_TRUE(flag.MoveTo(data_.FindSpot("c"), false));
+  for (int frame = 0; frame < 100 && flag.IsMoving(); ++frame) flag.Act();
+  EXPECT_EQ(battles_, std::vector<std::int32_t>{3});
+  EXPECT_TRUE(shownAtSetup);
+  // On c's foot (the walk's last step may stop a pixel short).
+  const Spot* c = At("c");
+  EXPECT_LE(std::abs(footAtSetup.x - c->CentreX()), 1);
+  EXPECT_LE(std::abs(footAtSetup.y - c->rect.bottom), 1);
+  EXPECT_FALSE(flag.shown);
+  EXPECT_EQ(flag.unit, nullptr);
+  EXPECT_EQ(flag.battleArgument, 0);
 }
 
 TEST_F(MarchTest, AFlagThatArrivedBobsAtItsUnitsNewTerritory) {

@@ -1,8 +1,15 @@
 // The light layer: grid sizes, tint and light arithmetic, and the limits
 // that keep it inside the vertex buffer.
 
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+
 #include "MapFixture.h"
 #include "campaign/map/Mosaic.h"
+#include "platform/gfx/GraphicsDevice.h"
+#include "platform/gfx/Maths.h"
+#include "platform/window/Window.h"
 
 namespace {
 
@@ -122,6 +129,98 @@ TEST_F(MosaicTest, BuildRunsOnceUntilInvalidated) {
   mosaic.Invalidate();
   mosaic.Build(data_, {0, 0, 640, 640}, table_, kRoomy);
   EXPECT_GT(mosaic.VertexCount(), first);
+}
+
+// The layer drawn by the software renderer over a white screen: a black
+// tint of alpha 128 thinned by a light in the middle, so that the cells
+// near the light are gradients and the others even.
+class MosaicDrawTest : public MosaicTest {
+ protected:
+  static constexpr std::int32_t kW = 160;
+  static constexpr std::int32_t kH = 120;
+
+  void SetUp() override {
+    MosaicTest::SetUp();
+    ASSERT_TRUE(platform::InitVideo());
+    ASSERT_TRUE(platform::CreateMainWindow(platform::WindowMode::Windowed, kW, kH));
+    // Room for 16 cells: the 20 cells of the grid take two batches.
+    device_ = platform::GraphicsDevice::Create({kW, kH, 100});
+    ASSERT_NE(device_, nullptr);
+    // Vertices in screen pixels.
+    device_->SetTransform(platform::TransformKind::World,
+                          platform::MatrixScaling(2.0f / kW, -2.0f / kH, 1.0f) *
+                              platform::MatrixTranslation(-1.0f, 1.0f, 0.0f));
+  }
+  void TearDown() override {
+    device_.reset();
+    platform::ShutdownVideo();
+    MosaicTest::TearDown();
+  }
+  // The grey level of each pixel after the layer is drawn over white.
+  std::vector<std::int32_t> Draw(Mosaic& mosaic) {
+    device_->Clear(0xFFFFFFFF);
+    mosaic.DrawCustom(*device_, device_->VertexBuffer(), 4);
+    std::vector<std::uint32_t> pixels;
+    EXPECT_TRUE(device_->ReadBackBuffer(pixels));
+    std::vector<std::int32_t> grey;
+    for (std::uint32_t p : pixels) grey.push_back(static_cast<std::int32_t>(p & 0xFF));
+    return grey;
+  }
+
+  std::unique_ptr<platform::GraphicsDevice> device_;
+};
+
+TEST_F(MosaicDrawTest, EveryPixelIsTintedOnceWithoutSeams) {
+  Load(R"(
+scenario s {
+  ws_alpha = 128
+}
+spot a {
+  x = 40
+  y = 40
+  light = 64
+  light_range = 80
+}
+)");
+  Icon("a")->Show(false);
+  Mosaic mosaic;
+  mosaic.Build(data_, {0, 0, kW, kH}, table_, kRoomy);
+  mosaic.Update();
+  ASSERT_EQ(mosaic.pointsPerRow, 12);
+  ASSERT_EQ(mosaic.rowCount, 4);
+  const std::vector<std::int32_t> grey = Draw(mosaic);
+  ASSERT_EQ(grey.size(), static_cast<std::size_t>(kW * kH));
+  const auto at = [&](std::int32_t x, std::int32_t y) {
+    return grey[static_cast<std::size_t>(y * kW + x)];
+  };
+  // The far corner, beyond the light, has the whole tint; near the light
+  // about half of it is left.
+  EXPECT_NEAR(at(158, 118), 255 * (255 - 128) / 255, 3);
+  const std::int32_t lightest = *std::max_element(grey.begin(), grey.end());
+  EXPECT_GT(lightest, 170);
+  EXPECT_LT(lightest, 200);
+  std::int32_t flaws = 0;
+  for (std::int32_t y = 0; y < kH; ++y) {
+    for (std::int32_t x = 0; x < kW; ++x) {
+      // Nothing is left white, and no pixel stands out from both its
+      // neighbours in its row (a column left out or drawn twice).
+      bool flaw = at(x, y) > 200;
+      if (x > 0 && x + 1 < kW) {
+        const std::int32_t left = at(x - 1, y), right = at(x + 1, y), here = at(x, y);
+        flaw = flaw || (std::abs(here - left) > 8 && std::abs(here - right) > 8);
+      }
+      if (flaw && flaws++ < 5) ADD_FAILURE() << "pixel " << x << "," << y << ": " << at(x, y);
+    }
+  }
+  EXPECT_EQ(flaws, 0);
+}
+
+TEST_F(MosaicDrawTest, ALayerWithoutTintOrLightDrawsNothing) {
+  Load("scenario s {\n}\n");
+  Mosaic mosaic;
+  mosaic.Build(data_, {0, 0, kW, kH}, table_, kRoomy);
+  mosaic.Update();
+  for (std::int32_t level : Draw(mosaic)) ASSERT_EQ(level, 255);
 }
 
 }  // namespace

@@ -72,6 +72,46 @@ TEST_P(EqualStrengthTest, EqualStrengthsDominateOnlyUpToAHundredPercent) {
 
 INSTANTIATE_TEST_SUITE_P(MostPower, EqualStrengthTest, ::testing::Values(50, 100, 101, 200));
 
+// A ratio exactly at the threshold dominates: these products miss it in
+// floating point (1.1 x 50 is a little above 55, 1.1 x 1.1 above 1.21).
+struct ThresholdCase {
+  std::int32_t percent, red, blue;
+  bool bluePlays;
+  const char* dominant;
+};
+
+void PrintTo(const ThresholdCase& c, std::ostream* out) {
+  *out << c.red << " against " << c.blue << " at " << c.percent
+       << (c.bluePlays ? " percent, blue played" : " percent");
+}
+
+class ThresholdTest : public PowerRankingTest, public ::testing::WithParamInterface<ThresholdCase> {
+ protected:
+  void SetUp() override {
+    mostPower_ = GetParam().percent;
+    PowerRankingTest::SetUp();
+  }
+};
+
+TEST_P(ThresholdTest, TheStrongestAtTheThresholdIsDominant) {
+  const ThresholdCase& c = GetParam();
+  Strengths(c.red, 0, c.blue, 0);
+  if (c.bluePlays) data.SetPlayerPower(Power("blue"));
+  PowerData* dominant = ctrl.GetDominantPower();
+  EXPECT_EQ(dominant ? dominant->id : "", c.dominant);
+}
+
+INSTANTIATE_TEST_SUITE_P(MostPower, ThresholdTest,
+                         ::testing::Values(ThresholdCase{110, 55, 50, false, "red"},
+                                           ThresholdCase{109, 109, 100, false, "red"},
+                                           ThresholdCase{110, 99, 90, false, "red"},
+                                           ThresholdCase{110, 54, 50, false, ""},
+                                           ThresholdCase{110, 121, 100, true, "red"},
+                                           ThresholdCase{110, 120, 100, true, ""},
+                                           // A runner-up of 0 divides nothing.
+                                           ThresholdCase{110, 5, 0, false, "red"},
+                                           ThresholdCase{110, 0, 0, false, ""}));
+
 TEST_F(PowerRankingTest, APlayerFacesTheSquaredRatio) {
   Strengths(30, 0, 10, 0);  // red three times blue
   data.SetPlayerPower(Power("blue"));

@@ -3,9 +3,12 @@
 // friendship, the fallen and their successors, what the player is told,
 // the supporters' pay, and an event battle that changes nothing.
 
+#include <array>
+
 #include <gtest/gtest.h>
 
 #include "WarFixture.h"
+#include "flow/turn/GameCtrl.h"
 #include "world/power/PowerData.h"
 #include "world/spot/SpotData.h"
 #include "world/unit/UnitData.h"
@@ -91,6 +94,38 @@ TEST_F(BattleResultTest, FriendshipOfZeroStaysAndTheLosersLoseLoyalty) {
   EXPECT_EQ(Spot("c").GetPower(), &Power("blue"));
   EXPECT_EQ(Power("red").warTargetTurns.count("c"), 1u);
   EXPECT_EQ(map.log.back(), "status " + Cp("青国に敗れました"));
+}
+
+// What the command menu shows of a power: funds, income, territories, units.
+std::array<std::int32_t, 4> MenuFigures(const PowerData& power) {
+  return {power.money, power.GetIncome(), static_cast<std::int32_t>(power.GetSpots().size()),
+          power.CountSpotMembers()};
+}
+
+TEST_F(BattleResultTest, AfterTheirOwnLostUnwatchedAttackThePlayersMenuShowsTheLosses) {
+  // Red is the player's power and it is red's turn; red's own battles are
+  // asked about, and the player does not command this one.
+  data.SetPlayerPower(&Power("red"));
+  GameCtrl ctrl;
+  ctrl.turnOrder = {&Power("red"), &Power("blue")};
+  ctrl.phase = 2;
+  flow.turnController = &ctrl;
+  TheToolWnd().watchOwnBattles = false;
+  std::vector<std::array<std::int32_t, 4>> drawn;
+  map.menuRedrawn = [&] { drawn.push_back(MenuFigures(Power("red"))); };
+  const std::array<std::int32_t, 4> before = MenuFigures(Power("red"));
+  Unit("red2").dead = true;  // falls without members: its troop is gone
+  fight.attackerWins = false;
+  Attack("c", {{"b", {"red2", "red3"}}, {"a", {"red1"}}});
+  ArriveAll();
+  ASSERT_TRUE(Told("この戦闘を操作しますか？"));
+  flow.StartWar(true);
+  EXPECT_EQ(Spot("c").GetPower(), &Power("blue"));
+  const std::array<std::int32_t, 4> after = MenuFigures(Power("red"));
+  ASSERT_NE(after, before);
+  ASSERT_FALSE(drawn.empty());
+  EXPECT_EQ(drawn.back(), after);
+  flow.turnController = nullptr;
 }
 
 TEST_F(BattleResultTest, InTheBattleSceneTheResultIsToldAndQueuedForTheMap) {

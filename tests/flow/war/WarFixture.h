@@ -15,6 +15,7 @@
 // and the fight (a stand-in decided by strength, or one the test steers).
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -63,6 +64,11 @@ class FakeWarMap : public WarScreens {
                   const std::vector<PowerData*>& powers) override;
   SpotData* FindNearestFriendlySpot(SpotData& from, PowerData& power, bool relaxed) override;
   void SetStatusText(const std::string& text) override { log.push_back("status " + text); }
+  // The command menu draws what the world holds at that moment.
+  void RedrawCommandMenu() override {
+    if (menuRedrawn) menuRedrawn();
+  }
+  std::function<void()> menuRedrawn;
 
   std::vector<March> marches;
   std::vector<std::string> log;

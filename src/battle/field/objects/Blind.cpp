@@ -8,6 +8,7 @@
 #include "core/loop/GameWindow.h"
 #include "core/view/GameView.h"
 #include "platform/gfx/Drawing.h"
+#include "platform/gfx/QuadTriangles.h"
 
 void Blind::Clear() {
   vertices.clear();
@@ -181,12 +182,7 @@ void Blind::DrawCustom(platform::GraphicsDevice& device, std::vector<platform::C
       const platform::CharaVertex topRight = stripVertex(row, column + 1, false);
       const platform::CharaVertex bottomLeft = stripVertex(row, column, true);
       const platform::CharaVertex bottomRight = stripVertex(row, column + 1, true);
-      *out++ = topLeft;
-      *out++ = topRight;
-      *out++ = bottomLeft;
-      *out++ = topRight;
-      *out++ = bottomLeft;
-      *out++ = bottomRight;
+      out += platform::WriteQuadTriangles(out, topLeft, topRight, bottomLeft, bottomRight);
     }
   }
   platform::DrawPrimitive(device, platform::PrimitiveType::TriangleList, firstVertex,

@@ -219,7 +219,9 @@ void SelectionInput::HandlePowerSelect() {
       player_.root.PlaySe("open", nullptr);
     }
     ReleaseHoveredSpot();
-    if (player_.shownSpotInfoX != Unset) {
+    // Over a window (the power panel) the window's own hint stands: it
+    // shows it once as the pointer comes in, and would not show it again.
+    if (player_.shownSpotInfoX != Unset && !player_.mouseOverWindow) {
       player_.shownSpotInfoX = player_.shownSpotInfoY = Unset;
       summarisedSpot_ = nullptr;
       ShowPowerSelectHelp();

@@ -320,6 +320,49 @@ TEST_F(PowerSelectTest, WhenNoPowerCanBeChosenThePersonListOpensAtOnce) {
             screens_.log.end());
 }
 
+TEST_F(PowerSelectTest, OverThePowerPanelItsHintStandsWhateverLiesBeneath) {
+  // A territory was summarised, then the pointer rests on the open panel,
+  // which showed its one-line hint as the pointer came in (and shows it
+  // only once): over a territory beneath and over bare map alike, the
+  // scene's three-line hint must not come back while the pointer is there.
+  Build("power a {\n}\nspot keep {\n}\n");
+  data_->GetOrCreatePower("a")->territories.insert("keep");
+  const std::string panelHint = "help " + Sjis("勢力を選択してプレイします。");
+  const std::string sceneHint =
+      "help " + Sjis(
+                    "旗のある領地を左クリックするとプレイ勢力を選択します。\n"
+                    "領地以外を左クリックすると「放浪人材選択ウィンドウ」が出ます。\n"
+                    "右クリックするとシナリオ選択画面に戻ります。");
+  for (const bool territoryBeneath : {true, false}) {
+    SCOPED_TRACE(territoryBeneath ? "a territory beneath" : "no territory beneath");
+    input_.reset();
+    P().lastMark = 0;
+    P().mouseOverWindow = false;
+    screens_.spot = data_->GetOrCreateSpot("keep");
+    Point(50, 50);
+    Input().HandlePowerSelect();
+    ASSERT_EQ(screens_.log.back(), "detail keep");
+    screens_.log.clear();
+    screens_.ShowHelp(Sjis("勢力を選択してプレイします。"));
+    P().mouseOverWindow = true;
+    for (int frame = 0; frame < 3; ++frame) {
+      Point(territoryBeneath ? 50 : 500, 50);
+      Input().HandlePowerSelect();
+    }
+    std::string lastHint;
+    for (const std::string& line : screens_.log) {
+      if (line.rfind("help ", 0) == 0) lastHint = line;
+    }
+    EXPECT_EQ(lastHint, panelHint);
+    EXPECT_TRUE(screens_.helpOpen);
+    // Off the panel, over bare map, the scene's hint comes back.
+    P().mouseOverWindow = false;
+    Point(500, 50);
+    Input().HandlePowerSelect();
+    EXPECT_EQ(screens_.log.back(), sceneHint);
+  }
+}
+
 // The player's screen input as the application wires it: the player's
 // resets reach the selection input.
 class ForwardedInput : public ScreenInput {
