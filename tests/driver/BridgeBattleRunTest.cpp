@@ -3,8 +3,9 @@
 // asks what to do and 盗賊を討伐する starts the event's battle. The battle
 // is fought on the bridge map with both sides on it; when its time is up
 // its script ends it, the event goes on after the battle and the game
-// returns to the strategy map. A troop the battle's event adds joins the
-// player's life list; one whose leader has "handle" on is the player's.
+// returns to the strategy map. The corps bar and the life list name the
+// troops the player commands and no other: none of this battle's, which its
+// commander leads, unless a leader has "handle" on.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "ScenePlay.h"
 #include "support/Fixtures.h"
@@ -47,6 +49,15 @@ bool GreenRing(std::uint32_t r, std::uint32_t g, std::uint32_t b) {
   return g > 180 && r < 100 && b < 100;
 }
 
+// The lines in which the driver tells what the battle bars list.
+std::vector<std::string> BarLines(const std::string& log) {
+  std::vector<std::string> lines;
+  const std::string mark = "driver: battle bars at frame ";
+  for (std::size_t at = log.find(mark); at != std::string::npos; at = log.find(mark, at + 1))
+    lines.push_back(log.substr(at, log.find('\n', at) - at));
+  return lines;
+}
+
 // The default scenario and the engine's files, as they are.
 void CopyScenario(const fs::path& root) {
   for (const char* folder : {"a_default", "a_system"}) {
@@ -71,16 +82,15 @@ TEST(BridgeBattleRunTest, AnEventsBattleIsFoughtAndReturnsToItsEvent) {
     EXPECT_GT(Share(battle, {640, 0, 960, 720}, RedRing), 0.005);
   }
   {
-    SCOPED_TRACE("the troop the event adds when the chief is weakened");
-    // ミーナ's troop joins on the player's side after アルノス's talk, while
-    // the bars are closed; the life list shows it once they are back.
-    const std::string log = testsupport::ReadBytes(out.Path() / "log.txt");
-    const std::size_t first = log.find("driver: battle bars at frame ");
-    ASSERT_NE(first, std::string::npos) << log;
-    const std::string opening = log.substr(first, log.find('\n', first) - first);
-    EXPECT_NE(opening.find("life list: lisette kyle alnos"), std::string::npos) << opening;
-    EXPECT_EQ(opening.find("mina"), std::string::npos) << opening;
-    EXPECT_NE(log.find("life list: lisette kyle alnos mina\n", first), std::string::npos) << log;
+    SCOPED_TRACE("the bars list none of the troops the side's commander leads");
+    // The named points' troops, and ミーナ's, which joins on the player's
+    // side after アルノス's talk, are computer-led: both bars stay empty,
+    // from the battle's start to its end.
+    const std::vector<std::string> bars = BarLines(testsupport::ReadBytes(out.Path() / "log.txt"));
+    ASSERT_FALSE(bars.empty());
+    for (const std::string& line : bars) {
+      EXPECT_TRUE(line.ends_with(": corps bar:; life list:")) << line;
+    }
   }
   {
     SCOPED_TRACE("the strategy map after the event");
@@ -138,8 +148,7 @@ TEST(BridgeBattleRunTest, ATroopAddedWithHandleOnIsThePlayers) {
       sceneplay::RunFrames(root.Path(), out.Path(), inputFile, 1600, "1466,1590"));
 
   const std::string log = testsupport::ReadBytes(out.Path() / "log.txt");
-  EXPECT_NE(log.find("corps bar: mina; life list: lisette kyle alnos mina\n"), std::string::npos)
-      << log;
+  EXPECT_NE(log.find("corps bar: mina; life list: mina\n"), std::string::npos) << log;
   // Her units (the player's green rings) gather around the point she was
   // sent to; before the order nobody stood there.
   const Box sentTo{120, 180, 300, 310};
@@ -160,8 +169,7 @@ TEST(BridgeBattleRunTest, AHandleTroopAddedDuringATalkIsOnTheCorpsBarAfterIt) {
       testsupport::SourceDir() / "tests" / "driver" / "inputs" / "bridge_battle.txt", 5010,
       "5010"));
   const std::string log = testsupport::ReadBytes(out.Path() / "log.txt");
-  EXPECT_NE(log.find("corps bar: mina; life list: lisette kyle alnos mina\n"), std::string::npos)
-      << log;
+  EXPECT_NE(log.find("corps bar: mina; life list: mina\n"), std::string::npos) << log;
 }
 
 }  // namespace
