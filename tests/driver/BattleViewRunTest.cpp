@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "ScenePlay.h"
@@ -74,26 +73,14 @@ TEST(BattleViewRunTest, WithTheWideZoomTheWheelZoomsOutAndUpZoomsBackIn) {
   // The opening of tests/driver/inputs/war_player.txt, its clicks moved
   // for a screen of 800 × 600 (the talks and notices are centred); the
   // battle starts at about frame 395.
-  std::ifstream opening(testsupport::SourceDir() / "tests" / "driver" / "inputs" /
-                        "war_player.txt");
-  std::ostringstream events;
-  for (std::string line; std::getline(opening, line);) {
-    std::istringstream words(line);
-    int frame = 0, x = 0, y = 0;
-    std::string what;
-    if (line.empty() || line[0] == '#' || !(words >> frame >> what) || frame > 300) continue;
-    if (what == "mousemove" && (words >> x >> y)) {
-      events << frame << " mousemove " << x - 80 << ' ' << y - 60 << '\n';
-    } else {
-      events << line << '\n';
-    }
-  }
+  std::string events = sceneplay::RecordedEvents("war_player.txt", 300, -80, -60);
   // Three wheel turns toward the player, then Up three times.
-  events << "415 mousemove 400 300\n420 wheel -1\n430 wheel -1\n440 wheel -1\n"
-            "470 keydown up\n471 keyup up\n480 keydown up\n481 keyup up\n"
-            "490 keydown up\n491 keyup up\n";
+  events +=
+      "415 mousemove 400 300\n420 wheel -1\n430 wheel -1\n440 wheel -1\n"
+      "470 keydown up\n471 keyup up\n480 keydown up\n481 keyup up\n"
+      "490 keydown up\n491 keyup up\n";
   const fs::path input = out.Path() / "input.txt";
-  std::ofstream(input) << events.str();
+  std::ofstream(input) << events;
   ASSERT_NO_FATAL_FAILURE(
       sceneplay::RunFrames(root.Path(), out.Path(), input, 520, "415,465,520",
                            " --war iron_fort --attacker selen --war-player -- s 800 600"));

@@ -11,7 +11,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -129,21 +128,15 @@ TEST(BridgeBattleRunTest, ATroopAddedWithHandleOnIsThePlayers) {
                                   "\tbattle {\n\t\tif (getTime() >= 100) {\n"
                                   "\t\t\taddTroop(mina, 96, 384, 2, blue)\n\t\t}\n"));
   // The bridge battle's input up to the battle (it runs from frame 1354).
-  std::ifstream bridge(testsupport::SourceDir() / "tests" / "driver" / "inputs" /
-                       "bridge_battle.txt");
-  std::ostringstream input;
-  for (std::string line; std::getline(bridge, line);) {
-    std::istringstream words(line);
-    int frame = 0;
-    if (!line.empty() && line[0] != '#' && (words >> frame) && frame <= 1400) input << line << '\n';
-  }
+  std::string input = sceneplay::RecordedEvents("bridge_battle.txt", 1400);
   // Her button on the corps bar (the first after the three fixed ones),
   // then the right button's arrow at a point north-west of her.
-  input << "1460 mousemove 108 684\n1462 mousedown left\n1463 mouseup left\n"
-           "1470 mousemove 200 200\n1471 mousedown right\n1472 mousemove 200 190\n"
-           "1474 mousemove 200 180\n1476 mousemove 200 170\n1480 mouseup right\n";
+  input +=
+      "1460 mousemove 108 684\n1462 mousedown left\n1463 mouseup left\n"
+      "1470 mousemove 200 200\n1471 mousedown right\n1472 mousemove 200 190\n"
+      "1474 mousemove 200 180\n1476 mousemove 200 170\n1480 mouseup right\n";
   const fs::path inputFile = out.Path() / "input.txt";
-  std::ofstream(inputFile) << input.str();
+  std::ofstream(inputFile) << input;
   ASSERT_NO_FATAL_FAILURE(
       sceneplay::RunFrames(root.Path(), out.Path(), inputFile, 1600, "1466,1590"));
 
