@@ -410,6 +410,7 @@ TEST_F(InstalledServicesTest, NoInstalledServiceAnswersWithItsDefault) {
     life.Check("DismissStatus", &LifeListLinks::DismissStatus);
     Audit<MiniMapLinks> map(audit, "MiniMapLinks", "src/battle/ui/screen/MiniMapWnd.h",
                             *TheMiniMapWnd().links);
+    map.Check("BattleRuns", &MiniMapLinks::BattleRuns);
     map.Check("PlayerTakesPart", &MiniMapLinks::PlayerTakesPart);
     map.Check("PlayerHasPower", &MiniMapLinks::PlayerHasPower);
     map.Check("CentreViewOn", &MiniMapLinks::CentreViewOn);

@@ -1,7 +1,8 @@
 // The battle screen of the default scenario's bridge battle, played by the
 // headless driver from tests/driver/inputs/battle_screen.txt: the clock at
-// the top left, the life list of the player's three troops at the top
-// right, the mini-map of the river and the bridge at the bottom right;
+// the top left, the life list at the top right (empty, as the corps bar:
+// the player's side is led by its commander), the mini-map of the river and
+// the bridge at the bottom right;
 // リゼット's call shows her speech board; the script's cut-in brings
 // アルノス's picture in from the left when the bandits' chief is hurt;
 // paused, the pause panel stands above the mini-map and the pointer on
@@ -46,6 +47,10 @@ bool White(std::uint32_t r, std::uint32_t g, std::uint32_t b) {
 bool Cyan(std::uint32_t r, std::uint32_t g, std::uint32_t b) {
   return r < 170 && g > 220 && b > 220;
 }
+// The light lilac of the battle bars' border.
+bool BarBorder(std::uint32_t r, std::uint32_t g, std::uint32_t b) {
+  return r > 160 && g > 145 && b > 200 && b > g + 20;
+}
 
 TEST(BattleScreenRunTest, TheBridgeBattleShowsItsWindowsBoardsAndCutins) {
   testsupport::TempDir root, out;
@@ -61,8 +66,10 @@ TEST(BattleScreenRunTest, TheBridgeBattleShowsItsWindowsBoardsAndCutins) {
     SCOPED_TRACE("the clock, the life list and the mini-map");
     // "残り時間" and the counter in yellow.
     EXPECT_GT(Count(battle, {10, 10, 220, 40}, Yellow), 20);
-    // Three rows of green chips.
-    EXPECT_GT(Count(battle, {840, 10, 950, 100}, ChipGreen), 150);
+    // The life list's frame with no row: the troops on the field are led
+    // by the side's commander, and a row of theirs would take no click.
+    EXPECT_GT(Count(battle, {800, 0, 960, 34}, BarBorder), 60);
+    EXPECT_EQ(Count(battle, {800, 0, 960, 100}, ChipGreen), 0);
     // The river across the mini-map and the view's yellow frame.
     EXPECT_GT(Count(battle, {800, 600, 960, 720}, River), 30);
     EXPECT_GT(Count(battle, {800, 600, 960, 720}, Yellow), 60);

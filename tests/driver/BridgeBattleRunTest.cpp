@@ -3,15 +3,16 @@
 // asks what to do and 盗賊を討伐する starts the event's battle. The battle
 // is fought on the bridge map with both sides on it; when its time is up
 // its script ends it, the event goes on after the battle and the game
-// returns to the strategy map. A troop the battle's event adds joins the
-// player's life list; one whose leader has "handle" on is the player's.
+// returns to the strategy map. The corps bar and the life list name the
+// troops the player commands and no other: none of this battle's, which its
+// commander leads, unless a leader has "handle" on.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
+#include <vector>
 
 #include "ScenePlay.h"
 #include "support/Fixtures.h"
@@ -47,6 +48,15 @@ bool GreenRing(std::uint32_t r, std::uint32_t g, std::uint32_t b) {
   return g > 180 && r < 100 && b < 100;
 }
 
+// The lines in which the driver tells what the battle bars list.
+std::vector<std::string> BarLines(const std::string& log) {
+  std::vector<std::string> lines;
+  const std::string mark = "driver: battle bars at frame ";
+  for (std::size_t at = log.find(mark); at != std::string::npos; at = log.find(mark, at + 1))
+    lines.push_back(log.substr(at, log.find('\n', at) - at));
+  return lines;
+}
+
 // The default scenario and the engine's files, as they are.
 void CopyScenario(const fs::path& root) {
   for (const char* folder : {"a_default", "a_system"}) {
@@ -71,16 +81,15 @@ TEST(BridgeBattleRunTest, AnEventsBattleIsFoughtAndReturnsToItsEvent) {
     EXPECT_GT(Share(battle, {640, 0, 960, 720}, RedRing), 0.005);
   }
   {
-    SCOPED_TRACE("the troop the event adds when the chief is weakened");
-    // ミーナ's troop joins on the player's side after アルノス's talk, while
-    // the bars are closed; the life list shows it once they are back.
-    const std::string log = testsupport::ReadBytes(out.Path() / "log.txt");
-    const std::size_t first = log.find("driver: battle bars at frame ");
-    ASSERT_NE(first, std::string::npos) << log;
-    const std::string opening = log.substr(first, log.find('\n', first) - first);
-    EXPECT_NE(opening.find("life list: lisette kyle alnos"), std::string::npos) << opening;
-    EXPECT_EQ(opening.find("mina"), std::string::npos) << opening;
-    EXPECT_NE(log.find("life list: lisette kyle alnos mina\n", first), std::string::npos) << log;
+    SCOPED_TRACE("the bars list none of the troops the side's commander leads");
+    // The named points' troops, and ミーナ's, which joins on the player's
+    // side after アルノス's talk, are computer-led: both bars stay empty,
+    // from the battle's start to its end.
+    const std::vector<std::string> bars = BarLines(testsupport::ReadBytes(out.Path() / "log.txt"));
+    ASSERT_FALSE(bars.empty());
+    for (const std::string& line : bars) {
+      EXPECT_TRUE(line.ends_with(": corps bar:; life list:")) << line;
+    }
   }
   {
     SCOPED_TRACE("the strategy map after the event");
@@ -119,27 +128,20 @@ TEST(BridgeBattleRunTest, ATroopAddedWithHandleOnIsThePlayers) {
                                   "\tbattle {\n\t\tif (getTime() >= 100) {\n"
                                   "\t\t\taddTroop(mina, 96, 384, 2, blue)\n\t\t}\n"));
   // The bridge battle's input up to the battle (it runs from frame 1354).
-  std::ifstream bridge(testsupport::SourceDir() / "tests" / "driver" / "inputs" /
-                       "bridge_battle.txt");
-  std::ostringstream input;
-  for (std::string line; std::getline(bridge, line);) {
-    std::istringstream words(line);
-    int frame = 0;
-    if (!line.empty() && line[0] != '#' && (words >> frame) && frame <= 1400) input << line << '\n';
-  }
+  std::string input = sceneplay::RecordedEvents("bridge_battle.txt", 1400);
   // Her button on the corps bar (the first after the three fixed ones),
   // then the right button's arrow at a point north-west of her.
-  input << "1460 mousemove 108 684\n1462 mousedown left\n1463 mouseup left\n"
-           "1470 mousemove 200 200\n1471 mousedown right\n1472 mousemove 200 190\n"
-           "1474 mousemove 200 180\n1476 mousemove 200 170\n1480 mouseup right\n";
+  input +=
+      "1460 mousemove 108 684\n1462 mousedown left\n1463 mouseup left\n"
+      "1470 mousemove 200 200\n1471 mousedown right\n1472 mousemove 200 190\n"
+      "1474 mousemove 200 180\n1476 mousemove 200 170\n1480 mouseup right\n";
   const fs::path inputFile = out.Path() / "input.txt";
-  std::ofstream(inputFile) << input.str();
+  std::ofstream(inputFile) << input;
   ASSERT_NO_FATAL_FAILURE(
       sceneplay::RunFrames(root.Path(), out.Path(), inputFile, 1600, "1466,1590"));
 
   const std::string log = testsupport::ReadBytes(out.Path() / "log.txt");
-  EXPECT_NE(log.find("corps bar: mina; life list: lisette kyle alnos mina\n"), std::string::npos)
-      << log;
+  EXPECT_NE(log.find("corps bar: mina; life list: mina\n"), std::string::npos) << log;
   // Her units (the player's green rings) gather around the point she was
   // sent to; before the order nobody stood there.
   const Box sentTo{120, 180, 300, 310};
@@ -160,8 +162,7 @@ TEST(BridgeBattleRunTest, AHandleTroopAddedDuringATalkIsOnTheCorpsBarAfterIt) {
       testsupport::SourceDir() / "tests" / "driver" / "inputs" / "bridge_battle.txt", 5010,
       "5010"));
   const std::string log = testsupport::ReadBytes(out.Path() / "log.txt");
-  EXPECT_NE(log.find("corps bar: mina; life list: lisette kyle alnos mina\n"), std::string::npos)
-      << log;
+  EXPECT_NE(log.find("corps bar: mina; life list: mina\n"), std::string::npos) << log;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,23 @@ void RunFrames(const fs::path& root, const fs::path& out, const fs::path& input,
                               options + " >'" + log.string() + "' 2>&1";
   const int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << testsupport::ReadBytes(log);
+}
+
+std::string RecordedEvents(const std::string& name, int lastFrame, int dx, int dy) {
+  std::ifstream recorded(testsupport::SourceDir() / "tests" / "driver" / "inputs" / name);
+  std::ostringstream events;
+  for (std::string line; std::getline(recorded, line);) {
+    std::istringstream words(line);
+    int frame = 0, x = 0, y = 0;
+    std::string what;
+    if (line.empty() || line[0] == '#' || !(words >> frame >> what) || frame > lastFrame) continue;
+    if (what == "mousemove" && (dx != 0 || dy != 0) && (words >> x >> y)) {
+      events << frame << " mousemove " << x + dx << ' ' << y + dy << '\n';
+    } else {
+      events << line << '\n';
+    }
+  }
+  return events.str();
 }
 
 int Differing(const platform::BitmapPtr& a, const platform::BitmapPtr& b, Box box) {

@@ -37,6 +37,11 @@ void RunFrames(const std::filesystem::path& root, const std::filesystem::path& o
 void RunFrames(const std::filesystem::path& root, const std::filesystem::path& out,
                const std::filesystem::path& input, std::int32_t frames, const std::string& shots,
                const std::string& options = {});
+// The events of the recorded input tests/driver/inputs/NAME up to the
+// frame, one a line without the comments and blank lines; the pointer's
+// moves shifted by (dx, dy) (the talks and notices stand centred, so a
+// smaller screen moves their buttons by half the difference).
+std::string RecordedEvents(const std::string& name, int lastFrame, int dx = 0, int dy = 0);
 // A rectangle of a screenshot: left, top, right, bottom.
 struct Box {
   int left, top, right, bottom;

@@ -17,6 +17,7 @@
 #include "battle/units/UnitWorld.h"
 #include "core/loop/GameMngBase.h"
 #include "core/loop/GameWindow.h"
+#include "core/loop/Options.h"
 #include "core/view/GameMouse.h"
 #include "core/view/GameView.h"
 #include "world/unit/UnitData.h"
@@ -127,16 +128,18 @@ void Player::HandleBattleHover() {
 }
 
 bool Player::HandleBattleKeys() {
+  // One zoom tick a turn or key (StepZoom then moves the camera there in
+  // steps of kZoomStep): turning toward the user or Down zooms out.
   if (wheelDelta != 0) {
-    ZoomBy(wheelDelta > 0 ? -kZoomStep : kZoomStep);
+    ZoomBy(wheelDelta > 0 ? -ZoomTick : ZoomTick);
     return true;
   }
   if (TakeKey(gameWindow, NewGameMouse::kUp)) {
-    ZoomBy(-kZoomStep);
+    ZoomBy(-ZoomTick);
     return true;
   }
   if (TakeKey(gameWindow, NewGameMouse::kDown)) {
-    ZoomBy(kZoomStep);
+    ZoomBy(ZoomTick);
     return true;
   }
   if (TakeKey(gameWindow, NewGameMouse::kZ)) {

@@ -27,10 +27,9 @@ AllLifeWnd& TheAllLifeWnd() {
 
 bool AllLifeWnd::IsListed(const Troop& troop) {
   const Unit* leader = troop.GetLeader();
-  // The event battles' troops of the player's side are not marked as the
-  // player's (isPlayerUnit) when they are made; the side tells.
-  return leader != nullptr && !leader->isSimple &&
-         (leader->isPlayerUnit || leader->SideNumber() == 1);
+  // Only troops the player commands: a computer-led troop of the player's
+  // side would show rows whose clicks select nothing.
+  return leader != nullptr && !leader->isSimple && leader->isPlayerUnit;
 }
 
 void AllLifeWnd::Setup() {

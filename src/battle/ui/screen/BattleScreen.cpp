@@ -3,13 +3,13 @@
 #include "battle/field/stage/NewGameStage.h"
 #include "battle/sides/Person.h"
 #include "battle/sides/player/Player.h"
-#include "battle/ui/windows/GroupWnd.h"
 #include "battle/ui/screen/BattleStatusWnd.h"
 #include "battle/ui/screen/Cutin.h"
 #include "battle/ui/screen/CutinBuilder.h"
 #include "battle/ui/screen/PauseWnd.h"
 #include "battle/ui/screen/SpeechBoards.h"
 #include "battle/ui/screen/TimeWnd.h"
+#include "battle/ui/windows/GroupWnd.h"
 #include "battle/units/Troop.h"
 #include "battle/units/Unit.h"
 #include "battle/units/UnitLinks.h"
@@ -182,9 +182,12 @@ void BattleScreen::Act() {
   }
 }
 
+bool BattleScreen::BattleRuns() const {
+  return flow_.playMode == 2 && flow_.battleRunning;
+}
+
 bool BattleScreen::PlayerTakesPart() const {
-  return flow_.playMode == 2 && flow_.battleRunning &&
-         (flow_.playerDefends || flow_.playerAttacks || player_.power != nullptr);
+  return BattleRuns() && (flow_.playerDefends || flow_.playerAttacks || player_.power != nullptr);
 }
 
 bool BattleScreen::PlayerHasPower() const {

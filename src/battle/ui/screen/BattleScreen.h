@@ -96,6 +96,7 @@ class BattleScreen : public MiniMapLinks, public Actionable, public NoDeletedObj
   bool IsKeptAtExit() override { return true; }
 
   // ---- MiniMapLinks ----
+  bool BattleRuns() const override;
   bool PlayerTakesPart() const override;
   bool PlayerHasPower() const override;
   void CentreViewOn(std::int32_t x, std::int32_t y) override;

@@ -140,7 +140,9 @@ void BattleStatusWnd::Open(Unit& shown, GameData& data) {
   Close(false);
   unit = &shown;
   Draw(data);
-  rect = {ScreenWidth - kWidth, 0, ScreenWidth, kHeight};
+  // The whole window, border included, at its own size: a box of the
+  // content's size would scale the texture down and blur the letters.
+  rect = {ScreenWidth - windowRect.right, 0, ScreenWidth, windowRect.bottom};
   restingRect = rect;
   const IntPoint from{ScreenWidth / 4 + (rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
   motion = InitMotion(*this, 0, true, from, std::nullopt, 10, 10);

@@ -1,7 +1,8 @@
 #pragma once
 
-// The unit status sheet of a battle: a 380 × 420 window at the top right
-// that shows one battle unit in full while the game is paused and the
+// The unit status sheet of a battle: 380 × 420 inside its border, at the
+// top right of the screen at its full size (412 × 452 with the skin's
+// border). It shows one battle unit in full while the game is paused and the
 // pointer rests on it: chip, face, flag, name, race, class, level, rank
 // tag, experience, money, merit, sight, the thirteen battle values against
 // the record's, the skill icons, the resistances by attribute, the healing

@@ -250,15 +250,7 @@ void MiniMapWnd::Refresh() {
                   dot.colour);
     }
   }
-  if (markerCountdown > 0) {
-    const std::int32_t d = markerCountdown;
-    for (std::int32_t k = 0; k < 2 * d; ++k) {
-      const std::int32_t half = d - k / 2;
-      dc.FillRect(
-          {marker.x - half, marker.y - 2 * d + k, marker.x + half + 1, marker.y - 2 * d + k + 1},
-          kFrameColour);
-    }
-  }
+  if (markerCountdown > 0) PaintMarker(dc);
   if (viewFrame.right > viewFrame.left) {
     FrameRectColor(kFrameColour, dc, viewFrame);
     FrameRectColor(
@@ -291,18 +283,46 @@ void MiniMapWnd::Refresh() {
   FrameWnd::Redraw();
 }
 
+void MiniMapWnd::PaintMarker(platform::DrawContext& dc) const {
+  // A downward triangle, its tip on the order's point, 2d high and 2d wide
+  // at the top; the tip red, the upper left green, the upper right blue,
+  // blended between them.
+  const std::int32_t d = markerCountdown;
+  for (std::int32_t k = 0; k <= 2 * d; ++k) {
+    const std::int32_t y = marker.y - 2 * d + k;
+    const std::int32_t half = d - k / 2;
+    // t: 0 at the tip, 1 along the top edge.
+    const double t = static_cast<double>(marker.y - y) / (2 * d);
+    for (std::int32_t x = marker.x - half; x <= marker.x + half; ++x) {
+      // s: -1 at the left edge, 1 at the right.
+      const double s = half > 0 ? static_cast<double>(x - marker.x) / half : 0;
+      const auto channel = [](double weight) {
+        return static_cast<std::uint32_t>(std::clamp(weight, 0.0, 1.0) * 255 + 0.5);
+      };
+      const std::uint32_t red = channel(1 - t);
+      const std::uint32_t green = channel(t * (1 - s) / 2);
+      const std::uint32_t blue = channel(t * (1 + s) / 2);
+      dc.FillRect({x, y, x + 1, y + 1}, red | green << 8 | blue << 16);
+    }
+  }
+}
+
 void MiniMapWnd::Act() {
   if (!built || !IsOpen()) return;
-  if (markerCountdown > 0) {
+  // The move marker shrinks every frame, so the map is painted every frame
+  // while it shows (and once more to take it away).
+  const bool marking = markerCountdown > 0;
+  if (marking) {
     --markerCountdown;
     dirty_ = true;
   }
-  if (++frames_ % kRefreshFrames != 0 || !dirty_) return;
+  if ((++frames_ % kRefreshFrames != 0 && !marking) || !dirty_) return;
   Refresh();
 }
 
 std::int32_t MiniMapWnd::OnPress(bool left, std::int32_t x, std::int32_t y) {
-  if (!built || links == nullptr || !links->PlayerTakesPart()) return MouseResult::Handled;
+  // A battle the player only watches still moves the view on a left click.
+  if (!built || links == nullptr || !links->BattleRuns()) return MouseResult::Handled;
   const IntPoint content = ScreenToContent(x, y);
   const IntPoint point = ToMiniMapPoint(content.x, content.y);
   if (point.x < 0 || point.y < 0 || point.x >= grid.width || point.y >= grid.height)

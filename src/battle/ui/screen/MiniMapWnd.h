@@ -9,7 +9,7 @@
 //
 // The terrain is painted once per battle map; dots, fog, frame and marker
 // are painted over a copy of it whenever the window is refreshed (every
-// few frames while open).
+// few frames while open, every frame while the move marker shows).
 
 #include <cstdint>
 #include <functional>
@@ -29,6 +29,8 @@ class Unit;
 class MiniMapLinks {
  public:
   virtual ~MiniMapLinks() = default;
+  // A battle runs (watched, whether or not the player's side takes part).
+  virtual bool BattleRuns() const { return false; }
   // A battle runs in which the player's side takes part.
   virtual bool PlayerTakesPart() const { return false; }
   virtual bool PlayerHasPower() const { return false; }
@@ -119,6 +121,8 @@ class MiniMapWnd : public FrameWnd {
  private:
   // The view frame placed at the current scale.
   void PlaceViewFrame();
+  // The move marker at its present size.
+  void PaintMarker(platform::DrawContext& dc) const;
 
   std::unordered_map<const Unit*, std::size_t> dotIndex_;
   DibSurface terrain_;

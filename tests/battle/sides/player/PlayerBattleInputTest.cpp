@@ -22,6 +22,8 @@
 #include "battle/ui/windows/GroupWnd.h"
 #include "battle/ui/windows/TroopWnd.h"
 #include "core/Sjis.h"
+#include "core/loop/Options.h"
+#include "platform/input/Input.h"
 #include "world/unit/UnitData.h"
 
 namespace battletest {
@@ -273,6 +275,40 @@ TEST_F(PlayerBattleInputTest, ASideWithoutAPowerIgnoresTheSelectionKeys) {
   player_->power = redPower_;
   EXPECT_TRUE(player_->HandleBattleKeys());
   EXPECT_TRUE(player_->IsTroopSelected(unit->troop));
+}
+
+TEST_F(PlayerBattleInputTest, TheWheelAndUpAndDownZoomByTheZoomTick) {
+  // A side without a power zooms as well.
+  player_->power = nullptr;
+  struct Case {
+    const char* input;
+    std::int32_t tick, wheel;
+    NewGameMouse::KeyIndex key;
+    std::int32_t from, to;
+  };
+  constexpr NewGameMouse::KeyIndex kNoKey = NewGameMouse::kKeyCount;
+  const Case cases[] = {
+      {"a turn toward the user", 50, -platform::WheelNotch, kNoKey, 0, 50},
+      {"two notches at once", 50, -2 * platform::WheelNotch, kNoKey, 50, 100},
+      {"a turn away", 50, platform::WheelNotch, kNoKey, 100, 50},
+      {"Down", 50, 0, NewGameMouse::kDown, 50, 100},
+      {"Up", 50, 0, NewGameMouse::kUp, 50, 0},
+      {"Down with a tick of 70", 70, 0, NewGameMouse::kDown, 0, 70},
+      {"Up with a tick of 70", 70, 0, NewGameMouse::kUp, 100, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.input);
+    ZoomTick = c.tick;
+    player_->zoomTarget = c.from;
+    player_->wheelDelta = c.wheel;
+    if (c.key != kNoKey) mouse_->pressed[c.key] = mouse_->held[c.key] = 1;
+    EXPECT_TRUE(player_->HandleBattleKeys());
+    EXPECT_EQ(player_->zoomTarget, c.to);
+    if (c.key != kNoKey) {
+      EXPECT_EQ(mouse_->pressed[c.key], 0) << "the key is consumed";
+    }
+  }
+  player_->wheelDelta = 0;
 }
 
 TEST_F(PlayerBattleInputTest, CtrlOrShiftWithTheRightButtonDragsTheMap) {

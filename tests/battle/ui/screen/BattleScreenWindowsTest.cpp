@@ -1,6 +1,7 @@
-// The battle screen's windows on a small world: the life list's rows and
-// its right-button sweep, the mini-map's dots, the speech boards' life and
-// choice, and the pause panel's speeds.
+// The battle screen's windows on a small world: the life list's rows, whom
+// it lists and its right-button sweep, the mini-map's dots, its clicks and
+// its move marker, the speech boards' life and choice, the pause panel's
+// speeds and the status sheet's values and place.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "UiTestSupport.h"
+#include "battle/sides/Person.h"
 #include "battle/ui/screen/AllLifeWnd.h"
 #include "battle/ui/screen/BattleStatusWnd.h"
 #include "battle/ui/screen/MiniMapWnd.h"
@@ -17,6 +19,7 @@
 #include "battle/units/Troop.h"
 #include "battle/units/Unit.h"
 #include "core/loop/GameTask.h"
+#include "core/loop/Options.h"
 #include "ui/font/UiFonts.h"
 #include "world/ContextSettings.h"
 #include "world/unit/UnitData.h"
@@ -30,6 +33,13 @@ class PlainUnit : public Unit {
     hp = maxHp = 20;
     isPlayerUnit = true;
   }
+};
+
+// Side 1, the player's, with nothing of its own to start.
+class PlayerSide : public Person {
+ public:
+  explicit PlayerSide(GameMngBase* root) : Person(root, 1) {}
+  void StartBattle() override {}
 };
 
 // The player's troops, and what the life list did to the selection.
@@ -51,6 +61,25 @@ class RecordingSelection : public LifeListLinks {
   std::vector<Unit*> toggled;
   std::vector<Troop*> troopsChosen;
   bool added = false;
+};
+
+// The battle as the mini-map asks about it, and what it was told to do.
+class MiniMapBattle : public MiniMapLinks {
+ public:
+  bool BattleRuns() const override { return runs; }
+  bool PlayerTakesPart() const override { return runs && takesPart; }
+  bool PlayerHasPower() const override { return power; }
+  void CentreViewOn(std::int32_t x, std::int32_t y) override { centred.push_back({x, y}); }
+  bool OrderMoveTo(std::int32_t x, std::int32_t y) override {
+    ordered.push_back({x, y});
+    return true;
+  }
+
+  bool runs = true;
+  bool takesPart = false;
+  bool power = false;
+  std::vector<IntPoint> centred;
+  std::vector<IntPoint> ordered;
 };
 
 class BattleScreenWindowsTest : public uitest::UiTest {
@@ -182,6 +211,103 @@ TEST_F(BattleScreenWindowsTest, MiniMapTakesAtMost1672Dots) {
   EXPECT_EQ(map.dots.front().centre, IntPoint(0, 0));
 }
 
+TEST_F(BattleScreenWindowsTest, MiniMapClicksInBattlesPlayedWatchedAndOver) {
+  MiniMapWnd& map = TheMiniMapWnd();
+  map.Setup();
+  map.BuildForMap(nullptr, &player_, &manager_.task, false, true, 200, 100, {0, 0, 6400, 3200});
+  map.Show();
+  // The window's centre is the stage's centre.
+  const IntPoint centre{map.rect.left + map.contentRect.left + map.size.width / 2,
+                        map.rect.top + map.contentRect.top + map.size.height / 2};
+  const double slack = 1 / map.scaleX + 1;
+  struct Case {
+    const char* battle;
+    bool runs, takesPart, power, left;
+    std::int32_t result;
+    bool centres, orders;
+  };
+  const Case cases[] = {
+      {"over, left", false, false, false, true, MouseResult::Handled, false, false},
+      {"over, right", false, true, true, false, MouseResult::Handled, false, false},
+      {"watched, left", true, false, false, true, MouseResult::Capture, true, false},
+      {"watched, right", true, false, false, false, MouseResult::Handled, false, false},
+      {"played, left", true, true, true, true, MouseResult::Capture, true, false},
+      {"played, right", true, true, true, false, MouseResult::Swallowed, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.battle);
+    MiniMapBattle battle;
+    battle.runs = c.runs;
+    battle.takesPart = c.takesPart;
+    battle.power = c.power;
+    map.links = &battle;
+    EXPECT_EQ(map.OnPress(c.left, centre.x, centre.y), c.result);
+    map.OnClick(centre.x, centre.y);
+    EXPECT_EQ(battle.centred.size(), c.centres ? 1u : 0u);
+    EXPECT_EQ(battle.ordered.size(), c.orders ? 1u : 0u);
+    for (const std::vector<IntPoint>* told : {&battle.centred, &battle.ordered}) {
+      if (told->empty()) continue;
+      EXPECT_NEAR(told->front().x, 3200, slack);
+      EXPECT_NEAR(told->front().y, 1600, slack);
+    }
+    map.links = nullptr;
+  }
+}
+
+TEST_F(BattleScreenWindowsTest, MoveMarkerHasRedGreenAndBlueCornersAndShrinksEveryFrame) {
+  MiniMapWnd& map = TheMiniMapWnd();
+  map.Setup();
+  map.BuildForMap(nullptr, &player_, &manager_.task, false, true, 200, 100, {0, 0, 6400, 3200});
+  map.MoveViewDot(Unset, Unset);  // no view frame on the map
+  map.Show();
+  MiniMapBattle battle;
+  battle.takesPart = battle.power = true;
+  map.links = &battle;
+  const IntPoint tip{map.size.width / 2, map.size.height / 2};
+  const IntPoint at{map.rect.left + map.contentRect.left + tip.x,
+                    map.rect.top + map.contentRect.top + tip.y};
+  // Some frames on, so that the order does not fall on a frame at which
+  // the map is painted anyway.
+  for (int frame = 0; frame < 5; ++frame) map.Act();
+  ASSERT_EQ(map.OnPress(false, at.x, at.y), MouseResult::Swallowed);
+  map.OnClick(at.x, at.y);
+  const BitmapDescription& bits = map.ContentSurface().bitmap;
+  ASSERT_NE(bits.bits, nullptr);
+  auto pixel = [&](std::int32_t x, std::int32_t y) {
+    return bits.bits[y * (bits.widthBytes / 4) + x];
+  };
+  // The painted pixels above the tip (the field has no terrain).
+  auto marked = [&] {
+    int count = 0;
+    for (std::int32_t y = tip.y - 24; y <= tip.y + 2; ++y)
+      for (std::int32_t x = tip.x - 14; x <= tip.x + 14; ++x) count += pixel(x, y) != 0;
+    return count;
+  };
+  int before = 1 << 30;
+  for (std::int32_t d = 9; d >= 1; --d) {
+    SCOPED_TRACE(d);
+    map.Act();
+    EXPECT_EQ(pixel(tip.x, tip.y), 0xFFFF0000u);              // the tip red
+    EXPECT_EQ(pixel(tip.x - d, tip.y - 2 * d), 0xFF00FF00u);  // upper left green
+    EXPECT_EQ(pixel(tip.x + d, tip.y - 2 * d), 0xFF0000FFu);  // upper right blue
+    EXPECT_EQ(pixel(tip.x - d - 1, tip.y - 2 * d), 0u);
+    EXPECT_EQ(pixel(tip.x, tip.y - 2 * d - 1), 0u);
+    // Between them, blended: the middle of the top edge half green, half
+    // blue, no red.
+    const std::uint32_t middle = pixel(tip.x, tip.y - 2 * d);
+    EXPECT_EQ(middle >> 16 & 0xFF, 0u);
+    EXPECT_NEAR(middle >> 8 & 0xFF, 128, 1);
+    EXPECT_NEAR(middle & 0xFF, 128, 1);
+    const int now = marked();
+    EXPECT_LT(now, before);
+    before = now;
+  }
+  // The tenth frame takes it away.
+  map.Act();
+  EXPECT_EQ(marked(), 0);
+  map.links = nullptr;
+}
+
 TEST_F(BattleScreenWindowsTest, BoardLivesT32FramesAndTheOldestIsTakenOver) {
   SpeechBoards& boards = TheSpeechBoards();
   boards.InitGraphics(*data_);
@@ -302,6 +428,58 @@ TEST_F(BattleScreenWindowsTest, StatusSheetTagsAndColoursTheUnitsValues) {
   EXPECT_EQ(sheet.rankTag, uitest::Cp("[傭兵]"));
   sheet.Close(false);
   sheet.ReleaseImage();
+}
+
+TEST_F(BattleScreenWindowsTest, StatusSheetStandsAtTheTopRightAtItsFullSize) {
+  LoadSkins();
+  BattleStatusWnd& sheet = TheBattleStatusWnd();
+  sheet.Setup();
+  ASSERT_EQ(sheet.frameKind, FrameWnd::kTiled);
+  // 380 × 420 and the tiled border of 16 all round.
+  EXPECT_EQ(sheet.windowRect, IntRect(0, 0, 412, 452));
+  UnitData record;
+  record.gameData = data_.get();
+  PlainUnit unit;
+  unit.data = &record;
+  for (const std::int32_t width : {960, 1024}) {
+    SCOPED_TRACE(width);
+    ScreenWidth = width;
+    ScreenHeight = width * 3 / 4;
+    sheet.Attach(nullptr, &player_);
+    sheet.Open(unit, *data_);
+    for (int frame = 0; frame < 30 && sheet.IsFading(); ++frame) sheet.Act();
+    EXPECT_FALSE(sheet.IsFading());
+    // Drawn one texture pixel to one screen pixel, its border whole.
+    EXPECT_EQ(sheet.rect, IntRect(width - 412, 0, width, 452));
+    EXPECT_EQ(sheet.restingRect, sheet.rect);
+    sheet.Close(false);
+  }
+  sheet.ReleaseImage();
+}
+
+TEST_F(BattleScreenWindowsTest, LifeListListsOnlyTroopsThePlayerCommands) {
+  RecordingSelection selection;
+  Troop& own = MakeTroop(2);
+  Troop& led = MakeTroop(3);  // of the player's side, led by its commander
+  Troop& simple = MakeTroop(1);
+  Troop& nextOwn = MakeTroop(1);
+  led.members[0]->isPlayerUnit = false;
+  simple.members[0]->isSimple = true;
+  // All of them on the player's side: the side does not tell.
+  PlayerSide playerSide(&manager_);
+  for (PlainUnit& unit : units_) unit.side = &playerSide;
+  // Only the leader tells.
+  nextOwn.members.push_back(led.members[1]);
+  selection.troops = {&own, &led, &simple, &nextOwn};
+  AllLifeWnd& life = TheAllLifeWnd();
+  life.Setup();
+  life.Attach(nullptr, &player_, &manager_.task);
+  life.links = &selection;
+  life.Rebuild();
+  ASSERT_EQ(life.rowCount, 2);
+  EXPECT_EQ(life.rowTroops[0], &own);
+  EXPECT_EQ(life.rowTroops[1], &nextOwn);
+  EXPECT_EQ(life.cellUnits[kLifeChipsPerRow], nextOwn.members[0]);
 }
 
 }  // namespace
