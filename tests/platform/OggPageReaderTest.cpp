@@ -170,7 +170,9 @@ TEST(OggPageReaderTest, ASearchChecksAtMostTwiceTheBytesItPassesBesidesItsAllowa
     ASSERT_TRUE(reader.Next(&page)) << what;
     const std::uint64_t passed = reader.Tell() - from;
     EXPECT_LE(reader.CheckedBytes() - checked, OggPageReader::kCheckAllowance + 2 * passed) << what;
-    if (c.onlyPageCheck) EXPECT_EQ(reader.CheckedBytes() - checked, pageBytes) << what;
+    if (c.onlyPageCheck) {
+      EXPECT_EQ(reader.CheckedBytes() - checked, pageBytes) << what;
+    }
     // The pages after the stretch are found; the first of them may be
     // passed over unchecked when the false pages have used the allowance.
     std::vector<std::uint32_t> found = {page.sequence};
