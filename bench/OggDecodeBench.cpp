@@ -1,9 +1,14 @@
 // Decodes five minutes of stereo music at 44100 samples a second, encoded
 // once at start-up with the Vorbis library's encoder at its default quality,
 // with the engine's Ogg decoder and beside it with the Vorbis file layer,
-// both to 16-bit samples 4096 bytes at a time; and opens a file of 2 MB of
-// false page headers (each claiming a long page) with both, which both
-// refuse. Run with
+// both to 16-bit samples 4096 bytes at a time; opens a file of 2 MB of false
+// page headers (each claiming a long page) with both, which both refuse; and
+// plays with the engine's decoder the music's header pages followed by 1 MB
+// of false pages, one every 32 bytes, each claiming a page of about 57 KB
+// (argument 255: flags that no page has, as damaged data shows them; 0:
+// flags a page can have, so that only the checksum refutes them). The
+// "file_bytes" counter is the rate in bytes of the file read, to compare
+// the false pages' time per byte with the music's. Run with
 //   --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
 // and read the "_min" lines: the best of five, from the same run.
 
@@ -27,6 +32,9 @@ namespace {
 
 constexpr int kRate = 44100;
 constexpr int kSeconds = 300;
+
+// The bytes of the music's header pages, which Encode writes first.
+std::string headerPages;
 
 void WritePage(std::FILE* file, const ogg_page& page) {
   std::fwrite(page.header, 1, static_cast<std::size_t>(page.header_len), file);
@@ -55,7 +63,13 @@ void Encode(const std::string& path) {
   ogg_stream_packetin(&stream, &comments);
   ogg_stream_packetin(&stream, &setup);
   ogg_page page;
-  while (ogg_stream_flush(&stream, &page) != 0) WritePage(file, page);
+  while (ogg_stream_flush(&stream, &page) != 0) {
+    WritePage(file, page);
+    headerPages.append(reinterpret_cast<const char*>(page.header),
+                       static_cast<std::size_t>(page.header_len));
+    headerPages.append(reinterpret_cast<const char*>(page.body),
+                       static_cast<std::size_t>(page.body_len));
+  }
 
   std::mt19937 random(7);
   std::uniform_real_distribution<float> noise(-0.02f, 0.02f);
@@ -114,6 +128,13 @@ const std::string& MusicPath() {
   return path;
 }
 
+void WriteFile(const std::string& path, const std::string& bytes) {
+  std::FILE* out = std::fopen(path.c_str(), "wb");
+  if (out == nullptr) return;
+  std::fwrite(bytes.data(), 1, bytes.size(), out);
+  std::fclose(out);
+}
+
 // Capture patterns every 300 bytes, each with a header that claims a page
 // of 255 segments, all of them long: every one is a page to check.
 const std::string& FalsePagesPath() {
@@ -129,14 +150,69 @@ const std::string& FalsePagesPath() {
       while (unit.size() < 300) unit += static_cast<char>(random() & 0xFF);
       bytes += unit;
     }
-    std::FILE* out = std::fopen(file.string().c_str(), "wb");
-    if (out != nullptr) {
-      std::fwrite(bytes.data(), 1, bytes.size(), out);
-      std::fclose(out);
-    }
+    WriteFile(file.string(), bytes);
     return file.string();
   }();
   return path;
+}
+
+// The music's header pages, then 1 MB of false pages with the given flags.
+std::string HeadersThenFalsePagesPath(char flags) {
+  const auto file = std::filesystem::temp_directory_path() /
+                    ("ogg_bench_headers_" + std::to_string(static_cast<unsigned char>(flags)) +
+                     "_" + std::to_string(getpid()) + ".ogg");
+  MusicPath();
+  const std::string unit = std::string("OggS\0", 5) + flags + std::string(26, '\xFF');
+  std::string bytes = headerPages;
+  while (bytes.size() < headerPages.size() + (1u << 20)) bytes += unit;
+  WriteFile(file.string(), bytes);
+  return file.string();
+}
+
+const std::string& HeadersThenFalsePagesPath255() {
+  static const std::string path = HeadersThenFalsePagesPath('\xFF');
+  return path;
+}
+
+const std::string& HeadersThenFalsePagesPath0() {
+  static const std::string path = HeadersThenFalsePagesPath('\0');
+  return path;
+}
+
+std::uint64_t FileBytes(const std::string& path) {
+  std::error_code error;
+  const auto size = std::filesystem::file_size(path, error);
+  return error ? 0 : static_cast<std::uint64_t>(size);
+}
+
+// Opens the file and reads it to the end of its data, 4096 bytes at a time;
+// the bytes of sound.
+std::uint64_t DecodeFile(const std::string& path) {
+  static std::vector<std::uint8_t> buffer(4096);
+  platform::OggDecoder decoder(path);
+  std::uint64_t bytes = 0;
+  bool ended = false;
+  while (!ended) {
+    std::uint32_t written = 0;
+    if (!decoder.GetSegment(buffer.data(), 4096, &written, &ended)) break;
+    bytes += written;
+  }
+  return bytes;
+}
+
+void CountFileBytes(benchmark::State& state, const std::string& path) {
+  state.counters["file_bytes"] = benchmark::Counter(
+      static_cast<double>(FileBytes(path)) * static_cast<double>(state.iterations()),
+      benchmark::Counter::kIsRate);
+}
+
+void BM_EngineHeadersThenFalsePages(benchmark::State& state) {
+  const std::string& path =
+      state.range(0) == 0 ? HeadersThenFalsePagesPath0() : HeadersThenFalsePagesPath255();
+  for (auto _ : state) {
+    if (DecodeFile(path) != 0) state.SkipWithError("the false pages gave sound");
+  }
+  CountFileBytes(state, path);
 }
 
 void BM_EngineRefusesFalsePages(benchmark::State& state) {
@@ -158,18 +234,10 @@ void BM_VorbisFileRefusesFalsePages(benchmark::State& state) {
 
 void BM_EngineOggDecoder(benchmark::State& state) {
   const std::string& path = MusicPath();
-  std::vector<std::uint8_t> buffer(4096);
   std::uint64_t bytes = 0;
-  for (auto _ : state) {
-    platform::OggDecoder decoder(path);
-    bool ended = false;
-    while (!ended) {
-      std::uint32_t written = 0;
-      if (!decoder.GetSegment(buffer.data(), 4096, &written, &ended)) break;
-      bytes += written;
-    }
-  }
+  for (auto _ : state) bytes += DecodeFile(path);
   state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
+  CountFileBytes(state, path);
 }
 
 void BM_VorbisFileLayer(benchmark::State& state) {
@@ -200,6 +268,11 @@ double Best(const std::vector<double>& values) {
 
 BENCHMARK(BM_EngineOggDecoder)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Best);
 BENCHMARK(BM_VorbisFileLayer)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Best);
+BENCHMARK(BM_EngineHeadersThenFalsePages)
+    ->Arg(255)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", Best);
 BENCHMARK(BM_EngineRefusesFalsePages)
     ->Unit(benchmark::kMillisecond)
     ->ComputeStatistics("min", Best);
@@ -213,9 +286,13 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   MusicPath();
   FalsePagesPath();
+  HeadersThenFalsePagesPath255();
+  HeadersThenFalsePagesPath0();
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  std::remove(MusicPath().c_str());
-  std::remove(FalsePagesPath().c_str());
+  for (const std::string* path : {&MusicPath(), &FalsePagesPath(), &HeadersThenFalsePagesPath255(),
+                                  &HeadersThenFalsePagesPath0()}) {
+    std::remove(path->c_str());
+  }
   return 0;
 }

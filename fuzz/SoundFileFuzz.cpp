@@ -4,13 +4,20 @@
 // decoder behind them), which opens a file as the music player does and is
 // read to its end, once more after a rewind and once looping, as looping
 // music is. A damaged file is refused or ends its data; it never crashes,
-// hangs or reads outside a buffer.
+// hangs or reads outside a buffer. The file's pages are also read on their
+// own: the checksum work of all the searches together stays within each
+// search's allowance and twice the bytes of the file.
 //
-// Seeds: the test fixtures, the damaged Ogg files among them. The corpus
-// folder must exist (libFuzzer does not make it):
+// Seeds: the test fixtures, the damaged Ogg files among them, and
+// fuzz/sound_corpus: real header pages followed by false pages, each
+// claiming a page of about 57 KB. A false page costs anything only when the
+// file holds the page it claims, so those seeds are larger than the
+// fixtures, and the inputs may be as large (-max_len). The corpus folder
+// must exist (libFuzzer does not make it):
 //   mkdir -p fuzz/corpus_sound
 //   LSAN_OPTIONS=suppressions=scripts/sanitize/lsan.supp \
-//   fuzz_SoundFileFuzz -dict=fuzz/sound.dict fuzz/corpus_sound tests/fixtures/sound
+//   fuzz_SoundFileFuzz -dict=fuzz/sound.dict -max_len=131072 fuzz/corpus_sound \
+//     tests/fixtures/sound fuzz/sound_corpus
 
 #include <unistd.h>
 
@@ -23,6 +30,7 @@
 #include <vector>
 
 #include "platform/audio/OggDecoder.h"
+#include "platform/audio/OggPageReader.h"
 #include "platform/audio/WaveFile.h"
 
 namespace {
@@ -67,12 +75,25 @@ std::uint64_t Drain(platform::OggDecoder& decoder) {
   return total;
 }
 
+// Every page of the file, searched for one after the other.
+void CheckPages(const std::string& path, std::size_t size) {
+  platform::OggPageReader reader;
+  if (!reader.Open(path)) return;
+  platform::OggPage page;
+  std::uint64_t searches = 1;
+  while (reader.Next(&page)) ++searches;
+  if (reader.CheckedBytes() > searches * platform::OggPageReader::kCheckAllowance + 2 * size) {
+    std::abort();
+  }
+}
+
 void CheckOgg(const std::uint8_t* data, std::size_t size) {
   const std::string& path = OggPath();
   FILE* file = std::fopen(path.c_str(), "wb");
   if (file == nullptr) return;
   const bool whole = std::fwrite(data, 1, size, file) == size;
   if (std::fclose(file) != 0 || !whole) return;
+  CheckPages(path, size);
   platform::OggDecoder decoder;
   if (!decoder.Open(path)) return;
   const platform::PcmFormat format = decoder.Format();

@@ -16,6 +16,7 @@ namespace {
 
 using platform::OggPage;
 using platform::OggPageReader;
+using testsupport::FalseOggPages;
 using testsupport::MakeOggPage;
 using testsupport::OggPageBytes;
 
@@ -56,6 +57,9 @@ TEST(OggPageReaderTest, DamagedPagesArePassedOverAndTheRestIsFound) {
   // the next page, and the checksum (made over what is there) fails.
   OggPage longLacing = middlePage;
   longLacing.lacing.back() = 200;
+  // A flag that no page has, under a checksum that holds.
+  OggPage unknownFlag = middlePage;
+  unknownFlag.headerType = 0x08;
   // More segment sizes than the file has bytes, at its very end.
   const std::string cutHeader = std::string("OggS\0\0", 6) + std::string(20, '\0') + "\xFF";
 
@@ -68,6 +72,7 @@ TEST(OggPageReaderTest, DamagedPagesArePassedOverAndTheRestIsFound) {
       {"whole", first + middle + last, {{7, 0}, {7, 1}, {7, 2}}},
       {"bad checksum", first + badChecksum + last, {{7, 0}, {7, 2}}},
       {"version not 0", first + badVersion + last, {{7, 0}, {7, 2}}},
+      {"a flag no page has", first + OggPageBytes(unknownFlag) + last, {{7, 0}, {7, 2}}},
       {"segments past the body", first + OggPageBytes(longLacing) + last, {{7, 0}, {7, 2}}},
       {"truncated last page", first + middle + last.substr(0, last.size() - 5), {{7, 0}, {7, 1}}},
       {"truncated in its header", first + middle.substr(0, 20), {{7, 0}}},
@@ -127,6 +132,54 @@ TEST(OggPageReaderTest, TheSearchForAPageGivesUpPastItsBound) {
       if (reader.Next(&got, c.secondLimit)) found.push_back(got.sequence);
     }
     EXPECT_EQ(found, c.found) << c.firstLimit << ", " << c.secondLimit;
+  }
+}
+
+TEST(OggPageReaderTest, ASearchChecksAtMostTwiceTheBytesItPassesBesidesItsAllowance) {
+  // A page, a stretch of false pages, then eight pages of a stream. The
+  // flags 0xFF cannot be a page's; 0 can, and only the checksum tells.
+  const std::string first = OggPageBytes(MakeOggPage(7, 0, {30}, OggPage::kFirst, 0));
+  std::string rest;
+  for (std::uint32_t sequence = 1; sequence <= 8; ++sequence) {
+    rest += OggPageBytes(MakeOggPage(7, sequence, {700, 1200}));
+  }
+  const std::uint64_t pageBytes = rest.size() / 8;
+  struct Case {
+    std::size_t falseBytes;
+    char flags;
+    bool allFound;       // the first page after the stretch too
+    bool onlyPageCheck;  // no checksum but the page's
+  };
+  const Case cases[] = {{0, 0, true, true},
+                        {100, 0, true, false},
+                        {40000, 0, false, false},
+                        {256 << 10, 0, false, false},
+                        {256 << 10, '\xFF', true, true}};
+  for (const auto& c : cases) {
+    const std::string what = std::to_string(c.falseBytes) + " bytes, flags " +
+                             std::to_string(static_cast<unsigned char>(c.flags));
+    testsupport::TempDir dir;
+    const auto path =
+        dir.Write("false.ogg", first + FalseOggPages(c.falseBytes, c.flags) + rest).string();
+    OggPageReader reader;
+    ASSERT_TRUE(reader.Open(path));
+    OggPage page;
+    ASSERT_TRUE(reader.Next(&page)) << what;
+    const std::uint64_t from = reader.Tell();
+    const std::uint64_t checked = reader.CheckedBytes();
+    ASSERT_TRUE(reader.Next(&page)) << what;
+    const std::uint64_t passed = reader.Tell() - from;
+    EXPECT_LE(reader.CheckedBytes() - checked, OggPageReader::kCheckAllowance + 2 * passed) << what;
+    if (c.onlyPageCheck) {
+      EXPECT_EQ(reader.CheckedBytes() - checked, pageBytes) << what;
+    }
+    // The pages after the stretch are found; the first of them may be
+    // passed over unchecked when the false pages have used the allowance.
+    std::vector<std::uint32_t> found = {page.sequence};
+    while (reader.Next(&page)) found.push_back(page.sequence);
+    EXPECT_TRUE(!c.allFound || found.front() == 1) << what;
+    if (found.front() == 1) found.erase(found.begin());
+    EXPECT_EQ(found, (std::vector<std::uint32_t>{2, 3, 4, 5, 6, 7, 8})) << what;
   }
 }
 

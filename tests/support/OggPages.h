@@ -102,4 +102,26 @@ inline std::vector<platform::OggPage> PacketOggPages(std::uint32_t serial, std::
   return pages;
 }
 
+// bytes of capture patterns, one every 32 bytes, each followed by the byte
+// given for its flags and then by 0xFF: every one claims a page of 255
+// segments of about 255 bytes, as damaged data can.
+inline std::string FalseOggPages(std::size_t bytes, char flags) {
+  const std::string unit = std::string("OggS\0", 5) + flags + std::string(26, '\xFF');
+  std::string out;
+  while (out.size() < bytes) out += unit;
+  out.resize(bytes);
+  return out;
+}
+
+// The pages of a Vorbis file that carry its three headers (those of granule
+// position 0), as bytes.
+inline std::string OggHeaderPageBytes(const std::filesystem::path& path) {
+  std::vector<platform::OggPage> pages = ReadOggPages(path);
+  const auto sound = std::find_if(pages.begin(), pages.end(), [](const platform::OggPage& page) {
+    return page.granulePosition != 0;
+  });
+  pages.erase(sound, pages.end());
+  return OggFileBytes(pages);
+}
+
 }  // namespace testsupport

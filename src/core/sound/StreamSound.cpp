@@ -43,7 +43,12 @@ bool StreamSound::Start(std::unique_ptr<platform::PCMDecoder> decoder) {
     Release();
     return false;
   }
-  if (!Prefill()) return false;
+  bool silent = false;
+  if (!FillFromStart(&silent)) return false;
+  if (silent) {
+    Release();
+    return false;
+  }
   if (!thread_.joinable()) {
     stop_ = false;
     thread_ = std::thread(&StreamSound::ThreadMain, this);
@@ -64,6 +69,11 @@ bool StreamSound::Fill(std::uint32_t offset, std::uint32_t bytes, std::uint32_t*
 }
 
 bool StreamSound::Prefill() {
+  bool silent = false;
+  return FillFromStart(&silent);
+}
+
+bool StreamSound::FillFromStart(bool* silent) {
   std::lock_guard<std::mutex> lock(fillMutex_);
   if (decoder_ == nullptr || buffer_ == nullptr) return false;
   decoder_->Rewind();
@@ -74,6 +84,7 @@ bool StreamSound::Prefill() {
   // What the decoder did not fill is silence.
   Fill(0, bufferBytes_, &written, &ended);
   if (ended) MarkEnd(written, *buffer_);
+  *silent = ended && written == 0;
   return true;
 }
 

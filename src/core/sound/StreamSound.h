@@ -48,7 +48,10 @@ class StreamSound {
 
   // Takes the decoder, makes a buffer of its format, fills it and starts the
   // refill thread. The decoder loops when the stream's loop flag is set.
-  // False (and not ready) without a device or a ready decoder.
+  // False (and not ready) without a device or a ready decoder, and when the
+  // decoder's data ends before any sound: a piece that has none is refused
+  // as an unreadable one is, instead of being played, found finished and
+  // started again by a play list.
   bool Start(std::unique_ptr<platform::PCMDecoder> decoder);
   // Rewinds the decoder and fills the whole buffer from the start.
   bool Prefill();
@@ -81,6 +84,8 @@ class StreamSound {
 
  private:
   bool SetFormat(const platform::PCMDecoder& decoder);
+  // Prefill's work; *silent tells whether the data ended without any sound.
+  bool FillFromStart(bool* silent);
   void ThreadMain();
   void RefillPass(bool& nextIsFirst);
   // Notes in which half the data ended (endPosition is a byte offset of the

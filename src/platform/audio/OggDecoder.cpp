@@ -92,40 +92,40 @@ void InterleaveFrames(float** pcm, std::uint32_t channels, std::uint32_t frames,
   std::memcpy(out, interleaved, frames * channels * 2);
 }
 
-// One part's decoder: the format its headers set up and the synthesis
-// state.
-struct VorbisPart {
-  vorbis_info info{};
-  vorbis_dsp_state dsp{};
-  vorbis_block block{};
-  bool hasInfo = false;
-  bool decoding = false;  // dsp and block are set up
-
-  VorbisPart() = default;
-  VorbisPart(const VorbisPart&) = delete;
-  VorbisPart& operator=(const VorbisPart&) = delete;
-  ~VorbisPart() { Clear(); }
-
-  void Clear() {
-    if (decoding) {
-      vorbis_block_clear(&block);
-      vorbis_dsp_clear(&dsp);
-    }
-    if (hasInfo) vorbis_info_clear(&info);
-    block = vorbis_block{};
-    dsp = vorbis_dsp_state{};
-    info = vorbis_info{};
-    hasInfo = false;
-    decoding = false;
-  }
-};
-
 }  // namespace
 
 // The file's pages, the packets of the Vorbis stream chosen among them and
 // the decoder's state. Only the low-level Vorbis decoder sees the packets;
 // the container is read here, page by checked page.
 struct OggDecoder::State {
+  // One part's decoder: the format its headers set up and the synthesis
+  // state.
+  struct VorbisPart {
+    vorbis_info info{};
+    vorbis_dsp_state dsp{};
+    vorbis_block block{};
+    bool hasInfo = false;
+    bool decoding = false;  // dsp and block are set up
+
+    VorbisPart() = default;
+    VorbisPart(const VorbisPart&) = delete;
+    VorbisPart& operator=(const VorbisPart&) = delete;
+    ~VorbisPart() { Clear(); }
+
+    void Clear() {
+      if (decoding) {
+        vorbis_block_clear(&block);
+        vorbis_dsp_clear(&dsp);
+      }
+      if (hasInfo) vorbis_info_clear(&info);
+      block = vorbis_block{};
+      dsp = vorbis_dsp_state{};
+      info = vorbis_info{};
+      hasInfo = false;
+      decoding = false;
+    }
+  };
+
   OggPageReader pages;
   OggPacketStream stream;
   OggPage page;      // the page in hand

@@ -37,8 +37,8 @@ constexpr ChecksumTables kChecksumTables = MakeChecksumTables();
 
 std::uint32_t ChecksumUpdate(std::uint32_t crc, const std::uint8_t* bytes, std::size_t size) {
   const auto& t = kChecksumTables;
-  // A page's body can be 64 KiB, and every false capture pattern in damaged
-  // data is checked over the page it claims: eight bytes a step.
+  // A page's body can be 64 KiB, and a false capture pattern in damaged data
+  // is checked over the page it claims: eight bytes a step.
   for (; size >= 8; size -= 8, bytes += 8) {
     crc ^= static_cast<std::uint32_t>(bytes[0]) << 24 | static_cast<std::uint32_t>(bytes[1]) << 16 |
            static_cast<std::uint32_t>(bytes[2]) << 8 | bytes[3];
@@ -88,6 +88,7 @@ void OggPageReader::Close() {
   bufferOffset_ = 0;
   start_ = end_ = 0;
   atEnd_ = false;
+  checkedBytes_ = 0;
 }
 
 bool OggPageReader::Restart() {
@@ -121,17 +122,19 @@ bool OggPageReader::Fill(std::size_t count) {
   return true;
 }
 
-std::size_t OggPageReader::CheckPage() {
+std::size_t OggPageReader::CheckPage(std::uint64_t budget) {
   if (!Fill(kHeaderBytes)) return 0;
   const std::uint8_t* page = buffer_.data() + start_;
   if (std::memcmp(page, "OggS", 4) != 0 || page[4] != 0) return 0;
+  if ((page[5] & ~OggPage::kFlags) != 0) return 0;
   const std::size_t segments = page[26];
   if (!Fill(kHeaderBytes + segments)) return 0;
   page = buffer_.data() + start_;
   std::size_t bodyBytes = 0;
   for (std::size_t i = 0; i < segments; ++i) bodyBytes += page[kHeaderBytes + i];
   const std::size_t size = kHeaderBytes + segments + bodyBytes;
-  if (!Fill(size)) return 0;
+  if (size > budget || !Fill(size)) return 0;
+  checkedBytes_ += size;
   page = buffer_.data() + start_;
   static constexpr std::uint8_t kZeros[4] = {};
   std::uint32_t crc = ChecksumUpdate(0, page, kChecksumAt);
@@ -143,6 +146,7 @@ std::size_t OggPageReader::CheckPage() {
 bool OggPageReader::Next(OggPage* page, std::uint64_t searchLimit) {
   if (file_ == nullptr) return false;
   const std::uint64_t searchFrom = Tell();
+  const std::uint64_t checkedBefore = checkedBytes_;
   for (;;) {
     if (Tell() - searchFrom >= searchLimit) return false;
     if (!Fill(kHeaderBytes)) return false;
@@ -165,8 +169,10 @@ bool OggPageReader::Next(OggPage* page, std::uint64_t searchLimit) {
       continue;
     }
     start_ += static_cast<std::size_t>(found - from);
-    if (Tell() - searchFrom >= searchLimit) return false;
-    const std::size_t size = CheckPage();
+    const std::uint64_t passed = Tell() - searchFrom;
+    if (passed >= searchLimit) return false;
+    const std::uint64_t spent = checkedBytes_ - checkedBefore;
+    const std::size_t size = CheckPage(kCheckAllowance + 2 * passed - spent);
     if (size == 0) {
       // Not a page (or a damaged one): look again one byte further on.
       ++start_;

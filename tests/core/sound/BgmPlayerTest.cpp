@@ -399,6 +399,30 @@ TEST_F(BgmPlayerTest, AMissingPieceStillStopsTheMusic) {
   EXPECT_TRUE(testsupport::AllZero(Frames(3)));
 }
 
+TEST_F(BgmPlayerTest, APieceWithoutSoundLeavesTheChannelsIdleAsAMissingOneDoes) {
+  Put("empty.ogg", "scen/bgm/s.ogg");
+  Init();
+  for (bool loop : {false, true}) {
+    player_.Play("a", 0, true, Unset, false, false);
+    EXPECT_TRUE(player_.Play("s", 0, loop, Unset, false, false));
+    for (int c = 0; c < 2; ++c) {
+      EXPECT_FALSE(player_.IsChannelPlaying(&player_.Channel(c))) << c << ", loop " << loop;
+      EXPECT_EQ(player_.Channel(c).FileName(), "") << c << ", loop " << loop;
+    }
+  }
+  // A play list of such pieces never has one playing: each is tried at its
+  // turn and passed over, the missing one too.
+  frame_ = 0;
+  player_.PlayShuffled({"s", "none", "s"});
+  for (int i = 0; i < 100; ++i) {
+    Frames(1);
+    for (int c = 0; c < 2; ++c) {
+      ASSERT_FALSE(player_.IsChannelPlaying(&player_.Channel(c))) << "frame " << i;
+    }
+  }
+  EXPECT_TRUE(player_.IsPlayListMode());
+}
+
 TEST_F(BgmPlayerTest, MidiPlaysThroughTheChannelAndTheResetFileComesFirst) {
   Init();
   ASSERT_TRUE(player_.Play("n", 0, false, 100, false, true));

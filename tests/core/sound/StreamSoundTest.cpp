@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/sound/StreamSound.h"
@@ -10,6 +11,8 @@
 #include "platform/audio/OggDecoder.h"
 #include "platform/audio/SoundBuffer.h"
 #include "support/AudioProbe.h"
+#include "support/OggPages.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -183,6 +186,30 @@ TEST_F(StreamSoundTest, StartFailsWithoutDeviceOrReadyDecoder) {
   EXPECT_FALSE(stream_.IsReady());
   EXPECT_FALSE(stream_.RefillNow());  // no thread was started
   EXPECT_TRUE(testsupport::AllZero(device_->Render(FramesOf(50))));
+}
+
+TEST_F(StreamSoundTest, APieceWithoutAnySoundIsRefused) {
+  // A stream with no sound packet, and real headers followed by nothing but
+  // false pages; looping or not.
+  testsupport::TempDir dir;
+  const std::string falsePages =
+      dir.Write("false.ogg", testsupport::OggHeaderPageBytes(SoundFixture("tone_300ms.ogg")) +
+                                 testsupport::FalseOggPages(64 << 10, 0))
+          .string();
+  for (const std::string& path : {SoundFixture("empty.ogg").string(), falsePages}) {
+    for (bool loop : {false, true}) {
+      auto decoder = std::make_unique<platform::OggDecoder>(path);
+      ASSERT_TRUE(decoder->IsReady()) << path;
+      stream_.SetLooping(loop);
+      EXPECT_FALSE(stream_.Start(std::move(decoder))) << path << ", loop " << loop;
+      EXPECT_FALSE(stream_.IsReady());
+      EXPECT_EQ(stream_.Buffer(), nullptr);
+      EXPECT_FALSE(stream_.RefillNow());  // no thread was started
+    }
+  }
+  // One frame of sound is a piece; the stream takes it after the refusals.
+  ASSERT_TRUE(StartFixture("one_frame.ogg", false));
+  EXPECT_TRUE(stream_.IsReady());
 }
 
 TEST_F(StreamSoundTest, ReleaseAfterTheThreadHasEndedReturns) {
