@@ -5,8 +5,9 @@
 //
 // Loops whose statements must cost no more than their own work, at two
 // sizes each (the time per item stays the same when they do): a list
-// appended to one text at a time, and a loop whose body is a long branch
-// that it leaves at once with continue.
+// appended to one text at a time, a loop whose body is a long branch that
+// it leaves at once with continue, and a list walked with index, which
+// reads it in place.
 
 #include <benchmark/benchmark.h>
 
@@ -61,6 +62,18 @@ void BM_ListAppend(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * texts);
 }
 BENCHMARK(BM_ListAppend)->Arg(20000)->Arg(80000)->Unit(benchmark::kMillisecond);
+
+void BM_ListWalk(benchmark::State& state) {
+  const std::int64_t texts = state.range(0);
+  const std::string count = std::to_string(texts);
+  RunLoop(state,
+          "event loop {\n  set(i, 0)\n  while (i < " + count +
+              ") {\n    addv(@a, x)\n    add(i, 1)\n  }\n  set(i, 0)\n  while (i < " + count +
+              ") {\n    index(@a, i, @x)\n    add(i, 1)\n  }\n}\n",
+          [texts](GameData& data, EventRunner&) { return data.GetVar("i").number == texts; });
+  state.SetItemsProcessed(state.iterations() * texts);
+}
+BENCHMARK(BM_ListWalk)->Arg(20000)->Arg(80000)->Unit(benchmark::kMillisecond);
 
 void BM_LoopOverLongBranch(benchmark::State& state) {
   constexpr std::int64_t kLength = 20000;

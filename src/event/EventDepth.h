@@ -23,11 +23,12 @@
 // Each check runs when a frame is pushed, so no run of the stepper piles up
 // frames between two checks (a routine that calls itself before anything
 // else pushes a frame per statement). The battle events, run apart from
-// the stepper, are checked when their run ends (Check).
+// the stepper, drop their finished frames as the stepper does; how many
+// events stand on their stack, and on the event stack where the events they
+// start wait for the battle's end, is checked when their run ends.
 
 #include <cstddef>
 #include <cstdint>
-#include <utility>
 
 #include "event/EventStack.h"
 #include "script/tree/ScriptElement.h"
@@ -37,9 +38,16 @@ class EventDepth {
   static constexpr std::size_t kMostRestarts = 1'000;
   static constexpr std::size_t kMostEvents = 10'000;
   static constexpr std::size_t kMostNesting = 1'000;
-  // Frames of the battle-event stack, and of the event stack while a battle
+  // Events on the battle-event stack, and on the event stack while a battle
   // runs its events (events they start wait there for the battle's end).
-  static constexpr std::size_t kMostFrames = 1'000;
+  static constexpr std::size_t kMostBattleEvents = 1'000;
+
+  // A frame of the battle-event stack as the checks see it.
+  struct BattleFrame {
+    const ScriptList& statements;
+    std::int32_t pc;
+    std::int32_t nesting;  // 0 for an event's own frame
+  };
 
   // An event was started from the end of the one that ran the command
   // `start`, which ended the run: a GameException past kMostRestarts such
@@ -59,33 +67,32 @@ class EventDepth {
   }
   // Before the statement pushes a frame inside the top frame's event.
   static void CheckNesting(const EventStack& stack, const ScriptElement& statement) {
-    if (!stack.Empty() && static_cast<std::size_t>(stack.eventNesting[stack.Top()]) >= kMostNesting)
-      TooNested(statement);
+    if (!stack.Empty()) CheckNesting(stack.eventNesting[stack.Top()], statement);
   }
-  // The command that the top frame is running: the statement just before
-  // its pc, when that is a command; null otherwise.
-  static const ScriptElement* RunningCommand(const EventStack& stack) {
-    if (stack.Empty()) return nullptr;
-    return CommandBefore(stack.Statements(stack.Top()), stack.eventPc[stack.Top()]);
+  // The same inside a frame of that nesting.
+  static void CheckNesting(std::int32_t nesting, const ScriptElement& statement) {
+    if (static_cast<std::size_t>(nesting) >= kMostNesting) TooNested(statement);
   }
 
-  // When a run of the battle events ends with that many frames on a stack:
-  // a GameException past kMostFrames. frameAt(i) gives frame i's statement
-  // list and pc; the message names the command that started the last
-  // event, or the statement that ended the run when no command did.
+  // When a run of the battle events ends with that many frames on their
+  // stack: a GameException past kMostBattleEvents events. frameAt(i) gives
+  // frame i as a BattleFrame; the message names the command that started
+  // the last event, or the statement that ended the run when no command
+  // did.
   template <typename FrameAt>
-  static void Check(std::size_t frames, FrameAt frameAt, const ScriptElement& stopped) {
-    if (frames > kMostFrames) TooDeep(LastStart(frames, frameAt), &stopped, kMostFrames);
+  static void CheckBattleEvents(std::size_t frames, FrameAt frameAt, const ScriptElement& stopped) {
+    // Events are never more than frames: counted only when that could be.
+    if (frames <= kMostBattleEvents) return;
+    std::size_t events = 0;
+    for (std::size_t i = 0; i < frames; ++i) events += frameAt(i).nesting == 0 ? 1 : 0;
+    if (events > kMostBattleEvents)
+      TooDeep(LastStart(frames, frameAt), &stopped, kMostBattleEvents);
   }
-  // The same for the event stack.
-  static void Check(const EventStack& stack, const ScriptElement& stopped) {
-    Check(
-        stack.Size(),
-        [&stack](std::size_t frame) {
-          return std::pair<const ScriptList&, std::int32_t>(stack.Statements(frame),
-                                                            stack.eventPc[frame]);
-        },
-        stopped);
+  // The same for the events a battle's events started on the event stack;
+  // the message names `start`, the battle event's command that started the
+  // last of them.
+  static void CheckWaitingEvents(const EventStack& stack, const ScriptElement& start) {
+    if (stack.Events() > kMostBattleEvents) TooDeep(&start, nullptr, kMostBattleEvents);
   }
 
  private:
@@ -102,8 +109,8 @@ class EventDepth {
   template <typename FrameAt>
   static const ScriptElement* LastStart(std::size_t frames, FrameAt frameAt) {
     for (std::size_t i = frames - 1; i > 0; --i) {
-      const std::pair<const ScriptList&, std::int32_t> below = frameAt(i - 1);
-      if (const ScriptElement* command = CommandBefore(below.first, below.second)) return command;
+      const BattleFrame below = frameAt(i - 1);
+      if (const ScriptElement* command = CommandBefore(below.statements, below.pc)) return command;
     }
     return nullptr;
   }

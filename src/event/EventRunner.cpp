@@ -115,7 +115,14 @@ void EventRunner::RunEventScript(bool ignoreLocks, bool force) {
       return;
     }
   }
-  statementBudget.Start();
+  StatementBudget::Run run(statementBudget);
+  // Only runs that each end with an event started from the end of the one
+  // before make a chain of restarts; a run that ends in any other way (a
+  // wait, the stack emptied, a scene to switch) ends the chain.
+  if (!StepStatements()) depth.Waited();
+}
+
+bool EventRunner::StepStatements() {
   while (!stack.Empty()) {
     ReleaseErasedVariables();
     const std::size_t top = stack.Top();
@@ -133,13 +140,13 @@ void EventRunner::RunEventScript(bool ignoreLocks, bool force) {
         if (mode == 2) Screen().StartFadeOut(1, kFadeFrames);
         Screen().EndMessage(true);
         OnEventsEnded();
-        return;
+        return false;
       }
       const std::int32_t below = stack.eventMode[stack.Top()];
       if (below != mode) {
         // The frame below runs once the scene has switched.
         Screen().StartFadeOut(below, kFadeFrames);
-        return;
+        return false;
       }
       continue;
     }
@@ -154,21 +161,17 @@ void EventRunner::RunEventScript(bool ignoreLocks, bool force) {
         const std::uint64_t startsBefore = starts_;
         if (ExecScriptCommand(*this, *command)) {
           // The run ends here. An event started from the end of the one
-          // that started it is counted, anything else that holds the
-          // script is a wait.
-          if (starts_ == startsBefore) {
-            depth.Waited();
-          } else if (restarted_) {
-            depth.Restarted(*statement);
-          }
-          return;
+          // that started it is counted.
+          if (starts_ == startsBefore || !restarted_) return false;
+          depth.Restarted(*statement);
+          return true;
         }
         continue;
       }
       if (auto* battle = dynamic_cast<const ScriptBattle*>(statement.get())) {
         Screen().EndMessage(true);
         Battle().StartBattle(*battle);
-        return;
+        return false;
       }
       PushStatement(statement);
     } catch (const std::bad_alloc&) {
@@ -176,6 +179,7 @@ void EventRunner::RunEventScript(bool ignoreLocks, bool force) {
       throw GameException(ScriptErrorText::OutOfMemory(place.file, place.line));
     }
   }
+  return false;
 }
 
 void EventRunner::FollowTarget() {
@@ -188,6 +192,12 @@ void EventRunner::FollowTarget() {
 void EventRunner::PushStatement(const std::shared_ptr<ScriptElement>& statement) {
   if (auto* branch = dynamic_cast<const ScriptIF*>(statement.get())) {
     const bool taken = branch->condition && Evaluator().Value(*branch->condition) != 0;
+    // An «else if» is all its frame held: that branch is done, and the
+    // branch taken now stands where it stood, as in the text, so that a
+    // chain of any length nests no deeper.
+    if (branch->elseIf && stack.eventKind[stack.Top()] == FrameKind::Branch &&
+        stack.Finished(stack.Top()))
+      stack.Pop();
     EventDepth::CheckNesting(stack, *statement);
     stack.PushInside(SharedStatements(statement, taken ? branch->then : branch->else_), playMode,
                      FrameKind::Branch);
@@ -259,11 +269,17 @@ bool EventRunner::DropFinishedFrames(std::int32_t mode) {
 void EventRunner::StartEvent(const std::string& name, PowerData* defender, PowerData* attacker,
                              bool routine) {
   if (routine && battleRunning) {
-    battleEvents.push_back({SharedEventBlock(name), 0});
+    // As on the event stack, finished frames on top are dropped: nothing
+    // can run or see them any more (a battle event has no loops).
+    while (!battleEvents.empty() && BattleFrameFinished(battleEvents.back()))
+      battleEvents.pop_back();
+    battleEvents.push_back({SharedEventBlock(name), 0, 0});
     if (root != nullptr) root->task.TakeLock("btlevent");
     return;
   }
-  const ScriptElement* start = EventDepth::RunningCommand(stack);
+  // The command that starts it: the one the stepper or the battle events
+  // are running; none when the engine starts it.
+  const ScriptElement* start = statementBudget.Running();
   data->SetVar("@evtend_" + name, 1, true);
   const std::string map = data->GetProperty(name, "map", "event").text;
   std::string background = data->GetProperty(name, "bcg", "event").text;
@@ -396,6 +412,12 @@ TextList EventRunner::GetLocalList(const ExpresElement& node) const {
   const std::string& text = AsExpresString(node).text;
   if (!text.empty() && text.front() == '@') return locals.GetList(text);
   return TextList{text};
+}
+
+TextView EventRunner::LocalListView(const ExpresElement& node) const {
+  const std::string& text = AsExpresString(node).text;
+  if (!text.empty() && text.front() == '@') return locals.View(text);
+  return TextView(&text, 1);
 }
 
 std::int32_t EventRunner::EvalIntArgument(const ExpresElement& node) const {

@@ -129,19 +129,26 @@ class EventRunner {
   struct BattleEventFrame {
     FrameStatements statements;  // shared as the event stack's are
     std::int32_t pc = 0;
+    // 0 for an event's own frame (a condition's statements, a routine's
+    // block), 1 for a branch it entered, and so on.
+    std::int32_t nesting = 0;
   };
+  static bool BattleFrameFinished(const BattleEventFrame& frame) {
+    return static_cast<std::size_t>(frame.pc) >= StatementsOf(frame.statements).size();
+  }
   std::vector<BattleEventFrame> battleEvents;
   // The if/rif statements the battle tests.
   ScriptList battleConditions;
 
   EventStack stack;
-  // Bounds the statements of one run of the stepper (and of the battle
-  // events).
+  // Bounds the statements and the work of one run of the stepper (and of
+  // the battle events).
   StatementBudget statementBudget;
   // Bounds the events on the stack, the nesting inside them and the
   // restarts without a wait.
   EventDepth depth;
-  LocalVariables locals;
+  // Its copies and writes are charged to the running statement.
+  LocalVariables locals{&statementBudget};
   CommandTables commands;
   ScreenEffects effects;
 
@@ -192,6 +199,9 @@ class EventRunner {
   TextList GetLocalVarList(const ExpresElement& node) const;
   // "@x": a copy of the local x; a bare word: a list of that one word.
   TextList GetLocalList(const ExpresElement& node) const;
+  // The same read in place: the local's own texts (valid while the locals
+  // stay as they are), or the word as the node holds it.
+  TextView LocalListView(const ExpresElement& node) const;
   void SetLocalVar(const std::string& key, std::string text) { locals.Set(key, std::move(text)); }
   // A number node's value, or the number of the script variable a bare word
   // names; std::bad_cast for another node.
@@ -213,6 +223,9 @@ class EventRunner {
   SpotData& BlankSpot();
 
  private:
+  // The stepper's statements until something holds it; true when the run
+  // ended with an event started from the end of the one before.
+  bool StepStatements();
   void PushStatement(const std::shared_ptr<ScriptElement>& statement);
   // Before an event's frame of that mode is pushed: the finished frames on
   // top, which nothing can run or see any more, are dropped. True when an

@@ -1,18 +1,33 @@
 #include "event/LocalVariables.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "event/ScriptLimitError.h"
+#include "event/StatementBudget.h"
 #include "event/expr/ExpresHelpers.h"
+
+void LocalVariables::Charge(std::size_t bytes) const {
+  if (budget_ != nullptr) budget_->ChargeBytes(bytes);
+}
 
 std::string LocalVariables::GetText(std::string_view name) const {
   const TextList* list = Find(StripAtPrefix(name));
-  return list && !list->empty() ? list->front() : std::string();
+  if (list == nullptr || list->empty()) return std::string();
+  Charge(sizeof(std::string) + list->front().size());
+  return list->front();
 }
 
 TextList LocalVariables::GetList(std::string_view name) const {
   const TextList* list = Find(StripAtPrefix(name));
-  return list ? *list : TextList();
+  if (list == nullptr) return TextList();
+  Charge(BytesOf(*list));
+  return *list;
+}
+
+TextView LocalVariables::View(std::string_view name) const {
+  const TextList* list = Find(StripAtPrefix(name));
+  return list != nullptr ? TextView(*list) : TextView();
 }
 
 const TextList* LocalVariables::Find(std::string_view key) const {
@@ -25,7 +40,7 @@ TextList* LocalVariables::FindToReorder(std::string_view key) {
   return it == entries_.end() ? nullptr : &it->second;
 }
 
-std::size_t LocalVariables::BytesOf(const TextList& list) {
+std::size_t LocalVariables::BytesOf(TextView list) {
   std::size_t bytes = 0;
   for (const std::string& text : list) bytes += sizeof(std::string) + text.size();
   return bytes;
@@ -41,25 +56,32 @@ void LocalVariables::Replace(std::string_view key, TextList list) {
   auto it = entries_.find(key);
   const std::size_t old = it != entries_.end() ? BytesOf(it->second) : 0;
   const std::size_t now = BytesOf(list);
+  Charge(now);
   Reserve(old, now);
   if (it != entries_.end()) entries_.erase(it);
   entries_.emplace(std::string(key), std::move(list));
   bytes_ = bytes_ - old + now;
 }
 
-void LocalVariables::Append(std::string_view key, const TextList& texts) {
+void LocalVariables::Append(std::string_view key, TextView texts) {
   const std::size_t more = BytesOf(texts);
+  Charge(more);
   Reserve(0, more);
   auto it = entries_.find(key);
   if (it == entries_.end()) it = entries_.emplace(std::string(key), TextList()).first;
   TextList& list = it->second;
-  // By index: the texts may be this very list, which the growth moves.
-  // The room grows by doubling, so that appending one text at a time costs
-  // no copy of the list.
+  // The texts may be this very list, which the growth moves: then they are
+  // read from where they lie after it. The room grows by doubling, so that
+  // appending one text at a time costs no copy of the list.
+  const std::less<const std::string*> before;
+  const bool own = !list.empty() && !before(texts.data(), list.data()) &&
+                   before(texts.data(), list.data() + list.size());
+  const std::size_t offset = own ? static_cast<std::size_t>(texts.data() - list.data()) : 0;
   const std::size_t count = texts.size();
   const std::size_t size = list.size() + count;
   if (list.capacity() < size) list.reserve(std::max(size, 2 * list.capacity()));
-  for (std::size_t i = 0; i < count; ++i) list.push_back(texts[i]);
+  const std::string* from = own ? list.data() + offset : texts.data();
+  for (std::size_t i = 0; i < count; ++i) list.push_back(from[i]);
   bytes_ += more;
 }
 

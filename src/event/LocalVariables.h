@@ -10,19 +10,31 @@
 // under a megabyte), while a list that doubles itself in a loop would take
 // the machine's whole memory within a frame or two. A write past the bound
 // raises ScriptLimitError and leaves the lists as they were.
+//
+// Texts copied out of the lists or written into them are charged to the
+// running statement's budget (StatementBudget); a list read in place costs
+// nothing here, its reader charges what it does with it.
 
 #include <cstddef>
 #include <map>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+class StatementBudget;
+
 using TextList = std::vector<std::string>;
+// Texts read in place.
+using TextView = std::span<const std::string>;
 
 class LocalVariables {
  public:
   // 64 MiB: about two million short names.
   static constexpr std::size_t kMostBytes = std::size_t{64} << 20;
+
+  // Copies and writes are charged to the budget; none when null.
+  explicit LocalVariables(StatementBudget* budget = nullptr) : budget_(budget) {}
 
   // The first text of the entry, a leading "@" of the name removed; empty
   // when the entry is missing or empty.
@@ -30,6 +42,9 @@ class LocalVariables {
   // A copy of the entry's list (name with or without "@"); empty when
   // missing.
   TextList GetList(std::string_view name) const;
+  // The entry's list in place (name with or without "@"), valid until the
+  // lists change; empty when missing.
+  TextView View(std::string_view name) const;
   // The entry under exactly this name; null when missing.
   const TextList* Find(std::string_view key) const;
   // Erases the entry and inserts it again with the list (creating it).
@@ -38,7 +53,7 @@ class LocalVariables {
   void Set(std::string_view key, std::string text) { Replace(key, TextList{std::move(text)}); }
   // Appends the texts to the entry (creating it) without copying what it
   // holds; the texts may be the entry's own list.
-  void Append(std::string_view key, const TextList& texts);
+  void Append(std::string_view key, TextView texts);
   // Empties the entry's list when it exists (the entry stays).
   void EmptyList(std::string_view key);
   // The entry's list, to reorder its texts (nothing may be added or
@@ -51,13 +66,15 @@ class LocalVariables {
 
   // What a list counts against the bound: each text its length and the
   // room of the text itself.
-  static std::size_t BytesOf(const TextList& list);
+  static std::size_t BytesOf(TextView list);
 
  private:
   // Raises ScriptLimitError when the lists would hold more than the bound
   // with `more` bytes added after `less` were taken away.
   void Reserve(std::size_t less, std::size_t more) const;
+  void Charge(std::size_t bytes) const;
 
+  StatementBudget* budget_;
   std::map<std::string, TextList, std::less<>> entries_;
   std::size_t bytes_ = 0;
 };

@@ -32,13 +32,14 @@ TextList ScriptArgs::List(std::size_t i) const {
   return runner_.GetLocalList(Node(i));
 }
 
-TextList ScriptArgs::Lists(std::size_t from) const {
-  TextList joined;
-  for (std::size_t i = from; i < Count(); ++i) {
-    TextList list = List(i);
-    joined.insert(joined.end(), list.begin(), list.end());
-  }
-  return joined;
+TextView ScriptArgs::ListView(std::size_t i) const {
+  return runner_.LocalListView(Node(i));
+}
+
+std::vector<TextView> ScriptArgs::ListViews(std::size_t from) const {
+  std::vector<TextView> views;
+  for (std::size_t i = from; i < Count(); ++i) views.push_back(ListView(i));
+  return views;
 }
 
 TextList ScriptArgs::Texts(std::size_t from) const {

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <ranges>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,10 +42,15 @@ class ScriptArgs {
   std::int32_t Number(std::size_t i) const;
   // A number literal or the number of the script variable a word names.
   std::int32_t Int(std::size_t i) const;
-  // "@x" the whole local x; a bare word a list of itself.
+  // "@x" a copy of the whole local x; a bare word a list of itself.
   TextList List(std::size_t i) const;
-  // The lists of every argument from the index on, joined.
-  TextList Lists(std::size_t from) const;
+  // The same read in place: valid while the event-local lists stay as they
+  // are, so a command that changes them reads its lists first.
+  TextView ListView(std::size_t i) const;
+  // ListView of every argument from the index on.
+  std::vector<TextView> ListViews(std::size_t from) const;
+  // Their texts in a row, read in place.
+  auto ListTexts(std::size_t from) const { return ListViews(from) | std::views::join; }
   // The texts of every argument from the index on.
   TextList Texts(std::size_t from) const;
 

@@ -40,13 +40,15 @@ const std::string& ContinueMisuse() {
 
 namespace {
 
+// Where a statement was read, a line each; nothing for the engine's own.
+std::string PlaceLines(const char* file, std::int32_t line) {
+  if (file == nullptr) return {};
+  return Sjis("ファイル名：") + file + "\n" + Sjis("行：") + IntToStr(line) + "\n";
+}
+
 // The head of a message that ends the script: what happened and where.
 std::string HeadAt(const char* head, const char* file, std::int32_t line) {
-  std::string text = Sjis(head) + "\n\n";
-  if (file != nullptr) {
-    text += Sjis("ファイル名：") + file + "\n" + Sjis("行：") + IntToStr(line) + "\n";
-  }
-  return text;
+  return Sjis(head) + "\n\n" + PlaceLines(file, line);
 }
 
 std::string RunawayAt(const char* file, std::int32_t line) {
@@ -75,9 +77,9 @@ std::string RunawayScript(const char* file, std::int32_t line, std::int64_t stat
          Sjis("文を超えて実行しました\n") + LoopHint();
 }
 
-std::string RunawayTime(const char* file, std::int32_t line, std::int64_t seconds) {
-  return RunawayAt(file, line) + Sjis("1フレームの実行が") + std::to_string(seconds) +
-         Sjis("秒を超えました\n") + LoopHint();
+std::string RunawayWork(const char* file, std::int32_t line, std::int64_t units) {
+  return RunawayAt(file, line) + Sjis("1フレームの処理量が") + std::to_string(units) +
+         Sjis("を超えました\n") + LoopHint();
 }
 
 std::string RunawayEvents(const char* file, std::int32_t line, std::size_t frames) {
@@ -95,6 +97,10 @@ std::string TooMuchData(const char* file, std::int32_t line, bool locals, std::s
   const char* what = locals ? "イベント変数（@）のリストが合わせて" : "変数の値が合わせて";
   return HeadAt("スクリプトのデータが大きすぎます", file, line) + Sjis(what) + MegaBytes(bytes) +
          Sjis("を超えます\n自分自身を足し続けるリストかもしれません");
+}
+
+std::string NoOptions(const std::string& name, const char* file, std::int32_t line) {
+  return name + Function() + Sjis("\n選択肢がひとつもありません\n\n") + PlaceLines(file, line);
 }
 
 std::string OutOfMemory(const char* file, std::int32_t line) {

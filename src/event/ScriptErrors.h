@@ -29,10 +29,10 @@ const std::string& ContinueMisuse();
 // does (the whole message, with the file and the line of the statement it
 // stopped at; a statement the engine made itself has no file).
 std::string RunawayScript(const char* file, std::int32_t line, std::int64_t statements);
-// The event runtime ran longer within one frame than the statements of any
-// scenario take (the whole message, with the file and the line of the
-// statement it stopped at and the time in seconds).
-std::string RunawayTime(const char* file, std::int32_t line, std::int64_t seconds);
+// The event runtime did more work within one frame than the statements of
+// any scenario do (the whole message, with the file and the line of the
+// statement whose work went past the bound, and the bound in work units).
+std::string RunawayWork(const char* file, std::int32_t line, std::int64_t units);
 // Events went on starting events until a stack of events held more frames
 // than any scenario nests (the whole message, with the file and the line of
 // the command that started the last event).
@@ -46,6 +46,9 @@ std::string NestingTooDeep(const char* file, std::int32_t line, std::size_t dept
 // (not locals) to hold more than they may (the whole message, with the file
 // and line of the command and the bound in bytes).
 std::string TooMuchData(const char* file, std::int32_t line, bool locals, std::size_t bytes);
+// A menu of choices with no option, which nobody could answer (the whole
+// message: the command's name, the function error, the file and the line).
+std::string NoOptions(const std::string& name, const char* file, std::int32_t line);
 // The memory ran out while the statement ran (the whole message).
 std::string OutOfMemory(const char* file, std::int32_t line);
 

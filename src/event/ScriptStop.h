@@ -1,9 +1,9 @@
 #pragma once
 
-// A fault of the runtime itself that ends the script (events nested too
-// deep, a run that goes on too long), whose message says all and names its
-// own place: the command frame passes it on as it is instead of blaming the
-// command that ran into it.
+// A fault that ends the script whose message says all and names its own
+// place (events nested too deep, a run that goes on too long, a menu that
+// nobody could answer): the command frame passes it on as it is instead of
+// putting its own text on it.
 
 #include "event/GameException.h"
 

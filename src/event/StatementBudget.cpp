@@ -8,8 +8,7 @@ void StatementBudget::Exhausted(const ScriptElement& statement) {
   throw ScriptStop(ScriptErrorText::RunawayScript(place.file, place.line, kStatementsPerRun));
 }
 
-void StatementBudget::TookTooLong(const ScriptElement& statement) {
+void StatementBudget::Overworked(const ScriptElement& statement) {
   const ScriptErrorText::StatementPlace place = ScriptErrorText::PlaceOf(statement);
-  throw ScriptStop(ScriptErrorText::RunawayTime(
-      place.file, place.line, static_cast<std::int64_t>(kMostTime.count() / 1000)));
+  throw ScriptStop(ScriptErrorText::RunawayWork(place.file, place.line, kWorkPerRun));
 }

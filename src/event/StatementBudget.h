@@ -1,56 +1,92 @@
 #pragma once
 
-// How much the event runtime runs before it yields the frame. A scenario's
+// How much the event runtime does before it yields the frame. A scenario's
 // events run a few dozen statements in a frame; a loop that never waits (a
 // while whose condition stays true) or a routine that calls itself would
 // run on for ever within one frame, the game would stop answering, and each
 // call of such a routine keeps another frame on the event stack. Far past
 // anything a scenario does, the runtime stops with a script error that
-// points at the statement it was about to run: past a number of statements,
-// or past a time that the statements of no scenario take in a frame, since
-// one statement may do much (copy a long list, search every unit).
+// points at a statement: past a number of statements, or past an amount of
+// work, since one statement may do much (copy or search a long list, search
+// every unit, make a unit, read a file).
+//
+// The work is counted, never timed: each statement is charged what it does
+// in work units, about what copying or comparing one short name costs. So a
+// script is stopped at the same statement on every machine, in every build
+// and under any load, and a seeded game plays the same everywhere.
 
-#include <chrono>
+#include <cstddef>
 #include <cstdint>
 
 class ScriptElement;
 
 class StatementBudget {
  public:
-  using Clock = std::chrono::steady_clock;
-
-  // Statements one run of the stepper may take.
+  // Statements one run of the stepper (or of the battle events) may take.
   static constexpr std::int64_t kStatementsPerRun = 1'000'000;
-  // The time one run may take.
-  static constexpr std::chrono::milliseconds kMostTime{3000};
+  // Work one run may do. An opening that builds lists of thousands of names
+  // and walks them a few thousand times over, and makes a few thousand
+  // units, takes under half of it; the worst use of it takes a few seconds.
+  static constexpr std::int64_t kWorkPerRun = 250'000'000;
 
-  // A new run of the stepper begins; it may take the time set (kMostTime
-  // unless SetMostTime changed it).
-  void Start() { Start(mostTime_); }
-  // The same with the given time.
-  void Start(std::chrono::milliseconds most) {
-    left_ = kStatementsPerRun;
-    deadline_ = Clock::now() + most;
-  }
-  // The time each run started by Start() may take. Tests that count
-  // statements lift it, so that a slow machine does not stop them by time
-  // before the count.
-  void SetMostTime(std::chrono::milliseconds most) { mostTime_ = most; }
-  // Counts the statement about to run; a GameException naming its file and
-  // line when the run has taken its budget. The clock is read once every
-  // kClockEvery statements.
+  // What work costs. A text copied or written costs its length and its room
+  // (32 bytes) in units of 32 bytes; a text compared or a record looked at
+  // or searched one unit.
+  static constexpr std::int64_t kBytesPerUnit = 32;
+  // A unit record made: about 1.5 KB, and what placing it takes.
+  static constexpr std::int64_t kRecordMade = 2'000;
+  // A file read (an image, a sound, music) or a sheet, picture or sprite
+  // made: a few hundred microseconds or a few hundred kilobytes.
+  static constexpr std::int64_t kFileOrPicture = 250'000;
+
+  // One run: the budget starts afresh and the statements it spends are the
+  // running ones until the run ends. Runs do not nest.
+  class Run {
+   public:
+    explicit Run(StatementBudget& budget) : budget_(budget) { budget.Start(); }
+    ~Run() { budget_.running_ = nullptr; }
+    Run(const Run&) = delete;
+    Run& operator=(const Run&) = delete;
+
+   private:
+    StatementBudget& budget_;
+  };
+
+  // Counts the statement about to run, which becomes the running one; a
+  // ScriptStop naming its file and line when the run has taken its
+  // statements.
   void Spend(const ScriptElement& statement) {
-    if (--left_ < 0) Exhausted(statement);
-    if (left_ % kClockEvery == 0 && Clock::now() > deadline_) TookTooLong(statement);
+    running_ = &statement;
+    if (--statementsLeft_ < 0) Exhausted(statement);
   }
+  // The running statement's work; a ScriptStop naming it when the run has
+  // done its work. Nothing outside a run (the engine's own use of the
+  // commands, which no script drives).
+  void Charge(std::int64_t units) {
+    if (running_ == nullptr) return;
+    workLeft_ -= units;
+    if (workLeft_ < 0) Overworked(*running_);
+  }
+  // The same for bytes copied or written.
+  void ChargeBytes(std::size_t bytes) {
+    Charge(static_cast<std::int64_t>((bytes + kBytesPerUnit - 1) / kBytesPerUnit));
+  }
+  // The statement the run is running; null outside a run.
+  const ScriptElement* Running() const { return running_; }
+  // What the run has left.
+  std::int64_t StatementsLeft() const { return statementsLeft_; }
+  std::int64_t WorkLeft() const { return workLeft_; }
 
  private:
-  static constexpr std::int64_t kClockEvery = 1024;
-
+  void Start() {
+    statementsLeft_ = kStatementsPerRun;
+    workLeft_ = kWorkPerRun;
+    running_ = nullptr;
+  }
   [[noreturn]] static void Exhausted(const ScriptElement& statement);
-  [[noreturn]] static void TookTooLong(const ScriptElement& statement);
+  [[noreturn]] static void Overworked(const ScriptElement& statement);
 
-  std::chrono::milliseconds mostTime_ = kMostTime;
-  std::int64_t left_ = kStatementsPerRun;
-  Clock::time_point deadline_ = Clock::time_point::max();
+  std::int64_t statementsLeft_ = kStatementsPerRun;
+  std::int64_t workLeft_ = kWorkPerRun;
+  const ScriptElement* running_ = nullptr;
 };

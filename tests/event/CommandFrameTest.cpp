@@ -232,7 +232,7 @@ event e { battleEvent(conds) })");
 TEST_F(CommandFrameTest, DuringABattleWaitCountsOnTheBattleEventAndReturnDoesNothing) {
   Load("event b { wait(2) }\nevent e { return() addv(trace, after_return) }");
   runner.battleRunning = true;
-  runner.battleEvents.push_back({runner.SharedEventBlock("b"), 1});
+  runner.battleEvents.push_back({runner.SharedEventBlock("b"), 1, 0});
   const auto* wait = dynamic_cast<const ScriptFunc*>((*runner.battleEvents[0].statements)[0].get());
   ASSERT_NE(wait, nullptr);
   EXPECT_TRUE(ExecScriptCommand(runner, *wait));

@@ -5,7 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "EventFixture.h"
@@ -56,6 +57,26 @@ std::string Nested(const char* opening, std::size_t depth) {
   return text + "}\n";
 }
 
+// An if with `branches` branches written as a flat «else if» chain, each
+// testing n against its number; the last adds 1 to "hit".
+std::string ElseIfChain(std::size_t branches) {
+  std::string text = "event main {\n  set(n, " + std::to_string(branches) + ")\n  if (n == 1) {\n";
+  for (std::size_t i = 2; i <= branches; ++i) {
+    text += "  } else if (n == " + std::to_string(i) + ") {\n";
+  }
+  return text + "    add(hit, 1)\n  }\n}\n";
+}
+
+// The same tree written nested: each if inside the else of the one before,
+// from line 2 on, one a line.
+std::string IfsInElses(std::size_t depth) {
+  std::string text = "event main {\n";
+  for (std::size_t i = 0; i < depth; ++i) text += "if (1 == 2) { } else {\n";
+  text += "addv(trace, inside)\n";
+  for (std::size_t i = 0; i < depth; ++i) text += "}\n";
+  return text + "}\n";
+}
+
 struct LimitCase {
   const char* what;
   std::string script;    // the event "main" and what it uses
@@ -97,6 +118,10 @@ TEST_F(ScriptLimitsTest, ScriptsPastABoundEndWithAnErrorAtTheirStatement) {
        Nested("if (1 == 1) {", EventDepth::kMostNesting + 1), deepest, 10},
       {"more while loops nested than any scenario writes",
        Nested("while (1 == 1) {", EventDepth::kMostNesting + 1), deepest, 10},
+      // Each if stands in the else of the one before in the text, as an
+      // «else if» chain does in the parsed tree: nested all the same.
+      {"more ifs nested in elses than any scenario writes",
+       IfsInElses(EventDepth::kMostNesting + 1), deepest, 10},
       {"a routine that calls itself before anything else",
        "event main {\n  routine(main)\n  add(n, 1)\n}\n",
        ScriptErrorText::RunawayEvents("test.dat", 2, EventDepth::kMostEvents), 10},
@@ -128,35 +153,60 @@ TEST_F(ScriptLimitsTest, AFailedAllocationEndsTheScriptAtItsStatement) {
 #endif
   // A list that doubles itself at every run outgrows an address space held
   // to what the process uses now and 16 MiB more long before it reaches the
-  // bound on lists.
-  Load("event main {\n  setv(@a, x)\n  while (1 == 1) {\n    addv(@a, @a)\n    wait(1)\n  }\n}\n");
-  testsupport::HeldAddressSpace space(std::size_t{16} << 20);
-  ASSERT_TRUE(space.Held());
-  const std::string message = RunMain(200);
-  space.Release();
-  EXPECT_EQ(platform::Cp932ToUtf8(message),
-            platform::Cp932ToUtf8(ScriptErrorText::OutOfMemory("test.dat", 4)));
-  EXPECT_LT(runner.locals.Bytes(), LocalVariables::kMostBytes);
+  // bound on lists. In a process of its own: the heap that earlier tests
+  // freed would serve the list's growth within what is held.
+  const std::string death = GTEST_FLAG_GET(death_test_style);
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        Load(
+            "event main {\n  setv(@a, x)\n  while (1 == 1) {\n    addv(@a, @a)\n    wait(1)\n"
+            "  }\n}\n");
+        testsupport::HeldAddressSpace space(std::size_t{16} << 20);
+        const std::string message = space.Held() ? RunMain(200) : "not held";
+        space.Release();
+        const bool ended = message == ScriptErrorText::OutOfMemory("test.dat", 4) &&
+                           runner.locals.Bytes() < LocalVariables::kMostBytes;
+        std::fputs(ended ? "ended with the memory error" : platform::Cp932ToUtf8(message).c_str(),
+                   stderr);
+        std::_Exit(ended ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "ended with the memory error");
+  GTEST_FLAG_SET(death_test_style, death);
 }
 
-TEST(StatementBudgetTest, ARunPastItsTimeEndsAtTheStatementAboutToRun) {
+TEST(StatementBudgetTest, ARunPastItsWorkEndsAtTheStatementThatDidIt) {
   // However few statements it took: one statement may do much.
   StatementBudget budget;
-  budget.Start(std::chrono::milliseconds(0));
-  ScriptFunc statement;
-  statement.file = "test.dat";
-  statement.line = 7;
+  ScriptFunc first;
+  first.file = "test.dat";
+  first.line = 3;
+  ScriptFunc second;
+  second.file = "test.dat";
+  second.line = 7;
   std::string message;
-  std::int32_t spent = 0;
-  try {
-    for (; spent < 10000; ++spent) budget.Spend(statement);
-  } catch (const GameException& e) {
-    message = e.what();
+  std::int64_t charged = 0;
+  {
+    StatementBudget::Run run(budget);
+    try {
+      budget.Spend(first);
+      budget.Charge(StatementBudget::kWorkPerRun - 1);
+      charged = StatementBudget::kWorkPerRun - 1;
+      budget.Spend(second);
+      budget.Charge(1);
+      charged += 1;
+      budget.Charge(1);
+      charged += 1;
+    } catch (const GameException& e) {
+      message = e.what();
+    }
   }
-  EXPECT_EQ(platform::Cp932ToUtf8(message),
-            platform::Cp932ToUtf8(ScriptErrorText::RunawayTime(
-                "test.dat", 7, StatementBudget::kMostTime.count() / 1000)));
-  EXPECT_LT(spent, 2048);
+  EXPECT_EQ(platform::Cp932ToUtf8(message), platform::Cp932ToUtf8(ScriptErrorText::RunawayWork(
+                                                "test.dat", 7, StatementBudget::kWorkPerRun)));
+  EXPECT_EQ(charged, StatementBudget::kWorkPerRun);
+  // Outside a run nothing is charged: the engine's own use of the commands.
+  budget.Charge(StatementBudget::kWorkPerRun);
+  EXPECT_EQ(budget.Running(), nullptr);
 }
 
 struct EndingCase {
@@ -193,6 +243,12 @@ TEST_F(ScriptLimitsTest, ScriptsThatGoDeepOrLongButEndRunToTheirEnd) {
        "back", 3000, 3000 + 3},
       {"a chain of 900 events that ends by itself, without a wait",
        "event main {\n  add(n, 1)\n  if (n < 900) {\n    event(main)\n  }\n}\n", "n", 900, 3},
+      // Copying the list at each read would cost the square of its length.
+      {"a list of 40,000 names walked once with index",
+       "event main {\n  while (n < 40000) {\n    addv(@a, x)\n    add(n, 1)\n  }\n"
+       "  while (i < 40000) {\n    index(@a, i, @x)\n    add(i, 1)\n  }\n}\n",
+       "i", 40000, 3},
+      {"an else if chain of 1,500 branches, its last taken", ElseIfChain(1500), "hit", 1, 3},
   };
   for (const EndingCase& c : cases) {
     runner.ResetEventStack();
@@ -342,6 +398,93 @@ event main {
   EXPECT_EQ(platform::Cp932ToUtf8(message), "") << "after " << runs << " runs";
   EXPECT_EQ(Var("n"), 3000);
   EXPECT_TRUE(runner.stack.Empty());
+}
+
+TEST_F(ScriptLimitsTest, AChainOfRestartsEndsWithItsRunSoTheNextCountsAfresh) {
+  // The world event runs at the map's entry and again at the new turn; each
+  // run starts a chain of 900 events from its end, which ends by itself.
+  Load(R"(
+event main {
+  add(n, 1)
+  if (n < goal) {
+    event(main)
+  }
+})");
+  for (const std::int32_t goal : {900, 1800}) {
+    data.SetVar("goal", goal, true);
+    EXPECT_EQ(platform::Cp932ToUtf8(RunMain(5000)), "") << "the chain to " << goal;
+    EXPECT_EQ(Var("n"), goal);
+    EXPECT_TRUE(runner.stack.Empty());
+  }
+}
+
+struct WorkCase {
+  const char* what;
+  std::string script;   // the event "main": a first run makes what the loop uses
+  std::int32_t line;    // of the statement whose work goes past the bound
+  std::int32_t passes;  // "k" when it stops
+};
+
+TEST_F(ScriptLimitsTest, ARunPastItsWorkStopsAtTheSameStatementWhateverTheTime) {
+  // The work of a run is counted, not timed: a loop whose every pass does
+  // the same work stops in the pass whose work goes past the bound, at the
+  // statement that did it, on any machine and under any load.
+  const WorkCase cases[] = {
+      // Each pass looks at every one of 100,000 texts.
+      {"a long list searched again and again",
+       "event main {\n  while (n < 100000) {\n    addv(@a, x)\n    add(n, 1)\n  }\n  next()\n"
+       "  while (1 == 1) {\n    add(k, 1)\n    if (conVar(@a, y) > 0) {\n    }\n  }\n}\n",
+       9, static_cast<std::int32_t>(StatementBudget::kWorkPerRun / 100000) + 1},
+      {"title cards made again and again",
+       "event main {\n  next()\n  while (1 == 1) {\n    add(k, 1)\n    title2(card, 10)\n  }\n}\n",
+       5,
+       static_cast<std::int32_t>(StatementBudget::kWorkPerRun / StatementBudget::kFileOrPicture) +
+           1},
+  };
+  for (const WorkCase& c : cases) {
+    runner.ResetEventStack();
+    data.Variables().Clear();
+    data.Database().Clear();
+    Load(c.script);
+    const std::string message = RunMain(3);
+    EXPECT_EQ(platform::Cp932ToUtf8(message),
+              platform::Cp932ToUtf8(
+                  ScriptErrorText::RunawayWork("test.dat", c.line, StatementBudget::kWorkPerRun)))
+        << c.what;
+    EXPECT_EQ(Var("k"), c.passes) << c.what;
+  }
+}
+
+struct ReadCase {
+  const char* statement;  // reads @a, which holds 10,000 names
+  std::int64_t work;      // what it is charged
+};
+
+TEST_F(ScriptLimitsTest, CommandsThatOnlyReadAListReadItInPlace) {
+  // A copy of the list would be charged a unit or more for each of its
+  // texts; read in place, a command is charged only the texts it looks at.
+  TextList names;
+  for (std::int32_t i = 0; i < 10000; ++i) names.push_back("name" + std::to_string(i));
+  const ReadCase cases[] = {
+      {"if (inVar(@a, name0)) {\n}", 1},
+      {"if (conVar(@a, name0) > 0) {\n}", 10000},
+      {"if (count(@a) > 0) {\n}", 0},
+      {"pushv(@a, held)", 0},
+      {"pushv(@a, name0, held)", 10000},
+      // The one text copied into @x.
+      {"index(@a, 9999, @x)", 2},
+  };
+  for (const ReadCase& c : cases) {
+    runner.ResetEventStack();
+    data.Database().Clear();
+    runner.locals.Replace("a", names);
+    Load(std::string("event main {\n") + c.statement + "\n}\n");
+    EXPECT_EQ(platform::Cp932ToUtf8(RunMain(3)), "") << c.statement;
+    EXPECT_EQ(StatementBudget::kWorkPerRun - runner.statementBudget.WorkLeft(), c.work)
+        << c.statement;
+  }
+  EXPECT_EQ(runner.locals.GetText("x"), "name9999");
+  EXPECT_EQ(Var("held"), 1);
 }
 
 }  // namespace

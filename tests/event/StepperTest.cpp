@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <set>
 
 #include "EventFixture.h"
@@ -302,8 +301,6 @@ event e {
   EXPECT_EQ(data.Variables().ErasedCount(), 0u);
 }
 
-constexpr std::chrono::seconds kCountingTime{60};
-
 struct RunawayCase {
   const char* what;
   const char* script;            // the event "spin" (and the events it starts)
@@ -320,9 +317,6 @@ TEST_F(StepperTest, ALoopOrRecursionThatNeverYieldsEndsWithAnErrorAtItsStatement
   };
   for (const RunawayCase& c : cases) {
     StartAfresh(c.script);
-    // Stopped by the count of statements: the time bound is lifted far past
-    // what a million statements take on the slowest machine.
-    runner.statementBudget.SetMostTime(kCountingTime);
     std::string message;
     try {
       runner.RunEventScript(false, false);

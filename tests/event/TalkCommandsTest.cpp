@@ -6,10 +6,15 @@
 
 #include "EventFixture.h"
 #include "core/Unset.h"
+#include "core/loop/Options.h"
+#include "event/GameException.h"
+#include "event/ScriptErrors.h"
 #include "event/services/StageServices.h"
 #include "platform/gdi/Font.h"
+#include "platform/sys/TextCodec.h"
 #include "support/RecordingMusic.h"
 #include "ui/picture/PictureWnd.h"
+#include "ui/talk/ChoiceWnd.h"
 #include "ui/talk/MessageWnd.h"
 
 namespace {
@@ -128,6 +133,35 @@ TEST_F(TalkCommandsTest, TitleStopsTheStepperAndTitle2DoesNot) {
     runner.RunEventScript(false, false);
     EXPECT_EQ(Var("x"), std::string(name) == "title2" ? 1 : 0) << name;
   }
+}
+
+TEST_F(TalkCommandsTest, AChoiceWithoutOptionsIsPassedOverOrInDebugModeAnError) {
+  // Nobody could answer a menu without options: it would hold the script
+  // for good. It is passed over, the variable left as it was.
+  data.SetVar("pick", 7, true);
+  TheChoiceWnd().resultVariable.clear();
+  Load("event e {\n  choice(pick)\n  set(after, 1)\n}\n");
+  runner.StartEvent("e", nullptr, nullptr, false);
+  runner.RunEventScript(false, false);
+  EXPECT_EQ(Var("after"), 1);
+  EXPECT_EQ(Var("pick"), 7);
+  EXPECT_TRUE(runner.stack.Empty());
+  EXPECT_EQ(TheChoiceWnd().resultVariable, "");
+  // In debug mode it is a script error at its line.
+  DebugMode = true;
+  data.SetVar("after", 0, true);
+  runner.StartEvent("e", nullptr, nullptr, false);
+  std::string message;
+  try {
+    runner.RunEventScript(false, false);
+  } catch (const GameException& e) {
+    message = e.what();
+  }
+  EXPECT_EQ(platform::Cp932ToUtf8(message),
+            platform::Cp932ToUtf8(ScriptErrorText::NoOptions("choice", "test.dat", 2)));
+  EXPECT_EQ(Var("after"), 0);
+  EXPECT_EQ(TheChoiceWnd().resultVariable, "");
+  runner.ResetEventStack();
 }
 
 TEST_F(TalkCommandsTest, MusicCommands) {

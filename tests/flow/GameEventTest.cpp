@@ -275,7 +275,7 @@ TEST_F(GameEventTest, ResetClearsTheBattleButKeepsTheWorldAndTheEvents) {
   flow.worldMessages.push_back({"a", "b", "c", "d", "e"});
   flow.battleRunning = true;
   flow.openingCounter = 4;
-  flow.battleEvents.push_back({flow.SharedEventBlock("e"), 0});
+  flow.battleEvents.push_back({flow.SharedEventBlock("e"), 0, 0});
   flow.battleConditions = flow.EventBlock("e");
   flow.unitsByName["u"] = nullptr;
   flow.unitsByDefinition.emplace("u", nullptr);

@@ -20,6 +20,7 @@
 #include "core/view/GameView.h"
 #include "event/EventRunner.h"
 #include "event/ScriptArgs.h"
+#include "event/StatementBudget.h"
 #include "event/commands/CommandGroups.h"
 #include "event/commands/ImageSoftEdge.h"
 #include "event/services/ScreenServices.h"
@@ -53,6 +54,7 @@ class PictureCommands {
   PictureCommands(EventRunner& runner, const ScriptArgs& args) : runner_(runner), args_(args) {}
 
   std::optional<bool> Run(std::int32_t code) {
+    if (MakesPicture(code)) runner_.statementBudget.Charge(StatementBudget::kFileOrPicture);
     switch (code) {
       case 18:
         runner_.Stage().SetBackground(FindDataFile("image/" + args_.Literal(0)));
@@ -118,6 +120,29 @@ class PictureCommands {
   }
 
  private:
+  // The commands that read an image or make a sheet, picture, sprite or
+  // skill on the screen.
+  bool MakesPicture(std::int32_t code) const {
+    switch (code) {
+      case 18:
+      case 20:
+      case 21:
+      case 22:
+      case 23:
+      case 48:
+      case 49:
+      case 51:
+      case 54:
+      case 56:
+      case 74:
+        return true;
+      case 47:
+        return args_.Count() >= 3;
+      default:
+        return false;
+    }
+  }
+
   static std::string Lower(std::string_view name) {
     std::string lower(name);
     for (char& c : lower)

@@ -141,7 +141,7 @@ class PowerCommands : private worldedit::CommandGroup {
   // pair form, and whether the list form was used.
   std::vector<PowerData*> PairPowers(std::size_t listArgs, bool& listForm) const {
     listForm = args_.Count() <= listArgs;
-    if (listForm) return Powers(args_.List(0));
+    if (listForm) return Powers(args_.ListView(0));
     PowerData* a = data_.FindPower(args_.Text(0));
     PowerData* b = data_.FindPower(args_.Text(1));
     if (a == nullptr || b == nullptr) return {};
@@ -149,9 +149,12 @@ class PowerCommands : private worldedit::CommandGroup {
   }
 
   // Unordered pairs of the list form in list order (i before j), or the one
-  // pair of the pair form. A power paired with itself is passed over.
+  // pair of the pair form. A power paired with itself is passed over. Each
+  // pair looked at is charged: a list may name a power many times.
   template <class Visit>
-  static void EachPair(const std::vector<PowerData*>& powers, bool ordered, Visit visit) {
+  void EachPair(const std::vector<PowerData*>& powers, bool ordered, Visit visit) const {
+    const auto count = static_cast<std::int64_t>(powers.size());
+    Charge(ordered ? count * count : count * (count - 1) / 2);
     for (std::size_t i = 0; i < powers.size(); ++i) {
       for (std::size_t j = ordered ? 0 : i + 1; j < powers.size(); ++j) {
         if (i == j || powers[i] == powers[j]) continue;
@@ -200,7 +203,7 @@ class PowerCommands : private worldedit::CommandGroup {
   }
 
   void SetEnemy() {
-    const auto powers = Powers(args_.List(0));
+    const auto powers = Powers(args_.ListView(0));
     PowerData* target = data_.FindPower(args_.Text(1));
     const std::int32_t end = worldedit::EndTurn(data_, args_.Int(2));
     if (target == nullptr) return;
@@ -208,11 +211,12 @@ class PowerCommands : private worldedit::CommandGroup {
   }
 
   void ResetEnemy() {
-    const auto powers = Powers(args_.List(0));
+    const auto powers = Powers(args_.ListView(0));
     const bool one = args_.Count() > 1;
     const std::string only = one ? args_.Text(1) : std::string();
     for (PowerData* power : powers) {
       const std::vector<PowerData*> targets = data_.GetJointFrontPowers(power);
+      Charge(static_cast<std::int64_t>(targets.size()));
       for (const PowerData* target : targets) {
         if (one && target->id != only) continue;
         data_.EraseVarValues("@com_" + power->id, target->id);
@@ -223,9 +227,10 @@ class PowerCommands : private worldedit::CommandGroup {
 
   void Arbeit() {
     PowerData* power = data_.FindPower(args_.Text(0));
-    const TextList units = args_.List(1);
+    const TextView units = args_.ListView(1);
     const std::int32_t turns = args_.Int(2);
     if (power == nullptr) return;
+    Charge(static_cast<std::int64_t>(units.size()));
     for (const std::string& name : units) {
       UnitData* unit = data_.FindUnit(name);
       if (unit == nullptr) continue;
@@ -238,7 +243,8 @@ class PowerCommands : private worldedit::CommandGroup {
   // An event power, kept out of the world until an event brings it in,
   // comes in here: it takes part in the world from now on.
   void AddPowers() {
-    for (const std::string& name : args_.List(0)) {
+    for (const std::string& name : args_.ListView(0)) {
+      Charge(1);
       if (!worldedit::KnownName(data_, "power", name)) continue;
       PowerData* power = data_.GetOrCreatePower(name);
       power->alive = true;
@@ -249,7 +255,7 @@ class PowerCommands : private worldedit::CommandGroup {
   }
 
   void ErasePowers() {
-    for (PowerData* power : Powers(args_.List(0))) {
+    for (PowerData* power : Powers(args_.ListView(0))) {
       if (power->HasVisibleSpot()) {
         runner_.DestroyPower(*power);
         continue;
@@ -268,6 +274,7 @@ class PowerCommands : private worldedit::CommandGroup {
     const double factor = args_.Count() > 2 ? args_.Number(2) * 0.01 : 0.5;
     if (a == nullptr || b == nullptr || a == b) return;
     const std::vector<UnitData*> units = b->GetUnits();
+    Charge(static_cast<std::int64_t>(units.size()));
     a->territories.insert(b->territories.begin(), b->territories.end());
     a->money = SaturateInt32(std::int64_t{a->money} + b->money);
     std::int32_t best = 0;
@@ -393,6 +400,7 @@ class PowerCommands : private worldedit::CommandGroup {
     const TextList names = args_.Texts(1);
     if (power == nullptr) return;
     auto& list = power->mercenaries;
+    Charge(static_cast<std::int64_t>(names.size() + list.size()));
     list.insert(list.end(), names.begin(), names.end());
     if (Named("addpowermerce2") &&
         std::find(list.begin(), list.end(), kMasterEntries) == list.end())
@@ -403,6 +411,7 @@ class PowerCommands : private worldedit::CommandGroup {
     PowerData* power = data_.FindPower(args_.Text(0));
     const TextList names = args_.Texts(1);
     if (power == nullptr) return;
+    Charge(static_cast<std::int64_t>(names.size()));
     power->staff.insert(names.begin(), names.end());
     if (Named("addpowerstaff2")) power->staff.insert(kMasterEntries);
   }
@@ -410,16 +419,17 @@ class PowerCommands : private worldedit::CommandGroup {
   // The field of each power of the list gets v added, or set to v under the
   // name that sets.
   void ChangeEach(std::int32_t PowerData::*field, std::string_view setName) {
-    const auto powers = Powers(args_.List(0));
+    const auto powers = Powers(args_.ListView(0));
     const std::int32_t v = args_.Int(1);
     for (PowerData* power : powers) power->*field = AddOrSet(Named(setName), power->*field, v);
   }
 
   // A power of the name first, else a unit of the name.
   void Money() {
-    const TextList names = args_.List(0);
+    const TextView names = args_.ListView(0);
     const std::int32_t v = args_.Int(1);
     const bool set = Named("setmoney");
+    Charge(static_cast<std::int64_t>(names.size()));
     for (const std::string& name : names) {
       if (PowerData* power = data_.FindPower(name)) {
         power->money = AddOrSet(set, power->money, v);

@@ -82,8 +82,12 @@ class PushCommands {
         OfPower([](const PowerData& p) { return static_cast<std::int32_t>(p.GetSpots().size()); });
         break;
       case kForce:
-        UnitOrPower([](const PowerData& p) { return p.SumSpotStrength(); },
-                    [](UnitData& u) { return u.CalcValue(true); });
+        UnitOrPower(
+            [this](const PowerData& p) {
+              Charge(worldedit::TerritoryMembers(p));
+              return p.SumSpotStrength();
+            },
+            [](UnitData& u) { return u.CalcValue(true); });
         break;
       case kGain: {
         const std::string thing = args_.Text(0);
@@ -173,6 +177,8 @@ class PushCommands {
   // The variable holds exactly this one number.
   void Store(const std::string& name, std::int32_t number) { data_.SetVar(name, number, true); }
 
+  void Charge(std::int64_t units) const { runner_.statementBudget.Charge(units); }
+
   // A power's number, else a unit's, else 0.
   template <class OfPowerRecord, class OfUnitRecord>
   void UnitOrPower(OfPowerRecord ofPower, OfUnitRecord ofUnit) {
@@ -226,11 +232,12 @@ class PushCommands {
 
   // The stat of the last existing unit of the list.
   void Status() {
-    const TextList units = args_.List(0);
+    const TextView units = args_.ListView(0);
     const std::string stat = args_.Text(1);
     const std::string& name = args_.Literal(2);
     std::int32_t UnitData::*field = worldedit::StatNamed(stat);
     if (field == nullptr) return;
+    Charge(static_cast<std::int64_t>(units.size()));
     for (const std::string& id : units) {
       if (const UnitData* unit = data_.FindUnit(id)) Store(name, unit->*field);
     }
@@ -254,8 +261,9 @@ class PushCommands {
     const std::string definition = args_.Text(1);
     const std::string& name = args_.Literal(2);
     if (spot == nullptr) return;
+    Charge(static_cast<std::int64_t>(spot->members.size()));
     std::int32_t count = 0;
-    for (const std::string& id : spot->members) count += StripPlusSuffix(id) == definition ? 1 : 0;
+    for (const std::string& id : spot->members) count += CutAtPlus(id) == definition ? 1 : 0;
     Store(name, count);
   }
 

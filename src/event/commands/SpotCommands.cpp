@@ -35,11 +35,13 @@ bool NamedEscape(const ScriptArgs& args) {
   return ToLowerStatic(args.Name()).find("escape") != std::string::npos;
 }
 
-// One name at least; every argument is a list of names.
-TextList Names(const ScriptArgs& args) {
-  TextList names = args.List(0);
-  const TextList rest = args.Lists(1);
-  names.insert(names.end(), rest.begin(), rest.end());
+// One name at least (none is a wrong count); every argument is a list of
+// names. Each name is charged as copied.
+TextList Names(EventRunner& runner, const ScriptArgs& args) {
+  static_cast<void>(args.Node(0));
+  TextList names;
+  for (const std::string& name : args.ListTexts(0)) names.push_back(name);
+  runner.statementBudget.ChargeBytes(LocalVariables::BytesOf(names));
   return names;
 }
 
@@ -90,9 +92,10 @@ void MarkSpots(EventRunner& runner, const ScriptArgs& args) {
     if (runner.playMode == 1) map.ClearSpotMarks();
     return;
   }
-  const TextList names = args.List(0);
+  const TextView names = args.ListView(0);
   const std::int32_t mark = args.Count() > 1 ? args.Number(1) : kDefaultMark;
   if (runner.playMode != 1) return;
+  runner.statementBudget.Charge(static_cast<std::int64_t>(names.size()));
   for (const std::string& name : names) {
     for (const std::string& icon : MarkedIcons(runner, name)) {
       if (mark >= 0) {
@@ -110,10 +113,10 @@ std::optional<bool> RunSpotCommand(EventRunner& runner, std::int32_t code, const
   MapObjectServices& map = runner.MapObjects();
   switch (code) {
     case kShowSpot:
-      map.ShowSpots(Names(args));
+      map.ShowSpots(Names(runner, args));
       return false;
     case kHideSpot:
-      map.HideSpots(Names(args));
+      map.HideSpots(Names(runner, args));
       return false;
     case kLinkSpot:
       LinkSpot(map, args);

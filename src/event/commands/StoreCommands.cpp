@@ -108,11 +108,14 @@ class StoreCommands {
         });
         break;
       case kLeaderOfPower:
-        ForEachPower(
-            [](TextList& out, PowerData& power) { AppendIds(out, power.GetTroopLeaders()); });
+        ForEachPower([this](TextList& out, PowerData& power) {
+          ChargeMembers(power);
+          AppendIds(out, power.GetTroopLeaders());
+        });
         break;
       case kLeaderOfSpot:
-        ForEachSpot([](TextList& out, SpotData& spot) {
+        ForEachSpot([this](TextList& out, SpotData& spot) {
+          Charge(static_cast<std::int64_t>(spot.members.size()));
           std::vector<UnitData*> leaders;
           spot.GetTroopLeaders(leaders, false, false);
           AppendIds(out, leaders);
@@ -128,6 +131,7 @@ class StoreCommands {
         break;
       case kRoamUnitOfSpot:
         ForEachSpot([this](TextList& out, SpotData& spot) {
+          Charge(static_cast<std::int64_t>(data_.roamers.size()));
           std::vector<UnitData*> roamers;
           AppendIds(out, data_.CollectRoamers(roamers, std::string_view(spot.id), 2, true));
         });
@@ -165,6 +169,7 @@ class StoreCommands {
       case kAllSpot:
       case kNeutralSpot: {
         TextList spots;
+        Charge(static_cast<std::int64_t>(data_.spots.size()));
         for (const auto& [id, spot] : data_.spots) {
           if (IsShown(id) && (code == kAllSpot || spot->IsNeutral())) spots.push_back(id);
         }
@@ -176,6 +181,7 @@ class StoreCommands {
         break;
       case kAllTalent: {
         TextList talents;
+        Charge(static_cast<std::int64_t>(data_.units.size()));
         for (const auto& [id, unit] : data_.units) {
           if (unit->IsMasterOrTalent() && unit->IsEnabled()) talents.push_back(id);
         }
@@ -223,17 +229,23 @@ class StoreCommands {
   }
 
  private:
-  // The local named by the argument becomes the list.
+  // The local named by the argument becomes the list (charged as it is
+  // written).
   void Replace(std::size_t localArg, TextList list) {
     runner_.locals.Replace(args_.Local(localArg), std::move(list));
   }
 
+  void Charge(std::int64_t units) const { runner_.statementBudget.Charge(units); }
+  void ChargeMembers(const PowerData& power) const { Charge(worldedit::TerritoryMembers(power)); }
+
   // What the visit appends for each record of the list in the first
   // argument; the local is the second argument.
   template <class Record, class Visit>
-  void ForEach(std::vector<Record*> (*named)(const GameData&, const TextList&), Visit visit) {
-    const TextList names = args_.List(0);
+  void ForEach(std::vector<Record*> (*named)(const GameData&, TextView), Visit visit) {
+    // Read in place: the local is replaced only at the end.
+    const TextView names = args_.ListView(0);
     const std::string local = args_.Local(1);
+    Charge(static_cast<std::int64_t>(names.size()));
     TextList found;
     for (Record* record : named(data_, names)) visit(found, *record);
     runner_.locals.Replace(local, std::move(found));
@@ -253,6 +265,7 @@ class StoreCommands {
 
   // The powers with a shown territory in name order, one left out.
   TextList ShownPowers(const PowerData* leftOut) const {
+    Charge(static_cast<std::int64_t>(data_.powers.size()));
     TextList powers;
     for (const auto& [id, power] : data_.powers) {
       if (power.get() != leftOut && power->HasVisibleSpot()) powers.push_back(id);
@@ -282,6 +295,7 @@ class StoreCommands {
     for (const auto& [id, power] : data_.powers) {
       if (power->HasVisibleSpot()) ranked.push_back(power.get());
     }
+    for (const PowerData* power : ranked) ChargeMembers(*power);
     for (PowerData* power : ranked) power->workStrength = power->SumSpotStrength();
     std::stable_sort(ranked.begin(), ranked.end(), [](const PowerData* a, const PowerData* b) {
       return a->workStrength > b->workStrength;

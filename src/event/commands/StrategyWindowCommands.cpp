@@ -9,6 +9,7 @@
 
 #include "event/EventRunner.h"
 #include "event/ScriptArgs.h"
+#include "event/StatementBudget.h"
 #include "event/commands/CommandGroups.h"
 #include "event/services/MapObjectServices.h"
 #include "event/services/StrategyWindows.h"
@@ -53,6 +54,9 @@ void EndPolitics(EventRunner& runner) {
 
 std::optional<bool> RunStrategyWindowCommand(EventRunner& runner, std::int32_t code,
                                              const ScriptArgs& args) {
+  // The map's light layer or a window drawn anew.
+  if (code == kWorldSkin || code == kReloadMenu || code == kShowDungeon)
+    runner.statementBudget.Charge(StatementBudget::kFileOrPicture);
   switch (code) {
     case kWorldSkin:
       runner.MapObjects().RebuildLightLayer();

@@ -11,6 +11,9 @@
 #include "core/loop/Options.h"
 #include "event/EventRunner.h"
 #include "event/ScriptArgs.h"
+#include "event/ScriptErrors.h"
+#include "event/ScriptStop.h"
+#include "event/StatementBudget.h"
 #include "event/commands/CommandGroups.h"
 #include "event/services/MusicOutput.h"
 #include "event/services/ScreenServices.h"
@@ -33,6 +36,9 @@ class TalkCommands {
   TalkCommands(EventRunner& runner, const ScriptArgs& args) : runner_(runner), args_(args) {}
 
   std::optional<bool> Run(std::int32_t code) {
+    // A title card, a sound or music read and started.
+    if (code == 19 || code == 33 || code == 34 || code == 37 || code == 38 || code == 39)
+      runner_.statementBudget.Charge(StatementBudget::kFileOrPicture);
     switch (code) {
       case 11:
         return Talk();
@@ -125,12 +131,24 @@ class TalkCommands {
     TheMessageWnd().SetColour(channel[0] | (channel[1] << 8) | (channel[2] << 16));
   }
 
+  // At most 50 options; the rest are cut. A menu without options could
+  // never be answered and would hold the script for good: in debug mode it
+  // is a script error at its line; otherwise it is passed over as a wrong
+  // command is, and the variable stays as it was.
   bool Choice() {
     const std::string& variable = args_.Literal(0);
     std::vector<std::string> options;
     const std::size_t count =
         std::min<std::size_t>(args_.Count(), 1 + static_cast<std::size_t>(ChoiceWnd::kMaxOptions));
     for (std::size_t i = 1; i < count; ++i) options.push_back(args_.Literal(i));
+    if (options.empty()) {
+      if (!DebugMode) return false;
+      ScriptErrorText::StatementPlace place;
+      if (const ScriptElement* running = runner_.statementBudget.Running())
+        place = ScriptErrorText::PlaceOf(*running);
+      throw ScriptStop(
+          ScriptErrorText::NoOptions(std::string(args_.Name()), place.file, place.line));
+    }
     TheChoiceWnd().Open(variable, options);
     return true;
   }

@@ -19,6 +19,7 @@
 #include "core/Unset.h"
 #include "event/EventRunner.h"
 #include "event/ScriptArgs.h"
+#include "event/StatementBudget.h"
 #include "event/commands/CommandGroups.h"
 #include "event/expr/ExpresHelpers.h"
 #include "event/services/BattleQueries.h"
@@ -134,14 +135,19 @@ class TroopCommands {
   // The troops of the definition's living units, each once.
   std::vector<FoundTroop> TroopsOf(const std::string& definition) const {
     std::vector<FoundTroop> found;
-    for (const TroopUnit& unit : orders_.UnitsOf(definition, true)) {
+    const std::vector<TroopUnit> units = orders_.UnitsOf(definition, true);
+    for (const TroopUnit& unit : units) {
       if (unit.troop == nullptr) continue;
       bool seen = false;
       for (const FoundTroop& earlier : found) seen = seen || earlier.troop == unit.troop;
       if (!seen) found.push_back({unit.troop, unit});
     }
+    // Each unit was looked at and compared with the troops found.
+    Charge(static_cast<std::int64_t>(units.size() * (1 + found.size())));
     return found;
   }
+
+  void Charge(std::int64_t units) const { runner_.statementBudget.Charge(units); }
 
   // A script's view point: as it is on the strategy map (the unwatched
   // battle's grid), else a stage point.
@@ -192,11 +198,15 @@ class TroopCommands {
     UnitData* leader = data.FindUnit(name);
     const bool reuse = leader != nullptr &&
                        (leader->master || leader->talent || name.find('+') != std::string::npos);
+    // A troop on the field: its units, their pictures and their orders.
+    Charge(StatementBudget::kFileOrPicture);
     if (!reuse) {
       if (name.find('+') != std::string::npos) return;
       PowerData* power = defending ? runner_.defenderPower : runner_.attackerPower;
+      Charge(StatementBudget::kRecordMade);
       leader = data.CreateUnit(args_.Literal(0), power, true);
       if (leader == nullptr) return;
+      Charge(StatementBudget::kRecordMade * static_cast<std::int64_t>(leader->members.size()));
       leader->troopLeader = true;
       runner_.temporaryUnits.push_back(leader);
       for (const std::string& member : leader->members) {
@@ -209,9 +219,12 @@ class TroopCommands {
 
   void RemoveTroops() {
     const bool remove = name_ == "removetroop";
-    for (const std::string& definition : args_.List(0)) {
+    for (const std::string& definition : args_.ListView(0)) {
       std::vector<Troop*> done;
-      for (const TroopUnit& unit : orders_.UnitsOf(definition, !remove)) {
+      const std::vector<TroopUnit> units = orders_.UnitsOf(definition, !remove);
+      // Each unit is looked at and compared with the troops done.
+      Charge(static_cast<std::int64_t>(1 + units.size() * units.size()));
+      for (const TroopUnit& unit : units) {
         if (remove || unit.troop == nullptr) orders_.Vanish(*unit.unit);
         if (unit.troop == nullptr) continue;
         bool seen = false;
@@ -263,6 +276,7 @@ class TroopCommands {
   // The first living battle unit of the definition, else none.
   std::optional<TroopUnit> FirstLiving(const std::string& definition) const {
     const std::vector<TroopUnit> units = orders_.UnitsOf(definition, true);
+    Charge(static_cast<std::int64_t>(units.size()));
     if (units.empty()) return std::nullopt;
     return units.front();
   }
@@ -327,6 +341,7 @@ class TroopCommands {
     if (runner_.playMode == 1) return;
     runner_.data->GetSkill(skill);
     const std::vector<TroopUnit> units = orders_.UnitsOf(definition, false);
+    Charge(static_cast<std::int64_t>(units.size() * units.size()));
     if (args_.Count() == 2 || mode == "dead_ok") {
       for (const TroopUnit& unit : units) {
         if (unit.dead && mode != "dead_ok") continue;

@@ -8,6 +8,7 @@
 
 #include "event/EventRunner.h"
 #include "event/ScriptArgs.h"
+#include "event/StatementBudget.h"
 #include "event/commands/CommandGroups.h"
 #include "event/commands/WorldEdits.h"
 #include "event/expr/ExpresHelpers.h"
@@ -56,10 +57,10 @@ class UnitPlaceCommands : private worldedit::CommandGroup {
         AddUnits();
         break;
       case kEraseUnit:
-        for (UnitData* unit : Units(args_.List(0))) EraseUnit(*unit);
+        for (UnitData* unit : Units(args_.ListView(0))) EraseUnit(*unit);
         break;
       case kEraseUnitTroop:
-        for (UnitData* unit : Units(args_.List(0))) EraseTroop(*unit);
+        for (UnitData* unit : Units(args_.ListView(0))) EraseTroop(*unit);
         break;
       case kRoamUnit:
         RoamUnits();
@@ -74,9 +75,25 @@ class UnitPlaceCommands : private worldedit::CommandGroup {
   }
 
  private:
+  // What taking the unit from its place searches: the roamers for a
+  // roamer, every unit (for its leader) for a member of a troop.
+  void ChargeDetach(const UnitData& unit) const {
+    if (!unit.roamingSpot.empty()) {
+      Charge(static_cast<std::int64_t>(data_.roamers.size()));
+    } else if (!unit.troopLeader) {
+      Charge(static_cast<std::int64_t>(data_.units.size()));
+    }
+  }
+  // Making a unit roam looks through the roamers.
+  void MakeRoamer(UnitData& unit, const SpotData& spot) {
+    Charge(static_cast<std::int64_t>(data_.roamers.size()));
+    data_.MakeRoamer(unit, spot);
+  }
+
   void AddSpots() {
-    const TextList names = args_.List(0);
+    const TextView names = args_.ListView(0);
     PowerData* power = args_.Count() > 1 ? data_.FindPower(args_.Text(1)) : nullptr;
+    Charge(static_cast<std::int64_t>(names.size()));
     for (const std::string& name : names) {
       if (!worldedit::KnownName(data_, "spot", name)) continue;
       SpotData* spot = data_.GetOrCreateSpot(name);
@@ -89,8 +106,9 @@ class UnitPlaceCommands : private worldedit::CommandGroup {
   }
 
   void RemoveSpots() {
-    const TextList names = args_.List(0);
+    const TextView names = args_.ListView(0);
     WorldLinks* links = GetWorldLinks();
+    Charge(static_cast<std::int64_t>(names.size()));
     for (const std::string& name : names) {
       SpotData* spot = data_.FindSpot(name);
       PowerData* owner = spot != nullptr ? spot->GetPower() : nullptr;
@@ -145,9 +163,10 @@ class UnitPlaceCommands : private worldedit::CommandGroup {
     for (const std::string& id : leader.members) {
       UnitData* member = data_.FindUnit(id);
       if (member == nullptr || member->IsMasterOrTalent()) continue;
+      ChargeDetach(*member);
       worldedit::Detach(data_, *member);
       if (SpotData* spot = leader.GetSpotData()) {
-        data_.MakeRoamer(*member, *spot);
+        MakeRoamer(*member, *spot);
       } else {
         worldedit::DeleteUnit(data_, *member);
       }
@@ -167,8 +186,11 @@ class UnitPlaceCommands : private worldedit::CommandGroup {
       return existing;
     }
     made = true;
+    Charge(StatementBudget::kRecordMade);
     const bool withMembers = to.kind != Destination::Kind::Member;
     UnitData* unit = data_.CreateUnit(name, to.power, withMembers);
+    // Its members are made with it.
+    Charge(StatementBudget::kRecordMade * static_cast<std::int64_t>(unit->members.size()));
     if (unit->talent && unit->id != name) {
       const std::vector<std::string> members = unit->members;
       for (const std::string& id : members) {
@@ -183,7 +205,7 @@ class UnitPlaceCommands : private worldedit::CommandGroup {
   void Place(UnitData& unit, const Destination& to) {
     switch (to.kind) {
       case Destination::Kind::Roamer:
-        data_.MakeRoamer(unit, *to.spot);
+        MakeRoamer(unit, *to.spot);
         break;
       case Destination::Kind::Troop:
         unit.troopLeader = true;
@@ -208,7 +230,7 @@ class UnitPlaceCommands : private worldedit::CommandGroup {
   }
 
   void AddUnits() {
-    const TextList names = args_.List(0);
+    const TextView names = args_.ListView(0);
     const std::string target = args_.Text(1);
     const bool roam = args_.Count() > 2 && args_.Literal(2) == "roam";
     const Destination to = Resolve(target, roam);
@@ -221,7 +243,10 @@ class UnitPlaceCommands : private worldedit::CommandGroup {
       if (unit == nullptr || unit == to.leader) continue;
       // A unit made just now stands nowhere yet; looking for its place
       // would search every troop of the world.
-      if (!made) worldedit::Detach(data_, *unit);
+      if (!made) {
+        ChargeDetach(*unit);
+        worldedit::Detach(data_, *unit);
+      }
       unit->enableTurn = 0;
       unit->loyalty = 100;
       Place(*unit, to);
@@ -234,6 +259,7 @@ class UnitPlaceCommands : private worldedit::CommandGroup {
   // first member.
   void EraseStationed(UnitData& unit) {
     if (unit.troopLeader && !unit.members.empty()) worldedit::HandOverTroop(data_, unit);
+    ChargeDetach(unit);
     worldedit::Detach(data_, unit);
     worldedit::DeleteUnit(data_, unit);
   }
@@ -246,14 +272,16 @@ class UnitPlaceCommands : private worldedit::CommandGroup {
     // A roaming leader: its named members roam on at its spot, the others
     // leave with it.
     SpotData* spot = data_.FindSpot(unit.roamingSpot);
+    ChargeDetach(unit);
     data_.RemoveRoamer(&unit);
     const std::vector<std::string> members = std::move(unit.members);
     unit.members.clear();
+    Charge(static_cast<std::int64_t>(members.size()));
     for (const std::string& id : members) {
       UnitData* member = data_.FindUnit(id);
       if (member == nullptr) continue;
       if (member->IsMasterOrTalent() && spot != nullptr) {
-        data_.MakeRoamer(*member, *spot);
+        MakeRoamer(*member, *spot);
       } else {
         worldedit::DeleteUnit(data_, *member);
       }
@@ -265,31 +293,34 @@ class UnitPlaceCommands : private worldedit::CommandGroup {
     SpotData* spot = unit.roamingSpot.empty() ? unit.GetSpotData() : nullptr;
     const std::vector<std::string> members = std::move(unit.members);
     unit.members.clear();
+    Charge(static_cast<std::int64_t>(members.size()));
     for (const std::string& id : members) {
       UnitData* member = data_.FindUnit(id);
       if (member == nullptr) continue;
       if (spot != nullptr) spot->members.erase(id);
       worldedit::DeleteUnit(data_, *member);
     }
+    ChargeDetach(unit);
     worldedit::Detach(data_, unit);
     worldedit::DeleteUnit(data_, unit);
   }
 
   void RoamUnits() {
-    const TextList names = args_.List(0);
+    const TextView names = args_.ListView(0);
     SpotData* given = args_.Count() > 1 ? data_.FindSpot(args_.Text(1)) : nullptr;
     const bool withTroop = ToLowerStatic(args_.Name()) == "roamunit2";
     for (UnitData* unit : Units(names)) {
       if (!unit->roamingSpot.empty()) {
-        if (given != nullptr) data_.MakeRoamer(*unit, *given);
+        if (given != nullptr) MakeRoamer(*unit, *given);
         continue;
       }
       SpotData* spot = given != nullptr ? given : unit->GetSpotData();
       if (spot == nullptr) continue;
       if (!withTroop && unit->troopLeader) worldedit::HandOverTroop(data_, *unit);
       // Out of the spot it stands in, which need not be the one it roams at.
+      ChargeDetach(*unit);
       worldedit::Detach(data_, *unit);
-      data_.MakeRoamer(*unit, *spot);
+      MakeRoamer(*unit, *spot);
     }
   }
 
@@ -305,6 +336,7 @@ class UnitPlaceCommands : private worldedit::CommandGroup {
     } else {
       return;
     }
+    Charge(static_cast<std::int64_t>(units.size() * (1 + definitions.size())));
     for (UnitData* unit : units) {
       // Gone already with an earlier one of the list.
       if (unit->master || data_.FindUnit(unit->id) != unit) continue;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <ranges>
 #include <utility>
 #include <vector>
 
@@ -117,7 +118,7 @@ class UnitValueCommands : private worldedit::CommandGroup {
         EachSpotText(&SpotData::map);
         break;
       case kCastleBattle: {
-        const auto spots = Spots(args_.List(0));
+        const auto spots = Spots(args_.ListView(0));
         const std::int32_t v = args_.Number(1);
         for (SpotData* spot : spots) spot->castleBattle = v;
         break;
@@ -127,7 +128,7 @@ class UnitValueCommands : private worldedit::CommandGroup {
         break;
       case kDungeonSwitch: {
         // Keyed by the territory's id, as every reader keys it.
-        const auto spots = Spots(args_.List(0));
+        const auto spots = Spots(args_.ListView(0));
         const bool off = args_.Literal(1) == "off";
         for (SpotData* spot : spots) data_.SetVar("@dun_disable_" + spot->id, off ? 1 : 0, true);
         break;
@@ -149,7 +150,7 @@ class UnitValueCommands : private worldedit::CommandGroup {
  private:
   template <class Change>
   void EachUnit(Change change) {
-    const auto units = Units(args_.List(0));
+    const auto units = Units(args_.ListView(0));
     const std::int32_t v = args_.Int(1);
     for (UnitData* unit : units) change(*unit, v);
   }
@@ -158,11 +159,12 @@ class UnitValueCommands : private worldedit::CommandGroup {
   // anew from it.
   template <class Change>
   void EachUnitText(Change change) {
-    const auto units = Units(args_.List(0));
+    const auto units = Units(args_.ListView(0));
     const std::string text = args_.Text(1);
     for (UnitData* unit : units) {
       change(*unit, text);
       unit->InitSkillsAndConsti(false);
+      Charge(static_cast<std::int64_t>(unit->skills.size()));
     }
   }
 
@@ -177,7 +179,7 @@ class UnitValueCommands : private worldedit::CommandGroup {
   }
 
   void ChangeStat() {
-    const auto units = Units(args_.List(0));
+    const auto units = Units(args_.ListView(0));
     const std::string stat = args_.Text(1);
     const std::int32_t v = args_.Int(2);
     std::int32_t UnitData::*field = worldedit::StatNamed(stat);
@@ -187,7 +189,7 @@ class UnitValueCommands : private worldedit::CommandGroup {
   }
 
   void SetDone() {
-    const auto units = Units(args_.List(0));
+    const auto units = Units(args_.ListView(0));
     const bool done = args_.Literal(1) == "on";
     const std::int32_t turn = data_.CurrentTurn();
     for (UnitData* unit : units) unit->actedTurn = done ? turn : WrapSub(turn, 1);
@@ -211,10 +213,10 @@ class UnitValueCommands : private worldedit::CommandGroup {
   }
 
   void AddSkills() {
-    const TextList names = args_.List(0);
-    std::vector<TextList> lists;
-    for (std::size_t i = 1; i < args_.Count(); ++i) lists.push_back(args_.List(i));
+    const TextView names = args_.ListView(0);
+    const std::vector<TextView> lists = args_.ListViews(1);
     const bool front = Named("addskill2");
+    Charge(static_cast<std::int64_t>(names.size()));
     for (const std::string& name : names) {
       SkillTarget target;
       if (auto unit = BattleUnit(name, false)) {
@@ -224,8 +226,10 @@ class UnitValueCommands : private worldedit::CommandGroup {
       if (target.record == nullptr) target.record = data_.FindUnit(name);
       if (target.record == nullptr) continue;
       UnitData& unit = *target.record;
-      for (const TextList& list : lists) {
+      for (const TextView list : lists) {
         for (const std::string& skill : list) {
+          // The skills are put in order again at each one.
+          Charge(static_cast<std::int64_t>(1 + unit.skills.size()));
           if (front) {
             unit.frontItems.push_back(skill);
             unit.skills.insert(unit.skills.begin(), skill);
@@ -242,12 +246,17 @@ class UnitValueCommands : private worldedit::CommandGroup {
   }
 
   void EraseSkills() {
-    const auto units = Units(args_.List(0));
-    const TextList gone = args_.Lists(1);
+    const auto units = Units(args_.ListView(0));
+    const std::vector<TextView> lists = args_.ListViews(1);
+    std::int64_t goneCount = 0;
+    for (const TextView list : lists) goneCount += static_cast<std::int64_t>(list.size());
     const bool all = args_.Count() == 1;
-    auto strip = [&gone](std::vector<std::string>& list) {
-      std::erase_if(list, [&gone](const std::string& skill) {
-        return std::find(gone.begin(), gone.end(), skill) != gone.end();
+    auto strip = [this, &lists, goneCount](std::vector<std::string>& list) {
+      Charge(static_cast<std::int64_t>(list.size()) * goneCount);
+      std::erase_if(list, [&lists](const std::string& skill) {
+        return std::any_of(lists.begin(), lists.end(), [&skill](const TextView gone) {
+          return std::find(gone.begin(), gone.end(), skill) != gone.end();
+        });
       });
     };
     for (UnitData* unit : units) {
@@ -263,25 +272,28 @@ class UnitValueCommands : private worldedit::CommandGroup {
   }
 
   void RemoveSkill() {
-    const TextList names = args_.List(0);
+    const TextView names = args_.ListView(0);
     const std::string skill = args_.Text(1);
+    Charge(static_cast<std::int64_t>(names.size()));
     for (const std::string& name : names) {
       if (auto unit = BattleUnit(name, true)) runner_.Battle().RemoveUnitSkill(unit->name, skill);
     }
   }
 
   void Friends() {
-    const auto units = Units(args_.List(0));
-    const TextList names = args_.Lists(1);
+    const auto units = Units(args_.ListView(0));
+    const std::vector<TextView> lists = args_.ListViews(1);
     const bool erase = Named("erasefriend");
     const bool alone = args_.Count() == 1;
     for (UnitData* unit : units) {
       unit->friends = unit->GetFriends();
+      Charge(static_cast<std::int64_t>(1 + unit->friends.size()));
       if (erase && alone) {
         unit->friends.clear();
         continue;
       }
-      for (const std::string& name : names) {
+      for (const std::string& name : lists | std::views::join) {
+        Charge(1);
         if (erase) {
           unit->friends.erase(name);
         } else {
@@ -292,7 +304,7 @@ class UnitValueCommands : private worldedit::CommandGroup {
   }
 
   void ChangeSpotImage() {
-    const auto spots = Spots(args_.List(0));
+    const auto spots = Spots(args_.ListView(0));
     const std::string image = args_.Text(1);
     for (SpotData* spot : spots) {
       spot->image = image;
@@ -303,7 +315,7 @@ class UnitValueCommands : private worldedit::CommandGroup {
   // v added, or set under the name that sets; a capacity never goes above
   // what a spot can hold.
   void EachSpotInt(std::string_view setName, std::int32_t SpotData::*field) {
-    const auto spots = Spots(args_.List(0));
+    const auto spots = Spots(args_.ListView(0));
     const std::int32_t v = args_.Int(1);
     for (SpotData* spot : spots) {
       std::int32_t& value = spot->*field;
@@ -313,7 +325,7 @@ class UnitValueCommands : private worldedit::CommandGroup {
   }
 
   void EachSpotText(std::string SpotData::*field) {
-    const auto spots = Spots(args_.List(0));
+    const auto spots = Spots(args_.ListView(0));
     const std::string text = args_.Text(1);
     for (SpotData* spot : spots) spot->*field = text;
   }

@@ -26,7 +26,7 @@ class VariableCommands {
   std::optional<bool> Run(std::int32_t code) {
     switch (code) {
       case 0:
-        SetFromList(args_.Literal(0), args_.List(1));
+        SetFromList(args_.Literal(0), args_.ListView(1));
         break;
       case 1:
         StoreVariable(args_.Literal(0), args_.Local(1));
@@ -103,7 +103,7 @@ class VariableCommands {
         EquipItem();
         break;
       case 76:
-        SetFromList("_pm_" + args_.Text(0), locals_.GetList(args_.Local(1)));
+        SetFromList("_pm_" + args_.Text(0), locals_.View(args_.Local(1)));
         break;
       case 77:
         StoreVariable("_pm_" + args_.Text(0), args_.Local(1));
@@ -116,6 +116,13 @@ class VariableCommands {
 
  private:
   void Store(const std::string& name, std::int32_t number) { data_.SetVar(name, number, true); }
+
+  void Charge(std::int64_t units) const { runner_.statementBudget.Charge(units); }
+  // One unit for each value of the script variable, all of which a search
+  // by text looks at.
+  void ChargeValuesOf(const std::string& name) const {
+    Charge(static_cast<std::int64_t>(data_.Variables().Count(name)));
+  }
 
   // v percent of n, rounded half up.
   static std::int32_t Percent(std::int32_t n, std::int32_t v) {
@@ -134,7 +141,7 @@ class VariableCommands {
 
   // Raises ScriptLimitError when the values would take the table of script
   // variables past its bound.
-  void RoomForValues(const std::string& name, const TextList& texts) const {
+  void RoomForValues(const std::string& name, TextView texts) const {
     std::size_t more = 0;
     for (const std::string& text : texts) more += ScriptVariables::BytesOf(name, text);
     const std::size_t held = data_.Variables().Bytes();
@@ -143,7 +150,8 @@ class VariableCommands {
     }
   }
 
-  void SetFromList(const std::string& name, const TextList& texts) {
+  void SetFromList(const std::string& name, TextView texts) {
+    runner_.statementBudget.ChargeBytes(LocalVariables::BytesOf(texts));
     data_.EraseVarValues(name);
     RoomForValues(name, texts);
     for (const std::string& text : texts) data_.SetVarString(name, text, false);
@@ -159,30 +167,33 @@ class VariableCommands {
     if (args_.Count() == 2) {
       const std::string local = args_.Local(0);
       const std::string& name = args_.Literal(1);
-      Store(name, static_cast<std::int32_t>(locals_.GetList(local).size()));
+      Store(name, static_cast<std::int32_t>(locals_.View(local).size()));
       return;
     }
     const std::string local = args_.Local(0);
-    const TextList definitions = args_.List(1);
+    const TextView definitions = args_.ListView(1);
     const std::string& name = args_.Literal(2);
-    const TextList held = locals_.GetList(local);
+    const TextView held = locals_.View(local);
+    Charge(static_cast<std::int64_t>(definitions.size()) * static_cast<std::int64_t>(held.size()));
     std::int32_t total = 0;
     for (const std::string& definition : definitions) {
-      total += static_cast<std::int32_t>(
-          std::count(held.begin(), held.end(), StripPlusSuffix(definition)));
+      total +=
+          static_cast<std::int32_t>(std::count(held.begin(), held.end(), CutAtPlus(definition)));
     }
     Store(name, total);
   }
 
   void AddLocal() {
     const std::string dst = args_.Local(0);
-    locals_.Append(dst, args_.List(1));
+    locals_.Append(dst, args_.ListView(1));
   }
 
   void SubtractLocal() {
     const std::string dst = args_.Local(0);
-    const TextList gone = args_.List(1);
+    // Read in place until the list is replaced below.
+    const TextView gone = args_.ListView(1);
     TextList list = locals_.GetList(dst);
+    Charge(static_cast<std::int64_t>(list.size()) * static_cast<std::int64_t>(gone.size()));
     std::erase_if(list, [&](const std::string& text) {
       return std::find(gone.begin(), gone.end(), text) != gone.end();
     });
@@ -194,14 +205,17 @@ class VariableCommands {
   // Every order equally likely, drawn from the engine's generator.
   void ShuffleLocal() {
     TextList* list = locals_.FindToReorder(args_.Local(0));
-    if (list != nullptr) ShuffleWithRand(*list);
+    if (list == nullptr) return;
+    Charge(static_cast<std::int64_t>(list->size()));
+    ShuffleWithRand(*list);
   }
 
   void IndexLocal() {
     const std::string src = args_.Local(0);
     const std::int32_t n = args_.Int(1);
     const std::string dst = args_.Local(2);
-    const TextList list = locals_.GetList(src);
+    // In place: the text is copied before the destination is replaced.
+    const TextView list = locals_.View(src);
     if (list.empty()) {
       locals_.Replace(dst, {});
       return;
@@ -217,31 +231,41 @@ class VariableCommands {
   }
 
   void EntryItems() {
-    const TextList items = args_.List(0);
+    const TextView items = args_.ListView(0);
+    runner_.statementBudget.ChargeBytes(LocalVariables::BytesOf(items));
     for (const std::string& item : items) {
       const std::string variable = ItemVariable(item);
-      RoomForValues(variable, {item});
+      RoomForValues(variable, TextView(&item, 1));
       data_.SetVarString(variable, item, false);
     }
   }
 
   void ExitItems() {
-    for (const std::string& item : args_.List(0)) data_.EraseVarValues(ItemVariable(item), item);
+    for (const std::string& item : args_.ListView(0)) {
+      const std::string variable = ItemVariable(item);
+      ChargeValuesOf(variable);
+      data_.EraseVarValues(variable, item);
+    }
   }
 
   void AddItems() {
-    const TextList items = args_.List(0);
+    const TextView items = args_.ListView(0);
+    runner_.statementBudget.ChargeBytes(LocalVariables::BytesOf(items));
     RoomForValues(kStock, items);
     for (const std::string& item : items) data_.SetVarString(kStock, item, false);
   }
 
   void EraseItems() {
-    for (const std::string& item : args_.List(0)) data_.EraseVarValue(kStock, item);
+    for (const std::string& item : args_.ListView(0)) {
+      ChargeValuesOf(kStock);
+      data_.EraseVarValue(kStock, item);
+    }
   }
 
   void PushItemCount() {
     const std::string item = args_.Text(0);
     const std::string& name = args_.Literal(1);
+    ChargeValuesOf(kStock);
     Store(name, static_cast<std::int32_t>(data_.FindVarValues(kStock, item).size()));
   }
 

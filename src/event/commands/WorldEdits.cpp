@@ -24,22 +24,29 @@ namespace worldedit {
 CommandGroup::CommandGroup(EventRunner& runner, const ScriptArgs& args)
     : runner_(runner), data_(*runner.data), args_(args), name_(ToLowerStatic(args.Name())) {}
 
-std::vector<UnitData*> CommandGroup::Units(const TextList& names) const {
+void CommandGroup::Charge(std::int64_t units) const {
+  runner_.statementBudget.Charge(units);
+}
+
+std::vector<UnitData*> CommandGroup::Units(TextView names) const {
+  Charge(static_cast<std::int64_t>(names.size()));
   return UnitsNamed(data_, names);
 }
 
-std::vector<PowerData*> CommandGroup::Powers(const TextList& names) const {
+std::vector<PowerData*> CommandGroup::Powers(TextView names) const {
+  Charge(static_cast<std::int64_t>(names.size()));
   return PowersNamed(data_, names);
 }
 
-std::vector<SpotData*> CommandGroup::Spots(const TextList& names) const {
+std::vector<SpotData*> CommandGroup::Spots(TextView names) const {
+  Charge(static_cast<std::int64_t>(names.size()));
   return SpotsNamed(data_, names);
 }
 
 namespace {
 
 template <class Record, class Find>
-std::vector<Record*> Named(const TextList& names, Find find) {
+std::vector<Record*> Named(TextView names, Find find) {
   std::vector<Record*> records;
   for (const std::string& name : names) {
     if (Record* record = find(name)) records.push_back(record);
@@ -57,16 +64,24 @@ bool KnownName(const GameData& data, std::string_view kind, const std::string& n
   return false;
 }
 
-std::vector<UnitData*> UnitsNamed(const GameData& data, const TextList& names) {
+std::vector<UnitData*> UnitsNamed(const GameData& data, TextView names) {
   return Named<UnitData>(names, [&data](const std::string& n) { return data.FindUnit(n); });
 }
 
-std::vector<PowerData*> PowersNamed(const GameData& data, const TextList& names) {
+std::vector<PowerData*> PowersNamed(const GameData& data, TextView names) {
   return Named<PowerData>(names, [&data](const std::string& n) { return data.FindPower(n); });
 }
 
-std::vector<SpotData*> SpotsNamed(const GameData& data, const TextList& names) {
+std::vector<SpotData*> SpotsNamed(const GameData& data, TextView names) {
   return Named<SpotData>(names, [&data](const std::string& n) { return data.FindSpot(n); });
+}
+
+std::int64_t TerritoryMembers(const PowerData& power) {
+  std::int64_t looked = 0;
+  for (const SpotData* spot : power.GetSpots()) {
+    looked += 1 + static_cast<std::int64_t>(spot->members.size());
+  }
+  return looked;
 }
 
 std::int32_t EndTurn(const GameData& data, std::int32_t turns) {

@@ -31,10 +31,13 @@ class CommandGroup {
   CommandGroup(EventRunner& runner, const ScriptArgs& args);
 
   bool Named(std::string_view name) const { return name_ == name; }
-  // The records of the names that exist, in list order.
-  std::vector<UnitData*> Units(const TextList& names) const;
-  std::vector<PowerData*> Powers(const TextList& names) const;
-  std::vector<SpotData*> Spots(const TextList& names) const;
+  // The running statement's work (StatementBudget).
+  void Charge(std::int64_t units) const;
+  // The records of the names that exist, in list order; each name looked up
+  // is charged.
+  std::vector<UnitData*> Units(TextView names) const;
+  std::vector<PowerData*> Powers(TextView names) const;
+  std::vector<SpotData*> Spots(TextView names) const;
 
   EventRunner& runner_;
   GameData& data_;
@@ -43,15 +46,19 @@ class CommandGroup {
 };
 
 // The records of the names that exist, in list order.
-std::vector<UnitData*> UnitsNamed(const GameData& data, const TextList& names);
-std::vector<PowerData*> PowersNamed(const GameData& data, const TextList& names);
-std::vector<SpotData*> SpotsNamed(const GameData& data, const TextList& names);
+std::vector<UnitData*> UnitsNamed(const GameData& data, TextView names);
+std::vector<PowerData*> PowersNamed(const GameData& data, TextView names);
+std::vector<SpotData*> SpotsNamed(const GameData& data, TextView names);
 
 // True when the name has a record or a definition of the kind ("spot",
 // "power"). A name of nothing would make a record of nothing (a territory
 // without icon, a power without master): it is skipped, and in debug mode
 // it is a script error.
 bool KnownName(const GameData& data, std::string_view kind, const std::string& name);
+
+// What a search of the power's units looks at: its territories and every
+// member of them.
+std::int64_t TerritoryMembers(const PowerData& power);
 
 // The turn a relation of t turns ends: t turns after the current one; -1
 // (no end) stays -1.

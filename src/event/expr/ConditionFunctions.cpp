@@ -9,6 +9,7 @@
 #include "event/GameException.h"
 #include "event/ScriptArgs.h"
 #include "event/ScriptErrors.h"
+#include "event/ScriptStop.h"
 #include "event/expr/ConditionGroups.h"
 #include "event/expr/ExpresHelpers.h"
 #include "script/tree/ExpresElement.h"
@@ -125,6 +126,9 @@ std::int32_t EvaluateCondition(EventRunner& runner, const ExpresFunc& call) {
   }
   try {
     return Dispatch(runner, it->second, ScriptArgs(runner, call.args));
+  } catch (const ScriptStop&) {
+    // The runtime's own stop names its statement and says all.
+    throw;
   } catch (const std::out_of_range&) {
     throw GameException(call.name + ScriptErrorText::ConditionArgumentCount());
   } catch (const std::bad_cast&) {

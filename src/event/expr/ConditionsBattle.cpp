@@ -25,7 +25,7 @@ class BattleConditions {
   std::optional<std::int32_t> Eval(std::int32_t code) {
     switch (code) {
       case 500:
-        return static_cast<std::int32_t>(runner_.locals.GetList(args_.Literal(0)).size());
+        return static_cast<std::int32_t>(runner_.locals.View(args_.Literal(0)).size());
       case 501:
         return InVar();
       case 502:
@@ -51,7 +51,8 @@ class BattleConditions {
       case 608:
         return LifePercent();
       case 609:
-        return static_cast<std::int32_t>(battle_.FindUnitsByDefinition(args_.Text(0), true).size());
+        return static_cast<std::int32_t>(
+            Looked(battle_.FindUnitsByDefinition(args_.Text(0), true)).size());
       case 610:
         return SideAlive(runner_.attackingSide);
       case 611:
@@ -74,29 +75,45 @@ class BattleConditions {
   }
 
  private:
-  // The local's texts, each cut at "+".
-  TextList CutLocal(std::size_t i) const {
-    TextList texts = runner_.locals.GetList(args_.Literal(i));
-    for (std::string& text : texts) text = StripPlusSuffix(text);
-    return texts;
+  // The records a search found, each charged as looked at.
+  template <class Records>
+  Records Looked(Records records) const {
+    runner_.statementBudget.Charge(static_cast<std::int64_t>(records.size()));
+    return records;
+  }
+
+  // How many texts of the local, each cut at "+", are the name cut at "+";
+  // with `first`, whether one is, searched up to the first. Read in place,
+  // each text looked at charged.
+  std::size_t CountHeld(TextView held, const std::string& name, bool first) const {
+    const std::string_view wanted = CutAtPlus(name);
+    std::size_t found = 0;
+    std::size_t looked = 0;
+    for (const std::string& text : held) {
+      ++looked;
+      if (CutAtPlus(text) != wanted) continue;
+      ++found;
+      if (first) break;
+    }
+    runner_.statementBudget.Charge(static_cast<std::int64_t>(looked));
+    return found;
   }
 
   bool InVar() const {
     if (args_.Count() == 0) return false;
-    const TextList held = CutLocal(0);
-    for (const std::string& name : args_.Lists(1)) {
-      if (std::find(held.begin(), held.end(), StripPlusSuffix(name)) == held.end()) return false;
+    const TextView held = runner_.locals.View(args_.Literal(0));
+    for (const std::string& name : args_.ListTexts(1)) {
+      if (CountHeld(held, name, true) == 0) return false;
     }
     return true;
   }
 
   std::int32_t ConVar() const {
     if (args_.Count() == 0) return 0;
-    const TextList held = CutLocal(0);
+    const TextView held = runner_.locals.View(args_.Literal(0));
     std::int32_t total = 0;
-    for (const std::string& name : args_.List(1)) {
-      total +=
-          static_cast<std::int32_t>(std::count(held.begin(), held.end(), StripPlusSuffix(name)));
+    for (const std::string& name : args_.ListView(1)) {
+      total += static_cast<std::int32_t>(CountHeld(held, name, false));
     }
     return total;
   }
@@ -119,7 +136,7 @@ class BattleConditions {
   bool IsAnyDead() const {
     if (args_.Count() == 0) return true;
     for (const std::string& name : args_.Texts(0)) {
-      for (const BattleUnitInfo& unit : battle_.FindUnitsByDefinition(name, false)) {
+      for (const BattleUnitInfo& unit : Looked(battle_.FindUnitsByDefinition(name, false))) {
         if (unit.dead) return true;
       }
     }
@@ -199,7 +216,7 @@ class BattleConditions {
   }
 
   bool IsPostIn() const {
-    const std::vector<BattleUnitInfo> units = battle_.LivingUnits(SideOf(args_.Literal(0)));
+    const std::vector<BattleUnitInfo> units = Looked(battle_.LivingUnits(SideOf(args_.Literal(0))));
     if (args_.IsWord(1)) {
       auto centre = battle_.FindUnitByDefinition(args_.Text(1));
       const std::int32_t radius = args_.Number(2);
@@ -228,7 +245,7 @@ class BattleConditions {
     const std::string& name = args_.Literal(1);
     const Box box = ReadBox(2);
     std::int32_t count = 0;
-    for (const BattleUnitInfo& unit : battle_.LivingUnits(side)) {
+    for (const BattleUnitInfo& unit : Looked(battle_.LivingUnits(side))) {
       if (StripPlusSuffix(unit.name) == name && box.Holds(unit)) ++count;
     }
     return count;
@@ -240,7 +257,7 @@ class BattleConditions {
     const std::string& name = args_.Literal(1);
     if (spot == nullptr) return 0;
     std::int32_t count = 0;
-    for (const std::string& member : runner_.Records().MemberNames(*spot)) {
+    for (const std::string& member : Looked(runner_.Records().MemberNames(*spot))) {
       if (StripPlusSuffix(member) == name) ++count;
     }
     return count;

@@ -2,6 +2,7 @@
 // strategy map.
 
 #include <algorithm>
+#include <ranges>
 
 #include "core/Random.h"
 #include "event/EventRunner.h"
@@ -151,8 +152,14 @@ class WorldConditions {
     return unit != nullptr && unit == data_.hero;
   }
 
+  // One unit for each record looked at or name looked up.
+  void Looked(std::size_t records) const {
+    runner_.statementBudget.Charge(static_cast<std::int64_t>(records));
+  }
+
   bool IsNpc() const {
-    for (const std::string& name : args_.Lists(0)) {
+    for (const std::string& name : args_.ListTexts(0)) {
+      Looked(1);
       PowerData* power = data_.FindPower(name);
       if (power != nullptr && power == data_.playerPower) return false;
       UnitData* unit = data_.FindUnit(name);
@@ -162,7 +169,8 @@ class WorldConditions {
   }
 
   bool IsAlive() const {
-    for (const std::string& name : args_.Lists(0)) {
+    for (const std::string& name : args_.ListTexts(0)) {
+      Looked(1);
       PowerData* power = data_.FindPower(name);
       if (power != nullptr && records_.IsAlive(*power)) continue;
       if (data_.FindUnit(name) != nullptr) continue;
@@ -258,16 +266,19 @@ class WorldConditions {
     return alive;
   }
 
-  static bool HasDefinition(const std::vector<std::string>& names, const std::string& name) {
+  bool HasDefinition(const std::vector<std::string>& names, const std::string& name) const {
+    Looked(names.size());
     return std::any_of(names.begin(), names.end(),
-                       [&](const std::string& n) { return StripPlusSuffix(n) == name; });
+                       [&](const std::string& n) { return CutAtPlus(n) == name; });
   }
 
   bool InPower() const {
     PowerData* power = data_.FindPower(args_.Text(0));
     if (power == nullptr || !records_.IsAlive(*power)) return false;
     const std::vector<std::string> units = records_.UnitNames(*power);
-    for (const std::string& name : args_.Lists(1)) {
+    Looked(units.size());
+    for (const std::string& name : args_.ListTexts(1)) {
+      Looked(1);
       if (SpotData* spot = data_.FindSpot(name)) {
         if (records_.OwnerOf(*spot) != power) return false;
       } else if (!HasDefinition(units, name)) {
@@ -281,14 +292,16 @@ class WorldConditions {
     SpotData* spot = data_.FindSpot(args_.Text(0));
     if (spot == nullptr) return false;
     const std::vector<std::string> members = records_.MemberNames(*spot);
-    for (const std::string& name : args_.Lists(1)) {
+    Looked(members.size());
+    for (const std::string& name : args_.ListTexts(1)) {
       if (!HasDefinition(members, name)) return false;
     }
     return true;
   }
 
   bool InBattle() const {
-    const TextList names = args_.Lists(0);
+    const std::vector<TextView> lists = args_.ListViews(0);
+    auto names = lists | std::views::join;
     if (names.empty()) return false;
     std::vector<std::string> powers = {PowerId(runner_.attackerPower),
                                        PowerId(runner_.defenderPower)};
@@ -296,7 +309,9 @@ class WorldConditions {
       powers.push_back(PowerId(sender));
     }
     for (const std::string& name : names) {
-      if (!runner_.Battle().FindUnitsByDefinition(name, false).empty()) continue;
+      const std::size_t found = runner_.Battle().FindUnitsByDefinition(name, false).size();
+      Looked(1 + found);
+      if (found > 0) continue;
       const bool isPower =
           !name.empty() && std::find(powers.begin(), powers.end(), name) != powers.end();
       if (!isPower) return false;
@@ -306,7 +321,8 @@ class WorldConditions {
 
   bool InRoamSpot() const {
     SpotData* spot = data_.FindSpot(args_.Text(0));
-    for (const std::string& name : args_.Lists(1)) {
+    for (const std::string& name : args_.ListTexts(1)) {
+      Looked(1);
       UnitData* unit = data_.FindUnit(name);
       if (unit == nullptr || spot == nullptr || records_.SpotOf(*unit) != spot) return false;
     }

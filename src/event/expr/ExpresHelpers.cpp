@@ -9,7 +9,11 @@
 #include "script/tree/ExpresElement.h"
 
 std::string StripPlusSuffix(std::string_view text) {
-  return std::string(text.substr(0, text.find('+')));
+  return std::string(CutAtPlus(text));
+}
+
+std::string_view CutAtPlus(std::string_view text) {
+  return text.substr(0, text.find('+'));
 }
 
 std::string StripAtPrefix(std::string_view text) {

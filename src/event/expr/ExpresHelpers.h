@@ -16,6 +16,8 @@ class ExpresString;
 // The text up to, not including, its first "+" («soldier+3» gives
 // «soldier»); the whole text without one.
 std::string StripPlusSuffix(std::string_view text);
+// The same in place.
+std::string_view CutAtPlus(std::string_view text);
 // The text without a leading "@".
 std::string StripAtPrefix(std::string_view text);
 // Every byte "A" to "Z" is lowered, every other byte stays, as the parser

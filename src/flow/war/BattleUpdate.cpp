@@ -8,6 +8,7 @@
 
 #include "core/loop/GameMngBase.h"
 #include "event/EventDepth.h"
+#include "event/StatementBudget.h"
 #include "event/commands/CommandFrame.h"
 #include "event/services/ScreenServices.h"
 #include "flow/GameEvent.h"
@@ -103,13 +104,13 @@ void GameEvent::CheckBattleEvents() {
       continue;
     if (Evaluator().Value(*condition->condition) == 0) continue;
     if (!condition->repeat) firedConditions.push_back(condition);
-    battleEvents.push_back({SharedStatements(element, condition->then), 0});
+    battleEvents.push_back({SharedStatements(element, condition->then), 0, 0});
     if (RunBattleEvents()) return;
   }
 }
 
 bool GameEvent::RunBattleEvents() {
-  statementBudget.Start();
+  StatementBudget::Run run(statementBudget);
   while (!battleEvents.empty()) {
     ReleaseErasedVariables();
     BattleEventFrame& top = battleEvents.back();
@@ -124,21 +125,30 @@ bool GameEvent::RunBattleEvents() {
     if (statement) statementBudget.Spend(*statement);
     if (const auto* branch = dynamic_cast<const ScriptIF*>(statement.get())) {
       const bool taken = branch->condition && Evaluator().Value(*branch->condition) != 0;
+      // An «else if» stands where the branch that held it stood, as on the
+      // event stack.
+      if (branch->elseIf && battleEvents.back().nesting > 0 &&
+          BattleFrameFinished(battleEvents.back()))
+        battleEvents.pop_back();
+      const std::int32_t inside = battleEvents.back().nesting;
+      EventDepth::CheckNesting(inside, *statement);
       battleEvents.push_back(
-          {SharedStatements(statement, taken ? branch->then : branch->else_), 0});
+          {SharedStatements(statement, taken ? branch->then : branch->else_), 0, inside + 1});
     } else if (const auto* command = dynamic_cast<const ScriptFunc*>(statement.get())) {
+      const std::size_t waitingBefore = stack.Events();
       if (ExecScriptCommand(*this, *command)) {
-        // A battle event that starts itself again (a routine) grows its
-        // stack as the event stack does; the events it starts with "event"
-        // wait on the event stack for the battle's end.
-        EventDepth::Check(
+        // A battle event that starts itself from its middle (a routine)
+        // grows its stack as the event stack does; the events it starts
+        // with "event" wait on the event stack for the battle's end, and a
+        // runaway of those is the command's own.
+        EventDepth::CheckBattleEvents(
             battleEvents.size(),
             [this](std::size_t frame) {
               const BattleEventFrame& at = battleEvents[frame];
-              return std::pair<const ScriptList&, std::int32_t>(StatementsOf(at.statements), at.pc);
+              return EventDepth::BattleFrame{StatementsOf(at.statements), at.pc, at.nesting};
             },
             *statement);
-        EventDepth::Check(stack, *statement);
+        if (stack.Events() > waitingBefore) EventDepth::CheckWaitingEvents(stack, *statement);
         if (root != nullptr) root->task.TakeLock("btlevent");
         return true;
       }

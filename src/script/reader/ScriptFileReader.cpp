@@ -271,7 +271,12 @@ ParseMessage ScriptFileReader::ParseElse(ScriptIF& branch) {
     statementLine_ = tokens_.LineCount();
     if (lists_.size() >= elseIfDepths_.size()) elseIfDepths_.resize(lists_.size() + 1, false);
     elseIfDepths_[lists_.size()] = true;
-    return ParseIf(token);
+    const ParseMessage message = ParseIf(token);
+    if (!branch.else_.empty()) {
+      if (auto* chained = dynamic_cast<ScriptIF*>(branch.else_.back().get()))
+        chained->elseIf = true;
+    }
+    return message;
   }
   return ParseError("else文の次が不正です");
 }

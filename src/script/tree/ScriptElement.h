@@ -99,6 +99,9 @@ class ScriptIF : public ScriptStatement {
   bool HasLists() const override { return true; }
 
   bool repeat = false;
+  // «else if»: this if is the whole else list of the if before it, written
+  // beside it in the text, not nested in it.
+  bool elseIf = false;
   std::unique_ptr<ExpresElement> condition;
   ScriptList then;
   ScriptList else_;

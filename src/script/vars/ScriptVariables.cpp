@@ -1,5 +1,7 @@
 #include "script/vars/ScriptVariables.h"
 
+#include <iterator>
+
 VarValue& ScriptVariables::Add(std::string_view name, std::string text, std::int32_t number) {
   // A multimap inserts an equal key after the existing ones, which keeps the
   // values of one name in the order they were added.
@@ -47,6 +49,11 @@ void ScriptVariables::EraseValue(std::string_view name, std::optional<std::strin
 
 bool ScriptVariables::Has(std::string_view name) const {
   return table_.find(name) != table_.end();
+}
+
+std::size_t ScriptVariables::Count(std::string_view name) const {
+  auto [it, end] = table_.equal_range(name);
+  return static_cast<std::size_t>(std::distance(it, end));
 }
 
 VarValue& ScriptVariables::Get(std::string_view name) {

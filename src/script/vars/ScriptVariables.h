@@ -44,6 +44,8 @@ class ScriptVariables {
   // it; nothing when there is none.
   void EraseValue(std::string_view name, std::optional<std::string_view> text = std::nullopt);
   bool Has(std::string_view name) const;
+  // How many values the name holds.
+  std::size_t Count(std::string_view name) const;
   // The first value; a value with empty text and number 0 is added first
   // when the name has none (reading a missing variable creates it).
   VarValue& Get(std::string_view name);

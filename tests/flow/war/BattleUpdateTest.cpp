@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <algorithm>
 #include <string>
 
 #include "WarFixture.h"
@@ -103,9 +103,6 @@ event again {
   routine(again)
 })");
   Conditions("selfcall");
-  // Stopped by the count of statements: the time bound is lifted far past
-  // what a million statements take on the slowest machine.
-  flow.statementBudget.SetMostTime(std::chrono::seconds(60));
   for (int frame = 1; frame < 10; ++frame) flow.UpdateBattle(false);
   std::string message;
   try {
@@ -129,6 +126,7 @@ TEST_F(BattleUpdateTest, BattleEventsThatStartEventsForEverEndWithAnErrorAtTheSt
 event pong {
   wait(1)
   routine(pong)
+  add(p, 1)
 }
 event eachcheck {
   rif (1 == 1) {
@@ -137,34 +135,81 @@ event eachcheck {
 }
 event queued {
   add(q, 1)
+}
+event starter {
+  event(battlefield)
+  add(w, 1)
 })");
   struct Case {
     const char* conditions;
     std::int32_t line;  // the start
     bool battleStack;   // which stack grows
   };
-  // A routine that starts itself after a wait grows the battle events'
-  // stack; a condition that starts an event at every check fills the event
-  // stack, where the events wait for the battle's end (an event with
-  // nothing to run would finish at once and leave no frame).
-  for (const Case& c : {Case{"waitagain", 8, true}, Case{"eachcheck", 12, false}}) {
+  // A routine that starts itself from its middle after a wait grows the
+  // battle events' stack; a condition that starts an event at every check
+  // fills the event stack, where the events wait for the battle's end (an
+  // event with nothing to run would finish at once and leave no frame).
+  // Below them stands the event that started the battle: the runaway is
+  // not its start but the battle event's.
+  for (const Case& c : {Case{"waitagain", 8, true}, Case{"eachcheck", 13, false}}) {
     SCOPED_TRACE(c.conditions);
     flow.ResetEventStack();
     flow.battleEvents.clear();
+    flow.StartEvent("starter", nullptr, nullptr, false);
+    flow.stack.eventPc[0] = 1;
     Conditions(c.conditions);
     std::string message;
     try {
-      for (std::int32_t frame = 0; frame < 20 * static_cast<std::int32_t>(EventDepth::kMostFrames);
-           ++frame)
+      for (std::int32_t frame = 0;
+           frame < 20 * static_cast<std::int32_t>(EventDepth::kMostBattleEvents); ++frame)
         flow.UpdateBattle(false);
     } catch (const GameException& e) {
       message = e.what();
     }
-    EXPECT_EQ(message, ScriptErrorText::RunawayEvents("test.dat", c.line, EventDepth::kMostFrames))
-        << platform::Cp932ToUtf8(message);
-    EXPECT_EQ(c.battleStack ? flow.battleEvents.size() : flow.stack.Size(),
-              EventDepth::kMostFrames + 1);
+    EXPECT_EQ(platform::Cp932ToUtf8(message),
+              platform::Cp932ToUtf8(ScriptErrorText::RunawayEvents("test.dat", c.line,
+                                                                   EventDepth::kMostBattleEvents)));
+    EXPECT_EQ(c.battleStack ? flow.battleEvents.size() : flow.stack.Events(),
+              EventDepth::kMostBattleEvents + 1);
   }
+}
+
+TEST_F(BattleUpdateTest, ABattleEventThatStartsItselfAgainAfterAWaitRunsAsLongAsTheBattle) {
+  // Each start stands at the end of the event before, whose frames are
+  // dropped as the event stack drops them.
+  Load(R"(event restart {
+  if (1 == 1) {
+    routine(tloop)
+  }
+}
+event tloop {
+  add(bn, 1)
+  wait(1)
+  if (bn < 2000) {
+    routine(tloop)
+  }
+})");
+  Conditions("restart");
+  std::size_t deepest = 0;
+  for (std::int32_t frame = 0; frame < 10000 && Var("bn") < 2000; ++frame) {
+    flow.UpdateBattle(false);
+    deepest = std::max(deepest, flow.battleEvents.size());
+  }
+  EXPECT_EQ(Var("bn"), 2000);
+  EXPECT_LE(deepest, 2u);
+}
+
+TEST_F(BattleUpdateTest, AnElseIfChainInABattleEventNestsNoDeeper) {
+  std::string script = "event chain {\n  if (1 == 1) {\n    set(n, 1500)\n    if (n == 1) {\n";
+  for (std::int32_t i = 2; i <= 1500; ++i) {
+    script += "    } else if (n == " + std::to_string(i) + ") {\n";
+  }
+  Load(script + "      add(hit, 1)\n      wait(1)\n    }\n  }\n}\n");
+  Conditions("chain");
+  for (std::int32_t frame = 0; frame < 10; ++frame) flow.UpdateBattle(false);
+  EXPECT_EQ(Var("hit"), 1);
+  // Held at the wait: the event's own frame and the branch taken.
+  EXPECT_EQ(flow.battleEvents.size(), 2u);
 }
 
 TEST_F(BattleUpdateTest, WhileADialogIsPendingNothingMoves) {

@@ -28,7 +28,8 @@ const ScriptList& Block(const ScriptDatabase& database, const char* kind, const 
 }
 
 // A statement list as text: «f(args)», «if[cond]{then}else{else}»,
-// «rif[...]», «while[cond]{...}», «battle{...}».
+// «rif[...]», «elif[...]» for the if of an «else if», «while[cond]{...}»,
+// «battle{...}».
 std::string ShowList(const ScriptList& list) {
   std::string text;
   for (const auto& statement : list) {
@@ -40,8 +41,10 @@ std::string ShowList(const ScriptList& list) {
       }
       text += ")";
     } else if (auto* branch = dynamic_cast<const ScriptIF*>(statement.get())) {
-      text += (branch->repeat ? "rif[" : "if[") + Describe(branch->condition.get()) + "]{" +
-              ShowList(branch->then) + "}";
+      text += (branch->repeat   ? "rif["
+               : branch->elseIf ? "elif["
+                                : "if[") +
+              Describe(branch->condition.get()) + "]{" + ShowList(branch->then) + "}";
       if (!branch->else_.empty()) text += "else{" + ShowList(branch->else_) + "}";
     } else if (auto* loop = dynamic_cast<const ScriptWhile*>(statement.get())) {
       text += "while[" + Describe(loop->condition.get()) + "]{" + ShowList(loop->body) + "}";
@@ -164,10 +167,12 @@ TEST_F(ScriptFileReaderTest, BuildsStatementBlocks) {
   };
   const std::vector<BlockCase> cases = {
       {"if (a) {\n f1()\n} else if (b) {\n f2()\n} else {\n f3()\n}\nf4()",
-       "if['a']{f1()}else{if['b']{f2()}else{f3()}} f4()"},
-      {"if (a) {\n} else if (b) {\n f2()\n}\nf4()", "if['a']{}else{if['b']{f2()}} f4()"},
+       "if['a']{f1()}else{elif['b']{f2()}else{f3()}} f4()"},
+      {"if (a) {\n} else if (b) {\n f2()\n}\nf4()", "if['a']{}else{elif['b']{f2()}} f4()"},
       {"if (a) {\n} else if (b) {\n} else if (c) {\n f3()\n}\nf4()",
-       "if['a']{}else{if['b']{}else{if['c']{f3()}}} f4()"},
+       "if['a']{}else{elif['b']{}else{elif['c']{f3()}}} f4()"},
+      // The same tree written nested: an if of its own inside the else.
+      {"if (a) {\n} else {\n if (b) {\n f2()\n }\n}\nf4()", "if['a']{}else{if['b']{f2()}} f4()"},
       {"if (a) { f1() }\nf2()", "if['a']{f1()} f2()"},
       {"rif (a == 1) {\n f()\n}", "rif[('a' == 1)]{f()}"},
       {"if (a) {\n if (b) {\n f1()\n } else {\n f2()\n }\n} else {\n f3()\n}",
