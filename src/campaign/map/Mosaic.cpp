@@ -163,7 +163,7 @@ void Mosaic::DrawCustom(platform::GraphicsDevice& device,
   if (!enabled || columns < 2 || rowCount <= 0 || firstVertex < 0) return;
   const std::int64_t room = static_cast<std::int64_t>(buffer.size()) - firstVertex;
   const std::int32_t cellsPerBatch =
-      static_cast<std::int32_t>(std::min<std::int64_t>(room / kCellVertices, 1 << 20));
+      static_cast<std::int32_t>(std::min<std::int64_t>(room / platform::kQuadVertices, 1 << 20));
   if (cellsPerBatch <= 0) return;
   // Only the cells the view shows; without a view, all of them.
   IntRect visible{0, 0, (columns - 1) * cellSize, rowCount * cellSize};
@@ -192,22 +192,10 @@ void Mosaic::DrawCustom(platform::GraphicsDevice& device,
   };
   for (std::int32_t row = firstRow; row <= lastRow; ++row) {
     for (std::int32_t column = firstColumn; column <= lastColumn; ++column) {
-      const platform::CharaVertex& topLeft = PointVertex(row, column, false);
-      const platform::CharaVertex& topRight = PointVertex(row, column + 1, false);
-      const platform::CharaVertex& bottomLeft = PointVertex(row, column, true);
-      const platform::CharaVertex& bottomRight = PointVertex(row, column + 1, true);
-      platform::WriteQuadTriangles(out + static_cast<std::ptrdiff_t>(pending) * kCellVertices,
-                                   topLeft, topRight, bottomLeft, bottomRight);
+      platform::WriteStripCell(out + static_cast<std::ptrdiff_t>(pending) * platform::kQuadVertices,
+                               vertices.data(), columns, row, column);
       if (++pending == cellsPerBatch) flush();
     }
   }
   flush();
-}
-
-const platform::CharaVertex& Mosaic::PointVertex(std::int32_t row, std::int32_t column,
-                                                 bool lower) const {
-  const std::int32_t columns = pointsPerRow / 2;
-  const std::int32_t j = row % 2 == 0 ? column : columns - 1 - column;
-  return vertices[static_cast<std::size_t>(row) * static_cast<std::size_t>(pointsPerRow) +
-                  static_cast<std::size_t>(j) * 2 + (lower ? 1 : 0)];
 }

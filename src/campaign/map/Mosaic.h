@@ -2,9 +2,9 @@
 
 // The light layer over the strategy map: a grid of coloured points kept in
 // the order of one triangle strip and drawn, cell by cell, over every map
-// sprite. Each point takes the
-// scenario's base tint, thinned near territories that carry a light and
-// coloured near those that carry a coloured light.
+// sprite. Each point takes the scenario's base tint, thinned near
+// territories that carry a light and coloured near those that carry a
+// coloured light.
 
 #include <cstdint>
 #include <vector>
@@ -57,10 +57,4 @@ class Mosaic : public A_Chara, public NoDeletedObject {
   std::int32_t pointsPerRow = 0;
   std::int32_t rowCount = 0;
   std::int32_t tintAlpha = 0, tintRed = 0, tintGreen = 0, tintBlue = 0;
-
- private:
-  static constexpr std::int32_t kCellVertices = 6;
-  // The vertex of grid point (column, row) or, lower, (column, row + 1)
-  // in row row of the strip.
-  const platform::CharaVertex& PointVertex(std::int32_t row, std::int32_t column, bool lower) const;
 };

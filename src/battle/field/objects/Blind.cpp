@@ -164,26 +164,16 @@ void Blind::DrawCustom(platform::GraphicsDevice& device, std::vector<platform::C
   // from the top-left, top-right, bottom-left and bottom-right corners: the
   // device fills evenly fogged cells as whole rectangles, and the cells
   // meet without seams.
-  const std::int32_t cellVertices = 6;
-  const std::int32_t rowVertices = std::max(columns - 1, 0) * cellVertices;
+  const std::int32_t rowVertices = std::max(columns - 1, 0) * platform::kQuadVertices;
   if (rowVertices == 0) return;
   const std::int64_t room = static_cast<std::int64_t>(buffer.size()) - firstVertex - 4;
   const std::int32_t fit =
       static_cast<std::int32_t>(std::min<std::int64_t>(lastRow - firstRow + 1, room / rowVertices));
   if (fit <= 0) return;
-  auto stripVertex = [this](std::int32_t row, std::int32_t column, bool bottom) {
-    const std::int32_t j = row % 2 == 0 ? column : columns - 1 - column;
-    return vertices[static_cast<std::size_t>((row * columns + j) * 2 + (bottom ? 1 : 0))];
-  };
   platform::CharaVertex* out = &buffer[static_cast<std::size_t>(firstVertex)];
   for (std::int32_t row = firstRow; row < firstRow + fit; ++row) {
-    for (std::int32_t column = 0; column + 1 < columns; ++column) {
-      const platform::CharaVertex topLeft = stripVertex(row, column, false);
-      const platform::CharaVertex topRight = stripVertex(row, column + 1, false);
-      const platform::CharaVertex bottomLeft = stripVertex(row, column, true);
-      const platform::CharaVertex bottomRight = stripVertex(row, column + 1, true);
-      out += platform::WriteQuadTriangles(out, topLeft, topRight, bottomLeft, bottomRight);
-    }
+    for (std::int32_t column = 0; column + 1 < columns; ++column)
+      out += platform::WriteStripCell(out, vertices.data(), columns, row, column);
   }
   platform::DrawPrimitive(device, platform::PrimitiveType::TriangleList, firstVertex,
                           fit * rowVertices / 3, {});
