@@ -8,11 +8,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <ranges>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "event/JoinedTexts.h"
 #include "event/LocalVariables.h"
 
 class EventRunner;
@@ -50,7 +50,7 @@ class ScriptArgs {
   // ListView of every argument from the index on.
   std::vector<TextView> ListViews(std::size_t from) const;
   // Their texts in a row, read in place.
-  auto ListTexts(std::size_t from) const { return ListViews(from) | std::views::join; }
+  JoinedTexts ListTexts(std::size_t from) const { return JoinedTexts(ListViews(from)); }
   // The texts of every argument from the index on.
   TextList Texts(std::size_t from) const;
 

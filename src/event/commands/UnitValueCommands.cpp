@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <optional>
-#include <ranges>
 #include <utility>
 #include <vector>
 
@@ -282,7 +281,7 @@ class UnitValueCommands : private worldedit::CommandGroup {
 
   void Friends() {
     const auto units = Units(args_.ListView(0));
-    const std::vector<TextView> lists = args_.ListViews(1);
+    const JoinedTexts names = args_.ListTexts(1);
     const bool erase = Named("erasefriend");
     const bool alone = args_.Count() == 1;
     for (UnitData* unit : units) {
@@ -292,7 +291,7 @@ class UnitValueCommands : private worldedit::CommandGroup {
         unit->friends.clear();
         continue;
       }
-      for (const std::string& name : lists | std::views::join) {
+      for (const std::string& name : names) {
         Charge(1);
         if (erase) {
           unit->friends.erase(name);

@@ -2,7 +2,6 @@
 // strategy map.
 
 #include <algorithm>
-#include <ranges>
 
 #include "core/Random.h"
 #include "event/EventRunner.h"
@@ -300,8 +299,7 @@ class WorldConditions {
   }
 
   bool InBattle() const {
-    const std::vector<TextView> lists = args_.ListViews(0);
-    auto names = lists | std::views::join;
+    const JoinedTexts names = args_.ListTexts(0);
     if (names.empty()) return false;
     std::vector<std::string> powers = {PowerId(runner_.attackerPower),
                                        PowerId(runner_.defenderPower)};
