@@ -148,7 +148,7 @@ class EventRunner {
   // restarts without a wait.
   EventDepth depth;
   // Its copies and writes are charged to the running statement.
-  LocalVariables locals{&statementBudget};
+  LocalVariables locals;
   CommandTables commands;
   ScreenEffects effects;
 

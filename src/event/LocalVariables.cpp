@@ -3,12 +3,28 @@
 #include <algorithm>
 #include <functional>
 
+#include "core/WorkMeter.h"
 #include "event/ScriptLimitError.h"
-#include "event/StatementBudget.h"
 #include "event/expr/ExpresHelpers.h"
 
-void LocalVariables::Charge(std::size_t bytes) const {
-  if (budget_ != nullptr) budget_->ChargeBytes(bytes);
+namespace {
+
+void Charge(std::size_t bytes) {
+  WorkMeter::ChargeBytes(bytes);
+}
+
+}  // namespace
+
+std::map<std::string, TextList, std::less<>>::const_iterator LocalVariables::Lookup(
+    std::string_view key) const {
+  WorkMeter::ChargeText(key);
+  return entries_.find(key);
+}
+
+std::map<std::string, TextList, std::less<>>::iterator LocalVariables::Lookup(
+    std::string_view key) {
+  WorkMeter::ChargeText(key);
+  return entries_.find(key);
 }
 
 std::string LocalVariables::GetText(std::string_view name) const {
@@ -31,12 +47,12 @@ TextView LocalVariables::View(std::string_view name) const {
 }
 
 const TextList* LocalVariables::Find(std::string_view key) const {
-  auto it = entries_.find(key);
+  auto it = Lookup(key);
   return it == entries_.end() ? nullptr : &it->second;
 }
 
 TextList* LocalVariables::FindToReorder(std::string_view key) {
-  auto it = entries_.find(key);
+  auto it = Lookup(key);
   return it == entries_.end() ? nullptr : &it->second;
 }
 
@@ -53,7 +69,7 @@ void LocalVariables::Reserve(std::size_t less, std::size_t more) const {
 }
 
 void LocalVariables::Replace(std::string_view key, TextList list) {
-  auto it = entries_.find(key);
+  auto it = Lookup(key);
   const std::size_t old = it != entries_.end() ? BytesOf(it->second) : 0;
   const std::size_t now = BytesOf(list);
   Charge(now);
@@ -67,7 +83,7 @@ void LocalVariables::Append(std::string_view key, TextView texts) {
   const std::size_t more = BytesOf(texts);
   Charge(more);
   Reserve(0, more);
-  auto it = entries_.find(key);
+  auto it = Lookup(key);
   if (it == entries_.end()) it = entries_.emplace(std::string(key), TextList()).first;
   TextList& list = it->second;
   // The texts may be this very list, which the growth moves: then they are
@@ -86,7 +102,7 @@ void LocalVariables::Append(std::string_view key, TextView texts) {
 }
 
 void LocalVariables::EmptyList(std::string_view key) {
-  auto it = entries_.find(key);
+  auto it = Lookup(key);
   if (it == entries_.end()) return;
   bytes_ -= BytesOf(it->second);
   it->second.clear();

@@ -11,9 +11,9 @@
 // the machine's whole memory within a frame or two. A write past the bound
 // raises ScriptLimitError and leaves the lists as they were.
 //
-// Texts copied out of the lists or written into them are charged to the
-// running statement's budget (StatementBudget); a list read in place costs
-// nothing here, its reader charges what it does with it.
+// Texts copied out of the lists or written into them, and the names looked
+// up, are charged to the running statement (WorkMeter); a list read in
+// place costs nothing here, its reader charges what it does with it.
 
 #include <cstddef>
 #include <map>
@@ -21,8 +21,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-class StatementBudget;
 
 using TextList = std::vector<std::string>;
 // Texts read in place.
@@ -32,9 +30,6 @@ class LocalVariables {
  public:
   // 64 MiB: about two million short names.
   static constexpr std::size_t kMostBytes = std::size_t{64} << 20;
-
-  // Copies and writes are charged to the budget; none when null.
-  explicit LocalVariables(StatementBudget* budget = nullptr) : budget_(budget) {}
 
   // The first text of the entry, a leading "@" of the name removed; empty
   // when the entry is missing or empty.
@@ -72,9 +67,10 @@ class LocalVariables {
   // Raises ScriptLimitError when the lists would hold more than the bound
   // with `more` bytes added after `less` were taken away.
   void Reserve(std::size_t less, std::size_t more) const;
-  void Charge(std::size_t bytes) const;
+  // Looks the name up, charging its length.
+  std::map<std::string, TextList, std::less<>>::const_iterator Lookup(std::string_view key) const;
+  std::map<std::string, TextList, std::less<>>::iterator Lookup(std::string_view key);
 
-  StatementBudget* budget_;
   std::map<std::string, TextList, std::less<>> entries_;
   std::size_t bytes_ = 0;
 };

@@ -1,5 +1,6 @@
 #include "event/ScriptArgs.h"
 
+#include "core/WorkMeter.h"
 #include "event/EventRunner.h"
 #include "event/expr/ExpresHelpers.h"
 #include "script/tree/ExpresElement.h"
@@ -9,11 +10,16 @@ bool ScriptArgs::IsWord(std::size_t i) const {
 }
 
 std::string ScriptArgs::Text(std::size_t i) const {
-  return runner_.GetText(AsExpresString(Node(i)));
+  const ExpresString& node = AsExpresString(Node(i));
+  // A local's text is charged as the locals copy it; a word as written here.
+  if (node.text.empty() || node.text.front() != '@') WorkMeter::ChargeText(node.text);
+  return runner_.GetText(node);
 }
 
 const std::string& ScriptArgs::Literal(std::size_t i) const {
-  return AsExpresString(Node(i)).text;
+  const std::string& text = AsExpresString(Node(i)).text;
+  WorkMeter::ChargeText(text);
+  return text;
 }
 
 std::string ScriptArgs::Local(std::size_t i) const {

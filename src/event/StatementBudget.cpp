@@ -8,7 +8,8 @@ void StatementBudget::Exhausted(const ScriptElement& statement) {
   throw ScriptStop(ScriptErrorText::RunawayScript(place.file, place.line, kStatementsPerRun));
 }
 
-void StatementBudget::Overworked(const ScriptElement& statement) {
+void StatementBudget::Overrun(void* budget) {
+  const ScriptElement& statement = *static_cast<StatementBudget*>(budget)->running_;
   const ScriptErrorText::StatementPlace place = ScriptErrorText::PlaceOf(statement);
   throw ScriptStop(ScriptErrorText::RunawayWork(place.file, place.line, kWorkPerRun));
 }

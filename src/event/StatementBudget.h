@@ -18,6 +18,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/WorkMeter.h"
+
 class ScriptElement;
 
 class StatementBudget {
@@ -29,10 +31,12 @@ class StatementBudget {
   // units, takes under half of it; the worst use of it takes a few seconds.
   static constexpr std::int64_t kWorkPerRun = 250'000'000;
 
-  // What work costs. A text copied or written costs its length and its room
-  // (32 bytes) in units of 32 bytes; a text compared or a record looked at
-  // or searched one unit.
-  static constexpr std::int64_t kBytesPerUnit = 32;
+  // What work costs, in the work meter's units (WorkMeter): a text copied,
+  // compared or looked up costs one unit and one more for each 32 bytes; a
+  // record looked at or searched one unit.
+  static constexpr std::int64_t kBytesPerUnit = WorkMeter::kBytesPerUnit;
+  // A statement stepped over, whatever it does besides: its dispatch.
+  static constexpr std::int64_t kStatement = 10;
   // A unit record made: about 1.5 KB, and what placing it takes.
   static constexpr std::int64_t kRecordMade = 2'000;
   // A file read (an image, a sound, music) or a sheet, picture or sprite
@@ -44,7 +48,7 @@ class StatementBudget {
   class Run {
    public:
     explicit Run(StatementBudget& budget) : budget_(budget) { budget.Start(); }
-    ~Run() { budget_.running_ = nullptr; }
+    ~Run() { budget_.Stop(); }
     Run(const Run&) = delete;
     Run& operator=(const Run&) = delete;
 
@@ -56,26 +60,22 @@ class StatementBudget {
   // ScriptStop naming its file and line when the run has taken its
   // statements.
   void Spend(const ScriptElement& statement) {
+    if (running_ == nullptr) WorkMeter::Open(workLeft_, &Overrun, this);
     running_ = &statement;
     if (--statementsLeft_ < 0) Exhausted(statement);
+    WorkMeter::Charge(kStatement);
   }
   // The running statement's work; a ScriptStop naming it when the run has
   // done its work. Nothing outside a run (the engine's own use of the
   // commands, which no script drives).
-  void Charge(std::int64_t units) {
-    if (running_ == nullptr) return;
-    workLeft_ -= units;
-    if (workLeft_ < 0) Overworked(*running_);
-  }
+  static void Charge(std::int64_t units) { WorkMeter::Charge(units); }
   // The same for bytes copied or written.
-  void ChargeBytes(std::size_t bytes) {
-    Charge(static_cast<std::int64_t>((bytes + kBytesPerUnit - 1) / kBytesPerUnit));
-  }
+  static void ChargeBytes(std::size_t bytes) { WorkMeter::ChargeBytes(bytes); }
   // The statement the run is running; null outside a run.
   const ScriptElement* Running() const { return running_; }
   // What the run has left.
   std::int64_t StatementsLeft() const { return statementsLeft_; }
-  std::int64_t WorkLeft() const { return workLeft_; }
+  std::int64_t WorkLeft() const { return running_ != nullptr ? WorkMeter::Left() : workLeft_; }
 
  private:
   void Start() {
@@ -83,8 +83,16 @@ class StatementBudget {
     workLeft_ = kWorkPerRun;
     running_ = nullptr;
   }
+  // The work left stays readable after the run; the meter closes.
+  void Stop() {
+    if (running_ != nullptr) {
+      workLeft_ = WorkMeter::Left();
+      WorkMeter::Close();
+    }
+    running_ = nullptr;
+  }
   [[noreturn]] static void Exhausted(const ScriptElement& statement);
-  [[noreturn]] static void Overworked(const ScriptElement& statement);
+  [[noreturn]] static void Overrun(void* budget);
 
   std::int64_t statementsLeft_ = kStatementsPerRun;
   std::int64_t workLeft_ = kWorkPerRun;

@@ -189,10 +189,13 @@ TEST(StatementBudgetTest, ARunPastItsWorkEndsAtTheStatementThatDidIt) {
   {
     StatementBudget::Run run(budget);
     try {
+      // Every statement costs its dispatch; the first then does all but
+      // the last unit of the run's work.
       budget.Spend(first);
-      budget.Charge(StatementBudget::kWorkPerRun - 1);
-      charged = StatementBudget::kWorkPerRun - 1;
+      budget.Charge(StatementBudget::kWorkPerRun - 2 * StatementBudget::kStatement - 1);
+      charged = StatementBudget::kWorkPerRun - StatementBudget::kStatement - 1;
       budget.Spend(second);
+      charged += StatementBudget::kStatement;
       budget.Charge(1);
       charged += 1;
       budget.Charge(1);
@@ -420,9 +423,9 @@ event main {
 
 struct WorkCase {
   const char* what;
-  std::string script;   // the event "main": a first run makes what the loop uses
-  std::int32_t line;    // of the statement whose work goes past the bound
-  std::int32_t passes;  // "k" when it stops
+  std::string script;  // the event "main": a first run makes what the loop uses
+  std::int32_t line;   // of the statement whose work goes past the bound
+  std::int64_t work;   // what the statement of that line does in each pass
 };
 
 TEST_F(ScriptLimitsTest, ARunPastItsWorkStopsAtTheSameStatementWhateverTheTime) {
@@ -434,54 +437,66 @@ TEST_F(ScriptLimitsTest, ARunPastItsWorkStopsAtTheSameStatementWhateverTheTime) 
       {"a long list searched again and again",
        "event main {\n  while (n < 100000) {\n    addv(@a, x)\n    add(n, 1)\n  }\n  next()\n"
        "  while (1 == 1) {\n    add(k, 1)\n    if (conVar(@a, y) > 0) {\n    }\n  }\n}\n",
-       9, static_cast<std::int32_t>(StatementBudget::kWorkPerRun / 100000) + 1},
+       9, 100000},
       {"title cards made again and again",
        "event main {\n  next()\n  while (1 == 1) {\n    add(k, 1)\n    title2(card, 10)\n  }\n}\n",
-       5,
-       static_cast<std::int32_t>(StatementBudget::kWorkPerRun / StatementBudget::kFileOrPicture) +
-           1},
+       5, StatementBudget::kFileOrPicture},
   };
   for (const WorkCase& c : cases) {
-    runner.ResetEventStack();
-    data.Variables().Clear();
-    data.Database().Clear();
-    Load(c.script);
-    const std::string message = RunMain(3);
-    EXPECT_EQ(platform::Cp932ToUtf8(message),
-              platform::Cp932ToUtf8(
-                  ScriptErrorText::RunawayWork("test.dat", c.line, StatementBudget::kWorkPerRun)))
-        << c.what;
-    EXPECT_EQ(Var("k"), c.passes) << c.what;
+    std::int32_t passes[2] = {};
+    for (std::int32_t& stoppedIn : passes) {
+      runner.ResetEventStack();
+      data.Variables().Clear();
+      data.Database().Clear();
+      Load(c.script);
+      const std::string message = RunMain(3);
+      EXPECT_EQ(platform::Cp932ToUtf8(message),
+                platform::Cp932ToUtf8(
+                    ScriptErrorText::RunawayWork("test.dat", c.line, StatementBudget::kWorkPerRun)))
+          << c.what;
+      stoppedIn = Var("k");
+    }
+    // The same pass every time; the pass whose big statement goes past the
+    // bound, its other statements costing a small share of it.
+    EXPECT_EQ(passes[0], passes[1]) << c.what;
+    const std::int64_t most = StatementBudget::kWorkPerRun / c.work + 1;
+    EXPECT_LE(passes[0], most) << c.what;
+    EXPECT_GE(passes[0], most * 99 / 100) << c.what;
   }
 }
 
 struct ReadCase {
-  const char* statement;  // reads @a, which holds 10,000 names
-  std::int64_t work;      // what it is charged
+  const char* statement;  // reads @a
+  std::int64_t perText;   // what it is charged for each text of @a
 };
 
 TEST_F(ScriptLimitsTest, CommandsThatOnlyReadAListReadItInPlace) {
   // A copy of the list would be charged a unit or more for each of its
-  // texts; read in place, a command is charged only the texts it looks at.
-  TextList names;
-  for (std::int32_t i = 0; i < 10000; ++i) names.push_back("name" + std::to_string(i));
+  // texts; read in place, a command is charged only the texts it looks at:
+  // a list twice as long costs nothing more to a command that looks at one
+  // text of it.
   const ReadCase cases[] = {
-      {"if (inVar(@a, name0)) {\n}", 1},
-      {"if (conVar(@a, name0) > 0) {\n}", 10000},
+      {"if (inVar(@a, name0)) {\n}", 0},
+      {"if (conVar(@a, name0) > 0) {\n}", 1},
       {"if (count(@a) > 0) {\n}", 0},
       {"pushv(@a, held)", 0},
-      {"pushv(@a, name0, held)", 10000},
+      {"pushv(@a, name0, held)", 1},
       // The one text copied into @x.
-      {"index(@a, 9999, @x)", 2},
+      {"index(@a, 9999, @x)", 0},
   };
   for (const ReadCase& c : cases) {
-    runner.ResetEventStack();
-    data.Database().Clear();
-    runner.locals.Replace("a", names);
-    Load(std::string("event main {\n") + c.statement + "\n}\n");
-    EXPECT_EQ(platform::Cp932ToUtf8(RunMain(3)), "") << c.statement;
-    EXPECT_EQ(StatementBudget::kWorkPerRun - runner.statementBudget.WorkLeft(), c.work)
-        << c.statement;
+    std::int64_t work[2] = {};
+    for (std::int32_t size : {10000, 20000}) {
+      TextList names;
+      for (std::int32_t i = 0; i < size; ++i) names.push_back("name" + std::to_string(i));
+      runner.ResetEventStack();
+      data.Database().Clear();
+      runner.locals.Replace("a", names);
+      Load(std::string("event main {\n") + c.statement + "\n}\n");
+      EXPECT_EQ(platform::Cp932ToUtf8(RunMain(3)), "") << c.statement;
+      work[size == 20000] = StatementBudget::kWorkPerRun - runner.statementBudget.WorkLeft();
+    }
+    EXPECT_EQ(work[1] - work[0], 10000 * c.perText) << c.statement;
   }
   EXPECT_EQ(runner.locals.GetText("x"), "name9999");
   EXPECT_EQ(Var("held"), 1);

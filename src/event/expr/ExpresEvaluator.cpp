@@ -1,7 +1,9 @@
 #include "event/expr/ExpresEvaluator.h"
 
+#include <algorithm>
 #include <stdexcept>
 
+#include "core/WorkMeter.h"
 #include "event/EventRunner.h"
 #include "event/GameException.h"
 #include "event/ScriptErrors.h"
@@ -27,6 +29,9 @@ bool ExpresEvaluator::IsString(const ExpresElement& node) {
 }
 
 std::int32_t ExpresEvaluator::Value(const ExpresElement& node) {
+  // Each node evaluated is work, so a condition of a thousand terms costs
+  // a thousand times one of a single term.
+  WorkMeter::Charge(1);
   if (auto* number = dynamic_cast<const ExpresNum*>(&node)) return number->value;
   if (auto* word = dynamic_cast<const ExpresString*>(&node)) {
     return runner_.data->GetVar(word->text).number;
@@ -37,6 +42,7 @@ std::int32_t ExpresEvaluator::Value(const ExpresElement& node) {
 }
 
 std::string ExpresEvaluator::Text(const ExpresElement& node) {
+  WorkMeter::Charge(1);
   if (auto* word = dynamic_cast<const ExpresString*>(&node)) return runner_.GetText(*word);
   return {};
 }
@@ -48,6 +54,7 @@ bool ExpresEvaluator::TextsEqual(const ExpresBin& node) {
   std::string right = Text(*node.right);
   if (leftString && !rightString) left = StripPlusSuffix(left);
   if (rightString && !leftString) right = StripPlusSuffix(right);
+  WorkMeter::ChargeBytes(std::min(left.size(), right.size()));
   return left == right;
 }
 

@@ -1,0 +1,58 @@
+#pragma once
+
+// The work a script statement does, wherever it is done. The event runtime
+// opens the meter for the statements of one run and closes it after; the
+// code that a statement reaches (the game data's lookups, the world's
+// records, the map searches, pictures and fonts) charges what it costs
+// here, in units of about one short text copied or compared (32 bytes, a
+// record looked at), so that a statement's time follows its charge at any
+// size of its inputs. Past the run's work the meter calls the runtime's
+// handler, which does not return (it ends the script at the running
+// statement). Closed, every charge is free: the engine's own use of the
+// same code is not a script's work.
+//
+// The count is work, never time: a script stops at the same statement on
+// every machine, build and load.
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+class WorkMeter {
+ public:
+  // Bytes a unit stands for when texts are copied, compared or looked up.
+  static constexpr std::int64_t kBytesPerUnit = 32;
+
+  // Past the work: ends the script; never returns.
+  using Overrun = void (*)(void* context);
+
+  // Opens the meter with the run's work; the handler gets the context.
+  static void Open(std::int64_t work, Overrun overrun, void* context);
+  static void Close();
+  static bool IsOpen() { return state_.open; }
+  static std::int64_t Left() { return state_.left; }
+
+  // Work done: units as they are; bytes by the unit's 32, rounded up, with
+  // one unit at least (a text is looked at even when it is empty).
+  static void Charge(std::int64_t units) {
+    if (!state_.open) return;
+    state_.left -= units;
+    if (state_.left < 0) state_.overrun(state_.context);
+  }
+  static void ChargeBytes(std::size_t bytes) {
+    Charge(1 + static_cast<std::int64_t>(bytes / kBytesPerUnit));
+  }
+  static void ChargeText(std::string_view text) { ChargeBytes(text.size()); }
+  // A count of things times what each costs, saturated (a charge of a
+  // product of two sizes cannot wrap).
+  static void ChargeEach(std::uint64_t count, std::int64_t units);
+
+ private:
+  struct State {
+    bool open;
+    std::int64_t left;
+    Overrun overrun;
+    void* context;
+  };
+  static inline State state_{false, 0, nullptr, nullptr};
+};
