@@ -4,6 +4,7 @@
 #include <string_view>
 #include <typeinfo>
 
+#include "core/ScriptLimitError.h"
 #include "core/loop/GameMngBase.h"
 #include "core/loop/Options.h"
 #include "core/view/Chara.h"
@@ -177,6 +178,11 @@ bool EventRunner::StepStatements() {
     } catch (const std::bad_alloc&) {
       const ScriptErrorText::StatementPlace place = ScriptErrorText::PlaceOf(*statement);
       throw GameException(ScriptErrorText::OutOfMemory(place.file, place.line));
+    } catch (const ScriptLimitError& limit) {
+      // A bound reached by a condition (a command's own is turned by the
+      // command frame).
+      const ScriptErrorText::StatementPlace place = ScriptErrorText::PlaceOf(*statement);
+      throw GameException(ScriptErrorText::LimitReached(limit, place.file, place.line));
     }
   }
   return false;

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <functional>
 
+#include "core/ScriptLimitError.h"
 #include "core/WorkMeter.h"
-#include "event/ScriptLimitError.h"
 #include "event/expr/ExpresHelpers.h"
 
 namespace {
@@ -64,7 +64,8 @@ std::size_t LocalVariables::BytesOf(TextView list) {
 
 void LocalVariables::Reserve(std::size_t less, std::size_t more) const {
   if (more > kMostBytes || bytes_ - less > kMostBytes - more) {
-    throw ScriptLimitError(ScriptLimitError::Kind::LocalLists);
+    throw ScriptLimitError(ScriptLimitError::Kind::LocalLists,
+                           static_cast<std::int64_t>(kMostBytes));
   }
 }
 

@@ -1,5 +1,6 @@
 #include "event/ScriptErrors.h"
 
+#include "core/ScriptLimitError.h"
 #include "core/Sjis.h"
 #include "core/TextHelpers.h"
 #include "script/tree/ScriptElement.h"
@@ -97,6 +98,31 @@ std::string TooMuchData(const char* file, std::int32_t line, bool locals, std::s
   const char* what = locals ? "イベント変数（@）のリストが合わせて" : "変数の値が合わせて";
   return HeadAt("スクリプトのデータが大きすぎます", file, line) + Sjis(what) + MegaBytes(bytes) +
          Sjis("を超えます\n自分自身を足し続けるリストかもしれません");
+}
+
+std::string TooManyUnits(const char* file, std::int32_t line, std::int64_t units) {
+  return HeadAt("ユニットが多すぎます", file, line) + Sjis("世界のユニットが") +
+         std::to_string(units) + Sjis("体を超えます\nユニットを作り続けるループかもしれません");
+}
+
+std::string TooManyPictures(const char* file, std::int32_t line, std::int64_t bytes) {
+  return HeadAt("画像が多すぎます", file, line) + Sjis("表示中の画像が合わせて") +
+         MegaBytes(static_cast<std::size_t>(bytes)) +
+         Sjis("を超えます\n消さずに表示し続ける画像かもしれません");
+}
+
+std::string LimitReached(const ScriptLimitError& limit, const char* file, std::int32_t line) {
+  switch (limit.What()) {
+    case ScriptLimitError::Kind::LocalLists:
+    case ScriptLimitError::Kind::ScriptVariables:
+      return TooMuchData(file, line, limit.What() == ScriptLimitError::Kind::LocalLists,
+                         static_cast<std::size_t>(limit.Bound()));
+    case ScriptLimitError::Kind::Units:
+      return TooManyUnits(file, line, limit.Bound());
+    case ScriptLimitError::Kind::Pictures:
+      return TooManyPictures(file, line, limit.Bound());
+  }
+  return TooMuchData(file, line, false, static_cast<std::size_t>(limit.Bound()));
 }
 
 std::string NoOptions(const std::string& name, const char* file, std::int32_t line) {

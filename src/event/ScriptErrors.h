@@ -8,6 +8,7 @@
 #include <string>
 
 class ScriptElement;
+class ScriptLimitError;
 
 namespace ScriptErrorText {
 // No command table or condition table holds the name (debug mode only).
@@ -46,6 +47,14 @@ std::string NestingTooDeep(const char* file, std::int32_t line, std::size_t dept
 // (not locals) to hold more than they may (the whole message, with the file
 // and line of the command and the bound in bytes).
 std::string TooMuchData(const char* file, std::int32_t line, bool locals, std::size_t bytes);
+// More units in the world than scripts may make (the whole message, with
+// the file and line and the bound).
+std::string TooManyUnits(const char* file, std::int32_t line, std::int64_t units);
+// More pictures shown together than scripts may show (the whole message,
+// with the file and line and the bound in bytes).
+std::string TooManyPictures(const char* file, std::int32_t line, std::int64_t bytes);
+// The message of whichever bound was reached.
+std::string LimitReached(const ScriptLimitError& limit, const char* file, std::int32_t line);
 // A menu of choices with no option, which nobody could answer (the whole
 // message: the command's name, the function error, the file and the line).
 std::string NoOptions(const std::string& name, const char* file, std::int32_t line);

@@ -14,7 +14,7 @@
 #include "event/GameException.h"
 #include "event/LocalVariables.h"
 #include "event/ScriptErrors.h"
-#include "event/ScriptLimitError.h"
+#include "core/ScriptLimitError.h"
 #include "event/StatementBudget.h"
 #include "platform/sys/TextCodec.h"
 #include "script/tree/ScriptElement.h"

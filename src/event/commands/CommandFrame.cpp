@@ -4,13 +4,13 @@
 #include <stdexcept>
 #include <typeinfo>
 
+#include "core/ScriptLimitError.h"
 #include "core/Unset.h"
 #include "core/loop/Options.h"
 #include "event/EventRunner.h"
 #include "event/GameException.h"
 #include "event/ScriptArgs.h"
 #include "event/ScriptErrors.h"
-#include "event/ScriptLimitError.h"
 #include "event/ScriptStop.h"
 #include "event/commands/CommandGroups.h"
 #include "script/tree/ScriptElement.h"
@@ -81,9 +81,7 @@ std::optional<bool> RunGuarded(EventRunner& runner, const ScriptFunc& statement,
     if (!lenient) throw GameException(statement.name + ScriptErrorText::ArgumentKind());
   } catch (const ScriptLimitError& limit) {
     const ScriptErrorText::StatementPlace place = ScriptErrorText::PlaceOf(statement);
-    const bool locals = limit.What() == ScriptLimitError::Kind::LocalLists;
-    throw GameException(ScriptErrorText::TooMuchData(
-        place.file, place.line, locals, locals ? LocalVariables::kMostBytes : kMostVariableBytes));
+    throw GameException(ScriptErrorText::LimitReached(limit, place.file, place.line));
   } catch (const std::bad_alloc&) {
     ThrowOutOfMemory(statement);
   } catch (const std::length_error&) {

@@ -5,10 +5,10 @@
 #include <utility>
 
 #include "core/Random.h"
+#include "core/ScriptLimitError.h"
 #include "core/TextHelpers.h"
 #include "event/EventRunner.h"
 #include "event/ScriptArgs.h"
-#include "event/ScriptLimitError.h"
 #include "event/commands/CommandGroups.h"
 #include "event/expr/ExpresHelpers.h"
 #include "event/services/RecordQueries.h"
@@ -146,7 +146,8 @@ class VariableCommands {
     for (const std::string& text : texts) more += ScriptVariables::BytesOf(name, text);
     const std::size_t held = data_.Variables().Bytes();
     if (more > kMostVariableBytes || held > kMostVariableBytes - more) {
-      throw ScriptLimitError(ScriptLimitError::Kind::ScriptVariables);
+      throw ScriptLimitError(ScriptLimitError::Kind::ScriptVariables,
+                             static_cast<std::int64_t>(kMostVariableBytes));
     }
   }
 

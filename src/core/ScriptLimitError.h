@@ -1,0 +1,41 @@
+#pragma once
+
+// A script wanted the game to keep more than scripts may make it keep.
+// Raised where the bound is kept, at any layer, without knowing the
+// statement; the event runtime turns it into a GameException that names the
+// statement's file and line, and nothing has been changed by then. Only a
+// running script is held to these bounds (WorkMeter::IsOpen): the engine's
+// own use of the same code is not.
+//
+// Every bound is far past what a scenario keeps and far below what the
+// machine has, so that a script that makes things in a loop is stopped
+// before the game runs out of memory.
+
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+
+// What the script variables may hold together, as ScriptVariables::Bytes
+// counts it. A scenario's variables, saved with every game, take a few
+// megabytes even with hundreds of powers (every pair's friendship); 128 MiB
+// is far past that.
+inline constexpr std::size_t kMostVariableBytes = std::size_t{128} << 20;
+
+class ScriptLimitError : public std::exception {
+ public:
+  enum class Kind {
+    LocalLists,       // the event-local lists together
+    ScriptVariables,  // the values of the script variables together
+    Units,            // the world's units
+    Pictures,         // the pictures shown together
+  };
+  // The bound that was reached, in the kind's own measure (bytes, units).
+  ScriptLimitError(Kind kind, std::int64_t bound) : kind_(kind), bound_(bound) {}
+  Kind What() const { return kind_; }
+  std::int64_t Bound() const { return bound_; }
+  const char* what() const noexcept override { return "script limit"; }
+
+ private:
+  Kind kind_;
+  std::int64_t bound_;
+};
