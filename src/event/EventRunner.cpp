@@ -1,6 +1,7 @@
 #include "event/EventRunner.h"
 
 #include <new>
+#include <optional>
 #include <string_view>
 #include <typeinfo>
 
@@ -219,6 +220,10 @@ void EventRunner::PushStatement(const std::shared_ptr<ScriptElement>& statement)
 }
 
 void EventRunner::RunStatementsNow(const ScriptList& statements) {
+  // A scenario's statements, bounded and charged as the stepper's are; a
+  // command that runs them from inside a run stays in that run.
+  std::optional<StatementBudget::Run> run;
+  if (statementBudget.Running() == nullptr) run.emplace(statementBudget);
   std::vector<std::pair<ScriptList, std::size_t>> lists;
   lists.emplace_back(statements, 0);
   while (!lists.empty()) {
@@ -228,6 +233,7 @@ void EventRunner::RunStatementsNow(const ScriptList& statements) {
       continue;
     }
     const std::shared_ptr<ScriptElement> statement = list[pc++];
+    if (statement) statementBudget.Spend(*statement);
     if (auto* command = dynamic_cast<const ScriptFunc*>(statement.get())) {
       ExecScriptCommand(*this, *command);
     } else if (auto* branch = dynamic_cast<const ScriptIF*>(statement.get())) {

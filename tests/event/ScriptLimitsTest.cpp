@@ -10,11 +10,12 @@
 #include <string>
 
 #include "EventFixture.h"
+#include "core/ScriptLimitError.h"
+#include "core/WorkMeter.h"
 #include "event/EventDepth.h"
 #include "event/GameException.h"
 #include "event/LocalVariables.h"
 #include "event/ScriptErrors.h"
-#include "core/ScriptLimitError.h"
 #include "event/StatementBudget.h"
 #include "platform/sys/TextCodec.h"
 #include "script/tree/ScriptElement.h"
@@ -500,6 +501,37 @@ TEST_F(ScriptLimitsTest, CommandsThatOnlyReadAListReadItInPlace) {
   }
   EXPECT_EQ(runner.locals.GetText("x"), "name9999");
   EXPECT_EQ(Var("held"), 1);
+}
+
+}  // namespace
+}  // namespace eventtest
+
+namespace eventtest {
+namespace {
+
+TEST_F(ScriptLimitsTest, StatementsRunAtOnceAreBoundedAsTheStepperIs) {
+  // A scenario's statements run at once (its "block" when the world is set
+  // up) are not a run of the stepper, but a statement there that searches a
+  // long list against another is stopped where it goes past the work as it
+  // would be in an event.
+  TextList names;
+  for (std::int32_t i = 0; i < 20000; ++i) names.push_back("name" + std::to_string(i));
+  runner.locals.Replace("a", names);
+  runner.locals.Replace("b", names);
+  Load("event main {\n  set(before, 1)\n  if (conVar(@a, @b) > 0) {\n    set(after, 1)\n  }\n}\n");
+  std::string message;
+  try {
+    runner.RunStatementsNow(runner.EventBlock("main"));
+  } catch (const GameException& e) {
+    message = e.what();
+  }
+  EXPECT_EQ(platform::Cp932ToUtf8(message), platform::Cp932ToUtf8(ScriptErrorText::RunawayWork(
+                                                "test.dat", 3, StatementBudget::kWorkPerRun)));
+  EXPECT_EQ(Var("before"), 1);
+  EXPECT_EQ(Var("after"), 0);
+  // The run ended with the statements: the engine's own use is free again.
+  EXPECT_EQ(runner.statementBudget.Running(), nullptr);
+  EXPECT_FALSE(WorkMeter::IsOpen());
 }
 
 }  // namespace
