@@ -6,6 +6,7 @@
 
 #include "core/ScriptLimitError.h"
 #include "core/Unset.h"
+#include "core/WorkMeter.h"
 #include "core/loop/Options.h"
 #include "event/EventRunner.h"
 #include "event/GameException.h"
@@ -96,6 +97,7 @@ std::optional<bool> RunGuarded(EventRunner& runner, const ScriptFunc& statement,
 // first that has a command decides. At the end of the chain a name that no
 // table holds is an error in debug mode only.
 bool Dispatch(EventRunner& runner, const ScriptFunc& statement, std::size_t from) {
+  WorkMeter::ChargeText(statement.name);
   const CommandTables::Codes5* codes = runner.commands.Codes(statement.name);
   if (codes == nullptr) {
     if (DebugMode) throw GameException(statement.name + ScriptErrorText::WrongName());

@@ -5,6 +5,8 @@
 #include <typeinfo>
 #include <utility>
 
+#include "core/ScriptLimitError.h"
+#include "core/WorkMeter.h"
 #include "core/loop/Options.h"
 #include "event/GameException.h"
 #include "event/ScriptArgs.h"
@@ -119,6 +121,7 @@ const std::map<std::string, std::int32_t, std::less<>>& ConditionFunctionTable()
 }
 
 std::int32_t EvaluateCondition(EventRunner& runner, const ExpresFunc& call) {
+  WorkMeter::ChargeText(call.name);
   auto it = Table().find(call.name);
   if (it == Table().end()) {
     if (DebugMode) throw GameException(call.name + ScriptErrorText::WrongName());
@@ -128,6 +131,9 @@ std::int32_t EvaluateCondition(EventRunner& runner, const ExpresFunc& call) {
     return Dispatch(runner, it->second, ScriptArgs(runner, call.args));
   } catch (const ScriptStop&) {
     // The runtime's own stop names its statement and says all.
+    throw;
+  } catch (const ScriptLimitError&) {
+    // So does a bound, once the stepper has put the statement's place on it.
     throw;
   } catch (const std::out_of_range&) {
     throw GameException(call.name + ScriptErrorText::ConditionArgumentCount());
