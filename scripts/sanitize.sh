@@ -9,7 +9,7 @@
 # reached the ending, was cut by the frame cap first, or failed. Slow; not
 # part of CI.
 #   scripts/sanitize.sh [--keep] [--seed S] [--frames N] [--jobs N]
-# The default cap lets the seeds 1 to 9 and 12 play to their endings with
+# The default cap lets the seeds 1 to 12 play to their endings with
 # room to spare (the longest, seed 5, ends at turn 82 after 28,250 frames;
 # seed 7 at turn 56 after 24,944).
 # SANITIZE_LOG_DIR, when set, receives each run's driver output.
