@@ -5,10 +5,12 @@
 # as a suspended laptop, a debugger or an overloaded machine stops it.
 # Nothing in the game's course may depend on the clock: fails when the two
 # runs end differently (exit code, last lines told) or their saves differ
-# beyond the header's time of writing. Slow (the stops add up); not part of
-# CI.
+# in anything but the header's time of writing (judged by savediff, built
+# beside the driver). Slow (the stops add up); not part of CI.
 #   scripts/paused_game.sh [--root DIR] [--seed S] [--frames N]
 #                          [--stop SECONDS] [--every SECONDS] [--driver PATH]
+#                          [--keep DIR]
+# --keep: the two runs' saves are kept in DIR (plain.sav, stopped.sav).
 # --root: the folder holding the scenario folders (default: a copy of
 # a_default and a_system); its a_default/auto.sav is overwritten.
 set -uo pipefail
@@ -19,6 +21,7 @@ seed=1
 frames=2000
 stop=3.5
 every=0.25
+keep=""
 while [ $# -gt 0 ]; do
   case "$1" in
     --root) root="$2"; shift ;;
@@ -27,15 +30,18 @@ while [ $# -gt 0 ]; do
     --stop) stop="$2"; shift ;;
     --every) every="$2"; shift ;;
     --driver) driver="$2"; shift ;;
+    --keep) keep="$2"; shift ;;
     *)
       echo "usage: scripts/paused_game.sh [--root DIR] [--seed S] [--frames N]" \
-        "[--stop SECONDS] [--every SECONDS] [--driver PATH]" >&2
+        "[--stop SECONDS] [--every SECONDS] [--driver PATH] [--keep DIR]" >&2
       exit 2
       ;;
   esac
   shift
 done
 [ -x "$driver" ] || { echo "no driver at $driver: build it first" >&2; exit 2; }
+savediff="$(dirname "$driver")/savediff"
+[ -x "$savediff" ] || { echo "no savediff at $savediff: build it first" >&2; exit 2; }
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
@@ -44,9 +50,6 @@ if [ -z "$root" ]; then
   mkdir -p "$root"
   for folder in a_default a_system; do cp -r "$folder" "$root/$folder"; done
 fi
-# The save's header (difficulty, scenario, leader, turn and when it was
-# written) lies within its first 64 bytes; only there may two runs differ.
-header_bytes=64
 last_lines() { grep -v "^driver: saved" "$1" | tail -n 4; }
 for run in plain stopped; do
   rm -f "$root/a_default/auto.sav"
@@ -78,12 +81,11 @@ if ! diff <(last_lines "$work/plain.txt") <(last_lines "$work/stopped.txt") >/de
   status=1
 fi
 if [ -f "$work/plain.sav" ] && [ -f "$work/stopped.sav" ]; then
-  if cmp -s <(tail -c +$((header_bytes + 1)) "$work/plain.sav") \
-    <(tail -c +$((header_bytes + 1)) "$work/stopped.sav"); then
-    echo "== the saves agree ($(stat -c %s "$work/plain.sav") bytes)"
-  else
-    echo "== the saves differ"
-    status=1
+  # Only the time of writing may differ: the stopped run ends minutes later.
+  verdict="$("$savediff" "$work/plain.sav" "$work/stopped.sav" 2>&1)" || status=1
+  echo "== $verdict"
+  if [ -n "$keep" ]; then
+    mkdir -p "$keep" && cp "$work/plain.sav" "$work/stopped.sav" "$keep/"
   fi
 elif [ -f "$work/plain.sav" ] || [ -f "$work/stopped.sav" ]; then
   echo "== only one run saved"

@@ -4,11 +4,12 @@
 # and UndefinedBehaviorSanitizer (in build-asan/, removed afterwards unless
 # --keep is given). Fails on any sanitizer report, on a run that does not
 # reach the ending, and on two runs whose automatic saves or final worlds
-# differ beyond the header's time of writing. Each run says whether its game
+# differ in anything but the header's time of writing (judged by savediff,
+# built with the driver). Each run says whether its game
 # reached the ending, was cut by the frame cap first, or failed. Slow; not
 # part of CI.
 #   scripts/sanitize.sh [--keep] [--seed S] [--frames N] [--jobs N]
-# The default cap lets the seeds 1 to 9 and 12 play to their endings with
+# The default cap lets the seeds 1 to 12 play to their endings with
 # room to spare (the longest, seed 5, ends at turn 82 after 28,250 frames;
 # seed 7 at turn 56 after 24,944).
 # SANITIZE_LOG_DIR, when set, receives each run's driver output.
@@ -38,7 +39,7 @@ export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DENGINE_SANITIZE=ON \
   -DENGINE_BUILD_TESTS=OFF -DENGINE_BUILD_BENCH=OFF >/dev/null
 build_start=$(date +%s)
-cmake --build "$build_dir" -j "$jobs" --target driver
+cmake --build "$build_dir" -j "$jobs" --target driver savediff
 build_end=$(date +%s)
 
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
@@ -56,9 +57,6 @@ for folder in a_default a_system; do cp -r "$folder" "$work/$folder"; done
 
 status=0  # 1: a fault (a sanitizer report, a failed run, saves that differ)
 cut=0     # 1: a game still going at the cap
-# The save's header (difficulty, scenario, leader, turn and when it was
-# written) lies within its first 64 bytes; only there may two runs differ.
-header_bytes=64
 for run in first second; do
   rm -f "$work/a_default/auto.sav"
   start=$(date +%s)
@@ -108,18 +106,12 @@ for kind in auto end; do
     status=1
     continue
   fi
-  if [ "$(stat -c %s "$a")" != "$(stat -c %s "$b")" ]; then
-    echo "== the $kind saves differ in size" >&2
-    status=1
-    continue
-  fi
-  # cmp -l numbers bytes from 1.
-  late=$(cmp -l "$a" "$b" | awk -v h="$header_bytes" '$1 > h' | wc -l || true)
-  if [ "$late" != 0 ]; then
-    echo "== the $kind saves differ in $late bytes past the header" >&2
-    status=1
+  # Only the time of writing may differ: the runs end in other minutes.
+  if verdict="$("$build_dir/bin/savediff" "$a" "$b" 2>&1)"; then
+    echo "== the $kind saves: $verdict"
   else
-    echo "== the $kind saves ($(stat -c %s "$a") bytes) agree past the header"
+    echo "== the $kind saves: $verdict" >&2
+    status=1
   fi
 done
 if [ $status != 0 ]; then

@@ -190,16 +190,65 @@ TEST_F(DefaultScenarioTest, CheckReportsMissingAssets) {
   fs::remove(dir.Path() / "a_default/sound/decide1.wav");
   fs::remove(dir.Path() / "a_default/stage/castle.map");
   fs::remove(dir.Path() / "a_default/bgm/battle1.mid");
+  fs::remove(dir.Path() / "a_default/bgm/_fanfare.ogg");
   fs::remove(dir.Path() / "a_default/chip/statue.png");
   fs::remove(dir.Path() / "a_system/reset.mid");
   Enter(dir.Path());
   auto db = Load();
   ASSERT_NE(db, nullptr);
   const std::string report = Joined(CheckScenario(*db));
-  for (const char* expected : {"face/lisette", "sound/decide1.wav", "bgm/battle1",
+  for (const char* expected : {"face/lisette", "sound/decide1.wav", "bgm/battle1", "bgm/_fanfare",
                                "stage/castle.map", "chip statue", "a_system/reset.mid"}) {
     EXPECT_NE(report.find(expected), std::string::npos) << expected << "\n" << report;
   }
+}
+
+// Every key that names a skill is checked against the skills the scenario
+// defines and the built-in ones: a copy gets definitions naming skills that
+// do not exist (a gate's "breakfire = on" among them) and one naming the
+// built-in "BreakFire".
+TEST_F(DefaultScenarioTest, CheckReportsSkillNamesThatNameNoSkill) {
+  testsupport::TempDir dir;
+  testsupport::CopyTree(testsupport::SourceDir() / "a_default", dir.Path() / "a_default");
+  testsupport::CopyTree(testsupport::SourceDir() / "a_system", dir.Path() / "a_system");
+  dir.Write("a_default/script/main/probe.dat", R"(
+object probe_gate {
+  type = gate
+  image = gate
+  breakfire = on
+}
+object probe_wall {
+  type = break
+  image = wall
+  breakfire = BreakFire
+}
+unit probe_unit {
+  class = soldier
+  break = no_fall_skill
+}
+skill probe_skill {
+  func = missile
+  next4 = no_next4
+  pair_next = no_pair_next
+  collision = no_collision
+  afterhit = no_afterhit
+  afterdeath = no_afterdeath*2
+}
+)");
+  Enter(dir.Path());
+  auto db = Load();
+  ASSERT_NE(db, nullptr);
+  const std::string report = Joined(CheckScenario(*db));
+  for (const char* expected : {"object probe_gate breakfire: no skill named on",
+                               "unit probe_unit break: no skill named no_fall_skill",
+                               "skill probe_skill next4: no skill named no_next4",
+                               "skill probe_skill pair_next: no skill named no_pair_next",
+                               "skill probe_skill collision: no skill named no_collision",
+                               "skill probe_skill afterhit: no skill named no_afterhit",
+                               "skill probe_skill afterdeath: no skill named no_afterdeath"}) {
+    EXPECT_NE(report.find(expected), std::string::npos) << expected << "\n" << report;
+  }
+  EXPECT_EQ(report.find("probe_wall"), std::string::npos) << report;
 }
 
 TEST_F(DefaultScenarioTest, AtlasIndexesAreWellFormedAndInsideTheirBitmaps) {

@@ -14,6 +14,7 @@
 #include "script/reader/ScriptLoader.h"
 #include "script/tree/ExpresElement.h"
 #include "support/Fixtures.h"
+#include "world/BuiltinSkills.h"
 
 namespace scenariotest {
 
@@ -217,10 +218,12 @@ class Checker {
   void CheckEngineFiles() {
     const std::string where = "engine";
     for (const auto& name : EngineSoundEffects) NeedSound(name, where);
+    for (const auto& name : EngineMusic) NeedMusic(name, where);
     for (const auto& name : EngineChips) NeedChip(name, where);
     NeedPicture("image/", "wnd0", where);
-    for (const char* entry : {"title", "easy", "normal", "hard", "luna", "continue", "tool",
-                              "world_back", "world_edge", "alltp_f", "alltp_b", "alltp_g"}) {
+    for (const char* entry :
+         {"title", "easy", "normal", "hard", "luna", "continue", "tool", "world_back", "world_edge",
+          "select_back", "select_edge", "alltp_f", "alltp_b", "alltp_g"}) {
       NeedPicture("image/", entry, where);
     }
     if (ListImageFiles("image/", "pre*").empty()) Report(where, "no selection picture image/pre*");
@@ -366,6 +369,8 @@ class Checker {
     for (const char* key : {"skill", "skill2", "learn", "item", "leader_skill"}) {
       for (const auto& s : Names(db_, kind, tag, key)) NeedSkill(s, where + " " + key);
     }
+    // The skill fired where the unit falls.
+    Need({"skill"}, text("break"), where + " break");
     for (const auto& s : Names(db_, kind, tag, "home")) Need({"spot"}, s, where);
     // A friend list names units, and classes and races whose members may
     // join the troop.
@@ -402,7 +407,9 @@ class Checker {
     }
     for (const auto& icon : Names(db_, "skill", tag, "icon")) NeedPicture("icon/", icon, where);
     for (const auto& sound : Names(db_, "skill", tag, "sound")) NeedSound(sound, where);
-    Need({"skill"}, text("next"), where + " next");
+    for (const char* key : {"next", "next4", "pair_next", "collision", "afterhit", "afterdeath"}) {
+      Need({"skill"}, text(key), where + " " + key);
+    }
     for (const char* key : {"next2", "next3"}) {
       for (const auto& s : Names(db_, "skill", tag, key)) Need({"skill"}, s, where + " " + key);
     }
@@ -450,6 +457,8 @@ class Checker {
     NeedChip(Text(db_, "object", tag, "image2"), where);
     for (const auto& chip : Names(db_, "object", tag, "member")) NeedChip(chip, where);
     for (const auto& s : Names(db_, "object", tag, "skill")) Need({"skill"}, s, where);
+    // Fired when the object breaks; empty for the built-in effect and sound.
+    Need({"skill"}, Text(db_, "object", tag, "breakfire"), where + " breakfire");
   }
 
   void CheckDungeon(const std::string& tag) {
@@ -524,6 +533,11 @@ std::vector<std::string> BuildEngineChips() {
   for (const char* prefix : {"o_flash", "o_charge"}) {
     for (auto& name : Numbered(prefix, 0, 7)) chips.push_back(name);
   }
+  // The texts that fly up from a unit hit by a draining or killing effect,
+  // and those of an effect on every ability at once.
+  for (const char* effect : {"t_suck", "t_magsuck", "t_drain", "t_death", "t_allUp", "t_allDown"}) {
+    chips.push_back(effect);
+  }
   for (const char* status :
        {"t_stone", "t_paralysis", "t_confusion", "t_silence", "t_illusion", "t_poison", "t_fear"}) {
     chips.push_back(status);
@@ -543,11 +557,16 @@ const std::vector<std::string> EngineSoundEffects = {
     "charge",   "defense",  "levelup", "error1", "decide1",  "decide2", "decide3", "decide4",
     "decide11", "decide12", "break",   "scream", "scream_f", "scream_n"};
 
+const std::vector<std::string> EngineMusic = {"_fanfare"};
+
 const std::vector<std::string> EngineChips = BuildEngineChips();
 
 std::unique_ptr<GameData> LoadScenarioScripts() {
   auto db = std::make_unique<GameData>();
   LoadAllScripts(db->Database());
+  // As the game does once the scripts are read: the skills the battle code
+  // names itself, unless the scenario defines them.
+  AddBuiltinSkillDefinitions(db->Database());
   return db;
 }
 

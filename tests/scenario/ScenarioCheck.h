@@ -21,7 +21,7 @@
 namespace scenariotest {
 
 // Reads the chosen scenario's scripts into a new game data object's database
-// (LoadAllScripts).
+// (LoadAllScripts), with the built-in skills added as the game adds them.
 std::unique_ptr<GameData> LoadScenarioScripts();
 
 // The text of a single value along the definition's chain, "" when absent.
@@ -53,8 +53,10 @@ std::set<std::string> AtlasChipNames();
 // is complete.
 std::vector<std::string> CheckScenario(const GameData& db);
 
-// The sound effects and pictures that the engine itself asks for.
+// The sound effects, music and pictures that the engine itself asks for by
+// name.
 extern const std::vector<std::string> EngineSoundEffects;
+extern const std::vector<std::string> EngineMusic;
 extern const std::vector<std::string> EngineChips;
 
 }  // namespace scenariotest

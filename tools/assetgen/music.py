@@ -1,6 +1,7 @@
 """The default scenario's music. Each piece is a short looping score
 (melody, bass, chords, drums) composed from a chord progression with a
-seeded random melody; the same score is written as a General MIDI file or
+seeded random melody, except the victory fanfare, whose few bars are written
+out with a clear end; the same score is written as a General MIDI file or
 rendered by a small synthesiser and encoded to Ogg Vorbis (oggenc) or MP3
 (lame). The MIDI reset file of the system folder is written here as well."""
 
@@ -38,7 +39,39 @@ PIECES = {
                 (56, 38, 48), "battle"),
     "dungeon": ("mid", 96, 52, [(0, "min"), (1, "maj"), (0, "min"), (11, "min")] * 2, 1, 23,
                 (19, 43, 95), "dark"),
+    # The victory show's piece: a written-out score (FANFARE), not a looping
+    # progression; the engine plays it by this name.
+    "_fanfare": ("ogg", 112, 60, [], 1, 29, (56, 57, 61), "fanfare"),
 }
+
+# The fanfare: four bars in C, a triplet call, a rise, a cadence over F and
+# G, and a tonic chord held to a stop, so that the piece ends where it ends
+# instead of running into itself. (start beat, length beats, midi note,
+# velocity, voice) as compose returns them.
+FANFARE_BEATS = 16.0
+FANFARE = (
+    # Melody.
+    [(0.0, 0.3, 67, 100, 0), (1 / 3, 0.3, 67, 100, 0), (2 / 3, 0.3, 67, 100, 0),
+     (1.0, 1.4, 72, 112, 0), (2.5, 0.45, 67, 100, 0), (3.0, 0.45, 72, 104, 0),
+     (3.5, 0.45, 76, 108, 0), (4.0, 1.9, 79, 118, 0), (6.0, 0.45, 76, 100, 0),
+     (6.5, 0.45, 72, 100, 0), (7.0, 0.45, 76, 104, 0), (7.5, 0.45, 79, 108, 0),
+     (8.0, 0.9, 77, 110, 0), (9.0, 0.9, 81, 114, 0), (10.0, 0.9, 79, 110, 0),
+     (11.0, 0.45, 74, 104, 0), (11.5, 0.45, 71, 104, 0), (12.0, 3.5, 72, 120, 0)]
+    # Chords: C, C, F then G, C held.
+    + [(start, length, note, 70, 2)
+       for start, length, chord in ((1.0, 3.0, (60, 64, 67)), (4.0, 4.0, (60, 64, 67)),
+                                    (8.0, 2.0, (65, 69, 72)), (10.0, 2.0, (67, 71, 74)),
+                                    (12.0, 3.5, (60, 64, 67, 72)))
+       for note in chord]
+    # Bass.
+    + [(1.0, 1.0, 48, 96, 1), (2.0, 1.0, 55, 88, 1), (3.0, 1.0, 48, 88, 1),
+       (4.0, 2.0, 48, 96, 1), (6.0, 2.0, 43, 90, 1), (8.0, 2.0, 41, 96, 1),
+       (10.0, 2.0, 43, 96, 1), (12.0, 3.5, 36, 110, 1)]
+    # Drums: snare under the call, kicks on the strong beats, a last stroke.
+    + [(0.0, 0.2, 38, 90, 3), (1 / 3, 0.2, 38, 90, 3), (2 / 3, 0.2, 38, 90, 3)]
+    + [(float(b), 0.25, 36, 110, 3) for b in (1, 3, 4, 6, 8, 10, 11)]
+    + [(12.0, 0.25, 36, 127, 3), (12.0, 0.25, 38, 110, 3)]
+)
 
 SCALE_MAJ = [0, 2, 4, 5, 7, 9, 11]
 SCALE_MIN = [0, 2, 3, 5, 7, 8, 10]
@@ -48,6 +81,8 @@ def compose(name):
     """Returns (tempo, notes) with notes as (start beat, length beats, midi note,
     velocity, voice) where voice is 0 melody, 1 bass, 2 chords, 3 drums."""
     _fmt, tempo, root, prog, bars, seed, _programs, mood = PIECES[name]
+    if mood == "fanfare":
+        return tempo, list(FANFARE), FANFARE_BEATS
     r = random.Random(seed)
     notes = []
     beat = 0.0

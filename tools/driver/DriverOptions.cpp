@@ -81,6 +81,10 @@ bool ParseDriverOptions(int argc, const char* const* argv, DriverOptions& option
       options.war.blind = true;
       continue;
     }
+    if (arg == "--sounds") {
+      options.sounds = true;
+      continue;
+    }
     if (i + 1 >= argc) {
       error = arg + " needs a value";
       return false;
@@ -205,6 +209,9 @@ const char* DriverUsage() {
          "                    the unit's money, troop and skills are told\n"
          "  --pause FRAME     after frame FRAME, a running battle is paused as the\n"
          "                    pause key pauses it (the pause panel opens)\n"
+         "  --sounds          tells every sound effect played (driver: sound NAME at\n"
+         "                    frame F) and every piece of music a channel starts\n"
+         "                    (driver: music FILE at frame F)\n"
          "  --war SPOT        after loading, a new game watched by nobody goes to the\n"
          "                    strategy map and a power attacks the territory SPOT with\n"
          "                    the troops of its neighbouring territories; the battle is\n"

@@ -7,6 +7,7 @@
 //          [--watch [--turns N]] [--open WINDOW:UNIT@FRAME]
 //          [--war SPOT [--attacker POWER] [--unwatched]]
 //          [--battle-map NAME [--battle-view V] [--battle-troops A,D]]
+//          [--sounds]
 //          [-- command-line words of the game]
 //   driver --help
 
@@ -48,6 +49,8 @@ struct DriverOptions {
   // --pause: after this frame the running battle is paused as the pause
   // key pauses it (0: never).
   std::int32_t pauseFrame = 0;
+  // --sounds: every sound effect and piece of music played is told.
+  bool sounds = false;
 };
 
 // Reads a list of frames: numbers and ranges "A-B" or "A-B/STEP" (every

@@ -16,6 +16,7 @@
 #include "DriverOptions.h"
 #include "InputScript.h"
 #include "MapNotices.h"
+#include "SoundLog.h"
 #include "WarOption.h"
 #include "WatchedWorld.h"
 #include "WindowEvents.h"
@@ -234,6 +235,7 @@ int RunDriver(int argc, char** argv) {
     OpenRequestedWindows(options.openWindows, frame);
     TellBattleBars(frame);
     TellMapNotices(frame);
+    if (options.sounds) TellSounds(frame);
     if (frame == options.pauseFrame) PauseRunningBattle();
     if (last || (options.shotEvery > 0 && frame % options.shotEvery == 0) ||
         options.shotFrames.contains(frame)) {

@@ -260,6 +260,9 @@ bool Player::HandleBattleLeftButton() {
       for (Unit* hit : FindUnitsAt(*model, point)) {
         auto* object = dynamic_cast<StaticUnit*>(hit);
         if (object == nullptr || object->imageRecord.type != ObjectType::Break2) continue;
+        // A gate already open stays as its broken picture under the pointer:
+        // only the one that breaks now makes the sound.
+        if (object->IsBroken()) continue;
         object->Vanish();
         root.PlaySe("break", nullptr);
       }

@@ -2,7 +2,8 @@
 // what a selection is, where troops go in two lines, the lock-on marker's
 // and the formation flash's timing, the selection by remaining life, the
 // number keys reaching the stored groups, the side's commander leading the
-// automatic troops, and the retreat the troop panel's question orders.
+// automatic troops, the retreat the troop panel's question orders, and the
+// defender's click that opens a gate.
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,7 @@
 #include "battle/ui/windows/CorpsWnd.h"
 #include "battle/ui/windows/GroupWnd.h"
 #include "battle/ui/windows/TroopWnd.h"
+#include "battle/units/StaticUnit.h"
 #include "core/Sjis.h"
 #include "core/loop/Options.h"
 #include "platform/input/Input.h"
@@ -539,6 +541,32 @@ TEST_F(PlayerBattleInputTest, AnOwnDefenceGivesUpItsWallsAndIsBeatenWhenNobodySt
     EXPECT_EQ(player_->mode, c.mode) << c.attacking << c.ownDefence << c.anyoneStanding;
   }
   SetCommanderLinks(nullptr);
+}
+
+// A defender with nothing selected opens a gate by clicking it; the gate
+// stays under the pointer as its broken picture, and only the click that
+// breaks it plays "break".
+TEST_F(PlayerBattleInputTest, ClicksOnItsOwnGateByTheDefenderPlayBreakOnce) {
+  Define("object gate {\n type = gate\n image = gate\n image2 = gate_broken\n image2_h = 20\n}\n");
+  for (const char* name : {"gate", "gate_broken"}) AddChip(name, 64, 48);
+  MapObjectRecord record;
+  record.definition = ReadObjectChipDef(data_, "gate");
+  record.definition.width = 64;
+  record.definition.height = 48;
+  record.hp = 400;
+  record.power = redPower_;
+  record.side = player_.get();
+  auto* gate = new StaticUnit(&manager_.window, 320, 320, record);
+  manager_.window.AddChara(gate);
+  model_->AddObject(gate);
+  player_->attacking = false;
+  finder_->ownDefence = true;
+  manager_.sounds.clear();
+  // The broken picture keeps the bottom line: (320, 326) lies on the gate
+  // before and after.
+  for (int click = 0; click < 3; ++click) Drag(320, 326, 320, 326);
+  EXPECT_TRUE(gate->IsBroken());
+  EXPECT_EQ(manager_.sounds, std::vector<std::string>{"break"});
 }
 
 TEST(GroupWndTest, TheHpRateRunsFromTheKnobsLeftEndToItsRightEnd) {

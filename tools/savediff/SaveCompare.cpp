@@ -1,0 +1,77 @@
+#include "SaveCompare.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <sstream>
+#include <vector>
+
+#include "core/files/Scramble.h"
+#include "script/save/LoadException.h"
+#include "script/save/SaveStream.h"
+
+namespace {
+
+// A save descrambled and its header read; the world is what follows it.
+struct ReadSave {
+  bool scrambled = false;
+  std::string scrambleHeader;  // magic and key, empty when not scrambled
+  bool readable = false;
+  std::int32_t difficulty = 0;
+  std::string scenario;
+  std::string leader;
+  std::int32_t turn = 0;
+  std::string world;
+};
+
+ReadSave Read(std::string_view file) {
+  ReadSave save;
+  std::vector<std::uint8_t> bytes(file.begin(), file.end());
+  save.scrambled = IsScrambled(bytes.data(), bytes.size());
+  if (save.scrambled && bytes.size() >= ScrambleHeaderSize) {
+    save.scrambleHeader.assign(file.substr(0, ScrambleHeaderSize));
+  }
+  const std::size_t length = DescrambleData(bytes.data(), bytes.size());
+  std::istringstream in(
+      std::string(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(length)));
+  try {
+    SaveTime time;
+    ReadSaveHeader(in, save.difficulty, save.scenario, save.leader, save.turn, time);
+  } catch (const LoadException&) {
+    return save;
+  }
+  save.readable = true;
+  const auto headerEnd = static_cast<std::size_t>(in.tellg());
+  save.world.assign(bytes.begin() + static_cast<std::ptrdiff_t>(headerEnd),
+                    bytes.begin() + static_cast<std::ptrdiff_t>(length));
+  return save;
+}
+
+SaveComparison Differ(std::string what) {
+  return SaveComparison{false, std::move(what)};
+}
+
+}  // namespace
+
+SaveComparison CompareSaves(std::string_view first, std::string_view second) {
+  const ReadSave a = Read(first);
+  const ReadSave b = Read(second);
+  if (a.scrambled != b.scrambled) return Differ("one save is scrambled, the other is not");
+  if (a.scrambleHeader != b.scrambleHeader) return Differ("the scramble keys differ");
+  if (!a.readable || !b.readable) {
+    return Differ(std::string("the header of the ") + (a.readable ? "second" : "first") +
+                  " save cannot be read");
+  }
+  if (a.difficulty != b.difficulty) return Differ("the difficulty differs");
+  if (a.scenario != b.scenario) return Differ("the scenario differs");
+  if (a.leader != b.leader) return Differ("the leader differs");
+  if (a.turn != b.turn) return Differ("the turn differs");
+  const auto mismatch =
+      std::mismatch(a.world.begin(), a.world.end(), b.world.begin(), b.world.end());
+  if (mismatch.first != a.world.end() || mismatch.second != b.world.end()) {
+    const auto at = static_cast<std::size_t>(mismatch.first - a.world.begin());
+    return Differ("the world after the header differs from its byte " + std::to_string(at) +
+                  " on (" + std::to_string(a.world.size()) + " and " +
+                  std::to_string(b.world.size()) + " bytes)");
+  }
+  return SaveComparison{true, {}};
+}

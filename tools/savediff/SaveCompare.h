@@ -1,0 +1,22 @@
+#pragma once
+
+// Two save files of one game compared as the save writer lays them out: the
+// scramble's header (magic and key), then, descrambled, the save header's
+// difficulty, scenario, leader and turn, then every byte of the world after
+// the header. Only the header's time of writing (month, day, hour, minute)
+// is left out: two runs of one seeded game write the same save but for the
+// minute they end in. The header's texts have any length, so the time lies
+// at no fixed offset; it is found by reading the header.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+struct SaveComparison {
+  bool same = false;
+  // Empty when the saves agree, else what differs first, in words.
+  std::string difference;
+};
+
+// The bytes of two save files as they lie on disk (scrambled or not).
+SaveComparison CompareSaves(std::string_view first, std::string_view second);
