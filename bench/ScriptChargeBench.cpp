@@ -59,6 +59,32 @@ std::string StartWatchedGame() {
   return "";
 }
 
+// Every row that is measured, as a benchmark of the library; the counters
+// tell the units charged per statement and the ns per unit.
+void RegisterRows(charge::Harness& harness, const std::vector<charge::Row>& rows) {
+  for (const charge::Row& row : rows) {
+    if (!row.notMeasured.empty()) continue;
+    auto measure = [&harness, row](benchmark::State& state) {
+      const charge::Result result = harness.Measure(
+          row, [&state] { return state.KeepRunning(); },
+          [&state](double seconds) { state.SetIterationTime(seconds); });
+      if (!result.measured) {
+        state.SkipWithError(result.note.c_str());
+        return;
+      }
+      state.counters["units/stmt"] = result.unitsPerStatement;
+      state.counters["ns/unit"] = result.nsPerUnit;
+    };
+    auto* bench = benchmark::RegisterBenchmark((row.name + "/" + row.scale).c_str(), measure);
+    bench->UseManualTime()->Unit(benchmark::kMicrosecond);
+    if (row.most > 0) {
+      bench->Iterations(row.most);
+    } else {
+      bench->MinTime(0.02);
+    }
+  }
+}
+
 // The strategy map is up: its scene made the map objects.
 bool OnStrategyMap() {
   const GameEvent& flow = TheGameManager().gameEvent;
@@ -114,8 +140,12 @@ int main(int argc, char** argv) {
     charge::Harness harness(manager.gameEvent, manager.gameData);
     rows = charge::AllRows();
     uncovered = charge::Uncovered(manager.gameEvent.commands, rows, aliases);
-    charge::RegisterRows(harness, rows);
-    benchmark::RunSpecifiedBenchmarks();
+    RegisterRows(harness, rows);
+    try {
+      benchmark::RunSpecifiedBenchmarks();
+    } catch (const std::exception& e) {
+      failure = std::string("a row ended the benchmark: ") + e.what();
+    }
     platform::InjectWindowClose();
   };
   const int result = RunEngine(start);

@@ -91,10 +91,4 @@ inline std::function<void(EventRunner&)> GridSpotList() {
   return [](EventRunner& runner) { runner.locals.Replace("spots", GridSpots()); };
 }
 
-// Holds after the row: the runtime tests the expression.
-inline Row Holding(Row row, std::string expression) {
-  row.holds = std::move(expression);
-  return row;
-}
-
 }  // namespace charge

@@ -158,14 +158,18 @@ void Locals(std::vector<Row>& rows) {
   Row eqLong = Condition("eqVar", "texts of 1 MB", "eqVar(copies, " + text + ")", 1);
   eqLong.lists = Lists({{"copies", text, 1, true}});
   rows.push_back(eqLong);
-  // The battle's conditions: a sum of 1,024 searches of a long list.
-  Row sum = Condition("inVar", "1,024 terms over 10,000 names", Sum("inVar(@big, y)", 1024), 0);
+  // The battle's conditions: a sum of searches of a long list, as long as
+  // a condition may be (the reader takes 1,000 terms).
+  Row sum = Condition("inVar", "1,000 terms over 10,000 names", Sum("inVar(@big, y)", 1000), 0);
   sum.lists = Lists({{"big", "n", kLargeList}});
   rows.push_back(sum);
   Row sumExtreme =
-      Condition("inVar", "1,024 terms over 1,048,576 names", Sum("inVar(@big, y)", 1024), 0);
+      Condition("inVar", "1,000 terms over 1,048,576 names", Sum("inVar(@big, y)", 1000), 0);
   sumExtreme.lists = Lists({{"big", "n", kExtremeList}});
   sumExtreme.most = 1;
+  // A billion names compared: the run's work is done long before.
+  sumExtreme.stops = true;
+  sumExtreme.holds.clear();
   rows.push_back(sumExtreme);
 }
 

@@ -8,8 +8,9 @@ namespace charge {
 namespace {
 
 void Events(std::vector<Row>& rows) {
+  // The event started runs on the stepper's next call.
   rows.push_back(
-      Holding(Command("event", kOrdinary, "event(charge_target)"), "charge_called > 0"));
+      Holding(Command("event", kOrdinary, "event(charge_target)"), "yet(charge_target) == 0"));
   rows.push_back(
       Holding(Command("routine", kOrdinary, "routine(charge_target)", 20), "charge_called > 0"));
   rows.push_back(Command("return", kOrdinary, "return()"));

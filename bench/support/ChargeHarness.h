@@ -1,6 +1,7 @@
 #pragma once
 
-// The charge benchmark's harness: a row is one statement (a command, or a
+// The charge benchmark's harness (bench/ScriptChargeBench.cpp runs it under
+// the benchmark library): a row is one statement (a command, or a
 // condition function in an if) at one scale of its inputs. It runs through
 // the game-flow object's own event runtime in a loaded game: the statement,
 // repeated in one event, runs in the stepper's runs as a scenario's would,
@@ -9,8 +10,6 @@
 // statement the budget or a bound stops is measured up to the stop. Each
 // row checks that it did what it meant (a variable set, a unit made, the
 // value a condition gives) and fails otherwise.
-
-#include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
@@ -102,6 +101,12 @@ inline Row Command(std::string name, std::string scale, std::string statement, i
   return row;
 }
 
+// The row, and what holds after it: the runtime tests the expression.
+inline Row Holding(Row row, std::string expression) {
+  row.holds = std::move(expression);
+  return row;
+}
+
 inline Row NotMeasured(std::string name, bool condition, std::string why) {
   Row row;
   row.name = std::move(name);
@@ -123,13 +128,22 @@ class Harness {
  public:
   Harness(GameEvent& flow, GameData& data) : flow_(flow), data_(data) {}
 
-  // Runs the row under the benchmark's state and keeps its result.
-  void Measure(benchmark::State& state, const Row& row) {
+  // Runs the row while more() says so (the benchmark library's loop),
+  // giving each run's time to timed(seconds); keeps the result and returns
+  // it. A row that did not do what it meant is not measured and says why.
+  Result Measure(const Row& row, const std::function<bool()>& more,
+                 const std::function<void(double)>& timed) {
     Result result{row.name, row.scale, 0, 0, 0, "", false};
-    const std::string error = Run(state, row, result);
+    std::string error;
+    try {
+      error = Run(row, result, more, timed);
+    } catch (const std::exception& e) {
+      // Outside the runtime's own catch: the row's set-up.
+      error = std::string("set-up: ") + platform::Cp932ToUtf8(e.what());
+    }
     if (!error.empty()) {
+      result.measured = false;
       result.note = "FAILED: " + error;
-      state.SkipWithError(result.note.c_str());
     }
     // The library calls a benchmark more than once (to find its iteration
     // count); the last call's result stands.
@@ -142,15 +156,23 @@ class Harness {
     } else {
       results.push_back(result);
     }
+    return result;
   }
 
  private:
   // An event of the statements, named afresh; empty when it does not parse.
   std::string Define(const std::string& body) {
-    const std::string name = "charge_bench_" + std::to_string(events_++);
+    // Named once for the program: the game data keeps the first event of
+    // a name.
+    static int events = 0;
+    const std::string name = "charge_bench_" + std::to_string(events++);
     ScriptFileReader reader(data_.Database());
     reader.BeginPass(false);
-    if (reader.ParseText("event " + name + " {\n" + body + "\n}\n", name + ".dat")) return "";
+    if (const ParseMessage error =
+            reader.ParseText("event " + name + " {\n" + body + "\n}\n", name + ".dat")) {
+      parseError_ = platform::Cp932ToUtf8(*error);
+      return "";
+    }
     return name;
   }
 
@@ -183,14 +205,15 @@ class Harness {
     return "";
   }
 
-  std::string Run(benchmark::State& state, const Row& row, Result& result) {
+  std::string Run(const Row& row, Result& result, const std::function<bool()>& more,
+                  const std::function<void(double)>& timed) {
     flow_.ResetEventStack();
     Settle();
     if (row.lists) row.lists(flow_);
     std::string body;
     for (int i = 0; i < row.repeat; ++i) body += (i ? "\n" : "") + Numbered(row.statement, i);
     const std::string event = Define(body);
-    if (event.empty()) return "the statement does not parse";
+    if (event.empty()) return "the statement does not parse: " + parseError_;
     const std::string before = row.before.empty() ? "" : Define(row.before);
     if (!row.before.empty() && before.empty()) return "the statements before it do not parse";
 
@@ -198,7 +221,7 @@ class Harness {
     std::int64_t units = 0;
     double seconds = 0;
     bool stopped = false;
-    for (auto _ : state) {
+    while (more()) {
       if (!before.empty()) {
         const std::string error = RunUntimed(before);
         if (!error.empty()) return "before the statement: " + error;
@@ -214,7 +237,7 @@ class Harness {
       }
       const double taken =
           std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-      state.SetIterationTime(taken);
+      timed(taken);
       seconds += taken;
       statements += StatementBudget::kStatementsPerRun - flow_.statementBudget.StatementsLeft();
       units += StatementBudget::kWorkPerRun - std::max<std::int64_t>(
@@ -241,28 +264,13 @@ class Harness {
     result.unitsPerStatement = static_cast<double>(units) / static_cast<double>(statements);
     result.nsPerUnit = units > 0 ? seconds * 1e9 / static_cast<double>(units) : 0;
     if (stopped) result.note = "stopped";
-    state.counters["units/stmt"] = result.unitsPerStatement;
-    state.counters["ns/unit"] = result.nsPerUnit;
     return "";
   }
 
   GameEvent& flow_;
   GameData& data_;
-  int events_ = 0;
+  std::string parseError_;
 };
-
-// Registers every row with the benchmark library (the ones not measured go
-// straight to the results).
-inline void RegisterRows(Harness& harness, const std::vector<Row>& rows) {
-  for (const Row& row : rows) {
-    if (!row.notMeasured.empty()) continue;
-    auto* bench = benchmark::RegisterBenchmark(
-        (row.name + "/" + row.scale).c_str(),
-        [&harness, row](benchmark::State& state) { harness.Measure(state, row); });
-    bench->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(0.02);
-    if (row.most > 0) bench->Iterations(row.most);
-  }
-}
 
 // The names of the command tables and of the condition functions that no
 // row measures: neither by the name itself nor by a name of the same code
