@@ -29,8 +29,8 @@ std::vector<Row> EndingRows();
 
 inline std::vector<Row> AllRows() {
   std::vector<Row> rows;
-  for (auto part : {&VariableRows, &ConditionRows, &FlowRows, &WorldRows, &BattleRows,
-                    &EndingRows}) {
+  for (auto part :
+       {&VariableRows, &ConditionRows, &FlowRows, &WorldRows, &BattleRows, &EndingRows}) {
     std::vector<Row> more = part();
     rows.insert(rows.end(), more.begin(), more.end());
   }
@@ -62,9 +62,8 @@ struct Fill {
 inline std::function<void(EventRunner&)> Lists(std::vector<Fill> fills) {
   return [fills = std::move(fills)](EventRunner& runner) {
     for (const Fill& fill : fills) {
-      runner.locals.Replace(fill.list, fill.copies
-                                           ? std::vector<std::string>(fill.count, fill.text)
-                                           : Names(fill.text, fill.count));
+      runner.locals.Replace(fill.list, fill.copies ? std::vector<std::string>(fill.count, fill.text)
+                                                   : Names(fill.text, fill.count));
     }
   };
 }

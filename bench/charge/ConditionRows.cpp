@@ -23,12 +23,14 @@ std::string Sum(const std::string& term, int count) {
 }
 
 void Plain(std::vector<Row>& rows) {
-  const char* const flags[] = {"isGameClear()", "isPeace()",    "isNewTurn()", "isWorldMusicStop()",
-                               "isPlayerTurn()", "isPlayerEnd()", "isComTurn()", "istoWorld()",
-                               "rand()",         "getMode()",     "getTurn()"};
+  const char* const flags[] = {"isGameClear()",      "isPeace()",      "isNewTurn()",
+                               "isWorldMusicStop()", "isPlayerTurn()", "isPlayerEnd()",
+                               "isComTurn()",        "istoWorld()",    "rand()",
+                               "getMode()",          "getTurn()"};
   for (const char* call : flags) {
     const std::string expression = call;
-    rows.push_back(AnyValue(expression.substr(0, expression.find('(')), kOrdinary, expression, 200));
+    rows.push_back(
+        AnyValue(expression.substr(0, expression.find('(')), kOrdinary, expression, 200));
   }
   rows.push_back(Condition("isNPM", kOrdinary, "isNPM()", 1, 200));
   rows.push_back(Condition("isWorld", kOrdinary, "isWorld()", 1, 200));
@@ -45,7 +47,8 @@ void Plain(std::vector<Row>& rows) {
   // Literal names of megabytes, copied and looked up.
   const std::string word = Word(kMegabyte);
   rows.push_back(Condition("yet", "a name of 1 MB", "yet(" + word + ")", 1));
-  rows.push_back(Condition("isPlayer", "a name of 8 MB", "isPlayer(" + Word(8 * kMegabyte) + ")", 0));
+  rows.push_back(
+      Condition("isPlayer", "a name of 8 MB", "isPlayer(" + Word(8 * kMegabyte) + ")", 0));
   rows.push_back(Condition("getClearFloor", "a name of 1 MB", "getClearFloor(" + word + ")", 0));
   rows.push_back(Condition("isScenario", "a name of 1 MB", "isScenario(" + word + ")", 0));
   // A condition of a thousand terms.
@@ -69,11 +72,12 @@ void Records(std::vector<Row>& rows) {
   rows.push_back(Condition("countSpot", kOrdinary, "countSpot(altea)", 3, 200));
   rows.push_back(Condition("countSpot", "1,000 spots", "countSpot(gridp)", 1000, 100));
   rows.push_back(AnyValue("countForce", kOrdinary, "countForce(altea)", 100));
-  rows.push_back(Holding(AnyValue("countForce", "1,000 spots, 10,000 units", "countForce(gridp)", 1),
-                         "countForce(gridp) > 0"));
-  rows.push_back(AnyValue("countGain", kOrdinary, "countGain(altea)", 100));
   rows.push_back(
-      Holding(AnyValue("countGain", "1,000 spots", "countGain(gridp)", 10), "countGain(gridp) > 0"));
+      Holding(AnyValue("countForce", "1,000 spots, 10,000 units", "countForce(gridp)", 1),
+              "countForce(gridp) > 0"));
+  rows.push_back(AnyValue("countGain", kOrdinary, "countGain(altea)", 100));
+  rows.push_back(Holding(AnyValue("countGain", "1,000 spots", "countGain(gridp)", 10),
+                         "countGain(gridp) > 0"));
   rows.push_back(AnyValue("inRoamSpot", kOrdinary, "inRoamSpot(altea_castle, rou)", 200));
   rows.push_back(Condition("inSpot", kOrdinary, "inSpot(g5, soldier)", 1, 200));
   rows.push_back(Condition("inBattle", kOrdinary, "inBattle(altea)", 0, 200));
@@ -111,7 +115,8 @@ void Roads(std::vector<Row>& rows) {
   rows.push_back(Condition("isJoin", "two spots across a grid of 1,000", "isJoin(g0, g999)", 1));
   rows.push_back(Condition("isNext", kOrdinary, "isNext(altea_castle, rune_village)", 1, 20));
   rows.push_back(Condition("isNext", "a 1,000-spoke star", "isNext(h2, t2_999)", 1));
-  rows.push_back(Condition("isNext", "2 steps on a 1,000-spoke star", "isNext(t2_0, t2_999, 2)", 1));
+  rows.push_back(
+      Condition("isNext", "2 steps on a 1,000-spoke star", "isNext(t2_0, t2_999, 2)", 1));
   rows.push_back(Condition("isNext", "100 steps on a grid of 1,000", "isNext(g0, g999, 100)", 1));
 }
 
@@ -121,7 +126,8 @@ void Locals(std::vector<Row>& rows) {
     std::size_t count;
     int repeat;
   };
-  const Size sizes[] = {{"10 names", 10, 100}, {"10,000 names", kLargeList, 10},
+  const Size sizes[] = {{"10 names", 10, 100},
+                        {"10,000 names", kLargeList, 10},
                         {"1,048,576 names", kExtremeList, 1}};
   for (const Size& size : sizes) {
     auto big = Lists({{"big", "n", size.count}, {"none", "z", 0}});

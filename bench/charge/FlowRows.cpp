@@ -151,9 +151,9 @@ std::vector<Row> FlowRows() {
 std::vector<Row> EndingRows() {
   std::vector<Row> rows;
   const char* const endings[][2] = {
-      {"erasePower", "erasePower(lonep)"},     {"unionPower", "unionPower(gald, mist)"},
+      {"erasePower", "erasePower(lonep)"},       {"unionPower", "unionPower(gald, mist)"},
       {"changePlayer", "changePlayer(lisette)"}, {"terminate", "terminate()"},
-      {"doGameEnding", "doGameEnding()"},      {"setGameClear", "setGameClear()"},
+      {"doGameEnding", "doGameEnding()"},        {"setGameClear", "setGameClear()"},
   };
   for (const auto& [name, statement] : endings) {
     Row row = Command(name, kOrdinary, statement);

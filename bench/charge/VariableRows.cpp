@@ -79,7 +79,8 @@ void LocalLists(std::vector<Row>& rows) {
     // script variables hold: the copies stop there.
     const bool pastBounds = size.count == kExtremeList;
     auto big = Lists({{"big", "n", size.count}});
-    Row pushv = Holding(Command("pushv", size.scale, "pushv(@big, x)", size.repeat), "x == " + count);
+    Row pushv =
+        Holding(Command("pushv", size.scale, "pushv(@big, x)", size.repeat), "x == " + count);
     pushv.lists = big;
     rows.push_back(pushv);
     // Counting one name among the list's.
@@ -139,14 +140,13 @@ void LocalLists(std::vector<Row>& rows) {
     clear.before = "setv(@c, @big)";
     clear.most = size.count > kLargeList ? 2 : 0;
     if (!pastBounds) rows.push_back(clear);
-    Row shuffle =
-        Holding(Command("shuffle", size.scale, "shuffle(@big)", size.repeat), "countVar(big) == " + count);
+    Row shuffle = Holding(Command("shuffle", size.scale, "shuffle(@big)", size.repeat),
+                          "countVar(big) == " + count);
     shuffle.lists = big;
     rows.push_back(shuffle);
-    Row index = Holding(
-        Command("index", size.scale, "index(@big, " + std::to_string(size.count - 1) + ", @x)",
-                100),
-        "eqVar(x, n" + std::to_string(size.count - 1) + ")");
+    Row index = Holding(Command("index", size.scale,
+                                "index(@big, " + std::to_string(size.count - 1) + ", @x)", 100),
+                        "eqVar(x, n" + std::to_string(size.count - 1) + ")");
     index.lists = big;
     rows.push_back(index);
   }
@@ -220,36 +220,47 @@ void Items(std::vector<Row>& rows) {
 void Queries(std::vector<Row>& rows) {
   // One value of a record, by name.
   const char* const values[][2] = {
-      {"pushMoney", "pushMoney(altea, x)"},       {"pushCountPower", "pushCountPower(x)"},
-      {"pushSpot", "pushSpot(altea, x)"},         {"pushGain", "pushGain(altea_castle, x)"},
-      {"pushCastle", "pushCastle(altea_castle, x)"}, {"pushCapa", "pushCapa(altea_castle, x)"},
-      {"pushDiplo", "pushDiplo(altea, gald, x)"}, {"pushSex", "pushSex(lisette, x)"},
-      {"pushLevel", "pushLevel(lisette, x)"},     {"pushLoyal", "pushLoyal(lisette, x)"},
-      {"pushMerits", "pushMerits(lisette, x)"},   {"pushRank", "pushRank(lisette, x)"},
-      {"pushTrust", "pushTrust(lisette, x)"},     {"pushStatus", "pushStatus(lisette, hp, x)"},
+      {"pushMoney", "pushMoney(altea, x)"},
+      {"pushCountPower", "pushCountPower(x)"},
+      {"pushSpot", "pushSpot(altea, x)"},
+      {"pushGain", "pushGain(altea_castle, x)"},
+      {"pushCastle", "pushCastle(altea_castle, x)"},
+      {"pushCapa", "pushCapa(altea_castle, x)"},
+      {"pushDiplo", "pushDiplo(altea, gald, x)"},
+      {"pushSex", "pushSex(lisette, x)"},
+      {"pushLevel", "pushLevel(lisette, x)"},
+      {"pushLoyal", "pushLoyal(lisette, x)"},
+      {"pushMerits", "pushMerits(lisette, x)"},
+      {"pushRank", "pushRank(lisette, x)"},
+      {"pushTrust", "pushTrust(lisette, x)"},
+      {"pushStatus", "pushStatus(lisette, hp, x)"},
       {"pushSpotPos", "pushSpotPos(altea_castle, x, y)"},
-      {"pushBattleHome", "pushBattleHome(x, y)"}, {"pushBattleRect", "pushBattleRect(x, y)"},
-      {"pushLimit", "pushLimit(x)"},              {"pushCon", "pushCon(altea_castle, soldier, x)"},
-      {"pushBaseLevel", "pushBaseLevel(altea, x)"}, {"pushTrain", "pushTrain(altea, x)"},
-      {"pushTrainUp", "pushTrainUp(altea, x)"},   {"pushForce", "pushForce(altea, x)"},
+      {"pushBattleHome", "pushBattleHome(x, y)"},
+      {"pushBattleRect", "pushBattleRect(x, y)"},
+      {"pushLimit", "pushLimit(x)"},
+      {"pushCon", "pushCon(altea_castle, soldier, x)"},
+      {"pushBaseLevel", "pushBaseLevel(altea, x)"},
+      {"pushTrain", "pushTrain(altea, x)"},
+      {"pushTrainUp", "pushTrainUp(altea, x)"},
+      {"pushForce", "pushForce(altea, x)"},
   };
   for (const auto& [name, statement] : values) {
     rows.push_back(Holding(Command(name, kOrdinary, statement, 100), "x != 123456789"));
   }
   // The same over the power of 1,000 territories and 10,000 units.
-  rows.push_back(Holding(Command("pushForce", "1,000 spots, 10,000 units", "pushForce(gridp, x)"),
-                         "x > 0"));
+  rows.push_back(
+      Holding(Command("pushForce", "1,000 spots, 10,000 units", "pushForce(gridp, x)"), "x > 0"));
   rows.push_back(Holding(Command("pushGain", "1,000 spots", "pushGain(gridp, x)"), "x > 0"));
   rows.push_back(
       Holding(Command("pushSpot", "1,000 spots", "pushSpot(gridp, x)", 100), "x == 1000"));
-  rows.push_back(Holding(Command("pushCon", "10 members", "pushCon(g5, soldier, x)", 100), "x == 10"));
+  rows.push_back(
+      Holding(Command("pushCon", "10 members", "pushCon(g5, soldier, x)", 100), "x == 10"));
   Row status = Holding(Command("pushStatus", "10,000 units", "pushStatus(@units, hp, x)"), "x > 0");
   status.lists = GridUnitList(SIZE_MAX);
   rows.push_back(status);
   // Names of a megabyte looked up.
   const std::string word = Word(kMegabyte);
-  rows.push_back(
-      Holding(Command("pushMoney", kLongName, "pushMoney(" + word + ", x)"), "x == 0"));
+  rows.push_back(Holding(Command("pushMoney", kLongName, "pushMoney(" + word + ", x)"), "x == 0"));
   rows.push_back(Holding(Command("pushLevel", kLongName, "pushLevel(" + word + ", x)"), "x == 0"));
   rows.push_back(
       Holding(Command("pushDiplo", kLongName, "pushDiplo(" + word + ", " + word + ", x)"),
@@ -268,8 +279,8 @@ void Stores(std::vector<Row>& rows) {
     int repeat;
   };
   const Store stores[] = {
-      {"storeTalentPower", kOrdinary, "storeTalentPower(lisette, @x)", 0, false,
-       "countVar(x) == 1", 100},
+      {"storeTalentPower", kOrdinary, "storeTalentPower(lisette, @x)", 0, false, "countVar(x) == 1",
+       100},
       {"storePlayerUnit", kOrdinary, "storePlayerUnit(@x)", 0, false, "countVar(x) == 0", 100},
       {"storePlayerPower", kOrdinary, "storePlayerPower(@x)", 0, false, "countVar(x) == 0", 100},
       {"storeNonPlayerPower", "10 powers, 2,215 spots", "storeNonPlayerPower(@x)", 0, false,
@@ -298,8 +309,8 @@ void Stores(std::vector<Row>& rows) {
        "eqVar(x, lisette)", 100},
       {"storeClassOfUnit", "10,000 units", "storeClassOfUnit(@units, @x)", SIZE_MAX, false,
        "countVar(x) == 10000", 1},
-      {"storeBaseClassOfUnit", "10,000 units", "storeBaseClassOfUnit(@units, @x)", SIZE_MAX,
-       false, "countVar(x) == 10000", 1},
+      {"storeBaseClassOfUnit", "10,000 units", "storeBaseClassOfUnit(@units, @x)", SIZE_MAX, false,
+       "countVar(x) == 10000", 1},
       {"storeRaceOfUnit", "10,000 units", "storeRaceOfUnit(@units, @x)", SIZE_MAX, false,
        "countVar(x) == 10000", 1},
       {"storeSkillOfUnit", "10,000 units", "storeSkillOfUnit(@units, @x)", SIZE_MAX, false,
@@ -310,21 +321,19 @@ void Stores(std::vector<Row>& rows) {
       {"storeAllPower", "10 powers, 2,215 spots", "storeAllPower(@x)", 0, false,
        "countVar(x) == 10", 10},
       {"storeAllSpot", "2,215 spots", "storeAllSpot(@x)", 0, false, "countVar(x) >= 2200", 1},
-      {"storeNeutralSpot", "2,215 spots", "storeNeutralSpot(@x)", 0, false,
-       "countVar(x) < 20", 1},
-      {"storeNextSpot", kOrdinary, "storeNextSpot(altea_castle, @x)", 0, false,
-       "countVar(x) == 3", 20},
+      {"storeNeutralSpot", "2,215 spots", "storeNeutralSpot(@x)", 0, false, "countVar(x) < 20", 1},
+      {"storeNextSpot", kOrdinary, "storeNextSpot(altea_castle, @x)", 0, false, "countVar(x) == 3",
+       20},
       {"storeNextSpot", "a 1,000-spoke star", "storeNextSpot(h2, @x)", 0, false,
        "countVar(x) == 1000", 1},
-      {"storeNextSpot", "a grid of 1,000", "storeNextSpot(g500, @x)", 0, false,
-       "countVar(x) == 4", 10},
+      {"storeNextSpot", "a grid of 1,000", "storeNextSpot(g500, @x)", 0, false, "countVar(x) == 4",
+       10},
       {"storeAllTalent", "10,000 units", "storeAllTalent(@x)", 0, false, "countVar(x) > 10", 1},
-      {"storeSpotOfBattle", kOrdinary, "storeSpotOfBattle(@x)", 0, false, "countVar(x) == 1",
+      {"storeSpotOfBattle", kOrdinary, "storeSpotOfBattle(@x)", 0, false, "countVar(x) == 1", 100},
+      {"storePowerOfAttack", kOrdinary, "storePowerOfAttack(@x)", 0, false, "countVar(x) == 1",
        100},
-      {"storePowerOfAttack", kOrdinary, "storePowerOfAttack(@x)", 0, false,
-       "countVar(x) == 1", 100},
-      {"storePowerOfDefense", kOrdinary, "storePowerOfDefense(@x)", 0, false,
-       "countVar(x) == 1", 100},
+      {"storePowerOfDefense", kOrdinary, "storePowerOfDefense(@x)", 0, false, "countVar(x) == 1",
+       100},
       {"clearBattleRecord", kOrdinary, "clearBattleRecord()", 0, false, "", 100},
       {"storeAliveUnit", "outside a battle", "storeAliveUnit(soldier, @x)", 0, false,
        "countVar(x) == 0", 100},

@@ -36,7 +36,8 @@ void Powers(std::vector<Row>& rows) {
       {"addBaseLevel", "addBaseLevel(altea, 0)"},
       {"setPowerHome", "setPowerHome(altea, altea_castle)"},
   };
-  for (const auto& [name, statement] : plain) rows.push_back(Command(name, kOrdinary, statement, 20));
+  for (const auto& [name, statement] : plain)
+    rows.push_back(Command(name, kOrdinary, statement, 20));
   // Every pair of a list's powers.
   Row league = Command("setLeague", "1,000 names", "setLeague(@names, 5)");
   league.lists = Lists({{"names", "p", 1000}});
@@ -83,10 +84,10 @@ void Spots(std::vector<Row>& rows) {
       {"setDungeon", "setDungeon(@spots, on)"},
   };
   for (const auto& [name, statement] : values) {
-    rows.push_back(Command(name, kOrdinary, std::string(statement).replace(
-                                               std::string(statement).find("@spots"), 6,
-                                               "altea_castle"),
-                           20));
+    rows.push_back(Command(
+        name, kOrdinary,
+        std::string(statement).replace(std::string(statement).find("@spots"), 6, "altea_castle"),
+        20));
     Row row = Command(name, kSpots, statement);
     row.lists = GridSpotList();
     rows.push_back(row);
@@ -97,17 +98,19 @@ void Spots(std::vector<Row>& rows) {
 // Units made at the territory "lone" before each run, for the statements
 // that take them away.
 Row OnLone(std::string name, const std::string& statement) {
-  Row row = Holding(Command(std::move(name), "a troop of 3", statement), "ptest(lone, soldier) == 0");
-  row.before = "addUnit(soldier, lone)\naddUnit(soldier, lone)\naddUnit(soldier, lone)\n"
-               "storeUnitOfSpot(lone, @x)";
+  Row row =
+      Holding(Command(std::move(name), "a troop of 3", statement), "ptest(lone, soldier) == 0");
+  row.before =
+      "addUnit(soldier, lone)\naddUnit(soldier, lone)\naddUnit(soldier, lone)\n"
+      "storeUnitOfSpot(lone, @x)";
   return row;
 }
 
 void Units(std::vector<Row>& rows) {
   rows.push_back(Holding(Command("addUnit", kOrdinary, "addUnit(soldier, altea)", 20),
                          "countForce(altea) > 0"));
-  rows.push_back(Holding(Command("addUnit", "a spot", "addUnit(soldier, m5)", 20),
-                         "ptest(m5, soldier) > 0"));
+  rows.push_back(
+      Holding(Command("addUnit", "a spot", "addUnit(soldier, m5)", 20), "ptest(m5, soldier) > 0"));
   // Made for the power of 10,000 units: where it goes is sought among them.
   Row grid = Command("addUnit", "a power of 10,000 units", "addUnit(soldier, gridp)", 10);
   grid.most = 5;
@@ -121,20 +124,13 @@ void Units(std::vector<Row>& rows) {
   rows.push_back(OnLone("eraseUnit2", "eraseUnit2(lone, soldier)"));
   // Values of one unit, and of the grid's 10,000.
   const char* const values[][2] = {
-      {"addLoyal", "addLoyal(@units, 0)"},
-      {"addMerits", "addMerits(@units, 0)"},
-      {"addTrust", "addTrust(@units, 0)"},
-      {"levelup", "levelup(@units, 1)"},
-      {"setLevel", "setLevel(@units, 3)"},
-      {"changeClass", "changeClass(@units, soldier)"},
-      {"changeRace", "changeRace(@units, human)"},
-      {"addSkill", "addSkill(@units, slash)"},
-      {"eraseSkill", "eraseSkill(@units, heal)"},
-      {"removeSkill", "removeSkill(@units, heal)"},
-      {"addStatus", "addStatus(@units, hp, 0)"},
-      {"setDone", "setDone(@units, off)"},
-      {"addFriend", "addFriend(@units, alnos)"},
-      {"addMoney", "addMoney(@units, 0)"},
+      {"addLoyal", "addLoyal(@units, 0)"},         {"addMerits", "addMerits(@units, 0)"},
+      {"addTrust", "addTrust(@units, 0)"},         {"levelup", "levelup(@units, 1)"},
+      {"setLevel", "setLevel(@units, 3)"},         {"changeClass", "changeClass(@units, soldier)"},
+      {"changeRace", "changeRace(@units, human)"}, {"addSkill", "addSkill(@units, slash)"},
+      {"eraseSkill", "eraseSkill(@units, heal)"},  {"removeSkill", "removeSkill(@units, heal)"},
+      {"addStatus", "addStatus(@units, hp, 0)"},   {"setDone", "setDone(@units, off)"},
+      {"addFriend", "addFriend(@units, alnos)"},   {"addMoney", "addMoney(@units, 0)"},
   };
   for (const auto& [name, statement] : values) {
     std::string one = statement;
@@ -166,10 +162,10 @@ std::vector<Row> BattleRows() {
   const std::string why = "needs a running battle";
   std::vector<Row> rows;
   for (const char* name :
-       {"minimap", "resetTime", "setLimit", "addTroop", "removeTroop", "moveTroop", "smoveTroop",
-        "shiftTroop", "formTroop", "freeTroop", "activeTroop", "unctrlTroop", "retreatTroop",
-        "speedTroop", "skillTroop", "aimTroop", "openGoal", "pb1", "pb2", "pb3", "pb4", "pb44",
-        "win"}) {
+       {"minimap",      "resetTime",  "setLimit",   "addTroop",  "removeTroop", "moveTroop",
+        "smoveTroop",   "shiftTroop", "formTroop",  "freeTroop", "activeTroop", "unctrlTroop",
+        "retreatTroop", "speedTroop", "skillTroop", "aimTroop",  "openGoal",    "pb1",
+        "pb2",          "pb3",        "pb4",        "pb44",      "win"}) {
     rows.push_back(NotMeasured(name, false, why));
   }
   for (const char* name :

@@ -191,6 +191,9 @@ class Harness {
     flow_.eventBattle = false;
     flow_.waitCountdown = Unset;
     flow_.followTarget = nullptr;
+    // Each run stands alone: no chain of events started from the end of
+    // the one before.
+    flow_.depth.Waited();
   }
 
   // Runs the event once, untimed; the error's text (UTF-8) or empty.
@@ -240,8 +243,8 @@ class Harness {
       timed(taken);
       seconds += taken;
       statements += StatementBudget::kStatementsPerRun - flow_.statementBudget.StatementsLeft();
-      units += StatementBudget::kWorkPerRun - std::max<std::int64_t>(
-                                                  flow_.statementBudget.WorkLeft(), 0);
+      units += StatementBudget::kWorkPerRun -
+               std::max<std::int64_t>(flow_.statementBudget.WorkLeft(), 0);
       if (!error.empty() && !row.stops) return platform::Cp932ToUtf8(error);
       if (row.stops && error.empty()) return "ran to its end: expected a stop";
       stopped = stopped || !error.empty();
@@ -275,8 +278,7 @@ class Harness {
 // The names of the command tables and of the condition functions that no
 // row measures: neither by the name itself nor by a name of the same code
 // in the same table.
-inline std::vector<std::string> Uncovered(const CommandTables& tables,
-                                          const std::vector<Row>& rows,
+inline std::vector<std::string> Uncovered(const CommandTables& tables, const std::vector<Row>& rows,
                                           std::vector<std::string>& aliases) {
   std::set<std::string> named;
   for (const Row& row : rows) named.insert(ToLowerStatic(row.name));

@@ -152,10 +152,9 @@ inline std::string LayOutWorld(const std::filesystem::path& source,
     for (std::size_t i = 0; i < region.spots.size(); ++i) {
       const std::string& id = region.spots[i];
       allSpots.push_back(id);
-      script += "spot " + id + " {\n\tname = " + id + "\n\tx = " +
-                std::to_string(40 + static_cast<int>(i % 40) * 24) +
-                "\n\ty = " + std::to_string(1200 + static_cast<int>(r) * 700 +
-                                            static_cast<int>(i / 40) * 24) +
+      script += "spot " + id + " {\n\tname = " + id +
+                "\n\tx = " + std::to_string(40 + static_cast<int>(i % 40) * 24) + "\n\ty = " +
+                std::to_string(1200 + static_cast<int>(r) * 700 + static_cast<int>(i / 40) * 24) +
                 "\n\tgain = 10\n\tcapacity = 24\n";
       if (r == 0) {
         std::vector<std::string> soldiers(kSoldiersPerGridSpot, "soldier");
@@ -165,7 +164,8 @@ inline std::string LayOutWorld(const std::filesystem::path& source,
       shown += "\tshowSpot(" + id + ")\n";
     }
     for (const auto& [a, b] : region.roads) shown += "\tlinkSpot(" + a + ", " + b + ")\n";
-    script += "unit " + power + "_master {\n\tclass = soldier\n\ttalent = on\n\tface = soldier\n}\n";
+    script +=
+        "unit " + power + "_master {\n\tclass = soldier\n\ttalent = on\n\tface = soldier\n}\n";
     script += "power " + power + " {\n\tname = " + power + "\n\tmaster = " + power +
               "_master\n\tflag = free1\n\thome = " + region.spots.front() +
               "\n\tmerce = soldier\n\tstaff = human, soldier\n\tmember = " +
@@ -187,8 +187,8 @@ inline std::string LayOutWorld(const std::filesystem::path& source,
   const std::string link = "\tlinkEscape(rune_village, white_port)\n";
   if (!replace("power = altea, gald, selen, tribes, mist",
                "power = altea, gald, selen, tribes, mist" + powerList) ||
-      !replace("spot = altea_castle,", "spot = " + detail::JoinNames(allSpots) +
-                                           ",\n\t\taltea_castle,") ||
+      !replace("spot = altea_castle,",
+               "spot = " + detail::JoinNames(allSpots) + ",\n\t\taltea_castle,") ||
       !replace("max_unit = 800", "max_unit = 100000") || !replace(link, link + shown)) {
     return "the default scenario's statement is not as the benchmark expects";
   }

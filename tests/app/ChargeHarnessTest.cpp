@@ -44,7 +44,8 @@ TEST_F(ChargeHarnessTest, ARowThatDoesNotDoWhatItMeantIsNotMeasured) {
   charge::Row checked = charge::Command("set", "t", "set(x, 5)");
   checked.check = [](GameData&, EventRunner&) { return std::string("nothing made"); };
   const FailingRow cases[] = {
-      {"a value that does not hold", charge::Holding(charge::Command("set", "t", "set(x, 5)"), "x == 6"),
+      {"a value that does not hold",
+       charge::Holding(charge::Command("set", "t", "set(x, 5)"), "x == 6"),
        "does not hold: x == 6"},
       {"a condition whose value differs", charge::Condition("isWorld", "t", "isWorld()", 1),
        "does not hold"},
@@ -63,16 +64,16 @@ TEST_F(ChargeHarnessTest, ARowThatDoesNotDoWhatItMeantIsNotMeasured) {
 
 TEST_F(ChargeHarnessTest, ARowIsChargedWhatItsStatementsCost) {
   // Ten sets an event: each costs its dispatch, its name and its number.
-  const charge::Result result = Measure(
-      charge::Holding(charge::Command("set", "t", "set(x, 5)", 10), "x == 5"));
+  const charge::Result result =
+      Measure(charge::Holding(charge::Command("set", "t", "set(x, 5)", 10), "x == 5"));
   ASSERT_TRUE(result.measured) << result.note;
   EXPECT_GE(result.unitsPerStatement, StatementBudget::kStatement);
   EXPECT_LT(result.unitsPerStatement, StatementBudget::kStatement + 10);
   EXPECT_GT(result.nsPerStatement, 0);
   // The same statement with a name of 64 KB is charged its length.
   const std::string name(65536, 'v');
-  const charge::Result longer = Measure(
-      charge::Holding(charge::Command("set", "t", "set(" + name + ", 5)"), name + " == 5"));
+  const charge::Result longer =
+      Measure(charge::Holding(charge::Command("set", "t", "set(" + name + ", 5)"), name + " == 5"));
   ASSERT_TRUE(longer.measured) << longer.note;
   EXPECT_GE(longer.unitsPerStatement, result.unitsPerStatement + 65536 / 32);
 }
@@ -108,8 +109,8 @@ TEST_F(ChargeHarnessTest, NamesWithoutARowAreNamed) {
     EXPECT_TRUE(Contains(aliases, name)) << name;
     EXPECT_FALSE(Contains(missing, name)) << name;
   }
-  for (const char* name : {"variable addv", "flow msg", "world addunit", "condition isdead",
-                           "battle-opening pb1"}) {
+  for (const char* name :
+       {"variable addv", "flow msg", "world addunit", "condition isdead", "battle-opening pb1"}) {
     EXPECT_TRUE(Contains(missing, name)) << name;
   }
 }
