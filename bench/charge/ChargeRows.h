@@ -50,6 +50,14 @@ inline constexpr std::size_t kExtremeList = 1'048'576;
 // A text of a megabyte.
 inline constexpr std::size_t kMegabyte = 1 << 20;
 
+// A list's length, as the table names it, and the statements an event
+// repeats at that length.
+struct ListScale {
+  const char* scale;
+  std::size_t count;
+  int repeat;
+};
+
 // An event-local list made before a row: `count` names made of the text
 // and a number (text0, text1, …), or `count` copies of the text. Made when
 // the row runs, so that the rows waiting their turn hold nothing.

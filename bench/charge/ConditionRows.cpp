@@ -121,15 +121,10 @@ void Roads(std::vector<Row>& rows) {
 }
 
 void Locals(std::vector<Row>& rows) {
-  struct Size {
-    const char* scale;
-    std::size_t count;
-    int repeat;
-  };
-  const Size sizes[] = {{"10 names", 10, 100},
-                        {"10,000 names", kLargeList, 10},
-                        {"1,048,576 names", kExtremeList, 1}};
-  for (const Size& size : sizes) {
+  const ListScale sizes[] = {{"10 names", 10, 100},
+                             {"10,000 names", kLargeList, 10},
+                             {"1,048,576 names", kExtremeList, 1}};
+  for (const ListScale& size : sizes) {
     auto big = Lists({{"big", "n", size.count}, {"none", "z", 0}});
     const std::string last = "n" + std::to_string(size.count - 1);
     Row count = Condition("countVar", size.scale, "countVar(big)",

@@ -36,44 +36,31 @@ void Arithmetic(std::vector<Row>& rows) {
   // A variable's name is looked up by its length.
   const std::string name = Word(kMegabyte, 'v');
   rows.push_back(Holding(Command("set", kLongName, "set(" + name + ", 5)"), name + " == 5"));
-  Row add = Holding(Command("add", kOrdinary, "add(x, 1)", 200), "x >= 200");
-  add.before = "set(x, 0)";
-  rows.push_back(add);
-  Row addLong = Holding(Command("add", kLongName, "add(" + name + ", 1)"), name + " > 0");
-  rows.push_back(addLong);
-  Row sub = Holding(Command("sub", kOrdinary, "sub(x, 1)", 200), "x < 0");
-  sub.before = "set(x, 0)";
-  rows.push_back(sub);
-  Row mul = Holding(Command("mul", kOrdinary, "mul(x, 1)", 200), "x == 3");
-  mul.before = "set(x, 3)";
-  rows.push_back(mul);
-  Row div = Holding(Command("div", kOrdinary, "div(x, 1)", 200), "x == 3");
-  div.before = "set(x, 3)";
-  rows.push_back(div);
-  Row mod = Holding(Command("mod", kOrdinary, "mod(x, 2)", 200), "x == 1");
-  mod.before = "set(x, 3)";
-  rows.push_back(mod);
-  Row per = Holding(Command("per", kOrdinary, "per(x, 100)", 200), "x == 3");
-  per.before = "set(x, 3)";
-  rows.push_back(per);
+  rows.push_back(Holding(Command("add", kLongName, "add(" + name + ", 1)"), name + " > 0"));
+  // The arithmetic on a variable set before each run.
+  const char* const sums[][4] = {
+      {"add", "add(x, 1)", "set(x, 0)", "x >= 200"}, {"sub", "sub(x, 1)", "set(x, 0)", "x < 0"},
+      {"mul", "mul(x, 1)", "set(x, 3)", "x == 3"},   {"div", "div(x, 1)", "set(x, 3)", "x == 3"},
+      {"mod", "mod(x, 2)", "set(x, 3)", "x == 1"},   {"per", "per(x, 100)", "set(x, 3)", "x == 3"},
+  };
+  for (const auto& [command, statement, before, holds] : sums) {
+    Row row = Holding(Command(command, kOrdinary, statement, 200), holds);
+    row.before = before;
+    rows.push_back(row);
+  }
   rows.push_back(Holding(Command("pushTurn", kOrdinary, "pushTurn(x)", 200), "x > 0"));
   rows.push_back(Holding(Command("pushRand", kOrdinary, "pushRand(x)", 200), "x < 100"));
   rows.push_back(Holding(Command("pushRand2", kOrdinary, "pushRand2(x)", 200), "x >= 0"));
 }
 
 void LocalLists(std::vector<Row>& rows) {
-  struct Size {
-    const char* scale;
-    std::size_t count;
-    int repeat;
-  };
   // Half a million names: a list and a copy of it within the bound on what
   // locals hold.
-  const Size sizes[] = {{"10 names", 10, 100},
-                        {kLarge, kLargeList, 5},
-                        {"524,288 names", kExtremeList / 2, 1},
-                        {kExtreme, kExtremeList, 1}};
-  for (const Size& size : sizes) {
+  const ListScale sizes[] = {{"10 names", 10, 100},
+                             {kLarge, kLargeList, 5},
+                             {"524,288 names", kExtremeList / 2, 1},
+                             {kExtreme, kExtremeList, 1}};
+  for (const ListScale& size : sizes) {
     const std::string count = std::to_string(size.count);
     // A million names and a copy are past the bounds on what locals and
     // script variables hold: the copies stop there.
@@ -168,15 +155,11 @@ void LocalLists(std::vector<Row>& rows) {
 }
 
 void Items(std::vector<Row>& rows) {
-  struct Size {
-    const char* scale;
-    std::size_t count;
-    int repeat;
-  };
-  const Size sizes[] = {{"3 items", 3, 100}, {kLarge, kLargeList, 1}, {kExtreme, kExtremeList, 1}};
+  const ListScale sizes[] = {
+      {"3 items", 3, 100}, {kLarge, kLargeList, 1}, {kExtreme, kExtremeList, 1}};
   // The stock emptied through its script variable.
   const char* const noStock = "setud(@stockitem, @nothing)";
-  for (const Size& size : sizes) {
+  for (const ListScale& size : sizes) {
     auto herbs = Lists({{"items", "herb", size.count, true}});
     auto none = Lists({{"none", "n", size.count}});
     const int most = size.count > 3 ? 2 : 0;
