@@ -77,28 +77,26 @@ void LocalLists(std::vector<Row>& rows) {
     pushvCount.lists = big;
     rows.push_back(pushvCount);
 
-    Row setud = Command("setud", size.scale, "setud(sv, @big)", size.repeat);
-    setud.lists = big;
-    setud.stops = pastBounds;
-    rows.push_back(setud);
-    Row storeud = Holding(Command("storeud", size.scale, "storeud(sv, @c)", size.repeat),
-                          "countVar(c) == " + count);
-    storeud.lists = big;
-    storeud.before = "setud(sv, @big)";
-    storeud.most = size.count > kLargeList ? 2 : 0;
-    if (!pastBounds) rows.push_back(storeud);
-    Row setPM = Command("setPM", size.scale, "setPM(pm, @big)", size.repeat);
-    setPM.lists = big;
-    // What setud left goes first: the two together are past the bound.
-    setPM.before = "setud(sv, @nothing)";
-    setPM.stops = pastBounds;
-    rows.push_back(setPM);
-    Row storePM = Holding(Command("storePM", size.scale, "storePM(pm, @c)", size.repeat),
-                          "countVar(c) == " + count);
-    storePM.lists = big;
-    storePM.before = "setud(sv, @nothing)\nsetPM(pm, @big)";
-    storePM.most = size.count > kLargeList ? 2 : 0;
-    if (!pastBounds) rows.push_back(storePM);
+    // A script variable (setud, storeud) or a saved list (setPM, storePM)
+    // filled from the list, and read back into a local. What setud left
+    // goes before setPM: the two together are past the bound.
+    const char* const kept[][4] = {{"setud", "storeud", "sv", ""},
+                                   {"setPM", "storePM", "pm", "setud(sv, @nothing)"}};
+    for (const auto& [set, store, variable, first] : kept) {
+      const std::string fill = std::string(set) + "(" + variable + ", @big)";
+      Row write = Command(set, size.scale, fill, size.repeat);
+      write.lists = big;
+      write.before = first;
+      write.stops = pastBounds;
+      rows.push_back(write);
+      Row read = Holding(
+          Command(store, size.scale, std::string(store) + "(" + variable + ", @c)", size.repeat),
+          "countVar(c) == " + count);
+      read.lists = big;
+      read.before = std::string(first) + (*first ? "\n" : "") + fill;
+      read.most = size.count > kLargeList ? 2 : 0;
+      if (!pastBounds) rows.push_back(read);
+    }
 
     Row setv = Holding(Command("setv", size.scale, "setv(@c, @big)", size.repeat),
                        "countVar(c) == " + count);
