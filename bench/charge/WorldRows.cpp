@@ -1,0 +1,180 @@
+// Rows of the world table: diplomacy and powers, territories, units and
+// their values; and the rows of the battle tables, which are listed as not
+// measured.
+
+#include "charge/ChargeRows.h"
+#include "script/GameData.h"
+
+namespace charge {
+
+namespace {
+
+const char* const kUnits = "10,000 units";
+const char* const kSpots = "1,000 spots";
+
+void Powers(std::vector<Row>& rows) {
+  const char* const plain[][2] = {
+      {"setLeague", "setLeague(altea, selen, 5)"},
+      {"resetLeague", "resetLeague(altea, selen)"},
+      {"setTruce", "setTruce(altea, gald, 5)"},
+      {"addDiplo", "addDiplo(altea, gald, 1)"},
+      {"setEnemyPower", "setEnemyPower(gald, altea, 5)"},
+      {"resetEnemyPower", "resetEnemyPower(gald)"},
+      {"setArbeit", "setArbeit(altea, rou, 5)"},
+      {"addPower", "addPower(altea)"},
+      {"changePowerName", "changePowerName(altea, altea)"},
+      {"changePowerFlag", "changePowerFlag(altea, altea)"},
+      {"changePowerFix", "changePowerFix(gald, warlike)"},
+      {"changeMaster", "changeMaster(lisette)"},
+      {"erasePowerMerce", "erasePowerMerce(lonep)"},
+      {"erasePowerStaff", "erasePowerStaff(lonep)"},
+      {"addPowerMerce", "addPowerMerce(lonep, soldier)"},
+      {"addPowerStaff", "addPowerStaff(lonep, human)"},
+      {"addTraining", "addTraining(altea, 0)"},
+      {"addTrainingUp", "addTrainingUp(altea, 0)"},
+      {"addMoney", "addMoney(altea, 1)"},
+      {"addBaseLevel", "addBaseLevel(altea, 0)"},
+      {"setPowerHome", "setPowerHome(altea, altea_castle)"},
+  };
+  for (const auto& [name, statement] : plain)
+    rows.push_back(Command(name, kOrdinary, statement, 20));
+  // Every pair of a list's powers.
+  Row league = Command("setLeague", "1,000 names", "setLeague(@names, 5)");
+  league.lists = Lists({{"names", "p", 1000}});
+  rows.push_back(league);
+  Row diplo = Command("addDiplo", "1,000 names", "addDiplo(@names, 1)");
+  diplo.lists = Lists({{"names", "p", 1000}});
+  rows.push_back(diplo);
+  Row truce = Command("setTruce", "1,000 names", "setTruce(@names, 5)");
+  truce.lists = Lists({{"names", "p", 1000}});
+  rows.push_back(truce);
+  Row powers = Command("setLeague", "10 powers", "setLeague(@powers, 5)");
+  powers.lists = [](EventRunner& runner) {
+    runner.locals.Replace("powers", {"altea", "gald", "selen", "tribes", "mist", "gridp", "midp",
+                                     "starp1", "starp2", "lonep"});
+  };
+  rows.push_back(powers);
+  Row money = Command("addMoney", "1,048,576 names", "addMoney(@big, 1)");
+  money.lists = Lists({{"big", "n", kExtremeList}});
+  rows.push_back(money);
+  Row merce = Command("addPowerMerce", "1,000 names", "addPowerMerce(lonep, @names)");
+  merce.lists = Lists({{"names", "m", 1000}});
+  merce.before = "erasePowerMerce(lonep)";
+  rows.push_back(merce);
+}
+
+void Spots(std::vector<Row>& rows) {
+  rows.push_back(Command("addSpot", kOrdinary, "addSpot(altea_castle, altea)", 20));
+  Row spots = Command("addSpot", kSpots, "addSpot(@spots, gridp)");
+  spots.lists = GridSpotList();
+  rows.push_back(spots);
+  Row remove = Command("removeSpot", kOrdinary, "removeSpot(m0)");
+  remove.before = "addSpot(m0, midp)";
+  rows.push_back(remove);
+  rows.push_back(Command("addSpot", "a spot given back", "addSpot(m0, midp)"));
+  // Values of the grid's territories.
+  const char* const values[][2] = {
+      {"changeSpotImage", "changeSpotImage(@spots, spot_village)"},
+      {"addGain", "addGain(@spots, 0)"},
+      {"addCastle", "addCastle(@spots, 0)"},
+      {"addCapa", "addCapa(@spots, 0)"},
+      {"changeMap", "changeMap(@spots, plain)"},
+      {"changeCastle", "changeCastle(@spots, 0)"},
+      {"changeDungeon", "changeDungeon(@spots, ancient_ruins)"},
+      {"setDungeon", "setDungeon(@spots, on)"},
+  };
+  for (const auto& [name, statement] : values) {
+    rows.push_back(Command(
+        name, kOrdinary,
+        std::string(statement).replace(std::string(statement).find("@spots"), 6, "altea_castle"),
+        20));
+    Row row = Command(name, kSpots, statement);
+    row.lists = GridSpotList();
+    rows.push_back(row);
+  }
+  rows.push_back(Command("setDungeonFloor", kOrdinary, "setDungeonFloor(ancient_ruins, 1)", 20));
+}
+
+// Units made at the territory "lone" before each run, for the statements
+// that take them away.
+Row OnLone(std::string name, const std::string& statement) {
+  Row row =
+      Holding(Command(std::move(name), "a troop of 3", statement), "ptest(lone, soldier) == 0");
+  row.before =
+      "addUnit(soldier, lone)\naddUnit(soldier, lone)\naddUnit(soldier, lone)\n"
+      "storeUnitOfSpot(lone, @x)";
+  return row;
+}
+
+void Units(std::vector<Row>& rows) {
+  rows.push_back(Holding(Command("addUnit", kOrdinary, "addUnit(soldier, altea)", 20),
+                         "countForce(altea) > 0"));
+  rows.push_back(
+      Holding(Command("addUnit", "a spot", "addUnit(soldier, m5)", 20), "ptest(m5, soldier) > 0"));
+  // Made for the power of 10,000 units: where it goes is sought among them.
+  Row grid = Command("addUnit", "a power of 10,000 units", "addUnit(soldier, gridp)", 10);
+  grid.most = 5;
+  grid.check = [](GameData& data, EventRunner&) -> std::string {
+    return data.units.size() > kGridSpots * kSoldiersPerGridSpot ? "" : "no unit was made";
+  };
+  rows.push_back(grid);
+  rows.push_back(OnLone("eraseUnit", "eraseUnit(@x)"));
+  rows.push_back(OnLone("eraseUnitTroop", "eraseUnitTroop(@x)"));
+  rows.push_back(OnLone("roamUnit", "roamUnit(@x)"));
+  rows.push_back(OnLone("eraseUnit2", "eraseUnit2(lone, soldier)"));
+  // Values of one unit, and of the grid's 10,000.
+  const char* const values[][2] = {
+      {"addLoyal", "addLoyal(@units, 0)"},         {"addMerits", "addMerits(@units, 0)"},
+      {"addTrust", "addTrust(@units, 0)"},         {"levelup", "levelup(@units, 1)"},
+      {"setLevel", "setLevel(@units, 3)"},         {"changeClass", "changeClass(@units, soldier)"},
+      {"changeRace", "changeRace(@units, human)"}, {"addSkill", "addSkill(@units, slash)"},
+      {"eraseSkill", "eraseSkill(@units, heal)"},  {"removeSkill", "removeSkill(@units, heal)"},
+      {"addStatus", "addStatus(@units, hp, 0)"},   {"setDone", "setDone(@units, off)"},
+      {"addFriend", "addFriend(@units, alnos)"},   {"addMoney", "addMoney(@units, 0)"},
+  };
+  for (const auto& [name, statement] : values) {
+    std::string one = statement;
+    one.replace(one.find("@units"), 6, "lisette");
+    rows.push_back(Command(name, kOrdinary, one, 20));
+    Row row = Command(name, kUnits, statement);
+    row.lists = GridUnitList();
+    rows.push_back(row);
+  }
+  Row names = Command("addLoyal", "1,048,576 names", "addLoyal(@big, 1)");
+  names.lists = Lists({{"big", "n", kExtremeList}});
+  rows.push_back(names);
+}
+
+}  // namespace
+
+std::vector<Row> WorldRows() {
+  std::vector<Row> rows;
+  Powers(rows);
+  Spots(rows);
+  Units(rows);
+  return rows;
+}
+
+std::vector<Row> BattleRows() {
+  // The troop commands, the battle opening and the battle's condition
+  // functions act on a running battle's units and clock; the benchmark's
+  // world is the strategy map.
+  const std::string why = "needs a running battle";
+  std::vector<Row> rows;
+  for (const char* name :
+       {"minimap",      "resetTime",  "setLimit",   "addTroop",  "removeTroop", "moveTroop",
+        "smoveTroop",   "shiftTroop", "formTroop",  "freeTroop", "activeTroop", "unctrlTroop",
+        "retreatTroop", "speedTroop", "skillTroop", "aimTroop",  "openGoal",    "pb1",
+        "pb2",          "pb3",        "pb4",        "pb44",      "win"}) {
+    rows.push_back(NotMeasured(name, false, why));
+  }
+  for (const char* name :
+       {"isDead", "isAllDead", "getTime", "getLimit", "isInterval", "getDistance", "isWhoDead",
+        "isActive", "getLifePer", "countUnit", "isRedAlive", "isBlueAlive", "getRedCount",
+        "getBlueCount", "isPostIn", "countSkill", "countPost", "isSameArmy"}) {
+    rows.push_back(NotMeasured(name, true, why));
+  }
+  return rows;
+}
+
+}  // namespace charge
