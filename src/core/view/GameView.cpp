@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "core/Random.h"
+#include "core/WorkMeter.h"
 #include "core/image/DibSurface.h"
 #include "core/loop/GameWindow.h"
 #include "core/loop/Options.h"
@@ -47,8 +48,19 @@ platform::Matrix CameraProjection() {
   return platform::MatrixPerspectiveFovLH(fov, 1.0f, 0.5f, ZoomOption ? 100.0f : 10.0f);
 }
 
+// The item goes where a stable sort of the list with it would put it. A
+// list whose order still holds (depths that do not change, the strategy
+// map's) takes it at its place, in one pass; one whose order the items'
+// moves have spoilt (a battle's units go by their feet) is sorted again
+// whole, as the order drawn depends on it. The pass is a script's work when
+// a command adds the item: a unit for every 16 items looked at.
 template <typename T, typename Less>
 void InsertSorted(std::vector<T*>& list, T* item, Less less) {
+  WorkMeter::ChargeEach(1 + list.size() / 16, 1);
+  if (std::is_sorted(list.begin(), list.end(), less)) {
+    list.insert(std::upper_bound(list.begin(), list.end(), item, less), item);
+    return;
+  }
   list.push_back(item);
   std::stable_sort(list.begin(), list.end(), less);
 }
@@ -186,6 +198,7 @@ IntPoint GameView::WorldToScreen(std::int32_t worldX, std::int32_t worldY) const
 }
 
 void GameView::AddFrontView(FrontView* view) {
+  WorkMeter::ChargeEach(1 + frontViews.size() / 16, 1);
   frontViews.erase(std::remove(frontViews.begin(), frontViews.end(), view), frontViews.end());
   view->z = listCounter;
   listCounter += 10;
@@ -195,6 +208,7 @@ void GameView::AddFrontView(FrontView* view) {
 }
 
 void GameView::RemoveFrontView(FrontView* view) {
+  WorkMeter::ChargeEach(1 + frontViews.size() / 16, 1);
   const auto it = std::find(frontViews.begin(), frontViews.end(), view);
   if (it != frontViews.end()) frontViews.erase(it);
 }
@@ -210,6 +224,7 @@ void GameView::AddChara(Chara* chara) {
 }
 
 void GameView::RemoveChara(Chara* chara) {
+  WorkMeter::ChargeEach(1 + (frontCharas.size() + backCharas.size()) / 16, 1);
   for (std::vector<Chara*>* list : {&frontCharas, &backCharas})
     list->erase(std::remove(list->begin(), list->end(), chara), list->end());
 }

@@ -23,11 +23,11 @@
 #include "core/view/Device.h"
 #include "core/view/EdgePanel.h"
 #include "core/view/FieldData.h"
+#include "core/view/FrontView.h"
 #include "core/view/GameModel.h"
 #include "core/view/GameStage.h"
 #include "platform/gfx/Drawing.h"
 #include "platform/gfx/GraphicsDevice.h"
-#include "core/view/FrontView.h"
 
 namespace {
 
@@ -401,6 +401,25 @@ TEST_F(GameViewTest, FrontViewsAndOwnTextureListsKeepTheirOrder) {
   EXPECT_EQ(At(Frame(), 55, 5), kGreen);
   view().Clear();
   EXPECT_TRUE(view().frontCharas.empty() && view().backCharas.empty() && view().frontViews.empty());
+}
+
+TEST_F(GameViewTest, ASpriteIsFiledByDepthThenOrderAndTheListIsSortedAgainWhenDepthsMoved) {
+  // Same depths keep their filing order; a sprite filed later goes after
+  // them.
+  Board* first = Own(std::make_unique<Board>(IntRect{0, 0, 4, 4}, 3, kRed));
+  Board* second = Own(std::make_unique<Board>(IntRect{0, 0, 4, 4}, 3, kGreen));
+  Board* front = Own(std::make_unique<Board>(IntRect{0, 0, 4, 4}, 1, kBlue));
+  view().AddChara(first);
+  view().AddChara(second);
+  view().AddChara(front);
+  EXPECT_EQ(view().frontCharas, (std::vector<Chara*>{front, first, second}));
+  // A unit walks down the field: its depth is its foot. The next sprite
+  // filed puts the whole list in the order of the depths as they are now.
+  front->depth = 9;
+  Board* middle = Own(std::make_unique<Board>(IntRect{0, 0, 4, 4}, 5, kRed));
+  view().AddChara(middle);
+  EXPECT_EQ(view().frontCharas, (std::vector<Chara*>{first, second, middle, front}));
+  view().Clear();
 }
 
 TEST_F(GameViewTest, ALayerPassStopsAtTheVertexCapacity) {
