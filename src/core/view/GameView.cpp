@@ -53,10 +53,10 @@ platform::Matrix CameraProjection() {
 // map's) takes it at its place, in one pass; one whose order the items'
 // moves have spoilt (a battle's units go by their feet) is sorted again
 // whole, as the order drawn depends on it. The pass is a script's work when
-// a command adds the item: a unit for every 16 items looked at.
+// a command adds the item: a unit for every 4 items looked at.
 template <typename T, typename Less>
 void InsertSorted(std::vector<T*>& list, T* item, Less less) {
-  WorkMeter::ChargeEach(1 + list.size() / 16, 1);
+  WorkMeter::ChargeEach(1 + list.size() / 4, 1);
   if (std::is_sorted(list.begin(), list.end(), less)) {
     list.insert(std::upper_bound(list.begin(), list.end(), item, less), item);
     return;
@@ -198,7 +198,7 @@ IntPoint GameView::WorldToScreen(std::int32_t worldX, std::int32_t worldY) const
 }
 
 void GameView::AddFrontView(FrontView* view) {
-  WorkMeter::ChargeEach(1 + frontViews.size() / 16, 1);
+  WorkMeter::ChargeEach(1 + frontViews.size() / 4, 1);
   frontViews.erase(std::remove(frontViews.begin(), frontViews.end(), view), frontViews.end());
   view->z = listCounter;
   listCounter += 10;
@@ -208,7 +208,7 @@ void GameView::AddFrontView(FrontView* view) {
 }
 
 void GameView::RemoveFrontView(FrontView* view) {
-  WorkMeter::ChargeEach(1 + frontViews.size() / 16, 1);
+  WorkMeter::ChargeEach(1 + frontViews.size() / 4, 1);
   const auto it = std::find(frontViews.begin(), frontViews.end(), view);
   if (it != frontViews.end()) frontViews.erase(it);
 }
@@ -224,7 +224,7 @@ void GameView::AddChara(Chara* chara) {
 }
 
 void GameView::RemoveChara(Chara* chara) {
-  WorkMeter::ChargeEach(1 + (frontCharas.size() + backCharas.size()) / 16, 1);
+  WorkMeter::ChargeEach(1 + (frontCharas.size() + backCharas.size()) / 4, 1);
   for (std::vector<Chara*>* list : {&frontCharas, &backCharas})
     list->erase(std::remove(list->begin(), list->end(), chara), list->end());
 }

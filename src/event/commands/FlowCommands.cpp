@@ -53,12 +53,15 @@ class FlowCommands {
       case 10:
         return BattleEvent();
       case 62:
+        // The ending's sheets, pictures and music.
+        runner_.statementBudget.Charge(StatementBudget::kFileOrPicture);
         runner_.Turn().ShowEnding();
         return true;
       case 63:
         if (args_.Count() == 0) {
           runner_.Turn().SetGameClear();
         } else {
+          runner_.statementBudget.Charge(StatementBudget::kFileOrPicture);
           runner_.Turn().ShowEnding();
         }
         return true;

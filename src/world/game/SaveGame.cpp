@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/Sjis.h"
+#include "core/WorkMeter.h"
 #include "core/files/Scramble.h"
 #include "core/loop/Options.h"
 #include "platform/sys/Files.h"
@@ -21,6 +22,9 @@
 #include "world/unit/UnitData.h"
 
 namespace {
+
+// A file written and flushed, what a script's save costs besides its bytes.
+constexpr std::int64_t kFileWritten = 100'000;
 
 // A key equal to the section end would end the section early.
 template <class Table, class Write>
@@ -75,6 +79,9 @@ void GameData::SaveGame(Text fileName, const std::string& header) {
   links.SaveMapObjects(out);
 
   std::string bytes = out.str();
+  // A script's save() is charged the records it wrote, a unit a byte (they
+  // are written a field at a time), and the file written and flushed.
+  WorkMeter::Charge(kFileWritten + static_cast<std::int64_t>(bytes.size()));
   ScrambleData(reinterpret_cast<std::uint8_t*>(bytes.data()), bytes.size());
   std::string reason;
   if (!platform::WriteFileReplacing(SavePath(fileName), bytes.data(), bytes.size(), &reason)) {
