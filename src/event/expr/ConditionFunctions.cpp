@@ -5,6 +5,7 @@
 #include <typeinfo>
 #include <utility>
 
+#include "core/ScriptLimitError.h"
 #include "core/loop/Options.h"
 #include "event/GameException.h"
 #include "event/ScriptArgs.h"
@@ -128,6 +129,9 @@ std::int32_t EvaluateCondition(EventRunner& runner, const ExpresFunc& call) {
     return Dispatch(runner, it->second, ScriptArgs(runner, call.args));
   } catch (const ScriptStop&) {
     // The runtime's own stop names its statement and says all.
+    throw;
+  } catch (const ScriptLimitError&) {
+    // A bound reached: the statement that tests the condition names it.
     throw;
   } catch (const std::out_of_range&) {
     throw GameException(call.name + ScriptErrorText::ConditionArgumentCount());
