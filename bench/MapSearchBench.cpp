@@ -158,39 +158,22 @@ void Run(benchmark::State& state, bool star, Statement statement) {
       benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-void BM_StarJoinPowers(benchmark::State& state) {
-  Run(state, true, Statement::JoinPowers);
-}
-void BM_StarJoinSpots(benchmark::State& state) {
-  Run(state, true, Statement::JoinSpots);
-}
-void BM_StarNext(benchmark::State& state) {
-  Run(state, true, Statement::Next);
-}
-void BM_StarStoreNext(benchmark::State& state) {
-  Run(state, true, Statement::StoreNext);
-}
-void BM_GridJoinPowers(benchmark::State& state) {
-  Run(state, false, Statement::JoinPowers);
-}
-void BM_GridJoinSpots(benchmark::State& state) {
-  Run(state, false, Statement::JoinSpots);
-}
-void BM_GridNext(benchmark::State& state) {
-  Run(state, false, Statement::Next);
-}
-void BM_GridStoreNext(benchmark::State& state) {
-  Run(state, false, Statement::StoreNext);
-}
+// A star of 100 to 10,000 spokes, a grid of 10 x 10 to 100 x 100.
+#define MAP_SEARCH_BENCH(name, star, statement) \
+  BENCHMARK_CAPTURE(Run, name, star, statement) \
+      ->Arg((star) ? 100 : 10)                  \
+      ->Arg((star) ? 1000 : 32)                 \
+      ->Arg((star) ? 10000 : 100)               \
+      ->Unit(benchmark::kMillisecond)
 
-BENCHMARK(BM_StarJoinPowers)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StarJoinSpots)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StarNext)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StarStoreNext)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GridJoinPowers)->Arg(10)->Arg(32)->Arg(100)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GridJoinSpots)->Arg(10)->Arg(32)->Arg(100)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GridNext)->Arg(10)->Arg(32)->Arg(100)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GridStoreNext)->Arg(10)->Arg(32)->Arg(100)->Unit(benchmark::kMillisecond);
+MAP_SEARCH_BENCH(StarJoinPowers, true, Statement::JoinPowers);
+MAP_SEARCH_BENCH(StarJoinSpots, true, Statement::JoinSpots);
+MAP_SEARCH_BENCH(StarNext, true, Statement::Next);
+MAP_SEARCH_BENCH(StarStoreNext, true, Statement::StoreNext);
+MAP_SEARCH_BENCH(GridJoinPowers, false, Statement::JoinPowers);
+MAP_SEARCH_BENCH(GridJoinSpots, false, Statement::JoinSpots);
+MAP_SEARCH_BENCH(GridNext, false, Statement::Next);
+MAP_SEARCH_BENCH(GridStoreNext, false, Statement::StoreNext);
 
 }  // namespace
 
