@@ -1,5 +1,6 @@
 #include "flow/FlowWorldLinks.h"
 
+#include "core/WorkMeter.h"
 #include "event/services/TurnQueries.h"
 #include "flow/FlowRuleLinks.h"
 #include "flow/GameEvent.h"
@@ -9,6 +10,7 @@ std::int32_t FlowWorldLinks::PlayMode() const {
 }
 
 bool FlowWorldLinks::IsSpotShown(const std::string& spotId) const {
+  WorkMeter::ChargeText(spotId);
   auto it = flow_.mapObjects.find(spotId);
   return it != flow_.mapObjects.end() && it->second->IsShown();
 }

@@ -41,6 +41,7 @@ class FlowParts;
 class GameCtrl;
 class SpotData;
 class GameWindow;
+class ScriptIF;
 class Unit;
 class WarScreens;
 class WarSupport;
@@ -196,8 +197,11 @@ class GameEvent : public Actionable,
   // One battle step; true while battle events, a dialog, a choice or a
   // message hold the battle.
   bool UpdateBattle(bool simulated);
+  // Tests the battle's conditions in a run of their own and runs the
+  // events of those that hold, within the same run.
   void CheckBattleEvents();
-  // Runs battle-event statements until one waits (true) or none is left.
+  // Runs battle-event statements in a run until one waits (true) or none is
+  // left.
   bool RunBattleEvents();
   // Writes the battle's outcome into the world.
   void ResolveBattle(SpotData* spot, bool attackerWon, const ArmyMap& armies);
@@ -332,6 +336,11 @@ class GameEvent : public Actionable,
   bool StepWatchedBattle();
   bool StepUnwatchedBattle();
   bool IsBattleHeld();
+  // The battle events' statements within the running run.
+  bool StepBattleEvents();
+  // The branch's condition holds; a bound reached or the memory run out
+  // while it is tested ends the script naming the branch.
+  bool IsBranchTaken(const ScriptIF& branch);
 
   WorldRecordQueries worldRecords_;
   FlowWorldLinks worldLinks_;

@@ -1,11 +1,13 @@
 #include "flow/MapObjectTable.h"
 
 #include <array>
+#include <bit>
 #include <set>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "core/WorkMeter.h"
 #include "flow/GameEvent.h"
 #include "script/save/LoadException.h"
 #include "script/save/SaveStream.h"
@@ -20,6 +22,10 @@ constexpr std::array<SpotElm::Kind, 3> kGroups = {SpotElm::Kind::Territory, Spot
 }  // namespace
 
 SpotElm* FindSpotIcon(const MapObjectMap& objects, const std::string& name) {
+  // A running script pays for the name it looks up by its length, and for
+  // each level of the table's tree it descends.
+  WorkMeter::ChargeText(name);
+  WorkMeter::Charge(static_cast<std::int64_t>(std::bit_width(objects.size())));
   auto it = objects.find(name);
   if (it == objects.end() || !it->second || !it->second->IsTerritory()) return nullptr;
   return it->second.get();

@@ -1,5 +1,6 @@
 #include "flow/UnitRegistry.h"
 
+#include "core/WorkMeter.h"
 #include "flow/GameEvent.h"
 #include "world/unit/UnitData.h"
 
@@ -9,16 +10,22 @@ void RegisterUnit(GameEvent& flow, Unit* unit, const UnitData& record) {
   flow.unitsByDefinition.emplace(record.definition, unit);
 }
 
+// A running script pays for each name looked up by its length and for each
+// unit of a definition looked at (WorkMeter).
+
 Unit* FindUnit(const GameEvent& flow, const std::string& name) {
+  WorkMeter::ChargeText(name);
   auto it = flow.unitsByName.find(name);
   return it != flow.unitsByName.end() ? it->second : nullptr;
 }
 
 Unit* FindUnitByDefinition(const GameEvent& flow, const std::string& definition,
                            const UnitDeadTest& isDead) {
+  WorkMeter::ChargeText(definition);
   auto [first, last] = flow.unitsByDefinition.equal_range(definition);
   if (first == last) return nullptr;
   for (auto it = first; it != last; ++it) {
+    WorkMeter::Charge(1);
     if (!isDead || !isDead(it->second)) return it->second;
   }
   return first->second;
@@ -29,8 +36,10 @@ const std::vector<Unit*>& FindUnitsByDefinition(const GameEvent& flow,
                                                 const UnitDeadTest& isDead) {
   static std::vector<Unit*> found;
   found.clear();
+  WorkMeter::ChargeText(definition);
   auto [first, last] = flow.unitsByDefinition.equal_range(definition);
   for (auto it = first; it != last; ++it) {
+    WorkMeter::Charge(1);
     if (livingOnly && isDead && isDead(it->second)) continue;
     found.push_back(it->second);
   }

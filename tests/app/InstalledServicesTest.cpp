@@ -586,6 +586,7 @@ TEST_F(InstalledServicesTest, NoInstalledServiceAnswersWithItsDefault) {
     Audit<MapQueries> a(audit, "MapQueries", "src/event/services/MapQueries.h",
                         game.gameEvent.Map());
     a.Check("SpotsWithinHops", &MapQueries::SpotsWithinHops);
+    a.Check("BordersPower", &MapQueries::BordersPower);
     a.Check("ReachableSpots", &MapQueries::ReachableSpots);
     a.Check("IsSpotConnected", &MapQueries::IsSpotConnected);
     a.Check("NearestSpotWithRoom", &MapQueries::NearestSpotWithRoom);

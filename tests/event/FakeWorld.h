@@ -48,6 +48,11 @@ class FakeMap : public MapQueries {
     }
     return found;
   }
+  bool BordersPower(const std::vector<SpotData*>& spots, const PowerData& power) const override {
+    return std::any_of(spots.begin(), spots.end(), [&](const SpotData* spot) {
+      return spot != nullptr && !SpotsWithinHops(*spot, &power, 0, 1).empty();
+    });
+  }
   SpotData* NearestSpotWithRoom(const SpotData& start) const override {
     auto it = nearest.find(&start);
     return it == nearest.end() ? nullptr : it->second;

@@ -4,6 +4,7 @@
 
 #include "campaign/map/Spot.h"
 #include "campaign/map/SpotPath.h"
+#include "core/WorkMeter.h"
 #include "script/GameData.h"
 #include "world/spot/SpotData.h"
 
@@ -34,6 +35,7 @@ SpotPath* LinkSpots(MapObjectMap& table, GameData& data, GameWindow* window,
   SpotElm* b = FindSpotIcon(table, second);
   if (a == nullptr || b == nullptr) return nullptr;
   const std::string name = RoadName(first, second, escape);
+  WorkMeter::ChargeText(name);
   auto it = table.find(name);
   SpotPath* road = nullptr;
   if (it != table.end()) {
@@ -59,6 +61,8 @@ SpotPath* LinkSpots(MapObjectMap& table, GameData& data, GameWindow* window,
 
 void HideLink(MapObjectMap& table, const std::string& first, const std::string& second,
               bool escape) {
-  auto it = table.find(RoadName(first, second, escape));
+  const std::string name = RoadName(first, second, escape);
+  WorkMeter::ChargeText(name);
+  auto it = table.find(name);
   if (it != table.end() && it->second->IsRoad()) it->second->Hide();
 }

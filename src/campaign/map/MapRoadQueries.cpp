@@ -1,5 +1,7 @@
 #include "campaign/map/MapRoadQueries.h"
 
+#include <algorithm>
+
 #include "campaign/map/RoadSearch.h"
 #include "campaign/map/Spot.h"
 #include "script/GameData.h"
@@ -14,6 +16,14 @@ std::vector<SpotData*> MapRoadQueries::SpotsWithinHops(const SpotData& start,
     if (icon->spot != nullptr) records.push_back(icon->spot);
   }
   return records;
+}
+
+bool MapRoadQueries::BordersPower(const std::vector<SpotData*>& spots,
+                                  const PowerData& power) const {
+  RoadSearch search(table_, data_);
+  return std::any_of(spots.begin(), spots.end(), [&search, &power](const SpotData* spot) {
+    return search.BordersPower(search.IconOf(spot), &power);
+  });
 }
 
 std::int32_t MapRoadQueries::IsSpotConnected(const SpotData& from, const SpotData& to,

@@ -18,6 +18,7 @@ class MapRoadQueries : public MapQueries {
 
   std::vector<SpotData*> SpotsWithinHops(const SpotData& start, const PowerData* power,
                                          std::int32_t mode, std::int32_t hops) const override;
+  bool BordersPower(const std::vector<SpotData*>& spots, const PowerData& power) const override;
   std::int32_t IsSpotConnected(const SpotData& from, const SpotData& to,
                                bool ownOnly) const override;
   bool IsFlagMoving() const override;

@@ -1,12 +1,15 @@
 #include "campaign/map/RoadSearch.h"
 
 #include <algorithm>
+#include <bit>
 #include <deque>
 #include <set>
 #include <utility>
 
+#include "campaign/map/ReachedNodes.h"
 #include "campaign/map/Spot.h"
 #include "core/Random.h"
+#include "core/WorkMeter.h"
 #include "script/GameData.h"
 #include "world/power/PowerData.h"
 #include "world/spot/SpotData.h"
@@ -22,12 +25,22 @@ bool HasId(const PowerData* power) {
   return power != nullptr && !power->id.empty();
 }
 
+// What a walk costs a running script: each node taken from its queue and
+// each node looked at from there, so that a search's charge grows with the
+// map it visits. Free outside a script's run (the computer powers and the
+// windows search the same map).
+void ChargeNodes(std::size_t nodes) {
+  WorkMeter::Charge(static_cast<std::int64_t>(nodes));
+}
+
 // The allowed records of a walk; empty allows every icon.
 using RecordSet = std::set<const SpotData*>;
 
 void AddSpotsOf(const PowerData* power, RecordSet& into) {
   if (power == nullptr) return;
-  for (SpotData* spot : power->GetSpots()) into.insert(spot);
+  const std::vector<SpotData*> spots = power->GetSpots();
+  ChargeNodes(spots.size());
+  for (SpotData* spot : spots) into.insert(spot);
 }
 
 bool Allowed(const RecordSet& allowed, const Spot* icon) {
@@ -38,13 +51,14 @@ bool Allowed(const RecordSet& allowed, const Spot* icon) {
 // the icon depth at which the goal is found, or -1.
 std::int32_t HopsTo(Spot* start, Spot* goal, const RecordSet& allowed) {
   std::deque<std::pair<SpotElm*, std::int32_t>> queue{{start, 0}};
-  std::set<const SpotElm*> visited{start};
+  ReachedNodes visited(start);
   while (!queue.empty()) {
     auto [node, depth] = queue.front();
     queue.pop_front();
     if (node == goal) return depth;
+    ChargeNodes(1 + node->neighbours.size());
     for (SpotElm* next : node->neighbours) {
-      if (!visited.insert(next).second) continue;
+      if (!visited.Add(next)) continue;
       if (next->IsEscapeRoad()) continue;
       if (next->IsRoad()) {
         queue.emplace_back(next, depth);
@@ -59,7 +73,12 @@ std::int32_t HopsTo(Spot* start, Spot* goal, const RecordSet& allowed) {
 }  // namespace
 
 PowerData* OwnerOf(const Spot& icon) {
-  return icon.spot != nullptr ? icon.spot->GetPower() : nullptr;
+  if (icon.spot == nullptr) return nullptr;
+  // The record asks each power in turn whether its set of territories holds
+  // the territory.
+  if (const GameData* data = icon.spot->gameData)
+    WorkMeter::ChargeEach(data->powers.size(), std::bit_width(data->spots.size()));
+  return icon.spot->GetPower();
 }
 
 Spot* RoadSearch::IconOf(const SpotData* record) const {
@@ -75,23 +94,28 @@ std::vector<Spot*> RoadSearch::GetSpotsWithinHops(Spot* start, const PowerData* 
   std::vector<Spot*> result;
   if (start == nullptr) return result;
   std::deque<std::pair<SpotElm*, std::int32_t>> queue{{start, 0}};
-  std::set<const SpotElm*> visited{start};
+  ReachedNodes visited(start);
   while (!queue.empty()) {
     auto [node, depth] = queue.front();
     queue.pop_front();
-    if (depth > limit || node->IsEscapeRoad()) continue;
+    ChargeNodes(1);
+    if (node->IsEscapeRoad()) continue;
     if (Spot* icon = AsIcon(node)) {
+      // The owner is asked only when the mode keeps by it.
       if (icon != start) {
-        const PowerData* owner = OwnerOf(*icon);
-        const bool keep = mode == 0   ? (HasId(power) && owner == power)
-                          : mode == 1 ? (HasId(power) && owner != power)
+        const bool keep = mode == 0   ? (HasId(power) && OwnerOf(*icon) == power)
+                          : mode == 1 ? (HasId(power) && OwnerOf(*icon) != power)
                                       : true;
         if (keep) result.push_back(icon);
       }
       ++depth;
     }
+    // A breadth-first walk meets every node first at its least depth: what
+    // lies past the limit would be neither kept nor walked through.
+    if (depth > limit) continue;
+    ChargeNodes(node->neighbours.size());
     for (SpotElm* next : node->neighbours) {
-      if (visited.insert(next).second) queue.emplace_back(next, depth);
+      if (visited.Add(next)) queue.emplace_back(next, depth);
     }
   }
   return result;
@@ -117,10 +141,11 @@ SpotData* RoadSearch::FindRoomFrom(Spot* start, PowerData* power, bool startCoun
                                    bool countRetreats, bool evict) const {
   if (start == nullptr) return nullptr;
   std::deque<SpotElm*> queue{start};
-  std::set<const SpotElm*> visited{start};
+  ReachedNodes visited(start);
   while (!queue.empty()) {
     SpotElm* node = queue.front();
     queue.pop_front();
+    ChargeNodes(1 + node->neighbours.size());
     Spot* icon = AsIcon(node);
     if (icon != nullptr && (icon != start || startCounts) && icon->spot != nullptr) {
       SpotData& record = *icon->spot;
@@ -147,7 +172,7 @@ SpotData* RoadSearch::FindRoomFrom(Spot* start, PowerData* power, bool startCoun
       std::swap(next[i], next[static_cast<std::size_t>(Rand()) % (i + 1)]);
     }
     for (SpotElm* near : next) {
-      if (visited.insert(near).second) queue.push_back(near);
+      if (visited.Add(near)) queue.push_back(near);
     }
   }
   return nullptr;
@@ -169,6 +194,7 @@ SpotData* RoadSearch::GetMoveStopSpot(SpotData* start, SpotData* target) {
   const std::int32_t budget = data_.GetContextInt("movement_num", 1);
   std::int32_t steps = 0;
   for (std::size_t j = 0; j + 1 < route.size(); ++j) {
+    ChargeNodes(1);
     SpotData* here = route[j]->spot;
     if (here == target) return target;
     if (j == 0 || !data_.IsSameZone(here->id, route[j + 1]->spot->id)) ++steps;
@@ -187,16 +213,18 @@ const std::vector<SpotData*>& RoadSearch::GetReachableSpots(Spot* start, bool em
                                            : data_.GetContextInt("movement_num", 1);
   const PowerData* owner = OwnerOf(*start);
   std::deque<std::pair<Spot*, std::int32_t>> queue{{start, 0}};
-  std::set<const SpotElm*> visited{start};
+  ReachedNodes visited(start);
   while (!queue.empty()) {
     auto [node, cost] = queue.front();
     queue.pop_front();
+    ChargeNodes(1 + node->neighbours.size());
     if (cost > 0) reachable_.push_back(node->spot);
     std::vector<Spot*> inZone, outOfZone;
     for (SpotElm* near : node->neighbours) {
       Spot* candidate = nullptr;
       if (near->IsEscapeRoad()) continue;
       if (near->IsRoad()) {
+        ChargeNodes(near->neighbours.size());
         for (SpotElm* end : near->neighbours) {
           if (end != node) {
             candidate = AsIcon(end);
@@ -211,8 +239,9 @@ const std::vector<SpotData*>& RoadSearch::GetReachableSpots(Spot* start, bool em
       (same ? inZone : outOfZone).push_back(candidate);
     }
     inZone.insert(inZone.end(), outOfZone.begin(), outOfZone.end());
+    ChargeNodes(inZone.size());
     for (Spot* next : inZone) {
-      if (!visited.insert(next).second) continue;
+      if (!visited.Add(next)) continue;
       if (!HasId(owner) || OwnerOf(*next) != owner) continue;
       const bool crosses = !(node->spot && data_.IsSameZone(node->spot->id, next->spot->id));
       std::int32_t step;
@@ -227,6 +256,27 @@ const std::vector<SpotData*>& RoadSearch::GetReachableSpots(Spot* start, bool em
     }
   }
   return reachable_;
+}
+
+bool RoadSearch::BordersPower(Spot* start, const PowerData* power) const {
+  if (start == nullptr || !HasId(power)) return false;
+  const auto owned = [start, power](SpotElm* node) {
+    const Spot* icon = AsIcon(node);
+    return icon != nullptr && icon != start && OwnerOf(*icon) == power;
+  };
+  // An icon's neighbours are roads, a road's its two ends: one hop is a
+  // road's other end. Escape roads lead nowhere here.
+  ChargeNodes(1 + start->neighbours.size());
+  for (SpotElm* near : start->neighbours) {
+    if (near->IsEscapeRoad()) continue;
+    if (!near->IsRoad()) {
+      if (owned(near)) return true;
+      continue;
+    }
+    ChargeNodes(near->neighbours.size());
+    if (std::any_of(near->neighbours.begin(), near->neighbours.end(), owned)) return true;
+  }
+  return false;
 }
 
 std::int32_t RoadSearch::IsSpotConnected(Spot* start, Spot* goal, bool ownOnly) const {
@@ -264,6 +314,7 @@ const std::vector<Spot*>& RoadSearch::FindRoute(const std::vector<PowerData*>& p
   while (!queue.empty()) {
     SpotElm* node = queue.front();
     queue.pop_front();
+    ChargeNodes(1 + node->neighbours.size());
     const std::int32_t d = dist[node];
     if (d >= best) continue;
     if (node == to) {
@@ -290,6 +341,7 @@ const std::vector<Spot*>& RoadSearch::FindRoute(const std::vector<PowerData*>& p
   SpotElm* here = to;
   std::int32_t edge = dist[to];
   while (here != from) {
+    ChargeNodes(1 + here->neighbours.size());
     SpotElm* nearest = nullptr;
     std::int32_t nearestDist = edge;
     for (SpotElm* next : here->neighbours) {

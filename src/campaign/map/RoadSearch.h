@@ -48,6 +48,10 @@ class RoadSearch {
   // 6. The nearest territory of the start's owner, the start included, with
   // room for a troop.
   SpotData* FindNearestSpotFrom(Spot* start) const;
+  // 6a. Whether a territory of the power (one with an id) lies one hop from
+  // the start: what GetSpotsWithinHops(start, power, 0, 1) finds any of,
+  // found by looking only at the start's own roads and their ends.
+  bool BordersPower(Spot* start, const PowerData* power) const;
   // 7. -1 for the same icon, 1 joined, 0 not.
   std::int32_t IsSpotConnected(Spot* start, Spot* goal, bool ownOnly) const;
   // 8. The route between the records, through the start owner's

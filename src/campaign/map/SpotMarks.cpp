@@ -4,14 +4,17 @@
 
 #include "campaign/map/RoadSearch.h"
 #include "campaign/map/Spot.h"
+#include "core/WorkMeter.h"
 #include "script/GameData.h"
 #include "world/power/PowerData.h"
 #include "world/spot/SpotData.h"
 
 namespace {
 
+// Every object of the table is looked at: a running script pays for each.
 template <typename Visit>
 void EachIcon(const MapObjectMap& table, Visit visit) {
+  WorkMeter::Charge(static_cast<std::int64_t>(table.size()));
   for (const auto& [name, object] : table) {
     if (auto* icon =
             object && object->IsTerritory() ? dynamic_cast<Spot*>(object.get()) : nullptr) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "core/WorkMeter.h"
 #include "core/image/ImageAtlas.h"
 #include "core/loop/GameWindow.h"
 #include "script/GameData.h"
@@ -92,6 +93,8 @@ std::int32_t SpotPath::BuildVertices(platform::CharaVertex* out) {
 void SpotPath::Show(bool force) {
   if (shown && !force) return;
   for (SpotElm* end : neighbours) {
+    // Each end's roads are looked through.
+    WorkMeter::Charge(static_cast<std::int64_t>(end->neighbours.size()));
     if (std::find(end->neighbours.begin(), end->neighbours.end(), this) == end->neighbours.end()) {
       end->neighbours.push_back(this);
     }
@@ -104,7 +107,10 @@ void SpotPath::Show(bool force) {
 }
 
 void SpotPath::Hide() {
-  for (SpotElm* end : neighbours) RemoveFirst(end->neighbours, this);
+  for (SpotElm* end : neighbours) {
+    WorkMeter::Charge(static_cast<std::int64_t>(end->neighbours.size()));
+    RemoveFirst(end->neighbours, this);
+  }
   shown = false;
   if (owner != nullptr) owner->RemoveChara(this, false);
 }

@@ -170,6 +170,9 @@ class BattleOpeningCommands {
       list.push_back(Command("dialog", std::move(dialog)));
     }
     list.push_back(Command("pb44"));
+    // The running list is copied with the arrivals after it.
+    const std::size_t copied = runner_.stack.Statements(runner_.stack.Top()).size() + list.size();
+    runner_.statementBudget.Charge(static_cast<std::int64_t>(copied));
     runner_.stack.AppendToTop(list);
   }
 

@@ -133,7 +133,7 @@ std::int32_t EvaluateCondition(EventRunner& runner, const ExpresFunc& call) {
     // The runtime's own stop names its statement and says all.
     throw;
   } catch (const ScriptLimitError&) {
-    // So does a bound, once the stepper has put the statement's place on it.
+    // A bound reached: the statement that tests the condition names it.
     throw;
   } catch (const std::out_of_range&) {
     throw GameException(call.name + ScriptErrorText::ConditionArgumentCount());

@@ -51,8 +51,7 @@ class BattleConditions {
       case 608:
         return LifePercent();
       case 609:
-        return static_cast<std::int32_t>(
-            Looked(battle_.FindUnitsByDefinition(args_.Text(0), true)).size());
+        return static_cast<std::int32_t>(battle_.FindUnitsByDefinition(args_.Text(0), true).size());
       case 610:
         return SideAlive(runner_.attackingSide);
       case 611:
@@ -75,7 +74,8 @@ class BattleConditions {
   }
 
  private:
-  // The records a search found, each charged as looked at.
+  // The records a search found, each charged as looked at (the battle
+  // queries charge the units they look at themselves).
   template <class Records>
   Records Looked(Records records) const {
     runner_.statementBudget.Charge(static_cast<std::int64_t>(records.size()));
@@ -136,7 +136,7 @@ class BattleConditions {
   bool IsAnyDead() const {
     if (args_.Count() == 0) return true;
     for (const std::string& name : args_.Texts(0)) {
-      for (const BattleUnitInfo& unit : Looked(battle_.FindUnitsByDefinition(name, false))) {
+      for (const BattleUnitInfo& unit : battle_.FindUnitsByDefinition(name, false)) {
         if (unit.dead) return true;
       }
     }
@@ -216,7 +216,7 @@ class BattleConditions {
   }
 
   bool IsPostIn() const {
-    const std::vector<BattleUnitInfo> units = Looked(battle_.LivingUnits(SideOf(args_.Literal(0))));
+    const std::vector<BattleUnitInfo> units = battle_.LivingUnits(SideOf(args_.Literal(0)));
     if (args_.IsWord(1)) {
       auto centre = battle_.FindUnitByDefinition(args_.Text(1));
       const std::int32_t radius = args_.Number(2);
@@ -245,7 +245,7 @@ class BattleConditions {
     const std::string& name = args_.Literal(1);
     const Box box = ReadBox(2);
     std::int32_t count = 0;
-    for (const BattleUnitInfo& unit : Looked(battle_.LivingUnits(side))) {
+    for (const BattleUnitInfo& unit : battle_.LivingUnits(side)) {
       if (StripPlusSuffix(unit.name) == name && box.Holds(unit)) ++count;
     }
     return count;

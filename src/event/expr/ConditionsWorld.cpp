@@ -307,9 +307,10 @@ class WorldConditions {
       powers.push_back(PowerId(sender));
     }
     for (const std::string& name : names) {
-      const std::size_t found = runner_.Battle().FindUnitsByDefinition(name, false).size();
-      Looked(1 + found);
-      if (found > 0) continue;
+      // The battle's units are charged by the query; the name against the
+      // powers here.
+      Looked(1);
+      if (!runner_.Battle().FindUnitsByDefinition(name, false).empty()) continue;
       const bool isPower =
           !name.empty() && std::find(powers.begin(), powers.end(), name) != powers.end();
       if (!isPower) return false;
@@ -332,12 +333,7 @@ class WorldConditions {
     const std::string second = args_.Text(1);
     PowerData* pa = data_.FindPower(first);
     PowerData* pb = data_.FindPower(second);
-    if (pa != nullptr && pb != nullptr) {
-      for (SpotData* spot : records_.Spots(*pa)) {
-        if (spot && !runner_.Map().SpotsWithinHops(*spot, pb, 0, 1).empty()) return true;
-      }
-      return false;
-    }
+    if (pa != nullptr && pb != nullptr) return runner_.Map().BordersPower(records_.Spots(*pa), *pb);
     SpotData* sa = data_.FindSpot(first);
     SpotData* sb = data_.FindSpot(second);
     if (sa == nullptr || sb == nullptr) return false;

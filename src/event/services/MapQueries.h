@@ -23,6 +23,13 @@ class MapQueries {
                                                  std::int32_t /*hops*/) const {
     return {};
   }
+  // Whether a spot of the power (one with an id) lies one hop from any of
+  // the spots: what SpotsWithinHops(spot, &power, 0, 1) finds any of for
+  // one of them, in one look at each spot's roads.
+  virtual bool BordersPower(const std::vector<SpotData*>& /*spots*/,
+                            const PowerData& /*power*/) const {
+    return false;
+  }
   // The spots of the start's owner reachable through its own territory
   // within the movement budget (with employment, the employment range).
   virtual std::vector<SpotData*> ReachableSpots(const SpotData& /*start*/, bool /*employment*/,

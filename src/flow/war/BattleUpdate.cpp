@@ -5,9 +5,13 @@
 // its own, with the same commands as the event scripts.
 
 #include <algorithm>
+#include <new>
 
+#include "core/ScriptLimitError.h"
 #include "core/loop/GameMngBase.h"
 #include "event/EventDepth.h"
+#include "event/GameException.h"
+#include "event/ScriptErrors.h"
 #include "event/StatementBudget.h"
 #include "event/commands/CommandFrame.h"
 #include "event/services/ScreenServices.h"
@@ -92,7 +96,25 @@ bool GameEvent::StepUnwatchedBattle() {
   return !battleEvents.empty();
 }
 
+bool GameEvent::IsBranchTaken(const ScriptIF& branch) {
+  if (!branch.condition) return false;
+  try {
+    return Evaluator().Value(*branch.condition) != 0;
+  } catch (const std::bad_alloc&) {
+    const ScriptErrorText::StatementPlace place = ScriptErrorText::PlaceOf(branch);
+    throw GameException(ScriptErrorText::OutOfMemory(place.file, place.line));
+  } catch (const ScriptLimitError& limit) {
+    const ScriptErrorText::StatementPlace place = ScriptErrorText::PlaceOf(branch);
+    throw GameException(ScriptErrorText::LimitReached(limit, place.file, place.line));
+  }
+}
+
 void GameEvent::CheckBattleEvents() {
+  // One run for the check: the conditions tested and the events they start
+  // share the budget of statements and work, and each condition is the
+  // running statement while it is tested, so that a stop or a bound
+  // reached there names it.
+  StatementBudget::Run run(statementBudget);
   // A battle event may replace the conditions (battleEvent): the ones of
   // this check are tested from a copy.
   const ScriptList conditions = battleConditions;
@@ -102,15 +124,20 @@ void GameEvent::CheckBattleEvents() {
     if (std::find(firedConditions.begin(), firedConditions.end(), condition) !=
         firedConditions.end())
       continue;
-    if (Evaluator().Value(*condition->condition) == 0) continue;
+    statementBudget.Spend(*condition);
+    if (!IsBranchTaken(*condition)) continue;
     if (!condition->repeat) firedConditions.push_back(condition);
     battleEvents.push_back({SharedStatements(element, condition->then), 0, 0});
-    if (RunBattleEvents()) return;
+    if (StepBattleEvents()) return;
   }
 }
 
 bool GameEvent::RunBattleEvents() {
   StatementBudget::Run run(statementBudget);
+  return StepBattleEvents();
+}
+
+bool GameEvent::StepBattleEvents() {
   while (!battleEvents.empty()) {
     ReleaseErasedVariables();
     BattleEventFrame& top = battleEvents.back();
@@ -124,7 +151,7 @@ bool GameEvent::RunBattleEvents() {
     ++top.pc;
     if (statement) statementBudget.Spend(*statement);
     if (const auto* branch = dynamic_cast<const ScriptIF*>(statement.get())) {
-      const bool taken = branch->condition && Evaluator().Value(*branch->condition) != 0;
+      const bool taken = IsBranchTaken(*branch);
       // An «else if» stands where the branch that held it stood, as on the
       // event stack.
       if (branch->elseIf && battleEvents.back().nesting > 0 &&

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+#include <vector>
+
 #include "FieldTestSupport.h"
 #include "core/Random.h"
 
@@ -205,6 +209,26 @@ TEST_F(ModelTest, MissilesPassWallsWithoutSpeedAndDefendersPassLowWalls) {
   missile.speed = 10;
   missile.owner = &defender;
   EXPECT_EQ(model().FindFirstHit(missile), nullptr);
+}
+
+// A rectangle's units are found bucket by bucket, row by row. One far
+// larger than the world finds the world's units in the same order as the
+// world's own rectangle, without walking the world's outside.
+TEST_F(ModelTest, ARectangleFarLargerThanTheWorldFindsWhatTheWorldsDoes) {
+  FakeUnit right(&attackers, 500, 100), low(&attackers, 100, 500), first(&attackers, 100, 100),
+      corner(&attackers, 16300, 16300);
+  for (FakeUnit* u : {&right, &low, &first, &corner})
+    model().AddUnit(u, u->position.x, u->position.y);
+  const std::vector<FieldUnit*> expected = {&first, &right, &low, &corner};
+  constexpr std::int32_t kLeast = std::numeric_limits<std::int32_t>::min();
+  constexpr std::int32_t kMost = std::numeric_limits<std::int32_t>::max();
+  for (const IntRect& rect :
+       {IntRect{0, 0, 16383, 16383}, IntRect{-2000000000, -2000000000, 2000000000, 2000000000},
+        IntRect{kLeast, kLeast, kMost, kMost}}) {
+    std::vector<FieldUnit*> found;
+    model().CollectUnitsInRect(rect, 2, &found);
+    EXPECT_EQ(found, expected) << rect.left << ", " << rect.right;
+  }
 }
 
 TEST_F(ModelTest, RectangleAndDistanceQueries) {

@@ -9,10 +9,13 @@
 #include <string>
 
 #include "WarFixture.h"
+#include "core/ScriptLimitError.h"
+#include "core/WorkMeter.h"
 #include "event/EventDepth.h"
 #include "event/GameException.h"
 #include "event/ScriptErrors.h"
 #include "event/StatementBudget.h"
+#include "event/services/BattleQueries.h"
 #include "platform/sys/TextCodec.h"
 #include "script/tree/ScriptElement.h"
 #include "world/power/PowerData.h"
@@ -197,6 +200,85 @@ event tloop {
   }
   EXPECT_EQ(Var("bn"), 2000);
   EXPECT_LE(deepest, 2u);
+}
+
+// The units' queries of a battle whose count of missiles in flight costs a
+// running script what the test says, or finds the bound of the world's
+// units reached.
+class CostlyMissiles : public BattleQueries {
+ public:
+  std::int32_t SkillsInFlight(const std::string& /*skill*/) const override {
+    if (limit) throw ScriptLimitError(ScriptLimitError::Kind::Units, 7);
+    WorkMeter::Charge(charge);
+    return 0;
+  }
+  std::int64_t charge = 0;
+  bool limit = false;
+};
+
+TEST_F(BattleUpdateTest, TheConditionsOfACheckRunInOneRunWhoseStopNamesTheCondition) {
+  Load(R"(event costly {
+  rif (countSkill(fire) > 0) {
+    add(never, 1)
+  }
+  rif (countSkill(fire) > 0) {
+  }
+  rif (countSkill(fire) > 0) {
+  }
+}
+event nested {
+  if (1 == 1) {
+    if (countSkill(fire) > 0) {
+    }
+  }
+})");
+  CostlyMissiles missiles;
+  flow.BattleAnswers().SetUnitQueries(&missiles);
+  struct Case {
+    const char* conditions;
+    std::int64_t charge;  // each test of a condition
+    bool limit;
+    std::string message;
+  };
+  const Case cases[] = {
+      // Each test takes two fifths of a run's work: the third goes past it.
+      {"costly", StatementBudget::kWorkPerRun / 5 * 2, false,
+       ScriptErrorText::RunawayWork("test.dat", 7, StatementBudget::kWorkPerRun)},
+      {"costly", 0, true,
+       ScriptErrorText::LimitReached(ScriptLimitError(ScriptLimitError::Kind::Units, 7), "test.dat",
+                                     2)},
+      // An if inside a battle event.
+      {"nested", 0, true,
+       ScriptErrorText::LimitReached(ScriptLimitError(ScriptLimitError::Kind::Units, 7), "test.dat",
+                                     12)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.conditions);
+    missiles.charge = c.charge;
+    missiles.limit = c.limit;
+    Conditions(c.conditions);
+    flow.firedConditions.clear();
+    flow.battleEvents.clear();
+    std::string message;
+    try {
+      for (int frame = 0; frame < 10; ++frame) flow.UpdateBattle(false);
+    } catch (const GameException& e) {
+      message = e.what();
+    }
+    EXPECT_EQ(platform::Cp932ToUtf8(message), platform::Cp932ToUtf8(c.message));
+    EXPECT_FALSE(WorkMeter::IsOpen());
+  }
+  EXPECT_EQ(Var("never"), 0);
+  flow.BattleAnswers().SetUnitQueries(nullptr);
+}
+
+TEST_F(BattleUpdateTest, AConditionTestedCountsAsAStatementOfTheRunItStarts) {
+  Conditions("onceandagain");
+  for (int frame = 0; frame < 10; ++frame) flow.UpdateBattle(false);
+  ASSERT_EQ(Var("ifs"), 1);
+  ASSERT_EQ(Var("rifs"), 1);
+  // Two conditions tested and the add of each.
+  EXPECT_EQ(flow.statementBudget.StatementsLeft(), StatementBudget::kStatementsPerRun - 4);
 }
 
 TEST_F(BattleUpdateTest, AnElseIfChainInABattleEventNestsNoDeeper) {

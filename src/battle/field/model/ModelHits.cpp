@@ -87,6 +87,25 @@ bool NewGameModel::ObjectBlocks(const FieldMissile&, FieldUnit* shooter, Chara* 
 const std::vector<std::size_t>& NewGameModel::BucketsAround(const IntRect& rect, std::int32_t step,
                                                             bool raise) {
   bucketsAround_.clear();
+  if (!raise) {
+    // Unraised, a probe's bucket is its row's and its column's, each
+    // clamped to the world: the buckets first met are the distinct rows
+    // times the distinct columns, found without walking the probes of a
+    // rectangle far larger than the world one by one.
+    const std::vector<std::int32_t> rows =
+        ProbedCells(std::int64_t{rect.top} - 64, std::int64_t{rect.bottom} + 64, step);
+    const std::vector<std::int32_t> columns =
+        ProbedCells(std::int64_t{rect.left} - 64, std::int64_t{rect.right} + 64, step);
+    bucketsAround_.reserve(rows.size() * columns.size());
+    for (const std::int32_t row : rows) {
+      for (const std::int32_t column : columns) {
+        bucketsAround_.push_back(static_cast<std::size_t>(row) *
+                                     static_cast<std::size_t>(bucketsPerSide) +
+                                 static_cast<std::size_t>(column));
+      }
+    }
+    return bucketsAround_;
+  }
   for (std::int64_t y = std::int64_t{rect.top} - 64; y <= std::int64_t{rect.bottom} + 64;
        y += step) {
     for (std::int64_t x = std::int64_t{rect.left} - 64; x <= std::int64_t{rect.right} + 64;
@@ -100,6 +119,22 @@ const std::vector<std::size_t>& NewGameModel::BucketsAround(const IntRect& rect,
     }
   }
   return bucketsAround_;
+}
+
+std::vector<std::int32_t> NewGameModel::ProbedCells(std::int64_t from, std::int64_t to,
+                                                    std::int32_t step) const {
+  std::vector<std::int32_t> cells;
+  const std::int64_t last = bucketsPerSide - 1;
+  for (std::int64_t at = from; at <= to; at += step) {
+    const std::int64_t cell = at < 0 ? 0 : std::min(at >> kBucketShift, last);
+    if (cells.empty() || cells.back() != cell) cells.push_back(static_cast<std::int32_t>(cell));
+    // Every later probe meets the last cell too.
+    if (cell == last) break;
+    // Every probe before the world meets the first cell: on to the last of
+    // them.
+    if (at < 0) at += (-1 - at) / step * step;
+  }
+  return cells;
 }
 
 bool NewGameModel::HitsSlice(const FieldMissile& missile, FieldUnit* shooter,

@@ -10,6 +10,7 @@
 #include "battle/field/model/NewGameModel.h"
 #include "battle/field/objects/Block.h"
 #include "battle/field/stage/NewGameStage.h"
+#include "core/WorkMeter.h"
 #include "core/view/Chara.h"
 
 namespace {
@@ -165,15 +166,16 @@ FieldUnit* NewGameModel::FindUnitInRect(const IntRect& rect, std::int32_t sideMa
 FieldUnit* NewGameModel::CollectUnitsInRect(const IntRect& rect, std::int32_t sideMask,
                                             std::vector<FieldUnit*>* out) {
   if (gridMode) return nullptr;
-  std::vector<FieldUnit*> seen;
+  std::unordered_set<const FieldUnit*> seen;
   for (std::size_t bucket : BucketsAround(rect, 64, false)) {
+    // A running script's query pays for each bucket and each object in it.
+    WorkMeter::Charge(1 + static_cast<std::int64_t>(buckets_[bucket].size()));
     for (Chara* object : buckets_[bucket]) {
       FieldUnit* unit = AsFieldUnit(object);
       if (unit == nullptr || unit->IsStatic() || unit->IsDead() || !InMask(unit, sideMask))
         continue;
       if (!Contains(rect, unit->CurrentPosition())) continue;
-      if (std::find(seen.begin(), seen.end(), unit) != seen.end()) continue;
-      seen.push_back(unit);
+      if (!seen.insert(unit).second) continue;
       if (out == nullptr) return unit;
       out->push_back(unit);
     }

@@ -136,6 +136,10 @@ class NewGameModel : public GameModel {
   // pixels before the rect to 64 pixels beyond it, rows outer, each point
   // first raised to the ground when asked; in the order first met.
   const std::vector<std::size_t>& BucketsAround(const IntRect& rect, std::int32_t step, bool raise);
+  // The distinct rows (or columns) of buckets, clamped to the world, that
+  // probes every `step` pixels from `from` to `to` meet, in order.
+  std::vector<std::int32_t> ProbedCells(std::int64_t from, std::int64_t to,
+                                        std::int32_t step) const;
   std::optional<IntPoint> SearchFree(FieldUnit* unit, std::int32_t x, std::int32_t y,
                                      std::int32_t facing, std::int32_t limit,
                                      std::int32_t maxDistance);

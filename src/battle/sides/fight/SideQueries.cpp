@@ -13,6 +13,7 @@
 #include "battle/units/Troop.h"
 #include "battle/units/Unit.h"
 #include "battle/units/UnitWorld.h"
+#include "core/WorkMeter.h"
 #include "flow/GameEvent.h"
 #include "flow/UnitRegistry.h"
 #include "script/GameData.h"
@@ -20,9 +21,16 @@
 
 namespace {
 
+// What the queries cost a running script (WorkMeter; free otherwise): each
+// unit or missile looked at one unit, each unit's name copied by its length.
+void ChargeUnits(std::size_t count) {
+  WorkMeter::Charge(static_cast<std::int64_t>(count));
+}
+
 BattleUnitInfo InfoOf(const Unit& unit) {
   BattleUnitInfo info;
   info.name = unit.data != nullptr ? unit.data->id : std::string();
+  WorkMeter::ChargeText(info.name);
   info.side = unit.SideNumber();
   info.dead = unit.dead;
   info.x = unit.footX;
@@ -41,6 +49,7 @@ bool IsDeadOnSide(const Unit* unit) {
 template <class T>
 std::int32_t InFlight(const std::string& skill) {
   std::int32_t count = 0;
+  ChargeUnits(CombatPool<T>().Size());
   CombatPool<T>().ForEach([&](const T& missile) {
     if (missile.inUse != 0 && missile.skill != nullptr && missile.skill->name == skill) ++count;
   });
@@ -94,6 +103,7 @@ std::vector<BattleUnitInfo> SideQueries::FindUnitsByDefinition(const std::string
 std::vector<BattleUnitInfo> SideQueries::LivingUnits(std::int32_t side) const {
   std::vector<BattleUnitInfo> living;
   if (const Person* person = Queried(side)) {
+    ChargeUnits(person->units.size());
     for (const Unit* unit : person->units) {
       if (!unit->dead) living.push_back(InfoOf(*unit));
     }
@@ -109,7 +119,9 @@ std::vector<std::string> SideQueries::UnitsInRect(const IntRect& rect, std::int3
   model->CollectUnitsInRect(rect, side, &found);
   for (FieldUnit* field : found) {
     const auto* unit = dynamic_cast<const Unit*>(field);
-    if (unit != nullptr && unit->data != nullptr) names.push_back(unit->data->id);
+    if (unit == nullptr || unit->data == nullptr) continue;
+    WorkMeter::ChargeText(unit->data->id);
+    names.push_back(unit->data->id);
   }
   return names;
 }
@@ -126,8 +138,15 @@ void SideQueries::RemoveUnitSkill(const std::string& name, const std::string& sk
   unit->RemoveSkill(flow_.data->GetSkill(skill));
 }
 
+// The side's units, each of which the answer may look at.
+const Person* SideQueries::Searched(std::int32_t number) const {
+  const Person* person = Queried(number);
+  if (person != nullptr) ChargeUnits(person->units.size());
+  return person;
+}
+
 bool SideQueries::IsSideDefeated(std::int32_t side) const {
-  const Person* person = Queried(side);
+  const Person* person = Searched(side);
   return person == nullptr || person->IsDefeated();
 }
 
@@ -137,7 +156,7 @@ std::int32_t SideQueries::SideUnitCount(std::int32_t side) const {
 }
 
 bool SideQueries::IsAnyUnitBusy(std::int32_t side) const {
-  const Person* person = Queried(side);
+  const Person* person = Searched(side);
   return person != nullptr && person->IsAnyUnitBusy();
 }
 

@@ -62,6 +62,8 @@ class SideQueries : public BattleQueries, public FieldFlow {
   // The side a condition asks about: the unwatched battle's commander while
   // it runs, else the game's side.
   const Person* Queried(std::int32_t number) const;
+  // The same, its units charged to a running script as looked at.
+  const Person* Searched(std::int32_t number) const;
 
   GameEvent& flow_;
   std::array<Person*, 3> sides_;

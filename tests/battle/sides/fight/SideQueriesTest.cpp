@@ -3,13 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <iterator>
+#include <stdexcept>
+#include <string>
 
 #include "BattleFixture.h"
 #include "battle/combat/CombatPools.h"
 #include "battle/combat/Missile.h"
+#include "battle/combat/SimpleMissile.h"
 #include "battle/sides/fight/SideQueries.h"
 #include "battle/units/Troop.h"
 #include "battle/units/Unit.h"
+#include "core/WorkMeter.h"
 #include "world/skill/SkillData.h"
 
 namespace battletest {
@@ -107,6 +114,74 @@ TEST_F(SideQueriesTest, UnitsByRecordNameRectanglesSkillsAndMissiles) {
   queries.ToStage(x, y);
   EXPECT_EQ(x, 123);
   EXPECT_EQ(y, 45);
+}
+
+[[noreturn]] void Overrun(void*) {
+  throw std::logic_error("a query went past a plentiful budget");
+}
+
+// Each unit or missile a query looks at is charged to a running script, so
+// that the charge grows with the battle; outside a run the same query
+// answers the same and costs nothing.
+TEST_F(SideQueriesTest, EachUnitOrMissileLookedAtIsCharged) {
+  SideQueries queries(flow_, red_.get(), blue_.get(), nullptr);
+  struct Query {
+    const char* what;
+    std::function<std::string()> ask;
+  };
+  const Query asked[] = {
+      {"every fighter living",
+       [&] { return std::to_string(queries.FindUnitsByDefinition("fighter", true).size()); }},
+      {"the first fighter living", [&] { return queries.FindUnitByDefinition("fighter")->name; }},
+      {"the side's living units", [&] { return std::to_string(queries.LivingUnits(2).size()); }},
+      {"whether the side is beaten", [&] { return std::to_string(queries.IsSideDefeated(2)); }},
+      {"whether a unit of the side moves",
+       [&] { return std::to_string(queries.IsAnyUnitBusy(2)); }},
+      {"the units in the field",
+       [&] {
+         return std::to_string(queries.UnitsInRect({0, 0, 960, 720}, 2).size());
+       }},
+  };
+  constexpr std::int64_t kPlenty = std::int64_t{1} << 60;
+  const auto charged = [](const std::function<std::string()>& ask, std::string& answer) {
+    WorkMeter::Open(kPlenty, &Overrun, nullptr);
+    answer = ask();
+    const std::int64_t used = kPlenty - WorkMeter::Left();
+    WorkMeter::Close();
+    return used;
+  };
+  // Fighters in a row, all fallen but the last, so that each query of the
+  // definition looks at every one; archers beside them stand on the field.
+  std::vector<Unit*> fighters;
+  const auto addFighters = [&](int count) {
+    if (!fighters.empty()) fighters.back()->Vanish();
+    for (int i = 0; i < count; ++i) {
+      const auto x = static_cast<std::int32_t>(40 + 12 * fighters.size());
+      fighters.push_back(Place(*blue_, bluePower_, "fighter", x, 300));
+      if (i + 1 < count) fighters.back()->Vanish();
+      Place(*blue_, bluePower_, "archer", x, 400);
+    }
+    RunFrames(1);
+  };
+  addFighters(5);
+  std::vector<std::int64_t> few;
+  for (const Query& query : asked) {
+    std::string answer;
+    few.push_back(charged(query.ask, answer));
+    EXPECT_EQ(answer, query.ask()) << query.what;
+  }
+  addFighters(40);
+  for (std::size_t i = 0; i < std::size(asked); ++i) {
+    std::string answer;
+    const std::int64_t many = charged(asked[i].ask, answer);
+    EXPECT_EQ(answer, asked[i].ask()) << asked[i].what;
+    EXPECT_GE(many - few[i], 40) << asked[i].what << ": " << few[i] << " then " << many;
+  }
+  // Every missile of both pools is looked at.
+  std::string answer;
+  EXPECT_GE(
+      charged([&] { return std::to_string(queries.SkillsInFlight("shoot")); }, answer),
+      static_cast<std::int64_t>(CombatPool<Missile>().Size() + CombatPool<SimpleMissile>().Size()));
 }
 
 }  // namespace
