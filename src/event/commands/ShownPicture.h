@@ -1,0 +1,28 @@
+#pragma once
+
+// A picture the picture commands show: a front view that owns the texture
+// of its picture and counts the texture's bytes while it lives (fading in,
+// shown, or fading out in the hands of its fade task), so that the
+// pictures on the screen together are held to kMostPictureBytes
+// (core/ScriptLimitError.h).
+
+#include <cstdint>
+
+#include "core/view/FrontView.h"
+
+class ShownPicture : public FrontView {
+ public:
+  // Takes the texture (null or without a device texture: no bytes).
+  explicit ShownPicture(TextureObject* texture);
+  ~ShownPicture() override;
+
+  // The bytes of a texture made for a width × height picture.
+  static std::int64_t TextureBytes(std::int32_t width, std::int32_t height);
+  std::int64_t Bytes() const { return bytes_; }
+  // The bytes of every shown picture alive.
+  static std::int64_t LiveBytes() { return live_; }
+
+ private:
+  std::int64_t bytes_ = 0;
+  static inline std::int64_t live_ = 0;
+};
