@@ -288,8 +288,8 @@ class PictureCommands {
       left = std::max(left, 0);
       top = std::max(top, 0);
     }
-    // Made whole before the screen changes: past the work the upload does
-    // not return, and the view goes with this frame.
+    // Made whole before the screen changes: past the run's work the upload
+    // does not return, and the new view is then deleted with nothing shown.
     auto view = std::make_unique<ShownPicture>(CreateTextureObject(imageWidth, imageHeight));
     const IntRect whole{0, 0, imageWidth, imageHeight};
     if (softEdge) {

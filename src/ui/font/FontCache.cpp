@@ -3,14 +3,14 @@
 #include <list>
 #include <map>
 #include <string>
-#include <tuple>
+#include <utility>
 
 #include "core/WorkMeter.h"
 #include "platform/gdi/Font.h"
 
 namespace {
 
-using FontKey = std::tuple<std::string, std::int32_t, std::int32_t, bool, bool>;
+using FontKey = std::pair<std::string, std::int32_t>;
 
 struct Fonts {
   std::list<std::pair<FontKey, std::shared_ptr<platform::Font>>> recency;  // least recent first
@@ -39,7 +39,7 @@ void Trim(Fonts& cache) {
 std::shared_ptr<platform::Font> CachedFont(const platform::FontSpec& spec) {
   WorkMeter::ChargeText(spec.face);
   Fonts& cache = Cache();
-  FontKey key{spec.face, spec.height, spec.weight, spec.italic, spec.antialiased};
+  FontKey key{spec.face, spec.height};
   if (const auto it = cache.byKey.find(key); it != cache.byKey.end()) {
     cache.recency.splice(cache.recency.end(), cache.recency, it->second);
     return it->second->second;

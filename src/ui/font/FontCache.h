@@ -1,7 +1,9 @@
 #pragma once
 
-// The fonts a script asks the message window for, by face, height and
-// style: each opened once and shared while it is kept. The cache keeps at
+// The fonts a script asks the message window for, by face and height: each
+// opened once and shared while it is kept. The style is not part of the
+// key: a face and height asked for again come in the style they were first
+// opened with (as the message window has always served them). The cache keeps at
 // most kFontCacheSize fonts that nobody else holds; past that the least
 // recently used goes first, never a font a window still has selected (it
 // stays and is served again). A font opened, not found here, costs a

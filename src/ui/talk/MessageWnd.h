@@ -45,7 +45,7 @@ class MessageWnd : public FadeWnd, public MsgMark {
   // screen edge.
   void SetMessage(const std::optional<std::string>& text, const std::optional<std::string>& face);
   // An empty face selects the message font of the attach; the others come
-  // from the font cache (ui/font/FontCache.h), by face, height and style.
+  // from the font cache (ui/font/FontCache.h), by face and height.
   void SetFont(const std::string& face, bool italic, std::int32_t height, bool bold);
   void SetColour(std::uint32_t colour) { textColour = colour; }
   void ResetColour() { textColour = defaultColour; }
