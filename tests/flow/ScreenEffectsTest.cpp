@@ -111,7 +111,7 @@ TEST_F(ScreenEffectsTest, AFileShownUnderManyNamesIsDecodedOnceAndEachHasItsText
   EXPECT_EQ(ShownPicture::LiveBytes(), 3 * ShownPicture::TextureBytes(240, 320));
 }
 
-// 4096 × 4096: 64 MiB of texture each, four to the bound.
+// 4096 × 4096: 64 MiB of texture each.
 class BigPictureTest : public ScreenEffectsTest {
  protected:
   void SetUp() override {
@@ -130,28 +130,34 @@ class BigPictureTest : public ScreenEffectsTest {
     return {};
   }
   static constexpr int kSide = 4096;
+  // How many such pictures the bound holds (it is a whole number of them).
+  static constexpr std::size_t kFit = kMostPictureBytes / (std::size_t{kSide} * kSide * 4);
+  static_assert(kFit * kSide * kSide * 4 == kMostPictureBytes && kFit >= 2);
 };
 
 TEST_F(BigPictureTest, OnePastThePicturesBoundEndsTheScriptAtItsStatementWithNothingShown) {
-  static_assert(kMostPictureBytes / (std::size_t{kSide} * kSide * 4) == 4);
-  const std::string error = RunToError(
-      "image(big@1, 50, 50)\nimage(big@2, 50, 50)\nimage(big@3, 50, 50)\n"
-      "image(big@4, 50, 50)\nimage(big@5, 50, 50)\nset(after, 1)");
-  EXPECT_EQ(error, ScriptErrorText::TooManyPictures("t.dat", 6, kMostPictureBytes));
-  EXPECT_EQ(runner.effects.images.size(), 4u);
-  EXPECT_EQ(Shown("big@5"), 0u);
-  EXPECT_EQ(manager_.window.view->frontViews.size(), 4u);
+  // As many as fit, then one more on the line after them.
+  std::string script;
+  for (std::size_t i = 1; i <= kFit + 1; ++i)
+    script += "image(big@" + std::to_string(i) + ", 50, 50)\n";
+  const std::string error = RunToError(script + "set(after, 1)");
+  EXPECT_EQ(error, ScriptErrorText::TooManyPictures("t.dat", static_cast<std::int32_t>(kFit) + 2,
+                                                    kMostPictureBytes));
+  EXPECT_EQ(runner.effects.images.size(), kFit);
+  EXPECT_EQ(Shown("big@" + std::to_string(kFit + 1)), 0u);
+  EXPECT_EQ(manager_.window.view->frontViews.size(), kFit);
   EXPECT_EQ(ShownPicture::LiveBytes(), static_cast<std::int64_t>(kMostPictureBytes));
 }
 
 TEST_F(BigPictureTest, OneNameShownAgainAndAgainAtTheBoundKeepsOnePictureAndOneDecode) {
   // A picture that takes the place of one under its name needs no more room.
-  EXPECT_EQ(RunToError("image(big@2, 50, 50)\nimage(big@3, 50, 50)\nimage(big@4, 50, 50)\n"
-                       "while (n < 20) {\n  add(n, 1)\n  image(big, 50, 50)\n}"),
-            "");
+  std::string script;
+  for (std::size_t i = 2; i <= kFit; ++i)
+    script += "image(big@" + std::to_string(i) + ", 50, 50)\n";
+  EXPECT_EQ(RunToError(script + "while (n < 20) {\n  add(n, 1)\n  image(big, 50, 50)\n}"), "");
   EXPECT_EQ(Shown("big"), 1u);
-  EXPECT_EQ(runner.effects.images.size(), 4u);
-  EXPECT_EQ(manager_.window.view->frontViews.size(), 4u);
+  EXPECT_EQ(runner.effects.images.size(), kFit);
+  EXPECT_EQ(manager_.window.view->frontViews.size(), kFit);
   EXPECT_EQ(ShownPicture::LiveBytes(), static_cast<std::int64_t>(kMostPictureBytes));
   EXPECT_EQ(PictureCacheKeys(), std::vector<std::string>{"image/big"});
 }
