@@ -102,6 +102,26 @@ TEST_F(ScreenEffectsTest, AnImageShownAgainUnderItsNameTakesThePlaceOfTheOld) {
   EXPECT_TRUE(InView(First("lisette@b")));
 }
 
+TEST_F(ScreenEffectsTest, APictureNeverSeenHandsItsTextureToTheSameFileShownInItsPlace) {
+  Run("picture(lisette, 50, 50)");
+  const TextureObject* texture = First("lisette")->image;
+  // Moved before it was ever drawn: the same texture, in the new place.
+  Run("picture(lisette, 20, 50)");
+  ASSERT_EQ(Shown("lisette"), 1u);
+  EXPECT_EQ(First("lisette")->image, texture);
+  EXPECT_EQ(First("lisette")->rect.left, 40);
+  EXPECT_EQ(ShownPicture::LiveBytes(), ShownPicture::TextureBytes(240, 320));
+  // A softened face under the name gets a texture of its own (made while
+  // the other still lives, so a new address).
+  Run("face(lisette, 30, 50)");
+  EXPECT_NE(First("lisette")->image, texture);
+  // So does a picture shown in the place of one already seen.
+  Step(25);
+  const TextureObject* seen = First("lisette")->image;
+  Run("picture(lisette, 40, 50)");
+  EXPECT_NE(First("lisette")->image, seen);
+}
+
 TEST_F(ScreenEffectsTest, AFileShownUnderManyNamesIsDecodedOnceAndEachHasItsTexture) {
   Run("picture(lisette@a, 20, 50)\npicture(lisette@b, 50, 50)\npicture(lisette@c, 80, 50)");
   EXPECT_EQ(PictureCacheKeys(), std::vector<std::string>{"picture/lisette"});

@@ -290,6 +290,15 @@ class PictureCommands {
     }
     // Made whole before the screen changes: past the run's work the upload
     // does not return, and the new view is then deleted with nothing shown.
+    // The texture of the same file shown under the name and never seen is
+    // taken over as it is.
+    if (TextureObject* same = softEdge ? nullptr : TakeSameTexture(key, picture)) {
+      auto view = std::make_unique<ShownPicture>(same);
+      view->source = picture;
+      Place(std::move(view), key, IntRect{left, top, left + width, top + height}, layer, alpha,
+            frames);
+      return;
+    }
     auto view = std::make_unique<ShownPicture>(CreateTextureObject(imageWidth, imageHeight));
     const IntRect whole{0, 0, imageWidth, imageHeight};
     if (softEdge) {
@@ -299,14 +308,39 @@ class PictureCommands {
       face.Release();
     } else {
       UploadDibRaw(whole, *picture, view->image);
+      view->source = picture;
     }
-    view->rect = {left, top, left + width, top + height};
+    Place(std::move(view), key, IntRect{left, top, left + width, top + height}, layer, alpha,
+          frames);
+  }
+
+  // Shows the view under the name in the place of what it had, fading in.
+  void Place(std::unique_ptr<ShownPicture> view, const std::string& key, const IntRect& rect,
+             std::int32_t layer, std::int32_t alpha, std::int32_t frames) {
+    view->rect = rect;
     view->layer = layer;
     view->alpha = alpha;
     ReplaceImages(key, frames);
     auto* fade = new FrontViewAttach;
-    fade->Init(window, view.get(), Frames(frames));
+    fade->Init(Window(), view.get(), Frames(frames));
     runner_.effects.images.emplace(key, ShownView{view.release(), fade});
+  }
+
+  // The texture of a picture under the name that goes at once and holds the
+  // same decoded file, taken from its view (which still counts its bytes
+  // until it goes); null when there is none.
+  TextureObject* TakeSameTexture(const std::string& key,
+                                 const std::shared_ptr<const DibSurface>& picture) {
+    const auto [first, last] = runner_.effects.images.equal_range(key);
+    for (auto it = first; it != last; ++it) {
+      auto* shown = static_cast<ShownPicture*>(it->second.view);
+      if (!GoesAtOnce(it->second) || shown->image == nullptr || shown->source.lock() != picture)
+        continue;
+      TextureObject* texture = shown->image;
+      shown->image = nullptr;
+      return texture;
+    }
+    return nullptr;
   }
 
   // The pictures shown with one more of the size past kMostPictureBytes end

@@ -7,8 +7,11 @@
 // (core/ScriptLimitError.h).
 
 #include <cstdint>
+#include <memory>
 
 #include "core/view/FrontView.h"
+
+class DibSurface;
 
 class ShownPicture : public FrontView {
  public:
@@ -21,6 +24,10 @@ class ShownPicture : public FrontView {
   std::int64_t Bytes() const { return bytes_; }
   // The bytes of every shown picture alive.
   static std::int64_t LiveBytes() { return live_; }
+
+  // The decoded file the texture holds as it is (none for a changed copy,
+  // a softened face): a picture of the same file may take the texture over.
+  std::weak_ptr<const DibSurface> source;
 
  private:
   std::int64_t bytes_ = 0;

@@ -19,7 +19,7 @@ struct FontSpec;
 }  // namespace platform
 
 inline constexpr std::size_t kFontCacheSize = 32;
-// A face opened at any height takes about 0.28 ms (bench/PictureBench.cpp).
+// A face opened at any height takes 0.22 to 0.28 ms (bench/PictureBench.cpp).
 inline constexpr std::int64_t kFontOpenUnits = 10000;
 
 // Never null (a face that cannot be opened gives a font that draws nothing).
