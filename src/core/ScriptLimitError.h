@@ -21,6 +21,13 @@
 // is far past that.
 inline constexpr std::size_t kMostVariableBytes = std::size_t{128} << 20;
 
+// The textures of the pictures the picture commands show together, fading
+// in, shown or fading out, in bytes of their (power-of-two) pixels. The
+// renderer keeps a copy of each as large: 192 MiB holds three pictures of
+// 4096 × 4096 (a watched game showing four took 800 MB at its peak), or
+// fifty of the screen's size.
+inline constexpr std::size_t kMostPictureBytes = std::size_t{192} << 20;
+
 class ScriptLimitError : public std::exception {
  public:
   enum class Kind {

@@ -1,21 +1,31 @@
 // The picture and screen-effect commands on a real view: images kept under
-// their script names, frame counts of 0 or less, darkness and gradients,
-// fades to and from black, the face preparation of face2, and a choice of
-// more options than the menu holds.
+// their script names (one a name, decoded once, bounded together), frame
+// counts of 0 or less, darkness and gradients, fades to and from black, the
+// face preparation of face2, and a choice of more options than the menu
+// holds.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "TalkTestSupport.h"
+#include "core/ScriptLimitError.h"
 #include "core/image/DibSurface.h"
+#include "core/image/PictureCache.h"
 #include "core/loop/GameWindow.h"
 #include "core/view/GameView.h"
 #include "event/EventRunner.h"
+#include "event/GameException.h"
+#include "event/ScriptErrors.h"
 #include "event/commands/ImageSoftEdge.h"
+#include "event/commands/ShownPicture.h"
 #include "event/expr/ConditionFunctions.h"
 #include "platform/sys/TextCodec.h"
 #include "script/reader/ScriptFileReader.h"
+#include "support/ImageFiles.h"
 #include "ui/sheet/FadeSheet.h"
 #include "ui/sheet/FrontViewAttach.h"
 #include "ui/talk/ChoiceWnd.h"
@@ -57,23 +67,119 @@ class ScreenEffectsTest : public talktest::TalkTest {
   int events_ = 0;
 };
 
-TEST_F(ScreenEffectsTest, ImagesOfOneNameShowTogetherAndHideTogether) {
-  Run("picture(lisette, 50, 50)\npicture(lisette, 20, 50)\npicture(lisette@b, 80, 50)");
-  ASSERT_EQ(Shown("lisette"), 2u);
-  ASSERT_EQ(Shown("lisette@b"), 1u);
-  std::vector<const FrontView*> views;
-  for (const auto& [key, shown] : runner.effects.images) views.push_back(shown.view);
+TEST_F(ScreenEffectsTest, AnImageShownAgainUnderItsNameTakesThePlaceOfTheOld) {
+  Run("picture(lisette, 50, 50)\npicture(lisette@b, 80, 50)");
   Step(25);
-  for (const FrontView* view : views) {
-    EXPECT_TRUE(InView(view));
-    EXPECT_EQ(view->alpha, 255);
-  }
+  const FrontView* old = First("lisette");
   EXPECT_EQ(First("lisette@b")->rect.right - First("lisette@b")->rect.left, 240);
+  // Shown again elsewhere: the old one fades out while the new one fades in,
+  // both over the new one's frames.
+  Run("picture(lisette, 20, 50, 0, 10)");
+  ASSERT_EQ(Shown("lisette"), 1u);
+  const FrontView* now = First("lisette");
+  ASSERT_NE(now, old);
+  Step(6);  // half way (the fades act from the frame after they start)
+  EXPECT_TRUE(InView(old));
+  EXPECT_EQ(old->alpha, 128);
+  EXPECT_EQ(now->alpha, 128);
+  Step(5);
+  EXPECT_FALSE(InView(old));
+  EXPECT_EQ(now->alpha, 255);
+  EXPECT_EQ(manager_.window.view->frontViews.size(), 2u);
+  // Shown again and again within one frame: the one on the screen fades out,
+  // those never seen go at once, and the last stays.
+  Run("picture(lisette@b, 10, 10)\npicture(lisette@b, 20, 20)\npicture(lisette@b, 30, 30)");
+  EXPECT_EQ(Shown("lisette@b"), 1u);
+  EXPECT_EQ(manager_.window.view->frontViews.size(), 3u);
+  Step(21);
+  EXPECT_EQ(manager_.window.view->frontViews.size(), 2u);
+  EXPECT_EQ(First("lisette@b")->alpha, 255);
+  // Hiding a name hides the one picture it has.
   Run("hideImage(lisette, 5)");
   EXPECT_EQ(Shown("lisette"), 0u);
   Step(6);
   EXPECT_EQ(manager_.window.view->frontViews.size(), 1u);
   EXPECT_TRUE(InView(First("lisette@b")));
+}
+
+TEST_F(ScreenEffectsTest, APictureNeverSeenHandsItsTextureToTheSameFileShownInItsPlace) {
+  Run("picture(lisette, 50, 50)");
+  const TextureObject* texture = First("lisette")->image;
+  // Moved before it was ever drawn: the same texture, in the new place.
+  Run("picture(lisette, 20, 50)");
+  ASSERT_EQ(Shown("lisette"), 1u);
+  EXPECT_EQ(First("lisette")->image, texture);
+  EXPECT_EQ(First("lisette")->rect.left, 40);
+  EXPECT_EQ(ShownPicture::LiveBytes(), ShownPicture::TextureBytes(240, 320));
+  // A softened face under the name gets a texture of its own (made while
+  // the other still lives, so a new address).
+  Run("face(lisette, 30, 50)");
+  EXPECT_NE(First("lisette")->image, texture);
+  // So does a picture shown in the place of one already seen.
+  Step(25);
+  const TextureObject* seen = First("lisette")->image;
+  Run("picture(lisette, 40, 50)");
+  EXPECT_NE(First("lisette")->image, seen);
+}
+
+TEST_F(ScreenEffectsTest, AFileShownUnderManyNamesIsDecodedOnceAndEachHasItsTexture) {
+  Run("picture(lisette@a, 20, 50)\npicture(lisette@b, 50, 50)\npicture(lisette@c, 80, 50)");
+  EXPECT_EQ(PictureCacheKeys(), std::vector<std::string>{"picture/lisette"});
+  std::set<const TextureObject*> textures;
+  for (const auto& [key, shown] : runner.effects.images) textures.insert(shown.view->image);
+  EXPECT_EQ(textures.size(), 3u);
+  EXPECT_EQ(ShownPicture::LiveBytes(), 3 * ShownPicture::TextureBytes(240, 320));
+}
+
+// 4096 × 4096: 64 MiB of texture each.
+class BigPictureTest : public ScreenEffectsTest {
+ protected:
+  void SetUp() override {
+    ScreenEffectsTest::SetUp();
+    testsupport::WriteImage(temp_.Path() / "scen" / "image" / "big.png",
+                            testsupport::ImageKind::PngOpaque, kSide, kSide,
+                            testsupport::SolidPixels(kSide, kSide, 0xFF405060u));
+  }
+  // Runs the statements as an event; the error that ends it (empty: none).
+  std::string RunToError(const std::string& statements) {
+    try {
+      Run(statements);
+    } catch (const GameException& e) {
+      return e.what();
+    }
+    return {};
+  }
+  static constexpr int kSide = 4096;
+  // How many such pictures the bound holds (it is a whole number of them).
+  static constexpr std::size_t kFit = kMostPictureBytes / (std::size_t{kSide} * kSide * 4);
+  static_assert(kFit * kSide * kSide * 4 == kMostPictureBytes && kFit >= 2);
+};
+
+TEST_F(BigPictureTest, OnePastThePicturesBoundEndsTheScriptAtItsStatementWithNothingShown) {
+  // As many as fit, then one more on the line after them.
+  std::string script;
+  for (std::size_t i = 1; i <= kFit + 1; ++i)
+    script += "image(big@" + std::to_string(i) + ", 50, 50)\n";
+  const std::string error = RunToError(script + "set(after, 1)");
+  EXPECT_EQ(error, ScriptErrorText::TooManyPictures("t.dat", static_cast<std::int32_t>(kFit) + 2,
+                                                    kMostPictureBytes));
+  EXPECT_EQ(runner.effects.images.size(), kFit);
+  EXPECT_EQ(Shown("big@" + std::to_string(kFit + 1)), 0u);
+  EXPECT_EQ(manager_.window.view->frontViews.size(), kFit);
+  EXPECT_EQ(ShownPicture::LiveBytes(), static_cast<std::int64_t>(kMostPictureBytes));
+}
+
+TEST_F(BigPictureTest, OneNameShownAgainAndAgainAtTheBoundKeepsOnePictureAndOneDecode) {
+  // A picture that takes the place of one under its name needs no more room.
+  std::string script;
+  for (std::size_t i = 2; i <= kFit; ++i)
+    script += "image(big@" + std::to_string(i) + ", 50, 50)\n";
+  EXPECT_EQ(RunToError(script + "while (n < 20) {\n  add(n, 1)\n  image(big, 50, 50)\n}"), "");
+  EXPECT_EQ(Shown("big"), 1u);
+  EXPECT_EQ(runner.effects.images.size(), kFit);
+  EXPECT_EQ(manager_.window.view->frontViews.size(), kFit);
+  EXPECT_EQ(ShownPicture::LiveBytes(), static_cast<std::int64_t>(kMostPictureBytes));
+  EXPECT_EQ(PictureCacheKeys(), std::vector<std::string>{"image/big"});
 }
 
 TEST_F(ScreenEffectsTest, ImagesArePlacedInPercentAndKeptOnTheScreen) {

@@ -1,5 +1,5 @@
-// The nine UI fonts from the context, and the button flash mark's blink,
-// placement and sound.
+// The nine UI fonts from the context, the cache of the fonts scripts ask
+// for, and the button flash mark's blink, placement and sound.
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,9 @@
 #include "core/texture/TextureObject.h"
 #include "core/view/GameView.h"
 #include "platform/gdi/Font.h"
+#include "support/MeteredWork.h"
 #include "ui/font/ButtonFlashMark.h"
+#include "ui/font/FontCache.h"
 #include "ui/font/UiFonts.h"
 
 namespace {
@@ -48,6 +50,41 @@ TEST_F(FontsAndFlashTest, NineFontsWithFacesFromTheContext) {
   EXPECT_EQ(TheButtonFlashMark().rect, IntRect{});
   DeleteUiFonts();
   EXPECT_EQ(GetUiFont(UiFont::Normal12), nullptr);
+}
+
+TEST_F(FontsAndFlashTest, TheFontCacheKeepsABoundedNumberButNeverOneInUse) {
+  ClearFontCache();
+  platform::FontSpec spec;
+  spec.face = "IPAPGothic";
+  const auto at = [&spec](std::int32_t height) {
+    platform::FontSpec sized = spec;
+    sized.height = height;
+    return sized;
+  };
+  const std::shared_ptr<platform::Font> held = CachedFont(at(1));  // a window's font
+  const std::int64_t opening = testsupport::ChargedUnits([&] {
+    for (std::int32_t height = 2; height <= 200; ++height) CachedFont(at(height));
+  });
+  // Each one opened: its face looked up and the opening.
+  EXPECT_EQ(opening, 199 * (1 + kFontOpenUnits));
+  EXPECT_EQ(FontCacheCount(), kFontCacheSize);
+  // The held font, the least recently used, stayed; the most recent are
+  // served as they are; an early one has gone and is opened again.
+  std::shared_ptr<platform::Font> again;
+  EXPECT_EQ(testsupport::ChargedUnits([&] { again = CachedFont(at(1)); }), 1);
+  EXPECT_EQ(again, held);
+  const std::shared_ptr<platform::Font> recent = CachedFont(at(200));
+  EXPECT_EQ(testsupport::ChargedUnits([&] { again = CachedFont(at(200)); }), 1);
+  EXPECT_EQ(again, recent);
+  EXPECT_EQ(testsupport::ChargedUnits([&] { CachedFont(at(2)); }), 1 + kFontOpenUnits);
+  EXPECT_EQ(FontCacheCount(), kFontCacheSize);
+  // A face and height come in the style they were first asked for.
+  platform::FontSpec bold = at(20);
+  bold.weight = 700;
+  const std::shared_ptr<platform::Font> first = CachedFont(bold);
+  EXPECT_EQ(first->Spec().weight, 700);
+  EXPECT_EQ(CachedFont(at(20)), first);
+  ClearFontCache();
 }
 
 TEST_F(FontsAndFlashTest, BlinkRisesToEightyAndFallsOverEightyOneFrames) {

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <utility>
 
+#include "core/WorkMeter.h"
 #include "core/image/DibSurface.h"
 #include "platform/gdi/ImageDecoder.h"
 #include "platform/sys/Files.h"
@@ -28,8 +29,13 @@ bool LoadImageFile(const std::string& path, DibSurface& surface) {
   surface.bitmap = BitmapDescription{};
   std::vector<std::uint8_t> contents;
   if (!platform::ReadFile(path, contents)) return false;
+  WorkMeter::ChargeBytes(contents.size());
   const std::optional<std::vector<std::uint8_t>> image = ImageBytesFromFile(std::move(contents));
   if (!image) return false;
+  if (const auto info = platform::ReadImageInfo(image->data(), image->size())) {
+    const auto pixels = static_cast<std::uint64_t>(info->width) * info->height;
+    WorkMeter::ChargeEach(pixels, kDecodeUnitsPerPixel);
+  }
   const platform::BitmapPtr decoded = platform::DecodeImage(image->data(), image->size());
   if (!decoded) return false;
 

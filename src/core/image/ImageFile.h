@@ -28,9 +28,16 @@ bool IsMycgFile(const std::uint8_t* data, std::size_t size);
 // kMycgMinimumSize (damaged).
 std::optional<std::vector<std::uint8_t>> ImageBytesFromFile(std::vector<std::uint8_t> contents);
 
+// What a script pays for a picture read (WorkMeter): its file's bytes, and
+// kDecodeUnitsPerPixel for every pixel of its size, charged before it is
+// decoded (a decode's time follows its pixels whatever the file's size:
+// about 130 ns a pixel on the development machine under load, most of it
+// the new memory the decoder writes; bench/PictureBench.cpp).
+inline constexpr std::int64_t kDecodeUnitsPerPixel = 3;
+
 // Loads the image file at path (an engine path) into the surface: a new
 // context and bitmap of the image's size holding its pixels, where a pixel
 // whose alpha byte is 0 becomes 0 (transparent black). False, with the
-// surface's description cleared (its context is left as it was), when the file cannot be read
-// or is not an image that can be decoded.
+// surface's description cleared (its context is left as it was), when the
+// file cannot be read or is not an image that can be decoded.
 bool LoadImageFile(const std::string& path, DibSurface& surface);

@@ -1,9 +1,9 @@
 #include "core/image/PictureCache.h"
 
-#include <algorithm>
 #include <list>
 #include <map>
 
+#include "core/WorkMeter.h"
 #include "core/files/DataFile.h"
 #include "core/image/ImageFile.h"
 #include "core/image/PictureFade.h"
@@ -12,9 +12,16 @@ bool FullbodyDetail = false;
 
 namespace {
 
+struct Entry {
+  std::shared_ptr<DibSurface> surface;
+  std::size_t bytes = 0;
+  std::list<std::string>::iterator recent;
+};
+
 struct Pictures {
-  std::map<std::string, std::shared_ptr<DibSurface>> byKey;
+  std::map<std::string, Entry> byKey;
   std::list<std::string> recency;  // least recently used first
+  std::size_t bytes = 0;
 };
 
 Pictures& Cache() {
@@ -22,33 +29,62 @@ Pictures& Cache() {
   return cache;
 }
 
+std::size_t PixelBytes(const DibSurface& surface) {
+  return static_cast<std::size_t>(surface.bitmap.width) *
+         static_cast<std::size_t>(surface.bitmap.height) * 4;
+}
+
+// Lets go of the least recently used pictures nobody else holds until the
+// cache is within its count and bytes again. Held pictures stay, so that a
+// picture on the screen is never decoded a second time.
+void Trim(Pictures& cache) {
+  const std::size_t limit = (FullbodyDetail ? kPictureCacheLimitFullbody : kPictureCacheLimit) + 1;
+  auto it = cache.recency.begin();
+  while (it != cache.recency.end() &&
+         (cache.byKey.size() > limit || cache.bytes > kPictureCacheBytes)) {
+    const auto entry = cache.byKey.find(*it);
+    if (entry->second.surface.use_count() > 1) {
+      ++it;
+      continue;
+    }
+    cache.bytes -= entry->second.bytes;
+    cache.byKey.erase(entry);
+    it = cache.recency.erase(it);
+  }
+}
+
+// The cached surface under the key, made the most recent; else the file
+// loaded (and reshaped by the variant) and kept.
+std::shared_ptr<DibSurface> Lookup(const std::string& key, const std::string& path,
+                                   std::int32_t variant) {
+  WorkMeter::ChargeText(key);
+  Pictures& cache = Cache();
+  if (const auto it = cache.byKey.find(key); it != cache.byKey.end()) {
+    cache.recency.splice(cache.recency.end(), cache.recency, it->second.recent);
+    return it->second.surface;
+  }
+  auto surface = std::make_shared<DibSurface>();
+  if (!LoadImageFile(FindDataFile(path), *surface)) return nullptr;
+  if (variant != 0) ApplyFringeFade(*surface->SelectedBitmap(), variant);
+  Entry& entry = cache.byKey[key];
+  entry.surface = surface;
+  entry.bytes = PixelBytes(*surface);
+  entry.recent = cache.recency.insert(cache.recency.end(), key);
+  cache.bytes += entry.bytes;
+  Trim(cache);
+  return surface;
+}
+
 }  // namespace
 
 std::shared_ptr<DibSurface> GetPicture(const std::string& name, std::int32_t variant) {
-  const std::string key = variant == 0 ? name : name + std::to_string(variant);
-  Pictures& cache = Cache();
-  if (const auto it = cache.byKey.find(key); it != cache.byKey.end()) {
-    cache.recency.remove(key);
-    cache.recency.push_back(key);
-    return it->second;
-  }
+  const std::string path = "picture/" + name;
+  return Lookup(variant == 0 ? path : path + "#" + std::to_string(variant), path, variant);
+}
 
-  auto surface = std::make_shared<DibSurface>();
-  if (!LoadImageFile(FindDataFile("picture/" + name), *surface)) return nullptr;
-  if (variant != 0) ApplyFringeFade(*surface->SelectedBitmap(), variant);
-
-  // One eviction per insertion: the cache holds at most limit + 1 pictures.
-  const std::size_t limit = FullbodyDetail ? kPictureCacheLimitFullbody : kPictureCacheLimit;
-  if (cache.recency.size() > limit) {
-    const std::string oldest = cache.recency.front();
-    cache.recency.pop_front();
-    // A window that still shows the evicted picture keeps it alive until it
-    // lets go; the cache only drops its own hold.
-    cache.byKey.erase(oldest);
-  }
-  cache.recency.push_back(key);
-  cache.byKey[key] = surface;
-  return surface;
+std::shared_ptr<const DibSurface> GetImageFile(const std::string& folder, const std::string& name) {
+  const std::string path = folder + "/" + name;
+  return Lookup(path, path, 0);
 }
 
 std::vector<std::string> PictureCacheKeys() {
@@ -56,8 +92,13 @@ std::vector<std::string> PictureCacheKeys() {
   return std::vector<std::string>(recency.begin(), recency.end());
 }
 
+std::size_t PictureCacheBytes() {
+  return Cache().bytes;
+}
+
 void ClearPictureCache() {
   Pictures& cache = Cache();
   cache.byKey.clear();
   cache.recency.clear();
+  cache.bytes = 0;
 }

@@ -1,10 +1,17 @@
 #pragma once
 
-// Pictures ("picture/" + name), the largest images: cached by name, or by
-// name and variant, and evicted least recently used first. A non-zero
-// variant reshapes the picture's alpha once, when it is loaded, so that it
-// fades out along a scalloped bottom edge and along both sides.
+// Decoded picture files, cached by folder and name so that a file shown
+// again is not decoded again: the large pictures ("picture/" + name, with
+// an alpha variant) and the images the picture commands show from any
+// folder. The cache is bounded in count and in bytes of pixels; past either
+// the least recently used picture goes first, but never one that someone
+// still holds (a window or a cut-in showing it): such a picture stays and
+// is served again rather than decoded a second time.
+//
+// A non-zero variant reshapes a picture's alpha once, when it is loaded, so
+// that it fades out along a scalloped bottom edge and along both sides.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -18,13 +25,23 @@ extern bool FullbodyDetail;
 
 inline constexpr std::size_t kPictureCacheLimit = 10;
 inline constexpr std::size_t kPictureCacheLimitFullbody = 150;
+// The pixels the cache keeps of pictures nobody else holds: two pictures of
+// 4096 × 4096, dozens of full-screen ones.
+inline constexpr std::size_t kPictureCacheBytes = std::size_t{128} << 20;
 
 // The picture, or null when the file cannot be loaded (not cached). The
 // surface stays valid for as long as the caller holds it, also after the
-// cache has evicted it (eviction only drops the cache's hold).
+// cache has let it go.
 std::shared_ptr<DibSurface> GetPicture(const std::string& name, std::int32_t variant);
 
-// Keys from least to most recently used.
+// The image file folder + "/" + name as it is, from the same cache; null
+// when it cannot be loaded. Callers only read it.
+std::shared_ptr<const DibSurface> GetImageFile(const std::string& folder, const std::string& name);
+
+// Keys ("folder/name", a variant after a "#") from least to most recently
+// used.
 std::vector<std::string> PictureCacheKeys();
+// The bytes of pixels the cache keeps.
+std::size_t PictureCacheBytes();
 
 void ClearPictureCache();

@@ -4,11 +4,16 @@
 #include <cstdint>
 
 #include "core/Unset.h"
+#include "core/WorkMeter.h"
 #include "core/texture/TextureObject.h"
 #include "core/texture/TextureTable.h"
 #include "platform/gfx/Texture.h"
 
 namespace {
+
+void ChargePixels(std::int64_t width, std::int64_t height) {
+  WorkMeter::ChargeEach(1 + static_cast<std::uint64_t>(width * height) / kTexturePixelsPerUnit, 1);
+}
 
 void UploadRule(const StagedArea& area, std::uint32_t mode, std::int32_t alpha) {
   const std::uint32_t a = static_cast<std::uint32_t>(alpha) & 0xFF;
@@ -83,6 +88,7 @@ StagedArea StageRect(const IntRect& rect, const DibSurface& surface) {
   if (!target || target->Width() < kStagingSide) return {};
   const platform::BitmapPtr& source = surface.SelectedBitmap();
   if (area.width <= 0 || area.height <= 0) return area;
+  ChargePixels(area.width, area.height);
   // Parts of the rect outside the source come out transparent black rather
   // than as what an earlier upload left there.
   for (std::int32_t y = 0; y < area.height; ++y) {
@@ -101,9 +107,11 @@ void LoadStagedArea(const StagedArea& area, TextureObject* texture) {
 }
 
 TextureObject* CreateTextureObject(std::int32_t width, std::int32_t height) {
-  auto* object = new TextureObject();
   const std::int32_t pw = PowerOfTwoAtLeast(width);
   const std::int32_t ph = PowerOfTwoAtLeast(height);
+  // Charged before anything is made: past the work it does not return.
+  if (pw > 0 && ph > 0) ChargePixels(pw, ph);
+  auto* object = new TextureObject();
   object->texture = platform::Texture::Create(pw, ph);
   if (!object->texture) return object;
   object->width = pw;
@@ -119,7 +127,12 @@ TextureObject* CreateTextureFromDib(const IntRect& rect, const DibSurface& surfa
   TextureObject* object =
       CreateTextureObject(RectSide(rect.left, rect.right), RectSide(rect.top, rect.bottom));
   if (!object->texture) return object;
-  UploadDibToTexture(surface, object, rect, mode, 255);
+  try {
+    UploadDibToTexture(surface, object, rect, mode, 255);
+  } catch (...) {  // a script's work ran out: the texture is not the caller's yet
+    ReleaseTextureObject(object);
+    throw;
+  }
   return object;
 }
 
@@ -146,7 +159,12 @@ TextureObject* CreateTextureFromDibReused(const IntRect& rect, const DibSurface&
   TextureObject* object = CreateTextureObject(pw, ph);
   if (!object->texture) return object;
   setExtents(object);
-  UploadDibRaw(rect, surface, object);
+  try {
+    UploadDibRaw(rect, surface, object);
+  } catch (...) {
+    ReleaseTextureObject(object);
+    throw;
+  }
   object->reusable = TextureReuseList().size() <= 5;
   return object;
 }

@@ -18,6 +18,14 @@ struct TextureObject;
 
 inline constexpr std::int32_t kStagingSide = 2048;
 
+// What a script pays for a texture (WorkMeter): one unit for every
+// kTexturePixelsPerUnit pixels of a texture made and of an area uploaded
+// (staged, rewritten by its rule and copied). A 4096 × 4096 texture made
+// and filled from a picture takes 170 to 570 ms on the development machine,
+// most of it the memory first written (bench/PictureBench.cpp): 10.5
+// million units.
+inline constexpr std::int64_t kTexturePixelsPerUnit = 2;
+
 // The two alpha modes that are not colour keys: the unset value gives every
 // pixel the alpha, this one adds the alpha (plus one) to each alpha byte,
 // so that 255 leaves them as they are.

@@ -6,13 +6,17 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <string>
 
+#include "core/ScriptLimitError.h"
 #include "core/Unset.h"
+#include "core/WorkMeter.h"
 #include "core/files/DataFile.h"
 #include "core/image/DibSurface.h"
 #include "core/image/FaceBitmaps.h"
-#include "core/image/ImageFile.h"
+#include "core/image/PictureCache.h"
 #include "core/loop/GameMngBase.h"
 #include "core/loop/GameWindow.h"
 #include "core/loop/Options.h"
@@ -23,6 +27,7 @@
 #include "event/StatementBudget.h"
 #include "event/commands/CommandGroups.h"
 #include "event/commands/ImageSoftEdge.h"
+#include "event/commands/ShownPicture.h"
 #include "event/services/ScreenServices.h"
 #include "event/services/StageServices.h"
 #include "script/GameData.h"
@@ -54,6 +59,9 @@ class PictureCommands {
   PictureCommands(EventRunner& runner, const ScriptArgs& args) : runner_(runner), args_(args) {}
 
   std::optional<bool> Run(std::int32_t code) {
+    // An image shown is charged by its pixels where it is decoded and
+    // uploaded; its view and fade by a record's floor.
+    if (ShowsImage(code)) runner_.statementBudget.Charge(StatementBudget::kRecordMade);
     if (MakesPicture(code)) runner_.statementBudget.Charge(StatementBudget::kFileOrPicture);
     switch (code) {
       case 18:
@@ -120,24 +128,25 @@ class PictureCommands {
   }
 
  private:
-  // The commands that read an image or make a sheet, picture, sprite or
-  // skill on the screen.
-  bool MakesPicture(std::int32_t code) const {
+  // The commands that show an image file under a script name.
+  bool ShowsImage(std::int32_t code) const {
+    return code == 48 || code == 49 || (code == 47 && args_.Count() >= 3);
+  }
+
+  // The commands that read a background or make a sheet, picture window,
+  // sprite or skill on the screen: a flat charge for what is not sized.
+  static bool MakesPicture(std::int32_t code) {
     switch (code) {
       case 18:
       case 20:
       case 21:
       case 22:
       case 23:
-      case 48:
-      case 49:
       case 51:
       case 54:
       case 56:
       case 74:
         return true;
-      case 47:
-        return args_.Count() >= 3;
       default:
         return false;
     }
@@ -242,7 +251,10 @@ class PictureCommands {
 
   // name, x, y [, layer [, frames [, w, h [, alpha]]]]: centred at (x, y)
   // in percent of the screen, or with the top-left at (x, y) in pixels
-  // (negative: percent) for the "show" forms.
+  // (negative: percent) for the "show" forms. The file is decoded once and
+  // shared through the picture cache; each picture shown has its own
+  // texture. A picture shown under a name already on the screen takes its
+  // place (ReplaceImages).
   void ShowImage(const std::string& folder, bool topLeft, bool softEdge) {
     const std::string key = args_.Text(0);
     const std::string file = key.substr(0, key.find('@'));
@@ -251,14 +263,10 @@ class PictureCommands {
     const std::int32_t frames = args_.Count() > 4 ? args_.Int(4) : kImageFrames;
     GameWindow* window = Window();
     if (window == nullptr) return;
-    DibSurface surface;
-    const std::string path = FindDataFile(folder + "/" + file);
-    if (!LoadImageFile(path, surface) || surface.bitmap.bits == nullptr) {
-      surface.Release();
-      return;
-    }
-    const std::int32_t imageWidth = surface.bitmap.width, imageHeight = surface.bitmap.height;
-    if (softEdge) ApplySoftEdge(surface, FaceColourKey());
+    const std::shared_ptr<const DibSurface> picture = GetImageFile(folder, file);
+    if (picture == nullptr || picture->bitmap.bits == nullptr) return;
+    const std::int32_t imageWidth = picture->bitmap.width, imageHeight = picture->bitmap.height;
+    CheckPictureBytes(key, imageWidth, imageHeight);
     std::int32_t width = imageWidth, height = imageHeight;
     if (args_.Count() > 6) {
       width = ScaledSide(args_.Int(5), imageWidth);
@@ -280,16 +288,117 @@ class PictureCommands {
       left = std::max(left, 0);
       top = std::max(top, 0);
     }
-    auto* view = new FrontView;
-    view->image = CreateTextureObject(imageWidth, imageHeight);
-    if (view->image != nullptr) UploadDibRaw({0, 0, imageWidth, imageHeight}, surface, view->image);
-    surface.Release();
-    view->rect = {left, top, left + width, top + height};
+    // Made whole before the screen changes: past the run's work the upload
+    // does not return, and the new view is then deleted with nothing shown.
+    // The texture of the same file shown under the name and never seen is
+    // taken over as it is.
+    if (TextureObject* same = softEdge ? nullptr : TakeSameTexture(key, picture)) {
+      auto view = std::make_unique<ShownPicture>(same);
+      view->source = picture;
+      Place(std::move(view), key, IntRect{left, top, left + width, top + height}, layer, alpha,
+            frames);
+      return;
+    }
+    auto view = std::make_unique<ShownPicture>(CreateTextureObject(imageWidth, imageHeight));
+    const IntRect whole{0, 0, imageWidth, imageHeight};
+    if (softEdge) {
+      DibSurface face = CopyOf(*picture);
+      ApplySoftEdge(face, FaceColourKey());
+      UploadDibRaw(whole, face, view->image);
+      face.Release();
+    } else {
+      UploadDibRaw(whole, *picture, view->image);
+      view->source = picture;
+    }
+    Place(std::move(view), key, IntRect{left, top, left + width, top + height}, layer, alpha,
+          frames);
+  }
+
+  // Shows the view under the name in the place of what it had, fading in.
+  void Place(std::unique_ptr<ShownPicture> view, const std::string& key, const IntRect& rect,
+             std::int32_t layer, std::int32_t alpha, std::int32_t frames) {
+    view->rect = rect;
     view->layer = layer;
     view->alpha = alpha;
+    ReplaceImages(key, frames);
     auto* fade = new FrontViewAttach;
-    fade->Init(window, view, Frames(frames));
-    runner_.effects.images.emplace(key, ShownView{view, fade});
+    fade->Init(Window(), view.get(), Frames(frames));
+    runner_.effects.images.emplace(key, ShownView{view.release(), fade});
+  }
+
+  // The texture of a picture under the name that goes at once and holds the
+  // same decoded file, taken from its view (which still counts its bytes
+  // until it goes); null when there is none.
+  TextureObject* TakeSameTexture(const std::string& key,
+                                 const std::shared_ptr<const DibSurface>& picture) {
+    const auto [first, last] = runner_.effects.images.equal_range(key);
+    for (auto it = first; it != last; ++it) {
+      auto* shown = static_cast<ShownPicture*>(it->second.view);
+      if (!GoesAtOnce(it->second) || shown->image == nullptr || shown->source.lock() != picture)
+        continue;
+      TextureObject* texture = shown->image;
+      shown->image = nullptr;
+      return texture;
+    }
+    return nullptr;
+  }
+
+  // The pictures shown with one more of the size past kMostPictureBytes end
+  // a running script here, before anything is shown or changed. What the
+  // new picture replaces at once makes room for it.
+  void CheckPictureBytes(const std::string& key, std::int32_t width, std::int32_t height) {
+    if (!WorkMeter::IsOpen()) return;
+    std::int64_t freed = 0;
+    const auto [first, last] = runner_.effects.images.equal_range(key);
+    for (auto it = first; it != last; ++it)
+      if (GoesAtOnce(it->second)) freed += static_cast<ShownPicture*>(it->second.view)->Bytes();
+    const std::int64_t bytes =
+        ShownPicture::LiveBytes() - freed + ShownPicture::TextureBytes(width, height);
+    if (bytes > static_cast<std::int64_t>(kMostPictureBytes))
+      throw ScriptLimitError(ScriptLimitError::Kind::Pictures,
+                             static_cast<std::int64_t>(kMostPictureBytes));
+  }
+
+  // A picture whose fade-in has not yet begun has never been seen: it goes
+  // at once when it is replaced.
+  static bool GoesAtOnce(const ShownView& shown) {
+    return shown.fadeIn != nullptr && shown.fadeIn->counter == 0;
+  }
+
+  // The pictures shown under the name leave for the new one: one never seen
+  // goes at once, the others fade out as hideImage would fade them, over the
+  // frames the new one fades in, so that one picture takes the other's
+  // place.
+  void ReplaceImages(const std::string& key, std::int32_t frames) {
+    GameWindow* window = Window();
+    auto& images = runner_.effects.images;
+    const auto [first, last] = images.equal_range(key);
+    for (auto it = first; it != last; ++it) {
+      const bool atOnce = GoesAtOnce(it->second);
+      StopFadeIn(it->second, Task());
+      if (atOnce) {
+        window->RemoveFrontView(it->second.view);
+        delete it->second.view;
+        continue;
+      }
+      auto* fade = new FrontViewAttach;
+      fade->Init(window, it->second.view, -Frames(frames));
+    }
+    images.erase(first, last);
+  }
+
+  // A picture of its own to change, with the shared one's pixels.
+  static DibSurface CopyOf(const DibSurface& picture) {
+    DibSurface copy;
+    CreateDibDC(copy, picture.bitmap.width, picture.bitmap.height);
+    // The copy and the softening, a few operations a pixel.
+    const auto pixels = static_cast<std::uint64_t>(copy.bitmap.width) * copy.bitmap.height;
+    WorkMeter::ChargeEach(1 + pixels / 2, 1);
+    if (copy.bitmap.bits != nullptr && copy.bitmap.width == picture.bitmap.width &&
+        copy.bitmap.height == picture.bitmap.height)
+      std::memcpy(copy.bitmap.bits, picture.bitmap.bits,
+                  static_cast<std::size_t>(copy.bitmap.widthBytes) * copy.bitmap.height);
+    return copy;
   }
 
   // 0 keeps the image's size; a negative value is that percentage of it.

@@ -1,8 +1,9 @@
 #pragma once
 
 // What the picture and screen-effect commands keep between statements: the
-// images shown under their script names (several may share a name), the
-// darkness and gradient views and the last fade to black.
+// images shown under their script names (one a name: a picture shown again
+// under its name takes the old one's place), the darkness and gradient
+// views and the last fade to black.
 
 #include <map>
 #include <memory>

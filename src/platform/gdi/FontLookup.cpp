@@ -11,6 +11,8 @@ namespace platform {
 
 namespace {
 
+constexpr std::size_t kMostFamiliesKept = 256;
+
 std::optional<std::string> Query(const std::string& familyUtf8) {
   if (FcInit() == FcFalse) return std::nullopt;
   FcPattern* pattern = FcPatternCreate();
@@ -47,6 +49,9 @@ std::optional<std::string> FindFontFile(const std::string& familyCp932) {
   auto it = found.find(familyCp932);
   if (it != found.end()) return it->second;
   std::optional<std::string> file = Query(Cp932ToUtf8(familyCp932));
+  // Scripts may name any number of families: the answers kept are bounded,
+  // and all forgotten at once past that (a game names a handful).
+  if (found.size() >= kMostFamiliesKept) found.clear();
   found.emplace(familyCp932, file);
   return file;
 }

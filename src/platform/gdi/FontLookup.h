@@ -4,7 +4,8 @@
 // configuration maps names: "ＭＳ ゴシック" or "ＭＳ 明朝" come out as the
 // installed Japanese Gothic or Mincho fonts. The query asks for Japanese
 // coverage (":lang=ja"), so an unknown name still gives a font that can show
-// Japanese text. Results are kept per name; safe from any thread.
+// Japanese text. Results are kept per name (a bounded number of names); safe
+// from any thread.
 
 #include <optional>
 #include <string>

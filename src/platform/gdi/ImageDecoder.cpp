@@ -95,6 +95,23 @@ void InitImageLibrary() {
   std::call_once(once, [] { IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG); });
 }
 
+// The pixels of a decoded image of plain colours (no palette, no colour
+// key) converted straight into a bitmap: no second surface of the image's
+// size is made (new memory is most of a large decode's time). Null for any
+// other image, which goes through a converted surface.
+BitmapPtr ConvertDirectly(SDL_Surface* decoded) {
+  if (SDL_ISPIXELFORMAT_INDEXED(decoded->format->format) || SDL_HasColorKey(decoded))
+    return nullptr;
+  BitmapPtr bitmap = Bitmap::Create(decoded->w, decoded->h);
+  if (!bitmap) return nullptr;
+  SDL_LockSurface(decoded);
+  const int converted = SDL_ConvertPixels(decoded->w, decoded->h, decoded->format->format,
+                                          decoded->pixels, decoded->pitch, SDL_PIXELFORMAT_ARGB8888,
+                                          bitmap->Pixels(), bitmap->RowBytes());
+  SDL_UnlockSurface(decoded);
+  return converted == 0 ? bitmap : nullptr;
+}
+
 BitmapPtr Fail(std::string* error, const std::string& reason) {
   if (error) *error = reason;
   return nullptr;
@@ -122,6 +139,10 @@ BitmapPtr DecodeImage(const std::uint8_t* data, std::size_t size, std::string* e
   if (!rw) return Fail(error, SDL_GetError());
   SDL_Surface* decoded = IMG_LoadTyped_RW(rw, 1, type);
   if (!decoded) return Fail(error, std::string("damaged image: ") + IMG_GetError());
+  if (BitmapPtr direct = ConvertDirectly(decoded)) {
+    SDL_FreeSurface(decoded);
+    return direct;
+  }
   SDL_Surface* argb = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0);
   SDL_FreeSurface(decoded);
   if (!argb) return Fail(error, SDL_GetError());

@@ -4,8 +4,12 @@
 
 #include "core/loop/GameMngBase.h"
 #include "core/loop/GameWindow.h"
-#include "core/view/GameView.h"
 #include "core/view/FrontView.h"
+#include "core/view/GameView.h"
+
+FrontViewAttach::~FrontViewAttach() {
+  if (!fadeIn) delete view;
+}
 
 void FrontViewAttach::Init(GameWindow* window, FrontView* frontView, std::int32_t frames) {
   owner = window;

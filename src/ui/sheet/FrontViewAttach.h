@@ -14,6 +14,12 @@ class GameWindow;
 
 class FrontViewAttach : public Actionable {
  public:
+  FrontViewAttach() = default;
+  // A fade-out owns its view: one the task list drops before it is done (a
+  // scene's end) deletes the view with it. The view list that still names
+  // it is cleared with the scene.
+  ~FrontViewAttach() override;
+
   // A negative frames value fades out; 0 is taken as 1. The view's current
   // alpha is the target of a fade-in (which shows the view at alpha 0 first)
   // and the start of a fade-out. The task joins the owner's task list.

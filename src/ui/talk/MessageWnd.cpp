@@ -12,6 +12,7 @@
 #include "platform/gdi/Font.h"
 #include "platform/gdi/TextChars.h"
 #include "script/GameData.h"
+#include "ui/font/FontCache.h"
 #include "ui/sheet/SheetFlow.h"
 #include "ui/talk/TalkHooks.h"
 #include "ui/talk/TalkWindowParts.h"
@@ -58,14 +59,10 @@ void MessageWnd::Attach(GameWindow* newOwner, WindowList* newPlayer) {
   if (face.empty()) {
     attachFont = GetUiFont(UiFont::Message26);
   } else {
-    auto& cached = fonts_[{face, kDefaultFontHeight}];
-    if (cached == nullptr) {
-      platform::FontSpec spec;
-      spec.face = face;
-      spec.height = kDefaultFontHeight;
-      cached = platform::Font::Create(spec);
-    }
-    attachFont = cached;
+    platform::FontSpec spec;
+    spec.face = face;
+    spec.height = kDefaultFontHeight;
+    attachFont = CachedFont(spec);
   }
   font = attachFont;
   if (data != nullptr)
@@ -79,16 +76,12 @@ void MessageWnd::SetFont(const std::string& face, bool italic, std::int32_t heig
     font = attachFont;
     return;
   }
-  auto& cached = fonts_[{face, height}];
-  if (cached == nullptr) {
-    platform::FontSpec spec;
-    spec.face = face;
-    spec.height = height;
-    spec.weight = bold ? 700 : 400;
-    spec.italic = italic;
-    cached = platform::Font::Create(spec);
-  }
-  font = cached;
+  platform::FontSpec spec;
+  spec.face = face;
+  spec.height = height;
+  spec.weight = bold ? 700 : 400;
+  spec.italic = italic;
+  font = CachedFont(spec);
 }
 
 std::int32_t MessageWnd::PartEnd(std::int32_t part) const {

@@ -9,7 +9,6 @@
 
 #include <array>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -45,8 +44,8 @@ class MessageWnd : public FadeWnd, public MsgMark {
   // "@x" is the local x) and opens the window, flying in from the nearest
   // screen edge.
   void SetMessage(const std::optional<std::string>& text, const std::optional<std::string>& face);
-  // An empty face selects the message font of the attach; fonts are cached by
-  // face and height.
+  // An empty face selects the message font of the attach; the others come
+  // from the font cache (ui/font/FontCache.h), by face and height.
   void SetFont(const std::string& face, bool italic, std::int32_t height, bool bold);
   void SetColour(std::uint32_t colour) { textColour = colour; }
   void ResetColour() { textColour = defaultColour; }
@@ -94,7 +93,6 @@ class MessageWnd : public FadeWnd, public MsgMark {
   void HideMark();
   void RedrawRevealed();
 
-  std::map<std::pair<std::string, std::int32_t>, std::shared_ptr<platform::Font>> fonts_;
   bool markShown_ = false;
 };
 

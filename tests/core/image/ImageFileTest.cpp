@@ -3,12 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <numeric>
 
 #include "core/image/DibSurface.h"
 #include "core/image/ImageFile.h"
 #include "support/Fixtures.h"
 #include "support/ImageFiles.h"
+#include "support/MeteredWork.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -146,3 +148,30 @@ TEST_F(ImageFileLoad, FailuresLeaveNoSurfaceBehind) {
 }
 
 }  // namespace
+
+// A running script pays for a picture by its pixels, read from the header
+// before the decode, and by its file's bytes: the same for a file that
+// compresses to nothing and for noise of the same size.
+TEST_F(ImageFileLoad, AScriptPaysForADecodeByItsPixelsAndItsBytes) {
+  struct Case {
+    int width, height;
+    bool noise;
+  } cases[] = {{16, 8, false}, {640, 480, false}, {640, 480, true}, {1024, 1024, false}};
+  for (const Case& c : cases) {
+    std::vector<std::uint32_t> pixels = testsupport::SolidPixels(c.width, c.height, 0xFF336699);
+    std::uint32_t seed = 12345;
+    if (c.noise)
+      for (std::uint32_t& p : pixels) p = 0xFF000000u | ((seed = seed * 1103515245u + 12345u) >> 8);
+    const auto file = dir_.Path() / "sized.png";
+    testsupport::WriteImage(file, ImageKind::Png, c.width, c.height, pixels);
+    const auto fileBytes = static_cast<std::int64_t>(std::filesystem::file_size(file));
+    DibSurface surface;
+    const std::int64_t charged =
+        testsupport::ChargedUnits([&] { ASSERT_TRUE(LoadImageFile(file.string(), surface)); });
+    const std::int64_t pixelUnits = std::int64_t{c.width} * c.height * kDecodeUnitsPerPixel;
+    EXPECT_EQ(charged, pixelUnits + 1 + fileBytes / WorkMeter::kBytesPerUnit)
+        << c.width << "x" << c.height;
+    // Outside a script nothing is charged and nothing is left open.
+    EXPECT_FALSE(WorkMeter::IsOpen());
+  }
+}

@@ -3,19 +3,26 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <set>
 
 #include "core/ImageAssetFixture.h"
 #include "core/Random.h"
+#include "core/image/ImageFile.h"
 #include "core/image/PictureCache.h"
 #include "core/image/PictureFade.h"
+#include "support/MeteredWork.h"
 
 namespace {
 
-std::vector<std::string> Names(int from, int to) {
+// The pictures' names, or with keys set their cache keys.
+std::vector<std::string> Names(int from, int to, bool keys = false) {
   std::vector<std::string> names;
-  for (int i = from; i <= to; ++i) names.push_back("p" + std::to_string(i));
+  for (int i = from; i <= to; ++i) names.push_back((keys ? "picture/p" : "p") + std::to_string(i));
   return names;
+}
+std::vector<std::string> Keys(int from, int to) {
+  return Names(from, to, true);
 }
 
 class PictureCacheTest : public ImageAssetTest {
@@ -29,32 +36,36 @@ class PictureCacheTest : public ImageAssetTest {
 
 TEST_F(PictureCacheTest, TheTwelfthNewPictureEvictsTheLeastRecentlyUsed) {
   for (const std::string& name : Names(1, 11)) ASSERT_NE(GetPicture(name, 0), nullptr);
-  EXPECT_EQ(PictureCacheKeys(), Names(1, 11));                    // limit + 1 pictures fit
+  EXPECT_EQ(PictureCacheKeys(), Keys(1, 11));                     // limit + 1 pictures fit
   const std::shared_ptr<DibSurface> first = GetPicture("p1", 0);  // p1 becomes the most recent
   const std::shared_ptr<DibSurface> second = GetPicture("p2", 0);
   GetPicture("p3", 0);
   // Least recent now: p4; the twelfth picture pushes it out.
   GetPicture("p12", 0);
-  std::vector<std::string> expected = Names(5, 11);
-  for (const char* name : {"p1", "p2", "p3", "p12"}) expected.push_back(name);
+  std::vector<std::string> expected = Keys(5, 11);
+  for (int i : {1, 2, 3, 12}) expected.push_back("picture/p" + std::to_string(i));
   EXPECT_EQ(PictureCacheKeys(), expected);
   // A cached picture comes back as the same surface.
   EXPECT_EQ(GetPicture("p1", 0), first);
 }
 
-TEST_F(PictureCacheTest, AnEvictedPictureStaysValidForItsHolder) {
+TEST_F(PictureCacheTest, APictureStillHeldIsNotEvictedAndComesBackAsItIs) {
+  // p1 is shown somewhere (held) and the least recently used: the next
+  // picture that nobody holds goes in its place.
   const std::shared_ptr<DibSurface> held = GetPicture("p1", 0);
   for (const std::string& name : Names(2, 12)) GetPicture(name, 0);
-  ASSERT_EQ(PictureCacheKeys().front(), "p2");  // p1 has left the cache
+  std::vector<std::string> expected{"picture/p1"};
+  for (const std::string& key : Keys(3, 12)) expected.push_back(key);
+  EXPECT_EQ(PictureCacheKeys(), expected);
+  EXPECT_EQ(GetPicture("p1", 0), held);  // not decoded a second time
   ASSERT_NE(held->bitmap.bits, nullptr);
   EXPECT_EQ(held->bitmap.bits[0], 0xFF000001u);
-  EXPECT_NE(GetPicture("p1", 0), held);  // loaded again
 }
 
 TEST_F(PictureCacheTest, FullBodyPicturesRaiseTheLimit) {
   FullbodyDetail = true;
   for (const std::string& name : Names(1, 13)) GetPicture(name, 0);
-  EXPECT_EQ(PictureCacheKeys(), Names(1, 13));
+  EXPECT_EQ(PictureCacheKeys(), Keys(1, 13));
 }
 
 TEST_F(PictureCacheTest, VariantsAreSeparateSurfacesOfOneFile) {
@@ -63,7 +74,9 @@ TEST_F(PictureCacheTest, VariantsAreSeparateSurfacesOfOneFile) {
   ASSERT_NE(plain, nullptr);
   ASSERT_NE(faded, nullptr);
   EXPECT_NE(plain, faded);
-  EXPECT_EQ(PictureCacheKeys(), (std::vector<std::string>{"p1", "p13"}));
+  // The variant's key is no other picture's name.
+  EXPECT_EQ(PictureCacheKeys(), (std::vector<std::string>{"picture/p1", "picture/p1#3"}));
+  EXPECT_NE(GetPicture("p13", 0), faded);
   EXPECT_EQ(plain->bitmap.bits[0], 0xFF000001u);
   EXPECT_EQ(faded->bitmap.bits[0], 0x00000001u);  // the corner fades out entirely
 }
@@ -72,6 +85,55 @@ TEST_F(PictureCacheTest, MissingPicturesAreNotCached) {
   EXPECT_EQ(GetPicture("nothing", 0), nullptr);
   EXPECT_EQ(GetPicture("nothing", 2), nullptr);
   EXPECT_TRUE(PictureCacheKeys().empty());
+}
+
+TEST_F(PictureCacheTest, AFileAskedForAgainIsDecodedOnceAndSharedByEveryFolderName) {
+  SolidPng("scen/image/wide.png", 640, 480, 0xFF102030u);
+  std::shared_ptr<const DibSurface> first;
+  const std::int64_t decoded =
+      testsupport::ChargedUnits([&] { first = GetImageFile("image", "wide"); });
+  ASSERT_NE(first, nullptr);
+  std::shared_ptr<const DibSurface> again;
+  const std::int64_t kept =
+      testsupport::ChargedUnits([&] { again = GetImageFile("image", "wide"); });
+  EXPECT_EQ(again, first);
+  // The second time only the name is looked up, not the 307,200 pixels.
+  EXPECT_GE(decoded, 640 * 480 * kDecodeUnitsPerPixel);
+  EXPECT_EQ(kept, 1);
+  // A picture asked for as an image of its folder is the picture itself.
+  EXPECT_EQ(GetImageFile("picture", "p1"), GetPicture("p1", 0));
+  EXPECT_EQ(PictureCacheKeys(), (std::vector<std::string>{"image/wide", "picture/p1"}));
+  EXPECT_EQ(PictureCacheBytes(), 640u * 480 * 4 + 4 * 4 * 4);
+}
+
+TEST_F(PictureCacheTest, TheCacheKeepsWithinItsBytesButNeverLetsGoOfAHeldPicture) {
+  // 16 MiB each: eight fill the cache's bytes, the ninth is one too many.
+  constexpr int kSide = 2048;
+  constexpr std::size_t kBytes = std::size_t{kSide} * kSide * 4;
+  static_assert(kPictureCacheBytes / kBytes == 8);
+  SolidPng("scen/image/big1.png", kSide, kSide, 0xFF000001u);
+  for (int i = 2; i <= 9; ++i)
+    std::filesystem::copy_file(temp_.Path() / "scen/image/big1.png",
+                               temp_.Path() / ("scen/image/big" + std::to_string(i) + ".png"));
+  const auto key = [](int i) { return "image/big" + std::to_string(i); };
+  std::shared_ptr<const DibSurface> held = GetImageFile("image", "big1");
+  for (int i = 2; i <= 9; ++i) {
+    ASSERT_NE(GetImageFile("image", "big" + std::to_string(i)), nullptr);
+    EXPECT_LE(PictureCacheBytes(), kPictureCacheBytes) << i;
+  }
+  // big1, the least recent, is held: big2 went instead.
+  std::vector<std::string> expected{key(1)};
+  for (int i = 3; i <= 9; ++i) expected.push_back(key(i));
+  EXPECT_EQ(PictureCacheKeys(), expected);
+  EXPECT_EQ(GetImageFile("image", "big1"), held);
+  // Let go of, big1 leaves in its turn like any other: big3 is now the
+  // least recent and makes room for big2.
+  held.reset();
+  ASSERT_NE(GetImageFile("image", "big2"), nullptr);
+  expected.clear();
+  for (int i : {4, 5, 6, 7, 8, 9, 1, 2}) expected.push_back(key(i));
+  EXPECT_EQ(PictureCacheKeys(), expected);
+  EXPECT_EQ(PictureCacheBytes(), kPictureCacheBytes);
 }
 
 // A 100 × 100 opaque picture faded with variant 2: three points along the

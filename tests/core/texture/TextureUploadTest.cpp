@@ -16,6 +16,7 @@
 #include "core/texture/TextureTable.h"
 #include "core/texture/TextureUpload.h"
 #include "platform/gfx/Texture.h"
+#include "support/MeteredWork.h"
 
 namespace {
 
@@ -320,6 +321,39 @@ TEST_F(MaskedUploadTest, ARevealFarPastItsOffsetShowsTheSkinAsMarkersDo) {
   EXPECT_EQ(Texel(object, 100, 0),
             0x96000000u | mix(0x20, 0x64) << 16 | mix(0x40, 0x64) << 8 | mix(0x60, 0x64));
   EXPECT_EQ(Texel(object, 305, 0), 0x96204060u);
+}
+
+}  // namespace
+
+namespace {
+
+// A running script pays for a texture by its power-of-two pixels (made and
+// cleared) and for an upload by the pixels of the area staged; a rect past
+// the staging surface is paid for only as far as it is staged.
+TEST(TextureCharges, TexturesAndUploadsArePaidForByTheirPixels) {
+  struct Case {
+    std::int32_t width, height;
+    std::int64_t texturePixels, stagedPixels;
+  } cases[] = {
+      {1, 1, 1, 1},
+      {640, 480, 1024 * 512, 640 * 480},
+      {1025, 513, 2048 * 1024, 1025 * 513},
+      {4096, 300, 4096 * 512, 2048 * 300},
+  };
+  for (const Case& c : cases) {
+    DibSurface surface;
+    CreateDibDC(surface, c.width, c.height);
+    TextureObject* texture = nullptr;
+    const std::int64_t made =
+        testsupport::ChargedUnits([&] { texture = CreateTextureObject(c.width, c.height); });
+    const std::int64_t uploaded = testsupport::ChargedUnits([&] {
+      UploadDibRaw({0, 0, c.width, c.height}, surface, texture);
+    });
+    EXPECT_EQ(made, 1 + c.texturePixels / kTexturePixelsPerUnit) << c.width << "x" << c.height;
+    EXPECT_EQ(uploaded, 1 + c.stagedPixels / kTexturePixelsPerUnit) << c.width << "x" << c.height;
+    ReleaseTextureObject(texture);
+    surface.Release();
+  }
 }
 
 }  // namespace

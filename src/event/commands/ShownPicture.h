@@ -1,0 +1,35 @@
+#pragma once
+
+// A picture the picture commands show: a front view that owns the texture
+// of its picture and counts the texture's bytes while it lives (fading in,
+// shown, or fading out in the hands of its fade task), so that the
+// pictures on the screen together are held to kMostPictureBytes
+// (core/ScriptLimitError.h).
+
+#include <cstdint>
+#include <memory>
+
+#include "core/view/FrontView.h"
+
+class DibSurface;
+
+class ShownPicture : public FrontView {
+ public:
+  // Takes the texture (null or without a device texture: no bytes).
+  explicit ShownPicture(TextureObject* texture);
+  ~ShownPicture() override;
+
+  // The bytes of a texture made for a width × height picture.
+  static std::int64_t TextureBytes(std::int32_t width, std::int32_t height);
+  std::int64_t Bytes() const { return bytes_; }
+  // The bytes of every shown picture alive.
+  static std::int64_t LiveBytes() { return live_; }
+
+  // The decoded file the texture holds as it is (none for a changed copy,
+  // a softened face): a picture of the same file may take the texture over.
+  std::weak_ptr<const DibSurface> source;
+
+ private:
+  std::int64_t bytes_ = 0;
+  static inline std::int64_t live_ = 0;
+};

@@ -1,0 +1,63 @@
+#include "ui/font/FontCache.h"
+
+#include <list>
+#include <map>
+#include <string>
+#include <utility>
+
+#include "core/WorkMeter.h"
+#include "platform/gdi/Font.h"
+
+namespace {
+
+using FontKey = std::pair<std::string, std::int32_t>;
+
+struct Fonts {
+  std::list<std::pair<FontKey, std::shared_ptr<platform::Font>>> recency;  // least recent first
+  std::map<FontKey, decltype(recency)::iterator> byKey;
+};
+
+Fonts& Cache() {
+  static Fonts cache;
+  return cache;
+}
+
+void Trim(Fonts& cache) {
+  auto it = cache.recency.begin();
+  while (it != cache.recency.end() && cache.byKey.size() > kFontCacheSize) {
+    if (it->second.use_count() > 1) {
+      ++it;
+      continue;
+    }
+    cache.byKey.erase(it->first);
+    it = cache.recency.erase(it);
+  }
+}
+
+}  // namespace
+
+std::shared_ptr<platform::Font> CachedFont(const platform::FontSpec& spec) {
+  WorkMeter::ChargeText(spec.face);
+  Fonts& cache = Cache();
+  FontKey key{spec.face, spec.height};
+  if (const auto it = cache.byKey.find(key); it != cache.byKey.end()) {
+    cache.recency.splice(cache.recency.end(), cache.recency, it->second);
+    return it->second->second;
+  }
+  WorkMeter::Charge(kFontOpenUnits);
+  std::shared_ptr<platform::Font> font = platform::Font::Create(spec);
+  cache.recency.emplace_back(key, font);
+  cache.byKey.emplace(std::move(key), std::prev(cache.recency.end()));
+  Trim(cache);
+  return font;
+}
+
+std::size_t FontCacheCount() {
+  return Cache().byKey.size();
+}
+
+void ClearFontCache() {
+  Fonts& cache = Cache();
+  cache.byKey.clear();
+  cache.recency.clear();
+}
