@@ -21,6 +21,11 @@
 // is far past that.
 inline constexpr std::size_t kMostVariableBytes = std::size_t{128} << 20;
 
+// The world's units together. A scenario makes a few hundred, a script that
+// raises armies some thousands; a unit record takes about 3 KB with its
+// names, skills and places, so the bound keeps the units under about 300 MB.
+inline constexpr std::size_t kMostUnits = 100'000;
+
 class ScriptLimitError : public std::exception {
  public:
   enum class Kind {

@@ -5,6 +5,7 @@
 #include <typeinfo>
 #include <utility>
 
+#include "core/ScriptLimitError.h"
 #include "core/loop/Options.h"
 #include "event/GameException.h"
 #include "event/ScriptArgs.h"
@@ -12,6 +13,7 @@
 #include "event/ScriptStop.h"
 #include "event/expr/ConditionGroups.h"
 #include "event/expr/ExpresHelpers.h"
+#include "script/WorkCharges.h"
 #include "script/tree/ExpresElement.h"
 
 namespace {
@@ -119,6 +121,7 @@ const std::map<std::string, std::int32_t, std::less<>>& ConditionFunctionTable()
 }
 
 std::int32_t EvaluateCondition(EventRunner& runner, const ExpresFunc& call) {
+  ChargeLookup(call.name, Table().size());
   auto it = Table().find(call.name);
   if (it == Table().end()) {
     if (DebugMode) throw GameException(call.name + ScriptErrorText::WrongName());
@@ -128,6 +131,10 @@ std::int32_t EvaluateCondition(EventRunner& runner, const ExpresFunc& call) {
     return Dispatch(runner, it->second, ScriptArgs(runner, call.args));
   } catch (const ScriptStop&) {
     // The runtime's own stop names its statement and says all.
+    throw;
+  } catch (const ScriptLimitError&) {
+    // A bound reached (a read that makes a variable): the stepper names the
+    // bound and the statement.
     throw;
   } catch (const std::out_of_range&) {
     throw GameException(call.name + ScriptErrorText::ConditionArgumentCount());
