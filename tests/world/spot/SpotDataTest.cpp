@@ -346,6 +346,7 @@ TEST_F(SpotDataTest, RoomForATroopIsCountedOnlyAsFarAsTheCapacity) {
     return done;
   };
   const std::int64_t few = work();
+  ASSERT_GT(few, 0);
   while (spot->CountTroops() < 2000) addTroop();
   // 150 times the troops; each unit looked up in a table as much larger is
   // a few steps deeper (counting every troop would look at 150 times more).
