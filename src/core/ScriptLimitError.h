@@ -28,6 +28,13 @@ inline constexpr std::size_t kMostVariableBytes = std::size_t{128} << 20;
 // fifty of the screen's size.
 inline constexpr std::size_t kMostPictureBytes = std::size_t{192} << 20;
 
+// The world's units together. A scenario makes a few hundred, a script that
+// raises armies some thousands. A soldier of the default scenario takes
+// under 1 KB with its names, skills and place (100,000 made by a watched
+// game took 75 MB), a unit with long skill and item lists a few KB: the
+// bound keeps the units to some hundred megabytes.
+inline constexpr std::size_t kMostUnits = 100'000;
+
 class ScriptLimitError : public std::exception {
  public:
   enum class Kind {

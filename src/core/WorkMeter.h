@@ -43,9 +43,31 @@ class WorkMeter {
     Charge(1 + static_cast<std::int64_t>(bytes / kBytesPerUnit));
   }
   static void ChargeText(std::string_view text) { ChargeBytes(text.size()); }
+  // A text copied into memory of its own. Past what the allocator keeps for
+  // reuse (32 MiB) every copy takes fresh pages from the system, which cost
+  // several times the copy itself: a unit more for each 8 bytes.
+  static constexpr std::size_t kFreshPagesFrom = std::size_t{32} << 20;
+  static void ChargeCopy(std::size_t bytes) {
+    ChargeBytes(bytes);
+    if (bytes > kFreshPagesFrom) Charge(static_cast<std::int64_t>(bytes / 8));
+  }
   // A count of things times what each costs, saturated (a charge of a
   // product of two sizes cannot wrap).
   static void ChargeEach(std::uint64_t count, std::int64_t units);
+
+  // While one lives the meter is closed: the step's work was charged whole
+  // before it began (a record built with its parts), and a stop within it
+  // would leave it half done.
+  class Prepaid {
+   public:
+    Prepaid() : open_(state_.open) { state_.open = false; }
+    ~Prepaid() { state_.open = open_; }
+    Prepaid(const Prepaid&) = delete;
+    Prepaid& operator=(const Prepaid&) = delete;
+
+   private:
+    bool open_;
+  };
 
  private:
   struct State {

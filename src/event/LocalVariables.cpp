@@ -30,7 +30,7 @@ std::map<std::string, TextList, std::less<>>::iterator LocalVariables::Lookup(
 std::string LocalVariables::GetText(std::string_view name) const {
   const TextList* list = Find(StripAtPrefix(name));
   if (list == nullptr || list->empty()) return std::string();
-  Charge(sizeof(std::string) + list->front().size());
+  WorkMeter::ChargeCopy(sizeof(std::string) + list->front().size());
   return list->front();
 }
 

@@ -12,7 +12,7 @@ bool ScriptArgs::IsWord(std::size_t i) const {
 std::string ScriptArgs::Text(std::size_t i) const {
   const ExpresString& node = AsExpresString(Node(i));
   // A local's text is charged as the locals copy it; a word as written here.
-  if (node.text.empty() || node.text.front() != '@') WorkMeter::ChargeText(node.text);
+  if (node.text.empty() || node.text.front() != '@') WorkMeter::ChargeCopy(node.text.size());
   return runner_.GetText(node);
 }
 

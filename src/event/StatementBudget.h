@@ -19,6 +19,7 @@
 #include <cstdint>
 
 #include "core/WorkMeter.h"
+#include "script/WorkCharges.h"
 
 class ScriptElement;
 
@@ -37,8 +38,8 @@ class StatementBudget {
   static constexpr std::int64_t kBytesPerUnit = WorkMeter::kBytesPerUnit;
   // A statement stepped over, whatever it does besides: its dispatch.
   static constexpr std::int64_t kStatement = 10;
-  // A unit record made: about 1.5 KB, and what placing it takes.
-  static constexpr std::int64_t kRecordMade = 2'000;
+  // A unit record made (charged where units are made, GameData::CreateUnit).
+  static constexpr std::int64_t kRecordMade = ::kRecordMade;
   // A file read (an image, a sound, music) or a sheet, picture or sprite
   // made: a few hundred microseconds or a few hundred kilobytes.
   static constexpr std::int64_t kFileOrPicture = 250'000;

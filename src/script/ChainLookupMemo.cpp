@@ -1,5 +1,7 @@
 #include "script/ChainLookupMemo.h"
 
+#include "core/WorkMeter.h"
+
 namespace {
 
 void AppendSized(std::string& out, std::string_view text) {
@@ -14,9 +16,11 @@ bool ChainLookupMemo::Find(std::uint64_t stamp, Way way, std::string_view kind,
                            std::string_view key, std::string_view name,
                            const ScriptElement*& answer) {
   if (stamp != stamp_) {
-    answers_.clear();
+    Clear();
     stamp_ = stamp;
   }
+  // The lookup's key is built and hashed: its parts' bytes.
+  WorkMeter::ChargeBytes(kind.size() + key.size() + name.size());
   // Sized parts, so that no two lookups share a key whatever bytes they hold.
   lookup_.clear();
   lookup_ += static_cast<char>(way);
@@ -30,9 +34,12 @@ bool ChainLookupMemo::Find(std::uint64_t stamp, Way way, std::string_view kind,
 }
 
 void ChainLookupMemo::Remember(const ScriptElement* answer) {
-  answers_.emplace(lookup_, answer);
+  const std::size_t bytes = lookup_.size() + kAnswerRoom;
+  if (bytes_ + bytes > kMostBytes) Clear();
+  if (answers_.emplace(lookup_, answer).second) bytes_ += bytes;
 }
 
 void ChainLookupMemo::Clear() {
   answers_.clear();
+  bytes_ = 0;
 }

@@ -7,6 +7,9 @@
 //
 // The memo holds answers made under one stamp (the database's generation
 // and the scenario's); a lookup under another stamp forgets them all first.
+// It is held to kMostBytes: a script that asks about ever new names (each
+// one remembered with its lookup) would make it grow for as long as the game
+// runs, so past the bound it forgets everything and starts afresh.
 
 #include <cstdint>
 #include <string>
@@ -26,6 +29,13 @@ struct LookupStamp {
 
 class ChainLookupMemo {
  public:
+  // Far past what a game asks: its lookups are a few thousand names of
+  // definitions times the keys read of them.
+  static constexpr std::size_t kMostBytes = std::size_t{32} << 20;
+  // What an answer counts besides its lookup's bytes: the hash node and the
+  // text's own room.
+  static constexpr std::size_t kAnswerRoom = 64;
+
   // Which lookup: the plain key, or the per-scenario key before the plain.
   enum class Way : char { Plain = 'p', Scenario = 's' };
 
@@ -36,6 +46,8 @@ class ChainLookupMemo {
   // Remembers the answer of the lookup Find just missed.
   void Remember(const ScriptElement* answer);
   void Clear();
+  // What the remembered answers count against kMostBytes.
+  std::size_t Bytes() const { return bytes_; }
 
  private:
   struct Hash {
@@ -46,5 +58,6 @@ class ChainLookupMemo {
   };
   std::unordered_map<std::string, const ScriptElement*, Hash, std::equal_to<>> answers_;
   std::uint64_t stamp_ = 0;
+  std::size_t bytes_ = 0;
   std::string lookup_;  // the key of the last Find, reused between lookups
 };

@@ -1,5 +1,7 @@
 #include "script/GameData.h"
 
+#include "core/WorkMeter.h"
+#include "script/WorkCharges.h"
 #include "script/vars/TurnSource.h"
 
 namespace {
@@ -9,8 +11,10 @@ GameData*& CurrentInstance() {
   return instance;
 }
 
+// The record of the id; the lookup is charged to a running script.
 template <class Table>
 auto FindIn(const Table& table, std::string_view id) -> decltype(table.begin()->second.get()) {
+  ChargeLookup(id, table.size());
   auto it = table.find(id);
   return it == table.end() ? nullptr : it->second.get();
 }
@@ -91,6 +95,7 @@ std::vector<std::string> ListTexts(const ScriptBlock& list) {
   for (const auto& item : list.items) {
     auto* data = dynamic_cast<const ScriptData*>(item.get());
     texts.push_back(data ? data->text : std::string());
+    WorkMeter::ChargeText(texts.back());
   }
   return texts;
 }

@@ -133,8 +133,14 @@ class GameData {
   // A new registered unit of the definition (a unit or class definition):
   // its id is the name itself for the first unit of a unit definition, else
   // the name, "+" and the next instance number (variable "@cln_" + name).
-  // An id that a unit already has is never given again.
+  // An id that a unit already has is never given again. A running script
+  // is charged kRecordMade for the unit and each member before any is made;
+  // ScriptLimitError when they would take the world past kMostUnits, and
+  // nothing is made then.
   UnitData* CreateUnit(Text definitionName, PowerData* power, bool withMembers);
+  // ScriptLimitError when a running script would take the world past
+  // kMostUnits by making `count` more units; nothing outside a script's run.
+  void RoomForUnits(std::size_t count) const;
   // Builds the destination afresh as "<name>+tmp", without members; nothing
   // is registered and no counter changes.
   void CreateTempUnit(Text definitionName, PowerData* power, UnitData& destination);

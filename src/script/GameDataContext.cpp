@@ -1,8 +1,10 @@
 // The context settings and the sound table.
 
 #include "script/GameData.h"
+#include "script/WorkCharges.h"
 
 std::int32_t GameData::GetContextInt(Text key, std::int32_t defaultValue) {
+  ChargeLookup(key, contextInts_.size());
   auto it = contextInts_.find(key);
   if (it != contextInts_.end()) return it->second;
   ScriptBlock list = GetContextList(key);
@@ -12,6 +14,7 @@ std::int32_t GameData::GetContextInt(Text key, std::int32_t defaultValue) {
 }
 
 const std::string& GameData::GetContextString(Text key, Text defaultValue) {
+  ChargeLookup(key, contextStrings_.size());
   auto it = contextStrings_.find(key);
   if (it != contextStrings_.end()) return it->second;
   ScriptBlock list = GetContextList(key);

@@ -2,7 +2,9 @@
 // single values, lists and sets.
 
 #include "core/TextHelpers.h"
+#include "core/WorkMeter.h"
 #include "script/GameData.h"
+#include "script/WorkCharges.h"
 
 namespace {
 
@@ -12,6 +14,7 @@ std::string_view DefinitionName(std::string_view name) {
 }
 
 const ScriptKeyMap* FindTag(const ScriptTagMap& tags, std::string_view tag) {
+  ChargeLookup(tag, tags.size());
   auto it = tags.find(tag);
   return it == tags.end() ? nullptr : &it->second;
 }
@@ -20,10 +23,16 @@ const ScriptData* AsData(const ScriptElement* element) {
   return dynamic_cast<const ScriptData*>(element);
 }
 
+// The items of a list added to the result, each charged as copied.
+void AppendItems(ScriptBlock& result, const ScriptBlock& list) {
+  WorkMeter::ChargeEach(list.items.size(), 1);
+  result.items.insert(result.items.end(), list.items.begin(), list.items.end());
+}
+
 // The items of the element when it is a list; the empty list otherwise.
 ScriptBlock ListOf(const ScriptElement* element) {
   ScriptBlock result;
-  if (auto* list = dynamic_cast<const ScriptBlock*>(element)) result.items = list->items;
+  if (auto* list = dynamic_cast<const ScriptBlock*>(element)) AppendItems(result, *list);
   return result;
 }
 
@@ -81,6 +90,7 @@ const ScriptElement* GameData::WalkChain(Text kind, Text key, Text name) const {
 }
 
 std::string GameData::ScenarioKey(Text key) const {
+  WorkMeter::ChargeBytes(key.size() + 1 + scenario_.size());
   return ConcatStrList({key, "@", scenario_});
 }
 
@@ -144,9 +154,9 @@ ScriptBlock GameData::GetPropertyList(Text key, Text kind, Text name, ListMode m
     const auto* list = dynamic_cast<const ScriptBlock*>(FindKey(*definition, key));
     if (!list) continue;
     if (mode == ListMode::Collect) {
-      result.items.insert(result.items.end(), list->items.begin(), list->items.end());
+      AppendItems(result, *list);
     } else if (!list->items.empty()) {
-      result.items = list->items;
+      AppendItems(result, *list);
       return result;
     }
   }
@@ -170,14 +180,24 @@ ScriptBlock GameData::GetScenarioMulti(Text scenarioTag) const {
   return ListOf(definition ? FindKey(*definition, "multi") : nullptr);
 }
 
+namespace {
+
+// A copy of the set, each name charged as copied; the empty set for none.
+ScriptSet SetOf(const ScriptElement* element) {
+  auto* set = dynamic_cast<const ScriptSet*>(element);
+  if (!set) return ScriptSet();
+  WorkMeter::ChargeEach(set->names.size(), 1);
+  return *set;
+}
+
+}  // namespace
+
 ScriptSet GameData::GetPropertySet(Text name, Text key, Text kind) const {
-  auto* set = dynamic_cast<const ScriptSet*>(FindOnChain(kind, key, name));
-  return set ? *set : ScriptSet();
+  return SetOf(FindOnChain(kind, key, name));
 }
 
 ScriptSet GameData::GetScenarioPropertySet(Text name, Text kind, Text key) const {
-  auto* set = dynamic_cast<const ScriptSet*>(FindScenarioOnChain(kind, key, name));
-  return set ? *set : ScriptSet();
+  return SetOf(FindScenarioOnChain(kind, key, name));
 }
 
 bool GameData::ClassHasFriend(Text name) const {

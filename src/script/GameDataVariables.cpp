@@ -1,6 +1,5 @@
 // Script variables, and the pair numbers kept in them under two power ids.
 
-#include "core/TextHelpers.h"
 #include "script/GameData.h"
 #include "script/vars/RelationKeys.h"
 
@@ -41,13 +40,13 @@ void GameData::ReleaseErasedVariables() {
 }
 
 bool GameData::HasFriendship(Text idA, Text idB) const {
-  return HasVar(ConcatStr("@frd_", SortedPair(idA, idB)));
+  return HasVar(PairKey("frd", idA, idB));
 }
 
 std::int32_t GameData::GetPairVar(Text idA, Text idB, Text prefix) {
-  return GetVar(ConcatStrList({"@", prefix, "_", SortedPair(idA, idB)})).number;
+  return GetVar(PairKey(prefix, idA, idB)).number;
 }
 
 void GameData::SetPairVar(Text idA, Text idB, Text prefix, std::int32_t value) {
-  SetVar(ConcatStrList({"@", prefix, "_", SortedPair(idA, idB)}), value, true);
+  SetVar(PairKey(prefix, idA, idB), value, true);
 }

@@ -492,6 +492,9 @@ TEST_F(ScriptLimitsTest, CommandsThatOnlyReadAListReadItInPlace) {
       for (std::int32_t i = 0; i < size; ++i) names.push_back("name" + std::to_string(i));
       runner.ResetEventStack();
       data.Database().Clear();
+      // The variable written is there both times: replacing a value costs
+      // more than making it.
+      if (!data.HasVar("held")) data.SetVar("held", 0, true);
       runner.locals.Replace("a", names);
       Load(std::string("event main {\n") + c.statement + "\n}\n");
       EXPECT_EQ(platform::Cp932ToUtf8(RunMain(3)), "") << c.statement;

@@ -150,8 +150,7 @@ SpotData* RoadSearch::FindRoomFrom(Spot* start, PowerData* power, bool startCoun
     if (icon != nullptr && (icon != start || startCounts) && icon->spot != nullptr) {
       SpotData& record = *icon->spot;
       if (record.GetPower() != power) continue;
-      const std::int32_t taken = record.CountTroops() + (countRetreats ? record.retreatCount : 0);
-      if (taken < record.capacity) return &record;
+      if (record.HasRoomForTroop(countRetreats ? record.retreatCount : 0)) return &record;
       if (evict) {
         std::vector<UnitData*> leaders;
         record.GetTroopLeaders(leaders, false, false);

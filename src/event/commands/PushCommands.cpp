@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "event/EventRunner.h"
+#include "event/NameSearch.h"
 #include "event/ScriptArgs.h"
 #include "event/commands/CommandGroups.h"
 #include "event/commands/WorldEdits.h"
@@ -74,6 +75,7 @@ class PushCommands {
       case kCountPower: {
         const std::string& name = args_.Literal(0);
         std::int32_t alive = 0;
+        Charge(static_cast<std::int64_t>(data_.powers.size()));
         for (const auto& [id, power] : data_.powers) alive += power->alive ? 1 : 0;
         Store(name, alive);
         break;
@@ -237,7 +239,6 @@ class PushCommands {
     const std::string& name = args_.Literal(2);
     std::int32_t UnitData::*field = worldedit::StatNamed(stat);
     if (field == nullptr) return;
-    Charge(static_cast<std::int64_t>(units.size()));
     for (const std::string& id : units) {
       if (const UnitData* unit = data_.FindUnit(id)) Store(name, unit->*field);
     }
@@ -261,10 +262,7 @@ class PushCommands {
     const std::string definition = args_.Text(1);
     const std::string& name = args_.Literal(2);
     if (spot == nullptr) return;
-    Charge(static_cast<std::int64_t>(spot->members.size()));
-    std::int32_t count = 0;
-    for (const std::string& id : spot->members) count += CutAtPlus(id) == definition ? 1 : 0;
-    Store(name, count);
+    Store(name, static_cast<std::int32_t>(CountNamed(spot->members, definition, true)));
   }
 
   EventRunner& runner_;

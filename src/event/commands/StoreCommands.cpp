@@ -131,7 +131,6 @@ class StoreCommands {
         break;
       case kRoamUnitOfSpot:
         ForEachSpot([this](TextList& out, SpotData& spot) {
-          Charge(static_cast<std::int64_t>(data_.roamers.size()));
           std::vector<UnitData*> roamers;
           AppendIds(out, data_.CollectRoamers(roamers, std::string_view(spot.id), 2, true));
         });
@@ -245,7 +244,6 @@ class StoreCommands {
     // Read in place: the local is replaced only at the end.
     const TextView names = args_.ListView(0);
     const std::string local = args_.Local(1);
-    Charge(static_cast<std::int64_t>(names.size()));
     TextList found;
     for (Record* record : named(data_, names)) visit(found, *record);
     runner_.locals.Replace(local, std::move(found));

@@ -203,10 +203,8 @@ class TroopCommands {
     if (!reuse) {
       if (name.find('+') != std::string::npos) return;
       PowerData* power = defending ? runner_.defenderPower : runner_.attackerPower;
-      Charge(StatementBudget::kRecordMade);
       leader = data.CreateUnit(args_.Literal(0), power, true);
       if (leader == nullptr) return;
-      Charge(StatementBudget::kRecordMade * static_cast<std::int64_t>(leader->members.size()));
       leader->troopLeader = true;
       runner_.temporaryUnits.push_back(leader);
       for (const std::string& member : leader->members) {

@@ -6,9 +6,9 @@
 
 #include <vector>
 
+#include "core/WorkMeter.h"
 #include "event/EventRunner.h"
 #include "event/ScriptArgs.h"
-#include "event/StatementBudget.h"
 #include "event/commands/CommandGroups.h"
 #include "event/commands/WorldEdits.h"
 #include "event/expr/ExpresHelpers.h"
@@ -75,21 +75,6 @@ class UnitPlaceCommands : private worldedit::CommandGroup {
   }
 
  private:
-  // What taking the unit from its place searches: the roamers for a
-  // roamer, every unit (for its leader) for a member of a troop.
-  void ChargeDetach(const UnitData& unit) const {
-    if (!unit.roamingSpot.empty()) {
-      Charge(static_cast<std::int64_t>(data_.roamers.size()));
-    } else if (!unit.troopLeader) {
-      Charge(static_cast<std::int64_t>(data_.units.size()));
-    }
-  }
-  // Making a unit roam looks through the roamers.
-  void MakeRoamer(UnitData& unit, const SpotData& spot) {
-    Charge(static_cast<std::int64_t>(data_.roamers.size()));
-    data_.MakeRoamer(unit, spot);
-  }
-
   void AddSpots() {
     const TextView names = args_.ListView(0);
     PowerData* power = args_.Count() > 1 ? data_.FindPower(args_.Text(1)) : nullptr;
@@ -127,6 +112,17 @@ class UnitPlaceCommands : private worldedit::CommandGroup {
 
   // ---- addUnit ----
 
+  // Room in the world for every unit the names may make, before the first
+  // is made (ScriptLimitError).
+  void RoomForUnitsOf(TextView names, bool withMembers) const {
+    if (!WorkMeter::IsOpen()) return;
+    std::size_t most = 0;
+    for (const std::string& name : names) {
+      most += UnitData::RecordsMade(data_, name, withMembers);
+    }
+    data_.RoomForUnits(most);
+  }
+
   Destination Resolve(const std::string& target, bool roam) const {
     Destination to;
     if (PowerData* power = data_.FindPower(target)) {
@@ -163,10 +159,9 @@ class UnitPlaceCommands : private worldedit::CommandGroup {
     for (const std::string& id : leader.members) {
       UnitData* member = data_.FindUnit(id);
       if (member == nullptr || member->IsMasterOrTalent()) continue;
-      ChargeDetach(*member);
       worldedit::Detach(data_, *member);
       if (SpotData* spot = leader.GetSpotData()) {
-        MakeRoamer(*member, *spot);
+        data_.MakeRoamer(*member, *spot);
       } else {
         worldedit::DeleteUnit(data_, *member);
       }
@@ -186,11 +181,8 @@ class UnitPlaceCommands : private worldedit::CommandGroup {
       return existing;
     }
     made = true;
-    Charge(StatementBudget::kRecordMade);
     const bool withMembers = to.kind != Destination::Kind::Member;
     UnitData* unit = data_.CreateUnit(name, to.power, withMembers);
-    // Its members are made with it.
-    Charge(StatementBudget::kRecordMade * static_cast<std::int64_t>(unit->members.size()));
     if (unit->talent && unit->id != name) {
       const std::vector<std::string> members = unit->members;
       for (const std::string& id : members) {
@@ -205,7 +197,7 @@ class UnitPlaceCommands : private worldedit::CommandGroup {
   void Place(UnitData& unit, const Destination& to) {
     switch (to.kind) {
       case Destination::Kind::Roamer:
-        MakeRoamer(unit, *to.spot);
+        data_.MakeRoamer(unit, *to.spot);
         break;
       case Destination::Kind::Troop:
         unit.troopLeader = true;
@@ -235,6 +227,7 @@ class UnitPlaceCommands : private worldedit::CommandGroup {
     const bool roam = args_.Count() > 2 && args_.Literal(2) == "roam";
     const Destination to = Resolve(target, roam);
     if (to.kind == Destination::Kind::None) return;
+    RoomForUnitsOf(names, to.kind != Destination::Kind::Member);
     if (to.kind == Destination::Kind::Member) MakeRoom(*to.leader);
     for (const std::string& name : names) {
       bool made = false;
@@ -244,7 +237,6 @@ class UnitPlaceCommands : private worldedit::CommandGroup {
       // A unit made just now stands nowhere yet; looking for its place
       // would search every troop of the world.
       if (!made) {
-        ChargeDetach(*unit);
         worldedit::Detach(data_, *unit);
       }
       unit->enableTurn = 0;
@@ -259,7 +251,6 @@ class UnitPlaceCommands : private worldedit::CommandGroup {
   // first member.
   void EraseStationed(UnitData& unit) {
     if (unit.troopLeader && !unit.members.empty()) worldedit::HandOverTroop(data_, unit);
-    ChargeDetach(unit);
     worldedit::Detach(data_, unit);
     worldedit::DeleteUnit(data_, unit);
   }
@@ -272,7 +263,6 @@ class UnitPlaceCommands : private worldedit::CommandGroup {
     // A roaming leader: its named members roam on at its spot, the others
     // leave with it.
     SpotData* spot = data_.FindSpot(unit.roamingSpot);
-    ChargeDetach(unit);
     data_.RemoveRoamer(&unit);
     const std::vector<std::string> members = std::move(unit.members);
     unit.members.clear();
@@ -281,7 +271,7 @@ class UnitPlaceCommands : private worldedit::CommandGroup {
       UnitData* member = data_.FindUnit(id);
       if (member == nullptr) continue;
       if (member->IsMasterOrTalent() && spot != nullptr) {
-        MakeRoamer(*member, *spot);
+        data_.MakeRoamer(*member, *spot);
       } else {
         worldedit::DeleteUnit(data_, *member);
       }
@@ -300,7 +290,6 @@ class UnitPlaceCommands : private worldedit::CommandGroup {
       if (spot != nullptr) spot->members.erase(id);
       worldedit::DeleteUnit(data_, *member);
     }
-    ChargeDetach(unit);
     worldedit::Detach(data_, unit);
     worldedit::DeleteUnit(data_, unit);
   }
@@ -311,16 +300,15 @@ class UnitPlaceCommands : private worldedit::CommandGroup {
     const bool withTroop = ToLowerStatic(args_.Name()) == "roamunit2";
     for (UnitData* unit : Units(names)) {
       if (!unit->roamingSpot.empty()) {
-        if (given != nullptr) MakeRoamer(*unit, *given);
+        if (given != nullptr) data_.MakeRoamer(*unit, *given);
         continue;
       }
       SpotData* spot = given != nullptr ? given : unit->GetSpotData();
       if (spot == nullptr) continue;
       if (!withTroop && unit->troopLeader) worldedit::HandOverTroop(data_, *unit);
       // Out of the spot it stands in, which need not be the one it roams at.
-      ChargeDetach(*unit);
       worldedit::Detach(data_, *unit);
-      MakeRoamer(*unit, *spot);
+      data_.MakeRoamer(*unit, *spot);
     }
   }
 

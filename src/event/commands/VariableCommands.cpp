@@ -5,9 +5,9 @@
 #include <utility>
 
 #include "core/Random.h"
-#include "core/ScriptLimitError.h"
 #include "core/TextHelpers.h"
 #include "event/EventRunner.h"
+#include "event/NameSearch.h"
 #include "event/ScriptArgs.h"
 #include "event/commands/CommandGroups.h"
 #include "event/expr/ExpresHelpers.h"
@@ -118,11 +118,6 @@ class VariableCommands {
   void Store(const std::string& name, std::int32_t number) { data_.SetVar(name, number, true); }
 
   void Charge(std::int64_t units) const { runner_.statementBudget.Charge(units); }
-  // One unit for each value of the script variable, all of which a search
-  // by text looks at.
-  void ChargeValuesOf(const std::string& name) const {
-    Charge(static_cast<std::int64_t>(data_.Variables().Count(name)));
-  }
 
   // v percent of n, rounded half up.
   static std::int32_t Percent(std::int32_t n, std::int32_t v) {
@@ -139,22 +134,13 @@ class VariableCommands {
     value.number = op(value.number, operand);
   }
 
-  // Raises ScriptLimitError when the values would take the table of script
-  // variables past its bound.
-  void RoomForValues(const std::string& name, TextView texts) const {
-    std::size_t more = 0;
-    for (const std::string& text : texts) more += ScriptVariables::BytesOf(name, text);
-    const std::size_t held = data_.Variables().Bytes();
-    if (more > kMostVariableBytes || held > kMostVariableBytes - more) {
-      throw ScriptLimitError(ScriptLimitError::Kind::ScriptVariables,
-                             static_cast<std::int64_t>(kMostVariableBytes));
-    }
-  }
-
+  // The variable holds the texts instead of its values; nothing changes
+  // when they would take the table past its bound.
   void SetFromList(const std::string& name, TextView texts) {
     runner_.statementBudget.ChargeBytes(LocalVariables::BytesOf(texts));
+    ScriptVariables& variables = data_.Variables();
+    variables.Reserve(variables.BytesOfValues(name), ScriptVariables::BytesOf(name, texts));
     data_.EraseVarValues(name);
-    RoomForValues(name, texts);
     for (const std::string& text : texts) data_.SetVarString(name, text, false);
   }
 
@@ -175,11 +161,9 @@ class VariableCommands {
     const TextView definitions = args_.ListView(1);
     const std::string& name = args_.Literal(2);
     const TextView held = locals_.View(local);
-    Charge(static_cast<std::int64_t>(definitions.size()) * static_cast<std::int64_t>(held.size()));
     std::int32_t total = 0;
     for (const std::string& definition : definitions) {
-      total +=
-          static_cast<std::int32_t>(std::count(held.begin(), held.end(), CutAtPlus(definition)));
+      total += static_cast<std::int32_t>(CountNamed(held, WantedName(definition, true), false));
     }
     Store(name, total);
   }
@@ -194,10 +178,8 @@ class VariableCommands {
     // Read in place until the list is replaced below.
     const TextView gone = args_.ListView(1);
     TextList list = locals_.GetList(dst);
-    Charge(static_cast<std::int64_t>(list.size()) * static_cast<std::int64_t>(gone.size()));
-    std::erase_if(list, [&](const std::string& text) {
-      return std::find(gone.begin(), gone.end(), text) != gone.end();
-    });
+    std::erase_if(list,
+                  [&](const std::string& text) { return CountNamed(gone, text, false, true) > 0; });
     locals_.Replace(dst, std::move(list));
   }
 
@@ -231,42 +213,43 @@ class VariableCommands {
     return "@item" + IntToStr(data_.GetProperty(item, "item_type", "skill").number);
   }
 
+  // Each item into the list of its type; none when they would take the
+  // table past its bound.
   void EntryItems() {
     const TextView items = args_.ListView(0);
     runner_.statementBudget.ChargeBytes(LocalVariables::BytesOf(items));
+    TextList variables;
+    std::size_t more = 0;
     for (const std::string& item : items) {
-      const std::string variable = ItemVariable(item);
-      RoomForValues(variable, TextView(&item, 1));
-      data_.SetVarString(variable, item, false);
+      variables.push_back(ItemVariable(item));
+      more += ScriptVariables::BytesOf(variables.back(), item);
+    }
+    data_.Variables().Reserve(0, more);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      data_.SetVarString(variables[i], items[i], false);
     }
   }
 
   void ExitItems() {
     for (const std::string& item : args_.ListView(0)) {
-      const std::string variable = ItemVariable(item);
-      ChargeValuesOf(variable);
-      data_.EraseVarValues(variable, item);
+      data_.EraseVarValues(ItemVariable(item), item);
     }
   }
 
   void AddItems() {
     const TextView items = args_.ListView(0);
     runner_.statementBudget.ChargeBytes(LocalVariables::BytesOf(items));
-    RoomForValues(kStock, items);
+    data_.Variables().Reserve(0, ScriptVariables::BytesOf(kStock, items));
     for (const std::string& item : items) data_.SetVarString(kStock, item, false);
   }
 
   void EraseItems() {
-    for (const std::string& item : args_.ListView(0)) {
-      ChargeValuesOf(kStock);
-      data_.EraseVarValue(kStock, item);
-    }
+    for (const std::string& item : args_.ListView(0)) data_.EraseVarValue(kStock, item);
   }
 
   void PushItemCount() {
     const std::string item = args_.Text(0);
     const std::string& name = args_.Literal(1);
-    ChargeValuesOf(kStock);
     Store(name, static_cast<std::int32_t>(data_.FindVarValues(kStock, item).size()));
   }
 

@@ -29,17 +29,14 @@ void CommandGroup::Charge(std::int64_t units) const {
 }
 
 std::vector<UnitData*> CommandGroup::Units(TextView names) const {
-  Charge(static_cast<std::int64_t>(names.size()));
   return UnitsNamed(data_, names);
 }
 
 std::vector<PowerData*> CommandGroup::Powers(TextView names) const {
-  Charge(static_cast<std::int64_t>(names.size()));
   return PowersNamed(data_, names);
 }
 
 std::vector<SpotData*> CommandGroup::Spots(TextView names) const {
-  Charge(static_cast<std::int64_t>(names.size()));
   return SpotsNamed(data_, names);
 }
 

@@ -33,8 +33,8 @@ class CommandGroup {
   bool Named(std::string_view name) const { return name_ == name; }
   // The running statement's work (StatementBudget).
   void Charge(std::int64_t units) const;
-  // The records of the names that exist, in list order; each name looked up
-  // is charged.
+  // The records of the names that exist, in list order (each lookup is
+  // charged by the game data).
   std::vector<UnitData*> Units(TextView names) const;
   std::vector<PowerData*> Powers(TextView names) const;
   std::vector<SpotData*> Spots(TextView names) const;

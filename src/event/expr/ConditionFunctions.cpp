@@ -14,6 +14,7 @@
 #include "event/ScriptStop.h"
 #include "event/expr/ConditionGroups.h"
 #include "event/expr/ExpresHelpers.h"
+#include "script/WorkCharges.h"
 #include "script/tree/ExpresElement.h"
 
 namespace {
@@ -121,7 +122,7 @@ const std::map<std::string, std::int32_t, std::less<>>& ConditionFunctionTable()
 }
 
 std::int32_t EvaluateCondition(EventRunner& runner, const ExpresFunc& call) {
-  WorkMeter::ChargeText(call.name);
+  ChargeLookup(call.name, Table().size());
   auto it = Table().find(call.name);
   if (it == Table().end()) {
     if (DebugMode) throw GameException(call.name + ScriptErrorText::WrongName());
@@ -133,7 +134,8 @@ std::int32_t EvaluateCondition(EventRunner& runner, const ExpresFunc& call) {
     // The runtime's own stop names its statement and says all.
     throw;
   } catch (const ScriptLimitError&) {
-    // A bound reached: the statement that tests the condition names it.
+    // A bound reached (a read that makes a variable): the stepper names the
+    // bound and the statement.
     throw;
   } catch (const std::out_of_range&) {
     throw GameException(call.name + ScriptErrorText::ConditionArgumentCount());

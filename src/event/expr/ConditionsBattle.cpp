@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "event/EventRunner.h"
+#include "event/NameSearch.h"
 #include "event/ScriptArgs.h"
 #include "event/expr/ConditionGroups.h"
 #include "event/expr/ExpresHelpers.h"
@@ -84,19 +85,9 @@ class BattleConditions {
 
   // How many texts of the local, each cut at "+", are the name cut at "+";
   // with `first`, whether one is, searched up to the first. Read in place,
-  // each text looked at charged.
-  std::size_t CountHeld(TextView held, const std::string& name, bool first) const {
-    const std::string_view wanted = CutAtPlus(name);
-    std::size_t found = 0;
-    std::size_t looked = 0;
-    for (const std::string& text : held) {
-      ++looked;
-      if (CutAtPlus(text) != wanted) continue;
-      ++found;
-      if (first) break;
-    }
-    runner_.statementBudget.Charge(static_cast<std::int64_t>(looked));
-    return found;
+  // each text charged by what is read of it.
+  static std::size_t CountHeld(TextView held, const std::string& name, bool first) {
+    return CountNamed(held, WantedName(name, true), true, first);
   }
 
   bool InVar() const {
@@ -256,11 +247,8 @@ class BattleConditions {
     SpotData* spot = runner_.data->FindSpot(args_.Literal(0));
     const std::string& name = args_.Literal(1);
     if (spot == nullptr) return 0;
-    std::int32_t count = 0;
-    for (const std::string& member : Looked(runner_.Records().MemberNames(*spot))) {
-      if (StripPlusSuffix(member) == name) ++count;
-    }
-    return count;
+    const std::vector<std::string> members = runner_.Records().MemberNames(*spot);
+    return static_cast<std::int32_t>(CountNamed(members, name, true));
   }
 
   EventRunner& runner_;

@@ -5,6 +5,7 @@
 
 #include "core/Random.h"
 #include "event/EventRunner.h"
+#include "event/NameSearch.h"
 #include "event/ScriptArgs.h"
 #include "event/expr/ConditionGroups.h"
 #include "event/expr/ExpresHelpers.h"
@@ -13,6 +14,7 @@
 #include "event/services/RecordQueries.h"
 #include "event/services/TurnQueries.h"
 #include "script/GameData.h"
+#include "script/vars/ScriptVariables.h"
 #include "world/power/PowerData.h"
 #include "world/unit/UnitData.h"
 
@@ -36,7 +38,7 @@ class WorldConditions {
       case 4:
         return runner_.playMode == 2;
       case 5:
-        return data_.GetVar("@evtend_" + args_.Literal(0)).number == 0;
+        return data_.GetVar(VariableName({"@evtend_", args_.Literal(0)})).number == 0;
       case 6:
         return RandInt(0, 100);
       case 7:
@@ -118,7 +120,7 @@ class WorldConditions {
       case 404:
         return IsDungeon();
       case 405:
-        return data_.GetVar("@dun_" + args_.Literal(0)).number;
+        return data_.GetVar(VariableName({"@dun_", args_.Literal(0)})).number;
       case 406:
         return IsNext();
       case 407:
@@ -151,14 +153,13 @@ class WorldConditions {
     return unit != nullptr && unit == data_.hero;
   }
 
-  // One unit for each record looked at or name looked up.
+  // One unit for each record looked at.
   void Looked(std::size_t records) const {
     runner_.statementBudget.Charge(static_cast<std::int64_t>(records));
   }
 
   bool IsNpc() const {
     for (const std::string& name : args_.ListTexts(0)) {
-      Looked(1);
       PowerData* power = data_.FindPower(name);
       if (power != nullptr && power == data_.playerPower) return false;
       UnitData* unit = data_.FindUnit(name);
@@ -169,7 +170,6 @@ class WorldConditions {
 
   bool IsAlive() const {
     for (const std::string& name : args_.ListTexts(0)) {
-      Looked(1);
       PowerData* power = data_.FindPower(name);
       if (power != nullptr && records_.IsAlive(*power)) continue;
       if (data_.FindUnit(name) != nullptr) continue;
@@ -258,6 +258,7 @@ class WorldConditions {
   }
 
   std::int32_t CountPower() const {
+    Looked(data_.powers.size());
     std::int32_t alive = 0;
     for (const auto& [name, power] : data_.powers) {
       if (power && records_.IsAlive(*power)) ++alive;
@@ -265,19 +266,16 @@ class WorldConditions {
     return alive;
   }
 
-  bool HasDefinition(const std::vector<std::string>& names, const std::string& name) const {
-    Looked(names.size());
-    return std::any_of(names.begin(), names.end(),
-                       [&](const std::string& n) { return CutAtPlus(n) == name; });
+  // One of the names, cut at "+", is the name.
+  static bool HasDefinition(const std::vector<std::string>& names, const std::string& name) {
+    return CountNamed(names, name, true, true) > 0;
   }
 
   bool InPower() const {
     PowerData* power = data_.FindPower(args_.Text(0));
     if (power == nullptr || !records_.IsAlive(*power)) return false;
     const std::vector<std::string> units = records_.UnitNames(*power);
-    Looked(units.size());
     for (const std::string& name : args_.ListTexts(1)) {
-      Looked(1);
       if (SpotData* spot = data_.FindSpot(name)) {
         if (records_.OwnerOf(*spot) != power) return false;
       } else if (!HasDefinition(units, name)) {
@@ -321,7 +319,6 @@ class WorldConditions {
   bool InRoamSpot() const {
     SpotData* spot = data_.FindSpot(args_.Text(0));
     for (const std::string& name : args_.ListTexts(1)) {
-      Looked(1);
       UnitData* unit = data_.FindUnit(name);
       if (unit == nullptr || spot == nullptr || records_.SpotOf(*unit) != spot) return false;
     }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "script/WorkCharges.h"
+
 bool IsScriptKind(std::string_view kind) {
   return std::find(ScriptKinds.begin(), ScriptKinds.end(), kind) != ScriptKinds.end();
 }
@@ -40,6 +42,7 @@ const ScriptKeyMap* ScriptDatabase::FindDefinition(std::string_view kind,
                                                    std::string_view tag) const {
   const ScriptTagMap* tags = FindKind(kind);
   if (!tags) return nullptr;
+  ChargeLookup(tag, tags->size());
   auto it = tags->find(tag);
   return it == tags->end() ? nullptr : &it->second;
 }
@@ -59,6 +62,7 @@ bool StoreFirst(ScriptKeyMap& definition, std::string_view key,
 }
 
 const ScriptElement* FindKey(const ScriptKeyMap& definition, std::string_view key) {
+  ChargeLookup(key, definition.size());
   auto it = definition.find(key);
   return it == definition.end() ? nullptr : it->second.get();
 }

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "script/vars/ScriptVariables.h"
+
 inline constexpr std::int32_t kNoEndTurnsLeft = std::numeric_limits<std::int32_t>::max();
 
 // The lesser id followed directly by the greater one (byte order).
@@ -17,6 +19,11 @@ inline std::string SortedPair(std::string_view a, std::string_view b) {
   std::string pair(std::min(a, b));
   pair += std::max(a, b);
   return pair;
+}
+
+// "@" + prefix + "_" + the sorted pair of ids, charged as it is built.
+inline std::string PairKey(std::string_view prefix, std::string_view a, std::string_view b) {
+  return VariableName({"@", prefix, "_", std::min(a, b), std::max(a, b)});
 }
 
 inline std::int32_t SaturateInt32(std::int64_t value) {

@@ -11,12 +11,20 @@
 // replaces the variable). The event runtime calls ReleaseErased between two
 // statements and when the event stack empties; nothing refers to erased
 // values there.
+//
+// While a script runs (WorkMeter::IsOpen) every name looked up and every
+// value looked at is charged to its statement, and the table is held to
+// kMostVariableBytes: a write that would take it past the bound, a read
+// that creates a variable included, raises ScriptLimitError before
+// anything changes. The engine's own writes are not held to it.
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -70,9 +78,20 @@ class ScriptVariables {
   static std::size_t BytesOf(std::string_view name, std::string_view text) {
     return kValueRoom + name.size() + text.size();
   }
+  // What the texts would count as values of the name.
+  static std::size_t BytesOf(std::string_view name, std::span<const std::string> texts);
+  // What the name's values count now.
+  std::size_t BytesOfValues(std::string_view name) const;
+  // Raises ScriptLimitError when a running script would take the table past
+  // kMostVariableBytes by adding `more` bytes after taking `less` away;
+  // nothing outside a script's run.
+  void Reserve(std::size_t less, std::size_t more) const;
 
  private:
   void EraseAt(Table::iterator it);
+  // The values of the name, its lookup charged.
+  std::pair<Table::iterator, Table::iterator> Values(std::string_view name);
+  std::pair<Table::const_iterator, Table::const_iterator> Values(std::string_view name) const;
 
   static constexpr std::size_t kValueRoom = 128;
 
@@ -82,3 +101,8 @@ class ScriptVariables {
   std::vector<VarValue*> list_;
   std::vector<VarValue*> found_;
 };
+
+// A variable's name built from its parts (a prefix and names of any length:
+// a relation between two powers, an event's end mark), charged to a running
+// script as it is built.
+std::string VariableName(std::initializer_list<std::string_view> parts);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/WorkMeter.h"
 #include "script/GameData.h"
 #include "script/vars/RelationKeys.h"
 #include "world/WorldLinks.h"
@@ -115,6 +116,7 @@ bool PowerData::HasVisibleSpot() const {
   WorldLinks* links = GetWorldLinks();
   if (!links) return false;
   for (const std::string& spotId : territories) {
+    WorkMeter::Charge(1);
     if (links->IsSpotShown(spotId)) return true;
   }
   return false;

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "core/Random.h"
+#include "core/WorkMeter.h"
 #include "script/GameData.h"
 #include "world/WorldLinks.h"
 #include "world/power/PowerData.h"
@@ -60,10 +61,12 @@ void GameData::MakeRoamer(UnitData& unit, const SpotData& spot) {
   unit.troopOrder = 24;
   unit.InitLine();
   unit.roamingSpot = spot.id;
+  WorkMeter::ChargeEach(roamers.size(), 1);
   if (std::find(roamers.begin(), roamers.end(), &unit) == roamers.end()) roamers.push_back(&unit);
 }
 
 UnitData* GameData::RemoveRoamer(Text id) {
+  WorkMeter::ChargeEach(roamers.size(), 1);
   auto it =
       std::find_if(roamers.begin(), roamers.end(), [id](const UnitData* u) { return u->id == id; });
   if (it == roamers.end()) return nullptr;
@@ -74,6 +77,7 @@ UnitData* GameData::RemoveRoamer(Text id) {
 }
 
 UnitData* GameData::FindEnabledRoamer(Text id) const {
+  WorkMeter::ChargeEach(roamers.size(), 1);
   for (UnitData* unit : roamers) {
     if (unit->id == id) return unit->IsEnabled() ? unit : nullptr;
   }
@@ -84,6 +88,7 @@ std::vector<UnitData*>& GameData::CollectRoamers(std::vector<UnitData*>& result,
                                                  std::optional<Text> spotId, std::int32_t filter,
                                                  bool enabledOnly) const {
   result.clear();
+  WorkMeter::ChargeEach(roamers.size(), 1);
   for (UnitData* unit : roamers) {
     if (filter == 0 && unit->IsFreeAgent()) continue;
     if (filter == 1 && unit->IsHiredFreeAgent()) continue;
@@ -101,6 +106,7 @@ std::vector<UnitData*> GameData::CollectRoamersInPower(const PowerData* power,
                                                        bool freeAgents) const {
   std::vector<UnitData*> result;
   if (!power) return result;
+  WorkMeter::ChargeEach(roamers.size(), 1);
   for (UnitData* unit : roamers) {
     if (!power->territories.count(unit->roamingSpot) || !FindSpot(unit->roamingSpot)) continue;
     if (!unit->IsEnabled() || (!freeAgents && unit->IsFreeAgent())) continue;

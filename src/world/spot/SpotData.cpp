@@ -4,7 +4,9 @@
 
 #include <algorithm>
 
+#include "core/WorkMeter.h"
 #include "script/GameData.h"
+#include "script/WorkCharges.h"
 #include "script/vars/RelationKeys.h"
 #include "world/WorldLinks.h"
 #include "world/power/PowerData.h"
@@ -64,7 +66,9 @@ bool SpotData::HoldsHero() const {
 }
 
 PowerData* SpotData::GetPower() const {
+  // Every power's territories are searched for the spot.
   for (const auto& [key, power] : Data().powers) {
+    ChargeLookup(id, power->territories.size());
     if (power->territories.count(id)) return power.get();
   }
   return Data().neutralPower.get();
@@ -82,6 +86,17 @@ std::int32_t SpotData::CountTroops() const {
     if (unit && unit->troopLeader) ++count;
   }
   return count;
+}
+
+bool SpotData::HasRoomForTroop(std::int32_t taken) const {
+  const std::int64_t room = std::int64_t{capacity} - taken;
+  if (room <= 0) return false;
+  std::int64_t count = 0;
+  for (const std::string& memberId : members) {
+    UnitData* unit = Data().FindUnit(memberId);
+    if (unit && unit->troopLeader && ++count >= room) return false;
+  }
+  return true;
 }
 
 std::int32_t SpotData::GetStrength() const {

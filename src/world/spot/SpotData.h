@@ -43,6 +43,10 @@ class SpotData {
   PowerData* GetPower() const;
   bool IsNeutral() const;
   std::int32_t CountTroops() const;
+  // Another troop fits: CountTroops() + taken < capacity, with the troops
+  // counted only as far as the capacity (a script may put any number
+  // here).
+  bool HasRoomForTroop(std::int32_t taken) const;
   // The spot's own value plus the recomputed value of every stationed unit
   // (saturated at the 32-bit range).
   std::int32_t GetStrength() const;

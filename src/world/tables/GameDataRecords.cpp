@@ -4,7 +4,10 @@
 
 #include <algorithm>
 
+#include "core/ScriptLimitError.h"
+#include "core/WorkMeter.h"
 #include "script/GameData.h"
+#include "script/WorkCharges.h"
 #include "script/vars/RelationKeys.h"
 #include "world/power/PowerData.h"
 #include "world/skill/SkillData.h"
@@ -27,7 +30,23 @@ UnitData& SameClassPreviewRecord() {
   return record;
 }
 
+void GameData::RoomForUnits(std::size_t count) const {
+  if (!WorkMeter::IsOpen()) return;
+  if (count > kMostUnits || units.size() > kMostUnits - count) {
+    throw ScriptLimitError(ScriptLimitError::Kind::Units, static_cast<std::int64_t>(kMostUnits));
+  }
+}
+
 UnitData* GameData::CreateUnit(Text definitionName, PowerData* power, bool withMembers) {
+  if (WorkMeter::IsOpen()) {
+    // A running script pays for the unit and its members before any is
+    // made, and is stopped, if it must be, before; the making itself is not
+    // cut short.
+    const std::size_t records = UnitData::RecordsMade(*this, definitionName, withMembers);
+    RoomForUnits(records);
+    WorkMeter::ChargeEach(records, kRecordMade);
+  }
+  const WorkMeter::Prepaid made;
   const std::string name(definitionName);
   const std::string counter = "@cln_" + name;
   // Wide, so that a counter a script set to the largest number still steps.
@@ -55,6 +74,7 @@ void GameData::CreateTempUnit(Text definitionName, PowerData* power, UnitData& d
 
 void GameData::RemoveRoamer(UnitData* unit) {
   if (!unit) return;
+  WorkMeter::ChargeEach(roamers.size(), 1);
   roamers.erase(std::remove(roamers.begin(), roamers.end(), unit), roamers.end());
   unit->roamingSpot.clear();
 }
@@ -176,6 +196,7 @@ SkillData* GameData::GetSkill(Text name) {
     static SkillData empty;
     return &empty;
   }
+  ChargeLookup(name, skills.size());
   auto it = skills.find(name);
   if (it != skills.end()) {
     it->second->gameData = this;

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-#include "core/TextHelpers.h"
 #include "core/Unset.h"
 #include "script/GameData.h"
 #include "script/vars/RelationKeys.h"
@@ -12,35 +11,35 @@
 
 std::int32_t GameData::GetFriendship(const PowerData* a, const PowerData* b) {
   if (!a || !b) return Unset;
-  return GetVar(ConcatStr("@frd_", SortedPair(a->id, b->id))).number;
+  return GetVar(PairKey("frd", a->id, b->id)).number;
 }
 
 void GameData::SetFriendship(const PowerData* a, const PowerData* b, std::int32_t value) {
   if (!a || !b) return;
   if (value != Unset) value = std::clamp(value, 0, 100);
-  SetVar(ConcatStr("@frd_", SortedPair(a->id, b->id)), value, true);
+  SetVar(PairKey("frd", a->id, b->id), value, true);
 }
 
 std::int32_t GameData::GetLeagueTurnsLeft(const PowerData* a, const PowerData* b) {
   if (!a || !b) return 0;
-  std::int32_t end = GetVar(ConcatStr("@leg_", SortedPair(a->id, b->id))).number;
+  std::int32_t end = GetVar(PairKey("leg", a->id, b->id)).number;
   return TurnsLeft(end, CurrentTurn());
 }
 
 void GameData::SetLeague(const PowerData* a, const PowerData* b, std::int32_t endTurn) {
   if (!a || !b || a == b) return;
-  SetVar(ConcatStr("@leg_", SortedPair(a->id, b->id)), endTurn, true);
+  SetVar(PairKey("leg", a->id, b->id), endTurn, true);
 }
 
 std::int32_t GameData::GetTruceTurnsLeft(const PowerData* a, const PowerData* b) {
   if (!a || !b) return 0;
-  std::int32_t end = GetVar(ConcatStrList({"@trc_", a->id, b->id})).number;
+  std::int32_t end = GetVar(VariableName({"@trc_", a->id, b->id})).number;
   return TurnsLeft(end, CurrentTurn());
 }
 
 void GameData::SetTruce(const PowerData* a, const PowerData* b, std::int32_t endTurn) {
   if (!a || !b || a == b) return;
-  SetVar(ConcatStrList({"@trc_", a->id, b->id}), endTurn, true);
+  SetVar(VariableName({"@trc_", a->id, b->id}), endTurn, true);
 }
 
 void GameData::SetJointFront(const PowerData* partner, const PowerData* target,
@@ -48,27 +47,27 @@ void GameData::SetJointFront(const PowerData* partner, const PowerData* target,
   if (!partner || !target || !power) return;
   const std::string powerId = power->id;
   const std::string targetId = target->id;
-  const std::string fronts = ConcatStr("@com_", powerId);
+  const std::string fronts = VariableName({"@com_", powerId});
   const std::vector<VarValue*>& running = FindVarValues(fronts, targetId);
   if (!running.empty()) {
     running.front()->number = endTurn;
     return;
   }
   variables_.Add(fronts, targetId, endTurn);
-  SetVarString(ConcatStrList({"@com2_", powerId, "_", targetId}), partner->id, true);
+  SetVarString(VariableName({"@com2_", powerId, "_", targetId}), partner->id, true);
 }
 
 const std::vector<PowerData*>& GameData::GetJointFrontPowers(const PowerData* power) {
   jointFrontPowers_.clear();
   if (!power) return jointFrontPowers_;
   const std::string powerId = power->id;
-  const std::string fronts = ConcatStr("@com_", powerId);
+  const std::string fronts = VariableName({"@com_", powerId});
   auto shows = [](const PowerData* p) { return p && p->HasVisibleSpot(); };
   // The values stay readable while the loop erases them (see
   // ScriptVariables), but the list itself is the variables' own.
   const std::vector<VarValue*> values = GetVarList(fronts);
   for (VarValue* front : values) {
-    const std::string partnerKey = ConcatStrList({"@com2_", powerId, "_", front->text});
+    const std::string partnerKey = VariableName({"@com2_", powerId, "_", front->text});
     PowerData* target = nullptr;
     bool kept = CurrentTurn() < front->number && shows(target = FindPower(front->text)) &&
                 shows(FindPower(GetVar(partnerKey).text));
@@ -90,14 +89,14 @@ void GameData::AddMercenaryContract(const PowerData* power, Text unitId, std::in
   if (!power || !unit) return;
   unit->employer = power->id;
   unit->enableTurn = 0;
-  variables_.Add(ConcatStr("@beit_", power->id), std::string(unitId),
+  variables_.Add(VariableName({"@beit_", power->id}), std::string(unitId),
                  SaturateInt32(std::int64_t{CurrentTurn()} + length));
 }
 
 const std::vector<UnitData*>& GameData::GetMercenaries(const PowerData* power) {
   mercenaries_.clear();
   if (!power) return mercenaries_;
-  const std::string contracts = ConcatStr("@beit_", power->id);
+  const std::string contracts = VariableName({"@beit_", power->id});
   const std::vector<VarValue*> values = GetVarList(contracts);
   for (VarValue* contract : values) {
     UnitData* unit = FindUnit(contract->text);
@@ -113,7 +112,7 @@ const std::vector<UnitData*>& GameData::GetMercenaries(const PowerData* power) {
 
 void GameData::CancelMercenaryContracts(const PowerData* power) {
   if (!power) return;
-  const std::string contracts = ConcatStr("@beit_", power->id);
+  const std::string contracts = VariableName({"@beit_", power->id});
   const std::vector<VarValue*> values = GetVarList(contracts);
   for (VarValue* contract : values) {
     UnitData* unit = FindUnit(contract->text);
@@ -124,7 +123,7 @@ void GameData::CancelMercenaryContracts(const PowerData* power) {
 
 std::int32_t GameData::GetContractTurnsLeft(const UnitData* unit) {
   if (!unit || unit->employer.empty()) return 0;
-  const auto& found = FindVarValues(ConcatStr("@beit_", unit->employer), unit->id);
+  const auto& found = FindVarValues(VariableName({"@beit_", unit->employer}), unit->id);
   if (found.empty()) return 0;
   return SaturateInt32(
       std::max<std::int64_t>(std::int64_t{found.front()->number} - CurrentTurn(), 0));

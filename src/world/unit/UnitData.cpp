@@ -6,6 +6,7 @@
 
 #include "core/Random.h"
 #include "core/Sjis.h"
+#include "core/WorkMeter.h"
 #include "script/GameData.h"
 #include "world/power/PowerData.h"
 #include "world/skill/SkillData.h"
@@ -14,8 +15,33 @@ std::string DefinitionNameOf(std::string_view id) {
   return std::string(id.substr(0, id.find('+')));
 }
 
+namespace {
+
+bool HasUnitDefinitionOf(const GameData& data, std::string_view definition) {
+  return data.HasProperty("unit", std::nullopt, definition);
+}
+
+// The class of a unit of the definition as it is built (a class change
+// later may give it another).
+std::string ClassOf(const GameData& data, const std::string& definition, bool unitDefinition) {
+  if (!unitDefinition) return definition;
+  return data.GetScenarioProperty(definition, "class", "unit").text;
+}
+
+// The list of the unit definition when it has the key (either form), else
+// of the class definition.
+ScriptBlock UnitOrClassListOf(const GameData& data, std::string_view definition,
+                              std::string_view unitClass, std::string_view key) {
+  if (data.HasScenarioProperty("unit", key, definition)) {
+    return data.GetScenarioPropertyList("unit", definition, key);
+  }
+  return data.GetScenarioPropertyList("class", unitClass, key);
+}
+
+}  // namespace
+
 bool UnitData::HasUnitDefinition() const {
-  return Data().HasProperty("unit", std::nullopt, definition);
+  return HasUnitDefinitionOf(Data(), definition);
 }
 
 bool UnitData::UnitHas(std::string_view key) const {
@@ -27,8 +53,7 @@ bool UnitData::ClassHas(std::string_view key) const {
 }
 
 ScriptBlock UnitData::UnitOrClassList(std::string_view key) const {
-  if (UnitHas(key)) return Data().GetScenarioPropertyList("unit", definition, key);
-  return Data().GetScenarioPropertyList("class", unitClass, key);
+  return UnitOrClassListOf(Data(), definition, unitClass, key);
 }
 
 ScriptData UnitData::GetValue(std::string_view key) const {
@@ -75,16 +100,24 @@ bool UnitData::IsPoliticsUnit() const {
   return politics == "on" || politics == "fix" || politics == "erase" || politics == "unique";
 }
 
+std::size_t UnitData::RecordsMade(const GameData& data, std::string_view definitionName,
+                                  bool withMembers) {
+  if (!withMembers) return 1;
+  const std::string definition = DefinitionNameOf(definitionName);
+  const std::string unitClass = ClassOf(data, definition, HasUnitDefinitionOf(data, definition));
+  return 1 + UnitOrClassListOf(data, definition, unitClass, "member").items.size();
+}
+
 void UnitData::Build(PowerData* power, UnitData& record, GameData& data, const std::string& id,
                      bool withMembers) {
   record.gameData = &data;
   record.id = id;
   record.definition = DefinitionNameOf(id);
-  if (record.HasUnitDefinition()) {
-    record.unitClass = data.GetScenarioProperty(record.definition, "class", "unit").text;
+  const bool unitDefinition = record.HasUnitDefinition();
+  record.unitClass = ClassOf(data, record.definition, unitDefinition);
+  if (unitDefinition) {
     record.race = data.GetScenarioProperty(record.definition, "race", "unit").text;
   } else {
-    record.unitClass = record.definition;
     record.race = data.GetScenarioProperty(record.unitClass, "race", "class").text;
   }
 
@@ -141,7 +174,10 @@ void UnitData::BuildItems() {
 }
 
 void UnitData::AddItem(const std::string& item, bool front) {
+  WorkMeter::ChargeText(item);
   if (front) {
+    // Every skill moves one place.
+    WorkMeter::ChargeEach(skills.size(), 1);
     frontItems.push_back(item);
     skills.insert(skills.begin(), item);
   } else {

@@ -41,6 +41,10 @@ class UnitData {
   // unit's "member" list becomes member records first.
   static void Build(PowerData* power, UnitData& record, GameData& data, const std::string& id,
                     bool withMembers);
+  // How many records Build makes for a unit of the definition: the unit and,
+  // with members, at most one for each name of its member list.
+  static std::size_t RecordsMade(const GameData& data, std::string_view definitionName,
+                                 bool withMembers);
 
   // ---- Definition values ----
   // Unit definition (scenario form, key), then class definition (same).

@@ -1,7 +1,9 @@
 // Where a unit stands and to whom it belongs: its spot, power and troop
 // leader, and whether it is a free agent.
 
+#include "core/WorkMeter.h"
 #include "script/GameData.h"
+#include "script/WorkCharges.h"
 #include "world/WorldLinks.h"
 #include "world/power/PowerData.h"
 #include "world/spot/SpotData.h"
@@ -9,8 +11,11 @@
 
 namespace {
 
+// Every spot is searched for the id, each spot's members charged as looked
+// up.
 SpotData* SpotHolding(const GameData& data, const std::string& id) {
   for (const auto& [name, spot] : data.spots) {
+    ChargeLookup(id, spot->members.size());
     if (spot->members.count(id)) return spot.get();
   }
   return nullptr;
@@ -35,9 +40,12 @@ SpotData* UnitData::GetSpotData() const {
 
 UnitData* UnitData::FindLeader() const {
   if (IsLeaderOrRoamer()) return const_cast<UnitData*>(this);
+  // Every unit is looked at, and the members of every leader.
   for (const auto& [name, unit] : Data().units) {
+    WorkMeter::Charge(1);
     if (!unit->IsLeaderOrRoamer()) continue;
     const auto& list = unit->members;
+    WorkMeter::ChargeEach(list.size(), 1);
     if (std::find(list.begin(), list.end(), id) != list.end()) return unit.get();
   }
   return nullptr;

@@ -1,9 +1,11 @@
 // Spot records: building from definitions with their troops, capacity,
 // owner, castle battles, rosters, lights and the save form.
 
+#include <cstdlib>
 #include <sstream>
 
 #include "WorldTestSupport.h"
+#include "core/WorkMeter.h"
 #include "script/save/LoadException.h"
 #include "world/power/PowerData.h"
 #include "world/spot/SpotData.h"
@@ -315,3 +317,38 @@ TEST_F(SpotDataTest, MemberIdsTheLayoutCannotCarryAreLeftOut) {
 }
 
 }  // namespace
+
+TEST_F(SpotDataTest, RoomForATroopIsCountedOnlyAsFarAsTheCapacity) {
+  // Troops of a guard and its two soldiers, more than the spot holds (a
+  // script may put any number there): the answer is the count's, and what
+  // it looks at stops at the capacity's worth of troops.
+  SpotData* spot = data_.GetOrCreateSpot("zero");
+  ASSERT_EQ(spot->capacity, 8);
+  auto addTroop = [&] {
+    UnitData* leader = data_.CreateUnit("guard", nullptr, true);
+    leader->troopLeader = true;
+    spot->AddTroop(*leader);
+  };
+  for (std::int32_t troops = 0; troops <= 12; ++troops) {
+    for (const std::int32_t taken : {-2, 0, 1, 3, 8}) {
+      EXPECT_EQ(spot->HasRoomForTroop(taken), spot->CountTroops() + taken < spot->capacity)
+          << troops << " troops, " << taken << " taken";
+    }
+    addTroop();
+  }
+  auto work = [&] {
+    WorkMeter::Open(
+        std::int64_t{1} << 40, [](void*) { std::abort(); }, nullptr);
+    const bool room = spot->HasRoomForTroop(0);
+    const std::int64_t done = (std::int64_t{1} << 40) - WorkMeter::Left();
+    WorkMeter::Close();
+    EXPECT_FALSE(room);
+    return done;
+  };
+  const std::int64_t few = work();
+  ASSERT_GT(few, 0);
+  while (spot->CountTroops() < 2000) addTroop();
+  // 150 times the troops; each unit looked up in a table as much larger is
+  // a few steps deeper (counting every troop would look at 150 times more).
+  EXPECT_LE(work(), few * 2);
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+// Searches of lists of names (event-local lists, a spot's members, a
+// power's units) for one name, compared whole or by their definition part
+// (cut at the first "+"). Each text looked at is charged to the running
+// statement (WorkMeter) by the bytes the search reads of it: scanned for its
+// "+" when it is cut, and compared byte by byte when the lengths agree. So
+// a search of long texts costs what it reads, and a search of a long list
+// at least a unit for each text.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "core/WorkMeter.h"
+#include "event/expr/ExpresHelpers.h"
+
+// The name a search looks for, cut at its first "+" when the texts are; the
+// scan charged.
+inline std::string_view WantedName(std::string_view name, bool cut) {
+  if (!cut) return name;
+  const std::string_view wanted = CutAtPlus(name);
+  WorkMeter::ChargeBytes(wanted.size());
+  return wanted;
+}
+
+// The text, cut when asked, equals the wanted name.
+inline bool NameMatches(std::string_view text, std::string_view wanted, bool cut) {
+  const std::string_view form = cut ? CutAtPlus(text) : text;
+  WorkMeter::ChargeBytes((cut ? form.size() : 0) +
+                         (form.size() == wanted.size() ? form.size() : 0));
+  return form == wanted;
+}
+
+// How many of the texts match the wanted name (WantedName); with first, 0
+// or 1, the search stopping at the first.
+template <class Texts>
+std::size_t CountNamed(const Texts& texts, std::string_view wanted, bool cut, bool first = false) {
+  std::size_t found = 0;
+  for (const std::string& text : texts) {
+    if (!NameMatches(text, wanted, cut)) continue;
+    ++found;
+    if (first) break;
+  }
+  return found;
+}
