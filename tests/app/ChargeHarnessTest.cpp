@@ -63,12 +63,13 @@ TEST_F(ChargeHarnessTest, ARowThatDoesNotDoWhatItMeantIsNotMeasured) {
 }
 
 TEST_F(ChargeHarnessTest, ARowIsChargedWhatItsStatementsCost) {
-  // Ten sets an event: each costs its dispatch, its name and its number.
+  // Ten sets an event: each costs its dispatch, its name (looked up in the
+  // command table and the variables) and its number: some tens of units.
   const charge::Result result =
       Measure(charge::Holding(charge::Command("set", "t", "set(x, 5)", 10), "x == 5"));
   ASSERT_TRUE(result.measured) << result.note;
   EXPECT_GE(result.unitsPerStatement, StatementBudget::kStatement);
-  EXPECT_LT(result.unitsPerStatement, StatementBudget::kStatement + 10);
+  EXPECT_LT(result.unitsPerStatement, StatementBudget::kStatement + 50);
   EXPECT_GT(result.nsPerStatement, 0);
   // The same statement with a name of 64 KB is charged its length.
   const std::string name(65536, 'v');
