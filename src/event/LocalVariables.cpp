@@ -13,6 +13,11 @@ void Charge(std::size_t bytes) {
   WorkMeter::ChargeBytes(bytes);
 }
 
+// A list let go of: its texts counted and freed, a unit for every four.
+void ChargeFreed(const TextList& list) {
+  WorkMeter::Charge(1 + static_cast<std::int64_t>(list.size() / 4));
+}
+
 }  // namespace
 
 std::map<std::string, TextList, std::less<>>::const_iterator LocalVariables::Lookup(
@@ -71,6 +76,7 @@ void LocalVariables::Reserve(std::size_t less, std::size_t more) const {
 
 void LocalVariables::Replace(std::string_view key, TextList list) {
   auto it = Lookup(key);
+  if (it != entries_.end()) ChargeFreed(it->second);
   const std::size_t old = it != entries_.end() ? BytesOf(it->second) : 0;
   const std::size_t now = BytesOf(list);
   Charge(now);
@@ -105,6 +111,7 @@ void LocalVariables::Append(std::string_view key, TextView texts) {
 void LocalVariables::EmptyList(std::string_view key) {
   auto it = Lookup(key);
   if (it == entries_.end()) return;
+  ChargeFreed(it->second);
   bytes_ -= BytesOf(it->second);
   it->second.clear();
 }
