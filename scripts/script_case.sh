@@ -7,16 +7,19 @@
 # For checking that a heavy or hostile script ends with a named error or
 # plays on, within its bounds; not part of CI.
 #   scripts/script_case.sh CASE [--frames N] [--seed S] [--driver PATH]
-#                          [--add FILE:DEST]...
+#                          [--add FILE:DEST]... [--hook COMMAND]
 # CASE: the event's statements. --add copies FILE into the scenario copy at
 # DEST (a path below a_default, e.g. image/big.png, or script/main/x.dat
-# for definitions, UTF-8, converted like CASE).
+# for definitions, UTF-8, converted like CASE). --hook runs COMMAND with the
+# scenario copy's folder as its argument before the game starts (to add
+# territories and roads to its scenario, say).
 set -uo pipefail
 cd "$(dirname "$0")/.."
 driver="$PWD/build/bin/driver"
 frames=2000
 seed=1
 adds=()
+hook=""
 case_file="${1:-}"
 [ -n "$case_file" ] && shift
 while [ $# -gt 0 ]; do
@@ -25,13 +28,14 @@ while [ $# -gt 0 ]; do
     --seed) seed="$2"; shift ;;
     --driver) driver="$2"; shift ;;
     --add) adds+=("$2"); shift ;;
+    --hook) hook="$2"; shift ;;
     *) case_file="" ; break ;;
   esac
   shift
 done
 if [ -z "$case_file" ] || [ ! -f "$case_file" ]; then
   echo "usage: scripts/script_case.sh CASE [--frames N] [--seed S] [--driver PATH]" \
-    "[--add FILE:DEST]..." >&2
+    "[--add FILE:DEST]... [--hook COMMAND]" >&2
   exit 2
 fi
 [ -x "$driver" ] || { echo "no driver at $driver: build it first" >&2; exit 2; }
@@ -55,6 +59,7 @@ for add in "${adds[@]}"; do
   mkdir -p "$(dirname "$dest")"
   if [[ "$dest" == *.dat ]]; then to_cp932 "$from" >"$dest"; else cp "$from" "$dest"; fi
 done
+if [ -n "$hook" ]; then $hook "$root/a_default" || exit 2; fi
 # The world event starts the case once, before anything else it does.
 sed -i '0,/^world frontier_world {/s//world frontier_world {\n\tif (yet(script_case)) {\n\t\tevent(script_case)\n\t}/' \
   "$scripts/event_world.dat"
