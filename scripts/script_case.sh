@@ -14,7 +14,10 @@
 # scenario copy's folder as its argument before the game starts (to add
 # territories and roads to its scenario, say).
 set -uo pipefail
+start="$PWD"
 cd "$(dirname "$0")/.."
+# Paths given are taken from where the script was started.
+from_start() { case "$1" in /*) echo "$1" ;; *) echo "$start/$1" ;; esac; }
 driver="$PWD/build/bin/driver"
 frames=2000
 seed=1
@@ -33,6 +36,7 @@ while [ $# -gt 0 ]; do
   esac
   shift
 done
+[ -n "$case_file" ] && case_file="$(from_start "$case_file")"
 if [ -z "$case_file" ] || [ ! -f "$case_file" ]; then
   echo "usage: scripts/script_case.sh CASE [--frames N] [--seed S] [--driver PATH]" \
     "[--add FILE:DEST]... [--hook COMMAND]" >&2
@@ -54,7 +58,7 @@ to_cp932() { iconv -f UTF-8 -t CP932 "$1"; }
 } >"$work/case.dat"
 to_cp932 "$work/case.dat" >"$scripts/zz_script_case.dat" || exit 2
 for add in "${adds[@]}"; do
-  from="${add%%:*}"
+  from="$(from_start "${add%%:*}")"
   dest="$root/a_default/${add#*:}"
   mkdir -p "$(dirname "$dest")"
   if [[ "$dest" == *.dat ]]; then to_cp932 "$from" >"$dest"; else cp "$from" "$dest"; fi
