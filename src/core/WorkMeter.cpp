@@ -2,6 +2,21 @@
 
 #include <limits>
 
+#include "platform/gdi/TextWork.h"
+#include "platform/window/MainThread.h"
+
+namespace {
+
+// Text measured and drawn for a statement is its work; the loading thread
+// draws its own text meanwhile, which no script asked for.
+void ChargeTextWork(std::int64_t units) {
+  if (WorkMeter::IsOpen() && platform::IsMainThread()) WorkMeter::Charge(units);
+}
+
+[[maybe_unused]] const bool kTextWorkCounted = (platform::SetTextWorkCharge(&ChargeTextWork), true);
+
+}  // namespace
+
 void WorkMeter::Open(std::int64_t work, Overrun overrun, void* context) {
   state_ = {true, work, overrun, context};
 }

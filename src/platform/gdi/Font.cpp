@@ -9,6 +9,7 @@
 
 #include "platform/gdi/FontLookup.h"
 #include "platform/gdi/PrivateFonts.h"
+#include "platform/gdi/TextWork.h"
 #include "platform/sys/TextCodec.h"
 
 namespace platform {
@@ -94,6 +95,7 @@ Font::~Font() {
 Size Font::Measure(std::string_view textCp932) const {
   Size size{0, height_};
   if (!handle_ || textCp932.empty()) return size;
+  ChargeTextShaped(textCp932.size());
   const std::string utf8 = ToUtf8Line(textCp932);
   if (utf8.empty()) return size;
   std::lock_guard lock(TtfMutex());
@@ -105,16 +107,28 @@ Size Font::Measure(std::string_view textCp932) const {
 TextMask Font::Render(std::string_view textCp932) const {
   TextMask mask;
   if (!handle_ || textCp932.empty()) return mask;
+  // Shaped twice (for its size, then to render): the pixels are charged
+  // before the library makes them.
+  ChargeTextShaped(2 * textCp932.size());
   const std::string utf8 = ToUtf8Line(textCp932);
   if (utf8.empty()) return mask;
-  std::lock_guard lock(TtfMutex());
+  std::unique_lock lock(TtfMutex());
+  int w = 0, h = 0;
+  if (TTF_SizeUTF8(handle_->font, utf8.c_str(), &w, &h) != 0) return mask;
+  lock.unlock();
+  ChargeTextPixels(w, h);
+  lock.lock();
   const SDL_Color white{255, 255, 255, 255};
   SDL_Surface* rendered = spec_.antialiased
                               ? TTF_RenderUTF8_Blended(handle_->font, utf8.c_str(), white)
                               : TTF_RenderUTF8_Solid(handle_->font, utf8.c_str(), white);
   if (!rendered) return mask;
-  SDL_Surface* argb = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
-  SDL_FreeSurface(rendered);
+  // The blended mask comes in the format read below already: not copied.
+  SDL_Surface* argb = rendered;
+  if (rendered->format->format != SDL_PIXELFORMAT_ARGB8888) {
+    argb = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(rendered);
+  }
   if (!argb) return mask;
   mask.width = argb->w;
   mask.height = argb->h;
