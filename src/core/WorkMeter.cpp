@@ -9,11 +9,12 @@ namespace {
 
 // Text measured and drawn for a statement is its work; the loading thread
 // draws its own text meanwhile, which no script asked for.
-void ChargeTextWork(std::int64_t units) {
-  if (WorkMeter::IsOpen() && platform::IsMainThread()) WorkMeter::Charge(units);
+bool CountingTextWork() {
+  return WorkMeter::IsOpen() && platform::IsMainThread();
 }
 
-[[maybe_unused]] const bool kTextWorkCounted = (platform::SetTextWorkCharge(&ChargeTextWork), true);
+[[maybe_unused]] const bool kTextWorkCounted =
+    (platform::SetTextWorkCounter({&CountingTextWork, &WorkMeter::Charge}), true);
 
 }  // namespace
 

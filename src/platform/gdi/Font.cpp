@@ -107,17 +107,21 @@ Size Font::Measure(std::string_view textCp932) const {
 TextMask Font::Render(std::string_view textCp932) const {
   TextMask mask;
   if (!handle_ || textCp932.empty()) return mask;
-  // Shaped twice (for its size, then to render): the pixels are charged
-  // before the library makes them.
-  ChargeTextShaped(2 * textCp932.size());
+  // Counted, a line is shaped twice (for its size, then to render), so that
+  // its pixels are charged before the library makes them: a line too long
+  // to pay for is never rendered.
+  const bool counted = TextWorkCounted();
+  if (counted) ChargeTextShaped(2 * textCp932.size());
   const std::string utf8 = ToUtf8Line(textCp932);
   if (utf8.empty()) return mask;
   std::unique_lock lock(TtfMutex());
-  int w = 0, h = 0;
-  if (TTF_SizeUTF8(handle_->font, utf8.c_str(), &w, &h) != 0) return mask;
-  lock.unlock();
-  ChargeTextPixels(w, h);
-  lock.lock();
+  if (counted) {
+    int w = 0, h = 0;
+    if (TTF_SizeUTF8(handle_->font, utf8.c_str(), &w, &h) != 0) return mask;
+    lock.unlock();
+    ChargeTextPixels(w, h);
+    lock.lock();
+  }
   const SDL_Color white{255, 255, 255, 255};
   SDL_Surface* rendered = spec_.antialiased
                               ? TTF_RenderUTF8_Blended(handle_->font, utf8.c_str(), white)

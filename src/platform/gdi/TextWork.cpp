@@ -7,9 +7,9 @@ namespace platform {
 
 namespace {
 
-TextWorkCharge& Installed() {
-  static TextWorkCharge charge = nullptr;
-  return charge;
+TextWorkCounter& Installed() {
+  static TextWorkCounter counter;
+  return counter;
 }
 
 // Units for a line of text shaped: the call itself (the text converted, the
@@ -24,27 +24,29 @@ constexpr std::int64_t kUnitsPerLargeByte = 10;
 // read for its coverage, on memory mostly touched for the first time.
 constexpr std::int64_t kUnitsPerPixel = 1;
 
-void Charge(std::int64_t units) {
-  if (TextWorkCharge charge = Installed()) charge(units);
-}
-
 }  // namespace
 
-void SetTextWorkCharge(TextWorkCharge charge) {
-  Installed() = charge;
+void SetTextWorkCounter(TextWorkCounter counter) {
+  Installed() = counter;
+}
+
+bool TextWorkCounted() {
+  const TextWorkCounter& counter = Installed();
+  return counter.counting != nullptr && counter.charge != nullptr && counter.counting();
 }
 
 void ChargeTextShaped(std::size_t bytes) {
-  if (!Installed()) return;
+  if (!TextWorkCounted()) return;
   const auto count = static_cast<std::int64_t>(
       std::min<std::size_t>(bytes, std::numeric_limits<std::int32_t>::max()));
-  Charge(kShapeCall + count * (bytes < kLargeLineFrom ? kUnitsPerByte : kUnitsPerLargeByte));
+  Installed().charge(kShapeCall +
+                     count * (bytes < kLargeLineFrom ? kUnitsPerByte : kUnitsPerLargeByte));
 }
 
 void ChargeTextPixels(std::int64_t width, std::int64_t height) {
-  if (!Installed() || width <= 0 || height <= 0) return;
+  if (width <= 0 || height <= 0 || !TextWorkCounted()) return;
   // Both are at most what an int holds: the product fits.
-  Charge(width * height * kUnitsPerPixel);
+  Installed().charge(width * height * kUnitsPerPixel);
 }
 
 }  // namespace platform

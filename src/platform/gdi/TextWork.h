@@ -16,10 +16,18 @@
 
 namespace platform {
 
-using TextWorkCharge = void (*)(std::int64_t units);
+// Whether the work is counted now (a statement runs on this thread), and
+// the units it costs.
+struct TextWorkCounter {
+  bool (*counting)() = nullptr;
+  void (*charge)(std::int64_t units) = nullptr;
+};
 
-// Installs the counter (null: none).
-void SetTextWorkCharge(TextWorkCharge charge);
+// Installs the counter (an empty one: none).
+void SetTextWorkCounter(TextWorkCounter counter);
+// A counter is installed and counts now: the renderer then measures a line
+// first, so that its mask is charged before it is made.
+bool TextWorkCounted();
 
 // A line of this many bytes shaped (measured, or laid out to be rendered).
 void ChargeTextShaped(std::size_t bytes);
