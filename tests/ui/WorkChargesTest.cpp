@@ -1,6 +1,7 @@
 // What a script's statement makes the windows do is charged to it by size,
-// where it is done: text shaped by its bytes and rendered by its pixels
-// (through the font's installed counter), surfaces made and windows laid
+// where it is done: text shaped by its bytes and rendered by its mask
+// (reckoned from its bytes and height, through the font's installed
+// counter), surfaces made and windows laid
 // out by their pixels, a message's text by its bytes where its references
 // are expanded.
 
@@ -48,22 +49,33 @@ class WorkChargesTest : public UiTest {
   }
 };
 
-TEST_F(WorkChargesTest, TextIsChargedByItsBytesWhenMeasuredAndByItsPixelsWhenDrawn) {
+std::shared_ptr<platform::Font> FontOf(std::int32_t height) {
+  platform::FontSpec spec;
+  spec.face = "IPAPGothic";
+  spec.height = height;
+  return platform::Font::Create(spec);
+}
+
+// Measured, a line costs by its bytes; drawn, by the pixels of its whole
+// mask (however little of it the surface shows), which grow with its bytes
+// and with the square of the height asked for.
+TEST_F(WorkChargesTest, TextIsChargedByItsBytesWhenMeasuredAndByItsMaskWhenDrawn) {
   DibSurface surface;
   CreateDibDC(surface, 200, 50);
   platform::DrawContext& dc = *surface.dc;
-  dc.SelectFont(GetUiFont(UiFont::Normal16));
   const std::string shortText(500, 'a'), longText(4000, 'a');
+  const auto drawn = [&](std::int32_t height, const std::string& text) {
+    dc.SelectFont(FontOf(height));
+    return Units([&] { DrawTextLine(dc, text, {0, 0, 200, 50}); });
+  };
+  dc.SelectFont(FontOf(16));
   const std::int64_t measured = Units([&] { dc.MeasureText(shortText); });
   EXPECT_GE(measured, static_cast<std::int64_t>(shortText.size()));
   EXPECT_GE(Units([&] { dc.MeasureText(longText); }), 7 * measured);
-  // Drawn in a small surface, the line's whole mask is still made.
-  const platform::Size extent = dc.MeasureText(longText);
-  ASSERT_GT(extent.width, 10000);
-  EXPECT_GE(Units([&] {
-              DrawTextLine(dc, longText, {0, 0, 200, 50});
-            }),
-            static_cast<std::int64_t>(extent.width) * extent.height);
+  const std::int64_t line = drawn(16, shortText);
+  EXPECT_GE(line, static_cast<std::int64_t>(shortText.size()) * 16 * 8);
+  EXPECT_GE(drawn(16, longText), 7 * line);
+  EXPECT_GE(drawn(32, shortText), 3 * line);
   surface.Release();
 }
 

@@ -51,6 +51,8 @@ std::shared_ptr<Font> Font::Create(const FontSpec& spec) {
   font->spec_ = spec;
   const std::int32_t requested = spec.height == 0 ? kDefaultHeight : spec.height;
   font->height_ = std::min(std::abs(requested), 4096);
+  // A character height (negative) makes a taller cell.
+  font->chargeHeight_ = requested > 0 ? font->height_ : font->height_ * 3 / 2;
 
   std::lock_guard lock(TtfMutex());
   if (!InitTtf()) return font;
@@ -94,8 +96,10 @@ Font::~Font() {
 
 Size Font::Measure(std::string_view textCp932) const {
   Size size{0, height_};
-  if (!handle_ || textCp932.empty()) return size;
+  if (textCp932.empty()) return size;
+  // Charged by what is asked, whether or not this machine has the font.
   ChargeTextShaped(textCp932.size());
+  if (!handle_) return size;
   const std::string utf8 = ToUtf8Line(textCp932);
   if (utf8.empty()) return size;
   std::lock_guard lock(TtfMutex());
@@ -106,22 +110,16 @@ Size Font::Measure(std::string_view textCp932) const {
 
 TextMask Font::Render(std::string_view textCp932) const {
   TextMask mask;
-  if (!handle_ || textCp932.empty()) return mask;
-  // Counted, a line is shaped twice (for its size, then to render), so that
-  // its pixels are charged before the library makes them: a line too long
-  // to pay for is never rendered.
-  const bool counted = TextWorkCounted();
-  if (counted) ChargeTextShaped(2 * textCp932.size());
+  if (textCp932.empty()) return mask;
+  // Charged before the library makes the mask, by the text and the height
+  // asked for (not by the widths of whatever font this machine has), so
+  // that a line too long to pay for is never rendered.
+  ChargeTextShaped(textCp932.size());
+  ChargeTextRendered(textCp932.size(), chargeHeight_);
+  if (!handle_) return mask;
   const std::string utf8 = ToUtf8Line(textCp932);
   if (utf8.empty()) return mask;
-  std::unique_lock lock(TtfMutex());
-  if (counted) {
-    int w = 0, h = 0;
-    if (TTF_SizeUTF8(handle_->font, utf8.c_str(), &w, &h) != 0) return mask;
-    lock.unlock();
-    ChargeTextPixels(w, h);
-    lock.lock();
-  }
+  std::lock_guard lock(TtfMutex());
   const SDL_Color white{255, 255, 255, 255};
   SDL_Surface* rendered = spec_.antialiased
                               ? TTF_RenderUTF8_Blended(handle_->font, utf8.c_str(), white)

@@ -18,11 +18,19 @@ TextWorkCounter& Installed() {
 constexpr std::int64_t kShapeCall = 40;
 constexpr std::int64_t kUnitsPerByte = 3;
 constexpr std::size_t kLargeLineFrom = 4096;
-constexpr std::int64_t kUnitsPerLargeByte = 10;
+constexpr std::int64_t kUnitsPerLargeByte = 16;
 
 // Units for each pixel of a rendered mask: made by the library, copied and
 // read for its coverage, on memory mostly touched for the first time.
 constexpr std::int64_t kUnitsPerPixel = 1;
+
+constexpr std::size_t kMostBytes = std::numeric_limits<std::int32_t>::max();
+
+// A counter is installed and counts now.
+bool Counted() {
+  const TextWorkCounter& counter = Installed();
+  return counter.counting != nullptr && counter.charge != nullptr && counter.counting();
+}
 
 }  // namespace
 
@@ -30,23 +38,19 @@ void SetTextWorkCounter(TextWorkCounter counter) {
   Installed() = counter;
 }
 
-bool TextWorkCounted() {
-  const TextWorkCounter& counter = Installed();
-  return counter.counting != nullptr && counter.charge != nullptr && counter.counting();
-}
-
 void ChargeTextShaped(std::size_t bytes) {
-  if (!TextWorkCounted()) return;
-  const auto count = static_cast<std::int64_t>(
-      std::min<std::size_t>(bytes, std::numeric_limits<std::int32_t>::max()));
+  if (!Counted()) return;
+  const auto count = static_cast<std::int64_t>(std::min<std::size_t>(bytes, kMostBytes));
   Installed().charge(kShapeCall +
                      count * (bytes < kLargeLineFrom ? kUnitsPerByte : kUnitsPerLargeByte));
 }
 
-void ChargeTextPixels(std::int64_t width, std::int64_t height) {
-  if (width <= 0 || height <= 0 || !TextWorkCounted()) return;
-  // Both are at most what an int holds: the product fits.
-  Installed().charge(width * height * kUnitsPerPixel);
+void ChargeTextRendered(std::size_t bytes, std::int32_t height) {
+  if (height <= 0 || !Counted()) return;
+  // At most 2^31 bytes × 2^13 × 2^13 / 2: the product fits.
+  const auto count = static_cast<std::int64_t>(std::min<std::size_t>(bytes, kMostBytes));
+  const std::int64_t side = std::min<std::int64_t>(height, 8192);
+  Installed().charge(count * side * side / 2 * kUnitsPerPixel);
 }
 
 }  // namespace platform

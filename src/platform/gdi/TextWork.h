@@ -6,10 +6,12 @@
 // for it where it is done; with nothing installed (or the meter closed) the
 // count is free.
 //
-// The rates follow what the font library takes (bench/TextWorkBench.cpp):
+// The rates follow what the font library takes (bench/PictureBench.cpp):
 // shaping a line costs by its bytes, more per byte once its buffers no
 // longer fit the allocator's free lists; rendering one costs by the
-// pixels of the mask it makes.
+// pixels of the mask it makes. Both are charged from the text and the
+// height asked for, never from a font's metrics, so that the charge is the
+// same on every machine whatever fonts it has.
 
 #include <cstddef>
 #include <cstdint>
@@ -25,13 +27,12 @@ struct TextWorkCounter {
 
 // Installs the counter (an empty one: none).
 void SetTextWorkCounter(TextWorkCounter counter);
-// A counter is installed and counts now: the renderer then measures a line
-// first, so that its mask is charged before it is made.
-bool TextWorkCounted();
 
 // A line of this many bytes shaped (measured, or laid out to be rendered).
 void ChargeTextShaped(std::size_t bytes);
-// A mask of this many pixels rendered.
-void ChargeTextPixels(std::int64_t width, std::int64_t height);
+// A line of this many bytes rendered at the cell height: its mask's pixels
+// taken as half the height wide a byte (a two-byte character about as wide
+// as the cell is high; a one-byte one at most some 0.7 of it).
+void ChargeTextRendered(std::size_t bytes, std::int32_t height);
 
 }  // namespace platform
