@@ -1,9 +1,8 @@
 // What a script's statement makes the windows do is charged to it by size,
 // where it is done: text shaped by its bytes and rendered by its mask
 // (reckoned from its bytes and height, through the font's installed
-// counter), surfaces made and windows laid
-// out by their pixels, a message's text by its bytes where its references
-// are expanded.
+// counter), surfaces made and windows laid out by their pixels, a
+// message's text by its bytes where its references are expanded.
 
 #include <gtest/gtest.h>
 
