@@ -48,7 +48,13 @@ void Talk(std::vector<Row>& rows) {
   rows.push_back(Command("dialog", kOrdinary, "dialog(hello)"));
   rows.push_back(Command("dialog", "a text of 1 MB", "dialog(" + text + ")"));
   rows.push_back(Command("title", kOrdinary, "title(hello, 50)"));
-  rows.push_back(Command("title", "a text of 1 MB", "title(" + text + ", 50)"));
+  // A card's line is shaped and rendered whole: 16 KB makes a mask of some
+  // 300,000 × 50 pixels; 1 MB one past the budget, which stops it before the
+  // mask is made.
+  rows.push_back(Command("title", "a text of 16 KB", "title(" + Word(16 << 10, 't') + ", 50)"));
+  Row title = Command("title", "a text of 1 MB", "title(" + text + ", 50)");
+  title.stops = true;
+  rows.push_back(title);
   rows.push_back(Command("exit", kOrdinary, "exit(hello)"));
 }
 

@@ -2,6 +2,22 @@
 
 #include <limits>
 
+#include "platform/gdi/TextWork.h"
+#include "platform/window/MainThread.h"
+
+namespace {
+
+// Text measured and drawn for a statement is its work; the loading thread
+// draws its own text meanwhile, which no script asked for.
+bool CountingTextWork() {
+  return WorkMeter::IsOpen() && platform::IsMainThread();
+}
+
+[[maybe_unused]] const bool kTextWorkCounted =
+    (platform::SetTextWorkCounter({&CountingTextWork, &WorkMeter::Charge}), true);
+
+}  // namespace
+
 void WorkMeter::Open(std::int64_t work, Overrun overrun, void* context) {
   state_ = {true, work, overrun, context};
 }

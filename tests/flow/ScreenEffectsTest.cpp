@@ -169,6 +169,20 @@ TEST_F(BigPictureTest, OnePastThePicturesBoundEndsTheScriptAtItsStatementWithNot
   EXPECT_EQ(ShownPicture::LiveBytes(), static_cast<std::int64_t>(kMostPictureBytes));
 }
 
+TEST_F(BigPictureTest, AFilePastTheBoundIsRefusedByItsHeaderAndNeverDecoded) {
+  // The bound is full: any file more, read for the first time, is held to
+  // it by the size its header gives (an 8192 × 8192 file would take some
+  // 770 MB to decode only to be refused).
+  std::string script;
+  for (std::size_t i = 1; i <= kFit; ++i)
+    script += "image(big@" + std::to_string(i) + ", 50, 50)\n";
+  EXPECT_EQ(RunToError(script + "picture(lisette, 50, 50)\nset(after, 1)"),
+            ScriptErrorText::TooManyPictures("t.dat", static_cast<std::int32_t>(kFit) + 2,
+                                             kMostPictureBytes));
+  EXPECT_EQ(Shown("lisette"), 0u);
+  EXPECT_EQ(PictureCacheKeys(), std::vector<std::string>{"image/big"});
+}
+
 TEST_F(BigPictureTest, OneNameShownAgainAndAgainAtTheBoundKeepsOnePictureAndOneDecode) {
   // A picture that takes the place of one under its name needs no more room.
   std::string script;

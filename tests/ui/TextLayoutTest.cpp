@@ -9,8 +9,10 @@
 
 #include "UiTestSupport.h"
 #include "core/Unset.h"
+#include "core/WorkMeter.h"
 #include "core/image/DibSurface.h"
 #include "platform/gdi/Font.h"
+#include "platform/gdi/TextChars.h"
 #include "platform/sys/TextCodec.h"
 #include "ui/font/UiFonts.h"
 
@@ -73,6 +75,64 @@ TEST_F(TextLayoutTest, TheCharacterThatReachesTheLimitStaysOnItsLine) {
   // reached the limit, so the fourth starts the next line.
   EXPECT_EQ(Lines(text, three), (std::vector<std::string>{"aaa", "aaa", "aaa", "a"}));
   EXPECT_EQ(Lines(text, three + 1), (std::vector<std::string>{"aaaa", "aaaa", "aa"}));
+}
+
+// The lines as measuring every prefix in turn finds them: a line ends
+// before a break, or at the first character end short of the text's end
+// whose text from the line's start reaches the limit.
+std::vector<std::string> LinesByEveryPrefix(const platform::DrawContext& dc, std::string_view text,
+                                            std::int32_t limit) {
+  std::vector<std::string> lines;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    const std::size_t begin = pos;
+    bool wrapped = false;
+    while (pos < text.size()) {
+      if (pos > begin && dc.MeasureText(text.substr(begin, pos - begin)).width >= limit) {
+        wrapped = true;
+        break;
+      }
+      if (text[pos] == '\n' || text[pos] == '$') break;
+      pos += platform::CharLength(text, pos);
+    }
+    lines.emplace_back(text.substr(begin, pos - begin));
+    if (!wrapped && pos < text.size()) ++pos;
+  }
+  return lines;
+}
+
+TEST_F(TextLayoutTest, LinesBreakWhereMeasuringEveryPrefixBreaksThem) {
+  const std::string texts[] = {
+      "aaaaaaaaaa",
+      "The quick brown fox jumps over the lazy dog, again and again.",
+      Cp("蒼き辺境の戦記、そして「ソ表」の物語。$次の行\n最後"),
+      Cp("ab$$cdソ\nW") + "iiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiWWWW",
+      "\r\r\r\ra\r\r\r\r\r\r\r\r\r\rbb",
+      "x",
+  };
+  for (const std::string& text : texts) {
+    for (std::int32_t limit : {-5, 0, 1, 7, 13, 30, 57, 100, 250, 1000}) {
+      EXPECT_EQ(Lines(text, limit), LinesByEveryPrefix(*surface_.dc, text, limit))
+          << platform::Cp932ToUtf8(text) << " at " << limit;
+    }
+  }
+}
+
+// A line of characters without width runs on to the end of the text; its
+// break is found in work that follows its length (measuring every prefix
+// in turn shaped some 30 million bytes here).
+TEST_F(TextLayoutTest, ALineWithoutWidthIsLaidOutInWorkLinearInItsLength) {
+  const std::string text(8000, '\r');
+  static char name[] = "layout";
+  WorkMeter::Open(
+      std::int64_t{1} << 40, [](void*) { FAIL() << "overrun"; }, name);
+  const std::int64_t before = WorkMeter::Left();
+  const std::vector<std::string> lines = Lines(text, 100);
+  const std::int64_t units = before - WorkMeter::Left();
+  WorkMeter::Close();
+  EXPECT_EQ(lines, std::vector<std::string>{text});
+  EXPECT_GT(units, static_cast<std::int64_t>(text.size()));
+  EXPECT_LT(units, std::int64_t{40} * static_cast<std::int64_t>(text.size()));
 }
 
 TEST_F(TextLayoutTest, DollarAndNewlineEndLines) {

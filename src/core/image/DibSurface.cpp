@@ -1,15 +1,42 @@
 #include "core/image/DibSurface.h"
 
+#include <algorithm>
 #include <utility>
+
+#include "core/WorkMeter.h"
 
 namespace {
 
 const platform::BitmapPtr kNoBitmap;
 
+constexpr std::uint64_t kPixelsPerUnit = 2;
+
 // The bitmap a failed creation falls back to.
 platform::BitmapPtr NewBitmapOrStandIn(std::int32_t width, std::int32_t height) {
   if (platform::BitmapPtr bitmap = platform::Bitmap::Create(width, height)) return bitmap;
   return platform::Bitmap::Create(1, 1);
+}
+
+// A surface made for a statement (a window's frame and content, a card's
+// band) is its work: its pixels are taken fresh and, as a window's are,
+// filled at once. Charged before anything is made or replaced.
+void ChargeSurface(std::int32_t width, std::int32_t height) {
+  WorkMeter::ChargeEach(static_cast<std::uint64_t>(std::max(width, 0)) *
+                            static_cast<std::uint64_t>(std::max(height, 0)) / kPixelsPerUnit,
+                        1);
+}
+
+// The bitmap of the size selected into the surface (a context made for it
+// if it has none); uncharged.
+BitmapDescription MakeDib(DibSurface& surface, std::int32_t width, std::int32_t height) {
+  if (!surface.dc) {
+    surface.dc = std::make_unique<platform::DrawContext>();
+    surface.firstBitmap.reset();
+  }
+  platform::BitmapPtr created = NewBitmapOrStandIn(width, height);
+  surface.dc->SelectBitmap(created);
+  surface.bitmap = DescribeBitmap(created);
+  return surface.bitmap;
 }
 
 }  // namespace
@@ -58,10 +85,11 @@ void DibSurface::StretchDraw(platform::DrawContext& target, std::int32_t x, std:
 }
 
 BitmapDescription CreateDibDC(DibSurface& surface, std::int32_t width, std::int32_t height) {
+  ChargeSurface(width, height);
   surface.dc = std::make_unique<platform::DrawContext>();
   surface.firstBitmap.reset();
   surface.bitmap = BitmapDescription{};
-  return CreateDib(surface, width, height);
+  return MakeDib(surface, width, height);
 }
 
 BitmapDescription CreateDibDCWith(DibSurface& surface, platform::BitmapPtr bitmap) {
@@ -73,14 +101,8 @@ BitmapDescription CreateDibDCWith(DibSurface& surface, platform::BitmapPtr bitma
 }
 
 BitmapDescription CreateDib(DibSurface& surface, std::int32_t width, std::int32_t height) {
-  if (!surface.dc) {
-    surface.dc = std::make_unique<platform::DrawContext>();
-    surface.firstBitmap.reset();
-  }
-  platform::BitmapPtr created = NewBitmapOrStandIn(width, height);
-  surface.dc->SelectBitmap(created);
-  surface.bitmap = DescribeBitmap(created);
-  return surface.bitmap;
+  ChargeSurface(width, height);
+  return MakeDib(surface, width, height);
 }
 
 void RestoreDcBitmap(DibSurface& surface) {

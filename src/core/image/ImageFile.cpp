@@ -25,7 +25,7 @@ std::optional<std::vector<std::uint8_t>> ImageBytesFromFile(std::vector<std::uin
   return image;
 }
 
-bool LoadImageFile(const std::string& path, DibSurface& surface) {
+bool LoadImageFile(const std::string& path, DibSurface& surface, const ImageAdmit& admit) {
   surface.bitmap = BitmapDescription{};
   std::vector<std::uint8_t> contents;
   if (!platform::ReadFile(path, contents)) return false;
@@ -34,6 +34,7 @@ bool LoadImageFile(const std::string& path, DibSurface& surface) {
   if (!image) return false;
   if (const auto info = platform::ReadImageInfo(image->data(), image->size())) {
     const auto pixels = static_cast<std::uint64_t>(info->width) * info->height;
+    if (admit) admit(info->width, info->height);
     WorkMeter::ChargeEach(pixels, kDecodeUnitsPerPixel);
   }
   const platform::BitmapPtr decoded = platform::DecodeImage(image->data(), image->size());

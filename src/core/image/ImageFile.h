@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,9 +36,14 @@ std::optional<std::vector<std::uint8_t>> ImageBytesFromFile(std::vector<std::uin
 // the new memory the decoder writes; bench/PictureBench.cpp).
 inline constexpr std::int64_t kDecodeUnitsPerPixel = 3;
 
+// Told an image's size from its file's header before it is decoded; it may
+// throw to refuse an image that could not be used (a script's picture past
+// the bound of pictures shown), which is then never decoded.
+using ImageAdmit = std::function<void(std::int32_t width, std::int32_t height)>;
+
 // Loads the image file at path (an engine path) into the surface: a new
 // context and bitmap of the image's size holding its pixels, where a pixel
 // whose alpha byte is 0 becomes 0 (transparent black). False, with the
 // surface's description cleared (its context is left as it was), when the
 // file cannot be read or is not an image that can be decoded.
-bool LoadImageFile(const std::string& path, DibSurface& surface);
+bool LoadImageFile(const std::string& path, DibSurface& surface, const ImageAdmit& admit = {});

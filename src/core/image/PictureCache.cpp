@@ -56,7 +56,7 @@ void Trim(Pictures& cache) {
 // The cached surface under the key, made the most recent; else the file
 // loaded (and reshaped by the variant) and kept.
 std::shared_ptr<DibSurface> Lookup(const std::string& key, const std::string& path,
-                                   std::int32_t variant) {
+                                   std::int32_t variant, const ImageAdmit& admit = {}) {
   WorkMeter::ChargeText(key);
   Pictures& cache = Cache();
   if (const auto it = cache.byKey.find(key); it != cache.byKey.end()) {
@@ -64,7 +64,7 @@ std::shared_ptr<DibSurface> Lookup(const std::string& key, const std::string& pa
     return it->second.surface;
   }
   auto surface = std::make_shared<DibSurface>();
-  if (!LoadImageFile(FindDataFile(path), *surface)) return nullptr;
+  if (!LoadImageFile(FindDataFile(path), *surface, admit)) return nullptr;
   if (variant != 0) ApplyFringeFade(*surface->SelectedBitmap(), variant);
   Entry& entry = cache.byKey[key];
   entry.surface = surface;
@@ -82,9 +82,10 @@ std::shared_ptr<DibSurface> GetPicture(const std::string& name, std::int32_t var
   return Lookup(variant == 0 ? path : path + "#" + std::to_string(variant), path, variant);
 }
 
-std::shared_ptr<const DibSurface> GetImageFile(const std::string& folder, const std::string& name) {
+std::shared_ptr<const DibSurface> GetImageFile(const std::string& folder, const std::string& name,
+                                               const ImageAdmit& admit) {
   const std::string path = folder + "/" + name;
-  return Lookup(path, path, 0);
+  return Lookup(path, path, 0, admit);
 }
 
 std::vector<std::string> PictureCacheKeys() {

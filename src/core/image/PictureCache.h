@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "core/image/DibSurface.h"
+#include "core/image/ImageFile.h"
 
 // The context setting "fullbody_detail" is "on": the picture cache keeps
 // 150 pictures instead of 10. Set by the context pass at loading.
@@ -35,8 +36,10 @@ inline constexpr std::size_t kPictureCacheBytes = std::size_t{128} << 20;
 std::shared_ptr<DibSurface> GetPicture(const std::string& name, std::int32_t variant);
 
 // The image file folder + "/" + name as it is, from the same cache; null
-// when it cannot be loaded. Callers only read it.
-std::shared_ptr<const DibSurface> GetImageFile(const std::string& folder, const std::string& name);
+// when it cannot be loaded. Callers only read it. A file not yet cached is
+// shown to admit with its header's size before it is decoded.
+std::shared_ptr<const DibSurface> GetImageFile(const std::string& folder, const std::string& name,
+                                               const ImageAdmit& admit = {});
 
 // Keys ("folder/name", a variant after a "#") from least to most recently
 // used.

@@ -52,6 +52,10 @@ bool BgmChannel::Init(BgmPlayer* owner, platform::AudioDevice* device) {
     device_ = nullptr;
     return false;
   }
+  // Loaded here, while the game is set up, and kept for the channel's
+  // life: a piece started by a script's statement (a battle's music) would
+  // otherwise load it within the statement.
+  midi_->LoadSoundFont();
   return true;
 }
 

@@ -50,6 +50,10 @@ DibSurface& StagingStorage() {
 DibSurface& StagingSurface() {
   DibSurface& staging = StagingStorage();
   if (!staging.HasDC() || staging.bitmap.width != kStagingSide) {
+    // The engine's one staging surface, made by whatever stages first: no
+    // statement's work (its pixels cost nothing until they are staged, and
+    // staging is charged by the area staged).
+    WorkMeter::Prepaid engineOwn;
     CreateDibDC(staging, kStagingSide, kStagingSide);
   }
   return staging;

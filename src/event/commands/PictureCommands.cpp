@@ -263,7 +263,13 @@ class PictureCommands {
     const std::int32_t frames = args_.Count() > 4 ? args_.Int(4) : kImageFrames;
     GameWindow* window = Window();
     if (window == nullptr) return;
-    const std::shared_ptr<const DibSurface> picture = GetImageFile(folder, file);
+    // A file not yet decoded is held to the bound by its header's size, so
+    // that a picture that cannot be shown is never decoded; one from the
+    // cache by its pixels.
+    const std::shared_ptr<const DibSurface> picture =
+        GetImageFile(folder, file, [this, &key](std::int32_t width, std::int32_t height) {
+          CheckPictureBytes(key, width, height);
+        });
     if (picture == nullptr || picture->bitmap.bits == nullptr) return;
     const std::int32_t imageWidth = picture->bitmap.width, imageHeight = picture->bitmap.height;
     CheckPictureBytes(key, imageWidth, imageHeight);

@@ -146,6 +146,16 @@ bool MidiMusic::IsUsable() const {
   return state_->synth != nullptr;
 }
 
+bool MidiMusic::LoadSoundFont() {
+  auto lock = LockMixer();
+  return state_->synth != nullptr && state_->EnsureFont();
+}
+
+bool MidiMusic::HasSoundFont() const {
+  auto lock = LockMixer();
+  return state_->fontLoaded;
+}
+
 bool MidiMusic::Load(const std::string& path) {
   auto lock = LockMixer();
   State& s = *state_;

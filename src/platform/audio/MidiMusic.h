@@ -5,8 +5,9 @@
 // at a time; the synthesizer keeps its state (programs, controllers) from
 // piece to piece, which is why a reset file can be played through it.
 //
-// The sound font is loaded on the first piece. When it is missing, no MIDI
-// plays and the engine says so once on standard error.
+// The sound font is loaded by LoadSoundFont or else on the first piece.
+// When it is missing, no MIDI plays and the engine says so once on standard
+// error.
 
 #include <cstdint>
 #include <memory>
@@ -28,6 +29,13 @@ class MidiMusic : public Voice {
 
   // False when the synthesizer could not be created.
   bool IsUsable() const;
+
+  // Loads the sound font now rather than on the first piece (a few tens of
+  // milliseconds for a General MIDI font): the music player does it while
+  // it is set up, so that a piece started by a script's statement finds it
+  // loaded. False when there is none; tried once.
+  bool LoadSoundFont();
+  bool HasSoundFont() const;
 
   // Reads a standard MIDI file as the piece to play. False when there is no
   // sound font or the file cannot be read.

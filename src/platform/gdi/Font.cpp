@@ -9,6 +9,7 @@
 
 #include "platform/gdi/FontLookup.h"
 #include "platform/gdi/PrivateFonts.h"
+#include "platform/gdi/TextWork.h"
 #include "platform/sys/TextCodec.h"
 
 namespace platform {
@@ -50,6 +51,8 @@ std::shared_ptr<Font> Font::Create(const FontSpec& spec) {
   font->spec_ = spec;
   const std::int32_t requested = spec.height == 0 ? kDefaultHeight : spec.height;
   font->height_ = std::min(std::abs(requested), 4096);
+  // A character height (negative) makes a taller cell.
+  font->chargeHeight_ = requested > 0 ? font->height_ : font->height_ * 3 / 2;
 
   std::lock_guard lock(TtfMutex());
   if (!InitTtf()) return font;
@@ -93,7 +96,10 @@ Font::~Font() {
 
 Size Font::Measure(std::string_view textCp932) const {
   Size size{0, height_};
-  if (!handle_ || textCp932.empty()) return size;
+  if (textCp932.empty()) return size;
+  // Charged by what is asked, whether or not this machine has the font.
+  ChargeTextShaped(textCp932.size());
+  if (!handle_) return size;
   const std::string utf8 = ToUtf8Line(textCp932);
   if (utf8.empty()) return size;
   std::lock_guard lock(TtfMutex());
@@ -104,7 +110,13 @@ Size Font::Measure(std::string_view textCp932) const {
 
 TextMask Font::Render(std::string_view textCp932) const {
   TextMask mask;
-  if (!handle_ || textCp932.empty()) return mask;
+  if (textCp932.empty()) return mask;
+  // Charged before the library makes the mask, by the text and the height
+  // asked for (not by the widths of whatever font this machine has), so
+  // that a line too long to pay for is never rendered.
+  ChargeTextShaped(textCp932.size());
+  ChargeTextRendered(textCp932.size(), chargeHeight_);
+  if (!handle_) return mask;
   const std::string utf8 = ToUtf8Line(textCp932);
   if (utf8.empty()) return mask;
   std::lock_guard lock(TtfMutex());
@@ -113,8 +125,12 @@ TextMask Font::Render(std::string_view textCp932) const {
                               ? TTF_RenderUTF8_Blended(handle_->font, utf8.c_str(), white)
                               : TTF_RenderUTF8_Solid(handle_->font, utf8.c_str(), white);
   if (!rendered) return mask;
-  SDL_Surface* argb = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
-  SDL_FreeSurface(rendered);
+  // The blended mask comes in the format read below already: not copied.
+  SDL_Surface* argb = rendered;
+  if (rendered->format->format != SDL_PIXELFORMAT_ARGB8888) {
+    argb = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(rendered);
+  }
   if (!argb) return mask;
   mask.width = argb->w;
   mask.height = argb->h;

@@ -58,6 +58,8 @@ class Font {
   FontSpec spec_;
   std::string filePath_;
   std::int32_t height_ = 0;
+  // The cell height the work of rendering is charged by: the one asked for.
+  std::int32_t chargeHeight_ = 0;
   Handle* handle_ = nullptr;
 };
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "core/WorkMeter.h"
 #include "core/image/SystemImages.h"
 #include "core/texture/MaskedUpload.h"
 #include "core/texture/TextureObject.h"
@@ -12,6 +13,11 @@
 #include "world/ContextSettings.h"
 
 namespace {
+
+std::uint64_t PixelsOf(const IntRect& rect) {
+  return static_cast<std::uint64_t>(std::max(rect.right - rect.left, 0)) *
+         static_cast<std::uint64_t>(std::max(rect.bottom - rect.top, 0));
+}
 
 struct KindLayout {
   std::int32_t border;       // inner rect's inset from the top-left
@@ -146,6 +152,10 @@ void FrameWnd::SetLayout(std::int32_t width, std::int32_t contentWidth, std::int
     surfacesOwed_ = true;
     return;
   }
+  // The frame painted whole, and the content as every window then clears
+  // and draws it: a script's window of many lines (a menu of fifty
+  // options) fills a large surface each time it is laid out.
+  WorkMeter::ChargeEach(PixelsOf(windowRect) / 2 + PixelsOf(contentSizeRect) / 2, 1);
   MakeSurfaces(false);
   PaintFaceBackground();
   PaintFrame();

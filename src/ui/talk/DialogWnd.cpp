@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/WorkMeter.h"
 #include "core/image/FaceBitmaps.h"
 #include "core/image/PictureCache.h"
 #include "core/loop/GameMngBase.h"
@@ -15,6 +16,9 @@
 #include "world/ContextSettings.h"
 
 namespace {
+
+// Units for a request queued (see PushMessage).
+constexpr std::int64_t kRequestQueued = 24;
 
 // "確認", "決定", "取消" in code page 932.
 const std::string kConfirm = "\x8a\x6d\x94\x46";
@@ -68,6 +72,10 @@ void DialogWnd::Attach(GameWindow* newOwner, WindowList* newPlayer) {
 void DialogWnd::PushMessage(const std::string& answerVariable, const std::string& text,
                             const std::string& replyKey, std::int32_t kind, std::int32_t value,
                             const std::string& sound, const std::string& face) {
+  // A request queued for a statement: a record of texts made, its face
+  // word evaluated, the lock taken and the waiting statement ended (about a
+  // microsecond); its text is charged by its length where it is expanded.
+  WorkMeter::Charge(kRequestQueued);
   DialogRequest request;
   request.replyKey = replyKey;
   request.kind = kind;

@@ -1,5 +1,6 @@
 #include "ui/text/NameRefs.h"
 
+#include "core/WorkMeter.h"
 #include "platform/sys/TextCodec.h"
 #include "script/GameData.h"
 
@@ -62,10 +63,19 @@ void ResetNameRefHooks() {
 }
 
 void ExpandNameRefs(std::string& text, GameData& data, const NameRefHooks& hooks) {
+  // A script's text is copied into the window that shows it (the caller's
+  // copy, charged here with the rest), then read a byte at a time for
+  // references, from the start again after each one replaced (a name may
+  // bring references of its own), and moved behind each replacement.
+  WorkMeter::ChargeCopy(text.size());
   for (std::int32_t replaced = 0; replaced < kMaxNameRefReplacements; ++replaced) {
     const auto [open, close] = FindReference(text);
+    WorkMeter::ChargeEach(
+        2, 1 + static_cast<std::int64_t>((open == std::string::npos ? text.size() : close) /
+                                         WorkMeter::kBytesPerUnit));
     if (open == std::string::npos) return;
     const std::string key = text.substr(open + 1, close - open - 1);
+    WorkMeter::ChargeBytes(text.size() - close);
     text.replace(open, close - open + 1, Resolve(key, data, hooks));
   }
 }

@@ -1,6 +1,7 @@
 #include "ui/text/TextLayout.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "core/Unset.h"
 #include "platform/gdi/DrawContext.h"
@@ -18,22 +19,57 @@ std::int32_t WidthOf(const platform::DrawContext& dc, std::string_view text) {
   return dc.MeasureText(text).width;
 }
 
-// One line from pos: stops before a break (which the caller consumes) or once
-// the text so far reaches the limit. A line always takes at least one
-// character, so that a limit of nothing still makes progress.
+// One line from pos: stops before a break (which the caller consumes) or at
+// the first character end (short of the text's end) at which the text so
+// far reaches the limit. A line always takes at least one character, so
+// that a limit of nothing still makes progress.
+//
+// A text only grows wider as characters are added, so that end is found
+// with a few measures: the characters taken doubled until the limit, a
+// break or the text's end is reached, then the last step halved. Measuring
+// every prefix in turn took time quadratic in the line's length, and a
+// line of characters without width ran on to the end of the text.
 TextLine NextLine(const platform::DrawContext& dc, std::string_view text, std::size_t pos,
                   std::int32_t limit) {
-  TextLine line{pos, pos, false};
-  while (pos < text.size()) {
-    if (pos > line.begin && WidthOf(dc, text.substr(line.begin, pos - line.begin)) >= limit) {
-      line.wrapped = true;
+  const std::size_t begin = pos;
+  if (pos >= text.size() || IsBreak(text[pos])) return {begin, begin, false};
+  // The ends after 1, 2, … characters that may wrap the line, found as far
+  // as needed; the last may be a break's place, where the line ends anyway.
+  std::vector<std::size_t> ends;
+  std::size_t stop = text.npos;  // the line's end without a wrap, once found
+  auto reach = [&](std::size_t count) {
+    while (ends.size() < count && stop == text.npos) {
+      pos += platform::CharLength(text, pos);
+      if (pos >= text.size()) {
+        stop = text.size();
+        break;
+      }
+      ends.push_back(pos);
+      if (IsBreak(text[pos])) stop = pos;
+    }
+  };
+  auto reaches = [&](std::size_t index) {
+    return WidthOf(dc, text.substr(begin, ends[index] - begin)) >= limit;
+  };
+  // Below: the most characters known to stay under the limit (0 for none
+  // yet); above: the fewest known to reach it.
+  std::size_t below = 0;
+  std::size_t above = 0;
+  for (std::size_t count = 1;; count *= 2) {
+    reach(count);
+    const std::size_t tried = std::min(count, ends.size());
+    if (tried > below && reaches(tried - 1)) {
+      above = tried;
       break;
     }
-    if (IsBreak(text[pos])) break;
-    pos += platform::CharLength(text, pos);
+    if (stop != text.npos && tried == ends.size()) return {begin, stop, false};
+    below = tried;
   }
-  line.end = pos;
-  return line;
+  while (above - below > 1) {
+    const std::size_t middle = below + (above - below) / 2;
+    (reaches(middle - 1) ? above : below) = middle;
+  }
+  return {begin, ends[above - 1], true};
 }
 
 }  // namespace

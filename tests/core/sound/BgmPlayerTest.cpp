@@ -444,6 +444,17 @@ TEST_F(BgmPlayerTest, MidiPlaysThroughTheChannelAndTheResetFileComesFirst) {
   EXPECT_LT(LeftRms(Frames(8)), 1.0);
 }
 
+// The sound font is loaded while the player is set up, not by the first
+// MIDI piece (a battle's music started by a script's statement).
+TEST_F(BgmPlayerTest, EachChannelHasItsSoundFontBeforeItsFirstPiece) {
+  Init();
+  ASSERT_EQ(player_.ChannelCount(), 2);
+  for (int c = 0; c < 2; ++c) {
+    ASSERT_NE(player_.Channel(c).Midi(), nullptr);
+    EXPECT_TRUE(player_.Channel(c).Midi()->HasSoundFont()) << c;
+  }
+}
+
 TEST_F(BgmPlayerTest, WithoutASoundFontMidiIsSilentAndNothingFails) {
   const std::string font = platform::GetSoundFontPath();
   platform::SetSoundFontPath((dir_.Path() / "none.sf2").string());
