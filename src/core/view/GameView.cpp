@@ -1,6 +1,7 @@
 #include "core/view/GameView.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <numbers>
 
@@ -56,12 +57,15 @@ platform::Matrix CameraProjection() {
 // a command adds the item: a unit for every 4 items looked at.
 template <typename T, typename Less>
 void InsertSorted(std::vector<T*>& list, T* item, Less less) {
-  WorkMeter::ChargeEach(1 + list.size() / 4, 1);
+  // A unit for each item the order check reads through its pointer (a cache
+  // miss each once the list is long), more for a sort when the order is spoilt.
+  WorkMeter::ChargeEach(1 + list.size(), 1);
   if (std::is_sorted(list.begin(), list.end(), less)) {
     list.insert(std::upper_bound(list.begin(), list.end(), item, less), item);
     return;
   }
   list.push_back(item);
+  WorkMeter::ChargeEach(list.size(), static_cast<std::int64_t>(std::bit_width(list.size())));
   std::stable_sort(list.begin(), list.end(), less);
 }
 
@@ -198,7 +202,7 @@ IntPoint GameView::WorldToScreen(std::int32_t worldX, std::int32_t worldY) const
 }
 
 void GameView::AddFrontView(FrontView* view) {
-  WorkMeter::ChargeEach(1 + frontViews.size() / 4, 1);
+  WorkMeter::ChargeEach(1 + frontViews.size(), 1);
   frontViews.erase(std::remove(frontViews.begin(), frontViews.end(), view), frontViews.end());
   view->z = listCounter;
   listCounter += 10;
@@ -208,7 +212,7 @@ void GameView::AddFrontView(FrontView* view) {
 }
 
 void GameView::RemoveFrontView(FrontView* view) {
-  WorkMeter::ChargeEach(1 + frontViews.size() / 4, 1);
+  WorkMeter::ChargeEach(1 + frontViews.size(), 1);
   const auto it = std::find(frontViews.begin(), frontViews.end(), view);
   if (it != frontViews.end()) frontViews.erase(it);
 }
@@ -224,7 +228,7 @@ void GameView::AddChara(Chara* chara) {
 }
 
 void GameView::RemoveChara(Chara* chara) {
-  WorkMeter::ChargeEach(1 + (frontCharas.size() + backCharas.size()) / 4, 1);
+  WorkMeter::ChargeEach(1 + frontCharas.size() + backCharas.size(), 1);
   for (std::vector<Chara*>* list : {&frontCharas, &backCharas})
     list->erase(std::remove(list->begin(), list->end(), chara), list->end());
 }
