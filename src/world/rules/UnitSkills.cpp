@@ -2,10 +2,12 @@
 // movetype, and the normal form of every skill list.
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <set>
 
 #include "core/Random.h"
+#include "core/WorkMeter.h"
 #include "script/GameData.h"
 #include "world/rules/UnitOrders.h"
 #include "world/rules/UnitStats.h"
@@ -13,6 +15,14 @@
 #include "world/unit/UnitData.h"
 
 namespace {
+
+// The names put in an ordered set: a unit for each, and one for each
+// comparison its place takes. A unit's equipped items stay in its lists
+// however often the same one is equipped, so the lists a rebuild walks may
+// be long.
+void ChargeNameSet(std::size_t names) {
+  WorkMeter::ChargeEach(names, 1 + static_cast<std::int64_t>(std::bit_width(names)));
+}
 
 // The member skill names of a skill or skill set; none for another name.
 std::vector<std::string> MemberSkills(GameData& data, const std::string& name) {
@@ -113,6 +123,9 @@ void UnitData::ChangeClass() {
 
 void UnitData::InitSkillsAndConsti(bool skillsOnly) {
   GameData& data = Data();
+  ChargeNameSet(skills.size());
+  // The items go back in the list, which is put in order again below.
+  WorkMeter::ChargeEach(frontItems.size() + backItems.size(), 1);
   const std::set<std::string> had(skills.begin(), skills.end());
   skills.clear();
 
@@ -211,6 +224,7 @@ void UnitData::InitSkillsAndConsti(bool skillsOnly) {
 }
 
 void GameData::NormalizeSkillList(std::vector<std::string>& names) {
+  ChargeNameSet(names.size());
   std::vector<std::string> unique;
   std::set<std::string> seen;
   for (const std::string& name : names) {
