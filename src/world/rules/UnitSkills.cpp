@@ -16,12 +16,12 @@
 
 namespace {
 
-// The names put in an ordered set: a unit for each, and one for each
-// comparison its place takes. A unit's equipped items stay in its lists
-// however often the same one is equipped, so the lists a rebuild walks may
-// be long.
-void ChargeNameSet(std::size_t names) {
-  WorkMeter::ChargeEach(names, 1 + static_cast<std::int64_t>(std::bit_width(names)));
+// Names looked up in an ordered set of `held`: a unit for each, and one for
+// each comparison its place takes. A unit's equipped items stay in its
+// lists however often the same one is equipped, so the lists a rebuild
+// walks may be long.
+void ChargeNameSet(std::size_t names, std::size_t held) {
+  WorkMeter::ChargeEach(names, 1 + static_cast<std::int64_t>(std::bit_width(held)));
 }
 
 // The member skill names of a skill or skill set; none for another name.
@@ -123,7 +123,7 @@ void UnitData::ChangeClass() {
 
 void UnitData::InitSkillsAndConsti(bool skillsOnly) {
   GameData& data = Data();
-  ChargeNameSet(skills.size());
+  ChargeNameSet(skills.size(), skills.size());
   // The items go back in the list, which is put in order again below.
   WorkMeter::ChargeEach(frontItems.size() + backItems.size(), 1);
   const std::set<std::string> had(skills.begin(), skills.end());
@@ -224,12 +224,12 @@ void UnitData::InitSkillsAndConsti(bool skillsOnly) {
 }
 
 void GameData::NormalizeSkillList(std::vector<std::string>& names) {
-  ChargeNameSet(names.size());
   std::vector<std::string> unique;
   std::set<std::string> seen;
   for (const std::string& name : names) {
     if (seen.insert(name).second) unique.push_back(name);
   }
+  ChargeNameSet(names.size(), unique.size());
 
   // One skill per "fkey" group: the first seen, until a later one carries a
   // strictly higher number.
