@@ -231,7 +231,11 @@ class VariableCommands {
   void EntryItems() {
     const TextView items = args_.ListView(0);
     runner_.statementBudget.ChargeBytes(LocalVariables::BytesOf(items));
+    // A list of the variables' names, each name built from the item's type.
+    WorkMeter::ChargeCopy(items.size() * sizeof(std::string));
+    WorkMeter::ChargeEach(items.size(), 1);
     TextList variables;
+    variables.reserve(items.size());
     std::size_t more = 0;
     for (const std::string& item : items) {
       variables.push_back(ItemVariable(item));
