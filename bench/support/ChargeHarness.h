@@ -11,13 +11,13 @@
 // row checks that it did what it meant (a variable set, a unit made, the
 // value a condition gives) and fails otherwise.
 
+#include <malloc.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <map>
-#include <malloc.h>
 #include <set>
 #include <string>
 #include <vector>
