@@ -164,9 +164,11 @@ TEST_F(WorldWorkTest, WhatIsCopiedWalkedOrRebuiltIsChargedForEveryText) {
       {"a saved list read into a local", "setPM(pm, @big)", "storePM(pm, @c)", 4},
       {"texts appended to a new list", "", "addv(@c, @big)", 2},
       {"an item counted in the stock", "addItem(@big)", "pushItem(item5, x)", 3},
-      {"items entered in the lists of their types", "", "entryItem(@big)", 4},
-      {"a unit's skills rebuilt", "equip", "changeRace(king, human)", 2},
-      {"a unit weighed", "equip", "pushForce(kingdom, x)", 1},
+      // Each item's type read and its variable written besides.
+      {"items entered in the lists of their types", "", "entryItem(@big)", 18},
+      // Every copy of the item put back and sorted out again.
+      {"a unit's skills rebuilt", "equip", "changeRace(king, human)", 8},
+      {"a unit weighed", "equip", "pushForce(kingdom, x)", 4},
   };
   for (const CopyCase& c : cases) {
     std::int64_t charged[2] = {};
@@ -176,7 +178,7 @@ TEST_F(WorldWorkTest, WhatIsCopiedWalkedOrRebuiltIsChargedForEveryText) {
       if (std::string(c.after) == "equip") {
         // The king is given the same item as often as the list is long (he
         // keeps those of the shorter list too).
-        for (std::int32_t i = 0; i < n; ++i) setup += "equipItem(king, item)\n";
+        for (std::int32_t i = 0; i < n; ++i) Unit("king").AddItem("item", false);
       } else {
         setup += std::string(c.after) + "\n";
       }

@@ -209,6 +209,8 @@ TEST_F(GameTaskTest, RemovingATaskIsChargedForTheListsItSearches) {
   const std::int64_t few = removing(10);
   const std::int64_t many = removing(3000);
   EXPECT_GE(many - few, 4000);
+  // The objects go before the fixture's own clearing would look at them.
+  task.ClearTasks();
 }
 
 TEST_F(GameTaskTest, LocksAreNamesNotCounts) {
