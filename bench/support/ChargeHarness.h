@@ -11,6 +11,7 @@
 // row checks that it did what it meant (a variable set, a unit made, the
 // value a condition gives) and fails otherwise.
 
+#include <malloc.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -212,6 +213,11 @@ class Harness {
                   const std::function<void(double)>& timed) {
     flow_.ResetEventStack();
     Settle();
+    // What the rows before left freed stays in the allocator's bins: after
+    // lists of a million names, a later row's few allocations would each
+    // sort through them, a cost of the rows before and not of its own
+    // statement. Each row starts from a heap made whole again.
+    malloc_trim(0);
     if (row.lists) row.lists(flow_);
     std::string body;
     for (int i = 0; i < row.repeat; ++i) body += (i ? "\n" : "") + Numbered(row.statement, i);

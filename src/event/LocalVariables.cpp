@@ -102,7 +102,13 @@ void LocalVariables::Append(std::string_view key, TextView texts) {
   const std::size_t offset = own ? static_cast<std::size_t>(texts.data() - list.data()) : 0;
   const std::size_t count = texts.size();
   const std::size_t size = list.size() + count;
-  if (list.capacity() < size) list.reserve(std::max(size, 2 * list.capacity()));
+  if (list.capacity() < size) {
+    // The list moves to new room: the texts held are moved and the room is
+    // memory not touched yet, which costs the more the larger it is.
+    const std::size_t room = std::max(size, 2 * list.capacity());
+    WorkMeter::ChargeCopy(room * sizeof(std::string));
+    list.reserve(room);
+  }
   const std::string* from = own ? list.data() + offset : texts.data();
   for (std::size_t i = 0; i < count; ++i) list.push_back(from[i]);
   bytes_ += more;

@@ -40,6 +40,9 @@ void ChainLookupMemo::Remember(const ScriptElement* answer) {
 }
 
 void ChainLookupMemo::Clear() {
+  // Forgetting frees every answer: a full memo's hundreds of thousands of
+  // nodes take milliseconds, charged by what they hold.
+  if (!answers_.empty()) WorkMeter::ChargeBytes(bytes_);
   answers_.clear();
   bytes_ = 0;
 }

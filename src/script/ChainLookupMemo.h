@@ -45,6 +45,7 @@ class ChainLookupMemo {
             std::string_view name, const ScriptElement*& answer);
   // Remembers the answer of the lookup Find just missed.
   void Remember(const ScriptElement* answer);
+  // Forgets every answer, charged by what they held (WorkMeter).
   void Clear();
   // What the remembered answers count against kMostBytes.
   std::size_t Bytes() const { return bytes_; }

@@ -147,6 +147,48 @@ TEST_F(WorldWorkTest, ASearchIsChargedForEveryTextItLooksAt) {
   }
 }
 
+struct CopyCase {
+  const char* what;
+  const char* after;      // run once @big holds n texts
+  const char* statement;  // copies, walks or rebuilds what holds n texts
+  std::int64_t perText;   // charged for each text, at the least
+};
+
+TEST_F(WorldWorkTest, WhatIsCopiedWalkedOrRebuiltIsChargedForEveryText) {
+  // Values copied into a list, a list grown into new room, a stock searched
+  // node by node, a list of names built for every item, and a unit's skills
+  // rebuilt or weighed with every copy of an item it was given: doubling
+  // the texts doubles what the statement is charged.
+  const CopyCase cases[] = {
+      {"a variable's values stored in a local", "setud(sv, @big)", "storeud(sv, @c)", 4},
+      {"a saved list read into a local", "setPM(pm, @big)", "storePM(pm, @c)", 4},
+      {"texts appended to a new list", "", "addv(@c, @big)", 2},
+      {"an item counted in the stock", "addItem(@big)", "pushItem(item5, x)", 3},
+      // Each item's type read and its variable written besides.
+      {"items entered in the lists of their types", "", "entryItem(@big)", 18},
+      // Every copy of the item put back and sorted out again.
+      {"a unit's skills rebuilt", "equip", "changeRace(king, human)", 8},
+      {"a unit weighed", "equip", "pushForce(kingdom, x)", 4},
+  };
+  for (const CopyCase& c : cases) {
+    std::int64_t charged[2] = {};
+    for (const std::int32_t n : {2000, 4000}) {
+      std::string setup = "setv(@big, item)\n";
+      for (std::int32_t i = 1; i < n; ++i) setup += "addv(@big, item" + std::to_string(i) + ")\n";
+      if (std::string(c.after) == "equip") {
+        // The king is given the same item as often as the list is long (he
+        // keeps those of the shorter list too).
+        for (std::int32_t i = 0; i < n; ++i) Unit("king").AddItem("item", false);
+      } else {
+        setup += std::string(c.after) + "\n";
+      }
+      data.Variables().Clear();
+      charged[n == 4000] = WorkOf(setup, c.statement);
+    }
+    EXPECT_GE(charged[1] - charged[0], 2000 * c.perText) << c.what;
+  }
+}
+
 TEST_F(WorldWorkTest, ACompareOfLongTextsIsChargedByTheirBytes) {
   // 32 texts of 64 KB, each as long as the name looked for and differing
   // only at its end: every compare reads all of both.

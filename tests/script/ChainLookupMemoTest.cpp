@@ -7,6 +7,7 @@
 
 #include "script/ChainLookupMemo.h"
 #include "script/tree/ScriptElement.h"
+#include "support/MeteredWork.h"
 
 namespace {
 
@@ -31,6 +32,36 @@ TEST(ChainLookupMemoTest, AskingAboutEverNewNamesKeepsTheMemoWithinItsBound) {
   // The first names were forgotten on the way.
   const ScriptElement* found = nullptr;
   EXPECT_FALSE(memo.Find(1, ChainLookupMemo::Way::Plain, "unit", "key", stem + "0", found));
+}
+
+// Forgetting a memo frees each answer it holds: the lookup under a new
+// stamp that forgets them is charged by what they held, far more for
+// thousands of answers than for one.
+TEST(ChainLookupMemoTest, ForgettingIsChargedByWhatTheMemoHeld) {
+  const ScriptData answer;
+  auto filled = [&answer](ChainLookupMemo& memo, std::size_t names) {
+    for (std::size_t i = 0; i < names; ++i) {
+      const ScriptElement* found = nullptr;
+      memo.Find(1, ChainLookupMemo::Way::Plain, "unit", "key", "n" + std::to_string(i), found);
+      memo.Remember(&answer);
+    }
+  };
+  auto forgetting = [](ChainLookupMemo& memo) {
+    return testsupport::ChargedUnits([&memo] {
+      const ScriptElement* found = nullptr;
+      memo.Find(2, ChainLookupMemo::Way::Plain, "unit", "key", "other", found);
+    });
+  };
+  ChainLookupMemo one;
+  filled(one, 1);
+  ChainLookupMemo many;
+  filled(many, 10'000);
+  const std::int64_t small = forgetting(one);
+  const std::int64_t large = forgetting(many);
+  EXPECT_GE(large - small, 10'000);
+  EXPECT_EQ(many.Bytes(), 0u);
+  // Forgotten, the memo charges a lookup alone again.
+  EXPECT_LT(forgetting(many), small);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "core/Random.h"
+#include "core/WorkMeter.h"
 #include "core/loop/Actionable.h"
 #include "core/loop/FrameHost.h"
 #include "core/loop/GameMngBase.h"
@@ -98,6 +99,10 @@ void GameTask::AddTask(Actionable* obj) {
 }
 
 void GameTask::RemoveTask(Actionable* obj, bool deleteLater) {
+  // Both lists are searched: on the strategy map thousands of objects act
+  // (every territory's icon, flag and fire), a script's work when a command
+  // takes one away.
+  WorkMeter::ChargeEach(1 + active_.size() + pending_.size(), 1);
   auto active = std::find(active_.begin(), active_.end(), obj);
   if (active != active_.end()) *active = nullptr;
   auto pending = std::find(pending_.begin(), pending_.end(), obj);

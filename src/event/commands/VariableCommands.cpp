@@ -6,6 +6,7 @@
 
 #include "core/Random.h"
 #include "core/TextHelpers.h"
+#include "core/WorkMeter.h"
 #include "event/EventRunner.h"
 #include "event/NameSearch.h"
 #include "event/ScriptArgs.h"
@@ -144,9 +145,21 @@ class VariableCommands {
     for (const std::string& text : texts) data_.SetVarString(name, text, false);
   }
 
+  // The values copied into a list of their own, which the local then
+  // keeps. Each value is a record of its own somewhere in memory, a unit to
+  // reach besides its copy's bytes; the reads are started ahead, as a long
+  // variable's values lie far apart.
   void StoreVariable(const std::string& name, const std::string& local) {
+    const std::vector<VarValue*>& values = data_.GetVarList(name);
+    WorkMeter::ChargeEach(values.size(), 1);
+    constexpr std::size_t kAhead = 16;
     TextList texts;
-    for (const VarValue* value : data_.GetVarList(name)) texts.push_back(value->text);
+    texts.reserve(values.size());
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      if (i + kAhead < values.size()) __builtin_prefetch(values[i + kAhead]);
+      texts.push_back(values[i]->text);
+    }
+    WorkMeter::ChargeCopy(LocalVariables::BytesOf(texts));
     locals_.Replace(local, std::move(texts));
   }
 
@@ -218,7 +231,11 @@ class VariableCommands {
   void EntryItems() {
     const TextView items = args_.ListView(0);
     runner_.statementBudget.ChargeBytes(LocalVariables::BytesOf(items));
+    // A list of the variables' names, each name built from the item's type.
+    WorkMeter::ChargeCopy(items.size() * sizeof(std::string));
+    WorkMeter::ChargeEach(items.size(), 1);
     TextList variables;
+    variables.reserve(items.size());
     std::size_t more = 0;
     for (const std::string& item : items) {
       variables.push_back(ItemVariable(item));

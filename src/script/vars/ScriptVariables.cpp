@@ -136,7 +136,9 @@ const std::vector<VarValue*>& ScriptVariables::Find(std::string_view name, std::
   found_.clear();
   auto [it, end] = Values(name);
   for (; it != end; ++it) {
-    WorkMeter::Charge(1);
+    // The tree's node and the value it holds apart: two reads from memory
+    // for each value of a long list.
+    WorkMeter::Charge(2);
     ChargeCompare(it->second->text, text);
     if (it->second->text == text) found_.push_back(it->second.get());
   }

@@ -2,10 +2,12 @@
 // movetype, and the normal form of every skill list.
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <set>
 
 #include "core/Random.h"
+#include "core/WorkMeter.h"
 #include "script/GameData.h"
 #include "world/rules/UnitOrders.h"
 #include "world/rules/UnitStats.h"
@@ -13,6 +15,14 @@
 #include "world/unit/UnitData.h"
 
 namespace {
+
+// Names looked up in an ordered set of `held`: a unit for each, and one for
+// each comparison its place takes. A unit's equipped items stay in its
+// lists however often the same one is equipped, so the lists a rebuild
+// walks may be long.
+void ChargeNameSet(std::size_t names, std::size_t held) {
+  WorkMeter::ChargeEach(names, 1 + static_cast<std::int64_t>(std::bit_width(held)));
+}
 
 // The member skill names of a skill or skill set; none for another name.
 std::vector<std::string> MemberSkills(GameData& data, const std::string& name) {
@@ -113,6 +123,9 @@ void UnitData::ChangeClass() {
 
 void UnitData::InitSkillsAndConsti(bool skillsOnly) {
   GameData& data = Data();
+  ChargeNameSet(skills.size(), skills.size());
+  // The items go back in the list, which is put in order again below.
+  WorkMeter::ChargeEach(frontItems.size() + backItems.size(), 1);
   const std::set<std::string> had(skills.begin(), skills.end());
   skills.clear();
 
@@ -216,6 +229,7 @@ void GameData::NormalizeSkillList(std::vector<std::string>& names) {
   for (const std::string& name : names) {
     if (seen.insert(name).second) unique.push_back(name);
   }
+  ChargeNameSet(names.size(), unique.size());
 
   // One skill per "fkey" group: the first seen, until a later one carries a
   // strictly higher number.

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/Random.h"
+#include "core/WorkMeter.h"
 #include "script/GameData.h"
 #include "world/ContextSettings.h"
 #include "world/power/PowerData.h"
@@ -59,9 +60,14 @@ const UnitData::ValueSettings& UnitData::ReadValueSettings() {
   GameData& data = Data();
   ValueSettings& settings = valueSettings;
   const LookupStamp stamp = data.CurrentLookupStamp();
+  // The skills are compared with those read last, a unit each: a unit
+  // equipped again and again keeps every copy of the item in its list.
+  WorkMeter::ChargeEach(skills.size(), 1);
   if (settings.read && settings.stamp == stamp && settings.definition == definition &&
       settings.unitClass == unitClass && settings.skills == skills)
     return settings;
+  // Read again: each skill's value looked up and the list kept.
+  WorkMeter::ChargeEach(skills.size(), 2);
   settings.skillValues = 0;
   for (const std::string& skill : skills)
     settings.skillValues += data.GetProperty(skill, "value", "skill").number;

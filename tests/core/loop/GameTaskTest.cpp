@@ -5,6 +5,7 @@
 #include <cstring>
 #include <functional>
 #include <new>
+#include <vector>
 
 #include "core/loop/Actionable.h"
 #include "core/loop/FrameHost.h"
@@ -13,6 +14,7 @@
 #include "core/loop/Options.h"
 #include "core/view/Chara.h"
 #include "platform/sys/Clock.h"
+#include "support/MeteredWork.h"
 
 namespace {
 
@@ -190,6 +192,25 @@ TEST_F(GameTaskTest, RemoveTaskTakesAnObjectOutOfThePendingListToo) {
   task.RunTasks();
   EXPECT_TRUE(task.ActiveList().empty());
   EXPECT_EQ(a.acts, 0);
+}
+
+TEST_F(GameTaskTest, RemovingATaskIsChargedForTheListsItSearches) {
+  // A script that takes one object off the strategy map's thousands of
+  // acting objects pays for the search of both lists, active and pending.
+  std::vector<Resident> objects(3000);
+  auto removing = [&](std::size_t listed) {
+    task.ClearTasks();
+    for (std::size_t i = 0; i < listed; ++i) task.AddTask(&objects[i]);
+    // Half of them acting, half still pending.
+    task.RunTasks();
+    for (std::size_t i = listed / 2; i < listed; ++i) task.AddTask(&objects[i]);
+    return testsupport::ChargedUnits([&] { task.RemoveTask(&objects[0], false); });
+  };
+  const std::int64_t few = removing(10);
+  const std::int64_t many = removing(3000);
+  EXPECT_GE(many - few, 4000);
+  // The objects go before the fixture's own clearing would look at them.
+  task.ClearTasks();
 }
 
 TEST_F(GameTaskTest, LocksAreNamesNotCounts) {
