@@ -14,6 +14,7 @@
 #include "battle/units/Unit.h"
 #include "battle/units/UnitGeometry.h"
 #include "battle/units/UnitWorld.h"
+#include "core/WorkMeter.h"
 #include "flow/GameEvent.h"
 
 namespace {
@@ -156,6 +157,8 @@ void Troop::PlaceMemberAt(Unit* unit, std::int32_t x, std::int32_t y, std::int32
   while (!queue.empty() && visited.size() <= kSearchLimit) {
     const IntPoint p = queue.front();
     queue.pop_front();
+    // The point tested, and its neighbours looked up and queued.
+    WorkMeter::Charge(kPlaceProbed);
     if (grid) {
       if (model->GetCollisionDepth(unit, p.x, p.y, 0) == 1) {
         unit->PlaceAt(p.x - p.x % 32 + 16, p.y - p.y % 32 + 31, direction, 0);

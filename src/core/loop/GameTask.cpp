@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "core/Random.h"
+#include "core/WorkMeter.h"
 #include "core/loop/Actionable.h"
 #include "core/loop/FrameHost.h"
 #include "core/loop/GameMngBase.h"
@@ -101,6 +102,9 @@ void GameTask::RemoveTask(Actionable* obj, bool deleteLater) {
   auto active = std::find(active_.begin(), active_.end(), obj);
   if (active != active_.end()) *active = nullptr;
   auto pending = std::find(pending_.begin(), pending_.end(), obj);
+  // A running script pays for the entries compared, and those moved up
+  // (WorkMeter).
+  WorkMeter::Charge(1 + (active - active_.begin()) + (pending_.end() - pending_.begin()));
   if (pending != pending_.end()) pending_.erase(pending);
   if (deleteLater) removed_.push_back(obj);
 }

@@ -13,6 +13,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "core/Directions.h"
@@ -136,14 +137,12 @@ class TroopCommands {
   std::vector<FoundTroop> TroopsOf(const std::string& definition) const {
     std::vector<FoundTroop> found;
     const std::vector<TroopUnit> units = orders_.UnitsOf(definition, true);
+    std::unordered_set<const Troop*> seen;
     for (const TroopUnit& unit : units) {
-      if (unit.troop == nullptr) continue;
-      bool seen = false;
-      for (const FoundTroop& earlier : found) seen = seen || earlier.troop == unit.troop;
-      if (!seen) found.push_back({unit.troop, unit});
+      if (unit.troop != nullptr && seen.insert(unit.troop).second) found.push_back({unit.troop, unit});
     }
-    // Each unit was looked at and compared with the troops found.
-    Charge(static_cast<std::int64_t>(units.size() * (1 + found.size())));
+    // Each unit was looked at and its troop looked up among those found.
+    Charge(static_cast<std::int64_t>(2 * units.size()));
     return found;
   }
 
@@ -218,17 +217,13 @@ class TroopCommands {
   void RemoveTroops() {
     const bool remove = name_ == "removetroop";
     for (const std::string& definition : args_.ListView(0)) {
-      std::vector<Troop*> done;
+      std::unordered_set<const Troop*> done;
       const std::vector<TroopUnit> units = orders_.UnitsOf(definition, !remove);
-      // Each unit is looked at and compared with the troops done.
-      Charge(static_cast<std::int64_t>(1 + units.size() * units.size()));
+      // Each unit is looked at and its troop looked up among those done.
+      Charge(static_cast<std::int64_t>(1 + 2 * units.size()));
       for (const TroopUnit& unit : units) {
         if (remove || unit.troop == nullptr) orders_.Vanish(*unit.unit);
-        if (unit.troop == nullptr) continue;
-        bool seen = false;
-        for (const Troop* troop : done) seen = seen || troop == unit.troop;
-        if (seen) continue;
-        done.push_back(unit.troop);
+        if (unit.troop == nullptr || !done.insert(unit.troop).second) continue;
         orders_.EraseMembers(*unit.troop);
       }
     }
@@ -339,7 +334,8 @@ class TroopCommands {
     if (runner_.playMode == 1) return;
     runner_.data->GetSkill(skill);
     const std::vector<TroopUnit> units = orders_.UnitsOf(definition, false);
-    Charge(static_cast<std::int64_t>(units.size() * units.size()));
+    // Each unit is looked at and its troop looked up among those done.
+    Charge(static_cast<std::int64_t>(2 * units.size()));
     if (args_.Count() == 2 || mode == "dead_ok") {
       for (const TroopUnit& unit : units) {
         if (unit.dead && mode != "dead_ok") continue;
@@ -347,13 +343,9 @@ class TroopCommands {
       }
       return;
     }
-    std::vector<Troop*> done;
+    std::unordered_set<const Troop*> done;
     for (const TroopUnit& unit : units) {
-      if (unit.troop == nullptr) continue;
-      bool seen = false;
-      for (const Troop* troop : done) seen = seen || troop == unit.troop;
-      if (seen) continue;
-      done.push_back(unit.troop);
+      if (unit.troop == nullptr || !done.insert(unit.troop).second) continue;
       orders_.UseSkill(*unit.troop, skill);
     }
   }
