@@ -188,9 +188,9 @@ int main(int argc, char** argv) {
   // The next part the filter asks for.
   auto next = [&](Part after, std::int32_t frame) {
     partFrom = frame;
-    part = after == Part::Map && Wanted(battleRows, filter)                             ? Part::War
-           : after != Part::Ending && Wanted(endingRows, filter)                        ? Part::Ending
-                                                                                        : Part::Done;
+    part = after == Part::Map && Wanted(battleRows, filter)      ? Part::War
+           : after != Part::Ending && Wanted(endingRows, filter) ? Part::Ending
+                                                                 : Part::Done;
     if (part == Part::Done) platform::InjectWindowClose();
   };
   EngineStart start;
@@ -213,10 +213,9 @@ int main(int argc, char** argv) {
       case Part::Map: {
         if (!OnStrategyMap()) return;
         ran = true;
-        std::fprintf(stderr,
-                     "charge bench: on the strategy map at frame %d: %zu spots, %zu units\n",
-                     static_cast<int>(frame), manager.gameData.spots.size(),
-                     manager.gameData.units.size());
+        std::fprintf(
+            stderr, "charge bench: on the strategy map at frame %d: %zu spots, %zu units\n",
+            static_cast<int>(frame), manager.gameData.spots.size(), manager.gameData.units.size());
         harness = std::make_unique<charge::Harness>(manager.gameEvent, manager.gameData);
         uncovered = charge::Uncovered(manager.gameEvent.commands, rows, aliases);
         if (Wanted(mapRows, filter)) {
@@ -235,8 +234,7 @@ int main(int argc, char** argv) {
         if (!war.Step(frame)) return;
         std::fprintf(stderr, "charge bench: the war's battle runs at frame %d\n",
                      static_cast<int>(frame));
-        if (std::string error = RunRows(*harness, battleRows); !error.empty())
-          return finish(error);
+        if (std::string error = RunRows(*harness, battleRows); !error.empty()) return finish(error);
         // The battle ends as a script's win ends it, when no row did.
         if (manager.gameEvent.battleRunning) manager.gameEvent.Battle().ResolveBattle(false);
         next(Part::War, frame);
@@ -244,8 +242,7 @@ int main(int argc, char** argv) {
       }
       case Part::Ending:
         if (!charge::ChargeWar::Calm()) return;
-        if (std::string error = RunRows(*harness, endingRows); !error.empty())
-          return finish(error);
+        if (std::string error = RunRows(*harness, endingRows); !error.empty()) return finish(error);
         part = Part::Done;
         platform::InjectWindowClose();
         return;

@@ -83,40 +83,42 @@ void Conditions(std::vector<Row>& rows) {
   deadLong.lists = LongName();
   rows.push_back(deadLong);
   rows.push_back(InBattle(Condition("isAllDead", kSide, "isAllDead(war_red_hero)", 0, 20)));
-  rows.push_back(Reading("getTime", kOrdinary, "getTime()", [] { return Flow().battleTime; }, 20));
-  rows.push_back(Reading("getLimit", kOrdinary, "getLimit()",
-                         [] { return Flow().Battle().RemainingTime(); }, 20));
-  rows.push_back(Reading("isInterval", kOrdinary, "isInterval(10)",
-                         [] { return Flow().battleTime % 10 == 0 ? 1 : 0; }, 20));
-  rows.push_back(Reading("getDistance", kOrdinary, "getDistance(war_red_hero, war_blue_hero)",
-                         [] {
-                           const Unit* a = FirstWarUnit(kRed);
-                           const Unit* b = FirstWarUnit(kBlue);
-                           if (a == nullptr || b == nullptr) return std::int64_t{-1};
-                           return static_cast<std::int64_t>(
-                               std::hypot(a->footX - b->footX, a->footY - b->footY));
-                         },
-                         20));
+  rows.push_back(Reading(
+      "getTime", kOrdinary, "getTime()", [] { return Flow().battleTime; }, 20));
+  rows.push_back(Reading(
+      "getLimit", kOrdinary, "getLimit()", [] { return Flow().Battle().RemainingTime(); }, 20));
+  rows.push_back(Reading(
+      "isInterval", kOrdinary, "isInterval(10)", [] { return Flow().battleTime % 10 == 0 ? 1 : 0; },
+      20));
+  rows.push_back(Reading(
+      "getDistance", kOrdinary, "getDistance(war_red_hero, war_blue_hero)",
+      [] {
+        const Unit* a = FirstWarUnit(kRed);
+        const Unit* b = FirstWarUnit(kBlue);
+        if (a == nullptr || b == nullptr) return std::int64_t{-1};
+        return static_cast<std::int64_t>(std::hypot(a->footX - b->footX, a->footY - b->footY));
+      },
+      20));
   rows.push_back(InBattle(Condition("isWhoDead", kOrdinary, "isWhoDead(war_red_hero)", 0, 20)));
   rows.push_back(InBattle(Condition("isWhoDead", kSoldiers, "isWhoDead(soldier)", 0)));
   Row whoNames = InBattle(Condition("isWhoDead", kNames, "isWhoDead(@names)", 0));
   whoNames.lists = ManyNames();
   rows.push_back(whoNames);
-  rows.push_back(Reading("isActive", kOrdinary, "isActive(war_red_hero)",
-                         [] {
-                           const Unit* hero = FirstWarUnit(kRed);
-                           return hero != nullptr && (hero->troop == nullptr || hero->troop->active)
-                                      ? 1
-                                      : 0;
-                         },
-                         20));
-  rows.push_back(Reading("getLifePer", kOrdinary, "getLifePer(war_red_hero)",
-                         [] {
-                           const Unit* hero = FirstWarUnit(kRed);
-                           if (hero == nullptr || hero->maxHp == 0) return std::int64_t{0};
-                           return std::int64_t{hero->hp} * 100 / hero->maxHp;
-                         },
-                         20));
+  rows.push_back(Reading(
+      "isActive", kOrdinary, "isActive(war_red_hero)",
+      [] {
+        const Unit* hero = FirstWarUnit(kRed);
+        return hero != nullptr && (hero->troop == nullptr || hero->troop->active) ? 1 : 0;
+      },
+      20));
+  rows.push_back(Reading(
+      "getLifePer", kOrdinary, "getLifePer(war_red_hero)",
+      [] {
+        const Unit* hero = FirstWarUnit(kRed);
+        if (hero == nullptr || hero->maxHp == 0) return std::int64_t{0};
+        return std::int64_t{hero->hp} * 100 / hero->maxHp;
+      },
+      20));
   rows.push_back(InBattle(Condition("countUnit", kOrdinary, "countUnit(war_red_hero)", 1, 20)));
   rows.push_back(
       Reading("countUnit", kSoldiers, "countUnit(soldier)", [] { return LivingOf("soldier"); }));
@@ -125,24 +127,25 @@ void Conditions(std::vector<Row>& rows) {
   rows.push_back(countLong);
   rows.push_back(InBattle(Condition("isRedAlive", kSide, "isRedAlive()", 1, 20)));
   rows.push_back(InBattle(Condition("isBlueAlive", kSide, "isBlueAlive()", 1, 20)));
-  rows.push_back(Reading("getRedCount", kOrdinary, "getRedCount()",
-                         [] { return WarSide(true)->unitCount; }, 20));
-  rows.push_back(Reading("getBlueCount", kOrdinary, "getBlueCount()",
-                         [] { return WarSide(false)->unitCount; }, 20));
+  rows.push_back(Reading(
+      "getRedCount", kOrdinary, "getRedCount()", [] { return WarSide(true)->unitCount; }, 20));
+  rows.push_back(Reading(
+      "getBlueCount", kOrdinary, "getBlueCount()", [] { return WarSide(false)->unitCount; }, 20));
   // Round a point, round a unit and in a box; far from every unit, each
   // living unit of the side is measured.
   rows.push_back(InBattle(Condition("isPostIn", kSide, "isPostIn(red, 0, 0, 100000)", 1, 5)));
-  rows.push_back(
-      InBattle(Condition("isPostIn", "a side, about a unit", "isPostIn(blue, war_red_hero, 100000)", 1, 5)));
+  rows.push_back(InBattle(
+      Condition("isPostIn", "a side, about a unit", "isPostIn(blue, war_red_hero, 100000)", 1, 5)));
   rows.push_back(InBattle(Condition("isPostIn", "a side, in a box",
                                     "isPostIn(red, -100000, -100000, 100000, 100000)", 1, 5)));
-  rows.push_back(
-      InBattle(Condition("isPostIn", "a side, none near", "isPostIn(red, -90000, -90000, 10)", 0, 5)));
+  rows.push_back(InBattle(
+      Condition("isPostIn", "a side, none near", "isPostIn(red, -90000, -90000, 10)", 0, 5)));
   rows.push_back(InBattle(Condition("countSkill", kOrdinary, "countSkill(arrow)", 0, 20)));
-  rows.push_back(Reading("countPost", kSide, "countPost(red, soldier, -100000, -100000, 100000, 100000)",
-                         [] { return LivingNamed(true, "soldier"); }, 5));
-  rows.push_back(
-      InBattle(Condition("isSameArmy", kOrdinary, "isSameArmy(war_red_hero, war_blue_hero)", 0, 20)));
+  rows.push_back(Reading(
+      "countPost", kSide, "countPost(red, soldier, -100000, -100000, 100000, 100000)",
+      [] { return LivingNamed(true, "soldier"); }, 5));
+  rows.push_back(InBattle(
+      Condition("isSameArmy", kOrdinary, "isSameArmy(war_red_hero, war_blue_hero)", 0, 20)));
 }
 
 // A command's row in the battle, with the statements before it and its
@@ -180,21 +183,24 @@ bool EveryMember(const Troop& troop, const std::function<bool(const Unit&)>& tes
 }
 
 void Orders(std::vector<Row>& rows) {
-  rows.push_back(Troops("minimap", kOrdinary, "minimap()", "minimap(off)", [] {
-    return TheMiniMapWnd().IsOpen() ? "" : "the mini-map is closed";
-  }, 20));
-  rows.push_back(Holding(InBattle(Command("resetTime", kOrdinary, "resetTime()", 20)),
-                         "getTime() == 0"));
-  rows.push_back(Holding(InBattle(Command("setLimit", kOrdinary, "setLimit(300)", 20)),
-                         "getLimit() == 300"));
+  rows.push_back(Troops(
+      "minimap", kOrdinary, "minimap()", "minimap(off)",
+      [] { return TheMiniMapWnd().IsOpen() ? "" : "the mini-map is closed"; }, 20));
+  rows.push_back(
+      Holding(InBattle(Command("resetTime", kOrdinary, "resetTime()", 20)), "getTime() == 0"));
+  rows.push_back(
+      Holding(InBattle(Command("setLimit", kOrdinary, "setLimit(300)", 20)), "getLimit() == 300"));
   const auto goal = [](Troop& troop) { return troop.goalX != Unset; };
   BothScales(rows, "moveTroop", ", 600, 400, 2", "freeTroop(@d)", "has no goal", goal);
-  rows.push_back(Troops("moveTroop", "a hero's troop to a unit",
-                        "moveTroop(war_red_hero, war_blue_hero)", "freeTroop(war_red_hero)", [] {
-                          return EveryTroop(kRed, "does not follow the other hero", [](Troop& t) {
-                            return t.goalUnit != nullptr && t.goalUnit == FirstWarUnit(kBlue);
-                          });
-                        }, 20));
+  rows.push_back(Troops(
+      "moveTroop", "a hero's troop to a unit", "moveTroop(war_red_hero, war_blue_hero)",
+      "freeTroop(war_red_hero)",
+      [] {
+        return EveryTroop(kRed, "does not follow the other hero", [](Troop& t) {
+          return t.goalUnit != nullptr && t.goalUnit == FirstWarUnit(kBlue);
+        });
+      },
+      20));
   BothScales(rows, "smoveTroop", ", 500, 300, 4", "freeTroop(@d)", "has no goal", goal);
   BothScales(rows, "shiftTroop", ", 10, 10", "freeTroop(@d)", "has no goal", goal);
   BothScales(rows, "formTroop", ", 1", "formTroop(@d, 0)", "is not in ranks",
@@ -214,42 +220,46 @@ void Orders(std::vector<Row>& rows) {
              [](Troop& troop) {
                return EveryMember(troop, [](const Unit& unit) { return unit.firePointX != Unset; });
              });
-  rows.push_back(Troops("aimTroop", "a hero's troop at a unit",
-                        "aimTroop(war_red_hero, war_blue_hero)", "aimTroop(war_red_hero, -1, -1)",
-                        [] {
-                          return EveryTroop(kRed, "aims nowhere", [](Troop& troop) {
-                            return EveryMember(troop, [](const Unit& unit) {
-                              return unit.firePointX != Unset;
-                            });
-                          });
-                        }, 20));
+  rows.push_back(Troops(
+      "aimTroop", "a hero's troop at a unit", "aimTroop(war_red_hero, war_blue_hero)",
+      "aimTroop(war_red_hero, -1, -1)",
+      [] {
+        return EveryTroop(kRed, "aims nowhere", [](Troop& troop) {
+          return EveryMember(troop, [](const Unit& unit) { return unit.firePointX != Unset; });
+        });
+      },
+      20));
   // Lists of names no unit has: each is looked up.
   Row moveNames = InBattle(Command("moveTroop", kNames, "moveTroop(@names, 600, 400, 2)"));
   moveNames.lists = ManyNames();
   rows.push_back(moveNames);
   // Forced arrows: the missiles stay in the air, the battle being still.
-  Row skill = Holding(InBattle(Command("skillTroop", kOrdinary, "skillTroop(war_red_hero, arrow)", 5)),
-                      "countSkill(arrow) > 0");
+  Row skill =
+      Holding(InBattle(Command("skillTroop", kOrdinary, "skillTroop(war_red_hero, arrow)", 5)),
+              "countSkill(arrow) > 0");
   skill.most = 5;
   rows.push_back(skill);
   for (const char* mode : {"", ", troop"}) {
-    Row all = Holding(InBattle(Command("skillTroop", std::string(kSoldiers) + (*mode ? ", by troop" : ""),
-                                       std::string("skillTroop(soldier, arrow") + mode + ")")),
-                      "countSkill(arrow) > 0");
+    Row all =
+        Holding(InBattle(Command("skillTroop", std::string(kSoldiers) + (*mode ? ", by troop" : ""),
+                                 std::string("skillTroop(soldier, arrow") + mode + ")")),
+                "countSkill(arrow) > 0");
     all.most = 3;
     rows.push_back(all);
   }
-  rows.push_back(Troops("openGoal", kOrdinary, "openGoal()", "closeGoal()", [] {
-    // A war's map has no goal to open: the command leaves the battle as it is.
-    return Flow().battleRunning ? "" : "the battle ended";
-  }, 20));
+  rows.push_back(Troops(
+      "openGoal", kOrdinary, "openGoal()", "closeGoal()",
+      [] {
+        // A war's map has no goal to open: the command leaves the battle as it is.
+        return Flow().battleRunning ? "" : "the battle ended";
+      },
+      20));
 }
 
 void Arrivals(std::vector<Row>& rows) {
-  Row one = Troops("addTroop", "a troop of 1", "addTroop(war_trooper, 300, 300, 0, red)", "",
-                   [] {
-                     return LivingOf("war_trooper") > 0 ? "" : "no trooper on the field";
-                   }, 10);
+  Row one = Troops(
+      "addTroop", "a troop of 1", "addTroop(war_trooper, 300, 300, 0, red)", "",
+      [] { return LivingOf("war_trooper") > 0 ? "" : "no trooper on the field"; }, 10);
   one.most = 5;
   rows.push_back(one);
   Row removeOne = Troops("removeTroop", "a troop of 1", "removeTroop(war_trooper)",
@@ -257,10 +267,9 @@ void Arrivals(std::vector<Row>& rows) {
                          [] { return LivingOf("war_trooper") == 0 ? "" : "a trooper stands"; });
   removeOne.most = 5;
   rows.push_back(removeOne);
-  Row big = Troops("addTroop", "a troop of 201", "addTroop(war_big_troop, 300, 300, 0, blue)", "",
-                   [] {
-                     return LivingOf("war_trooper") >= kBigTroop ? "" : "the big troop is missing";
-                   });
+  Row big =
+      Troops("addTroop", "a troop of 201", "addTroop(war_big_troop, 300, 300, 0, blue)", "",
+             [] { return LivingOf("war_trooper") >= kBigTroop ? "" : "the big troop is missing"; });
   big.most = 3;
   rows.push_back(big);
   Row removeBig = Troops("removeTroop", "a troop of 201", "removeTroop(war_big_troop)",
@@ -275,10 +284,13 @@ void Arrivals(std::vector<Row>& rows) {
   names.lists = ManyNames();
   rows.push_back(names);
   // Retreats last but one: the troops start leaving the field.
-  rows.push_back(Troops("retreatTroop", kOrdinary, "retreatTroop(war_red_hero)", "", [] {
-    const Unit* hero = FirstWarUnit(kRed);
-    return hero != nullptr && hero->retreating ? "" : "the hero does not retreat";
-  }, 20));
+  rows.push_back(Troops(
+      "retreatTroop", kOrdinary, "retreatTroop(war_red_hero)", "",
+      [] {
+        const Unit* hero = FirstWarUnit(kRed);
+        return hero != nullptr && hero->retreating ? "" : "the hero does not retreat";
+      },
+      20));
   rows.push_back(Troops("retreatTroop", kSoldiers, "retreatTroop(soldier)", "", [] {
     for (const Unit* unit : WarUnits("soldier")) {
       if (!unit->dead && unit->retreating) return std::string();
@@ -295,12 +307,10 @@ void Opening(std::vector<Row>& rows) {
     row.place = Row::Place::BattleStack;
     return row;
   };
-  rows.push_back(opening("pb1", [] {
-    return TheMiniMapWnd().IsOpen() ? "" : "the mini-map is closed";
-  }));
-  rows.push_back(opening("pb2", [] {
-    return Flow().Screen().IsDialogPending() ? "" : "no title shown";
-  }));
+  rows.push_back(
+      opening("pb1", [] { return TheMiniMapWnd().IsOpen() ? "" : "the mini-map is closed"; }));
+  rows.push_back(
+      opening("pb2", [] { return Flow().Screen().IsDialogPending() ? "" : "no title shown"; }));
   rows.push_back(opening("pb3", [] { return Flow().battleRunning ? "" : "the battle ended"; }));
   rows.push_back(opening("pb4", [] { return Flow().battleRunning ? "" : "the battle ended"; }));
   rows.push_back(opening("pb44", [] {
@@ -319,9 +329,8 @@ std::vector<Row> BattleRows() {
   Orders(rows);
   Arrivals(rows);
   Opening(rows);
-  Row win = Troops("win", kOrdinary, "win()", "", [] {
-    return Flow().battleRunning ? "the battle runs on" : "";
-  });
+  Row win = Troops("win", kOrdinary, "win()", "",
+                   [] { return Flow().battleRunning ? "the battle runs on" : ""; });
   win.most = 1;
   rows.push_back(win);
   return rows;

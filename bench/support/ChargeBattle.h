@@ -64,8 +64,9 @@ class ChargeWar {
     const GameEvent& flow = manager.gameEvent;
     // The battle statement that started the clock stays on the event stack
     // until the battle ends.
-    return declared_ && flow.playMode == 2 && flow.battleRunning && flow.battleEvents.empty() && !manager.task.IsLocked("btlevent") &&
-           !flow.Screen().IsDialogPending() && flow.openingCounter == 0;
+    return declared_ && flow.playMode == 2 && flow.battleRunning && flow.battleEvents.empty() &&
+           !manager.task.IsLocked("btlevent") && !flow.Screen().IsDialogPending() &&
+           flow.openingCounter == 0;
   }
 
  private:

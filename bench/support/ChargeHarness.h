@@ -176,8 +176,7 @@ class Harness {
   // An event of the statements, named afresh; empty when it does not parse.
   // As a battle event they are the statements of a condition that holds.
   std::string Define(const std::string& statements) {
-    const std::string body =
-        battleEvent_ ? "if (1 == 1) {\n" + statements + "\n}" : statements;
+    const std::string body = battleEvent_ ? "if (1 == 1) {\n" + statements + "\n}" : statements;
     // Named once for the program: the game data keeps the first event of
     // a name.
     static int events = 0;
@@ -290,8 +289,8 @@ class Harness {
     }
     const std::string holds = row.holdsAfter ? row.holdsAfter() : row.holds;
     if (!holds.empty()) {
-      const std::string test = Define("set(charge_bench_held, 0)\nif (" + holds +
-                                      ") {\nset(charge_bench_held, 1)\n}");
+      const std::string test =
+          Define("set(charge_bench_held, 0)\nif (" + holds + ") {\nset(charge_bench_held, 1)\n}");
       const std::string error = RunUntimed(test);
       if (!error.empty()) return "testing what it did: " + error;
       if (data_.GetVar("charge_bench_held").number != 1) return "does not hold: " + holds;

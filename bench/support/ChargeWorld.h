@@ -186,7 +186,8 @@ inline std::string LayOutWorld(const std::filesystem::path& source,
               detail::JoinNames(region.spots) + "\n}\n";
   }
   // The two powers of the war, side by side below the other regions.
-  const char* warPowers[][3] = {{"warred", "wr", "war_red_hero"}, {"warblue", "wb", "war_blue_hero"}};
+  const char* warPowers[][3] = {{"warred", "wr", "war_red_hero"},
+                                {"warblue", "wb", "war_blue_hero"}};
   for (int side = 0; side < 2; ++side) {
     const auto& [power, spot, hero] = warPowers[side];
     std::vector<std::string> members(kWarSoldiers + 1, "soldier");

@@ -139,7 +139,8 @@ class TroopCommands {
     const std::vector<TroopUnit> units = orders_.UnitsOf(definition, true);
     std::unordered_set<const Troop*> seen;
     for (const TroopUnit& unit : units) {
-      if (unit.troop != nullptr && seen.insert(unit.troop).second) found.push_back({unit.troop, unit});
+      if (unit.troop != nullptr && seen.insert(unit.troop).second)
+        found.push_back({unit.troop, unit});
     }
     // Each unit was looked at and its troop looked up among those found.
     Charge(static_cast<std::int64_t>(2 * units.size()));

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <functional>
 #include <new>
+#include <vector>
 
 #include "core/loop/Actionable.h"
 #include "core/loop/FrameHost.h"
@@ -13,6 +14,7 @@
 #include "core/loop/Options.h"
 #include "core/view/Chara.h"
 #include "platform/sys/Clock.h"
+#include "support/MeteredWork.h"
 
 namespace {
 
@@ -190,6 +192,22 @@ TEST_F(GameTaskTest, RemoveTaskTakesAnObjectOutOfThePendingListToo) {
   task.RunTasks();
   EXPECT_TRUE(task.ActiveList().empty());
   EXPECT_EQ(a.acts, 0);
+}
+
+TEST_F(GameTaskTest, RemoveTaskIsChargedTheEntriesItSearches) {
+  // A script that removes an object pays for the list searched up to it:
+  // the last of many costs about the list, the first almost nothing.
+  std::vector<Counter> counters(2000);
+  for (Counter& counter : counters) task.AddTask(&counter);
+  task.RunTasks();
+  const std::int64_t first =
+      testsupport::ChargedUnits([&] { task.RemoveTask(&counters.front(), false); });
+  const std::int64_t last =
+      testsupport::ChargedUnits([&] { task.RemoveTask(&counters.back(), false); });
+  EXPECT_LT(first, 10);
+  EXPECT_GE(last, 1999);
+  EXPECT_LT(last, 2100);
+  task.Reset();
 }
 
 TEST_F(GameTaskTest, LocksAreNamesNotCounts) {
