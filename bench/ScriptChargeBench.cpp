@@ -128,8 +128,11 @@ std::string FilterOf(int argc, char** argv) {
 std::string RunRows(charge::Harness& harness, const std::vector<charge::Row>& rows) {
   benchmark::ClearRegisteredBenchmarks();
   RegisterRows(harness, rows);
+  // A reporter of each part's own: the library's default one does not
+  // outlive its first run.
+  benchmark::ConsoleReporter reporter;
   try {
-    benchmark::RunSpecifiedBenchmarks();
+    benchmark::RunSpecifiedBenchmarks(&reporter);
   } catch (const std::exception& e) {
     return std::string("a row ended the benchmark: ") + e.what();
   }

@@ -199,9 +199,12 @@ class Harness {
     return statement;
   }
 
-  // Makes the runtime ready for an event of its own: nothing waits.
+  // Makes the runtime ready for an event of its own: nothing waits. In a
+  // battle the frames the battle stands on stay (the battle statement, whose
+  // frame waits for the battle's end).
   void Settle() {
-    if (!flow_.stack.Empty()) flow_.stack.Clear();
+    if (kept_ == 0 && !flow_.stack.Empty()) flow_.stack.Clear();
+    while (flow_.stack.Size() > kept_) flow_.stack.Pop();
     flow_.messageWait = false;
     flow_.eventBattle = false;
     flow_.waitCountdown = Unset;
@@ -238,7 +241,14 @@ class Harness {
 
   std::string Run(const Row& row, Result& result, const std::function<bool()>& more,
                   const std::function<void(double)>& timed) {
-    flow_.ResetEventStack();
+    if (row.place == Row::Place::Map) {
+      kept_ = 0;
+      flow_.ResetEventStack();
+    } else {
+      kept_ = flow_.stack.Size();
+      flow_.depth.Waited();
+      flow_.locals.Clear();
+    }
     battleEvent_ = row.place == Row::Place::BattleEvent;
     Settle();
     if (row.lists) row.lists(flow_);
@@ -308,6 +318,8 @@ class Harness {
   GameData& data_;
   std::string parseError_;
   bool battleEvent_ = false;
+  // The event stack's frames that a row leaves as they are.
+  std::size_t kept_ = 0;
 };
 
 // The names of the command tables and of the condition functions that no
