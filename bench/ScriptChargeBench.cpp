@@ -235,8 +235,13 @@ int main(int argc, char** argv) {
           return;
         }
         if (!war.Step(frame)) return;
-        std::fprintf(stderr, "charge bench: the war's battle runs at frame %d\n",
-                     static_cast<int>(frame));
+        std::fprintf(
+            stderr,
+            "charge bench: the war's battle runs at frame %d: %zu attacking units "
+            "(%zu living), %zu defending (%zu living), %zu soldiers\n",
+            static_cast<int>(frame), charge::WarSide(true)->units.size(),
+            charge::LivingCount(charge::WarSide(true)->units), charge::WarSide(false)->units.size(),
+            charge::LivingCount(charge::WarSide(false)->units), charge::WarUnits("soldier").size());
         if (std::string error = RunRows(*harness, battleRows); !error.empty()) return finish(error);
         // The battle ends as a script's win ends it, when no row did.
         if (manager.gameEvent.battleRunning) manager.gameEvent.Battle().ResolveBattle(false);

@@ -285,7 +285,9 @@ class Harness {
           std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
       timed(taken);
       seconds += taken;
-      statements += StatementBudget::kStatementsPerRun - flow_.statementBudget.StatementsLeft();
+      // A battle event's condition is not the row's statement.
+      statements += StatementBudget::kStatementsPerRun - flow_.statementBudget.StatementsLeft() -
+                    (battleEvent_ ? 1 : 0);
       units += StatementBudget::kWorkPerRun -
                std::max<std::int64_t>(flow_.statementBudget.WorkLeft(), 0);
       if (!error.empty() && !row.stops) return platform::Cp932ToUtf8(error);
