@@ -213,8 +213,8 @@ TEST_F(TroopCommandsTest, TheTroopsOfADefinitionAreChargedByItsUnitsNotTheirPair
   auto work = [&](const std::string& statement, std::size_t count) {
     troops.units.clear();
     for (std::size_t i = 0; i < count; ++i) {
-      troops.units.push_back({reinterpret_cast<Unit*>(&objects[i]),
-                              reinterpret_cast<Troop*>(&objects[4000 + i]),
+      troops.units.push_back({reinterpret_cast<::Unit*>(&objects[i]),
+                              reinterpret_cast<::Troop*>(&objects[4000 + i]),
                               false,
                               {0, 0},
                               0,
