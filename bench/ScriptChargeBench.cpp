@@ -223,13 +223,14 @@ int main(int argc, char** argv) {
         uncovered = charge::Uncovered(manager.gameEvent.commands, rows, aliases);
         if (Wanted(mapRows, filter)) {
           if (std::string error = RunRows(*harness, mapRows); !error.empty()) return finish(error);
+          charge::ChargeWar::DropDialogs();
         }
         next(Part::Map, frame);
         return;
       }
       case Part::War: {
         if (!declared) {
-          if (!charge::ChargeWar::Calm()) return;
+          if (!war.Settle(frame)) return;
           if (std::string error = war.Declare(); !error.empty()) return finish(error);
           declared = true;
           return;
@@ -243,13 +244,15 @@ int main(int argc, char** argv) {
             charge::LivingCount(charge::WarSide(true)->units), charge::WarSide(false)->units.size(),
             charge::LivingCount(charge::WarSide(false)->units), charge::WarUnits("soldier").size());
         if (std::string error = RunRows(*harness, battleRows); !error.empty()) return finish(error);
-        // The battle ends as a script's win ends it, when no row did.
+        // The titles and notices the rows queued go; the battle ends as a
+        // script's win ends it, when no row did.
+        charge::ChargeWar::DropDialogs();
         if (manager.gameEvent.battleRunning) manager.gameEvent.Battle().ResolveBattle(false);
         next(Part::War, frame);
         return;
       }
       case Part::Ending:
-        if (!charge::ChargeWar::Calm()) return;
+        if (!war.Settle(frame)) return;
         if (std::string error = RunRows(*harness, endingRows); !error.empty()) return finish(error);
         part = Part::Done;
         platform::InjectWindowClose();

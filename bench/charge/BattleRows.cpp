@@ -300,11 +300,13 @@ void Arrivals(std::vector<Row>& rows) {
 }
 
 // The opening's commands, on the event stack as the opening runs them;
-// each waits, so the event runs one.
+// each waits, so the event runs one. Run a few hundred times at most: each
+// title shown is a notice that stays for its frames.
 void Opening(std::vector<Row>& rows) {
   auto opening = [](const char* name, std::function<std::string()> check) {
     Row row = Troops(name, kOrdinary, std::string(name) + "()", "", std::move(check));
     row.place = Row::Place::BattleStack;
+    row.most = 200;
     return row;
   };
   rows.push_back(

@@ -25,6 +25,7 @@
 #include "platform/input/Inject.h"
 #include "script/GameData.h"
 #include "ui/system/ToolWnd.h"
+#include "ui/talk/ChoiceWnd.h"
 #include "ui/talk/DialogWnd.h"
 #include "world/spot/SpotData.h"
 #include "world/unit/UnitData.h"
@@ -33,6 +34,24 @@ namespace charge {
 
 class ChargeWar {
  public:
+  // Each frame before the declaration: answers the dialogs left open; true
+  // once the strategy map holds nothing.
+  bool Settle(std::int32_t frame) {
+    AnswerDialogs(frame);
+    return Calm();
+  }
+
+  // The questions and notices the strategy map's rows left queued (a row
+  // that asks repeats its question thousands of times) are dropped: the
+  // dialog window is bound to its screen again, closed and empty, and its
+  // lock let go; a choice menu left open is closed as a choice closes it.
+  static void DropDialogs() {
+    DialogWnd& dialog = TheDialogWnd();
+    if (dialog.owner != nullptr) dialog.Attach(dialog.owner, dialog.player);
+    TheGameManager().task.ReleaseLock("dialog");
+    if (TheChoiceWnd().open) TheChoiceWnd().Decide();
+  }
+
   // The strategy map holds nothing: no event, lock or dialog.
   static bool Calm() {
     GameManager& manager = TheGameManager();
@@ -59,7 +78,7 @@ class ChargeWar {
   // Each frame after the declaration: answers the watch question; true once
   // the battle runs with nothing of its opening left.
   bool Step(std::int32_t frame) {
-    AnswerWatchQuestion(frame);
+    AnswerDialogs(frame);
     GameManager& manager = TheGameManager();
     const GameEvent& flow = manager.gameEvent;
     // The battle statement that started the clock stays on the event stack
@@ -70,8 +89,10 @@ class ChargeWar {
   }
 
  private:
-  // The watch question's decide button pressed, and released a frame later.
-  void AnswerWatchQuestion(std::int32_t frame) {
+  // The dialog shown pressed at its first button (a question's "decide"),
+  // and released a frame later: the watch question, and before the war the
+  // dialogs the strategy map's rows left open.
+  void AnswerDialogs(std::int32_t frame) {
     DialogWnd& dialog = TheDialogWnd();
     const std::int32_t x = dialog.rect.left + dialog.contentRect.left + dialog.buttons[0].left + 8;
     const std::int32_t y = dialog.rect.top + dialog.contentRect.top + dialog.buttons[0].top + 8;
@@ -82,13 +103,20 @@ class ChargeWar {
       }
       return;
     }
-    if (!dialog.open || dialog.currentKey != "simplebattle") {
+    if (!dialog.open) {
       seenAt_ = -1;
       return;
     }
     // The dialog takes no click in its first frames.
     if (seenAt_ < 0) seenAt_ = frame;
     if (frame < seenAt_ + 30) return;
+    if (dialog.currentKind == 1) {
+      // A notice is confirmed as its key confirms it, wherever its button
+      // stands.
+      dialog.PressConfirm();
+      seenAt_ = -1;
+      return;
+    }
     platform::InjectMouseMove(x, y);
     platform::InjectMouseButton(platform::MouseButton::Left, true, x, y, 1);
     pressedAt_ = frame;

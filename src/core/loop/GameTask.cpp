@@ -100,11 +100,11 @@ void GameTask::AddTask(Actionable* obj) {
 
 void GameTask::RemoveTask(Actionable* obj, bool deleteLater) {
   auto active = std::find(active_.begin(), active_.end(), obj);
-  if (active != active_.end()) *active = nullptr;
   auto pending = std::find(pending_.begin(), pending_.end(), obj);
   // A running script pays for the entries compared, and those moved up
-  // (WorkMeter).
+  // (WorkMeter), before anything changes.
   WorkMeter::Charge(1 + (active - active_.begin()) + (pending_.end() - pending_.begin()));
+  if (active != active_.end()) *active = nullptr;
   if (pending != pending_.end()) pending_.erase(pending);
   if (deleteLater) removed_.push_back(obj);
 }

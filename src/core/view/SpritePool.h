@@ -33,9 +33,9 @@ class SpritePool {
   // in use; null when every object is in use and the pool is at its cap.
   T* Acquire(GameWindow* owner, const IntRect& rect) {
     if (!made_) {
-      made_ = true;
       const std::size_t first = std::min(reserve_, cap_);
       WorkMeter::ChargeEach(first, kObjectMade);
+      made_ = true;
       objects_.reserve(first);
       for (std::size_t i = 0; i < first; ++i) objects_.push_back(std::make_unique<T>());
     }

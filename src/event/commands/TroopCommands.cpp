@@ -51,6 +51,12 @@ enum TroopCode : std::int32_t {
   kGoal = 16,  // openGoal, closeGoal
 };
 
+// What a script pays (WorkMeter) for each battle unit a troop command finds:
+// the unit read (its troop, place, facing and sprite), its troop told apart
+// from those found, and its share of the orders its troop takes (the units
+// lie scattered in memory, and a large battle reads each from afar).
+constexpr std::int64_t kUnitAddressed = 12;
+
 // A remaining time of this much or more stands for a battle without limit.
 constexpr std::int32_t kUnlimitedTime = 1000000;
 constexpr double kDegree = 0.017453293;
@@ -142,8 +148,7 @@ class TroopCommands {
       if (unit.troop != nullptr && seen.insert(unit.troop).second)
         found.push_back({unit.troop, unit});
     }
-    // Each unit was looked at and its troop looked up among those found.
-    Charge(static_cast<std::int64_t>(2 * units.size()));
+    Charge(kUnitAddressed * static_cast<std::int64_t>(units.size()));
     return found;
   }
 
@@ -220,8 +225,7 @@ class TroopCommands {
     for (const std::string& definition : args_.ListView(0)) {
       std::unordered_set<const Troop*> done;
       const std::vector<TroopUnit> units = orders_.UnitsOf(definition, !remove);
-      // Each unit is looked at and its troop looked up among those done.
-      Charge(static_cast<std::int64_t>(1 + 2 * units.size()));
+      Charge(1 + kUnitAddressed * static_cast<std::int64_t>(units.size()));
       for (const TroopUnit& unit : units) {
         if (remove || unit.troop == nullptr) orders_.Vanish(*unit.unit);
         if (unit.troop == nullptr || !done.insert(unit.troop).second) continue;
@@ -335,8 +339,7 @@ class TroopCommands {
     if (runner_.playMode == 1) return;
     runner_.data->GetSkill(skill);
     const std::vector<TroopUnit> units = orders_.UnitsOf(definition, false);
-    // Each unit is looked at and its troop looked up among those done.
-    Charge(static_cast<std::int64_t>(2 * units.size()));
+    Charge(kUnitAddressed * static_cast<std::int64_t>(units.size()));
     if (args_.Count() == 2 || mode == "dead_ok") {
       for (const TroopUnit& unit : units) {
         if (unit.dead && mode != "dead_ok") continue;
