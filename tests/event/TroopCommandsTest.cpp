@@ -228,7 +228,7 @@ TEST_F(TroopCommandsTest, TheTroopsOfADefinitionAreChargedByItsUnitsNotTheirPair
     const std::int64_t some = work(statement, 1000);
     const std::int64_t more = work(statement, 2000);
     EXPECT_GT(more - some, 1000) << statement;
-    EXPECT_LT(more - some, 20 * 1000) << statement;
+    EXPECT_LT(more - some, 40 * 1000) << statement;
   }
 }
 

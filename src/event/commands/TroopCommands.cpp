@@ -55,7 +55,7 @@ enum TroopCode : std::int32_t {
 // the unit read (its troop, place, facing and sprite), its troop told apart
 // from those found, and its share of the orders its troop takes (the units
 // lie scattered in memory, and a large battle reads each from afar).
-constexpr std::int64_t kUnitAddressed = 12;
+constexpr std::int64_t kUnitAddressed = 24;
 
 // A remaining time of this much or more stands for a battle without limit.
 constexpr std::int32_t kUnlimitedTime = 1000000;

@@ -25,7 +25,7 @@ bool IsDead(const Unit* unit) {
 
 // What a script pays (WorkMeter) for a skill it makes a unit use: the
 // skill's missiles or strikes made, with their sprites.
-constexpr std::int64_t kSkillForced = 500;
+constexpr std::int64_t kSkillForced = 1000;
 
 // A forced use of the skill, when the name is a skill the scenario defines.
 void ForceSkill(GameData& data, Unit& unit, const std::string& name) {
