@@ -15,6 +15,11 @@
 // those over the bound, and names every command or function that no row
 // measures. Rows: bench/charge/*Rows.cpp. Run from anywhere; the source
 // tree is ENGINE_SOURCE_DIR (the environment's, else the one built from).
+//
+// The rows run in three parts: those of the strategy map; then, in a war
+// declared there and watched on its battle map (bench/support/ChargeBattle.h),
+// the battle rows; then, back on the strategy map, the rows that end the
+// game. A part no row of the filter asks for is skipped.
 
 #include <benchmark/benchmark.h>
 
@@ -22,6 +27,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
+#include <regex>
 #include <string>
 
 #include "app/GameManager.h"
@@ -30,8 +37,10 @@
 #include "core/Random.h"
 #include "core/Unset.h"
 #include "core/loop/SceneFlow.h"
+#include "event/services/BattleQueries.h"
 #include "platform/input/Inject.h"
 #include "platform/sys/Clock.h"
+#include "support/ChargeBattle.h"
 #include "support/ChargeHarness.h"
 #include "support/ChargeWorld.h"
 
@@ -85,6 +94,51 @@ void RegisterRows(charge::Harness& harness, const std::vector<charge::Row>& rows
   }
 }
 
+// Whether the benchmark filter asks for any measured row of the list (as the
+// library reads it: a regular expression searched in "name/scale", a
+// leading "-" for the rows it does not match).
+bool Wanted(const std::vector<charge::Row>& rows, const std::string& filter) {
+  if (filter.empty() || filter == "." || filter == "all") return true;
+  const bool negative = filter.front() == '-';
+  std::regex pattern;
+  try {
+    pattern = std::regex(negative ? filter.substr(1) : filter);
+  } catch (const std::regex_error&) {
+    return true;
+  }
+  for (const charge::Row& row : rows) {
+    if (!row.notMeasured.empty()) continue;
+    if (std::regex_search(row.name + "/" + row.scale, pattern) != negative) return true;
+  }
+  return false;
+}
+
+// The filter given on the command line, before the library takes it.
+std::string FilterOf(int argc, char** argv) {
+  const std::string flag = "--benchmark_filter=";
+  std::string filter;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg.starts_with(flag)) filter = arg.substr(flag.size());
+  }
+  return filter;
+}
+
+// Runs the rows that the filter asks for; an error text, or empty.
+std::string RunRows(charge::Harness& harness, const std::vector<charge::Row>& rows) {
+  benchmark::ClearRegisteredBenchmarks();
+  RegisterRows(harness, rows);
+  // A reporter of each part's own: the library's default one does not
+  // outlive its first run.
+  benchmark::ConsoleReporter reporter;
+  try {
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+  } catch (const std::exception& e) {
+    return std::string("a row ended the benchmark: ") + e.what();
+  }
+  return "";
+}
+
 // The strategy map is up: its scene made the map objects.
 bool OnStrategyMap() {
   const GameEvent& flow = TheGameManager().gameEvent;
@@ -94,6 +148,7 @@ bool OnStrategyMap() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const std::string filter = FilterOf(argc, argv);
   benchmark::Initialize(&argc, argv);
   setenv("SDL_VIDEODRIVER", "dummy", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -111,11 +166,36 @@ int main(int argc, char** argv) {
   SeedRand(1);
   SetRandSeedFixed(true);
 
+  // The parts of the run, in order.
+  enum class Part { Map, War, Ending, Done };
+  // Frames each part may wait for the game.
+  constexpr std::int32_t kMostFrames = 20000;
+  Part part = Part::Map;
+  std::int32_t partFrom = 0;
   std::string failure;
   bool ran = false;
-  std::vector<charge::Row> rows;
+  const std::vector<charge::Row> mapRows = charge::MapRows();
+  const std::vector<charge::Row> battleRows = charge::BattleRows();
+  const std::vector<charge::Row> endingRows = charge::EndingRows();
+  const std::vector<charge::Row> rows = charge::AllRows();
   std::vector<std::string> uncovered;
   std::vector<std::string> aliases;
+  std::unique_ptr<charge::Harness> harness;
+  charge::ChargeWar war;
+  bool declared = false;
+  auto finish = [&](std::string error) {
+    failure = std::move(error);
+    part = Part::Done;
+    platform::InjectWindowClose();
+  };
+  // The next part the filter asks for.
+  auto next = [&](Part after, std::int32_t frame) {
+    partFrom = frame;
+    part = after == Part::Map && Wanted(battleRows, filter)      ? Part::War
+           : after != Part::Ending && Wanted(endingRows, filter) ? Part::Ending
+                                                                 : Part::Done;
+    if (part == Part::Done) platform::InjectWindowClose();
+  };
   EngineStart start;
   start.endOtherInstances = false;
   start.drawsFrame = [](std::int32_t) { return false; };
@@ -124,34 +204,68 @@ int main(int argc, char** argv) {
     if (!failure.empty()) platform::InjectWindowClose();
   };
   start.afterFrame = [&](std::int32_t frame) {
-    if (ran || !failure.empty()) return;
-    if (!OnStrategyMap()) {
-      if (frame > 5000) {
-        failure = "the watched game did not reach the strategy map";
-        platform::InjectWindowClose();
-      }
+    if (part == Part::Done || !failure.empty()) return;
+    if (frame > partFrom + kMostFrames) {
+      finish(part == Part::Map   ? "the watched game did not reach the strategy map"
+             : part == Part::War ? "the war's battle did not start"
+                                 : "the strategy map did not come back after the war");
       return;
     }
-    ran = true;
     GameManager& manager = TheGameManager();
-    std::fprintf(stderr, "charge bench: on the strategy map at frame %d: %zu spots, %zu units\n",
-                 static_cast<int>(frame), manager.gameData.spots.size(),
-                 manager.gameData.units.size());
-    charge::Harness harness(manager.gameEvent, manager.gameData);
-    rows = charge::AllRows();
-    uncovered = charge::Uncovered(manager.gameEvent.commands, rows, aliases);
-    RegisterRows(harness, rows);
-    try {
-      benchmark::RunSpecifiedBenchmarks();
-    } catch (const std::exception& e) {
-      failure = std::string("a row ended the benchmark: ") + e.what();
+    switch (part) {
+      case Part::Map: {
+        if (!OnStrategyMap()) return;
+        ran = true;
+        std::fprintf(
+            stderr, "charge bench: on the strategy map at frame %d: %zu spots, %zu units\n",
+            static_cast<int>(frame), manager.gameData.spots.size(), manager.gameData.units.size());
+        harness = std::make_unique<charge::Harness>(manager.gameEvent, manager.gameData);
+        uncovered = charge::Uncovered(manager.gameEvent.commands, rows, aliases);
+        if (Wanted(mapRows, filter)) {
+          if (std::string error = RunRows(*harness, mapRows); !error.empty()) return finish(error);
+          charge::ChargeWar::DropDialogs();
+        }
+        next(Part::Map, frame);
+        return;
+      }
+      case Part::War: {
+        if (!declared) {
+          if (!war.Settle(frame)) return;
+          if (std::string error = war.Declare(); !error.empty()) return finish(error);
+          declared = true;
+          return;
+        }
+        if (!war.Step(frame)) return;
+        std::fprintf(
+            stderr,
+            "charge bench: the war's battle runs at frame %d: %zu attacking units "
+            "(%zu living), %zu defending (%zu living), %zu soldiers\n",
+            static_cast<int>(frame), charge::WarSide(true)->units.size(),
+            charge::LivingCount(charge::WarSide(true)->units), charge::WarSide(false)->units.size(),
+            charge::LivingCount(charge::WarSide(false)->units), charge::WarUnits("soldier").size());
+        if (std::string error = RunRows(*harness, battleRows); !error.empty()) return finish(error);
+        // The titles and notices the rows queued go; the battle ends as a
+        // script's win ends it, when no row did.
+        charge::ChargeWar::DropDialogs();
+        if (manager.gameEvent.battleRunning) manager.gameEvent.Battle().ResolveBattle(false);
+        next(Part::War, frame);
+        return;
+      }
+      case Part::Ending:
+        if (!war.Settle(frame)) return;
+        if (std::string error = RunRows(*harness, endingRows); !error.empty()) return finish(error);
+        part = Part::Done;
+        platform::InjectWindowClose();
+        return;
+      case Part::Done:
+        return;
     }
-    platform::InjectWindowClose();
   };
   const int result = RunEngine(start);
   platform::SetClock(nullptr);
   SetRandSeedFixed(false);
   if (ran) charge::PrintTable(stdout, uncovered, aliases, rows);
+  harness.reset();
   ResetEngineState();
   fs::current_path(SourceDir(), ec);
   fs::remove_all(root, ec);

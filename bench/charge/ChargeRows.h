@@ -21,16 +21,26 @@ std::vector<Row> WorldRows();
 std::vector<Row> VariableRows();
 // Condition functions.
 std::vector<Row> ConditionRows();
-// Battle troops and battle openings, which need a running battle.
+// Battle troops, the battle opening and the battle's condition functions,
+// run in a running battle (bench/support/ChargeBattle.h).
 std::vector<Row> BattleRows();
 // What ends or changes the game for good (a power's end, the game's end),
 // run last.
 std::vector<Row> EndingRows();
 
-inline std::vector<Row> AllRows() {
+// The rows run on the strategy map before the war.
+inline std::vector<Row> MapRows() {
   std::vector<Row> rows;
-  for (auto part :
-       {&VariableRows, &ConditionRows, &FlowRows, &WorldRows, &BattleRows, &EndingRows}) {
+  for (auto part : {&VariableRows, &ConditionRows, &FlowRows, &WorldRows}) {
+    std::vector<Row> more = part();
+    rows.insert(rows.end(), more.begin(), more.end());
+  }
+  return rows;
+}
+
+inline std::vector<Row> AllRows() {
+  std::vector<Row> rows = MapRows();
+  for (auto part : {&BattleRows, &EndingRows}) {
     std::vector<Row> more = part();
     rows.insert(rows.end(), more.begin(), more.end());
   }

@@ -38,7 +38,7 @@ void Plain(std::vector<Row>& rows) {
   rows.push_back(Condition("isSelect", kOrdinary, "isSelect()", 0, 200));
   rows.push_back(Condition("isScenario", kOrdinary, "isScenario(frontier)", 1, 200));
   rows.push_back(Condition("yet", kOrdinary, "yet(opening)", 1, 200));
-  rows.push_back(Condition("countPower", kOrdinary, "countPower()", 10, 200));
+  rows.push_back(Condition("countPower", kOrdinary, "countPower()", 12, 200));
   rows.push_back(Condition("isDungeon", kOrdinary, "isDungeon()", 0, 200));
   rows.push_back(AnyValue("getClearFloor", kOrdinary, "getClearFloor(ancient_ruins)", 200));
   rows.push_back(Condition("isNowSpot", kOrdinary, "isNowSpot(altea_castle)", 0, 200));

@@ -22,8 +22,8 @@ void Events(std::vector<Row>& rows) {
   rows.push_back(Command("next", kOrdinary, "next()"));
   rows.push_back(Command("wait", kOrdinary, "wait(1)"));
   rows.push_back(Command("battleEvent", kOrdinary, "battleEvent(charge_target)", 50));
-  // The whole world written: 2,215 territories and 10,000 units.
-  rows.push_back(Command("save", "2,215 spots, 10,000 units", "save()"));
+  // The whole world written: 2,217 territories and 10,000 units.
+  rows.push_back(Command("save", "2,217 spots, 10,000 units", "save()"));
 }
 
 void Talk(std::vector<Row>& rows) {
@@ -91,8 +91,8 @@ void Screen(std::vector<Row>& rows) {
       {"doskill", "doskill(fireball, 100, 100, 0)"},
   };
   for (const auto& [name, statement] : effects) rows.push_back(Command(name, kOrdinary, statement));
-  // The light layer of the whole map: 2,215 territories.
-  rows.push_back(Command("worldskin", "2,215 spots", "worldskin()"));
+  // The light layer of the whole map: 2,217 territories.
+  rows.push_back(Command("worldskin", "2,217 spots", "worldskin()"));
 }
 
 void Pictures(std::vector<Row>& rows) {

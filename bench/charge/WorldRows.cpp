@@ -1,6 +1,5 @@
 // Rows of the world table: diplomacy and powers, territories, units and
-// their values; and the rows of the battle tables, which are listed as not
-// measured.
+// their values.
 
 #include "charge/ChargeRows.h"
 #include "script/GameData.h"
@@ -152,28 +151,6 @@ std::vector<Row> WorldRows() {
   Powers(rows);
   Spots(rows);
   Units(rows);
-  return rows;
-}
-
-std::vector<Row> BattleRows() {
-  // The troop commands, the battle opening and the battle's condition
-  // functions act on a running battle's units and clock; the benchmark's
-  // world is the strategy map.
-  const std::string why = "needs a running battle";
-  std::vector<Row> rows;
-  for (const char* name :
-       {"minimap",      "resetTime",  "setLimit",   "addTroop",  "removeTroop", "moveTroop",
-        "smoveTroop",   "shiftTroop", "formTroop",  "freeTroop", "activeTroop", "unctrlTroop",
-        "retreatTroop", "speedTroop", "skillTroop", "aimTroop",  "openGoal",    "pb1",
-        "pb2",          "pb3",        "pb4",        "pb44",      "win"}) {
-    rows.push_back(NotMeasured(name, false, why));
-  }
-  for (const char* name :
-       {"isDead", "isAllDead", "getTime", "getLimit", "isInterval", "getDistance", "isWhoDead",
-        "isActive", "getLifePer", "countUnit", "isRedAlive", "isBlueAlive", "getRedCount",
-        "getBlueCount", "isPostIn", "countSkill", "countPost", "isSameArmy"}) {
-    rows.push_back(NotMeasured(name, true, why));
-  }
   return rows;
 }
 

@@ -10,6 +10,12 @@
 // statement the budget or a bound stops is measured up to the stop. Each
 // row checks that it did what it meant (a variable set, a unit made, the
 // value a condition gives) and fails otherwise.
+//
+// A battle row runs in a running battle instead: as the statements of a
+// battle condition that holds (the battle's check tests the condition and
+// runs its statements in one run of its own budget, as it does every ten
+// frames), or, for the opening's commands, on the event stack as the
+// opening runs them.
 
 #include <malloc.h>
 #include <algorithm>
@@ -55,6 +61,9 @@ struct Row {
   // A condition that must hold after the row (a script expression), tested
   // by the runtime itself; empty for none.
   std::string holds;
+  // The same made after the row, from the world as it stands then (a count
+  // of a running battle's units); null for none.
+  std::function<std::string()> holdsAfter;
   // Ends with a script error: the work budget, or a bound on what scripts
   // keep.
   bool stops = false;
@@ -62,6 +71,10 @@ struct Row {
   int most = 0;
   // Listed but not run, with the reason.
   std::string notMeasured;
+  // Where it runs: an event on the strategy map, a battle event of the
+  // running battle, or the running battle's event stack (its opening).
+  enum class Place { Map, BattleEvent, BattleStack };
+  Place place = Place::Map;
 };
 
 struct Result {
@@ -162,7 +175,9 @@ class Harness {
 
  private:
   // An event of the statements, named afresh; empty when it does not parse.
-  std::string Define(const std::string& body) {
+  // As a battle event they are the statements of a condition that holds.
+  std::string Define(const std::string& statements) {
+    const std::string body = battleEvent_ ? "if (1 == 1) {\n" + statements + "\n}" : statements;
     // Named once for the program: the game data keeps the first event of
     // a name.
     static int events = 0;
@@ -185,9 +200,12 @@ class Harness {
     return statement;
   }
 
-  // Makes the runtime ready for an event of its own: nothing waits.
+  // Makes the runtime ready for an event of its own: nothing waits. In a
+  // battle the frames the battle stands on stay (the battle statement, whose
+  // frame waits for the battle's end).
   void Settle() {
-    if (!flow_.stack.Empty()) flow_.stack.Clear();
+    if (kept_ == 0 && !flow_.stack.Empty()) flow_.stack.Clear();
+    while (flow_.stack.Size() > kept_) flow_.stack.Pop();
     flow_.messageWait = false;
     flow_.eventBattle = false;
     flow_.waitCountdown = Unset;
@@ -195,14 +213,27 @@ class Harness {
     // Each run stands alone: no chain of events started from the end of
     // the one before.
     flow_.depth.Waited();
+    flow_.battleEvents.clear();
+    flow_.firedConditions.clear();
+  }
+
+  // Runs the event: on the event stack, or as the battle's conditions (its
+  // one condition holds and its statements run).
+  void Start(const std::string& event) {
+    if (!battleEvent_) {
+      flow_.StartEvent(event, nullptr, nullptr, false);
+      flow_.RunEventScript(false, true);
+      return;
+    }
+    flow_.battleConditions = flow_.EventBlock(event);
+    flow_.CheckBattleEvents();
   }
 
   // Runs the event once, untimed; the error's text (UTF-8) or empty.
   std::string RunUntimed(const std::string& event) {
     Settle();
     try {
-      flow_.StartEvent(event, nullptr, nullptr, false);
-      flow_.RunEventScript(false, true);
+      Start(event);
     } catch (const GameException& e) {
       return platform::Cp932ToUtf8(e.what());
     }
@@ -211,7 +242,15 @@ class Harness {
 
   std::string Run(const Row& row, Result& result, const std::function<bool()>& more,
                   const std::function<void(double)>& timed) {
-    flow_.ResetEventStack();
+    if (row.place == Row::Place::Map) {
+      kept_ = 0;
+      flow_.ResetEventStack();
+    } else {
+      kept_ = flow_.stack.Size();
+      flow_.depth.Waited();
+      flow_.locals.Clear();
+    }
+    battleEvent_ = row.place == Row::Place::BattleEvent;
     Settle();
     // What the rows before left freed stays in the allocator's bins: after
     // lists of a million names, a later row's few allocations would each
@@ -236,11 +275,15 @@ class Harness {
         if (!error.empty()) return "before the statement: " + error;
       }
       Settle();
-      flow_.StartEvent(event, nullptr, nullptr, false);
+      if (!battleEvent_) flow_.StartEvent(event, nullptr, nullptr, false);
       std::string error;
       const auto start = std::chrono::steady_clock::now();
       try {
-        flow_.RunEventScript(false, true);
+        if (battleEvent_) {
+          Start(event);
+        } else {
+          flow_.RunEventScript(false, true);
+        }
       } catch (const GameException& e) {
         error = e.what();
       }
@@ -248,7 +291,9 @@ class Harness {
           std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
       timed(taken);
       seconds += taken;
-      statements += StatementBudget::kStatementsPerRun - flow_.statementBudget.StatementsLeft();
+      // A battle event's condition is not the row's statement.
+      statements += StatementBudget::kStatementsPerRun - flow_.statementBudget.StatementsLeft() -
+                    (battleEvent_ ? 1 : 0);
       units += StatementBudget::kWorkPerRun -
                std::max<std::int64_t>(flow_.statementBudget.WorkLeft(), 0);
       if (!error.empty() && !row.stops) return platform::Cp932ToUtf8(error);
@@ -260,12 +305,13 @@ class Harness {
       const std::string wrong = row.check(data_, flow_);
       if (!wrong.empty()) return wrong;
     }
-    if (!row.holds.empty()) {
-      const std::string test = Define("set(charge_bench_held, 0)\nif (" + row.holds +
-                                      ") {\nset(charge_bench_held, 1)\n}");
+    const std::string holds = row.holdsAfter ? row.holdsAfter() : row.holds;
+    if (!holds.empty()) {
+      const std::string test =
+          Define("set(charge_bench_held, 0)\nif (" + holds + ") {\nset(charge_bench_held, 1)\n}");
       const std::string error = RunUntimed(test);
       if (!error.empty()) return "testing what it did: " + error;
-      if (data_.GetVar("charge_bench_held").number != 1) return "does not hold: " + row.holds;
+      if (data_.GetVar("charge_bench_held").number != 1) return "does not hold: " + holds;
     }
     if (statements == 0) return "ran no statement";
     result.measured = true;
@@ -279,6 +325,9 @@ class Harness {
   GameEvent& flow_;
   GameData& data_;
   std::string parseError_;
+  bool battleEvent_ = false;
+  // The event stack's frames that a row leaves as they are.
+  std::size_t kept_ = 0;
 };
 
 // The names of the command tables and of the condition functions that no

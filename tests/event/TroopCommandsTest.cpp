@@ -6,10 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
 
 #include "WorldCommandFixture.h"
 #include "core/Unset.h"
 #include "event/ScriptErrors.h"
+#include "event/StatementBudget.h"
 #include "event/services/StageServices.h"
 #include "event/services/TroopOrders.h"
 #include "script/GameData.h"
@@ -199,6 +203,33 @@ TEST_F(TroopCommandsTest, EachTroopOfADefinitionIsAddressedOnce) {
             (Calls{"pop T0", "goal T0 " + std::to_string(Unset) + "," + std::to_string(Unset),
                    "mode T0 0", "goal T0 " + std::to_string(Unset) + "," + std::to_string(Unset),
                    "mode T0 0"}));
+}
+
+TEST_F(TroopCommandsTest, TheTroopsOfADefinitionAreChargedByItsUnitsNotTheirPairs) {
+  // Units each in a troop of its own: each unit is charged a few units
+  // (looked at, its troop told apart from those found), never one for each
+  // troop found before it.
+  std::vector<char> objects(8000);
+  auto work = [&](const std::string& statement, std::size_t count) {
+    troops.units.clear();
+    for (std::size_t i = 0; i < count; ++i) {
+      troops.units.push_back({reinterpret_cast<::Unit*>(&objects[i]),
+                              reinterpret_cast<::Troop*>(&objects[4000 + i]),
+                              false,
+                              {0, 0},
+                              0,
+                              {}});
+    }
+    EXPECT_EQ(RunInBattle(statement), "") << statement;
+    return StatementBudget::kWorkPerRun - runner.statementBudget.WorkLeft();
+  };
+  for (const char* statement :
+       {"speedTroop(knight, 40)", "removeTroop(knight)", "skillTroop(knight, slash, troop)"}) {
+    const std::int64_t some = work(statement, 1000);
+    const std::int64_t more = work(statement, 2000);
+    EXPECT_GT(more - some, 1000) << statement;
+    EXPECT_LT(more - some, 40 * 1000) << statement;
+  }
 }
 
 TEST_F(TroopCommandsTest, PointsAndFacingsBecomeTheStages) {

@@ -13,6 +13,7 @@
 #include "battle/units/UnitText.h"
 #include "battle/units/UnitWorld.h"
 #include "core/Random.h"
+#include "core/WorkMeter.h"
 #include "core/loop/GameMngBase.h"
 #include "flow/GameEvent.h"
 #include "script/GameData.h"
@@ -267,6 +268,9 @@ void Troop::MoveInFormation(std::int32_t x, std::int32_t y, bool sameSpot, bool 
   if (FirstLiving() == nullptr) return;
   const std::vector<IntPoint>& slots = ComputeFormationSlots(x, y, sameSpot, newFacing);
   const std::vector<Unit*> sorted = SortedLiving();
+  // A script's order pays for each living member sorted twice, given its
+  // slot and its move (its route is charged where it is searched).
+  WorkMeter::ChargeEach(1 + sorted.size(), kMemberFormed);
   for (std::size_t i = 0; i < sorted.size() && i < slots.size(); ++i)
     sorted[i]->OrderMove(slots[i].x, slots[i].y, clearTarget);
 }

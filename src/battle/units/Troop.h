@@ -41,6 +41,11 @@ inline constexpr std::int32_t Time = 4;
 
 class Troop : public Actionable, public FieldTroop, public NoDeletedObject {
  public:
+  // What a script's order costs (WorkMeter) for each member put in
+  // formation, and for each point a member's place is sought at (the point
+  // tested against the units about it, its neighbours filed).
+  static constexpr std::int64_t kMemberFormed = 24;
+  static constexpr std::int64_t kPlaceProbed = 48;
   // A troop of the side: it joins the side's troops and, in a battle, the
   // task list.
   explicit Troop(UnitSide* ownSide);

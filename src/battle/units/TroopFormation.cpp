@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <deque>
 #include <unordered_set>
 
@@ -14,9 +15,13 @@
 #include "battle/units/Unit.h"
 #include "battle/units/UnitGeometry.h"
 #include "battle/units/UnitWorld.h"
+#include "core/WorkMeter.h"
 #include "flow/GameEvent.h"
 
 namespace {
+
+// The points tried for the members of the troop being placed.
+std::uint64_t placesProbed = 0;
 
 // Whether the model of the battle files units in 32-pixel cells.
 bool IsGridMode() {
@@ -119,13 +124,20 @@ void Troop::ArrangeFormation(std::int32_t x, std::int32_t y, double newFacing) {
   const std::int32_t oddOffset = leader != nullptr ? leader->GetFormationRadius() : 16;
   const std::int32_t direction = units::DirectionOfAngle(newFacing);
   const std::vector<Unit*> order = members;
-  WalkRows(
-      order, RowLength(static_cast<std::int32_t>(order.size())), oddOffset, IsGridMode(),
-      [](const Unit& unit) { return 2 * unit.GetFormationRadius(); },
-      [&](Unit* unit, std::int32_t lateral, std::int32_t depth) {
-        const IntPoint slot = units::Add({x, y}, Turned(lateral, depth, newFacing));
-        PlaceMemberAt(unit, slot.x, slot.y, direction, x, y);
-      });
+  // The troop is placed whole and a script pays for the points tried after
+  // (WorkMeter): a stop never leaves a member nowhere.
+  placesProbed = 0;
+  {
+    const WorkMeter::Prepaid whole;
+    WalkRows(
+        order, RowLength(static_cast<std::int32_t>(order.size())), oddOffset, IsGridMode(),
+        [](const Unit& unit) { return 2 * unit.GetFormationRadius(); },
+        [&](Unit* unit, std::int32_t lateral, std::int32_t depth) {
+          const IntPoint slot = units::Add({x, y}, Turned(lateral, depth, newFacing));
+          PlaceMemberAt(unit, slot.x, slot.y, direction, x, y);
+        });
+  }
+  WorkMeter::ChargeEach(placesProbed, kPlaceProbed);
 }
 
 void Troop::PlaceMemberAt(Unit* unit, std::int32_t x, std::int32_t y, std::int32_t direction,
@@ -156,6 +168,8 @@ void Troop::PlaceMemberAt(Unit* unit, std::int32_t x, std::int32_t y, std::int32
   while (!queue.empty() && visited.size() <= kSearchLimit) {
     const IntPoint p = queue.front();
     queue.pop_front();
+    // The point tested, and its neighbours looked up and queued.
+    ++placesProbed;
     if (grid) {
       if (model->GetCollisionDepth(unit, p.x, p.y, 0) == 1) {
         unit->PlaceAt(p.x - p.x % 32 + 16, p.y - p.y % 32 + 31, direction, 0);

@@ -99,13 +99,13 @@ void GameTask::AddTask(Actionable* obj) {
 }
 
 void GameTask::RemoveTask(Actionable* obj, bool deleteLater) {
-  // Both lists are searched: on the strategy map thousands of objects act
-  // (every territory's icon, flag and fire), a script's work when a command
-  // takes one away.
-  WorkMeter::ChargeEach(1 + active_.size() + pending_.size(), 1);
   auto active = std::find(active_.begin(), active_.end(), obj);
-  if (active != active_.end()) *active = nullptr;
   auto pending = std::find(pending_.begin(), pending_.end(), obj);
+  // A running script pays for the entries compared, and those moved up
+  // (WorkMeter), before anything changes: on the strategy map thousands of
+  // objects act (every territory's icon, flag and fire).
+  WorkMeter::Charge(1 + (active - active_.begin()) + (pending_.end() - pending_.begin()));
+  if (active != active_.end()) *active = nullptr;
   if (pending != pending_.end()) pending_.erase(pending);
   if (deleteLater) removed_.push_back(obj);
 }

@@ -14,12 +14,17 @@
 #include <vector>
 
 #include "core/IntRect.h"
+#include "core/WorkMeter.h"
 
 class GameWindow;
 
 template <class T>
 class SpritePool {
  public:
+  // What a running script pays (WorkMeter) for an object made; each object
+  // looked at for a free one costs a unit.
+  static constexpr std::int64_t kObjectMade = 16;
+
   explicit SpritePool(std::size_t reserve,
                       std::size_t cap = std::numeric_limits<std::size_t>::max())
       : reserve_(reserve), cap_(cap) {}
@@ -28,20 +33,25 @@ class SpritePool {
   // in use; null when every object is in use and the pool is at its cap.
   T* Acquire(GameWindow* owner, const IntRect& rect) {
     if (!made_) {
-      made_ = true;
       const std::size_t first = std::min(reserve_, cap_);
+      WorkMeter::ChargeEach(first, kObjectMade);
+      made_ = true;
       objects_.reserve(first);
       for (std::size_t i = 0; i < first; ++i) objects_.push_back(std::make_unique<T>());
     }
     T* found = nullptr;
+    std::int64_t looked = 1;
     for (const auto& object : objects_) {
       if (object->inUse == 0) {
         found = object.get();
         break;
       }
+      ++looked;
     }
+    WorkMeter::Charge(looked);
     if (found == nullptr) {
       if (objects_.size() >= cap_) return nullptr;
+      WorkMeter::Charge(kObjectMade);
       objects_.push_back(std::make_unique<T>());
       found = objects_.back().get();
     }

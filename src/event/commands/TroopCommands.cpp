@@ -13,6 +13,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "core/Directions.h"
@@ -49,6 +50,12 @@ enum TroopCode : std::int32_t {
   kAimTroop = 15,
   kGoal = 16,  // openGoal, closeGoal
 };
+
+// What a script pays (WorkMeter) for each battle unit a troop command finds:
+// the unit read (its troop, place, facing and sprite), its troop told apart
+// from those found, and its share of the orders its troop takes (the units
+// lie scattered in memory, and a large battle reads each from afar).
+constexpr std::int64_t kUnitAddressed = 24;
 
 // A remaining time of this much or more stands for a battle without limit.
 constexpr std::int32_t kUnlimitedTime = 1000000;
@@ -136,14 +143,12 @@ class TroopCommands {
   std::vector<FoundTroop> TroopsOf(const std::string& definition) const {
     std::vector<FoundTroop> found;
     const std::vector<TroopUnit> units = orders_.UnitsOf(definition, true);
+    std::unordered_set<const Troop*> seen;
     for (const TroopUnit& unit : units) {
-      if (unit.troop == nullptr) continue;
-      bool seen = false;
-      for (const FoundTroop& earlier : found) seen = seen || earlier.troop == unit.troop;
-      if (!seen) found.push_back({unit.troop, unit});
+      if (unit.troop != nullptr && seen.insert(unit.troop).second)
+        found.push_back({unit.troop, unit});
     }
-    // Each unit was looked at and compared with the troops found.
-    Charge(static_cast<std::int64_t>(units.size() * (1 + found.size())));
+    Charge(kUnitAddressed * static_cast<std::int64_t>(units.size()));
     return found;
   }
 
@@ -218,17 +223,12 @@ class TroopCommands {
   void RemoveTroops() {
     const bool remove = name_ == "removetroop";
     for (const std::string& definition : args_.ListView(0)) {
-      std::vector<Troop*> done;
+      std::unordered_set<const Troop*> done;
       const std::vector<TroopUnit> units = orders_.UnitsOf(definition, !remove);
-      // Each unit is looked at and compared with the troops done.
-      Charge(static_cast<std::int64_t>(1 + units.size() * units.size()));
+      Charge(1 + kUnitAddressed * static_cast<std::int64_t>(units.size()));
       for (const TroopUnit& unit : units) {
         if (remove || unit.troop == nullptr) orders_.Vanish(*unit.unit);
-        if (unit.troop == nullptr) continue;
-        bool seen = false;
-        for (const Troop* troop : done) seen = seen || troop == unit.troop;
-        if (seen) continue;
-        done.push_back(unit.troop);
+        if (unit.troop == nullptr || !done.insert(unit.troop).second) continue;
         orders_.EraseMembers(*unit.troop);
       }
     }
@@ -339,7 +339,7 @@ class TroopCommands {
     if (runner_.playMode == 1) return;
     runner_.data->GetSkill(skill);
     const std::vector<TroopUnit> units = orders_.UnitsOf(definition, false);
-    Charge(static_cast<std::int64_t>(units.size() * units.size()));
+    Charge(kUnitAddressed * static_cast<std::int64_t>(units.size()));
     if (args_.Count() == 2 || mode == "dead_ok") {
       for (const TroopUnit& unit : units) {
         if (unit.dead && mode != "dead_ok") continue;
@@ -347,13 +347,9 @@ class TroopCommands {
       }
       return;
     }
-    std::vector<Troop*> done;
+    std::unordered_set<const Troop*> done;
     for (const TroopUnit& unit : units) {
-      if (unit.troop == nullptr) continue;
-      bool seen = false;
-      for (const Troop* troop : done) seen = seen || troop == unit.troop;
-      if (seen) continue;
-      done.push_back(unit.troop);
+      if (unit.troop == nullptr || !done.insert(unit.troop).second) continue;
       orders_.UseSkill(*unit.troop, skill);
     }
   }

@@ -9,6 +9,7 @@
 #include "battle/units/UnitGeometry.h"
 #include "core/Random.h"
 #include "core/Sjis.h"
+#include "support/MeteredWork.h"
 #include "world/ContextSettings.h"
 
 namespace battletest {
@@ -122,6 +123,25 @@ TEST_F(TroopTest, AMemberWithNoRoomLeftIsMarkedDead) {
     EXPECT_EQ(unit->footX % 32, 16);
     EXPECT_EQ(unit->footY % 32, 31);
   }
+}
+
+TEST_F(TroopTest, AScriptPaysForTheMembersItMovesAndThePointsTriedForThem) {
+  using testsupport::ChargedUnits;
+  Troop* few = Soldiers(4);
+  few->ArrangeFormation(300, 300, 0);
+  // On open ground each member takes its first point; where others stand
+  // more points are tried and more units looked at.
+  Troop* open = Soldiers(40);
+  const std::int64_t openPlaced = ChargedUnits([&] { open->ArrangeFormation(1000, 1000, 0); });
+  Troop* crowded = Soldiers(40);
+  const std::int64_t crowdedPlaced = ChargedUnits([&] { crowded->ArrangeFormation(300, 300, 0); });
+  EXPECT_GE(openPlaced, 40 * Troop::kPlaceProbed);
+  EXPECT_GT(crowdedPlaced, openPlaced);
+  // A move forms each living member.
+  const std::int64_t fewMoved = ChargedUnits([&] { few->MoveTo(600, 600, 0); });
+  const std::int64_t openMoved = ChargedUnits([&] { open->MoveTo(600, 900, 0); });
+  EXPECT_GE(fewMoved, 4 * Troop::kMemberFormed);
+  EXPECT_GE(openMoved - fewMoved, 36 * Troop::kMemberFormed);
 }
 
 TEST_F(TroopTest, TheLeadersActiveValueHoldsTheTroopBack) {

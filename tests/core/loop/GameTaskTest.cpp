@@ -206,11 +206,28 @@ TEST_F(GameTaskTest, RemovingATaskIsChargedForTheListsItSearches) {
     for (std::size_t i = listed / 2; i < listed; ++i) task.AddTask(&objects[i]);
     return testsupport::ChargedUnits([&] { task.RemoveTask(&objects[0], false); });
   };
+  // The object is the first acting one; the pending half is searched whole.
   const std::int64_t few = removing(10);
   const std::int64_t many = removing(3000);
-  EXPECT_GE(many - few, 4000);
+  EXPECT_GE(many - few, 1400);
   // The objects go before the fixture's own clearing would look at them.
   task.ClearTasks();
+}
+
+TEST_F(GameTaskTest, RemoveTaskIsChargedTheEntriesItSearches) {
+  // A script that removes an object pays for the list searched up to it:
+  // the last of many costs about the list, the first almost nothing.
+  std::vector<Counter> counters(2000);
+  for (Counter& counter : counters) task.AddTask(&counter);
+  task.RunTasks();
+  const std::int64_t first =
+      testsupport::ChargedUnits([&] { task.RemoveTask(&counters.front(), false); });
+  const std::int64_t last =
+      testsupport::ChargedUnits([&] { task.RemoveTask(&counters.back(), false); });
+  EXPECT_LT(first, 10);
+  EXPECT_GE(last, 1999);
+  EXPECT_LT(last, 2100);
+  task.Reset();
 }
 
 TEST_F(GameTaskTest, LocksAreNamesNotCounts) {

@@ -11,6 +11,7 @@
 #include "battle/field/objects/Block.h"
 #include "battle/field/stage/NewGameStage.h"
 #include "core/Random.h"
+#include "core/WorkMeter.h"
 #include "core/view/Chara.h"
 
 namespace {
@@ -166,9 +167,12 @@ std::int32_t NewGameModel::GetCollisionDepth(FieldUnit* unit, std::int32_t x, st
     depth = stage->DistanceOutsideView({x - rOwn, y - rOwn, x + rOwn, y + rOwn});
   // Without a unit there is nobody to overlap: the edge alone counts.
   if (depth >= limit || unit == nullptr) return depth;
+  // A running script pays for each object looked at (WorkMeter).
+  std::int64_t looked = 1;
   for (std::int32_t dy = -kBucketSize; dy <= kBucketSize; dy += kBucketSize) {
     for (std::int32_t dx = -kBucketSize; dx <= kBucketSize; dx += kBucketSize) {
       for (Chara* object : buckets_[BucketIndex(x + dx, y + dy)]) {
+        ++looked;
         std::int32_t sum = 0;
         IntPoint position;
         if (FieldUnit* other = AsFieldUnit(object)) {
@@ -192,10 +196,14 @@ std::int32_t NewGameModel::GetCollisionDepth(FieldUnit* unit, std::int32_t x, st
         }
         const std::int32_t overlap = sum - Nearest(Distance({x, y}, position));
         depth = std::max(depth, overlap);
-        if (depth >= limit) return depth;
+        if (depth >= limit) {
+          WorkMeter::Charge(looked);
+          return depth;
+        }
       }
     }
   }
+  WorkMeter::Charge(looked);
   return depth;
 }
 

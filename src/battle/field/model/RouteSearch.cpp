@@ -17,6 +17,7 @@
 #include "battle/field/model/NewGameModel.h"
 #include "battle/field/stage/NewGameStage.h"
 #include "core/Unset.h"
+#include "core/WorkMeter.h"
 
 namespace {
 
@@ -219,7 +220,11 @@ std::optional<IntPoint> NewGameModel::FindNearestRegionCell(std::int32_t x, std:
   mark(x, y);
   for (std::size_t head = 0; head < queue.size(); ++head) {
     const IntPoint cell = queue[head];
-    if (RegionAt(cell.x, cell.y) != nullptr) return cell;
+    if (RegionAt(cell.x, cell.y) != nullptr) {
+      // A running script pays for the cells queued (WorkMeter).
+      WorkMeter::Charge(static_cast<std::int64_t>(queue.size()));
+      return cell;
+    }
     for (std::int32_t offset : kAroundOffsets) {
       const std::int32_t d = field::Wrap8(direction + offset);
       const std::int32_t nx = cell.x + kDirX[d], ny = cell.y + kDirY[d];
@@ -227,6 +232,7 @@ std::optional<IntPoint> NewGameModel::FindNearestRegionCell(std::int32_t x, std:
       if (mark(nx, ny)) queue.push_back({nx, ny});
     }
   }
+  WorkMeter::Charge(static_cast<std::int64_t>(queue.size()));
   return std::nullopt;
 }
 
@@ -398,6 +404,9 @@ std::vector<IntPoint> NewGameModel::SearchRegions(Region* start, Region* goal, I
     }
   }
   searchTouched_ = tail;
+  // A running script pays for each region queued: taken off, its links
+  // stepped, its entry put back by the next search (WorkMeter).
+  WorkMeter::ChargeEach(1 + tail, 2);
   if (!found) return {};
 
   // The chain back from the goal along falling costs.

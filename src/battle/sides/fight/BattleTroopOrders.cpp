@@ -10,6 +10,7 @@
 #include "battle/units/UnitLinks.h"
 #include "battle/units/UnitText.h"
 #include "core/Unset.h"
+#include "core/WorkMeter.h"
 #include "flow/GameEvent.h"
 #include "flow/UnitRegistry.h"
 #include "script/GameData.h"
@@ -22,10 +23,15 @@ bool IsDead(const Unit* unit) {
   return unit->dead;
 }
 
+// What a script pays (WorkMeter) for a skill it makes a unit use: the
+// skill's missiles or strikes made, with their sprites.
+constexpr std::int64_t kSkillForced = 1000;
+
 // A forced use of the skill, when the name is a skill the scenario defines.
 void ForceSkill(GameData& data, Unit& unit, const std::string& name) {
   SkillData* skill = data.GetSkill(name);
   if (skill == nullptr || skill->func == SkillKind::None) return;
+  WorkMeter::Charge(kSkillForced);
   combat::UseSkill(unit, *skill, true);
 }
 
