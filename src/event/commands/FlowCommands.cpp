@@ -41,6 +41,8 @@ class FlowCommands {
         runner_.Battle().ResolveBattle(false);
         return true;
       case 6:
+        // The game's end starts a fade sheet of its own, as fadeout does.
+        runner_.statementBudget.Charge(StatementBudget::kFileOrPicture);
         runner_.Screen().StartFadeOut(0, kFlowFadeFrames);
         return true;
       case 7:

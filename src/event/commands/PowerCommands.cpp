@@ -381,7 +381,12 @@ class PowerCommands : private worldedit::CommandGroup {
     worldedit::RedrawMenuFor(runner_, *power);
   }
 
+  // The player's hero and power change: the views and menus that follow
+  // the player are set again, a fixed work whatever the world's size.
+  static constexpr std::int64_t kPlayerChanged = 10'000;
+
   void ChangePlayer() {
+    Charge(kPlayerChanged);
     if (args_.Count() == 0) {
       data_.ReleasePlayer(false);
       return;

@@ -202,7 +202,9 @@ class VariableCommands {
   void ShuffleLocal() {
     TextList* list = locals_.FindToReorder(args_.Local(0));
     if (list == nullptr) return;
-    Charge(static_cast<std::int64_t>(list->size()));
+    // Each name swapped with one drawn anywhere in the list: in a long list
+    // both are reads far apart in memory.
+    Charge(2 * static_cast<std::int64_t>(list->size()));
     ShuffleWithRand(*list);
   }
 
