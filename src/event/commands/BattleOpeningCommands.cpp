@@ -65,6 +65,11 @@ std::unique_ptr<ExpresElement> Number(std::int32_t value) {
   return std::make_unique<ExpresNum>(value);
 }
 
+// Fixed work of the opening's steps, in work units: a dialog set up, and a
+// statement built for the running list.
+constexpr std::int64_t kDialogOpened = 64;
+constexpr std::int64_t kStatementBuilt = 16;
+
 class BattleOpeningCommands {
  public:
   explicit BattleOpeningCommands(EventRunner& runner) : runner_(runner) {}
@@ -117,6 +122,9 @@ class BattleOpeningCommands {
       text += Sjis(runner_.castleFlags[0] ? "の攻城戦\n" : "の戦い\n");
       text += PowerName(runner_.defenderPower) + Sjis(" ｖｓ ") + PowerName(runner_.attackerPower);
     }
+    // The card's dialog is set up whatever its text: a few allocations and
+    // the window's layout, besides the text it lays out.
+    runner_.statementBudget.Charge(kDialogOpened);
     runner_.Screen().OpenDialog(text, {}, 1, kTitleFrames);
   }
 
@@ -172,7 +180,9 @@ class BattleOpeningCommands {
     list.push_back(Command("pb44"));
     // The running list is copied with the arrivals after it.
     const std::size_t copied = runner_.stack.Statements(runner_.stack.Top()).size() + list.size();
-    runner_.statementBudget.Charge(static_cast<std::int64_t>(copied));
+    // Each statement built is a command and its arguments allocated.
+    runner_.statementBudget.Charge(static_cast<std::int64_t>(copied) +
+                                   kStatementBuilt * static_cast<std::int64_t>(list.size()));
     runner_.stack.AppendToTop(list);
   }
 

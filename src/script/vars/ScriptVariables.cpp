@@ -136,9 +136,9 @@ const std::vector<VarValue*>& ScriptVariables::Find(std::string_view name, std::
   found_.clear();
   auto [it, end] = Values(name);
   for (; it != end; ++it) {
-    // The tree's node and the value it holds apart: two reads from memory
-    // for each value of a long list.
-    WorkMeter::Charge(2);
+    // The tree's node, the value it holds and the value's text lie apart:
+    // three reads from memory for each value of a long list.
+    WorkMeter::Charge(3);
     ChargeCompare(it->second->text, text);
     if (it->second->text == text) found_.push_back(it->second.get());
   }
