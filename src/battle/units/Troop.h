@@ -111,9 +111,9 @@ class Troop : public Actionable, public FieldTroop, public NoDeletedObject {
   void ArrangeFormation(std::int32_t x, std::int32_t y, double newFacing);
   // Places the unit at the nearest free point found from (x, y) (the
   // fallback point when (x, y) is off the stage); marks it dead when there
-  // is none.
-  void PlaceMemberAt(Unit* unit, std::int32_t x, std::int32_t y, std::int32_t direction,
-                     std::int32_t fallbackX, std::int32_t fallbackY);
+  // is none. Returns the points it tried.
+  std::uint64_t PlaceMemberAt(Unit* unit, std::int32_t x, std::int32_t y, std::int32_t direction,
+                              std::int32_t fallbackX, std::int32_t fallbackY);
   void UpdateExtent();
   bool IsInFormation(double share) const;
 

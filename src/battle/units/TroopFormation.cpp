@@ -20,9 +20,6 @@
 
 namespace {
 
-// The points tried for the members of the troop being placed.
-std::uint64_t placesProbed = 0;
-
 // Whether the model of the battle files units in 32-pixel cells.
 bool IsGridMode() {
   const NewGameModel* model = TheUnitWorld().model;
@@ -126,7 +123,7 @@ void Troop::ArrangeFormation(std::int32_t x, std::int32_t y, double newFacing) {
   const std::vector<Unit*> order = members;
   // The troop is placed whole and a script pays for the points tried after
   // (WorkMeter): a stop never leaves a member nowhere.
-  placesProbed = 0;
+  std::uint64_t probed = 0;
   {
     const WorkMeter::Prepaid whole;
     WalkRows(
@@ -134,15 +131,16 @@ void Troop::ArrangeFormation(std::int32_t x, std::int32_t y, double newFacing) {
         [](const Unit& unit) { return 2 * unit.GetFormationRadius(); },
         [&](Unit* unit, std::int32_t lateral, std::int32_t depth) {
           const IntPoint slot = units::Add({x, y}, Turned(lateral, depth, newFacing));
-          PlaceMemberAt(unit, slot.x, slot.y, direction, x, y);
+          probed += PlaceMemberAt(unit, slot.x, slot.y, direction, x, y);
         });
   }
-  WorkMeter::ChargeEach(placesProbed, kPlaceProbed);
+  WorkMeter::ChargeEach(probed, kPlaceProbed);
 }
 
-void Troop::PlaceMemberAt(Unit* unit, std::int32_t x, std::int32_t y, std::int32_t direction,
-                          std::int32_t fallbackX, std::int32_t fallbackY) {
-  if (unit == nullptr) return;
+std::uint64_t Troop::PlaceMemberAt(Unit* unit, std::int32_t x, std::int32_t y,
+                                   std::int32_t direction, std::int32_t fallbackX,
+                                   std::int32_t fallbackY) {
+  if (unit == nullptr) return 0;
   const UnitWorld& world = TheUnitWorld();
   NewGameStage* stage = world.stage;
   NewGameModel* model = world.model;
@@ -165,19 +163,20 @@ void Troop::PlaceMemberAt(Unit* unit, std::int32_t x, std::int32_t y, std::int32
   std::unordered_set<std::int64_t> visited{key({x, y})};
   std::deque<IntPoint> queue{{x, y}};
   const std::int32_t spacing = grid ? 32 : 16;
+  // The points tested, each with its neighbours looked up and queued.
+  std::uint64_t probed = 0;
   while (!queue.empty() && visited.size() <= kSearchLimit) {
     const IntPoint p = queue.front();
     queue.pop_front();
-    // The point tested, and its neighbours looked up and queued.
-    ++placesProbed;
+    ++probed;
     if (grid) {
       if (model->GetCollisionDepth(unit, p.x, p.y, 0) == 1) {
         unit->PlaceAt(p.x - p.x % 32 + 16, p.y - p.y % 32 + 31, direction, 0);
-        return;
+        return probed;
       }
     } else if (model == nullptr || model->GetCollisionDepth(unit, p.x, p.y, 5) < 5) {
       unit->PlaceAt(p.x, p.y, direction, 0);
-      return;
+      return probed;
     }
     for (std::int32_t offset : field::kAroundOffsets) {
       const std::int32_t d = field::Wrap8(direction - 4 + offset);
@@ -188,6 +187,7 @@ void Troop::PlaceMemberAt(Unit* unit, std::int32_t x, std::int32_t y, std::int32
     }
   }
   unit->MarkDead();
+  return probed;
 }
 
 void Troop::UpdateExtent() {
