@@ -70,6 +70,8 @@ wait
 status=0
 for seed in "${seeds[@]}"; do
   line="$(grep -v "^driver: saved" "$out/seed$seed.log" | tail -n 1)"
+  frames_line="$(grep -o "watched [0-9]* turns in [0-9]* frames" "$out/seed$seed.log" | tail -n 1)"
+  [ -n "$frames_line" ] && line="$frames_line; $line"
   verdict=""
   if [ -n "$compare" ]; then
     if [ -f "$compare/seed$seed.sav" ]; then
