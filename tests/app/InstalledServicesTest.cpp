@@ -521,6 +521,7 @@ TEST_F(InstalledServicesTest, NoInstalledServiceAnswersWithItsDefault) {
     a.Check("Attach", &TalkWindows::Attach);
     a.Check("SetMessage", &TalkWindows::SetMessage);
     a.Check("HasNextPage", &TalkWindows::HasNextPage);
+    a.Check("ShowsUnreadTalk", &TalkWindows::ShowsUnreadTalk);
     a.Check("CloseMessage", &TalkWindows::CloseMessage);
     a.Check("ShowName", &TalkWindows::ShowName);
     a.Check("CloseName", &TalkWindows::CloseName);

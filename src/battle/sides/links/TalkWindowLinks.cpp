@@ -79,6 +79,11 @@ bool TalkWndLinks::HasNextPage() const {
   return message.currentPart < message.lastPart;
 }
 
+bool TalkWndLinks::ShowsUnreadTalk() const {
+  MessageWnd& message = TheMessageWnd();
+  return message.showing && message.IsOpen(true);
+}
+
 void TalkWndLinks::CloseMessage() {
   // With its fly-out when it has one, else at once (the window decides).
   TheMessageWnd().Close(true);

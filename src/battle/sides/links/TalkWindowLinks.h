@@ -26,6 +26,7 @@ class TalkWndLinks : public TalkWindows {
   // The name is the unit whose face shows beside the text.
   void SetMessage(const std::string& text, const std::string& name) override;
   bool HasNextPage() const override;
+  bool ShowsUnreadTalk() const override;
   void CloseMessage() override;
   void ShowName(const std::string& name) override;
   void CloseName() override;

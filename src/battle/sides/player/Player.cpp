@@ -60,6 +60,7 @@ void Player::Reset() {
   zoomTarget = 0;
   capturedWindow = hoveredWindow = nullptr;
   mouseOverWindow = orderDragging = selectPending = messageMode = false;
+  unattendedWaitFrames = 0;
   edgeScrollFrames = 0;
   edgeScrollArmed = true;
   formationMode = 1;

@@ -94,6 +94,10 @@ class Player : public Enemy, public WindowList, public Actionable, public NoDele
   bool RouteMouse();
   // Carries out the waiting dialog answer under its reply key.
   void OnDialogReply();
+  // With nobody at the controls (no power, no hero) a message wait that no
+  // talk holds, a title card's, ends by itself once it has lasted as long as
+  // an unattended talk's last page stays: no click would ever end it.
+  void EndUnattendedWait();
 
   // ---- Battle (PlayerBattle.cpp, PlayerBattleInput.cpp,
   // PlayerSelection.cpp, PlayerFormation.cpp) ----
@@ -250,6 +254,8 @@ class Player : public Enemy, public WindowList, public Actionable, public NoDele
   bool mouseOverWindow = false;
   bool orderDragging = false;
   bool messageMode = false;
+  // Frames the message wait has lasted with nobody to click it away.
+  std::int32_t unattendedWaitFrames = 0;
   // The lock "message" is ours: taken by a talk in battle and released by
   // the talk's end, whatever the battle did in between.
   bool messageLockHeld = false;

@@ -10,6 +10,7 @@
 #include "core/view/GameMouse.h"
 #include "core/view/GameView.h"
 #include "ui/frame/FrameWnd.h"
+#include "ui/talk/MessageWnd.h"
 
 void Player::Act() {
   if (mouse == nullptr) mouse = gameWindow->mouse;
@@ -30,6 +31,7 @@ void Player::Act() {
   pauseRequested = false;
   mouseOverWindow = false;
   const std::int32_t mode = flow_->PlayMode();
+  EndUnattendedWait();
 
   StepZoom();
   if (StepScroll()) return;
@@ -97,6 +99,17 @@ void Player::Act() {
         message != nullptr && message->IsOpen() && !message->IsFading() && talk_->HasNextPage();
     if (!pagesLeft) flow_->SetMessageWaiting(false);
   }
+}
+
+void Player::EndUnattendedWait() {
+  if (!flow_->IsMessageWaiting() || flow_->HasPlayerPower() || flow_->HasHero() ||
+      talk_->ShowsUnreadTalk()) {
+    unattendedWaitFrames = 0;
+    return;
+  }
+  if (++unattendedWaitFrames <= MessageWnd::kAutoAdvanceFrames) return;
+  unattendedWaitFrames = 0;
+  flow_->SetMessageWaiting(false);
 }
 
 void Player::ClickMessageWindow() {

@@ -68,6 +68,9 @@ class TalkWindows {
   virtual void SetMessage(const std::string& /*text*/, const std::string& /*name*/) {}
   // The message window still has a page to show.
   virtual bool HasNextPage() const { return false; }
+  // The message window shows a talk whose last page has not been read; the
+  // window ends the message wait itself once it is.
+  virtual bool ShowsUnreadTalk() const { return false; }
   // Closes the message window (animated when it has a fly-out) and takes its
   // next-page marker off the screen.
   virtual void CloseMessage() {}

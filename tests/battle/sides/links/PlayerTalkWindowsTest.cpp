@@ -164,6 +164,34 @@ TEST_F(PlayerTalkWindowsTest, AClickEndsTheMessageWaitOnceNoPageIsLeft) {
   manager_.task.ReleaseLock("sheet");
 }
 
+// Nobody plays in this world (no power, no hero): a title card's wait ends
+// by itself, while a talk's wait is left to the talk box, which turns its
+// pages and ends the wait when each has stood its time.
+TEST_F(PlayerTalkWindowsTest, WithNobodyToClickAWaitEndsByItselfAndATalkByItsPages) {
+  constexpr int kWait = MessageWnd::kAutoAdvanceFrames;
+  ASSERT_TRUE(data_->IsWatching());
+  flow.messageWait = true;
+  manager_.task.TakeLock("sheet");
+  Frames(kWait);
+  EXPECT_TRUE(flow.messageWait);
+  Frames(1);
+  EXPECT_FALSE(flow.messageWait);
+  manager_.task.ReleaseLock("sheet");
+
+  flow.Screen().ShowTalk("one@two", "", "");
+  Frames(kWait + 1);
+  EXPECT_TRUE(flow.messageWait);
+  EXPECT_EQ(TheMessageWnd().currentPart, 0);  // still being revealed, then read
+  int frames = kWait + 1;
+  while (flow.messageWait && frames < 4 * kWait) {
+    Frames(1);
+    ++frames;
+  }
+  EXPECT_FALSE(flow.messageWait);
+  EXPECT_EQ(TheMessageWnd().currentPart, 2);  // both pages shown and read
+  EXPECT_GT(frames, 2 * kWait);
+}
+
 TEST_F(PlayerTalkWindowsTest, ANoticeIsConfirmedByTheKey) {
   flow.Screen().OpenDialog("notice", "", 1, 1000);
   Frames(30);

@@ -135,6 +135,7 @@ class FakeTalk : public TalkWindows {
     log_.push_back("SetMessage " + text + " / " + name);
   }
   bool HasNextPage() const override { return nextPage; }
+  bool ShowsUnreadTalk() const override { return unreadTalk; }
   void CloseMessage() override { log_.push_back("CloseMessage"); }
   void ShowName(const std::string& name) override { log_.push_back("ShowName " + name); }
   void CloseName() override { log_.push_back("CloseName"); }
@@ -160,6 +161,7 @@ class FakeTalk : public TalkWindows {
 
   FrameWnd* message = nullptr;
   bool nextPage = false;
+  bool unreadTalk = false;
   IntRect home{100, 400, 700, 560};
   std::int32_t flags[3] = {Unset, Unset, Unset};
   std::string names[3];

@@ -5,6 +5,7 @@
 
 #include "PlayerFixture.h"
 #include "ui/MsgMark.h"
+#include "ui/talk/MessageWnd.h"
 
 namespace {
 
@@ -167,6 +168,68 @@ TEST_F(PlayerTalkTest, OnTheMapABusyScriptKeepsWindowsHidden) {
   EXPECT_FALSE(menu.hidden);
   EXPECT_FALSE(P().messageMode);
   menu.Close(false);
+}
+
+// A message wait that no talk holds (a title card's) ends by itself when
+// nobody is at the controls, in the frame after an unattended talk's last
+// page would have gone on; with a player's power or hero it waits for a
+// click, and while the talk box shows a talk not read to its end the box
+// ends the wait itself.
+TEST_F(PlayerTalkTest, AMessageWaitNobodyCanClickAwayEndsByItself) {
+  constexpr std::int32_t kWait = MessageWnd::kAutoAdvanceFrames;
+  struct Case {
+    const char* what;
+    bool power, hero, unreadTalk, ends;
+  } cases[] = {
+      {"nobody plays", false, false, false, true},
+      {"a player's power", true, false, false, false},
+      {"a lone hero", false, true, false, false},
+      {"a talk on the screen", false, false, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    flow.hasPower = c.power;
+    flow.hasHero = c.hero;
+    talk.unreadTalk = c.unreadTalk;
+    flow.messageWaiting = true;
+    for (std::int32_t frame = 0; frame < kWait; ++frame) P().Act();
+    EXPECT_TRUE(flow.messageWaiting);
+    P().Act();
+    EXPECT_EQ(flow.messageWaiting, !c.ends);
+    for (std::int32_t frame = 0; frame < 3 * kWait; ++frame) P().Act();
+    EXPECT_EQ(flow.messageWaiting, !c.ends);
+    flow.messageWaiting = false;
+    P().Act();
+  }
+}
+
+// The frames are those of one wait with nothing else to end it: a talk
+// shown in between, or a wait ended and begun again, starts the count anew.
+TEST_F(PlayerTalkTest, TheUnattendedWaitCountsOnlyItsOwnFrames) {
+  constexpr std::int32_t kWait = MessageWnd::kAutoAdvanceFrames;
+  const auto frames = [this](std::int32_t count) {
+    for (std::int32_t frame = 0; frame < count; ++frame) P().Act();
+  };
+  flow.hasPower = false;  // nobody plays
+  flow.messageWaiting = true;
+  frames(kWait - 10);
+  talk.unreadTalk = true;  // a talk comes up while the card holds
+  frames(20);
+  talk.unreadTalk = false;  // and has been read: the card's wait goes on
+  frames(kWait);
+  EXPECT_TRUE(flow.messageWaiting);
+  frames(1);
+  EXPECT_FALSE(flow.messageWaiting);
+
+  flow.messageWaiting = true;
+  frames(kWait - 10);
+  flow.messageWaiting = false;  // a click
+  frames(1);
+  flow.messageWaiting = true;  // the next card
+  frames(kWait);
+  EXPECT_TRUE(flow.messageWaiting);
+  frames(1);
+  EXPECT_FALSE(flow.messageWaiting);
 }
 
 TEST_F(PlayerTalkTest, PictureSlots) {

@@ -1,0 +1,216 @@
+#include "event/commands/ScriptImages.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "core/ScriptLimitError.h"
+#include "core/WorkMeter.h"
+#include "core/image/DibSurface.h"
+#include "core/image/FaceBitmaps.h"
+#include "core/image/PictureCache.h"
+#include "core/loop/Options.h"
+#include "core/texture/TextureUpload.h"
+#include "event/ScriptArgs.h"
+#include "event/commands/ImageSoftEdge.h"
+#include "event/commands/PictureCommandSupport.h"
+#include "event/commands/ShownPicture.h"
+#include "ui/sheet/FrontViewAttach.h"
+
+namespace {
+
+// A picture whose fade-in has not yet begun has never been seen: it goes
+// at once when it is replaced.
+bool GoesAtOnce(const ShownView& shown) {
+  return shown.fadeIn != nullptr && shown.fadeIn->counter == 0;
+}
+
+// A picture of its own to change, with the shared one's pixels.
+DibSurface CopyOf(const DibSurface& picture) {
+  DibSurface copy;
+  CreateDibDC(copy, picture.bitmap.width, picture.bitmap.height);
+  // The copy and the softening, a few operations a pixel.
+  const auto pixels = static_cast<std::uint64_t>(copy.bitmap.width) * copy.bitmap.height;
+  WorkMeter::ChargeEach(1 + pixels / 2, 1);
+  if (copy.bitmap.bits != nullptr && copy.bitmap.width == picture.bitmap.width &&
+      copy.bitmap.height == picture.bitmap.height)
+    std::memcpy(copy.bitmap.bits, picture.bitmap.bits,
+                static_cast<std::size_t>(copy.bitmap.widthBytes) * copy.bitmap.height);
+  return copy;
+}
+
+// 0 keeps the image's size; a negative value is that percentage of it.
+std::int32_t ScaledSide(std::int32_t value, std::int32_t size) {
+  if (value == 0) return size;
+  if (value < 0)
+    return static_cast<std::int32_t>(std::abs(static_cast<double>(value)) * 0.01 * size + 0.5);
+  return value;
+}
+
+class ImageShow {
+ public:
+  ImageShow(EventRunner& runner, const ScriptArgs& args) : runner_(runner), args_(args) {}
+
+  // The file is decoded once and shared through the picture cache; each
+  // picture shown has its own texture.
+  void Show(const std::string& folder, bool topLeft, bool softEdge) {
+    const std::string key = args_.Text(0);
+    const std::string file = key.substr(0, key.find('@'));
+    const std::int32_t x = args_.Int(1), y = args_.Int(2);
+    const std::int32_t layer = args_.Count() > 3 ? args_.Int(3) : 0;
+    const std::int32_t frames = args_.Count() > 4 ? args_.Int(4) : kImageFadeFrames;
+    GameWindow* window = picturecmd::Window(runner_);
+    if (window == nullptr) return;
+    // A file not yet decoded is held to the bound by its header's size, so
+    // that a picture that cannot be shown is never decoded; one from the
+    // cache by its pixels.
+    const std::shared_ptr<const DibSurface> picture =
+        GetImageFile(folder, file, [this, &key](std::int32_t width, std::int32_t height) {
+          CheckPictureBytes(key, width, height);
+        });
+    if (picture == nullptr || picture->bitmap.bits == nullptr) return;
+    const std::int32_t imageWidth = picture->bitmap.width, imageHeight = picture->bitmap.height;
+    CheckPictureBytes(key, imageWidth, imageHeight);
+    std::int32_t width = imageWidth, height = imageHeight;
+    if (args_.Count() > 6) {
+      width = ScaledSide(args_.Int(5), imageWidth);
+      height = ScaledSide(args_.Int(6), imageHeight);
+    }
+    const std::int32_t alpha = args_.Count() > 7 ? std::clamp(args_.Int(7), 0, 255) : 255;
+
+    std::int32_t left = 0, top = 0;
+    if (topLeft) {
+      left = x < 0 ? picturecmd::RoundHalfUp(-x * ScreenWidth * 0.01) : x;
+      top = y < 0 ? picturecmd::RoundHalfUp(-y * ScreenHeight * 0.01) : y;
+    } else {
+      const std::int32_t cx = picturecmd::RoundHalfUp(x * ScreenWidth * 0.01);
+      const std::int32_t cy = picturecmd::RoundHalfUp(y * ScreenHeight * 0.01);
+      left = cx - width / 2;
+      top = cy - height / 2;
+      if (left + width > ScreenWidth) left = ScreenWidth - width;
+      if (top + height > ScreenHeight) top = ScreenHeight - height;
+      left = std::max(left, 0);
+      top = std::max(top, 0);
+    }
+    // Made whole before the screen changes: past the run's work the upload
+    // does not return, and the new view is then deleted with nothing shown.
+    // The texture of the same file shown under the name and never seen is
+    // taken over as it is.
+    if (TextureObject* same = softEdge ? nullptr : TakeSameTexture(key, picture)) {
+      auto view = std::make_unique<ShownPicture>(same);
+      view->source = picture;
+      Place(std::move(view), key, IntRect{left, top, left + width, top + height}, layer, alpha,
+            frames);
+      return;
+    }
+    auto view = std::make_unique<ShownPicture>(CreateTextureObject(imageWidth, imageHeight));
+    const IntRect whole{0, 0, imageWidth, imageHeight};
+    if (softEdge) {
+      DibSurface face = CopyOf(*picture);
+      ApplySoftEdge(face, FaceColourKey());
+      UploadDibRaw(whole, face, view->image);
+      face.Release();
+    } else {
+      UploadDibRaw(whole, *picture, view->image);
+      view->source = picture;
+    }
+    Place(std::move(view), key, IntRect{left, top, left + width, top + height}, layer, alpha,
+          frames);
+  }
+
+ private:
+  // Shows the view under the name in the place of what it had, fading in.
+  void Place(std::unique_ptr<ShownPicture> view, const std::string& key, const IntRect& rect,
+             std::int32_t layer, std::int32_t alpha, std::int32_t frames) {
+    view->rect = rect;
+    view->layer = layer;
+    view->alpha = alpha;
+    ReplaceImages(key, frames);
+    auto* fade = new FrontViewAttach;
+    fade->Init(picturecmd::Window(runner_), view.get(), picturecmd::Frames(frames));
+    runner_.effects.images.emplace(key, ShownView{view.release(), fade});
+  }
+
+  // The texture of a picture under the name that goes at once and holds the
+  // same decoded file, taken from its view (which still counts its bytes
+  // until it goes); null when there is none.
+  TextureObject* TakeSameTexture(const std::string& key,
+                                 const std::shared_ptr<const DibSurface>& picture) {
+    const auto [first, last] = runner_.effects.images.equal_range(key);
+    for (auto it = first; it != last; ++it) {
+      auto* shown = static_cast<ShownPicture*>(it->second.view);
+      if (!GoesAtOnce(it->second) || shown->image == nullptr || shown->source.lock() != picture)
+        continue;
+      TextureObject* texture = shown->image;
+      shown->image = nullptr;
+      return texture;
+    }
+    return nullptr;
+  }
+
+  // The pictures shown with one more of the size past kMostPictureBytes end
+  // a running script here, before anything is shown or changed. What the
+  // new picture replaces at once makes room for it.
+  void CheckPictureBytes(const std::string& key, std::int32_t width, std::int32_t height) {
+    if (!WorkMeter::IsOpen()) return;
+    std::int64_t freed = 0;
+    const auto [first, last] = runner_.effects.images.equal_range(key);
+    for (auto it = first; it != last; ++it)
+      if (GoesAtOnce(it->second)) freed += static_cast<ShownPicture*>(it->second.view)->Bytes();
+    const std::int64_t bytes =
+        ShownPicture::LiveBytes() - freed + ShownPicture::TextureBytes(width, height);
+    if (bytes > static_cast<std::int64_t>(kMostPictureBytes))
+      throw ScriptLimitError(ScriptLimitError::Kind::Pictures,
+                             static_cast<std::int64_t>(kMostPictureBytes));
+  }
+
+  // The pictures shown under the name leave for the new one: one never seen
+  // goes at once, the others fade out as hideImage would fade them, over the
+  // frames the new one fades in, so that one picture takes the other's
+  // place.
+  void ReplaceImages(const std::string& key, std::int32_t frames) {
+    GameWindow* window = picturecmd::Window(runner_);
+    auto& images = runner_.effects.images;
+    const auto [first, last] = images.equal_range(key);
+    for (auto it = first; it != last; ++it) {
+      const bool atOnce = GoesAtOnce(it->second);
+      StopFadeIn(it->second, picturecmd::Task(runner_));
+      if (atOnce) {
+        window->RemoveFrontView(it->second.view);
+        delete it->second.view;
+        continue;
+      }
+      auto* fade = new FrontViewAttach;
+      fade->Init(window, it->second.view, -picturecmd::Frames(frames));
+    }
+    images.erase(first, last);
+  }
+
+  EventRunner& runner_;
+  const ScriptArgs& args_;
+};
+
+}  // namespace
+
+void ShowScriptImage(EventRunner& runner, const ScriptArgs& args, const std::string& folder,
+                     bool topLeft, bool softEdge) {
+  ImageShow(runner, args).Show(folder, topLeft, softEdge);
+}
+
+void HideScriptImages(EventRunner& runner, const std::string& key, std::int32_t frames) {
+  GameWindow* window = picturecmd::Window(runner);
+  auto& images = runner.effects.images;
+  const auto [first, last] = images.equal_range(key);
+  for (auto it = first; it != last; ++it) {
+    StopFadeIn(it->second, picturecmd::Task(runner));
+    if (window == nullptr) {
+      delete it->second.view;
+      continue;
+    }
+    auto* fade = new FrontViewAttach;
+    fade->Init(window, it->second.view, -picturecmd::Frames(frames));
+  }
+  images.erase(first, last);
+}
