@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 
 #include "UiTestSupport.h"
 #include "core/texture/TextureObject.h"
@@ -30,8 +31,8 @@ bool AllPixels(const BitmapDescription& b, std::uint32_t rgb) {
   return true;
 }
 
-bool TextureBlank(const TextureObject& image) {
-  const auto& pixels = image.texture->Pixels();
+bool TextureBlank(const platform::Texture& texture) {
+  const auto& pixels = texture.Pixels();
   return std::all_of(pixels.begin(), pixels.end(), [](std::uint32_t p) { return p == 0; });
 }
 
@@ -58,7 +59,7 @@ TEST_F(FrameWndSurfacesTest, SurfacesAreMadeAtTheFirstLook) {
     w.Setup(c.kind, c.image, 0, c.contentHeight, 200, c.visibleHeight, 0, 255, c.closeBox, false);
     ASSERT_TRUE(w.SurfacesOwed());
     ASSERT_NE(w.image, nullptr);
-    EXPECT_TRUE(TextureBlank(*w.image));
+    EXPECT_TRUE(TextureBlank(*w.image->texture));
     const BitmapDescription& content = w.ContentSurface().bitmap;
     EXPECT_FALSE(w.SurfacesOwed());
     EXPECT_EQ(content.width, w.contentSizeRect.right);
@@ -69,7 +70,7 @@ TEST_F(FrameWndSurfacesTest, SurfacesAreMadeAtTheFirstLook) {
     EXPECT_EQ(frame.height, w.windowRect.bottom);
     EXPECT_EQ(w.FaceSurface().HasDC(), c.image != Unset);
     // The frame set-up would have uploaded is in the texture.
-    EXPECT_FALSE(TextureBlank(*w.image));
+    EXPECT_FALSE(TextureBlank(*w.image->texture));
   }
 }
 
@@ -126,7 +127,26 @@ TEST_F(FrameWndSurfacesTest, OpeningAnOwedWindowUploadsItsFrame) {
   w.Setup(FrameWnd::kShadowed, 0, 0, 100, 200, 100, 0, 255, true, false);
   w.Open(nullptr);
   EXPECT_FALSE(w.SurfacesOwed());
-  EXPECT_FALSE(TextureBlank(*w.image));
+  EXPECT_FALSE(TextureBlank(*w.image->texture));
+}
+
+// A window destroyed while its surfaces are owed never paints them: its
+// texture is left as set-up made it. One that made them painted it.
+TEST_F(FrameWndSurfacesTest, DestroyingAnOwedWindowPaintsNothing) {
+  for (const KindCase& c : kKinds) {
+    SCOPED_TRACE(c.name);
+    for (const bool looked : {false, true}) {
+      auto w = std::make_unique<FrameWnd>();
+      w->Setup(c.kind, c.image, 0, c.contentHeight, 200, c.visibleHeight, 0, 255, c.closeBox,
+               false);
+      if (looked) w->FrameSurface();
+      ASSERT_NE(w->image, nullptr);
+      const std::shared_ptr<platform::Texture> texture = w->image->texture;
+      ASSERT_NE(texture, nullptr);
+      w.reset();
+      EXPECT_EQ(TextureBlank(*texture), !looked);
+    }
+  }
 }
 
 }  // namespace

@@ -25,10 +25,12 @@ std::int32_t FrameIndexOrUnset(std::int32_t index) {
 
 FrameWnd::FrameWnd() = default;
 
+// The surfaces are released as they are; asking for them here would make
+// and paint those still owed only to drop them.
 FrameWnd::~FrameWnd() {
-  FrameSurface().Release();
-  ContentSurface().Release();
-  FaceSurface().Release();
+  surfaces_.frame.Release();
+  surfaces_.content.Release();
+  surfaces_.face.Release();
 }
 
 bool ReadSkinList(const std::string& skinName, std::int32_t& frameImage, std::int32_t& buttonImage,
