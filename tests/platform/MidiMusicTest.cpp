@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -44,6 +46,23 @@ TEST_F(MidiMusicTest, PlaysANoteAndEndsAfterIt) {
   EXPECT_GT(note, 100.0);
   EXPECT_LT(LeftRms(out, FramesOf(900), FramesOf(1000)), note / 10);
   EXPECT_FALSE(music_->IsPlaying());
+}
+
+std::ptrdiff_t ThreadCount() {
+  const std::filesystem::directory_iterator tasks("/proc/self/task");
+  return std::distance(begin(tasks), end(tasks));
+}
+
+// The sound font is loaded on the calling thread: the load leaves no threads
+// behind (a library's workers that would spin waiting for more), and the
+// samples it loaded play.
+TEST_F(MidiMusicTest, LoadingTheSoundFontLeavesNoThreadsBehind) {
+  const std::ptrdiff_t before = ThreadCount();
+  ASSERT_TRUE(music_->LoadSoundFont());
+  EXPECT_EQ(ThreadCount(), before);
+  ASSERT_TRUE(music_->Load(SoundFixture("note.mid").string()));
+  music_->Play(0, 0);
+  EXPECT_GT(LeftRms(device_->Render(FramesOf(400)), FramesOf(100), FramesOf(400)), 100.0);
 }
 
 TEST_F(MidiMusicTest, StopIsSilentAtOnce) {

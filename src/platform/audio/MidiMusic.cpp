@@ -12,6 +12,7 @@
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/Mixer.h"
 #include "platform/sys/Files.h"
+#include "platform/sys/OneThreadTeam.h"
 
 namespace platform {
 
@@ -83,6 +84,8 @@ struct MidiMusic::State {
     if (!fontTried) {
       fontTried = true;
       const std::string path = GetSoundFontPath();
+      // On this thread alone: see OneThreadTeam.
+      const OneThreadTeam team;
       fontLoaded =
           IsRegularFile(path) && fluid_synth_sfload(synth, path.c_str(), 1) != FLUID_FAILED;
       if (!fontLoaded) WarnNoSoundFont(path);
