@@ -25,7 +25,10 @@ void HelpWnd::Setup() {
 void HelpWnd::Attach(GameWindow* newOwner, WindowList* newPlayer) {
   FrameWnd::Attach(newOwner, newPlayer);
   layer = 20;
-  if (ContentSurface().dc != nullptr) {
+  // Surfaces still owed come with a clear text background: attaching leaves
+  // them owed until the first text (the title screen attaches this window
+  // and may never show it).
+  if (!SurfacesOwed() && ContentSurface().dc != nullptr) {
     ContentSurface().dc->SetBackgroundMode(platform::BackgroundMode::Transparent);
   }
 }
