@@ -143,30 +143,50 @@ void MakeGlowImage(BitmapDescription& target, const BitmapDescription& source) {
       const std::uint32_t* row = a.data() + static_cast<std::size_t>(y) * tw;
       for (std::int32_t x = 0; x < tw; ++x) total[x + 1] = total[x] + Alpha(row[x]);
     }
-    for (std::int32_t y = 0; y < th; ++y) {
+    // Every position of the circle counts, lit or not: the halo is the
+    // average around the pixel and thins outwards. Counting only the lit
+    // ones kept it nearly as bright as the text for its whole reach, in
+    // streaks along the strokes. Positions of the square off the picture
+    // count too, as unlit ones.
+    auto nearEdge = [&](std::int32_t x, std::int32_t y) {
+      std::uint32_t sum = 0;
+      std::int32_t inCircle = 0;
+      for (std::int32_t dy = -3; dy <= 3; ++dy) {
+        const std::int32_t yy = y + dy;
+        if (yy < 0 || yy >= th) continue;
+        const std::int32_t x0 = std::max(0, x - kReach[dy + 3]);
+        const std::int32_t x1 = std::min(tw - 1, x + kReach[dy + 3]);
+        const std::uint32_t* total = totals.data() + static_cast<std::size_t>(yy) * stride;
+        sum += total[x1 + 1] - total[x0];
+        inCircle += x1 - x0 + 1;
+      }
       const std::int32_t rowsInside = std::min(th - 1, y + 3) - std::max(0, y - 3) + 1;
+      const std::int32_t columnsInside = std::min(tw - 1, x + 3) - std::max(0, x - 3) + 1;
+      const std::int32_t offPicture = 49 - rowsInside * columnsInside;
+      return sum / static_cast<std::uint32_t>(1 + offPicture + inCircle);
+    };
+    for (std::int32_t y = 0; y < th; ++y) {
+      const std::uint32_t* row = a.data() + static_cast<std::size_t>(y) * tw;
+      std::uint32_t* out = b.data() + static_cast<std::size_t>(y) * tw;
+      const bool innerRow = y >= 3 && y + 3 < th;
+      // Three pixels or more from every edge the whole circle lies on the
+      // picture: the pixel and its 37 positions.
+      const std::uint32_t* t[7] = {};
+      if (innerRow) {
+        for (std::int32_t k = 0; k < 7; ++k)
+          t[k] = totals.data() + static_cast<std::size_t>(y + k - 3) * stride;
+      }
       for (std::int32_t x = 0; x < tw; ++x) {
-        if (Alpha(a[static_cast<std::size_t>(y) * tw + x]) != 0) continue;
-        // Every position of the circle counts, lit or not: the halo is the
-        // average around the pixel and thins outwards. Counting only the
-        // lit ones kept it nearly as bright as the text for its whole
-        // reach, in streaks along the strokes. Positions of the square off
-        // the picture count too, as unlit ones.
-        std::uint32_t sum = 0;
-        std::int32_t inCircle = 0;
-        for (std::int32_t dy = -3; dy <= 3; ++dy) {
-          const std::int32_t yy = y + dy;
-          if (yy < 0 || yy >= th) continue;
-          const std::int32_t x0 = std::max(0, x - kReach[dy + 3]);
-          const std::int32_t x1 = std::min(tw - 1, x + kReach[dy + 3]);
-          const std::uint32_t* total = totals.data() + static_cast<std::size_t>(yy) * stride;
-          sum += total[x1 + 1] - total[x0];
-          inCircle += x1 - x0 + 1;
+        if (Alpha(row[x]) != 0) continue;
+        std::uint32_t alpha = 0;
+        if (innerRow && x >= 3 && x + 3 < tw) {
+          std::uint32_t sum = 0;
+          for (std::int32_t k = 0; k < 7; ++k) sum += t[k][x + kReach[k] + 1] - t[k][x - kReach[k]];
+          alpha = sum / 38;
+        } else {
+          alpha = nearEdge(x, y);
         }
-        const std::int32_t columnsInside = std::min(tw - 1, x + 3) - std::max(0, x - 3) + 1;
-        const std::int32_t offPicture = 49 - rowsInside * columnsInside;
-        const auto n = static_cast<std::uint32_t>(1 + offPicture + inCircle);
-        b[static_cast<std::size_t>(y) * tw + x] = WithAlpha(0xFFFFFFu, sum / n);
+        out[x] = WithAlpha(0xFFFFFFu, alpha);
       }
     }
     a = b;
