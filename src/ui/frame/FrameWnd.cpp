@@ -73,6 +73,8 @@ void FrameWnd::Setup(std::int32_t kind, std::int32_t image, std::int32_t content
 }
 
 void FrameWnd::Attach(GameWindow* newOwner, WindowList* newPlayer) {
+  // An earlier attach's paints still wait: they go first, on made surfaces.
+  if (owedPaint_) OwnSurfaces();
   attached = true;
   rect = windowRect;
   owner = newOwner;
@@ -84,7 +86,8 @@ void FrameWnd::Attach(GameWindow* newOwner, WindowList* newPlayer) {
   thumbGrab = {Unset, Unset};
   if (scrollable) {
     MoveThumbTo(trackRect.top);
-    PaintScrollBar();
+    // Owed surfaces come with the scroll bar painted where it now is.
+    if (!surfacesOwed_) PaintScrollBar();
   }
 }
 

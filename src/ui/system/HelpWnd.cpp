@@ -25,12 +25,10 @@ void HelpWnd::Setup() {
 void HelpWnd::Attach(GameWindow* newOwner, WindowList* newPlayer) {
   FrameWnd::Attach(newOwner, newPlayer);
   layer = 20;
-  // Surfaces still owed come with a clear text background: attaching leaves
-  // them owed until the first text (the title screen attaches this window
-  // and may never show it).
-  if (!SurfacesOwed() && ContentSurface().dc != nullptr) {
-    ContentSurface().dc->SetBackgroundMode(platform::BackgroundMode::Transparent);
-  }
+  PaintWhenSurfacesCome([this] {
+    if (ContentSurface().dc != nullptr)
+      ContentSurface().dc->SetBackgroundMode(platform::BackgroundMode::Transparent);
+  });
 }
 
 void HelpWnd::MoveToLayer(std::int32_t value) {
