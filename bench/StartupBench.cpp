@@ -60,6 +60,7 @@ void BM_StartupToThirdFrame(benchmark::State& state) {
   const fs::path out = fs::temp_directory_path() / "engine_startup_bench";
   fs::create_directories(out);
   double peak = 0, user = 0, system = 0;
+  std::vector<double> cpu;
   for (auto _ : state) {
     const ChildUsage usage = RunDriver(out);
     if (!usage.ok) {
@@ -69,17 +70,23 @@ void BM_StartupToThirdFrame(benchmark::State& state) {
     peak = std::max(peak, usage.peakMegabytes);
     user += usage.userSeconds;
     system += usage.systemSeconds;
+    cpu.push_back(usage.userSeconds + usage.systemSeconds);
   }
   const double runs = static_cast<double>(state.iterations());
-  if (runs > 0) {
+  if (runs > 0 && !cpu.empty()) {
     state.counters["peak_MB"] = peak;
     state.counters["cpu_s"] = (user + system) / runs;
     state.counters["user_s"] = user / runs;
     state.counters["sys_s"] = system / runs;
+    // On a shared machine the mean follows the load; the least run is the
+    // start-up's own cost, the median a typical one.
+    std::sort(cpu.begin(), cpu.end());
+    state.counters["cpu_s_least"] = cpu.front();
+    state.counters["cpu_s_median"] = cpu[cpu.size() / 2];
   }
   fs::remove_all(out);
 }
-BENCHMARK(BM_StartupToThirdFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_StartupToThirdFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(9);
 
 }  // namespace
 

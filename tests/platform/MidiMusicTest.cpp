@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -44,6 +46,55 @@ TEST_F(MidiMusicTest, PlaysANoteAndEndsAfterIt) {
   EXPECT_GT(note, 100.0);
   EXPECT_LT(LeftRms(out, FramesOf(900), FramesOf(1000)), note / 10);
   EXPECT_FALSE(music_->IsPlaying());
+}
+
+std::ptrdiff_t ThreadCount() {
+  const std::filesystem::directory_iterator tasks("/proc/self/task");
+  return std::distance(begin(tasks), end(tasks));
+}
+
+// The sound font is loaded on the calling thread: the load leaves no threads
+// behind (a library's workers that would spin waiting for more), and the
+// samples it loaded play.
+TEST_F(MidiMusicTest, LoadingTheSoundFontLeavesNoThreadsBehind) {
+  const std::ptrdiff_t before = ThreadCount();
+  ASSERT_TRUE(music_->LoadSoundFont());
+  EXPECT_EQ(ThreadCount(), before);
+  ASSERT_TRUE(music_->Load(SoundFixture("note.mid").string()));
+  music_->Play(0, 0);
+  EXPECT_GT(LeftRms(device_->Render(FramesOf(400)), FramesOf(100), FramesOf(400)), 100.0);
+}
+
+// The musics of one device load the sound font once and share it: a second
+// one finds it though the file is gone, plays with it after the first has
+// gone, and the font goes with the last of them.
+TEST_F(MidiMusicTest, OneDevicesMusicsShareOneLoadOfTheSoundFont) {
+  testsupport::TempDir dir;
+  const std::filesystem::path copy = dir.Path() / "copy.sf2";
+  std::filesystem::copy_file(defaultFont_, copy);
+  platform::SetSoundFontPath(copy.string());
+  auto first = std::make_unique<platform::MidiMusic>(*device_);
+  ASSERT_TRUE(first->LoadSoundFont());
+  std::filesystem::remove(copy);
+  auto second = std::make_unique<platform::MidiMusic>(*device_);
+  ASSERT_TRUE(second->LoadSoundFont());
+  ASSERT_TRUE(first->Load(SoundFixture("note.mid").string()));
+  first->Play(0, 1000);
+  ASSERT_TRUE(second->Load(SoundFixture("note.mid").string()));
+  second->Play(0, 1000);
+  const double both = LeftRms(device_->Render(FramesOf(300)), FramesOf(100), FramesOf(300));
+  first.reset();
+  second->Stop();
+  ASSERT_TRUE(second->Load(SoundFixture("note.mid").string()));
+  second->Play(0, 1000);
+  const double alone = LeftRms(device_->Render(FramesOf(300)), FramesOf(100), FramesOf(300));
+  EXPECT_GT(alone, 100.0);
+  EXPECT_GT(both, alone * 1.5);
+  second.reset();
+  testing::internal::CaptureStderr();
+  platform::MidiMusic third(*device_);
+  EXPECT_FALSE(third.LoadSoundFont());
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("copy.sf2"), std::string::npos);
 }
 
 TEST_F(MidiMusicTest, StopIsSilentAtOnce) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 
 #include "UiTestSupport.h"
 #include "core/texture/TextureObject.h"
@@ -30,8 +31,8 @@ bool AllPixels(const BitmapDescription& b, std::uint32_t rgb) {
   return true;
 }
 
-bool TextureBlank(const TextureObject& image) {
-  const auto& pixels = image.texture->Pixels();
+bool TextureBlank(const platform::Texture& texture) {
+  const auto& pixels = texture.Pixels();
   return std::all_of(pixels.begin(), pixels.end(), [](std::uint32_t p) { return p == 0; });
 }
 
@@ -58,7 +59,7 @@ TEST_F(FrameWndSurfacesTest, SurfacesAreMadeAtTheFirstLook) {
     w.Setup(c.kind, c.image, 0, c.contentHeight, 200, c.visibleHeight, 0, 255, c.closeBox, false);
     ASSERT_TRUE(w.SurfacesOwed());
     ASSERT_NE(w.image, nullptr);
-    EXPECT_TRUE(TextureBlank(*w.image));
+    EXPECT_TRUE(TextureBlank(*w.image->texture));
     const BitmapDescription& content = w.ContentSurface().bitmap;
     EXPECT_FALSE(w.SurfacesOwed());
     EXPECT_EQ(content.width, w.contentSizeRect.right);
@@ -69,7 +70,7 @@ TEST_F(FrameWndSurfacesTest, SurfacesAreMadeAtTheFirstLook) {
     EXPECT_EQ(frame.height, w.windowRect.bottom);
     EXPECT_EQ(w.FaceSurface().HasDC(), c.image != Unset);
     // The frame set-up would have uploaded is in the texture.
-    EXPECT_FALSE(TextureBlank(*w.image));
+    EXPECT_FALSE(TextureBlank(*w.image->texture));
   }
 }
 
@@ -126,7 +127,81 @@ TEST_F(FrameWndSurfacesTest, OpeningAnOwedWindowUploadsItsFrame) {
   w.Setup(FrameWnd::kShadowed, 0, 0, 100, 200, 100, 0, 255, true, false);
   w.Open(nullptr);
   EXPECT_FALSE(w.SurfacesOwed());
-  EXPECT_FALSE(TextureBlank(*w.image));
+  EXPECT_FALSE(TextureBlank(*w.image->texture));
+}
+
+// What attaching paints waits for the surfaces: it is painted when they
+// come, over the frame and before the upload, at once when they are there
+// already, and never after a new set-up has dropped them.
+TEST_F(FrameWndSurfacesTest, APaintForTheSurfacesWaitsForThem) {
+  constexpr std::uint32_t kMark = 0x00FF00;
+  std::int32_t painted = 0;
+  auto markCorner = [&](FrameWnd& w) {
+    return [&w, &painted] {
+      ++painted;
+      w.FrameSurface().dc->FillRect({0, 0, 4, 4}, kMark);
+    };
+  };
+  FrameWnd owed;
+  owed.Setup(FrameWnd::kShadowed, 0, 0, 100, 200, 100, 0, 255, true, false);
+  owed.PaintWhenSurfacesCome(markCorner(owed));
+  EXPECT_EQ(painted, 0);
+  EXPECT_TRUE(owed.SurfacesOwed());
+  const BitmapDescription& content = owed.ContentSurface().bitmap;
+  EXPECT_GT(content.width, 0);
+  EXPECT_EQ(painted, 1);
+  EXPECT_EQ(owed.FrameSurface().bitmap.bits[0] & 0xFFFFFF, kMark);
+  EXPECT_EQ(owed.image->texture->Pixels()[0] & 0xFFFFFF, kMark);
+  owed.Redraw();
+  EXPECT_EQ(painted, 1);
+
+  FrameWnd made;
+  made.Setup(FrameWnd::kShadowed, 0, 0, 100, 200, 100, 0, 255, true, false);
+  made.FrameSurface();
+  made.PaintWhenSurfacesCome(markCorner(made));
+  EXPECT_EQ(painted, 2);
+  EXPECT_EQ(made.FrameSurface().bitmap.bits[0] & 0xFFFFFF, kMark);
+
+  // Attached again while a paint waits: the surfaces are made then, and
+  // the waiting paint lands before the new one.
+  FrameWnd attachedTwice;
+  attachedTwice.Setup(FrameWnd::kShadowed, 0, 0, 100, 200, 100, 0, 255, true, false);
+  attachedTwice.PaintWhenSurfacesCome(markCorner(attachedTwice));
+  attachedTwice.Attach(nullptr, nullptr);
+  EXPECT_FALSE(attachedTwice.SurfacesOwed());
+  EXPECT_EQ(painted, 3);
+  attachedTwice.PaintWhenSurfacesCome([&] {
+    attachedTwice.FrameSurface().dc->FillRect({0, 0, 2, 2}, 0xFF00FF);
+  });
+  EXPECT_EQ(attachedTwice.FrameSurface().bitmap.bits[0] & 0xFFFFFF, 0xFF00FFu);
+  EXPECT_EQ(attachedTwice.FrameSurface().bitmap.bits[3] & 0xFFFFFF, kMark);
+
+  FrameWnd setUpAgain;
+  setUpAgain.Setup(FrameWnd::kShadowed, 0, 0, 100, 200, 100, 0, 255, true, false);
+  setUpAgain.PaintWhenSurfacesCome(markCorner(setUpAgain));
+  setUpAgain.Setup(FrameWnd::kShadowed, 0, 0, 60, 120, 60, 0, 255, true, false);
+  setUpAgain.FrameSurface();
+  EXPECT_EQ(painted, 3);
+  EXPECT_NE(setUpAgain.FrameSurface().bitmap.bits[0] & 0xFFFFFF, kMark);
+}
+
+// A window destroyed while its surfaces are owed never paints them: its
+// texture is left as set-up made it. One that made them painted it.
+TEST_F(FrameWndSurfacesTest, DestroyingAnOwedWindowPaintsNothing) {
+  for (const KindCase& c : kKinds) {
+    SCOPED_TRACE(c.name);
+    for (const bool looked : {false, true}) {
+      auto w = std::make_unique<FrameWnd>();
+      w->Setup(c.kind, c.image, 0, c.contentHeight, 200, c.visibleHeight, 0, 255, c.closeBox,
+               false);
+      if (looked) w->FrameSurface();
+      ASSERT_NE(w->image, nullptr);
+      const std::shared_ptr<platform::Texture> texture = w->image->texture;
+      ASSERT_NE(texture, nullptr);
+      w.reset();
+      EXPECT_EQ(TextureBlank(*texture), !looked);
+    }
+  }
 }
 
 }  // namespace

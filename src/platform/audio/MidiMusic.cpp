@@ -11,6 +11,7 @@
 
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/Mixer.h"
+#include "platform/audio/SharedSoundFont.h"
 #include "platform/sys/Files.h"
 
 namespace platform {
@@ -70,6 +71,7 @@ struct MidiMusic::State {
   fluid_player_t* player = nullptr;
   bool fontTried = false;
   bool fontLoaded = false;
+  std::shared_ptr<SharedSoundFont> font;  // lent to the synthesizer while loaded
   std::vector<std::uint8_t> piece;
   std::int32_t division = 0;
   std::int32_t loopStartTicks = 0;
@@ -79,13 +81,16 @@ struct MidiMusic::State {
   std::vector<float> left = std::vector<float>(kBlock);
   std::vector<float> right = std::vector<float>(kBlock);
 
-  bool EnsureFont() {
+  bool EnsureFont(const Mixer& mixer) {
     if (!fontTried) {
       fontTried = true;
       const std::string path = GetSoundFontPath();
-      fontLoaded =
-          IsRegularFile(path) && fluid_synth_sfload(synth, path.c_str(), 1) != FLUID_FAILED;
-      if (!fontLoaded) WarnNoSoundFont(path);
+      font = SharedSoundFont::Acquire(path, mixer);
+      fontLoaded = font != nullptr && font->Lend(synth);
+      if (!fontLoaded) {
+        font.reset();
+        WarnNoSoundFont(path);
+      }
     }
     return fontLoaded;
   }
@@ -138,7 +143,11 @@ MidiMusic::~MidiMusic() {
   DeactivateLocked();
   State& s = *state_;
   s.DropPlayer();
-  if (s.synth != nullptr) delete_fluid_synth(s.synth);
+  if (s.synth != nullptr) {
+    if (s.fontLoaded) s.font->Withdraw(s.synth);
+    delete_fluid_synth(s.synth);
+  }
+  s.font.reset();
   if (s.settings != nullptr) delete_fluid_settings(s.settings);
 }
 
@@ -148,7 +157,7 @@ bool MidiMusic::IsUsable() const {
 
 bool MidiMusic::LoadSoundFont() {
   auto lock = LockMixer();
-  return state_->synth != nullptr && state_->EnsureFont();
+  return state_->synth != nullptr && state_->EnsureFont(*GetMixer());
 }
 
 bool MidiMusic::HasSoundFont() const {
@@ -159,7 +168,7 @@ bool MidiMusic::HasSoundFont() const {
 bool MidiMusic::Load(const std::string& path) {
   auto lock = LockMixer();
   State& s = *state_;
-  if (s.synth == nullptr || !s.EnsureFont()) return false;
+  if (s.synth == nullptr || !s.EnsureFont(*GetMixer())) return false;
   std::vector<std::uint8_t> bytes;
   if (!ReadFile(path, bytes)) return false;
   const std::int32_t division = Division(bytes);
@@ -205,7 +214,7 @@ bool MidiMusic::PlayReset(const std::string& path) {
   if (!ReadFile(path, bytes) || Division(bytes) <= 0) return false;
   auto lock = LockMixer();
   State& s = *state_;
-  if (s.synth == nullptr || !s.EnsureFont()) return false;
+  if (s.synth == nullptr || !s.EnsureFont(*GetMixer())) return false;
   fluid_player_t* reset = s.StartPlayer(bytes, 0);
   if (reset == nullptr) return false;
   // 100 ms of music time pass through the synthesizer; the sound is dropped.

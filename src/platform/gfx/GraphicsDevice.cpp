@@ -1,12 +1,12 @@
 #include "platform/gfx/GraphicsDevice.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <cstdio>
 #include <exception>
 
 #include "platform/gfx/GraphicsDeviceImpl.h"
+#include "platform/gfx/PngWriter.h"
 #include "platform/gfx/TextureNative.h"
 #include "platform/window/PictureFit.h"
 #include "platform/window/Window.h"
@@ -215,14 +215,8 @@ bool GraphicsDevice::ReadBackBuffer(std::vector<std::uint32_t>& argb) const {
 bool GraphicsDevice::SaveScreenshot(const std::string& path) const {
   std::vector<std::uint32_t> pixels;
   if (!ReadBackBuffer(pixels)) return false;
-  const int w = impl_->params.backBufferWidth;
-  const int h = impl_->params.backBufferHeight;
-  SDL_Surface* surface =
-      SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888);
-  if (surface == nullptr) return false;
-  const bool saved = IMG_SavePNG(surface, path.c_str()) == 0;
-  SDL_FreeSurface(surface);
-  return saved;
+  return WritePngFile(path, pixels.data(), impl_->params.backBufferWidth,
+                      impl_->params.backBufferHeight);
 }
 
 }  // namespace platform

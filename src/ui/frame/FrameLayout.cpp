@@ -3,6 +3,7 @@
 // uploading the result.
 
 #include <algorithm>
+#include <utility>
 
 #include "core/WorkMeter.h"
 #include "core/image/SystemImages.h"
@@ -150,6 +151,7 @@ void FrameWnd::SetLayout(std::int32_t width, std::int32_t contentWidth, std::int
     // Every surface would be made anew: they are owed until first asked for.
     surfaces_ = Surfaces{};
     surfacesOwed_ = true;
+    owedPaint_ = nullptr;
     return;
   }
   // The frame painted whole, and the content as every window then clears
@@ -171,7 +173,22 @@ void FrameWnd::MakeOwedSurfaces() {
   MakeSurfaces(true);
   PaintFaceBackground();
   PaintFrame();
+  if (owedPaint_) std::exchange(owedPaint_, nullptr)();
   Redraw(0, false);
+}
+
+void FrameWnd::PaintWhenSurfacesCome(std::function<void()> paint) {
+  if (!paint) return;
+  if (!surfacesOwed_) {
+    paint();
+  } else if (!owedPaint_) {
+    owedPaint_ = std::move(paint);
+  } else {
+    owedPaint_ = [first = std::move(owedPaint_), then = std::move(paint)] {
+      first();
+      then();
+    };
+  }
 }
 
 void FrameWnd::Resize(std::int32_t width, std::int32_t contentWidth, std::int32_t contentHeight,

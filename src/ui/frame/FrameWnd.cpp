@@ -25,10 +25,12 @@ std::int32_t FrameIndexOrUnset(std::int32_t index) {
 
 FrameWnd::FrameWnd() = default;
 
+// The surfaces are released as they are; asking for them here would make
+// and paint those still owed only to drop them.
 FrameWnd::~FrameWnd() {
-  FrameSurface().Release();
-  ContentSurface().Release();
-  FaceSurface().Release();
+  surfaces_.frame.Release();
+  surfaces_.content.Release();
+  surfaces_.face.Release();
 }
 
 bool ReadSkinList(const std::string& skinName, std::int32_t& frameImage, std::int32_t& buttonImage,
@@ -71,6 +73,8 @@ void FrameWnd::Setup(std::int32_t kind, std::int32_t image, std::int32_t content
 }
 
 void FrameWnd::Attach(GameWindow* newOwner, WindowList* newPlayer) {
+  // An earlier attach's paints still wait: they go first, on made surfaces.
+  if (owedPaint_) OwnSurfaces();
   attached = true;
   rect = windowRect;
   owner = newOwner;
@@ -82,7 +86,8 @@ void FrameWnd::Attach(GameWindow* newOwner, WindowList* newPlayer) {
   thumbGrab = {Unset, Unset};
   if (scrollable) {
     MoveThumbTo(trackRect.top);
-    PaintScrollBar();
+    // Owed surfaces come with the scroll bar painted where it now is.
+    if (!surfacesOwed_) PaintScrollBar();
   }
 }
 

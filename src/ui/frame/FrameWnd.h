@@ -19,6 +19,7 @@
 // top-left corner) unless they say otherwise.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -201,6 +202,15 @@ class FrameWnd : public FrontView, public Actionable, public NoDeletedObject {
   const DibSurface& FaceSurface() const { return OwnSurfaces().face; }
   // Whether the window was laid out but has not made its surfaces yet.
   bool SurfacesOwed() const { return surfacesOwed_; }
+  // What a window paints into its surfaces when it is attached (a title,
+  // the content's font and colours): painted at once when the surfaces are
+  // made, else as soon as they are, before anything else draws in them, in
+  // the order asked; so attaching alone makes no surfaces. Attaching again
+  // while an earlier attach's paints still wait makes the surfaces first,
+  // so that every paint lands as it would have (text drawn twice is
+  // darker at its edges). A new set-up, which drops the surfaces, forgets
+  // the paints.
+  void PaintWhenSurfacesCome(std::function<void()> paint);
 
  protected:
   // Repaints the track (colour key, etched) and the thumb (raised or sunken).
@@ -231,6 +241,7 @@ class FrameWnd : public FrontView, public Actionable, public NoDeletedObject {
   // Mutable: a const look at a surface makes it when owed.
   mutable Surfaces surfaces_;
   mutable bool surfacesOwed_ = false;
+  std::function<void()> owedPaint_;  // what waits for the surfaces
 };
 
 // Looks for the skin list "_" + skin name in the context; true when found.

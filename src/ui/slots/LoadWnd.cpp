@@ -31,7 +31,7 @@ void LoadWnd::Attach(GameWindow* newOwner, WindowList* newPlayer) {
   for (std::int32_t i = 1; i < kRows; ++i)
     fileNames.Set(static_cast<std::size_t>(i), SlotFileName(i));
   loadable.fill(false);
-  ClearRows();
+  PaintWhenSurfacesCome([this] { ClearRows(); });
 }
 
 SlotListWnd& LoadWnd::Other() {

@@ -27,7 +27,9 @@ void SaveWnd::Attach(GameWindow* newOwner, WindowList* newPlayer) {
   fileNames.Clear();
   for (std::int32_t i = 0; i < kRows; ++i)
     fileNames.Set(static_cast<std::size_t>(i), SlotFileName(i));
-  if (ContentSurface().dc != nullptr) ContentSurface().dc->SetTextColour(ColorWhite);
+  PaintWhenSurfacesCome([this] {
+    if (ContentSurface().dc != nullptr) ContentSurface().dc->SetTextColour(ColorWhite);
+  });
 }
 
 SlotListWnd& SaveWnd::Other() {

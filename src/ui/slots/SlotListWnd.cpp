@@ -32,18 +32,20 @@ void SlotListWnd::AttachSlots(GameWindow* newOwner, WindowList* newPlayer,
   FrameWnd::Attach(newOwner, newPlayer);
   pressedRow = Unset;
   for (std::int32_t i = 0; i < kRows; ++i) rowRects[static_cast<std::size_t>(i)] = RowRect(i);
-  if (FrameSurface().dc != nullptr) {
-    platform::DrawContext& dc = *FrameSurface().dc;
-    dc.SelectFont(GetUiFont(UiFont::Bold16));
-    dc.SetTextColour(ColorBlue);
-    dc.SetBackgroundMode(platform::BackgroundMode::Transparent);
-    DrawTextLine(dc, title, {innerRect.left, innerRect.top, innerRect.right, innerRect.top + 30},
-                 ColorBlue, platform::HAlign::Center);
-  }
-  if (ContentSurface().dc != nullptr) {
-    ContentSurface().dc->SelectFont(GetUiFont(UiFont::Normal12));
-    ContentSurface().dc->SetBackgroundMode(platform::BackgroundMode::Transparent);
-  }
+  PaintWhenSurfacesCome([this, title] {
+    if (FrameSurface().dc != nullptr) {
+      platform::DrawContext& dc = *FrameSurface().dc;
+      dc.SelectFont(GetUiFont(UiFont::Bold16));
+      dc.SetTextColour(ColorBlue);
+      dc.SetBackgroundMode(platform::BackgroundMode::Transparent);
+      DrawTextLine(dc, title, {innerRect.left, innerRect.top, innerRect.right, innerRect.top + 30},
+                   ColorBlue, platform::HAlign::Center);
+    }
+    if (ContentSurface().dc != nullptr) {
+      ContentSurface().dc->SelectFont(GetUiFont(UiFont::Normal12));
+      ContentSurface().dc->SetBackgroundMode(platform::BackgroundMode::Transparent);
+    }
+  });
 }
 
 void SlotListWnd::Open(IntPoint point) {

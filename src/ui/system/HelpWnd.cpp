@@ -25,9 +25,10 @@ void HelpWnd::Setup() {
 void HelpWnd::Attach(GameWindow* newOwner, WindowList* newPlayer) {
   FrameWnd::Attach(newOwner, newPlayer);
   layer = 20;
-  if (ContentSurface().dc != nullptr) {
-    ContentSurface().dc->SetBackgroundMode(platform::BackgroundMode::Transparent);
-  }
+  PaintWhenSurfacesCome([this] {
+    if (ContentSurface().dc != nullptr)
+      ContentSurface().dc->SetBackgroundMode(platform::BackgroundMode::Transparent);
+  });
 }
 
 void HelpWnd::MoveToLayer(std::int32_t value) {

@@ -78,18 +78,20 @@ void ToolWnd::Attach(GameWindow* newOwner, WindowList* newPlayer) {
     // Without full-body details there is no portrait effect to tune.
     portraitLabel = portraitTrack = items[kPortraitKnob] = {};
   }
-  if (ContentSurface().dc != nullptr) {
-    ContentSurface().dc->SelectFont(GetUiFont(UiFont::Normal12));
-    ContentSurface().dc->SetBackgroundMode(platform::BackgroundMode::Transparent);
-  }
-  if (FrameSurface().dc != nullptr) {
-    platform::DrawContext& dc = *FrameSurface().dc;
-    dc.SelectFont(GetUiFont(UiFont::Normal12));
-    dc.SetBackgroundMode(platform::BackgroundMode::Transparent);
-    DrawTextLine(dc, Sjis("機能ウィンドウ"),
-                 {innerRect.left, innerRect.top, innerRect.right, contentRect.top}, ColorBlue,
-                 platform::HAlign::Center);
-  }
+  PaintWhenSurfacesCome([this] {
+    if (ContentSurface().dc != nullptr) {
+      ContentSurface().dc->SelectFont(GetUiFont(UiFont::Normal12));
+      ContentSurface().dc->SetBackgroundMode(platform::BackgroundMode::Transparent);
+    }
+    if (FrameSurface().dc != nullptr) {
+      platform::DrawContext& dc = *FrameSurface().dc;
+      dc.SelectFont(GetUiFont(UiFont::Normal12));
+      dc.SetBackgroundMode(platform::BackgroundMode::Transparent);
+      DrawTextLine(dc, Sjis("機能ウィンドウ"),
+                   {innerRect.left, innerRect.top, innerRect.right, contentRect.top}, ColorBlue,
+                   platform::HAlign::Center);
+    }
+  });
 }
 
 void ToolWnd::Open(bool centred, std::optional<IntPoint> point) {

@@ -61,7 +61,7 @@ void DialogWnd::Attach(GameWindow* newOwner, WindowList* newPlayer) {
   pressed = hovered = openDelay = Unset;
   answer = 0;
   counter = 0;
-  talk::SelectText(*this, UiFont::Normal16, ColorWhite);
+  PaintWhenSurfacesCome([this] { talk::SelectText(*this, UiFont::Normal16, ColorWhite); });
   // The queue is served every frame, open or not.
   if (GameMngBase* root = talk::RootOf(*this)) {
     root->task.RemoveTask(this, false);

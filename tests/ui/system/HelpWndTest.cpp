@@ -47,6 +47,20 @@ TEST_F(HelpWndTest, ALineOfTextSizesTheWindowAndAnEmptyTextClosesIt) {
   EXPECT_FALSE(help.IsOpen());
 }
 
+// Set up and attached, the help window holds no pixels until its first
+// text, which is then drawn on a clear ground.
+TEST_F(HelpWndTest, AttachingLeavesTheSurfacesOwedUntilTheFirstText) {
+  HelpWnd& help = TheHelpWnd();
+  help.Setup();
+  help.Attach(help.owner, help.player);
+  EXPECT_TRUE(help.SurfacesOwed());
+  const std::string text = Cp("領地を左クリックすると選択します。");
+  help.ShowText(text);
+  EXPECT_FALSE(help.SurfacesOwed());
+  EXPECT_GT(DrawnPixels(help, {8, 8, 8 + TextWidth(text), 26}), 0);
+  EXPECT_EQ(help.ContentSurface().dc->GetBackgroundMode(), platform::BackgroundMode::Transparent);
+}
+
 TEST_F(HelpWndTest, LongTextsWrapAndTallOnesAreCut) {
   HelpWnd& help = TheHelpWnd();
   std::string wide;
