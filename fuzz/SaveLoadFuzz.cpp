@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "ScratchFolder.h"
 #include "core/Random.h"
 #include "core/files/Scramble.h"
 #include "core/loop/Options.h"
@@ -70,8 +71,7 @@ void WriteScrambled(const std::string& name, const std::uint8_t* bytes, std::siz
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   SeedRand(1);
-  folder = (std::filesystem::temp_directory_path() / "save_fuzz").string() + "/";
-  std::filesystem::create_directories(folder);
+  folder = ScratchFolder("save_fuzz").string() + "/";
   ScenarioFolder = folder;
   data = new GameData;
   SetCurrentGameData(data);
