@@ -9,12 +9,6 @@ void MiniMapGrid::Reset(std::int32_t newWidth, std::int32_t newHeight, std::uint
   pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), fill);
 }
 
-void MiniMapGrid::Paint(std::int32_t x, std::int32_t y, std::uint32_t colour) {
-  if (x < 0 || y < 0 || x >= width || y >= height) return;
-  pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-         static_cast<std::size_t>(x)] = colour;
-}
-
 void MiniMapGrid::Fill(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom,
                        std::uint32_t colour) {
   left = std::max(left, 0);
