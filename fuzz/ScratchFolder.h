@@ -5,7 +5,8 @@
 // every replaced file is written back to the disk and a save is synced,
 // which costs several times the reading of a small input. It is named at
 // the first call, with the process id, so that fuzz programs running side
-// by side (-jobs, -workers) keep to their own files; it is removed at exit.
+// by side (-jobs, -workers) keep to their own files; it is removed at a normal
+// exit (a crash leaves it with the file of the input that crashed).
 
 #include <unistd.h>
 
