@@ -1,6 +1,10 @@
 // Feeds arbitrary bytes to the image loader's path from a file's contents to
 // a bitmap: the "mycg" rearrangement, the header check and the decoders of
 // PNG, JPEG and BMP.
+//
+// Seeds (fuzz/image_corpus): an icon of the default scenario as PNG, as JPEG
+// and in the "mycg" layout, and two small BMPs (24-bit, and 8-bit with a
+// palette) written by hand.
 
 #include <cstddef>
 #include <cstdint>

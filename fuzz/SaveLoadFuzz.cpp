@@ -4,18 +4,20 @@
 // failure must be a LoadException, never a crash, a hang or a read outside
 // the buffer.
 //
+// The files lie in the fuzz program's own folder (ScratchFolder.h).
+//
 // With FUZZ_SAVE_SEED=FILE set, the start writes the payload of a saved
 // fixture world into FILE (a seed for the corpus) and goes on.
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "ScratchFolder.h"
 #include "core/Random.h"
 #include "core/files/Scramble.h"
 #include "core/loop/Options.h"
@@ -70,8 +72,7 @@ void WriteScrambled(const std::string& name, const std::uint8_t* bytes, std::siz
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   SeedRand(1);
-  folder = (std::filesystem::temp_directory_path() / "save_fuzz").string() + "/";
-  std::filesystem::create_directories(folder);
+  folder = ScratchFolder("save_fuzz").string() + "/";
   ScenarioFolder = folder;
   data = new GameData;
   SetCurrentGameData(data);
@@ -101,6 +102,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     return 0;
   }
   WriteScrambled("fuzz.sav", bytes, size);
+  // A load replaces the world but not the compiled skills, which the game
+  // keeps for the whole run; compiling a skill reads (and so creates) the
+  // fire-mode variables, which the save after the load then holds or not
+  // depending on the inputs before. Each load starts without them.
+  data->skills.clear();
   try {
     data->LoadGame("fuzz.sav");
   } catch (const LoadException&) {

@@ -19,16 +19,14 @@
 //   fuzz_SoundFileFuzz -dict=fuzz/sound.dict -max_len=131072 fuzz/corpus_sound \
 //     tests/fixtures/sound fuzz/sound_corpus
 
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "ScratchFolder.h"
 #include "platform/audio/OggDecoder.h"
 #include "platform/audio/OggPageReader.h"
 #include "platform/audio/WaveFile.h"
@@ -40,12 +38,7 @@ namespace {
 constexpr std::uint32_t kMaxBytes = 64u << 10;
 
 const std::string& OggPath() {
-  static const std::string path = [] {
-    const auto file = std::filesystem::temp_directory_path() /
-                      ("sound_fuzz_" + std::to_string(getpid()) + ".ogg");
-    std::atexit([] { std::remove(OggPath().c_str()); });
-    return file.string();
-  }();
+  static const std::string path = (ScratchFolder("sound_fuzz") / "input.ogg").string();
   return path;
 }
 

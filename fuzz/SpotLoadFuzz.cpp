@@ -3,6 +3,10 @@
 // that was read is written; what was written must read back into a record
 // that writes the same bytes again (the writer leaves out what the layout
 // cannot carry, and never puts the stream out of step).
+//
+// Seeds (fuzz/spot_corpus, written by hand): a record with every key, an
+// empty one, and one with its keys in another order and numbers at their
+// limits; the save's dictionary (fuzz/save.dict) holds the keys.
 
 #include <cstddef>
 #include <cstdint>

@@ -133,6 +133,38 @@ TEST(ImageDecoder, DamagedOrForeignBytesAreRefused) {
   }
 }
 
+TEST(ImageDecoder, PngChunksMustEndWithinTheFile) {
+  // Found by the image fuzzer: a transparency chunk whose checksum is the
+  // file's last bytes but one, after which the image library read the same
+  // chunk again for ever.
+  const std::vector<std::uint8_t> found = {
+      0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49,
+      0x48, 0x44, 0x52, 0x00, 0x00, 0x00, 0x18, 0x00, 0x00, 0x00, 0x18, 0x08, 0x02,
+      0x00, 0x00, 0x00, 0x6F, 0x15, 0xAA, 0xAF, 0x00, 0x00, 0x00, 0x1E, 0x74, 0x52,
+      0x4E, 0x53, 0x78, 0xDA, 0x63, 0x60, 0x18, 0x05, 0xA3, 0x60, 0x14, 0x8C, 0x02,
+      0x3A, 0x82, 0x0F, 0x0D, 0x0D, 0xB8, 0xD0, 0xA8, 0x41, 0xA3, 0x06, 0x51, 0xC3,
+      0x20, 0x00, 0xCC, 0x1D, 0x9C, 0xF1, 0xCA, 0x27, 0xB4, 0xDB, 0x00, 0x00, 0x45};
+  const auto png = MakeFile(ImageKind::Png, 3, 2, kPixels);
+  // The closing IEND chunk (12 bytes) left out, and cut in its middle.
+  const std::vector<std::uint8_t> noEnd(png.begin(), png.end() - 12);
+  const std::vector<std::uint8_t> endCut(png.begin(), png.end() - 5);
+  // The first chunk after the header claims more than the file holds.
+  std::vector<std::uint8_t> tooLong = png;
+  tooLong[33] = 0x7F;
+  // Bytes after IEND are left alone.
+  std::vector<std::uint8_t> trailing = png;
+  trailing.insert(trailing.end(), {0x00, 0x00, 0x10, 0x00, 'J', 'U', 'N', 'K'});
+  const std::vector<std::uint8_t>* refused[] = {&found, &noEnd, &endCut, &tooLong};
+  for (const std::vector<std::uint8_t>* bytes : refused) {
+    std::string error;
+    EXPECT_FALSE(DecodeImage(bytes->data(), bytes->size(), &error)) << bytes->size();
+    EXPECT_NE(error.find("damaged"), std::string::npos) << error;
+  }
+  const platform::BitmapPtr b = DecodeImage(trailing.data(), trailing.size());
+  ASSERT_TRUE(b);
+  EXPECT_EQ(b->At(0, 0), kPixels[0]);
+}
+
 TEST(ImageDecoder, EveryTruncationOfAFileIsRefusedOrGivesTheDeclaredSize) {
   // No prefix of a valid file may crash the decoder or read past its end; a
   // decoder may still make a picture of what it got, of the declared size.

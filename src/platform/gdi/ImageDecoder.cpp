@@ -42,6 +42,23 @@ std::optional<ImageInfo> PngInfo(const std::uint8_t* data, std::size_t size) {
                    static_cast<std::int32_t>(height)};
 }
 
+// Whether every chunk after the signature lies whole within the data, up
+// to the closing IEND chunk. The image library reads a PNG from memory
+// without noticing the data's end: a chunk cut short or missing there is
+// read again and again from the bytes it last read, for ever.
+bool PngChunksComplete(const std::uint8_t* data, std::size_t size) {
+  constexpr std::size_t kChunkFrame = 12;  // length, type and checksum
+  std::size_t pos = 8;
+  while (size - pos >= kChunkFrame) {
+    const std::size_t length = ReadBigEndian32(data + pos);
+    if (length > size - pos - kChunkFrame) return false;
+    const bool end = std::memcmp(data + pos + 4, "IEND", 4) == 0;
+    pos += kChunkFrame + length;
+    if (end) return true;
+  }
+  return false;
+}
+
 std::optional<ImageInfo> JpegInfo(const std::uint8_t* data, std::size_t size) {
   if (size < 4 || data[0] != 0xFF || data[1] != 0xD8) return std::nullopt;
   std::size_t pos = 2;
@@ -130,6 +147,8 @@ BitmapPtr DecodeImage(const std::uint8_t* data, std::size_t size, std::string* e
   const std::optional<ImageInfo> info = ReadImageInfo(data, size);
   if (!info) return Fail(error, "not a PNG, JPEG or BMP image of a usable size");
   if (size > static_cast<std::size_t>(INT_MAX)) return Fail(error, "image file too large");
+  if (info->format == ImageFormat::Png && !PngChunksComplete(data, size))
+    return Fail(error, "damaged image: a PNG chunk runs past the end of the file");
   InitImageLibrary();
 
   const char* type = info->format == ImageFormat::Png    ? "PNG"

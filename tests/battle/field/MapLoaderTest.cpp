@@ -216,6 +216,57 @@ TEST(MapLoaderTest, MiniMapPaintsFloorsAndObjects) {
   EXPECT_EQ(rig.stage.miniMap.At(76, 10), MiniMapGrid::kUnpainted);
 }
 
+TEST(MapLoaderTest, MiniMapBlocksReachTheLastWholePixelBelowTheirEnd) {
+  StageRig rig(false);
+  // 7 x 1 cells on a 150 x 21 mini-map: a cell is 21.43 pixels wide, so the
+  // second cell's block starts at 22 and covers 22 pixels, to 43.
+  std::vector<std::string> cells(7, "\xFF");
+  cells[1] = std::string("\x00g\xFF", 3);
+  rig.Load(MapBytes(7, 1, cells));
+  ASSERT_EQ(rig.stage.miniMap.width, 150);
+  ASSERT_EQ(rig.stage.miniMap.height, 21);
+  EXPECT_EQ(rig.stage.miniMap.At(21, 0), MiniMapGrid::kUnpainted);
+  EXPECT_EQ(rig.stage.miniMap.At(22, 0), 0x00FF00u);
+  EXPECT_EQ(rig.stage.miniMap.At(43, 20), 0x00FF00u);
+  EXPECT_EQ(rig.stage.miniMap.At(44, 0), MiniMapGrid::kUnpainted);
+  // A wall reaches one pixel further on every side: from 21 to 44.
+  cells[1] = std::string("\x01t\xFF", 3);
+  rig.Load(MapBytes(7, 1, cells));
+  EXPECT_EQ(rig.stage.miniMap.At(20, 0), MiniMapGrid::kUnpainted);
+  EXPECT_EQ(rig.stage.miniMap.At(21, 0), 0x404040u);
+  EXPECT_EQ(rig.stage.miniMap.At(44, 20), 0x404040u);
+  EXPECT_EQ(rig.stage.miniMap.At(45, 0), MiniMapGrid::kUnpainted);
+}
+
+TEST(MapLoaderTest, MiniMapFillKeepsToTheGrid) {
+  struct Case {
+    std::int32_t left, top, right, bottom;
+    std::uint32_t painted;  // pixels painted of the 4 x 3 grid
+  };
+  const Case cases[] = {
+      {-5, -5, 99, 99, 12}, {1, 1, 3, 2, 2},  {-2, 0, 1, 1, 1}, {3, 2, 9, 9, 1},
+      {2, 0, 2, 3, 0},      {3, 0, 1, 3, 0},  {4, 0, 9, 3, 0},  {0, 3, 4, 9, 0},
+      {0, -9, 4, 0, 0},     {-9, 0, 0, 3, 0}, {0, 0, 4, 3, 12}, {1, -1, 2, 5, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << c.left << "," << c.top << " to " << c.right << "," << c.bottom);
+    MiniMapGrid grid;
+    grid.Reset(4, 3, 0);
+    grid.Fill(c.left, c.top, c.right, c.bottom, 7);
+    std::uint32_t painted = 0;
+    for (std::int32_t y = 0; y < 3; ++y) {
+      for (std::int32_t x = 0; x < 4; ++x) {
+        const bool inside = x >= c.left && x < c.right && y >= c.top && y < c.bottom;
+        EXPECT_EQ(grid.At(x, y), inside ? 7u : 0u) << x << "," << y;
+        painted += grid.At(x, y) == 7 ? 1 : 0;
+      }
+    }
+    EXPECT_EQ(painted, c.painted);
+    EXPECT_EQ(grid.pixels.size(), 12u);
+  }
+}
+
 TEST(MapLoaderTest, GridModeSkipsMiniMapAndPreparationAndBuildsTheGraphOnlyWhenAsked) {
   StageRig rig(true);
   const auto bytes = MapBytes(2, 1, {std::string("\x00h\xFF", 3), std::string("\x00g\xFF", 3)});

@@ -60,6 +60,37 @@ TEST_F(ModelTest, BucketsAreClampedToTheGrid) {
   EXPECT_TRUE(model().BucketAt(100, 10).empty());
 }
 
+TEST_F(ModelTest, BindingAStageForgetsWhatWasFiledBefore) {
+  const std::vector<std::uint8_t> map = MapBytes(10, 10, std::vector<std::string>(100, "\xFF"));
+  for (const bool grid : {false, true}) {
+    for (const bool asObject : {false, true}) {
+      SCOPED_TRACE(testing::Message() << "grid " << grid << ", as object " << asObject);
+      rig.Load(map, grid);
+      FakeUnit unit(&defenders, 0, 0);
+      unit.modelPosition = {40, 40};
+      auto filed = [&] {
+        return grid ? model().GridOccupant(1, 1) == &unit
+                    : model().BucketAt(40, 40).size() == 1 && model().BucketAt(40, 40)[0] == &unit;
+      };
+      auto empty = [&] {
+        return grid ? model().GridOccupant(1, 1) == nullptr : model().BucketAt(40, 40).empty();
+      };
+      // Filed, bound again, filed and bound again: each bind leaves nothing.
+      for (int round = 0; round < 2; ++round) {
+        model().BindStage(grid, &rig.stage);
+        if (asObject) {
+          model().AddObject(&unit);
+        } else {
+          model().AddUnit(&unit, 40, 40);
+        }
+        EXPECT_TRUE(filed());
+        model().BindStage(grid, &rig.stage);
+        EXPECT_TRUE(empty());
+      }
+    }
+  }
+}
+
 TEST_F(ModelTest, CollisionDepthAloneNearTheEdgeAndWithoutAUnit) {
   FakeUnit unit(&defenders, 300, 300);
   model().AddUnit(&unit, 300, 300);

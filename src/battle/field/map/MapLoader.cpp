@@ -96,10 +96,12 @@ void MapLoader::SetEmptyCorners(FieldCell& cell, IntPoint point) {
 
 void MapLoader::PaintBlock(std::int32_t x0, std::int32_t y0, double countX, double countY,
                            std::int32_t from, std::int32_t grow, std::uint32_t colour) {
-  for (std::int32_t dy = from; dy < countY + grow; ++dy) {
-    for (std::int32_t dx = from; dx < countX + grow; ++dx)
-      s_.miniMap.Paint(x0 + dx, y0 + dy, colour);
-  }
+  // Every whole offset from `from` up to below count + grow, on each axis.
+  auto at = [](std::int32_t origin, double offset) {
+    return static_cast<std::int32_t>(std::clamp(origin + offset, -2147483648.0, 2147483647.0));
+  };
+  s_.miniMap.Fill(at(x0, from), at(y0, from), at(x0, std::ceil(countX + grow)),
+                  at(y0, std::ceil(countY + grow)), colour);
 }
 
 void MapLoader::Run() {

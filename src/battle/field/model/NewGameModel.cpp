@@ -86,12 +86,17 @@ void NewGameModel::BindStage(bool grid, NewGameStage* boundStage) {
       height /= 32;
     }
   }
+  // The 65,536 buckets and the grid table are walked only when something
+  // was filed since they were last cleared.
+  if (!filed_) return;
   for (auto& bucket : buckets_) bucket.clear();
   std::fill(cellTable_.begin(), cellTable_.end(), nullptr);
+  filed_ = false;
 }
 
 void NewGameModel::AddObject(Chara* chara) {
   if (chara == nullptr) return;
+  filed_ = true;
   FieldUnit* unit = AsFieldUnit(chara);
   IntPoint position;
   if (unit != nullptr) {
@@ -112,6 +117,7 @@ void NewGameModel::AddObject(Chara* chara) {
 
 void NewGameModel::AddUnit(FieldUnit* unit, std::int32_t x, std::int32_t y) {
   if (unit == nullptr) return;
+  filed_ = true;
   if (gridMode) {
     const std::int32_t column = x / 32, row = y / 32;
     if (!GridCellExists(column, row)) return;

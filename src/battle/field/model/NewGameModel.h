@@ -180,6 +180,7 @@ class NewGameModel : public GameModel {
 
   std::vector<Chara*> cellTable_;  // kGridCells x kGridCells
   std::vector<std::vector<Chara*>> buckets_;
+  bool filed_ = false;  // anything filed in the buckets or the table since they were cleared
   std::vector<Chara*> hits_;
   std::vector<FieldUnit*> gates_;
   std::vector<std::size_t> bucketsAround_;

@@ -32,7 +32,9 @@ struct MiniMapGrid {
 
   void Reset(std::int32_t newWidth, std::int32_t newHeight, std::uint32_t fill);
   void Clear() { Reset(0, 0, 0); }
-  void Paint(std::int32_t x, std::int32_t y, std::uint32_t colour);
+  // Paints the pixels left <= x < right, top <= y < bottom that lie in the grid.
+  void Fill(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom,
+            std::uint32_t colour);
   std::uint32_t At(std::int32_t x, std::int32_t y) const;
 
   std::int32_t width = 0;
