@@ -187,3 +187,12 @@ void UnitData::LevelUp() {
     UpdateNextExp();
   }
 }
+
+void UnitData::LevelUps(std::int64_t n) {
+  for (std::int64_t i = 0; i < n; ++i) {
+    const std::int32_t before = level;
+    exp = nextExp;
+    LevelUp();
+    if (level == before) break;
+  }
+}

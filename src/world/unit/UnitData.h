@@ -110,6 +110,11 @@ class UnitData {
   const std::string* GetEmploymentOutlook() const;
   // Experience, level-ups, class changes, skills and resistances.
   void LevelUp();
+  // n level-ups, each paid for with the next level's experience (a script's
+  // levelup, a power's training): it stops at the level limit, where a
+  // further one would change nothing, so its cost follows the levels
+  // gained and never n.
+  void LevelUps(std::int64_t n);
   void InitExp();
   void UpdateNextExp();
   void ChangeClass();
