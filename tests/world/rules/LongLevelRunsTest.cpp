@@ -92,12 +92,6 @@ class LongLevelRunsTest : public RulesTest {
     RulesTest::SetUp();
     Load(kScript);
   }
-
-  UnitData* Make(const char* name, std::int32_t level) {
-    UnitData* unit = data_.CreateUnit(name, nullptr, false);
-    UnitData::InitLevel(nullptr, *unit, level);
-    return unit;
-  }
 };
 
 struct Shown {
@@ -125,7 +119,7 @@ std::ostream& operator<<(std::ostream& out, const Shown& s) {
 constexpr std::int64_t kFewLevels = 30'000;
 
 TEST_F(LongLevelRunsTest, TrainingToALimitAtThe32BitLimitTakesTheChangesOnly) {
-  UnitData* unit = Make("far", 1);
+  UnitData* unit = MakeAtLevel("far", 1);
   ASSERT_TRUE(testsupport::FinishesWithin(kFewLevels, [&] { unit->LevelUps(INT32_MAX); }));
   EXPECT_EQ(unit->level, INT32_MAX);
   EXPECT_EQ(unit->unitClass, "farther");                   // at level 1000
@@ -139,7 +133,7 @@ TEST_F(LongLevelRunsTest, TrainingToALimitAtThe32BitLimitTakesTheChangesOnly) {
 }
 
 TEST_F(LongLevelRunsTest, ExperienceWithoutStepsRisesToTheLimitInOneCall) {
-  UnitData* unit = Make("free", 1);
+  UnitData* unit = MakeAtLevel("free", 1);
   ASSERT_TRUE(testsupport::FinishesWithin(kFewLevels, [&] { unit->LevelUp(); }));
   EXPECT_EQ(unit->level, INT32_MAX);
   EXPECT_EQ(unit->hp, INT32_MAX);
@@ -148,7 +142,7 @@ TEST_F(LongLevelRunsTest, ExperienceWithoutStepsRisesToTheLimitInOneCall) {
   EXPECT_EQ(unit->nextExp, 0u);
   // Steps of 40, 20, 10, 5, 2, 1 and then 0: the first level whose step is 0
   // cuts the experience to its threshold, and every later one is free.
-  UnitData* stalled = Make("stalled", 1);
+  UnitData* stalled = MakeAtLevel("stalled", 1);
   stalled->exp = 1000;
   stalled->LevelUp();
   EXPECT_EQ(stalled->level, 250);
@@ -175,8 +169,8 @@ TEST_F(LongLevelRunsTest, LevelsTakenAtOnceEqualLevelsTakenOneByOne) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.unitClass << " from " << c.start << ", " << c.rounds);
-    UnitData* atOnce = Make(c.unitClass, c.start);
-    UnitData* oneByOne = Make(c.unitClass, c.start);
+    UnitData* atOnce = MakeAtLevel(c.unitClass, c.start);
+    UnitData* oneByOne = MakeAtLevel(c.unitClass, c.start);
     atOnce->LevelUps(c.rounds);
     for (std::int64_t i = 0; i < c.rounds; ++i) oneByOne->LevelUps(1);
     EXPECT_EQ(Show(*atOnce), Show(*oneByOne));
@@ -197,8 +191,8 @@ TEST_F(LongLevelRunsTest, ExperienceRisesAsFarAsItPays) {
                         {"growing", 1, 9000},     {"growing", 2, 4294967295u}};
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.unitClass << " from " << c.start << ", " << c.exp);
-    UnitData* atOnce = Make(c.unitClass, c.start);
-    UnitData* oneByOne = Make(c.unitClass, c.start);
+    UnitData* atOnce = MakeAtLevel(c.unitClass, c.start);
+    UnitData* oneByOne = MakeAtLevel(c.unitClass, c.start);
     const std::int32_t limit = atOnce->GetValue("level_max").number;
     atOnce->exp = c.exp;
     atOnce->LevelUp();
