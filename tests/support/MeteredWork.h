@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <stdexcept>
 #include <utility>
 
 #include "core/WorkMeter.h"
@@ -20,6 +21,26 @@ std::int64_t ChargedUnits(Body&& body) {
   const std::int64_t charged = kPlenty - WorkMeter::Left();
   WorkMeter::Close();
   return charged;
+}
+
+// Whether the body ends within the work units. A body past them is broken
+// off where it is (an exception from the meter's handler), so that a loop
+// that would run for ever fails a test at once instead of holding it.
+template <typename Body>
+bool FinishesWithin(std::int64_t units, Body&& body) {
+  struct PastTheWork : std::runtime_error {
+    PastTheWork() : std::runtime_error("past the work") {}
+  };
+  WorkMeter::Open(
+      units, [](void*) { throw PastTheWork(); }, nullptr);
+  bool finished = true;
+  try {
+    std::forward<Body>(body)();
+  } catch (const PastTheWork&) {
+    finished = false;
+  }
+  WorkMeter::Close();
+  return finished;
 }
 
 }  // namespace testsupport

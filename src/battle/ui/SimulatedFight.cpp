@@ -15,6 +15,7 @@
 #include "battle/units/UnitWorld.h"
 #include "core/Random.h"
 #include "flow/GameEvent.h"
+#include "script/vars/RelationKeys.h"
 #include "world/power/PowerData.h"
 #include "world/spot/SpotData.h"
 #include "world/unit/UnitData.h"
@@ -199,7 +200,7 @@ void SimulatedFight::LoadField() {
   // units' routes lead round the walls instead of straight into them.
   request.buildGraphInGridMode = flow_.castleFlags[2];
   const bool owned = defenderPower != nullptr && !defenderPower->id.empty();
-  request.castleValue = owned ? spot->castle * 100 : 0;
+  request.castleValue = owned ? SaturateInt32(std::int64_t{spot->castle} * 100) : 0;
   request.power = defenderPower;
   request.side = defender_.get();
   stage_->gridMode = 1;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "battle/field/FieldGeometry.h"
 #include "battle/field/model/NewGameModel.h"
@@ -211,12 +213,15 @@ void SimpleUnit::SimpleKnockStep() {
 
 void SimpleUnit::Act() {
   if (dead) return;
-  decisionMeter += speed;
-  actionMeter += speed;
-  ++searchTimer;
-  decisionMeter = std::min(decisionMeter, 1 << 29);
-  actionMeter = std::min(actionMeter, 1 << 29);
-  searchTimer = std::min(searchTimer, 1 << 29);
+  // A script's speedTroop may set any 32-bit speed: the meters add it wide
+  // and stay within their range either way.
+  auto advance = [](std::int32_t& meter, std::int32_t step) {
+    meter = static_cast<std::int32_t>(std::clamp<std::int64_t>(
+        std::int64_t{meter} + step, std::numeric_limits<std::int32_t>::min() / 2, 1 << 29));
+  };
+  advance(decisionMeter, speed);
+  advance(actionMeter, speed);
+  advance(searchTimer, 1);
   allyAheadState = 0;
   if (hitTimer > 0) --hitTimer;
   if (IsPlanRunning() && AdvanceSimplePlan()) return;

@@ -261,7 +261,7 @@ void CharaWnd::DropAllOnRoster(CharaWnd& source, std::int32_t x, std::int32_t y)
         Sjis(reach.ZonesOn() ? "移動範囲外です" : "連結してない領地へは移動できません"));
     return;
   }
-  const std::int32_t free = dst.capacity - dst.CountTroops();
+  const std::int32_t free = dst.FreeRoom();
   if (free <= 0) {
     links.ShowError(Sjis("領地の定員数を越えてしまいます"));
     return;
@@ -310,7 +310,7 @@ void CharaWnd::DropOnSpot(SpotData& dst, const std::vector<UnitData*>& units, Sp
                                        : "他勢力の領地には移動できません"));
     return;
   }
-  const std::int32_t free = dst.capacity - dst.CountTroops();
+  const std::int32_t free = dst.FreeRoom();
   if (free <= 0) {
     links.ShowError(Sjis("領地の定員数を越えてしまいます"));
     return;

@@ -75,7 +75,7 @@ class UnitValueCommands : private worldedit::CommandGroup {
         });
         break;
       case kLevelUp:
-        EachUnit(LevelUp);
+        EachUnit([](UnitData& u, std::int32_t n) { u.LevelUps(n); });
         break;
       case kSetLevel:
         EachUnit([](UnitData& u, std::int32_t level) { UnitData::InitLevel(nullptr, u, level); });
@@ -164,16 +164,6 @@ class UnitValueCommands : private worldedit::CommandGroup {
       change(*unit, text);
       unit->InitSkillsAndConsti(false);
       Charge(static_cast<std::int64_t>(unit->skills.size()));
-    }
-  }
-
-  // n level-ups; it stops early at the level limit.
-  static void LevelUp(UnitData& unit, std::int32_t n) {
-    for (std::int32_t i = 0; i < n; ++i) {
-      const std::int32_t before = unit.level;
-      unit.exp = unit.nextExp;
-      unit.LevelUp();
-      if (unit.level == before) break;
     }
   }
 

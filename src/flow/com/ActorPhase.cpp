@@ -193,7 +193,7 @@ void ComPowers::EmployPersons(UnitData& actor) {
     }
     if (!roaming) spot->members.insert(newcomer.id);
     actor.members.insert(actor.members.begin(), newcomer.id);
-    actor.money -= candidate.cost;
+    actor.money = SaturateInt32(std::int64_t{actor.money} - candidate.cost);
     newcomer.money = SaturateInt32(std::int64_t{newcomer.money} + candidate.cost);
     newcomer.troopLeader = false;
     newcomer.retainer = true;

@@ -247,21 +247,21 @@ void ComPowers::HireStaffUnits(std::int32_t& free, const std::vector<std::string
     if (free < 1 || power->money < 10) break;
     SpotData* spot = leader->planningSpot;
     if (spot == nullptr || full.count(spot) != 0) continue;
-    std::int32_t room = spot->capacity - spot->CountTroops();
+    std::int32_t room = spot->FreeRoom();
     if (room < 1) {
       full.insert(spot);
       std::vector<SpotData*> others = Map().ReachableSpots(*spot, true, false);
       ShuffleWithRand(others);
       SpotData* roomy = nullptr;
       for (SpotData* other : others) {
-        if (other->capacity - other->CountTroops() >= 1) {
+        if (other->FreeRoom() >= 1) {
           roomy = other;
           break;
         }
       }
       if (roomy == nullptr) continue;
       spot = roomy;
-      room = spot->capacity - spot->CountTroops();
+      room = spot->FreeRoom();
     }
     room = std::min(room, free);
     ShuffleWithRand(staff);

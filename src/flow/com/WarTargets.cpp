@@ -16,6 +16,7 @@
 #include "flow/turn/Rounding.h"
 #include "flow/turn/TurnScreens.h"
 #include "script/GameData.h"
+#include "script/vars/RelationKeys.h"
 #include "world/power/PowerData.h"
 #include "world/spot/SpotData.h"
 #include "world/unit/UnitData.h"
@@ -77,7 +78,8 @@ void ComPowers::WeighRoutes(std::vector<SpotData*>& targets, bool homeSet) {
   const double way = Data().GetContextInt("target_way_coe", 50) * 0.01;
   for (std::size_t i = 0; i < targets.size(); ++i) {
     SpotData& target = *targets[i];
-    const std::int32_t value = std::max<std::int32_t>(10, target.gain + target.castle / 2);
+    const std::int32_t value =
+        SaturateInt32(std::max<std::int64_t>(10, std::int64_t{target.gain} + target.castle / 2));
     Score(target) = homeSet ? RoundHalfUp((static_cast<double>(i) * way + 1) * value) : value;
   }
 }
@@ -327,7 +329,7 @@ void ComPowers::FeedFronts(PowerData& power, const std::set<SpotData*>& mainFron
     for (std::int32_t i = 0; i < tries && i < static_cast<std::int32_t>(fronts.size()); ++i) {
       SpotData* stop = Map().MoveStopSpot(*base, *fronts[static_cast<std::size_t>(i)]);
       if (stop == nullptr || stop == base) continue;
-      if (stop->capacity - stop->CountTroops() > 0) {
+      if (stop->FreeRoom() > 0) {
         destination = stop;
         break;
       }
@@ -335,7 +337,7 @@ void ComPowers::FeedFronts(PowerData& power, const std::set<SpotData*>& mainFron
       for (SpotData* other : data.GetZoneSpots(stop->id)) {
         if (other == stop || other->GetPower() != &power) continue;
         if (Map().IsSpotConnected(*base, *other, true) == 0) continue;
-        if (other->capacity - other->CountTroops() > 0) {
+        if (other->FreeRoom() > 0) {
           destination = other;
           break;
         }
@@ -350,7 +352,7 @@ void ComPowers::FeedFronts(PowerData& power, const std::set<SpotData*>& mainFron
       limit = RoundHalfUp(base->GetStrength() * 0.9);
       SortByValueDescending(leaders);
     }
-    const std::int32_t room = destination->capacity - destination->CountTroops();
+    const std::int32_t room = destination->FreeRoom();
     std::int32_t moved = 0;
     for (UnitData* leader : leaders) {
       if (moved >= room || Required(*base) >= limit) break;

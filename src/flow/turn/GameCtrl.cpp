@@ -1,5 +1,7 @@
 #include "flow/turn/GameCtrl.h"
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include "core/Random.h"
@@ -10,6 +12,7 @@
 #include "flow/turn/ComDecisions.h"
 #include "flow/turn/TurnScreens.h"
 #include "script/GameData.h"
+#include "script/vars/RelationKeys.h"
 #include "world/power/PowerData.h"
 #include "world/unit/UnitData.h"
 
@@ -221,8 +224,11 @@ void GameCtrl::RunComputerPhase(PowerData& power) {
 void GameCtrl::DrawRaidThreshold(PowerData& power) {
   const std::int32_t range = Data().GetContextInt("raid_bdr", 100);
   const std::int32_t kosen = power.GetRate("kosen");
-  raidThreshold = static_cast<std::int32_t>(Rand() / 32768.0 * range) +
-                  static_cast<std::int32_t>(kosen * kosen * 0.01 + 0.5);
+  // Each part truncated as an integer; a rate near the 32-bit limit
+  // saturates instead of overflowing.
+  const double part = std::trunc(Rand() / 32768.0 * range);
+  const double rate = std::trunc(static_cast<double>(kosen) * kosen * 0.01 + 0.5);
+  raidThreshold = SaturateInt32(static_cast<std::int64_t>(std::clamp(part + rate, -1e18, 1e18)));
 }
 
 void GameCtrl::StartWorldEvent() {

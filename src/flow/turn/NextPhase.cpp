@@ -136,27 +136,31 @@ void GameCtrl::EndPowerPhase(PowerData& power) {
   UnitData* master = power.GetMaster();
   const bool realMaster = master != nullptr && !master->id.empty();
   const std::int32_t trust = realMaster ? master->trust : 100;
-  std::int32_t border = -10000;
+  // Settings and trust are any 32-bit numbers: the sums are taken wide.
+  std::int64_t border = -10000;
   if (&power == data.playerPower && data.HasVar("@mode_escape") &&
       data.GetVar("@mode_escape").number == 1) {
     border = data.GetContextInt("loyal_escape_bdr", 1);
   }
-  border += 100 - trust;
+  border += 100 - std::int64_t{trust};
   if (realMaster && master->trust < 100) {
-    master->trust = std::min(100, master->trust + data.GetContextInt("trust_up", 1));
+    master->trust = static_cast<std::int32_t>(std::min<std::int64_t>(
+        100, std::int64_t{master->trust} + data.GetContextInt("trust_up", 1)));
   }
 
   std::int64_t money = power.money;
+  std::int64_t upkeep = 0;
+  std::int64_t income = 0;
   std::vector<UnitData*> deserters;
   for (UnitData* unit : power.GetUnits()) {
     if (unit->master) continue;
-    if (unit != data.hero) unit->merits += merit;
-    const std::int32_t cost = unit->GetCost();
+    if (unit != data.hero) unit->merits = SaturateInt32(std::int64_t{unit->merits} + merit);
+    const std::int64_t cost = unit->GetCost();
     money -= cost;
     if (cost >= 0) {
-      report_.upkeep += cost;
+      upkeep += cost;
     } else {
-      report_.income -= cost;
+      income -= cost;
     }
     if (unit->talent) {
       if (unit->loyalty < border && unit->rank < 3) deserters.push_back(unit);
@@ -165,15 +169,17 @@ void GameCtrl::EndPowerPhase(PowerData& power) {
     if (unit->level >= average || unit->actedTurn >= turn || unit->IsNoTraining() || step == 0) {
       continue;
     }
-    std::int32_t levels = step;
-    if (const UnitData* leader = unit->FindLeader()) levels = step + bonus.Of(*leader);
-    for (std::int32_t i = 0; i < levels; ++i) {
-      unit->exp = unit->nextExp;
-      unit->LevelUp();
-    }
+    // The step and the leader's bonus are set by scripts and definitions:
+    // their sum is taken wide, and the level-ups stop at the unit's level
+    // limit, where more of them would change nothing.
+    std::int64_t levels = step;
+    if (const UnitData* leader = unit->FindLeader()) levels += bonus.Of(*leader);
+    unit->LevelUps(levels);
     ++report_.trained;
   }
   power.money = SaturatedMoney(money);
+  report_.upkeep = SaturateInt32(upkeep);
+  report_.income = SaturateInt32(income);
 
   for (UnitData* unit : deserters) {
     SpotData* spot = unit->GetSpotData();

@@ -6,6 +6,7 @@
 // map's "world" event goes on.
 
 #include <algorithm>
+#include <cstdint>
 #include <set>
 
 #include "core/Sjis.h"
@@ -137,17 +138,20 @@ void ChangeLoyalty(Resolution& r, const std::vector<std::string>& list, std::int
     for (UnitData* unit : leader->GetTroop()) {
       if (!unit->talent || unit->master || unit->retainer) continue;
       if (belowRank3Only && unit->rank >= 3) continue;
-      unit->loyalty = std::clamp(unit->loyalty + change, 0, 100);
+      unit->loyalty = static_cast<std::int32_t>(
+          std::clamp<std::int64_t>(std::int64_t{unit->loyalty} + change, 0, 100));
     }
   }
 }
 
 // The loss of loyalty a defeat brings under the power's master.
+// Saturated, and never the one 32-bit value whose negation overflows: the
+// setting may be any number.
 std::int32_t DefeatPenalty(GameData& data, PowerData* power) {
-  std::int32_t penalty = data.GetContextInt("loyal_down", 10);
+  std::int64_t penalty = data.GetContextInt("loyal_down", 10);
   UnitData* master = power != nullptr ? power->GetMaster() : nullptr;
-  if (master != nullptr && !master->id.empty()) penalty += 100 - master->trust;
-  return penalty;
+  if (master != nullptr && !master->id.empty()) penalty += 100 - std::int64_t{master->trust};
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(penalty, -INT32_MAX, INT32_MAX));
 }
 
 void MarkResult(Resolution& r, bool captured) {
@@ -250,7 +254,8 @@ void AttackerWon(Resolution& r) {
     if (leader == nullptr || r.IsReinforcement(leader)) continue;
     for (UnitData* unit : leader->GetTroop()) {
       if (!unit->talent || unit->master || unit->retainer) continue;
-      unit->loyalty = std::min(100, unit->loyalty + gain);
+      unit->loyalty = static_cast<std::int32_t>(
+          std::min<std::int64_t>(100, std::int64_t{unit->loyalty} + gain));
       war::AddMoney(unit->money, reward);
       if (attacker != nullptr) war::AddMoney(attacker->money, -std::int64_t{reward});
       total += reward;

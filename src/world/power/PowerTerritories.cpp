@@ -1,6 +1,8 @@
 // A power's territories, the units in them, its income and its home.
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "core/WorkMeter.h"
 #include "script/GameData.h"
@@ -66,7 +68,8 @@ std::int32_t PowerData::GetIncome() const {
   // Single precision on purpose: the income is rounded from a float product,
   // and a double would round some totals the other way.
   float income = static_cast<float>(static_cast<float>(Data().gain_per * 0.01f) * sum) + 0.5f;
-  return static_cast<std::int32_t>(std::trunc(income));
+  // Gains set near the 32-bit limit saturate instead of wrapping.
+  return static_cast<std::int32_t>(std::clamp<double>(std::trunc(income), INT32_MIN, INT32_MAX));
 }
 
 std::vector<std::string> PowerData::HomeList() const {

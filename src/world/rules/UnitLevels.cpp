@@ -100,6 +100,19 @@ struct ExpSteps {
   float factor = 0;
   std::uint32_t largest = 0;
 
+  // e(count + 1), the step after `count` levels, and whether every later
+  // step equals it.
+  std::uint32_t StepAfter(std::int64_t count, bool& steady) const {
+    std::uint32_t step = first;
+    for (std::int64_t i = 0; i < count; ++i) {
+      const std::uint32_t next = NextExpStep(step, factor, largest);
+      if (next == step) break;
+      step = next;
+    }
+    steady = NextExpStep(step, factor, largest) == step;
+    return step;
+  }
+
   // e1 + ... + e(count), saturated at the 32-bit limit.
   std::uint32_t Sum(std::int64_t count) const {
     std::uint64_t sum = 0;
@@ -171,19 +184,107 @@ void UnitData::UpdateNextExp() {
 }
 
 void UnitData::LevelUp() {
+  RaiseWhilePaid();
+}
+
+bool UnitData::RaiseWhilePaid() {
+  bool quiet = false;
   while (exp >= nextExp) {
-    if (level >= LevelLimit(*this)) break;
-    ++level;
-    const std::map<std::string, float> fractions = GrowthFractions(*this);
-    for (const UnitStat& stat : kUnitStats) {
-      const std::int32_t base = StatKey(*this, stat.base).value_or(0);
-      std::int64_t value =
-          static_cast<std::int64_t>(this->*stat.field) + Growth(*this, stat, base, fractions);
-      if (std::optional<std::int32_t> cap = StatKey(*this, stat.cap))
-        value = std::min<std::int64_t>(value, *cap);
-      this->*stat.field = Saturate(value);
-    }
-    ChangeClass();
-    UpdateNextExp();
+    const std::int32_t limit = LevelLimit(*this);
+    if (level >= limit) break;
+    quiet = RaiseLevel();
+    if (quiet) RaiseLevelsWhileExperienceLasts(limit);
+  }
+  return quiet;
+}
+
+bool UnitData::RaiseLevel() {
+  ++level;
+  const std::map<std::string, float> fractions = GrowthFractions(*this);
+  for (const UnitStat& stat : kUnitStats) {
+    const std::int32_t base = StatKey(*this, stat.base).value_or(0);
+    std::int64_t value =
+        static_cast<std::int64_t>(this->*stat.field) + Growth(*this, stat, base, fractions);
+    if (std::optional<std::int32_t> cap = StatKey(*this, stat.cap))
+      value = std::min<std::int64_t>(value, *cap);
+    this->*stat.field = Saturate(value);
+  }
+  const bool changed = ChangeClass();
+  UpdateNextExp();
+  return !changed;
+}
+
+// Up to the next class change or learned skill each level adds the same
+// growth (a stat at or below its cap stays at or below it), so that many
+// levels are one sum.
+void UnitData::RaiseQuietly(std::int64_t levels) {
+  if (levels <= 0) return;
+  level = Saturate(level + levels);
+  const std::map<std::string, float> fractions = GrowthFractions(*this);
+  for (const UnitStat& stat : kUnitStats) {
+    const std::int32_t base = StatKey(*this, stat.base).value_or(0);
+    std::int64_t value = static_cast<std::int64_t>(this->*stat.field) +
+                         std::int64_t{Growth(*this, stat, base, fractions)} * levels;
+    if (std::optional<std::int32_t> cap = StatKey(*this, stat.cap))
+      value = std::min<std::int64_t>(value, *cap);
+    this->*stat.field = Saturate(value);
+  }
+}
+
+std::int64_t UnitData::QuietLevelsAhead(std::int32_t limit) {
+  const std::int64_t next = std::min<std::int64_t>(limit, NextChangeLevel());
+  return std::max<std::int64_t>(next - 1 - level, 0);
+}
+
+// After a level that changed nothing but the numbers, the levels the
+// experience still pays for, up to the next change: with steps of 0 (or the
+// thresholds at the 32-bit limit) every one of them, the experience above
+// the threshold cut to it as the first of them cuts it; with a steady step,
+// as many as the experience reaches.
+void UnitData::RaiseLevelsWhileExperienceLasts(std::int32_t limit) {
+  if (exp < nextExp) return;
+  const std::int64_t room = QuietLevelsAhead(limit);
+  if (room < 2) return;
+  const ExpSteps steps = StepsOf(*this);
+  bool steady = false;
+  const std::uint32_t step = steps.StepAfter(level, steady);
+  if (nextExp == kExpLimit || (steady && step == 0)) {
+    exp = std::min(exp, nextExp);
+    RaiseQuietly(room);
+    return;
+  }
+  if (!steady) return;
+  const std::int64_t paid =
+      exp == kExpLimit ? room : static_cast<std::int64_t>((exp - nextExp) / step) + 1;
+  RaiseQuietly(std::min(room, paid));
+  nextExp = steps.Sum(level);
+}
+
+// After a round of LevelUps that raised one quiet level: the next rounds
+// each pay one level with the next threshold while the step stays the same
+// and the thresholds stay below the 32-bit limit. Returns the rounds taken.
+std::int64_t UnitData::RaisePaidLevels(std::int64_t rounds) {
+  const std::int32_t limit = LevelLimit(*this);
+  if (level >= limit || nextExp == kExpLimit) return 0;
+  const ExpSteps steps = StepsOf(*this);
+  bool steady = false;
+  const std::uint32_t step = steps.StepAfter(level, steady);
+  if (!steady || step == 0) return 0;
+  const std::int64_t belowLimit = static_cast<std::int64_t>((kExpLimit - 1 - nextExp) / step);
+  const std::int64_t taken = std::min({rounds, QuietLevelsAhead(limit), belowLimit});
+  if (taken <= 0) return 0;
+  RaiseQuietly(taken);
+  exp = steps.Sum(std::int64_t{level} - 1);
+  nextExp = steps.Sum(level);
+  return taken;
+}
+
+void UnitData::LevelUps(std::int64_t n) {
+  for (std::int64_t i = 0; i < n; ++i) {
+    const std::int32_t before = level;
+    exp = nextExp;
+    const bool quiet = RaiseWhilePaid();
+    if (level == before) break;
+    if (quiet && level == before + 1) i += RaisePaidLevels(n - i - 1);
   }
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdlib>
+#include <limits>
 #include <set>
 
 #include "core/Random.h"
@@ -64,8 +65,21 @@ void EraseFirst(std::vector<std::string>& list, const std::string& name) {
 
 }  // namespace
 
-void UnitData::ChangeClass() {
+namespace {
+
+// The "learn" list of the unit's definition, else of its class.
+ScriptBlock LearnList(GameData& data, const UnitData& unit) {
+  ScriptBlock learn = data.GetScenarioPropertyList("unit", unit.definition, "learn");
+  if (learn.items.empty())
+    learn = data.GetPropertyList("learn", "class", unit.unitClass, ListMode::FirstHolder);
+  return learn;
+}
+
+}  // namespace
+
+bool UnitData::ChangeClass() {
   GameData& data = Data();
+  bool changed = false;
   // A class that changes back into one already passed would never end the
   // chain; each class is entered once per call.
   std::set<std::string> passed{unitClass};
@@ -74,6 +88,7 @@ void UnitData::ChangeClass() {
     if (change.text.empty() || level < change.number) break;
     if (!passed.insert(change.text).second) break;
     unitClass = change.text;
+    changed = true;
     InitSkillsAndConsti(false);
     if (data.ClassHasFriend(unitClass)) {
       friends.clear();
@@ -81,10 +96,8 @@ void UnitData::ChangeClass() {
     }
   }
 
-  ScriptBlock learn = data.GetScenarioPropertyList("unit", definition, "learn");
-  if (learn.items.empty())
-    learn = data.GetPropertyList("learn", "class", unitClass, ListMode::FirstHolder);
-  if (learn.items.empty()) return;
+  const ScriptBlock learn = LearnList(data, *this);
+  if (learn.items.empty()) return changed;
 
   std::map<std::string, std::int32_t> reached;
   std::int64_t highest = 0;
@@ -99,7 +112,7 @@ void UnitData::ChangeClass() {
     if (Magnitude(at) != highest) continue;
     if (std::find(skills.begin(), skills.end(), name) == skills.end()) missing = true;
   }
-  if (!missing) return;
+  if (!missing) return changed;
 
   InitSkillsAndConsti(true);
   std::size_t front = 0;
@@ -119,6 +132,24 @@ void UnitData::ChangeClass() {
     EraseFirst(skills, name);
   }
   data.NormalizeSkillList(skills);
+  return true;
+}
+
+// A class change waits for its level (one due already comes at the next
+// level; a class that changes into itself never does). A skill is learned,
+// or the list rebuilt, only when a new level of the list is reached: below
+// it ChangeClass finds what it found at this level.
+std::int64_t UnitData::NextChangeLevel() {
+  GameData& data = Data();
+  std::int64_t next = std::numeric_limits<std::int64_t>::max();
+  const ScriptData change = data.GetOwnProperty(unitClass, "change", "class");
+  if (!change.text.empty() && change.text != unitClass) {
+    next = std::max<std::int64_t>(change.number, std::int64_t{level} + 1);
+  }
+  ForEachLearned(LearnList(data, *this), [&](const std::string&, std::int32_t at) {
+    if (Magnitude(at) > level) next = std::min(next, Magnitude(at));
+  });
+  return next;
 }
 
 void UnitData::InitSkillsAndConsti(bool skillsOnly) {

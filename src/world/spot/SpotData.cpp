@@ -88,6 +88,10 @@ std::int32_t SpotData::CountTroops() const {
   return count;
 }
 
+std::int32_t SpotData::FreeRoom() const {
+  return SaturateInt32(std::int64_t{capacity} - CountTroops());
+}
+
 bool SpotData::HasRoomForTroop(std::int32_t taken) const {
   const std::int64_t room = std::int64_t{capacity} - taken;
   if (room <= 0) return false;

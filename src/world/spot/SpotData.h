@@ -47,6 +47,9 @@ class SpotData {
   // counted only as far as the capacity (a script may put any number
   // here).
   bool HasRoomForTroop(std::int32_t taken) const;
+  // The capacity less the troops, saturated: a script may set a capacity
+  // down to the 32-bit limit.
+  std::int32_t FreeRoom() const;
   // The spot's own value plus the recomputed value of every stationed unit
   // (saturated at the 32-bit range).
   std::int32_t GetStrength() const;

@@ -110,9 +110,18 @@ class UnitData {
   const std::string* GetEmploymentOutlook() const;
   // Experience, level-ups, class changes, skills and resistances.
   void LevelUp();
+  // n level-ups, each paid for with the next level's experience (a script's
+  // levelup, a power's training): it stops at the level limit, where a
+  // further one would change nothing, so its cost follows the levels
+  // gained and never n.
+  void LevelUps(std::int64_t n);
   void InitExp();
   void UpdateNextExp();
-  void ChangeClass();
+  // True when the class changed or the skills were built anew.
+  bool ChangeClass();
+  // The lowest level above this one at which ChangeClass would change the
+  // class or learn a skill; INT64_MAX for none.
+  std::int64_t NextChangeLevel();
   void InitSkillsAndConsti(bool skillsOnly);
   // Unit value, troops and battle losses.
   std::int32_t CalcValue(bool recompute);
@@ -219,6 +228,17 @@ class UnitData {
 
  private:
   GameData& Data() const { return *gameData; }
+  // The level-ups (world/rules): LevelUp's loop, true when its last level
+  // changed nothing but the numbers; one level with its growth, class
+  // change, learning and threshold, true when nothing but the numbers
+  // changed; and the level-ups that would each do only that, up to the next
+  // change, taken at once where the experience's steps stay the same.
+  bool RaiseWhilePaid();
+  bool RaiseLevel();
+  void RaiseLevelsWhileExperienceLasts(std::int32_t limit);
+  std::int64_t RaisePaidLevels(std::int64_t rounds);
+  std::int64_t QuietLevelsAhead(std::int32_t limit);
+  void RaiseQuietly(std::int64_t levels);
   bool HasUnitDefinition() const;
   // valueSettings, read again when they may be stale.
   const ValueSettings& ReadValueSettings();

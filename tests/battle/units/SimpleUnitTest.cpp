@@ -2,6 +2,7 @@
 // model's grid, short knock-backs dropped, the fast battle's halved hit
 // points, and the grid's breakable objects.
 
+#include <cstdint>
 #include <cstdlib>
 
 #include "BattleFixture.h"
@@ -68,6 +69,24 @@ TEST_F(SimpleUnitTest, AShortKnockBackIsDroppedAtOnce) {
   unit->Act();
   EXPECT_EQ(unit->MapPoint(), (IntPoint{6 * 32 + 16, 5 * 32 + 16}));
   EXPECT_EQ(unit->knockDistance, 16);
+}
+
+// A script's speedTroop may set any 32-bit speed: the meters it feeds stay
+// within their range frame after frame instead of wrapping round (a full
+// meter is spent on a decision, which starts it again a little below 0).
+TEST_F(SimpleUnitTest, MetersStayInRangeAtAnySpeed) {
+  SimpleUnit* slow = Make(*red_, redPower_, 4, 4);
+  slow->speed = INT32_MIN;
+  SimpleUnit* fast = Make(*red_, redPower_, 8, 8);
+  fast->speed = INT32_MAX;
+  for (int frame = 0; frame < 4; ++frame) {
+    slow->Act();
+    fast->Act();
+    EXPECT_EQ(slow->decisionMeter, INT32_MIN / 2) << frame;
+    EXPECT_EQ(slow->actionMeter, INT32_MIN / 2) << frame;
+    EXPECT_GE(fast->decisionMeter, -UnitActionBdr / 10) << frame;
+    EXPECT_GE(fast->actionMeter, 0) << frame;
+  }
 }
 
 TEST_F(SimpleUnitTest, TheFastBattleHalvesHitPoints) {

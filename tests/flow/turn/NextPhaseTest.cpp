@@ -2,8 +2,11 @@
 // training, desertions) and the new turn (income, alliances running out,
 // friendship decay, the ending and game-over tests, the automatic save).
 
+#include <climits>
+
 #include "core/Sjis.h"
 #include "flow/turn/TurnFixture.h"
+#include "support/MeteredWork.h"
 #include "world/power/PowerData.h"
 #include "world/spot/SpotData.h"
 #include "world/unit/UnitData.h"
@@ -130,6 +133,79 @@ TEST_F(NextPhaseTest, ANegativeTrainingStepTrainsNobody) {
   UnitData* recruit = Recruit("soldier", "redlord");
   EXPECT_EQ(EndRedPhase()->trained, 0);
   EXPECT_EQ(recruit->level, 1);
+}
+
+// A training step and a leader's bonus are any 32-bit numbers (a script's
+// setTrainingUp, a skill's time): the recruit reaches its level limit in one
+// phase whatever they are, its level-ups stop there, and their sum never
+// wraps round to a negative that trains nobody.
+TEST_F(NextPhaseTest, TrainingStopsAtTheLevelLimitWhateverTheStep) {
+  struct Case {
+    std::int32_t step;
+    std::int32_t bonus;
+    std::int32_t level;
+  };
+  const Case cases[] = {
+      {3, 0, 4},
+      {10'000'000, 0, 30},
+      {INT32_MAX, 0, 30},
+      {INT32_MAX, INT32_MAX, 30},
+      {INT32_MAX, -INT32_MAX, 1},
+      {2, -5, 1},
+      {1, INT32_MIN, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.step << " + " << c.bonus);
+    TearDown();
+    SetUp();
+    BuildInOrder({},
+                 "context {\n  unit_level_max = 30\n}\nskill drill {\n  func = status\n"
+                 "  attr = training\n  time = " +
+                     std::to_string(c.bonus) + "\n}\n");
+    Unit("redlord")->level = 40;
+    Unit("knight")->level = 40;
+    if (c.bonus != 0) Unit("redlord")->skills = {"drill"};
+    Power("red")->trainingStep = c.step;
+    UnitData* recruit = Recruit("soldier", "redlord");
+    const TurnEndReport* report = nullptr;
+    // Thirty levels of a unit take some thousands of units of work.
+    ASSERT_TRUE(testsupport::FinishesWithin(1'000'000, [&] { report = EndRedPhase(); }));
+    EXPECT_EQ(recruit->level, c.level);
+    EXPECT_EQ(report->trained, 2);  // the recruit and the troop leader of spot a
+  }
+}
+
+// Figures and settings at the 32-bit limits saturate where the phase's end
+// adds them up.
+TEST_F(NextPhaseTest, ThePhasesSumsSaturate) {
+  BuildInOrder({}, R"(
+context {
+  merits_bonus = 2147483647
+  trust_up = 2147483647
+}
+class dear {
+  cost = 2147483647
+}
+class gift {
+  cost = -2147483647
+}
+)");
+  Recruit("dear", "knight");
+  Recruit("dear", "knight");
+  Recruit("gift", "knight");
+  Recruit("gift", "knight");
+  UnitData* knight = Unit("knight");
+  knight->merits = 5;
+  Unit("redlord")->trust = 50;
+  Power("red")->money = 0;
+  const TurnEndReport* report = EndRedPhase();
+  EXPECT_EQ(knight->merits, INT32_MAX);
+  EXPECT_EQ(Unit("redlord")->trust, 100);
+  EXPECT_EQ(report->upkeep, INT32_MAX);
+  EXPECT_EQ(report->income, INT32_MAX);
+  // The two dear units' cost is paid out of the two gifts; the knight and
+  // the soldier of spot a pay 10 each.
+  EXPECT_EQ(Power("red")->money, -20);
 }
 
 // The desertion border: loyal_escape_bdr + 100 - the master's trust, only

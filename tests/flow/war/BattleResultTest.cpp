@@ -96,6 +96,23 @@ TEST_F(BattleResultTest, FriendshipOfZeroStaysAndTheLosersLoseLoyalty) {
   EXPECT_EQ(map.log.back(), "status " + Cp("青国に敗れました"));
 }
 
+// Loyalty settings at the 32-bit limits: the winners' loyalty stops at 100
+// and the losers' at 0, where the sums wrapped round the other way.
+TEST_F(BattleResultTest, LoyaltySettingsAtTheLimitsSaturate) {
+  for (const bool win : {true, false}) {
+    SCOPED_TRACE(win ? "won" : "lost");
+    TearDown();
+    SetUp();
+    Load("context {\n  loyal_up = 2147483647\n  loyal_down = 2147483647\n}\n");
+    for (const char* id : {"red1", "red2", "red3"}) Unit(id).loyalty = 50;
+    Unit("redlord").trust = 80;
+    map.retreats["blue"] = &Spot("g");
+    RedAttacksC(win);
+    for (const char* id : {"red1", "red2", "red3"})
+      EXPECT_EQ(Unit(id).loyalty, win ? 100 : 0) << id;
+  }
+}
+
 // What the command menu shows of a power: funds, income, territories, units.
 std::array<std::int32_t, 4> MenuFigures(const PowerData& power) {
   return {power.money, power.GetIncome(), static_cast<std::int32_t>(power.GetSpots().size()),

@@ -1,6 +1,7 @@
 // Power records: building from definitions, names, rates, stance, flags,
 // standing, income, home, diplomacy and the information text.
 
+#include <cstdint>
 #include <set>
 
 #include "WorldTestSupport.h"
@@ -240,6 +241,14 @@ TEST_F(PowerDataTest, TerritoryWalks) {
   EXPECT_EQ(red->GetIncome(), 78);  // 77.5 rounded
   Load("context {\n diplo_cost_per = 20\n}\n");
   EXPECT_EQ(red->GetDiplomacyCost(), 16);  // 78 * 0.2 = 15.6
+  // Gains a script set at the 32-bit limits saturate the income.
+  data_.gain_per = 200;
+  data_.FindSpot("a")->gain = INT32_MAX;
+  data_.FindSpot("b")->gain = INT32_MAX;
+  EXPECT_EQ(red->GetIncome(), INT32_MAX);
+  data_.FindSpot("a")->gain = INT32_MIN;
+  data_.FindSpot("b")->gain = INT32_MIN;
+  EXPECT_EQ(red->GetIncome(), INT32_MIN);
 }
 
 TEST_F(PowerDataTest, ADiplomacyCostOfAHalfRoundsUp) {

@@ -6,6 +6,12 @@
 
 namespace worldtest {
 
+UnitData* RulesTest::MakeAtLevel(const char* definition, std::int32_t level) {
+  UnitData* unit = data_.CreateUnit(definition, nullptr, false);
+  UnitData::InitLevel(nullptr, *unit, level);
+  return unit;
+}
+
 PowerData* RulesTest::PowerOf(UnitData* master) {
   Load("power red {\n master = " + master->id + "\n}\n");
   PowerData* power = data_.GetOrCreatePower("red");

@@ -52,6 +52,8 @@ class RulesTest : public WorldTest {
 
   // A power "red" led by the master, who leads a troop in spot "home".
   PowerData* PowerOf(UnitData* master);
+  // A unit of the definition at the level, made for no power.
+  UnitData* MakeAtLevel(const char* definition, std::int32_t level);
 
   FakeRules rules_;
 };

@@ -158,12 +158,6 @@ class UnitLevelsTest : public RulesTest {
     RulesTest::SetUp();
     Load(kScript);
   }
-
-  UnitData* Make(const char* name, std::int32_t level) {
-    UnitData* unit = data_.CreateUnit(name, nullptr, false);
-    UnitData::InitLevel(nullptr, *unit, level);
-    return unit;
-  }
 };
 
 TEST(UnitGrowthArithmetic, SinglePrecisionProducts) {
@@ -181,7 +175,7 @@ TEST(UnitGrowthArithmetic, SinglePrecisionProducts) {
 }
 
 TEST_F(UnitLevelsTest, MultiGrowsStatsWithoutGrowthKeys) {
-  UnitData* unit = Make("grower", 3);
+  UnitData* unit = MakeAtLevel("grower", 3);
   EXPECT_EQ(unit->hp, 120);
   EXPECT_EQ(unit->mp, 36);
   EXPECT_EQ(unit->attack, 22);
@@ -200,7 +194,7 @@ TEST_F(UnitLevelsTest, StartingLevelAddsThePowersLevel) {
 }
 
 TEST_F(UnitLevelsTest, GrowthStopsAtTheCap) {
-  UnitData* unit = Make("capped", 1);
+  UnitData* unit = MakeAtLevel("capped", 1);
   EXPECT_EQ(unit->hp, 40);
   unit->exp = 100;
   unit->LevelUp();
@@ -218,22 +212,22 @@ TEST_F(UnitLevelsTest, ExperienceStepsGrowAndStopAtTheLargest) {
     std::uint32_t exp, next;
   } cases[] = {{1, 0, 100}, {2, 100, 250}, {3, 250, 450}, {4, 450, 650}};
   for (const Case& c : cases) {
-    UnitData* unit = Make("capped", c.level);
+    UnitData* unit = MakeAtLevel("capped", c.level);
     EXPECT_EQ(unit->exp, c.exp) << c.level;
     EXPECT_EQ(unit->nextExp, c.next) << c.level;
   }
-  UnitData* slow = Make("slow", 2);
+  UnitData* slow = MakeAtLevel("slow", 2);
   EXPECT_EQ(slow->nextExp, 204u);
 }
 
 TEST_F(UnitLevelsTest, HugeLevelsSaturateTheExperience) {
-  UnitData* unit = Make("slow", 2000000000);
+  UnitData* unit = MakeAtLevel("slow", 2000000000);
   EXPECT_EQ(unit->exp, 4294967295u);
   EXPECT_EQ(unit->nextExp, 4294967295u);
 }
 
 TEST_F(UnitLevelsTest, LevelUpRunsUntilTheExperienceIsShort) {
-  UnitData* unit = Make("capped", 1);
+  UnitData* unit = MakeAtLevel("capped", 1);
   unit->exp = 460;
   unit->LevelUp();
   EXPECT_EQ(unit->level, 4);
@@ -242,7 +236,7 @@ TEST_F(UnitLevelsTest, LevelUpRunsUntilTheExperienceIsShort) {
 }
 
 TEST_F(UnitLevelsTest, LevelLimitKeepsTheExperience) {
-  UnitData* unit = Make("free", 1);
+  UnitData* unit = MakeAtLevel("free", 1);
   // No "exp": every step is 0, one call goes straight to the limit.
   unit->LevelUp();
   EXPECT_EQ(unit->level, 3);
@@ -253,7 +247,7 @@ TEST_F(UnitLevelsTest, LevelLimitKeepsTheExperience) {
 }
 
 TEST_F(UnitLevelsTest, ClassChangesChainInOneCall) {
-  UnitData* unit = Make("page", 9);
+  UnitData* unit = MakeAtLevel("page", 9);
   EXPECT_EQ(unit->unitClass, "page");
   unit->friends = {"old"};
   unit->exp = unit->nextExp;
@@ -265,7 +259,7 @@ TEST_F(UnitLevelsTest, ClassChangesChainInOneCall) {
 }
 
 TEST_F(UnitLevelsTest, ClassChangeLoopEnds) {
-  UnitData* unit = Make("loopa", 5);
+  UnitData* unit = MakeAtLevel("loopa", 5);
   unit->ChangeClass();
   EXPECT_EQ(unit->unitClass, "loopb");
 }
@@ -273,7 +267,7 @@ TEST_F(UnitLevelsTest, ClassChangeLoopEnds) {
 TEST_F(UnitLevelsTest, DrawnSkillsCountAndPlace) {
   std::set<std::vector<std::string>> draws;
   for (int i = 0; i < 20; ++i) {
-    UnitData* unit = Make("drawer", 1);
+    UnitData* unit = MakeAtLevel("drawer", 1);
     unit->InitSkillsAndConsti(false);
     ASSERT_EQ(unit->skills.size(), 3u);
     EXPECT_EQ(unit->skills.front(), "fixed");
@@ -284,48 +278,48 @@ TEST_F(UnitLevelsTest, DrawnSkillsCountAndPlace) {
     EXPECT_EQ(std::set<std::string>(unit->skills.begin(), unit->skills.end()), before);
   }
   EXPECT_GT(draws.size(), 1u);
-  UnitData* after = Make("drawer2", 1);
+  UnitData* after = MakeAtLevel("drawer2", 1);
   after->InitSkillsAndConsti(false);
   ASSERT_EQ(after->skills.size(), 3u);
   EXPECT_EQ(after->skills.back(), "fixed");
 }
 
 TEST_F(UnitLevelsTest, TalentSkillsOnlyForTalents) {
-  UnitData* hero = Make("hero", 1);
+  UnitData* hero = MakeAtLevel("hero", 1);
   hero->InitSkillsAndConsti(false);
   EXPECT_EQ(hero->skills, (std::vector<std::string>{"plain", "gift"}));
-  UnitData* grunt = Make("grunt", 1);
+  UnitData* grunt = MakeAtLevel("grunt", 1);
   grunt->InitSkillsAndConsti(false);
   // "delskill = pair" removes one "a" and one "b" of the unit's own list.
   EXPECT_EQ(grunt->skills, (std::vector<std::string>{"plain", "a", "b"}));
 }
 
 TEST_F(UnitLevelsTest, ResistancesMovetypeAndFloors) {
-  UnitData* hero = Make("hero", 1);
+  UnitData* hero = MakeAtLevel("hero", 1);
   hero->InitSkillsAndConsti(false);
   EXPECT_EQ(hero->resistances, (std::map<std::string, std::int32_t>{{"fire", 9}, {"wind", 3}}));
   EXPECT_EQ(hero->movetype, "boots");
   EXPECT_EQ(hero->attack, 30);  // the class's own attack is a floor
-  UnitData* grunt = Make("grunt", 1);
+  UnitData* grunt = MakeAtLevel("grunt", 1);
   grunt->InitSkillsAndConsti(false);
   EXPECT_EQ(grunt->resistances,
             (std::map<std::string, std::int32_t>{{"fire", 4}, {"ice", 7}, {"wind", 3}}));
-  UnitData* beast = Make("grower", 1);
+  UnitData* beast = MakeAtLevel("grower", 1);
   beast->InitSkillsAndConsti(false);
   EXPECT_EQ(beast->movetype, "paw");
 }
 
 TEST_F(UnitLevelsTest, LearnedSkillsByLevel) {
-  UnitData* unit = Make("learner", 15);
+  UnitData* unit = MakeAtLevel("learner", 15);
   unit->ChangeClass();
   EXPECT_EQ(unit->skills, (std::vector<std::string>{"base", "a"}));
-  UnitData* older = Make("learner", 25);
+  UnitData* older = MakeAtLevel("learner", 25);
   older->ChangeClass();
   EXPECT_EQ(older->skills, (std::vector<std::string>{"base", "b"}));
-  UnitData* young = Make("learner", 5);
+  UnitData* young = MakeAtLevel("learner", 5);
   young->ChangeClass();
   EXPECT_EQ(young->skills, std::vector<std::string>{"base"});  // nothing learned yet
-  UnitData* front = Make("frontlearner", 20);
+  UnitData* front = MakeAtLevel("frontlearner", 20);
   front->ChangeClass();
   EXPECT_EQ(front->skills, (std::vector<std::string>{"front", "base"}));
 }

@@ -1,6 +1,7 @@
 // Spot records: building from definitions with their troops, capacity,
 // owner, castle battles, rosters, lights and the save form.
 
+#include <cstdint>
 #include <cstdlib>
 #include <sstream>
 
@@ -351,4 +352,26 @@ TEST_F(SpotDataTest, RoomForATroopIsCountedOnlyAsFarAsTheCapacity) {
   // 150 times the troops; each unit looked up in a table as much larger is
   // a few steps deeper (counting every troop would look at 150 times more).
   EXPECT_LE(work(), few * 2);
+}
+
+// The room left is the capacity less the troops, saturated: a script may
+// set a capacity down to the 32-bit limit, and the computer's placements
+// compare what is left.
+TEST_F(SpotDataTest, FreeRoomSaturatesAtTheLimits) {
+  SpotData* spot = data_.GetOrCreateSpot("zero");
+  for (std::int32_t t = 0; t < 3; ++t) {
+    UnitData* leader = data_.CreateUnit("guard", nullptr, true);
+    leader->troopLeader = true;
+    spot->AddTroop(*leader);
+  }
+  ASSERT_EQ(spot->CountTroops(), 3);
+  struct Case {
+    std::int32_t capacity;
+    std::int32_t room;
+  };
+  for (const Case c : {Case{8, 5}, Case{3, 0}, Case{-5, -8}, Case{INT32_MIN, INT32_MIN},
+                       Case{INT32_MIN + 2, INT32_MIN}, Case{INT32_MAX, INT32_MAX - 3}}) {
+    spot->capacity = c.capacity;
+    EXPECT_EQ(spot->FreeRoom(), c.room) << c.capacity;
+  }
 }

@@ -19,6 +19,7 @@
 #include "core/view/GameView.h"
 #include "flow/GameEvent.h"
 #include "script/GameData.h"
+#include "script/vars/RelationKeys.h"
 #include "world/power/PowerData.h"
 #include "world/spot/SpotData.h"
 
@@ -91,7 +92,7 @@ IntRect BattleStageScene::LoadMap(SpotData* spot, const std::string& map,
   if (spot != nullptr) {
     PowerData* owner = spot->GetPower();
     const bool owned = owner != nullptr && !owner->id.empty();
-    request.castleValue = owned ? spot->castle * 100 : 0;
+    request.castleValue = owned ? SaturateInt32(std::int64_t{spot->castle} * 100) : 0;
     request.power = owner;
   } else {
     request.castleValue = data_.GetProperty(flow_.battleEventName, "castle", "event").number;
