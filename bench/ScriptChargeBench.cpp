@@ -42,6 +42,7 @@
 #include "platform/sys/Clock.h"
 #include "support/ChargeBattle.h"
 #include "support/ChargeHarness.h"
+#include "support/ChargeTable.h"
 #include "support/ChargeWorld.h"
 
 namespace {
@@ -68,29 +69,31 @@ std::string StartWatchedGame() {
   return "";
 }
 
-// Every row that is measured, as a benchmark of the library; the counters
-// tell the units charged per statement and the ns per unit.
+// Every row that is measured, as a benchmark of the library run once: the
+// harness repeats the row itself, as often as its work says, and the
+// library is told the least repetition's time; the counters tell the units
+// charged per statement, the ns per unit and the repetitions.
 void RegisterRows(charge::Harness& harness, const std::vector<charge::Row>& rows) {
   for (const charge::Row& row : rows) {
     if (!row.notMeasured.empty()) continue;
     auto measure = [&harness, row](benchmark::State& state) {
-      const charge::Result result = harness.Measure(
-          row, [&state] { return state.KeepRunning(); },
-          [&state](double seconds) { state.SetIterationTime(seconds); });
+      charge::Result result;
+      for (auto _ : state) {
+        result = harness.Measure(row);
+        state.SetIterationTime(result.seconds);
+      }
       if (!result.measured) {
         state.SkipWithError(result.note.c_str());
         return;
       }
       state.counters["units/stmt"] = result.unitsPerStatement;
       state.counters["ns/unit"] = result.nsPerUnit;
+      state.counters["reps"] = result.repetitions;
     };
-    auto* bench = benchmark::RegisterBenchmark((row.name + "/" + row.scale).c_str(), measure);
-    bench->UseManualTime()->Unit(benchmark::kMicrosecond);
-    if (row.most > 0) {
-      bench->Iterations(row.most);
-    } else {
-      bench->MinTime(0.02);
-    }
+    benchmark::RegisterBenchmark((row.name + "/" + row.scale).c_str(), measure)
+        ->UseManualTime()
+        ->Unit(benchmark::kMicrosecond)
+        ->Iterations(1);
   }
 }
 
@@ -113,15 +116,16 @@ bool Wanted(const std::vector<charge::Row>& rows, const std::string& filter) {
   return false;
 }
 
-// The filter given on the command line, before the library takes it.
-std::string FilterOf(int argc, char** argv) {
-  const std::string flag = "--benchmark_filter=";
-  std::string filter;
+// The value of the flag given on the command line ("--flag=value"), or
+// empty.
+std::string FlagOf(int argc, char** argv, const std::string& name) {
+  const std::string flag = "--" + name + "=";
+  std::string value;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
-    if (arg.starts_with(flag)) filter = arg.substr(flag.size());
+    if (arg.starts_with(flag)) value = arg.substr(flag.size());
   }
-  return filter;
+  return value;
 }
 
 // Runs the rows that the filter asks for; an error text, or empty.
@@ -148,7 +152,9 @@ bool OnStrategyMap() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string filter = FilterOf(argc, argv);
+  const std::string filter = FlagOf(argc, argv, "benchmark_filter");
+  // The table also written as tab-separated lines (scripts/charge_compare.sh).
+  const std::string tableFile = FlagOf(argc, argv, "charge_table");
   benchmark::Initialize(&argc, argv);
   setenv("SDL_VIDEODRIVER", "dummy", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -219,7 +225,10 @@ int main(int argc, char** argv) {
         std::fprintf(
             stderr, "charge bench: on the strategy map at frame %d: %zu spots, %zu units\n",
             static_cast<int>(frame), manager.gameData.spots.size(), manager.gameData.units.size());
-        harness = std::make_unique<charge::Harness>(manager.gameEvent, manager.gameData);
+        // What a repetition leaves queued (a talk, a notice, a question, a
+        // choice menu) goes before the next, as it goes before the war.
+        harness = std::make_unique<charge::Harness>(manager.gameEvent, manager.gameData,
+                                                    &charge::ChargeWar::DropDialogs);
         uncovered = charge::Uncovered(manager.gameEvent.commands, rows, aliases);
         if (Wanted(mapRows, filter)) {
           if (std::string error = RunRows(*harness, mapRows); !error.empty()) return finish(error);
@@ -264,7 +273,17 @@ int main(int argc, char** argv) {
   const int result = RunEngine(start);
   platform::SetClock(nullptr);
   SetRandSeedFixed(false);
-  if (ran) charge::PrintTable(stdout, uncovered, aliases, rows);
+  if (ran) {
+    charge::PrintTable(stdout, uncovered, aliases, rows);
+    if (!tableFile.empty()) {
+      if (std::FILE* out = std::fopen(tableFile.c_str(), "w")) {
+        charge::WriteTable(out, rows);
+        std::fclose(out);
+      } else {
+        std::fprintf(stderr, "charge bench: cannot write %s\n", tableFile.c_str());
+      }
+    }
+  }
   harness.reset();
   ResetEngineState();
   fs::current_path(SourceDir(), ec);

@@ -11,6 +11,14 @@
 // row checks that it did what it meant (a variable set, a unit made, the
 // value a condition gives) and fails otherwise.
 //
+// A row is measured in repetitions, each from the same state: its lists
+// made again and its statements before run, untimed; after it, untimed,
+// its statements after and the harness's tidying undo what it left. How
+// many repetitions follows from the work one is charged, never from time,
+// and the least time of them stands. A row whose repetitions are charged
+// differently leaves behind what changes the next one's work, and fails:
+// its charge would depend on how often it ran.
+//
 // A battle row runs in a running battle instead: as the statements of a
 // battle condition that holds (the battle's check tests the condition and
 // runs its statements in one run of its own budget, as it does every ten
@@ -21,21 +29,18 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
-#include <cstdio>
 #include <functional>
-#include <map>
-#include <set>
 #include <string>
 #include <vector>
 
+#include "core/Random.h"
 #include "event/GameException.h"
 #include "event/StatementBudget.h"
-#include "event/expr/ConditionFunctions.h"
-#include "event/expr/ExpresHelpers.h"
 #include "flow/GameEvent.h"
 #include "platform/sys/TextCodec.h"
 #include "script/GameData.h"
 #include "script/reader/ScriptFileReader.h"
+#include "support/RunLeftovers.h"
 
 namespace charge {
 
@@ -54,8 +59,19 @@ struct Row {
   // Statements run untimed before each timed run (what the statement
   // undoes or uses up); empty for none.
   std::string before;
-  // Once before the row, untimed: the event-local lists it reads.
+  // Statements run untimed after each timed run: what undoes what the
+  // statement left (a unit made, a list grown); empty for none.
+  std::string after;
+  // After each run, untimed, before the statements after it: the locals
+  // they read (the units the run made); null for nothing.
+  std::function<void(EventRunner&)> tearDown;
+  // Before each run, untimed: the event-local lists it reads (the locals
+  // are emptied first).
   std::function<void(EventRunner&)> lists;
+  // Before each run, untimed, besides: what the engine keeps that the row
+  // must find as it was (a cache of decoded pictures emptied); null for
+  // nothing.
+  std::function<void()> setUp;
   // After the row: empty when it did its work, else what is wrong.
   std::function<std::string(GameData&, EventRunner&)> check;
   // A condition that must hold after the row (a script expression), tested
@@ -67,8 +83,15 @@ struct Row {
   // Ends with a script error: the work budget, or a bound on what scripts
   // keep.
   bool stops = false;
-  // Iterations at most (for statements that change the world as they run).
-  int most = 0;
+  // Repetitions, when the work does not choose them (a run of seconds).
+  int repetitions = 0;
+  // Runs once: what it ends cannot be set up again here (a battle won).
+  bool once = false;
+  // Leaves what nothing undoes, so that each run finds a little more (the
+  // units a battle's troops leave on its lists when they go): its runs are
+  // charged alike only as a whole, at their fixed count, and the row is
+  // charged the units of all of them.
+  bool grows = false;
   // Listed but not run, with the reason.
   std::string notMeasured;
   // Where it runs: an event on the strategy map, a battle event of the
@@ -85,7 +108,22 @@ struct Result {
   double nsPerUnit = 0;
   std::string note;  // "stopped", "not measured: …" or a failure
   bool measured = false;
+  int repetitions = 0;
+  double seconds = 0;  // the least repetition's
 };
+
+// The work a row's repetitions are charged together, at least: some tens of
+// milliseconds, so that the least of their times is steady.
+inline constexpr std::int64_t kRowWork = 2'000'000;
+inline constexpr int kLeastRepetitions = 3;
+inline constexpr int kMostRepetitions = 40;
+
+// Repetitions for a row whose one repetition is charged the units.
+inline int RepetitionsFor(std::int64_t units) {
+  const std::int64_t wanted =
+      (kRowWork + std::max<std::int64_t>(units, 1) - 1) / std::max<std::int64_t>(units, 1);
+  return static_cast<int>(std::clamp<std::int64_t>(wanted, kLeastRepetitions, kMostRepetitions));
+}
 
 inline std::vector<Result>& Results() {
   static std::vector<Result> results;
@@ -140,17 +178,22 @@ inline std::vector<std::string> Names(const std::string& prefix, std::size_t cou
 
 class Harness {
  public:
-  Harness(GameEvent& flow, GameData& data) : flow_(flow), data_(data) {}
+  // The random generator's seed at the start of each run.
+  static constexpr std::uint32_t kSeed = 1;
 
-  // Runs the row while more() says so (the benchmark library's loop),
-  // giving each run's time to timed(seconds); keeps the result and returns
-  // it. A row that did not do what it meant is not measured and says why.
-  Result Measure(const Row& row, const std::function<bool()>& more,
-                 const std::function<void(double)>& timed) {
+  // tidy runs after each repetition, untimed: it undoes what any statement
+  // leaves beyond its own row (the questions and notices queued); null for
+  // nothing.
+  Harness(GameEvent& flow, GameData& data, std::function<void()> tidy = nullptr)
+      : flow_(flow), data_(data), tidy_(std::move(tidy)) {}
+
+  // Measures the row; keeps the result and returns it. A row that did not
+  // do what it meant is not measured and says why.
+  Result Measure(const Row& row) {
     Result result{row.name, row.scale, 0, 0, 0, "", false};
     std::string error;
     try {
-      error = Run(row, result, more, timed);
+      error = Run(row, result);
     } catch (const std::exception& e) {
       // Outside the runtime's own catch: the row's set-up.
       error = std::string("set-up: ") + platform::Cp932ToUtf8(e.what());
@@ -159,8 +202,6 @@ class Harness {
       result.measured = false;
       result.note = "FAILED: " + error;
     }
-    // The library calls a benchmark more than once (to find its iteration
-    // count); the last call's result stands.
     std::vector<Result>& results = Results();
     auto same = std::find_if(results.begin(), results.end(), [&](const Result& r) {
       return r.name == row.name && r.scale == row.scale;
@@ -240,8 +281,23 @@ class Harness {
     return "";
   }
 
-  std::string Run(const Row& row, Result& result, const std::function<bool()>& more,
-                  const std::function<void(double)>& timed) {
+  // One repetition's measure.
+  struct Repetition {
+    double seconds = 0;
+    std::int64_t statements = 0;
+    std::int64_t units = 0;
+    bool stopped = false;
+  };
+
+  // The events a row runs: its statement repeated, and the statements
+  // before and after each repetition (empty names for none).
+  struct Events {
+    std::string measured;
+    std::string before;
+    std::string after;
+  };
+
+  std::string Run(const Row& row, Result& result) {
     if (row.place == Row::Place::Map) {
       kept_ = 0;
       flow_.ResetEventStack();
@@ -252,54 +308,37 @@ class Harness {
     }
     battleEvent_ = row.place == Row::Place::BattleEvent;
     Settle();
-    // What the rows before left freed stays in the allocator's bins: after
-    // lists of a million names, a later row's few allocations would each
-    // sort through them, a cost of the rows before and not of its own
-    // statement. Each row starts from a heap made whole again.
-    malloc_trim(0);
-    if (row.lists) row.lists(flow_);
     std::string body;
     for (int i = 0; i < row.repeat; ++i) body += (i ? "\n" : "") + Numbered(row.statement, i);
-    const std::string event = Define(body);
-    if (event.empty()) return "the statement does not parse: " + parseError_;
-    const std::string before = row.before.empty() ? "" : Define(row.before);
-    if (!row.before.empty() && before.empty()) return "the statements before it do not parse";
+    Events events;
+    events.measured = Define(body);
+    if (events.measured.empty()) return "the statement does not parse: " + parseError_;
+    if (!row.before.empty() && (events.before = Define(row.before)).empty())
+      return "the statements before it do not parse";
+    if (!row.after.empty() && (events.after = Define(row.after)).empty())
+      return "the statements after it do not parse";
 
-    std::int64_t statements = 0;
-    std::int64_t units = 0;
-    double seconds = 0;
-    bool stopped = false;
-    while (more()) {
-      if (!before.empty()) {
-        const std::string error = RunUntimed(before);
-        if (!error.empty()) return "before the statement: " + error;
-      }
-      Settle();
-      if (!battleEvent_) flow_.StartEvent(event, nullptr, nullptr, false);
-      std::string error;
-      const auto start = std::chrono::steady_clock::now();
-      try {
-        if (battleEvent_) {
-          Start(event);
-        } else {
-          flow_.RunEventScript(false, true);
-        }
-      } catch (const GameException& e) {
-        error = e.what();
-      }
-      const double taken =
-          std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-      timed(taken);
-      seconds += taken;
-      // A battle event's condition is not the row's statement.
-      statements += StatementBudget::kStatementsPerRun - flow_.statementBudget.StatementsLeft() -
-                    (battleEvent_ ? 1 : 0);
-      units += StatementBudget::kWorkPerRun -
-               std::max<std::int64_t>(flow_.statementBudget.WorkLeft(), 0);
-      if (!error.empty() && !row.stops) return platform::Cp932ToUtf8(error);
-      if (row.stops && error.empty()) return "ran to its end: expected a stop";
-      stopped = stopped || !error.empty();
+    // A first run, not counted, finds what the engine makes once and
+    // keeps (a lookup's memo, a variable made, a face's glyphs): the
+    // counted runs start from the state it leaves.
+    Repetition warm;
+    if (!row.once) {
+      if (std::string error = Repeat(row, events, warm); !error.empty()) return error;
+      if (std::string error = Tidy(row, events); !error.empty()) return error;
     }
+    const int planned = row.once              ? 1
+                        : row.repetitions > 0 ? row.repetitions
+                                              : RepetitionsFor(warm.units);
+    std::vector<Repetition> runs;
+    while (static_cast<int>(runs.size()) < planned) {
+      if (!runs.empty()) {
+        if (std::string error = Tidy(row, events); !error.empty()) return error;
+      }
+      Repetition run;
+      if (std::string error = Repeat(row, events, run); !error.empty()) return error;
+      runs.push_back(run);
+    }
+    // What the last run did is checked before it is undone.
     Settle();
     if (row.check) {
       const std::string wrong = row.check(data_, flow_);
@@ -313,91 +352,111 @@ class Harness {
       if (!error.empty()) return "testing what it did: " + error;
       if (data_.GetVar("charge_bench_held").number != 1) return "does not hold: " + holds;
     }
-    if (statements == 0) return "ran no statement";
+    if (std::string error = Tidy(row, events); !error.empty()) return error;
+    const Repetition& first = runs.front();
+    if (first.statements == 0) return "ran no statement";
+    std::int64_t statements = 0;
+    std::int64_t units = 0;
+    std::int64_t fewest = first.units;
+    std::int64_t most = first.units;
+    for (const Repetition& run : runs) {
+      if (run.statements != first.statements || (!row.grows && run.units != first.units)) {
+        return "its runs differ (" + std::to_string(first.statements) + " statements charged " +
+               std::to_string(first.units) + " units, then " + std::to_string(run.statements) +
+               " charged " + std::to_string(run.units) + "): a run leaves what changes the next";
+      }
+      statements += run.statements;
+      units += run.units;
+      fewest = std::min(fewest, run.units);
+      most = std::max(most, run.units);
+    }
+    const Repetition& least = *std::min_element(
+        runs.begin(), runs.end(),
+        [](const Repetition& a, const Repetition& b) { return a.seconds < b.seconds; });
     result.measured = true;
-    result.nsPerStatement = seconds * 1e9 / static_cast<double>(statements);
+    result.repetitions = static_cast<int>(runs.size());
+    result.seconds = least.seconds;
+    result.nsPerStatement = least.seconds * 1e9 / static_cast<double>(least.statements);
     result.unitsPerStatement = static_cast<double>(units) / static_cast<double>(statements);
-    result.nsPerUnit = units > 0 ? seconds * 1e9 / static_cast<double>(units) : 0;
-    if (stopped) result.note = "stopped";
+    result.nsPerUnit = least.units > 0 ? least.seconds * 1e9 / static_cast<double>(least.units) : 0;
+    if (least.stopped) result.note = "stopped";
+    if (fewest != most) {
+      if (!result.note.empty()) result.note += "; ";
+      result.note += "runs charged " + std::to_string(fewest) + " to " + std::to_string(most);
+    }
+    return "";
+  }
+
+  // One repetition from the row's state: its lists and statements before,
+  // the timed run, the statements after and the tidying. An error text, or
+  // empty.
+  std::string Repeat(const Row& row, const Events& events, Repetition& run) {
+    Settle();
+    // What the rows and repetitions before left freed stays in the
+    // allocator's bins: after lists of a million names, a later run's few
+    // allocations would each sort through them, a cost of what ran before
+    // and not of the statement. Each run starts from a heap made whole
+    // again.
+    malloc_trim(0);
+    // The same random numbers: a unit made goes to the same place.
+    SeedRand(kSeed);
+    flow_.locals.Clear();
+    if (row.lists) row.lists(flow_);
+    if (row.setUp) row.setUp();
+    if (flow_.root != nullptr) leftovers_.Note(*flow_.root);
+    if (!events.before.empty()) {
+      if (std::string error = RunUntimed(events.before); !error.empty())
+        return "before the statement: " + error;
+    }
+    Settle();
+    if (!battleEvent_) flow_.StartEvent(events.measured, nullptr, nullptr, false);
+    std::string error;
+    const auto start = std::chrono::steady_clock::now();
+    try {
+      if (battleEvent_) {
+        Start(events.measured);
+      } else {
+        flow_.RunEventScript(false, true);
+      }
+    } catch (const GameException& e) {
+      error = e.what();
+    }
+    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    // A battle event's condition is not the row's statement.
+    run.statements = StatementBudget::kStatementsPerRun - flow_.statementBudget.StatementsLeft() -
+                     (battleEvent_ ? 1 : 0);
+    run.units =
+        StatementBudget::kWorkPerRun - std::max<std::int64_t>(flow_.statementBudget.WorkLeft(), 0);
+    if (!error.empty() && !row.stops) return platform::Cp932ToUtf8(error);
+    if (row.stops && error.empty()) return "ran to its end: expected a stop";
+    run.stopped = !error.empty();
+    return "";
+  }
+
+  // After a run, untimed: the row's statements after it and the tidying.
+  std::string Tidy(const Row& row, const Events& events) {
+    if (row.tearDown) row.tearDown(flow_);
+    if (!events.after.empty()) {
+      if (std::string error = RunUntimed(events.after); !error.empty())
+        return "after the statement: " + error;
+    }
+    Settle();
+    // The questions and notices go first: a territory's fire waits while
+    // one is open.
+    if (tidy_) tidy_();
+    if (flow_.root != nullptr) leftovers_.Finish(*flow_.root);
+    if (tidy_) tidy_();
     return "";
   }
 
   GameEvent& flow_;
   GameData& data_;
+  std::function<void()> tidy_;
+  RunLeftovers leftovers_;
   std::string parseError_;
   bool battleEvent_ = false;
   // The event stack's frames that a row leaves as they are.
   std::size_t kept_ = 0;
 };
-
-// The names of the command tables and of the condition functions that no
-// row measures: neither by the name itself nor by a name of the same code
-// in the same table.
-inline std::vector<std::string> Uncovered(const CommandTables& tables, const std::vector<Row>& rows,
-                                          std::vector<std::string>& aliases) {
-  std::set<std::string> named;
-  for (const Row& row : rows) named.insert(ToLowerStatic(row.name));
-  std::vector<std::string> missing;
-  auto walk = [&](const std::string& table, const auto& entries) {
-    std::set<std::int32_t> codes;
-    for (const auto& [name, code] : entries) {
-      if (named.contains(name)) codes.insert(code);
-    }
-    for (const auto& [name, code] : entries) {
-      if (named.contains(name)) continue;
-      (codes.contains(code) ? aliases : missing).push_back(table + " " + name);
-    }
-  };
-  walk("flow", tables.flow);
-  walk("world", tables.world);
-  walk("variable", tables.variable);
-  walk("troop", tables.troop);
-  walk("battle-opening", tables.battleOpening);
-  walk("condition", ConditionFunctionTable());
-  return missing;
-}
-
-// The table, worst first: rows over the bound marked, then the rows that
-// were not measured or failed.
-inline void PrintTable(std::FILE* out, const std::vector<std::string>& uncovered,
-                       const std::vector<std::string>& aliases, const std::vector<Row>& rows) {
-  std::vector<Result> results = Results();
-  for (const Row& row : rows) {
-    if (!row.notMeasured.empty()) {
-      results.push_back({row.name, row.scale, 0, 0, 0, "not measured: " + row.notMeasured, false});
-    }
-  }
-  std::stable_sort(results.begin(), results.end(), [](const Result& a, const Result& b) {
-    if (a.measured != b.measured) return a.measured;
-    return a.nsPerUnit > b.nsPerUnit;
-  });
-  std::size_t over = 0;
-  for (const Result& r : results) over += r.measured && r.nsPerUnit > kMostNsPerUnit ? 1 : 0;
-  std::fprintf(out,
-               "\nCharge of script statements: ns per work unit, worst first (bound %.0f ns; %zu "
-               "rows over it, marked >>)\n",
-               kMostNsPerUnit, over);
-  std::fprintf(out, "   %-22s %-34s %14s %14s %10s  %s\n", "name", "scale", "ns/statement",
-               "units/stmt", "ns/unit", "note");
-  for (const Result& r : results) {
-    const char* mark = r.measured && r.nsPerUnit > kMostNsPerUnit ? ">>" : "  ";
-    if (r.measured) {
-      std::fprintf(out, "%s %-22s %-34s %14.0f %14.1f %10.2f  %s\n", mark, r.name.c_str(),
-                   r.scale.c_str(), r.nsPerStatement, r.unitsPerStatement, r.nsPerUnit,
-                   r.note.c_str());
-    } else {
-      std::fprintf(out, "%s %-22s %-34s %14s %14s %10s  %s\n", mark, r.name.c_str(),
-                   r.scale.c_str(), "-", "-", "-", r.note.c_str());
-    }
-  }
-  if (!aliases.empty()) {
-    std::fprintf(out, "\nMeasured through another name of the same code (%zu):", aliases.size());
-    for (const std::string& name : aliases) std::fprintf(out, " %s;", name.c_str());
-    std::fprintf(out, "\n");
-  }
-  std::fprintf(out, "\nNames no row measures (%zu):", uncovered.size());
-  for (const std::string& name : uncovered) std::fprintf(out, " %s;", name.c_str());
-  std::fprintf(out, "\n");
-}
 
 }  // namespace charge
