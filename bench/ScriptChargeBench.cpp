@@ -24,9 +24,11 @@
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <regex>
 #include <string>
@@ -75,7 +77,8 @@ std::string StartWatchedGame() {
 // charged per statement, the ns per unit and the repetitions.
 void RegisterRows(charge::Harness& harness, const std::vector<charge::Row>& rows) {
   for (const charge::Row& row : rows) {
-    if (!row.notMeasured.empty()) continue;
+    // A row whose runs need a game set up again is measured by the main loop.
+    if (!row.notMeasured.empty() || row.again) continue;
     auto measure = [&harness, row](benchmark::State& state) {
       charge::Result result;
       for (auto _ : state) {
@@ -184,6 +187,14 @@ int main(int argc, char** argv) {
   const std::vector<charge::Row> battleRows = charge::BattleRows();
   const std::vector<charge::Row> endingRows = charge::EndingRows();
   const std::vector<charge::Row> rows = charge::AllRows();
+  // The rows that end the battle (win): each run in a battle of its own.
+  std::vector<charge::Row> battleEnds;
+  std::copy_if(battleRows.begin(), battleRows.end(), std::back_inserter(battleEnds),
+               [](const charge::Row& row) { return row.again; });
+  // The battles: the first for the battle rows, whose end is not counted,
+  // and one for each counted run of the rows that end one.
+  const int battles = Wanted(battleEnds, filter) ? 1 + charge::kLeastRepetitions : 1;
+  int battlesRun = 0;
   std::vector<std::string> uncovered;
   std::vector<std::string> aliases;
   std::unique_ptr<charge::Harness> harness;
@@ -252,11 +263,23 @@ int main(int argc, char** argv) {
             static_cast<int>(frame), charge::WarSide(true)->units.size(),
             charge::LivingCount(charge::WarSide(true)->units), charge::WarSide(false)->units.size(),
             charge::LivingCount(charge::WarSide(false)->units), charge::WarUnits("soldier").size());
-        if (std::string error = RunRows(*harness, battleRows); !error.empty()) return finish(error);
-        // The titles and notices the rows queued go; the battle ends as a
-        // script's win ends it, when no row did.
+        if (battlesRun == 0) {
+          if (std::string error = RunRows(*harness, battleRows); !error.empty())
+            return finish(error);
+        }
+        // The battle ends as a script's win ends it: measured, or when no
+        // row is, at once.
+        if (battles > 1) {
+          for (const charge::Row& row : battleEnds) harness->MeasureAgain(row);
+        }
+        // The titles and notices the rows queued go.
         charge::ChargeWar::DropDialogs();
         if (manager.gameEvent.battleRunning) manager.gameEvent.Battle().ResolveBattle(false);
+        // The same war is declared again for the next battle.
+        war = charge::ChargeWar();
+        declared = false;
+        partFrom = frame;
+        if (++battlesRun < battles) return;
         next(Part::War, frame);
         return;
       }

@@ -342,7 +342,11 @@ std::vector<Row> BattleRows() {
   Opening(rows);
   Row win = Troops("win", kOrdinary, "win()", "",
                    [] { return Flow().battleRunning ? "the battle runs on" : ""; });
-  win.once = true;
+  // Each run wins a battle of its own, the same war declared again; each
+  // war leaves its record with the powers (the territory fought over), so
+  // each run finds a little more.
+  win.again = true;
+  win.grows = true;
   rows.push_back(win);
   return rows;
 }

@@ -11,13 +11,18 @@
 // row checks that it did what it meant (a variable set, a unit made, the
 // value a condition gives) and fails otherwise.
 //
-// A row is measured in repetitions, each from the same state: its lists
-// made again and its statements before run, untimed; after it, untimed,
-// its statements after and the harness's tidying undo what it left. How
-// many repetitions follows from the work one is charged, never from time,
-// and the least time of them stands. A row whose repetitions are charged
-// differently leaves behind what changes the next one's work, and fails:
-// its charge would depend on how often it ran.
+// A row is measured in runs, each from the same state: before it, untimed,
+// the random generator seeded again, its locals made again, its set-up and
+// its statements before; after it, untimed, its statements after, the
+// questions and notices dropped, and what it started (a fade, a title
+// card) played to its end (bench/support/RunLeftovers.h). A first run is
+// not counted (what the engine makes once and keeps); how many are counted
+// follows from the work one is charged, never from time, and the least
+// time of them stands. A row whose counted runs are charged differently
+// leaves behind what changes the next run's work, and fails: its charge
+// would depend on how often it ran. A row whose each run needs the game
+// set up again (a battle to win) is run one run a call, the benchmark
+// setting the game up between the calls.
 //
 // A battle row runs in a running battle instead: as the statements of a
 // battle condition that holds (the battle's check tests the condition and
@@ -30,6 +35,8 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -40,141 +47,10 @@
 #include "platform/sys/TextCodec.h"
 #include "script/GameData.h"
 #include "script/reader/ScriptFileReader.h"
+#include "support/ChargeRow.h"
 #include "support/RunLeftovers.h"
 
 namespace charge {
-
-// The most time a unit of work may stand for.
-inline constexpr double kMostNsPerUnit = 100.0;
-
-struct Row {
-  std::string name;   // the command or condition function measured
-  std::string scale;  // its inputs, in a few words
-  // The statement, one line (a condition function stands in an if).
-  std::string statement;
-  // Times the event repeats it: enough for a run of a millisecond or so.
-  // "{i}" in the statement stands for its place in the event, from 8 on.
-  int repeat = 1;
-  bool condition = false;
-  // Statements run untimed before each timed run (what the statement
-  // undoes or uses up); empty for none.
-  std::string before;
-  // Statements run untimed after each timed run: what undoes what the
-  // statement left (a unit made, a list grown); empty for none.
-  std::string after;
-  // After each run, untimed, before the statements after it: the locals
-  // they read (the units the run made); null for nothing.
-  std::function<void(EventRunner&)> tearDown;
-  // Before each run, untimed: the event-local lists it reads (the locals
-  // are emptied first).
-  std::function<void(EventRunner&)> lists;
-  // Before each run, untimed, besides: what the engine keeps that the row
-  // must find as it was (a cache of decoded pictures emptied); null for
-  // nothing.
-  std::function<void()> setUp;
-  // After the row: empty when it did its work, else what is wrong.
-  std::function<std::string(GameData&, EventRunner&)> check;
-  // A condition that must hold after the row (a script expression), tested
-  // by the runtime itself; empty for none.
-  std::string holds;
-  // The same made after the row, from the world as it stands then (a count
-  // of a running battle's units); null for none.
-  std::function<std::string()> holdsAfter;
-  // Ends with a script error: the work budget, or a bound on what scripts
-  // keep.
-  bool stops = false;
-  // Repetitions, when the work does not choose them (a run of seconds).
-  int repetitions = 0;
-  // Runs once: what it ends cannot be set up again here (a battle won).
-  bool once = false;
-  // Leaves what nothing undoes, so that each run finds a little more (the
-  // units a battle's troops leave on its lists when they go): its runs are
-  // charged alike only as a whole, at their fixed count, and the row is
-  // charged the units of all of them.
-  bool grows = false;
-  // Listed but not run, with the reason.
-  std::string notMeasured;
-  // Where it runs: an event on the strategy map, a battle event of the
-  // running battle, or the running battle's event stack (its opening).
-  enum class Place { Map, BattleEvent, BattleStack };
-  Place place = Place::Map;
-};
-
-struct Result {
-  std::string name;
-  std::string scale;
-  double nsPerStatement = 0;
-  double unitsPerStatement = 0;
-  double nsPerUnit = 0;
-  std::string note;  // "stopped", "not measured: …" or a failure
-  bool measured = false;
-  int repetitions = 0;
-  double seconds = 0;  // the least repetition's
-};
-
-// The work a row's repetitions are charged together, at least: some tens of
-// milliseconds, so that the least of their times is steady.
-inline constexpr std::int64_t kRowWork = 2'000'000;
-inline constexpr int kLeastRepetitions = 3;
-inline constexpr int kMostRepetitions = 40;
-
-// Repetitions for a row whose one repetition is charged the units.
-inline int RepetitionsFor(std::int64_t units) {
-  const std::int64_t wanted =
-      (kRowWork + std::max<std::int64_t>(units, 1) - 1) / std::max<std::int64_t>(units, 1);
-  return static_cast<int>(std::clamp<std::int64_t>(wanted, kLeastRepetitions, kMostRepetitions));
-}
-
-inline std::vector<Result>& Results() {
-  static std::vector<Result> results;
-  return results;
-}
-
-// A condition row: «if (expression) { }», where the expression calls the
-// function; after the row the expression must equal the value.
-inline Row Condition(std::string name, std::string scale, const std::string& expression,
-                     std::int64_t value, int repeat = 1) {
-  Row row;
-  row.name = std::move(name);
-  row.scale = std::move(scale);
-  row.statement = "if (" + expression + ") {\n}";
-  row.repeat = repeat;
-  row.condition = true;
-  row.holds = expression + " == " + std::to_string(value);
-  return row;
-}
-
-inline Row Command(std::string name, std::string scale, std::string statement, int repeat = 1) {
-  Row row;
-  row.name = std::move(name);
-  row.scale = std::move(scale);
-  row.statement = std::move(statement);
-  row.repeat = repeat;
-  return row;
-}
-
-// The row, and what holds after it: the runtime tests the expression.
-inline Row Holding(Row row, std::string expression) {
-  row.holds = std::move(expression);
-  return row;
-}
-
-inline Row NotMeasured(std::string name, bool condition, std::string why) {
-  Row row;
-  row.name = std::move(name);
-  row.scale = "-";
-  row.condition = condition;
-  row.notMeasured = std::move(why);
-  return row;
-}
-
-// Names prefix0 … prefix(count-1).
-inline std::vector<std::string> Names(const std::string& prefix, std::size_t count) {
-  std::vector<std::string> names;
-  names.reserve(count);
-  for (std::size_t i = 0; i < count; ++i) names.push_back(prefix + std::to_string(i));
-  return names;
-}
 
 class Harness {
  public:
@@ -191,9 +67,43 @@ class Harness {
   // do what it meant is not measured and says why.
   Result Measure(const Row& row) {
     Result result{row.name, row.scale, 0, 0, 0, "", false};
+    Guarded(result, [&] { return Run(row, result); });
+    return Keep(result);
+  }
+
+  // A row whose each run needs the game set up again by the caller (a
+  // battle to win): one run a call, the first not counted; the result
+  // stands for the counted runs so far.
+  Result MeasureAgain(const Row& row) {
+    Result result{row.name, row.scale, 0, 0, 0, "", false};
+    Guarded(result, [&] { return RunAgain(row, result); });
+    return Keep(result);
+  }
+
+ private:
+  // One repetition's measure.
+  struct Repetition {
+    double seconds = 0;
+    std::int64_t statements = 0;
+    std::int64_t units = 0;
+    bool stopped = false;
+  };
+
+  // The events a row runs: its statement repeated, and the statements
+  // before and after each repetition (empty names for none).
+  struct Events {
+    std::string measured;
+    std::string before;
+    std::string after;
+  };
+
+  // Runs the measure; an error it gives, or throws in the row's set-up,
+  // makes the result a failure that says why.
+  template <class Measuring>
+  static void Guarded(Result& result, Measuring measuring) {
     std::string error;
     try {
-      error = Run(row, result);
+      error = measuring();
     } catch (const std::exception& e) {
       // Outside the runtime's own catch: the row's set-up.
       error = std::string("set-up: ") + platform::Cp932ToUtf8(e.what());
@@ -202,9 +112,13 @@ class Harness {
       result.measured = false;
       result.note = "FAILED: " + error;
     }
+  }
+
+  // The result kept for the table, in place of an earlier one of the row.
+  static Result Keep(const Result& result) {
     std::vector<Result>& results = Results();
     auto same = std::find_if(results.begin(), results.end(), [&](const Result& r) {
-      return r.name == row.name && r.scale == row.scale;
+      return r.name == result.name && r.scale == result.scale;
     });
     if (same != results.end()) {
       *same = result;
@@ -214,7 +128,6 @@ class Harness {
     return result;
   }
 
- private:
   // An event of the statements, named afresh; empty when it does not parse.
   // As a battle event they are the statements of a condition that holds.
   std::string Define(const std::string& statements) {
@@ -281,23 +194,49 @@ class Harness {
     return "";
   }
 
-  // One repetition's measure.
-  struct Repetition {
-    double seconds = 0;
-    std::int64_t statements = 0;
-    std::int64_t units = 0;
-    bool stopped = false;
-  };
-
-  // The events a row runs: its statement repeated, and the statements
-  // before and after each repetition (empty names for none).
-  struct Events {
-    std::string measured;
-    std::string before;
-    std::string after;
-  };
-
   std::string Run(const Row& row, Result& result) {
+    Events events;
+    if (std::string error = Prepare(row, events); !error.empty()) return error;
+    // A first run, not counted, finds what the engine makes once and
+    // keeps (a lookup's memo, a variable made, a face's glyphs): the
+    // counted runs start from the state it leaves.
+    Repetition warm;
+    if (std::string error = Repeat(row, events, warm); !error.empty()) return error;
+    if (std::string error = Tidy(row, events); !error.empty()) return error;
+    const int planned = row.repetitions > 0 ? row.repetitions : RepetitionsFor(warm.units);
+    std::vector<Repetition> runs;
+    while (static_cast<int>(runs.size()) < planned) {
+      if (!runs.empty()) {
+        if (std::string error = Tidy(row, events); !error.empty()) return error;
+      }
+      Repetition run;
+      if (std::string error = Repeat(row, events, run); !error.empty()) return error;
+      runs.push_back(run);
+    }
+    if (std::string error = CheckDone(row); !error.empty()) return error;
+    if (std::string error = Tidy(row, events); !error.empty()) return error;
+    return Combine(row, runs, result);
+  }
+
+  std::string RunAgain(const Row& row, Result& result) {
+    Events events;
+    if (std::string error = Prepare(row, events); !error.empty()) return error;
+    Repetition run;
+    if (std::string error = Repeat(row, events, run); !error.empty()) return error;
+    if (std::string error = CheckDone(row); !error.empty()) return error;
+    if (std::string error = Tidy(row, events); !error.empty()) return error;
+    std::vector<Repetition>& runs = again_[row.name + "/" + row.scale];
+    // The first run of the row is not counted.
+    if (!warmed_.insert(row.name + "/" + row.scale).second) runs.push_back(run);
+    if (runs.empty()) {
+      result.note = "not measured: its first run is not counted";
+      return "";
+    }
+    return Combine(row, runs, result);
+  }
+
+  // The row's place made ready and its events defined.
+  std::string Prepare(const Row& row, Events& events) {
     if (row.place == Row::Place::Map) {
       kept_ = 0;
       flow_.ResetEventStack();
@@ -310,35 +249,18 @@ class Harness {
     Settle();
     std::string body;
     for (int i = 0; i < row.repeat; ++i) body += (i ? "\n" : "") + Numbered(row.statement, i);
-    Events events;
     events.measured = Define(body);
     if (events.measured.empty()) return "the statement does not parse: " + parseError_;
     if (!row.before.empty() && (events.before = Define(row.before)).empty())
       return "the statements before it do not parse";
     if (!row.after.empty() && (events.after = Define(row.after)).empty())
       return "the statements after it do not parse";
+    return "";
+  }
 
-    // A first run, not counted, finds what the engine makes once and
-    // keeps (a lookup's memo, a variable made, a face's glyphs): the
-    // counted runs start from the state it leaves.
-    Repetition warm;
-    if (!row.once) {
-      if (std::string error = Repeat(row, events, warm); !error.empty()) return error;
-      if (std::string error = Tidy(row, events); !error.empty()) return error;
-    }
-    const int planned = row.once              ? 1
-                        : row.repetitions > 0 ? row.repetitions
-                                              : RepetitionsFor(warm.units);
-    std::vector<Repetition> runs;
-    while (static_cast<int>(runs.size()) < planned) {
-      if (!runs.empty()) {
-        if (std::string error = Tidy(row, events); !error.empty()) return error;
-      }
-      Repetition run;
-      if (std::string error = Repeat(row, events, run); !error.empty()) return error;
-      runs.push_back(run);
-    }
-    // What the last run did is checked before it is undone.
+  // What the last run did, checked before it is undone; an error text or
+  // empty.
+  std::string CheckDone(const Row& row) {
     Settle();
     if (row.check) {
       const std::string wrong = row.check(data_, flow_);
@@ -352,7 +274,13 @@ class Harness {
       if (!error.empty()) return "testing what it did: " + error;
       if (data_.GetVar("charge_bench_held").number != 1) return "does not hold: " + holds;
     }
-    if (std::string error = Tidy(row, events); !error.empty()) return error;
+    return "";
+  }
+
+  // The counted runs as the row's result: the least run's time, the
+  // charge of all of them, which must be the same for each unless the row
+  // grows.
+  static std::string Combine(const Row& row, const std::vector<Repetition>& runs, Result& result) {
     const Repetition& first = runs.front();
     if (first.statements == 0) return "ran no statement";
     std::int64_t statements = 0;
@@ -388,8 +316,7 @@ class Harness {
   }
 
   // One repetition from the row's state: its lists and statements before,
-  // the timed run, the statements after and the tidying. An error text, or
-  // empty.
+  // and the timed run. An error text, or empty.
   std::string Repeat(const Row& row, const Events& events, Repetition& run) {
     Settle();
     // What the rows and repetitions before left freed stays in the
@@ -453,6 +380,10 @@ class Harness {
   GameData& data_;
   std::function<void()> tidy_;
   RunLeftovers leftovers_;
+  // The rows measured again: their counted runs, and those that ran their
+  // first.
+  std::map<std::string, std::vector<Repetition>> again_;
+  std::set<std::string> warmed_;
   std::string parseError_;
   bool battleEvent_ = false;
   // The event stack's frames that a row leaves as they are.
