@@ -12,7 +12,8 @@
 // value a condition gives) and fails otherwise.
 //
 // A row is measured in runs, each from the same state: before it, untimed,
-// the random generator seeded again, its locals made again, its set-up and
+// the random generator seeded again, the locals it writes emptied (the
+// lists it reads made again only when a run changed them), its set-up and
 // its statements before; after it, untimed, its statements after, the
 // questions and notices dropped, and what it started (a fade, a title
 // card) played to its end (bench/support/RunLeftovers.h). A first run is
@@ -32,6 +33,7 @@
 
 #include <malloc.h>
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -247,6 +249,12 @@ class Harness {
     }
     battleEvent_ = row.place == Row::Place::BattleEvent;
     Settle();
+    // What the rows before left freed stays in the allocator's bins: after
+    // lists of a million names, a later row's few allocations would each
+    // sort through them, a cost of the rows before and not of its own
+    // statement. Each row starts from a heap made whole again (once: the
+    // trim walks the whole heap, and would leave each run's caches cold).
+    malloc_trim(0);
     std::string body;
     for (int i = 0; i < row.repeat; ++i) body += (i ? "\n" : "") + Numbered(row.statement, i);
     events.measured = Define(body);
@@ -255,7 +263,53 @@ class Harness {
       return "the statements before it do not parse";
     if (!row.after.empty() && (events.after = Define(row.after)).empty())
       return "the statements after it do not parse";
+    locals_.clear();
+    for (const std::string* text : {&row.statement, &row.before, &row.after}) {
+      for (const std::string& name : LocalsNamed(*text)) {
+        if (std::find(locals_.begin(), locals_.end(), name) == locals_.end())
+          locals_.push_back(name);
+      }
+    }
+    MakeInputs(row);
     return "";
+  }
+
+  // The names of the locals a script's text reads or writes ("@name").
+  static std::vector<std::string> LocalsNamed(const std::string& text) {
+    std::vector<std::string> names;
+    for (std::size_t at = text.find('@'); at != std::string::npos; at = text.find('@', at)) {
+      std::size_t end = ++at;
+      while (end < text.size() &&
+             (std::isalnum(static_cast<unsigned char>(text[end])) != 0 || text[end] == '_'))
+        ++end;
+      if (end > at) names.push_back(text.substr(at, end - at));
+      at = end;
+    }
+    return names;
+  }
+
+  // The row's lists made: the locals it names that they fill are its
+  // inputs, kept with their lengths, and the others are its scratch.
+  void MakeInputs(const Row& row) {
+    flow_.locals.Clear();
+    if (row.lists) row.lists(flow_);
+    inputs_.clear();
+    scratch_.clear();
+    for (const std::string& name : locals_) {
+      if (const TextList* list = flow_.locals.Find(name)) {
+        inputs_.emplace_back(name, list->size());
+      } else {
+        scratch_.push_back(name);
+      }
+    }
+  }
+
+  // A run changed the length of a list the row reads (or dropped it).
+  bool InputsChanged() const {
+    return std::any_of(inputs_.begin(), inputs_.end(), [this](const auto& input) {
+      const TextList* list = flow_.locals.Find(input.first);
+      return list == nullptr || list->size() != input.second;
+    });
   }
 
   // What the last run did, checked before it is undone; an error text or
@@ -319,16 +373,14 @@ class Harness {
   // and the timed run. An error text, or empty.
   std::string Repeat(const Row& row, const Events& events, Repetition& run) {
     Settle();
-    // What the rows and repetitions before left freed stays in the
-    // allocator's bins: after lists of a million names, a later run's few
-    // allocations would each sort through them, a cost of what ran before
-    // and not of the statement. Each run starts from a heap made whole
-    // again.
-    malloc_trim(0);
     // The same random numbers: a unit made goes to the same place.
     SeedRand(kSeed);
-    flow_.locals.Clear();
-    if (row.lists) row.lists(flow_);
+    // The lists the row reads, made once for the row and again only when a
+    // run changed one's length: made before each run, they would leave the
+    // caches to the run cold. The other locals its statements name start
+    // empty.
+    if (InputsChanged()) MakeInputs(row);
+    for (const std::string& name : scratch_) flow_.locals.Replace(name, {});
     if (row.setUp) row.setUp();
     if (flow_.root != nullptr) leftovers_.Note(*flow_.root);
     if (!events.before.empty()) {
@@ -380,6 +432,11 @@ class Harness {
   GameData& data_;
   std::function<void()> tidy_;
   RunLeftovers leftovers_;
+  // The locals the row's statements name: those its lists fill, with
+  // their lengths, and the others.
+  std::vector<std::string> locals_;
+  std::vector<std::pair<std::string, std::size_t>> inputs_;
+  std::vector<std::string> scratch_;
   // The rows measured again: their counted runs, and those that ran their
   // first.
   std::map<std::string, std::vector<Repetition>> again_;

@@ -37,8 +37,8 @@ struct Row {
   // After each run, untimed, before the statements after it: the locals
   // they read (the units the run made); null for nothing.
   std::function<void(EventRunner&)> tearDown;
-  // Before each run, untimed: the event-local lists it reads (the locals
-  // are emptied first).
+  // Untimed, before the first run and after a run that changed one's
+  // length: the event-local lists it reads (the locals are emptied first).
   std::function<void(EventRunner&)> lists;
   // Before each run, untimed, besides: what the engine keeps that the row
   // must find as it was (a cache of decoded pictures emptied); null for

@@ -102,15 +102,21 @@ inline void PrintTable(std::FILE* out, const std::vector<std::string>& uncovered
 // ns a statement, units a statement (exact: the units over the statements
 // of one repetition), ns a unit, repetitions, note.
 inline void WriteTable(std::FILE* out, const std::vector<Row>& rows) {
+  // A note on one line (an error's text may hold line breaks).
+  const auto flat = [](std::string text) {
+    std::replace_if(
+        text.begin(), text.end(), [](char c) { return c == '\n' || c == '\t'; }, ' ');
+    return text;
+  };
   std::fprintf(out, "name\tscale\tns/statement\tunits/stmt\tns/unit\treps\tnote\n");
   for (const Result& r : Ranked(rows)) {
     if (r.measured) {
       std::fprintf(out, "%s\t%s\t%.0f\t%.6f\t%.3f\t%d\t%s\n", r.name.c_str(), r.scale.c_str(),
                    r.nsPerStatement, r.unitsPerStatement, r.nsPerUnit, r.repetitions,
-                   r.note.c_str());
+                   flat(r.note).c_str());
     } else {
       std::fprintf(out, "%s\t%s\t-\t-\t-\t-\t%s\n", r.name.c_str(), r.scale.c_str(),
-                   r.note.c_str());
+                   flat(r.note).c_str());
     }
   }
 }

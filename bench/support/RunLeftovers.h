@@ -11,7 +11,8 @@
 // statements set up before it), what the run started is played after it
 // as the frames would play it, each object acting until it leaves the list
 // (a fade's last frame, a territory's fire), untimed and uncharged; a
-// missile falls at once, harming nobody. What
+// missile falls at once, harming nobody, and a fade that would switch the
+// scene (the game's end) is taken down without switching it. What
 // stays past a few hundred frames stays, as it would in the game (a
 // territory's flag). The windows are not played: they go on the list when
 // they first open and stay there.
@@ -26,6 +27,7 @@
 #include "core/loop/GameWindow.h"
 #include "core/view/Chara.h"
 #include "ui/frame/FrameWnd.h"
+#include "ui/sheet/Sheet.h"
 
 namespace charge {
 
@@ -50,8 +52,11 @@ class RunLeftovers {
         // A pooled sprite (a missile) goes back to its pool at once: played,
         // it would strike the units of a battle the rows find still.
         auto* sprite = dynamic_cast<Chara*>(object);
+        auto* sheet = dynamic_cast<Sheet*>(object);
         if (sprite != nullptr && sprite->IsPooled()) {
           root.window.RemoveChara(sprite, true);
+        } else if (sheet != nullptr && SwitchesScene(*sheet)) {
+          TakeDown(root, *sheet);
         } else {
           object->Act();
         }
@@ -60,6 +65,25 @@ class RunLeftovers {
   }
 
  private:
+  // The sheet, or one it starts at its end, would switch the scene.
+  static bool SwitchesScene(const Sheet& sheet) {
+    for (const Sheet* at = &sheet; at != nullptr; at = at->next) {
+      if (at->sceneValue < kNoScene) return true;
+    }
+    return false;
+  }
+
+  // Takes the sheet and those before it off the screen and the list, and
+  // lets go of the game, as the end of its chain does, but leaves the
+  // scene as it is.
+  static void TakeDown(GameMngBase& root, Sheet& sheet) {
+    for (Sheet* at = &sheet; at != nullptr; at = at->previous) {
+      at->RemoveSkin();
+      root.task.RemoveTask(at, true);
+    }
+    root.task.ReleaseLock("sheet");
+  }
+
   // The objects waiting on the list that were not there before the run.
   std::vector<Actionable*> Started(const GameTask& task) const {
     std::vector<Actionable*> started;

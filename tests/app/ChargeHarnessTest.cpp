@@ -84,8 +84,8 @@ TEST_F(ChargeHarnessTest, ARowIsChargedWhatItsStatementsCost) {
 }
 
 TEST_F(ChargeHarnessTest, ARowIsChargedTheSameHoweverOftenItRuns) {
-  // Each run starts from the same state: the locals made again, so that
-  // the list the run before grew is gone.
+  // Each run starts from the same state: the locals it writes emptied, so
+  // that the list the run before grew is gone.
   charge::Row row =
       charge::Holding(charge::Command("addv", "t", "addv(@c, @big)", 5), "countVar(c) == 5000");
   row.lists = [](EventRunner& runner) { runner.locals.Replace("big", charge::Names("n", 1000)); };
@@ -117,8 +117,8 @@ TEST_F(ChargeHarnessTest, ARowWhoseRunsLeaveWhatChangesTheNextFails) {
   // made would.
   auto length = std::make_shared<std::size_t>(1000);
   charge::Row row = charge::Command("pushVar", "t", "pushVar(@big, y, x)");
-  row.lists = [length](EventRunner& runner) {
-    runner.locals.Replace("big", charge::Names("n", *length));
+  row.setUp = [length] {
+    TheGameManager().gameEvent.locals.Replace("big", charge::Names("n", *length));
     *length += 1000;
   };
   const charge::Result failed = Measure(row);
