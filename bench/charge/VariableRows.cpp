@@ -2,7 +2,9 @@
 // script variables and event locals, the local list operations, the item
 // stock, and the queries that store what they find.
 
+#include "app/GameManager.h"
 #include "charge/ChargeRows.h"
+#include "script/GameData.h"
 #include "world/power/PowerData.h"
 #include "world/unit/UnitData.h"
 
@@ -169,6 +171,16 @@ void Items(std::vector<Row>& rows) {
     Row exitNone = Command("exitItem", std::string(size.scale) + ", none entered",
                            "exitItem(@none)", size.repeat);
     exitNone.lists = none;
+    // A million names that are no definition fill the memo of definition
+    // lookups past its bound within a run, which empties it and fills it
+    // again: each run starts with it empty, or where in that cycle a run
+    // began would change what it is charged.
+    if (size.count == kExtremeList) {
+      exitNone.setUp = [] {
+        GameData& data = TheGameManager().gameData;
+        data.SetScenarioName(data.ScenarioName());
+      };
+    }
     rows.push_back(exitNone);
     Row add = Command("addItem", size.scale, "addItem(@items)", size.repeat);
     add.lists = herbs;
