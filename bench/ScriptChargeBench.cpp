@@ -18,8 +18,11 @@
 //
 // The rows run in three parts: those of the strategy map; then, in a war
 // declared there and watched on its battle map (bench/support/ChargeBattle.h),
-// the battle rows; then, back on the strategy map, the rows that end the
-// game. A part no row of the filter asks for is skipped.
+// the battle rows, the battle won by a script's win, and the same war
+// declared again for each counted run of win; then, back on the strategy
+// map, the rows that end the game. A part no row of the filter asks for is
+// skipped. --charge_table=FILE also writes the table as tab-separated lines
+// (scripts/charge_compare.sh compares two runs' tables).
 
 #include <benchmark/benchmark.h>
 
@@ -156,7 +159,6 @@ bool OnStrategyMap() {
 
 int main(int argc, char** argv) {
   const std::string filter = FlagOf(argc, argv, "benchmark_filter");
-  // The table also written as tab-separated lines (scripts/charge_compare.sh).
   const std::string tableFile = FlagOf(argc, argv, "charge_table");
   benchmark::Initialize(&argc, argv);
   setenv("SDL_VIDEODRIVER", "dummy", 0);

@@ -91,12 +91,14 @@ class Harness {
     bool stopped = false;
   };
 
-  // The events a row runs: its statement repeated, and the statements
-  // before and after each repetition (empty names for none).
+  // The events a row runs: its statement repeated, the statements before
+  // and after each repetition, and the test of what it did (empty names for
+  // none).
   struct Events {
     std::string measured;
     std::string before;
     std::string after;
+    std::string held;  // the test of what it did, once defined
   };
 
   // Runs the measure; an error it gives, or throws in the row's set-up,
@@ -215,21 +217,25 @@ class Harness {
       if (std::string error = Repeat(row, events, run); !error.empty()) return error;
       runs.push_back(run);
     }
-    if (std::string error = CheckDone(row); !error.empty()) return error;
+    if (std::string error = CheckDone(row, events); !error.empty()) return error;
     if (std::string error = Tidy(row, events); !error.empty()) return error;
     return Combine(row, runs, result);
   }
 
   std::string RunAgain(const Row& row, Result& result) {
-    Events events;
+    const std::string key = row.name + "/" + row.scale;
+    // The events are defined at the row's first call only: each event run
+    // leaves a variable of its name, and new ones would make each call's
+    // run find more.
+    Events& events = againEvents_[key];
     if (std::string error = Prepare(row, events); !error.empty()) return error;
     Repetition run;
     if (std::string error = Repeat(row, events, run); !error.empty()) return error;
-    if (std::string error = CheckDone(row); !error.empty()) return error;
+    if (std::string error = CheckDone(row, events); !error.empty()) return error;
     if (std::string error = Tidy(row, events); !error.empty()) return error;
-    std::vector<Repetition>& runs = again_[row.name + "/" + row.scale];
+    std::vector<Repetition>& runs = again_[key];
     // The first run of the row is not counted.
-    if (!warmed_.insert(row.name + "/" + row.scale).second) runs.push_back(run);
+    if (!warmed_.insert(key).second) runs.push_back(run);
     if (runs.empty()) {
       result.note = "not measured: its first run is not counted";
       return "";
@@ -255,14 +261,21 @@ class Harness {
     // statement. Each row starts from a heap made whole again (once: the
     // trim walks the whole heap, and would leave each run's caches cold).
     malloc_trim(0);
-    std::string body;
-    for (int i = 0; i < row.repeat; ++i) body += (i ? "\n" : "") + Numbered(row.statement, i);
-    events.measured = Define(body);
-    if (events.measured.empty()) return "the statement does not parse: " + parseError_;
-    if (!row.before.empty() && (events.before = Define(row.before)).empty())
-      return "the statements before it do not parse";
-    if (!row.after.empty() && (events.after = Define(row.after)).empty())
-      return "the statements after it do not parse";
+    if (events.measured.empty()) {
+      std::string body;
+      for (int i = 0; i < row.repeat; ++i) body += (i ? "\n" : "") + Numbered(row.statement, i);
+      events.measured = Define(body);
+      if (events.measured.empty()) return "the statement does not parse: " + parseError_;
+      if (!row.before.empty() && (events.before = Define(row.before)).empty())
+        return "the statements before it do not parse";
+      if (!row.after.empty() && (events.after = Define(row.after)).empty())
+        return "the statements after it do not parse";
+    }
+    // Definitions parsed (the row's events, a test of what a row did)
+    // change the database's generation, which empties the memo of
+    // definition lookups at the next lookup: a lookup now, untimed and
+    // uncharged, and not the run's first, pays for it.
+    data_.HasProperty("unit", std::string_view("level"), "charge_bench");
     locals_.clear();
     for (const std::string* text : {&row.statement, &row.before, &row.after}) {
       for (const std::string& name : LocalsNamed(*text)) {
@@ -314,7 +327,7 @@ class Harness {
 
   // What the last run did, checked before it is undone; an error text or
   // empty.
-  std::string CheckDone(const Row& row) {
+  std::string CheckDone(const Row& row, Events& events) {
     Settle();
     if (row.check) {
       const std::string wrong = row.check(data_, flow_);
@@ -322,8 +335,14 @@ class Harness {
     }
     const std::string holds = row.holdsAfter ? row.holdsAfter() : row.holds;
     if (!holds.empty()) {
-      const std::string test =
-          Define("set(charge_bench_held, 0)\nif (" + holds + ") {\nset(charge_bench_held, 1)\n}");
+      // The test of a fixed expression is defined once for the row: each
+      // event run leaves a variable of its name.
+      std::string test = row.holdsAfter ? "" : events.held;
+      if (test.empty()) {
+        test =
+            Define("set(charge_bench_held, 0)\nif (" + holds + ") {\nset(charge_bench_held, 1)\n}");
+        if (!row.holdsAfter) events.held = test;
+      }
       const std::string error = RunUntimed(test);
       if (!error.empty()) return "testing what it did: " + error;
       if (data_.GetVar("charge_bench_held").number != 1) return "does not hold: " + holds;
@@ -441,6 +460,7 @@ class Harness {
   // first.
   std::map<std::string, std::vector<Repetition>> again_;
   std::set<std::string> warmed_;
+  std::map<std::string, Events> againEvents_;
   std::string parseError_;
   bool battleEvent_ = false;
   // The event stack's frames that a row leaves as they are.

@@ -157,6 +157,27 @@ TEST_F(ChargeHarnessTest, TheWorkOfARunSetsHowOftenItRuns) {
   EXPECT_EQ(charge::RepetitionsFor(charge::kRowWork / 10), 10);
 }
 
+TEST_F(ChargeHarnessTest, ARowMeasuredAgainCountsEachRunAfterItsFirst) {
+  // One run a call, the game set up again between the calls by the caller:
+  // the first call's run is not counted, each later one is.
+  charge::Harness harness(TheGameManager().gameEvent, TheGameManager().gameData);
+  charge::Row row = charge::Holding(charge::Command("set", "t", "set(x, 5)", 10), "x == 5");
+  row.again = true;
+  const charge::Result first = harness.MeasureAgain(row);
+  EXPECT_FALSE(first.measured);
+  EXPECT_NE(first.note.find("not counted"), std::string::npos) << first.note;
+  for (int runs = 1; runs <= 3; ++runs) {
+    const charge::Result result = harness.MeasureAgain(row);
+    ASSERT_TRUE(result.measured) << result.note;
+    EXPECT_EQ(result.repetitions, runs);
+    EXPECT_TRUE(result.note.empty()) << result.note;
+  }
+  // The table keeps the last result of the row.
+  const auto kept = std::count_if(charge::Results().begin(), charge::Results().end(),
+                                  [](const charge::Result& r) { return r.name == "set"; });
+  EXPECT_EQ(kept, 1);
+}
+
 TEST_F(ChargeHarnessTest, ARowTheBudgetStopsIsMeasuredToTheStop) {
   charge::Row row = charge::Command("while", "t", "while (1 == 1) {\nadd(n, 1)\n}");
   row.stops = true;
