@@ -18,15 +18,20 @@
 //
 // The rows run in three parts: those of the strategy map; then, in a war
 // declared there and watched on its battle map (bench/support/ChargeBattle.h),
-// the battle rows; then, back on the strategy map, the rows that end the
-// game. A part no row of the filter asks for is skipped.
+// the battle rows, the battle won by a script's win, and the same war
+// declared again for each counted run of win; then, back on the strategy
+// map, the rows that end the game. A part no row of the filter asks for is
+// skipped. --charge_table=FILE also writes the table as tab-separated lines
+// (scripts/charge_compare.sh compares two runs' tables).
 
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <regex>
 #include <string>
@@ -42,6 +47,7 @@
 #include "platform/sys/Clock.h"
 #include "support/ChargeBattle.h"
 #include "support/ChargeHarness.h"
+#include "support/ChargeTable.h"
 #include "support/ChargeWorld.h"
 
 namespace {
@@ -68,29 +74,32 @@ std::string StartWatchedGame() {
   return "";
 }
 
-// Every row that is measured, as a benchmark of the library; the counters
-// tell the units charged per statement and the ns per unit.
+// Every row that is measured, as a benchmark of the library run once: the
+// harness repeats the row itself, as often as its work says, and the
+// library is told the least repetition's time; the counters tell the units
+// charged per statement, the ns per unit and the repetitions.
 void RegisterRows(charge::Harness& harness, const std::vector<charge::Row>& rows) {
   for (const charge::Row& row : rows) {
-    if (!row.notMeasured.empty()) continue;
+    // A row whose runs need a game set up again is measured by the main loop.
+    if (!row.notMeasured.empty() || row.again) continue;
     auto measure = [&harness, row](benchmark::State& state) {
-      const charge::Result result = harness.Measure(
-          row, [&state] { return state.KeepRunning(); },
-          [&state](double seconds) { state.SetIterationTime(seconds); });
+      charge::Result result;
+      for (auto _ : state) {
+        result = harness.Measure(row);
+        state.SetIterationTime(result.seconds);
+      }
       if (!result.measured) {
         state.SkipWithError(result.note.c_str());
         return;
       }
       state.counters["units/stmt"] = result.unitsPerStatement;
       state.counters["ns/unit"] = result.nsPerUnit;
+      state.counters["reps"] = result.repetitions;
     };
-    auto* bench = benchmark::RegisterBenchmark((row.name + "/" + row.scale).c_str(), measure);
-    bench->UseManualTime()->Unit(benchmark::kMicrosecond);
-    if (row.most > 0) {
-      bench->Iterations(row.most);
-    } else {
-      bench->MinTime(0.02);
-    }
+    benchmark::RegisterBenchmark((row.name + "/" + row.scale).c_str(), measure)
+        ->UseManualTime()
+        ->Unit(benchmark::kMicrosecond)
+        ->Iterations(1);
   }
 }
 
@@ -113,15 +122,16 @@ bool Wanted(const std::vector<charge::Row>& rows, const std::string& filter) {
   return false;
 }
 
-// The filter given on the command line, before the library takes it.
-std::string FilterOf(int argc, char** argv) {
-  const std::string flag = "--benchmark_filter=";
-  std::string filter;
+// The value of the flag given on the command line ("--flag=value"), or
+// empty.
+std::string FlagOf(int argc, char** argv, const std::string& name) {
+  const std::string flag = "--" + name + "=";
+  std::string value;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
-    if (arg.starts_with(flag)) filter = arg.substr(flag.size());
+    if (arg.starts_with(flag)) value = arg.substr(flag.size());
   }
-  return filter;
+  return value;
 }
 
 // Runs the rows that the filter asks for; an error text, or empty.
@@ -148,7 +158,8 @@ bool OnStrategyMap() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string filter = FilterOf(argc, argv);
+  const std::string filter = FlagOf(argc, argv, "benchmark_filter");
+  const std::string tableFile = FlagOf(argc, argv, "charge_table");
   benchmark::Initialize(&argc, argv);
   setenv("SDL_VIDEODRIVER", "dummy", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -178,6 +189,14 @@ int main(int argc, char** argv) {
   const std::vector<charge::Row> battleRows = charge::BattleRows();
   const std::vector<charge::Row> endingRows = charge::EndingRows();
   const std::vector<charge::Row> rows = charge::AllRows();
+  // The rows that end the battle (win): each run in a battle of its own.
+  std::vector<charge::Row> battleEnds;
+  std::copy_if(battleRows.begin(), battleRows.end(), std::back_inserter(battleEnds),
+               [](const charge::Row& row) { return row.again; });
+  // The battles: the first for the battle rows, whose end is not counted,
+  // and one for each counted run of the rows that end one.
+  const int battles = Wanted(battleEnds, filter) ? 1 + charge::kLeastRepetitions : 1;
+  int battlesRun = 0;
   std::vector<std::string> uncovered;
   std::vector<std::string> aliases;
   std::unique_ptr<charge::Harness> harness;
@@ -219,7 +238,10 @@ int main(int argc, char** argv) {
         std::fprintf(
             stderr, "charge bench: on the strategy map at frame %d: %zu spots, %zu units\n",
             static_cast<int>(frame), manager.gameData.spots.size(), manager.gameData.units.size());
-        harness = std::make_unique<charge::Harness>(manager.gameEvent, manager.gameData);
+        // What a repetition leaves queued (a talk, a notice, a question, a
+        // choice menu) goes before the next, as it goes before the war.
+        harness = std::make_unique<charge::Harness>(manager.gameEvent, manager.gameData,
+                                                    &charge::ChargeWar::DropDialogs);
         uncovered = charge::Uncovered(manager.gameEvent.commands, rows, aliases);
         if (Wanted(mapRows, filter)) {
           if (std::string error = RunRows(*harness, mapRows); !error.empty()) return finish(error);
@@ -243,11 +265,23 @@ int main(int argc, char** argv) {
             static_cast<int>(frame), charge::WarSide(true)->units.size(),
             charge::LivingCount(charge::WarSide(true)->units), charge::WarSide(false)->units.size(),
             charge::LivingCount(charge::WarSide(false)->units), charge::WarUnits("soldier").size());
-        if (std::string error = RunRows(*harness, battleRows); !error.empty()) return finish(error);
-        // The titles and notices the rows queued go; the battle ends as a
-        // script's win ends it, when no row did.
+        if (battlesRun == 0) {
+          if (std::string error = RunRows(*harness, battleRows); !error.empty())
+            return finish(error);
+        }
+        // The battle ends as a script's win ends it: measured, or when no
+        // row is, at once.
+        if (battles > 1) {
+          for (const charge::Row& row : battleEnds) harness->MeasureAgain(row);
+        }
+        // The titles and notices the rows queued go.
         charge::ChargeWar::DropDialogs();
         if (manager.gameEvent.battleRunning) manager.gameEvent.Battle().ResolveBattle(false);
+        // The same war is declared again for the next battle.
+        war = charge::ChargeWar();
+        declared = false;
+        partFrom = frame;
+        if (++battlesRun < battles) return;
         next(Part::War, frame);
         return;
       }
@@ -264,7 +298,17 @@ int main(int argc, char** argv) {
   const int result = RunEngine(start);
   platform::SetClock(nullptr);
   SetRandSeedFixed(false);
-  if (ran) charge::PrintTable(stdout, uncovered, aliases, rows);
+  if (ran) {
+    charge::PrintTable(stdout, uncovered, aliases, rows);
+    if (!tableFile.empty()) {
+      if (std::FILE* out = std::fopen(tableFile.c_str(), "w")) {
+        charge::WriteTable(out, rows);
+        std::fclose(out);
+      } else {
+        std::fprintf(stderr, "charge bench: cannot write %s\n", tableFile.c_str());
+      }
+    }
+  }
   harness.reset();
   ResetEngineState();
   fs::current_path(SourceDir(), ec);

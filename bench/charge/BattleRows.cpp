@@ -237,14 +237,12 @@ void Orders(std::vector<Row>& rows) {
   Row skill =
       Holding(InBattle(Command("skillTroop", kOrdinary, "skillTroop(war_red_hero, arrow)", 5)),
               "countSkill(arrow) > 0");
-  skill.most = 5;
   rows.push_back(skill);
   for (const char* mode : {"", ", troop"}) {
     Row all =
         Holding(InBattle(Command("skillTroop", std::string(kSoldiers) + (*mode ? ", by troop" : ""),
                                  std::string("skillTroop(soldier, arrow") + mode + ")")),
                 "countSkill(arrow) > 0");
-    all.most = 3;
     rows.push_back(all);
   }
   rows.push_back(Troops(
@@ -256,21 +254,26 @@ void Orders(std::vector<Row>& rows) {
       20));
 }
 
+// The troops put on the field go again after each run; the units they
+// leave on the sides' lists stay (a battle keeps its fallen), so each run
+// finds more of them.
 void Arrivals(std::vector<Row>& rows) {
   Row one = Troops(
       "addTroop", "a troop of 1", "addTroop(war_trooper, 300, 300, 0, red)", "",
       [] { return LivingOf("war_trooper") > 0 ? "" : "no trooper on the field"; }, 10);
-  one.most = 5;
+  one.after = "removeTroop(war_trooper)";
+  one.grows = true;
   rows.push_back(one);
   Row removeOne = Troops("removeTroop", "a troop of 1", "removeTroop(war_trooper)",
                          "addTroop(war_trooper, 300, 300, 0, red)",
                          [] { return LivingOf("war_trooper") == 0 ? "" : "a trooper stands"; });
-  removeOne.most = 5;
+  removeOne.grows = true;
   rows.push_back(removeOne);
   Row big =
       Troops("addTroop", "a troop of 201", "addTroop(war_big_troop, 300, 300, 0, blue)", "",
              [] { return LivingOf("war_trooper") >= kBigTroop ? "" : "the big troop is missing"; });
-  big.most = 3;
+  big.after = "removeTroop(war_big_troop)";
+  big.grows = true;
   rows.push_back(big);
   Row removeBig = Troops("removeTroop", "a troop of 201", "removeTroop(war_big_troop)",
                          "addTroop(war_big_troop, 300, 300, 0, blue)", [] {
@@ -278,7 +281,7 @@ void Arrivals(std::vector<Row>& rows) {
                                       ? ""
                                       : "a unit of the big troop stands";
                          });
-  removeBig.most = 3;
+  removeBig.grows = true;
   rows.push_back(removeBig);
   Row names = InBattle(Command("removeTroop", kNames, "removeTroop(@names)"));
   names.lists = ManyNames();
@@ -300,13 +303,12 @@ void Arrivals(std::vector<Row>& rows) {
 }
 
 // The opening's commands, on the event stack as the opening runs them;
-// each waits, so the event runs one. Run a few hundred times at most: each
-// title shown is a notice that stays for its frames.
+// each waits, so the event runs one. The title a run shows is dropped after
+// it, as the strategy map's questions are.
 void Opening(std::vector<Row>& rows) {
   auto opening = [](const char* name, std::function<std::string()> check) {
     Row row = Troops(name, kOrdinary, std::string(name) + "()", "", std::move(check));
     row.place = Row::Place::BattleStack;
-    row.most = 200;
     return row;
   };
   rows.push_back(
@@ -315,12 +317,19 @@ void Opening(std::vector<Row>& rows) {
       opening("pb2", [] { return Flow().Screen().IsDialogPending() ? "" : "no title shown"; }));
   rows.push_back(opening("pb3", [] { return Flow().battleRunning ? "" : "the battle ended"; }));
   rows.push_back(opening("pb4", [] { return Flow().battleRunning ? "" : "the battle ended"; }));
-  rows.push_back(opening("pb44", [] {
+  // The opening's end does not wait: a wait after it holds the event, whose
+  // end would switch the scene back to the strategy map's frame below it.
+  Row end = opening("pb44", [] {
     // The opening ended: its counter starts; the battle had none left.
     const bool ended = Flow().openingCounter == 1;
     Flow().openingCounter = 0;
     return ended ? "" : "the opening did not end";
-  }));
+  });
+  end.scale = "ordinary, a wait after it";
+  end.statement = "pb44()\nwait(1)";
+  // Each run ends an opening that has not ended.
+  end.setUp = [] { Flow().openingCounter = 0; };
+  rows.push_back(end);
 }
 
 }  // namespace
@@ -333,7 +342,11 @@ std::vector<Row> BattleRows() {
   Opening(rows);
   Row win = Troops("win", kOrdinary, "win()", "",
                    [] { return Flow().battleRunning ? "the battle runs on" : ""; });
-  win.most = 1;
+  // Each run wins a battle of its own, the same war declared again; each
+  // war leaves its record with the powers (the territory fought over), so
+  // each run finds a little more.
+  win.again = true;
+  win.grows = true;
   rows.push_back(win);
   return rows;
 }

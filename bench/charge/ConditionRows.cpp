@@ -167,7 +167,6 @@ void Locals(std::vector<Row>& rows) {
   Row sumExtreme =
       Condition("inVar", "1,000 terms over 1,048,576 names", Sum("inVar(@big, y)", 1000), 0);
   sumExtreme.lists = Lists({{"big", "n", kExtremeList}});
-  sumExtreme.most = 1;
   // A billion names compared: the run's work is done long before.
   sumExtreme.stops = true;
   sumExtreme.holds.clear();

@@ -2,10 +2,20 @@
 // pictures, screen effects, music, and the map's icons and roads.
 
 #include "charge/ChargeRows.h"
+#include "core/image/PictureCache.h"
+#include "ui/font/FontCache.h"
 
 namespace charge {
 
 namespace {
+
+// A row whose pictures are decoded afresh in each run: the cache of decoded
+// files is emptied before it, as it is for a file the game shows for the
+// first time.
+Row Cold(Row row) {
+  row.setUp = [] { ClearPictureCache(); };
+  return row;
+}
 
 void Events(std::vector<Row>& rows) {
   // The event started runs on the stepper's next call.
@@ -33,9 +43,9 @@ void Talk(std::vector<Row>& rows) {
   rows.push_back(Command("talk", kOrdinary, "talk(lisette, hello)"));
   rows.push_back(Command("talk", "a text of 1 MB", "talk(lisette, " + text + ")"));
   rows.push_back(Command("font", kOrdinary, "font(IPAPGothic, 20)", 50));
-  // Every height a new face.
+  // Every height a new face: the faces opened go before each run.
   Row heights = Command("font", "400 heights", "font(IPAPGothic, {i})", 400);
-  heights.most = 1;
+  heights.setUp = [] { ClearFontCache(); };
   rows.push_back(heights);
   rows.push_back(Command("fontc", kOrdinary, "fontc(255, 0, 0)", 100));
   rows.push_back(Command("select", kOrdinary, "select(charge_key, hello)"));
@@ -90,28 +100,43 @@ void Screen(std::vector<Row>& rows) {
       {"cutin", "cutin(lisette)"},
       {"doskill", "doskill(fireball, 100, 100, 0)"},
   };
-  for (const auto& [name, statement] : effects) rows.push_back(Command(name, kOrdinary, statement));
+  for (const auto& [name, statement] : effects) {
+    Row row = Command(name, kOrdinary, statement);
+    // A screen faded out stays dark until a fade-in takes its cover away.
+    if (std::string(name) == "fadeout") row.after = "fadein(0)";
+    rows.push_back(row);
+  }
   // The light layer of the whole map: 2,217 territories.
   rows.push_back(Command("worldskin", "2,217 spots", "worldskin()"));
 }
 
 void Pictures(std::vector<Row>& rows) {
-  rows.push_back(Command("setbcg", kOrdinary, "setbcg(title)"));
-  rows.push_back(Command("setbcg", "4096 x 4096", "setbcg(big4k)"));
-  rows.push_back(Command("image", kOrdinary, "image(title, 50, 50)"));
-  rows.push_back(Command("image", "4096 x 4096", "image(big4k, 50, 50)"));
-  rows.push_back(Command("face", kOrdinary, "face(lisette, 50, 50)"));
-  rows.push_back(Command("face2", kOrdinary, "face2(lisette, 50, 50)"));
-  rows.push_back(Command("face2", "4096 x 4096", "face2(big4k, 50, 50)"));
-  rows.push_back(Command("showImage", kOrdinary, "showImage(title, 0, 0)"));
-  rows.push_back(Command("showImage", "4096 x 4096", "showImage(big4k, 0, 0)"));
-  rows.push_back(Command("hideImage", kOrdinary, "hideImage(title)", 20));
-  rows.push_back(Command("showChara", kOrdinary, "showChara(soldier, 10, 10)"));
+  rows.push_back(Cold(Command("setbcg", kOrdinary, "setbcg(title)")));
+  rows.push_back(Cold(Command("setbcg", "4096 x 4096", "setbcg(big4k)")));
+  rows.push_back(Cold(Command("image", kOrdinary, "image(title, 50, 50)")));
+  rows.push_back(Cold(Command("image", "4096 x 4096", "image(big4k, 50, 50)")));
+  rows.push_back(Cold(Command("face", kOrdinary, "face(lisette, 50, 50)")));
+  rows.push_back(Cold(Command("face2", kOrdinary, "face2(lisette, 50, 50)")));
+  rows.push_back(Cold(Command("face2", "4096 x 4096", "face2(big4k, 50, 50)")));
+  rows.push_back(Cold(Command("showImage", kOrdinary, "showImage(title, 0, 0)")));
+  rows.push_back(Cold(Command("showImage", "4096 x 4096", "showImage(big4k, 0, 0)")));
+  // The hiding rows hide what is shown before each run.
+  Row hideImage = Command("hideImage", kOrdinary, "hideImage(title)", 20);
+  hideImage.before = "image(title, 50, 50)";
+  rows.push_back(hideImage);
+  rows.push_back(Cold(Command("showChara", kOrdinary, "showChara(soldier, 10, 10)")));
   rows.push_back(Command("reverseChara", kOrdinary, "reverseChara(soldier)", 20));
-  rows.push_back(Command("hideChara", kOrdinary, "hideChara(soldier)", 20));
-  rows.push_back(Command("showPicture", kOrdinary, "showPicture(lisette, 1)"));
-  rows.push_back(Command("showPicture", "4096 x 4096", "showPicture(big4k, 1)"));
-  rows.push_back(Command("hidePicture", kOrdinary, "hidePicture(lisette)", 20));
+  Row hideChara = Command("hideChara", kOrdinary, "hideChara(soldier)", 20);
+  hideChara.before = "showChara(soldier, 10, 10)";
+  rows.push_back(hideChara);
+  for (const auto& [scale, picture] : {std::pair{kOrdinary, "lisette"}, {"4096 x 4096", "big4k"}}) {
+    Row show = Cold(Command("showPicture", scale, "showPicture(" + std::string(picture) + ", 1)"));
+    show.after = "hidePicture(" + std::string(picture) + ")";
+    rows.push_back(show);
+  }
+  Row hidePicture = Command("hidePicture", kOrdinary, "hidePicture(lisette)", 20);
+  hidePicture.before = "showPicture(lisette, 1)";
+  rows.push_back(hidePicture);
 }
 
 void Map(std::vector<Row>& rows) {
@@ -138,8 +163,13 @@ void Map(std::vector<Row>& rows) {
   rows.push_back(link);
   Row mark = Command("spotmark", "1,000 spots", "spotmark(@spots, 1)");
   mark.lists = spots;
+  mark.after = "hideSpotMark()";
   rows.push_back(mark);
   rows.push_back(Command("hideSpotMark", kOrdinary, "hideSpotMark()"));
+  Row unmark = Command("hideSpotMark", "1,000 spots marked", "hideSpotMark()");
+  unmark.lists = spots;
+  unmark.before = "spotmark(@spots, 1)";
+  rows.push_back(unmark);
 }
 
 }  // namespace
@@ -156,16 +186,24 @@ std::vector<Row> FlowRows() {
 
 std::vector<Row> EndingRows() {
   std::vector<Row> rows;
-  const char* const endings[][2] = {
-      {"erasePower", "erasePower(lonep)"},       {"unionPower", "unionPower(gald, mist)"},
-      {"changePlayer", "changePlayer(lisette)"}, {"terminate", "terminate()"},
-      {"doGameEnding", "doGameEnding()"},        {"setGameClear", "setGameClear()"},
-  };
-  for (const auto& [name, statement] : endings) {
-    Row row = Command(name, kOrdinary, statement);
-    row.most = 1;
-    rows.push_back(row);
-  }
+  // Each run's ending undone after it, so that the next finds the game as
+  // the first did.
+  Row erase = Command("erasePower", kOrdinary, "erasePower(lonep)");
+  erase.after = "addPower(lonep)\naddSpot(lone, lonep)";
+  rows.push_back(erase);
+  Row merge = Command("unionPower", kOrdinary, "unionPower(gald, mist)");
+  merge.before = "storeSpotOfPower(mist, @spots)\nstoreMasterOfPower(mist, @master)";
+  merge.after = "addPower(mist)\naddSpot(@spots, mist)\nchangeMaster(@master)";
+  rows.push_back(merge);
+  Row player = Command("changePlayer", kOrdinary, "changePlayer(lisette)");
+  player.after = "changePlayer()";
+  rows.push_back(player);
+  // The game's end fades the screen out; a fade-in lights it again.
+  Row end = Command("terminate", kOrdinary, "terminate()");
+  end.after = "fadein(0)";
+  rows.push_back(end);
+  rows.push_back(Command("doGameEnding", kOrdinary, "doGameEnding()"));
+  rows.push_back(Command("setGameClear", kOrdinary, "setGameClear()"));
   return rows;
 }
 

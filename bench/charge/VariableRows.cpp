@@ -2,7 +2,9 @@
 // script variables and event locals, the local list operations, the item
 // stock, and the queries that store what they find.
 
+#include "app/GameManager.h"
 #include "charge/ChargeRows.h"
+#include "script/GameData.h"
 #include "world/power/PowerData.h"
 #include "world/unit/UnitData.h"
 
@@ -94,7 +96,6 @@ void LocalLists(std::vector<Row>& rows) {
           "countVar(c) == " + count);
       read.lists = big;
       read.before = std::string(first) + (*first ? "\n" : "") + fill;
-      read.most = size.count > kLargeList ? 2 : 0;
       if (!pastBounds) rows.push_back(read);
     }
 
@@ -118,12 +119,10 @@ void LocalLists(std::vector<Row>& rows) {
     subv.stops = size.count > kLargeList;
     if (subv.stops) subv.holds.clear();
     subv.before = "setv(@c, @big)";
-    subv.most = size.count >= kLargeList ? 2 : 0;
     if (!pastBounds) rows.push_back(subv);
     Row clear = Holding(Command("clear", size.scale, "clear(@c)", 1), "countVar(c) == 0");
     clear.lists = big;
     clear.before = "setv(@c, @big)";
-    clear.most = size.count > kLargeList ? 2 : 0;
     if (!pastBounds) rows.push_back(clear);
     Row shuffle = Holding(Command("shuffle", size.scale, "shuffle(@big)", size.repeat),
                           "countVar(big) == " + count);
@@ -160,40 +159,43 @@ void Items(std::vector<Row>& rows) {
   for (const ListScale& size : sizes) {
     auto herbs = Lists({{"items", "herb", size.count, true}});
     auto none = Lists({{"none", "n", size.count}});
-    const int most = size.count > 3 ? 2 : 0;
     Row entry = Command("entryItem", size.scale, "entryItem(@items)", size.repeat);
     entry.lists = herbs;
     entry.before = "exitItem(herb)";
-    entry.most = most;
     entry.stops = size.count == kExtremeList;
     rows.push_back(entry);
     Row exit = Command("exitItem", size.scale, "exitItem(@items)", size.repeat);
     exit.lists = herbs;
-    exit.most = most;
     rows.push_back(exit);
     // With no stock and no type: each name still looked at.
     Row exitNone = Command("exitItem", std::string(size.scale) + ", none entered",
                            "exitItem(@none)", size.repeat);
     exitNone.lists = none;
-    exitNone.most = most;
+    // A million names that are no definition fill the memo of definition
+    // lookups past its bound within a run, which empties it and fills it
+    // again: each run starts with it empty, or where in that cycle a run
+    // began would change what it is charged.
+    if (size.count == kExtremeList) {
+      exitNone.setUp = [] {
+        GameData& data = TheGameManager().gameData;
+        data.SetScenarioName(data.ScenarioName());
+      };
+    }
     rows.push_back(exitNone);
     Row add = Command("addItem", size.scale, "addItem(@items)", size.repeat);
     add.lists = herbs;
     add.before = noStock;
-    add.most = most;
     add.stops = size.count == kExtremeList;
     rows.push_back(add);
     Row erase = Command("eraseItem", std::string(size.scale) + ", none in stock",
                         "eraseItem(@none)", size.repeat);
     erase.lists = none;
     erase.before = noStock;
-    erase.most = most;
     rows.push_back(erase);
   }
   Row push = Holding(Command("pushItem", "10,000 in stock", "pushItem(herb, x)", 10), "x == 10000");
   push.lists = Lists({{"items", "herb", kLargeList, true}});
   push.before = "setud(@stockitem, @nothing)\naddItem(@items)";
-  push.most = 2;
   rows.push_back(push);
   rows.push_back(Command("equipItem", kOrdinary, "equipItem(lisette, herb)", 20));
 }

@@ -1,6 +1,10 @@
 // Rows of the world table: diplomacy and powers, territories, units and
 // their values.
 
+#include <memory>
+#include <set>
+
+#include "app/GameManager.h"
 #include "charge/ChargeRows.h"
 #include "script/GameData.h"
 
@@ -10,6 +14,8 @@ namespace {
 
 const char* const kUnits = "10,000 units";
 const char* const kSpots = "1,000 spots";
+// What numbers the ids of the soldiers made.
+const char* const kSoldierCounter = "@cln_soldier";
 
 void Powers(std::vector<Row>& rows) {
   const char* const plain[][2] = {
@@ -35,8 +41,12 @@ void Powers(std::vector<Row>& rows) {
       {"addBaseLevel", "addBaseLevel(altea, 0)"},
       {"setPowerHome", "setPowerHome(altea, altea_castle)"},
   };
-  for (const auto& [name, statement] : plain)
-    rows.push_back(Command(name, kOrdinary, statement, 20));
+  for (const auto& [name, statement] : plain) {
+    Row row = Command(name, kOrdinary, statement, 20);
+    // The list each run adds to starts empty.
+    if (std::string(name) == "addPowerMerce") row.before = "erasePowerMerce(lonep)";
+    rows.push_back(row);
+  }
   // Every pair of a list's powers.
   Row league = Command("setLeague", "1,000 names", "setLeague(@names, 5)");
   league.lists = Lists({{"names", "p", 1000}});
@@ -70,7 +80,9 @@ void Spots(std::vector<Row>& rows) {
   Row remove = Command("removeSpot", kOrdinary, "removeSpot(m0)");
   remove.before = "addSpot(m0, midp)";
   rows.push_back(remove);
-  rows.push_back(Command("addSpot", "a spot given back", "addSpot(m0, midp)"));
+  Row back = Command("addSpot", "a spot given back", "addSpot(m0, midp)");
+  back.before = "removeSpot(m0)";
+  rows.push_back(back);
   // Values of the grid's territories.
   const char* const values[][2] = {
       {"changeSpotImage", "changeSpotImage(@spots, spot_village)"},
@@ -105,21 +117,54 @@ Row OnLone(std::string name, const std::string& statement) {
   return row;
 }
 
+// The units each run of the row makes (of the definition "soldier") are
+// erased after it: their ids, noted against the world's before the run, in
+// the local "made". The counter that numbers the made units' ids is set
+// back before each run, so that each makes units of the same ids, filed at
+// the same places of the world's tables.
+Row Unmade(Row row) {
+  struct Noted {
+    std::set<std::string> ids;
+    std::int32_t counter = 0;
+    bool first = true;
+  };
+  auto noted = std::make_shared<Noted>();
+  row.setUp = [noted] {
+    GameData& data = TheGameManager().gameData;
+    if (noted->first) noted->counter = data.GetVar(kSoldierCounter).number;
+    noted->first = false;
+    data.SetVar(kSoldierCounter, noted->counter, true);
+    noted->ids.clear();
+    for (const auto& [id, unit] : data.units) noted->ids.insert(id);
+  };
+  row.tearDown = [noted](EventRunner& runner) {
+    std::vector<std::string> made;
+    for (const auto& [id, unit] : runner.data->units) {
+      if (!noted->ids.contains(id)) made.push_back(id);
+    }
+    runner.locals.Replace("made", std::move(made));
+  };
+  row.after = "eraseUnit(@made)";
+  return row;
+}
+
 void Units(std::vector<Row>& rows) {
-  rows.push_back(Holding(Command("addUnit", kOrdinary, "addUnit(soldier, altea)", 20),
-                         "countForce(altea) > 0"));
-  rows.push_back(
-      Holding(Command("addUnit", "a spot", "addUnit(soldier, m5)", 20), "ptest(m5, soldier) > 0"));
+  rows.push_back(Unmade(Holding(Command("addUnit", kOrdinary, "addUnit(soldier, altea)", 20),
+                                "countForce(altea) > 0")));
+  rows.push_back(Unmade(
+      Holding(Command("addUnit", "a spot", "addUnit(soldier, m5)", 20), "ptest(m5, soldier) > 0")));
   // Made for the power of 10,000 units: where it goes is sought among them.
-  Row grid = Command("addUnit", "a power of 10,000 units", "addUnit(soldier, gridp)", 10);
-  grid.most = 5;
+  Row grid = Unmade(Command("addUnit", "a power of 10,000 units", "addUnit(soldier, gridp)", 10));
   grid.check = [](GameData& data, EventRunner&) -> std::string {
     return data.units.size() > kGridSpots * kSoldiersPerGridSpot ? "" : "no unit was made";
   };
   rows.push_back(grid);
   rows.push_back(OnLone("eraseUnit", "eraseUnit(@x)"));
   rows.push_back(OnLone("eraseUnitTroop", "eraseUnitTroop(@x)"));
-  rows.push_back(OnLone("roamUnit", "roamUnit(@x)"));
+  // The roamers made go after each run.
+  Row roam = OnLone("roamUnit", "roamUnit(@x)");
+  roam.after = "eraseUnit(@x)";
+  rows.push_back(roam);
   rows.push_back(OnLone("eraseUnit2", "eraseUnit2(lone, soldier)"));
   // Values of one unit, and of the grid's 10,000.
   const char* const values[][2] = {
@@ -134,8 +179,14 @@ void Units(std::vector<Row>& rows) {
   for (const auto& [name, statement] : values) {
     std::string one = statement;
     one.replace(one.find("@units"), 6, "lisette");
-    rows.push_back(Command(name, kOrdinary, one, 20));
+    Row ordinary = Command(name, kOrdinary, one, 20);
     Row row = Command(name, kUnits, statement);
+    if (std::string(name) == "levelup") {
+      // Each run levels up from the same level, far from the limit.
+      ordinary.before = "setLevel(lisette, 3)";
+      row.before = "setLevel(@units, 3)";
+    }
+    rows.push_back(ordinary);
     row.lists = GridUnitList();
     rows.push_back(row);
   }

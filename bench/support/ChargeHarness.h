@@ -11,6 +11,20 @@
 // row checks that it did what it meant (a variable set, a unit made, the
 // value a condition gives) and fails otherwise.
 //
+// A row is measured in runs, each from the same state: before it, untimed,
+// the random generator seeded again, the locals it writes emptied (the
+// lists it reads made again only when a run changed them), its set-up and
+// its statements before; after it, untimed, its statements after, the
+// questions and notices dropped, and what it started (a fade, a title
+// card) played to its end (bench/support/RunLeftovers.h). A first run is
+// not counted (what the engine makes once and keeps); how many are counted
+// follows from the work one is charged, never from time, and the least
+// time of them stands. A row whose counted runs are charged differently
+// leaves behind what changes the next run's work, and fails: its charge
+// would depend on how often it ran. A row whose each run needs the game
+// set up again (a battle to win) is run one run a call, the benchmark
+// setting the game up between the calls.
+//
 // A battle row runs in a running battle instead: as the statements of a
 // battle condition that holds (the battle's check tests the condition and
 // runs its statements in one run of its own budget, as it does every ten
@@ -19,138 +33,81 @@
 
 #include <malloc.h>
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdint>
-#include <cstdio>
 #include <functional>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "core/Random.h"
 #include "event/GameException.h"
 #include "event/StatementBudget.h"
-#include "event/expr/ConditionFunctions.h"
-#include "event/expr/ExpresHelpers.h"
 #include "flow/GameEvent.h"
 #include "platform/sys/TextCodec.h"
 #include "script/GameData.h"
 #include "script/reader/ScriptFileReader.h"
+#include "support/ChargeRow.h"
+#include "support/RunLeftovers.h"
 
 namespace charge {
 
-// The most time a unit of work may stand for.
-inline constexpr double kMostNsPerUnit = 100.0;
-
-struct Row {
-  std::string name;   // the command or condition function measured
-  std::string scale;  // its inputs, in a few words
-  // The statement, one line (a condition function stands in an if).
-  std::string statement;
-  // Times the event repeats it: enough for a run of a millisecond or so.
-  // "{i}" in the statement stands for its place in the event, from 8 on.
-  int repeat = 1;
-  bool condition = false;
-  // Statements run untimed before each timed run (what the statement
-  // undoes or uses up); empty for none.
-  std::string before;
-  // Once before the row, untimed: the event-local lists it reads.
-  std::function<void(EventRunner&)> lists;
-  // After the row: empty when it did its work, else what is wrong.
-  std::function<std::string(GameData&, EventRunner&)> check;
-  // A condition that must hold after the row (a script expression), tested
-  // by the runtime itself; empty for none.
-  std::string holds;
-  // The same made after the row, from the world as it stands then (a count
-  // of a running battle's units); null for none.
-  std::function<std::string()> holdsAfter;
-  // Ends with a script error: the work budget, or a bound on what scripts
-  // keep.
-  bool stops = false;
-  // Iterations at most (for statements that change the world as they run).
-  int most = 0;
-  // Listed but not run, with the reason.
-  std::string notMeasured;
-  // Where it runs: an event on the strategy map, a battle event of the
-  // running battle, or the running battle's event stack (its opening).
-  enum class Place { Map, BattleEvent, BattleStack };
-  Place place = Place::Map;
-};
-
-struct Result {
-  std::string name;
-  std::string scale;
-  double nsPerStatement = 0;
-  double unitsPerStatement = 0;
-  double nsPerUnit = 0;
-  std::string note;  // "stopped", "not measured: …" or a failure
-  bool measured = false;
-};
-
-inline std::vector<Result>& Results() {
-  static std::vector<Result> results;
-  return results;
-}
-
-// A condition row: «if (expression) { }», where the expression calls the
-// function; after the row the expression must equal the value.
-inline Row Condition(std::string name, std::string scale, const std::string& expression,
-                     std::int64_t value, int repeat = 1) {
-  Row row;
-  row.name = std::move(name);
-  row.scale = std::move(scale);
-  row.statement = "if (" + expression + ") {\n}";
-  row.repeat = repeat;
-  row.condition = true;
-  row.holds = expression + " == " + std::to_string(value);
-  return row;
-}
-
-inline Row Command(std::string name, std::string scale, std::string statement, int repeat = 1) {
-  Row row;
-  row.name = std::move(name);
-  row.scale = std::move(scale);
-  row.statement = std::move(statement);
-  row.repeat = repeat;
-  return row;
-}
-
-// The row, and what holds after it: the runtime tests the expression.
-inline Row Holding(Row row, std::string expression) {
-  row.holds = std::move(expression);
-  return row;
-}
-
-inline Row NotMeasured(std::string name, bool condition, std::string why) {
-  Row row;
-  row.name = std::move(name);
-  row.scale = "-";
-  row.condition = condition;
-  row.notMeasured = std::move(why);
-  return row;
-}
-
-// Names prefix0 … prefix(count-1).
-inline std::vector<std::string> Names(const std::string& prefix, std::size_t count) {
-  std::vector<std::string> names;
-  names.reserve(count);
-  for (std::size_t i = 0; i < count; ++i) names.push_back(prefix + std::to_string(i));
-  return names;
-}
-
 class Harness {
  public:
-  Harness(GameEvent& flow, GameData& data) : flow_(flow), data_(data) {}
+  // The random generator's seed at the start of each run.
+  static constexpr std::uint32_t kSeed = 1;
 
-  // Runs the row while more() says so (the benchmark library's loop),
-  // giving each run's time to timed(seconds); keeps the result and returns
-  // it. A row that did not do what it meant is not measured and says why.
-  Result Measure(const Row& row, const std::function<bool()>& more,
-                 const std::function<void(double)>& timed) {
+  // tidy runs after each repetition, untimed: it undoes what any statement
+  // leaves beyond its own row (the questions and notices queued); null for
+  // nothing.
+  Harness(GameEvent& flow, GameData& data, std::function<void()> tidy = nullptr)
+      : flow_(flow), data_(data), tidy_(std::move(tidy)) {}
+
+  // Measures the row; keeps the result and returns it. A row that did not
+  // do what it meant is not measured and says why.
+  Result Measure(const Row& row) {
     Result result{row.name, row.scale, 0, 0, 0, "", false};
+    Guarded(result, [&] { return Run(row, result); });
+    return Keep(result);
+  }
+
+  // A row whose each run needs the game set up again by the caller (a
+  // battle to win): one run a call, the first not counted; the result
+  // stands for the counted runs so far.
+  Result MeasureAgain(const Row& row) {
+    Result result{row.name, row.scale, 0, 0, 0, "", false};
+    Guarded(result, [&] { return RunAgain(row, result); });
+    return Keep(result);
+  }
+
+ private:
+  // One repetition's measure.
+  struct Repetition {
+    double seconds = 0;
+    std::int64_t statements = 0;
+    std::int64_t units = 0;
+    bool stopped = false;
+  };
+
+  // The events a row runs: its statement repeated, the statements before
+  // and after each repetition, and the test of what it did (empty names for
+  // none).
+  struct Events {
+    std::string measured;
+    std::string before;
+    std::string after;
+    std::string held;  // the test of what it did, once defined
+  };
+
+  // Runs the measure; an error it gives, or throws in the row's set-up,
+  // makes the result a failure that says why.
+  template <class Measuring>
+  static void Guarded(Result& result, Measuring measuring) {
     std::string error;
     try {
-      error = Run(row, result, more, timed);
+      error = measuring();
     } catch (const std::exception& e) {
       // Outside the runtime's own catch: the row's set-up.
       error = std::string("set-up: ") + platform::Cp932ToUtf8(e.what());
@@ -159,11 +116,13 @@ class Harness {
       result.measured = false;
       result.note = "FAILED: " + error;
     }
-    // The library calls a benchmark more than once (to find its iteration
-    // count); the last call's result stands.
+  }
+
+  // The result kept for the table, in place of an earlier one of the row.
+  static Result Keep(const Result& result) {
     std::vector<Result>& results = Results();
     auto same = std::find_if(results.begin(), results.end(), [&](const Result& r) {
-      return r.name == row.name && r.scale == row.scale;
+      return r.name == result.name && r.scale == result.scale;
     });
     if (same != results.end()) {
       *same = result;
@@ -173,7 +132,6 @@ class Harness {
     return result;
   }
 
- private:
   // An event of the statements, named afresh; empty when it does not parse.
   // As a battle event they are the statements of a condition that holds.
   std::string Define(const std::string& statements) {
@@ -240,8 +198,53 @@ class Harness {
     return "";
   }
 
-  std::string Run(const Row& row, Result& result, const std::function<bool()>& more,
-                  const std::function<void(double)>& timed) {
+  std::string Run(const Row& row, Result& result) {
+    Events events;
+    if (std::string error = Prepare(row, events); !error.empty()) return error;
+    // A first run, not counted, finds what the engine makes once and
+    // keeps (a lookup's memo, a variable made, a face's glyphs): the
+    // counted runs start from the state it leaves.
+    Repetition warm;
+    if (std::string error = Repeat(row, events, warm); !error.empty()) return error;
+    if (std::string error = Tidy(row, events); !error.empty()) return error;
+    const int planned = row.repetitions > 0 ? row.repetitions : RepetitionsFor(warm.units);
+    std::vector<Repetition> runs;
+    while (static_cast<int>(runs.size()) < planned) {
+      if (!runs.empty()) {
+        if (std::string error = Tidy(row, events); !error.empty()) return error;
+      }
+      Repetition run;
+      if (std::string error = Repeat(row, events, run); !error.empty()) return error;
+      runs.push_back(run);
+    }
+    if (std::string error = CheckDone(row, events); !error.empty()) return error;
+    if (std::string error = Tidy(row, events); !error.empty()) return error;
+    return Combine(row, runs, result);
+  }
+
+  std::string RunAgain(const Row& row, Result& result) {
+    const std::string key = row.name + "/" + row.scale;
+    // The events are defined at the row's first call only: each event run
+    // leaves a variable of its name, and new ones would make each call's
+    // run find more.
+    Events& events = againEvents_[key];
+    if (std::string error = Prepare(row, events); !error.empty()) return error;
+    Repetition run;
+    if (std::string error = Repeat(row, events, run); !error.empty()) return error;
+    if (std::string error = CheckDone(row, events); !error.empty()) return error;
+    if (std::string error = Tidy(row, events); !error.empty()) return error;
+    std::vector<Repetition>& runs = again_[key];
+    // The first run of the row is not counted.
+    if (!warmed_.insert(key).second) runs.push_back(run);
+    if (runs.empty()) {
+      result.note = "not measured: its first run is not counted";
+      return "";
+    }
+    return Combine(row, runs, result);
+  }
+
+  // The row's place made ready and its events defined.
+  std::string Prepare(const Row& row, Events& events) {
     if (row.place == Row::Place::Map) {
       kept_ = 0;
       flow_.ResetEventStack();
@@ -255,51 +258,76 @@ class Harness {
     // What the rows before left freed stays in the allocator's bins: after
     // lists of a million names, a later row's few allocations would each
     // sort through them, a cost of the rows before and not of its own
-    // statement. Each row starts from a heap made whole again.
+    // statement. Each row starts from a heap made whole again (once: the
+    // trim walks the whole heap, and would leave each run's caches cold).
     malloc_trim(0);
-    if (row.lists) row.lists(flow_);
-    std::string body;
-    for (int i = 0; i < row.repeat; ++i) body += (i ? "\n" : "") + Numbered(row.statement, i);
-    const std::string event = Define(body);
-    if (event.empty()) return "the statement does not parse: " + parseError_;
-    const std::string before = row.before.empty() ? "" : Define(row.before);
-    if (!row.before.empty() && before.empty()) return "the statements before it do not parse";
-
-    std::int64_t statements = 0;
-    std::int64_t units = 0;
-    double seconds = 0;
-    bool stopped = false;
-    while (more()) {
-      if (!before.empty()) {
-        const std::string error = RunUntimed(before);
-        if (!error.empty()) return "before the statement: " + error;
-      }
-      Settle();
-      if (!battleEvent_) flow_.StartEvent(event, nullptr, nullptr, false);
-      std::string error;
-      const auto start = std::chrono::steady_clock::now();
-      try {
-        if (battleEvent_) {
-          Start(event);
-        } else {
-          flow_.RunEventScript(false, true);
-        }
-      } catch (const GameException& e) {
-        error = e.what();
-      }
-      const double taken =
-          std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-      timed(taken);
-      seconds += taken;
-      // A battle event's condition is not the row's statement.
-      statements += StatementBudget::kStatementsPerRun - flow_.statementBudget.StatementsLeft() -
-                    (battleEvent_ ? 1 : 0);
-      units += StatementBudget::kWorkPerRun -
-               std::max<std::int64_t>(flow_.statementBudget.WorkLeft(), 0);
-      if (!error.empty() && !row.stops) return platform::Cp932ToUtf8(error);
-      if (row.stops && error.empty()) return "ran to its end: expected a stop";
-      stopped = stopped || !error.empty();
+    if (events.measured.empty()) {
+      std::string body;
+      for (int i = 0; i < row.repeat; ++i) body += (i ? "\n" : "") + Numbered(row.statement, i);
+      events.measured = Define(body);
+      if (events.measured.empty()) return "the statement does not parse: " + parseError_;
+      if (!row.before.empty() && (events.before = Define(row.before)).empty())
+        return "the statements before it do not parse";
+      if (!row.after.empty() && (events.after = Define(row.after)).empty())
+        return "the statements after it do not parse";
     }
+    // Definitions parsed (the row's events, a test of what a row did)
+    // change the database's generation, which empties the memo of
+    // definition lookups at the next lookup: a lookup now, untimed and
+    // uncharged, and not the run's first, pays for it.
+    data_.HasProperty("unit", std::string_view("level"), "charge_bench");
+    locals_.clear();
+    for (const std::string* text : {&row.statement, &row.before, &row.after}) {
+      for (const std::string& name : LocalsNamed(*text)) {
+        if (std::find(locals_.begin(), locals_.end(), name) == locals_.end())
+          locals_.push_back(name);
+      }
+    }
+    MakeInputs(row);
+    return "";
+  }
+
+  // The names of the locals a script's text reads or writes ("@name").
+  static std::vector<std::string> LocalsNamed(const std::string& text) {
+    std::vector<std::string> names;
+    for (std::size_t at = text.find('@'); at != std::string::npos; at = text.find('@', at)) {
+      std::size_t end = ++at;
+      while (end < text.size() &&
+             (std::isalnum(static_cast<unsigned char>(text[end])) != 0 || text[end] == '_'))
+        ++end;
+      if (end > at) names.push_back(text.substr(at, end - at));
+      at = end;
+    }
+    return names;
+  }
+
+  // The row's lists made: the locals it names that they fill are its
+  // inputs, kept with their lengths, and the others are its scratch.
+  void MakeInputs(const Row& row) {
+    flow_.locals.Clear();
+    if (row.lists) row.lists(flow_);
+    inputs_.clear();
+    scratch_.clear();
+    for (const std::string& name : locals_) {
+      if (const TextList* list = flow_.locals.Find(name)) {
+        inputs_.emplace_back(name, list->size());
+      } else {
+        scratch_.push_back(name);
+      }
+    }
+  }
+
+  // A run changed the length of a list the row reads (or dropped it).
+  bool InputsChanged() const {
+    return std::any_of(inputs_.begin(), inputs_.end(), [this](const auto& input) {
+      const TextList* list = flow_.locals.Find(input.first);
+      return list == nullptr || list->size() != input.second;
+    });
+  }
+
+  // What the last run did, checked before it is undone; an error text or
+  // empty.
+  std::string CheckDone(const Row& row, Events& events) {
     Settle();
     if (row.check) {
       const std::string wrong = row.check(data_, flow_);
@@ -307,97 +335,136 @@ class Harness {
     }
     const std::string holds = row.holdsAfter ? row.holdsAfter() : row.holds;
     if (!holds.empty()) {
-      const std::string test =
-          Define("set(charge_bench_held, 0)\nif (" + holds + ") {\nset(charge_bench_held, 1)\n}");
+      // The test of a fixed expression is defined once for the row: each
+      // event run leaves a variable of its name.
+      std::string test = row.holdsAfter ? "" : events.held;
+      if (test.empty()) {
+        test =
+            Define("set(charge_bench_held, 0)\nif (" + holds + ") {\nset(charge_bench_held, 1)\n}");
+        if (!row.holdsAfter) events.held = test;
+      }
       const std::string error = RunUntimed(test);
       if (!error.empty()) return "testing what it did: " + error;
       if (data_.GetVar("charge_bench_held").number != 1) return "does not hold: " + holds;
     }
-    if (statements == 0) return "ran no statement";
+    return "";
+  }
+
+  // The counted runs as the row's result: the least run's time, the
+  // charge of all of them, which must be the same for each unless the row
+  // grows.
+  static std::string Combine(const Row& row, const std::vector<Repetition>& runs, Result& result) {
+    const Repetition& first = runs.front();
+    if (first.statements == 0) return "ran no statement";
+    std::int64_t statements = 0;
+    std::int64_t units = 0;
+    std::int64_t fewest = first.units;
+    std::int64_t most = first.units;
+    for (const Repetition& run : runs) {
+      if (run.statements != first.statements || (!row.grows && run.units != first.units)) {
+        return "its runs differ (" + std::to_string(first.statements) + " statements charged " +
+               std::to_string(first.units) + " units, then " + std::to_string(run.statements) +
+               " charged " + std::to_string(run.units) + "): a run leaves what changes the next";
+      }
+      statements += run.statements;
+      units += run.units;
+      fewest = std::min(fewest, run.units);
+      most = std::max(most, run.units);
+    }
+    const Repetition& least = *std::min_element(
+        runs.begin(), runs.end(),
+        [](const Repetition& a, const Repetition& b) { return a.seconds < b.seconds; });
     result.measured = true;
-    result.nsPerStatement = seconds * 1e9 / static_cast<double>(statements);
+    result.repetitions = static_cast<int>(runs.size());
+    result.seconds = least.seconds;
+    result.nsPerStatement = least.seconds * 1e9 / static_cast<double>(least.statements);
     result.unitsPerStatement = static_cast<double>(units) / static_cast<double>(statements);
-    result.nsPerUnit = units > 0 ? seconds * 1e9 / static_cast<double>(units) : 0;
-    if (stopped) result.note = "stopped";
+    result.nsPerUnit = least.units > 0 ? least.seconds * 1e9 / static_cast<double>(least.units) : 0;
+    if (least.stopped) result.note = "stopped";
+    if (fewest != most) {
+      if (!result.note.empty()) result.note += "; ";
+      result.note += "runs charged " + std::to_string(fewest) + " to " + std::to_string(most);
+    }
+    return "";
+  }
+
+  // One repetition from the row's state: its lists and statements before,
+  // and the timed run. An error text, or empty.
+  std::string Repeat(const Row& row, const Events& events, Repetition& run) {
+    Settle();
+    // The same random numbers: a unit made goes to the same place.
+    SeedRand(kSeed);
+    // The lists the row reads, made once for the row and again only when a
+    // run changed one's length: made before each run, they would leave the
+    // caches to the run cold. The other locals its statements name start
+    // empty.
+    if (InputsChanged()) MakeInputs(row);
+    for (const std::string& name : scratch_) flow_.locals.Replace(name, {});
+    if (row.setUp) row.setUp();
+    if (flow_.root != nullptr) leftovers_.Note(*flow_.root);
+    if (!events.before.empty()) {
+      if (std::string error = RunUntimed(events.before); !error.empty())
+        return "before the statement: " + error;
+    }
+    Settle();
+    if (!battleEvent_) flow_.StartEvent(events.measured, nullptr, nullptr, false);
+    std::string error;
+    const auto start = std::chrono::steady_clock::now();
+    try {
+      if (battleEvent_) {
+        Start(events.measured);
+      } else {
+        flow_.RunEventScript(false, true);
+      }
+    } catch (const GameException& e) {
+      error = e.what();
+    }
+    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    // A battle event's condition is not the row's statement.
+    run.statements = StatementBudget::kStatementsPerRun - flow_.statementBudget.StatementsLeft() -
+                     (battleEvent_ ? 1 : 0);
+    run.units =
+        StatementBudget::kWorkPerRun - std::max<std::int64_t>(flow_.statementBudget.WorkLeft(), 0);
+    if (!error.empty() && !row.stops) return platform::Cp932ToUtf8(error);
+    if (row.stops && error.empty()) return "ran to its end: expected a stop";
+    run.stopped = !error.empty();
+    return "";
+  }
+
+  // After a run, untimed: the row's statements after it and the tidying.
+  std::string Tidy(const Row& row, const Events& events) {
+    if (row.tearDown) row.tearDown(flow_);
+    if (!events.after.empty()) {
+      if (std::string error = RunUntimed(events.after); !error.empty())
+        return "after the statement: " + error;
+    }
+    Settle();
+    // The questions and notices go first: a territory's fire waits while
+    // one is open.
+    if (tidy_) tidy_();
+    if (flow_.root != nullptr) leftovers_.Finish(*flow_.root);
+    if (tidy_) tidy_();
     return "";
   }
 
   GameEvent& flow_;
   GameData& data_;
+  std::function<void()> tidy_;
+  RunLeftovers leftovers_;
+  // The locals the row's statements name: those its lists fill, with
+  // their lengths, and the others.
+  std::vector<std::string> locals_;
+  std::vector<std::pair<std::string, std::size_t>> inputs_;
+  std::vector<std::string> scratch_;
+  // The rows measured again: their counted runs, and those that ran their
+  // first.
+  std::map<std::string, std::vector<Repetition>> again_;
+  std::set<std::string> warmed_;
+  std::map<std::string, Events> againEvents_;
   std::string parseError_;
   bool battleEvent_ = false;
   // The event stack's frames that a row leaves as they are.
   std::size_t kept_ = 0;
 };
-
-// The names of the command tables and of the condition functions that no
-// row measures: neither by the name itself nor by a name of the same code
-// in the same table.
-inline std::vector<std::string> Uncovered(const CommandTables& tables, const std::vector<Row>& rows,
-                                          std::vector<std::string>& aliases) {
-  std::set<std::string> named;
-  for (const Row& row : rows) named.insert(ToLowerStatic(row.name));
-  std::vector<std::string> missing;
-  auto walk = [&](const std::string& table, const auto& entries) {
-    std::set<std::int32_t> codes;
-    for (const auto& [name, code] : entries) {
-      if (named.contains(name)) codes.insert(code);
-    }
-    for (const auto& [name, code] : entries) {
-      if (named.contains(name)) continue;
-      (codes.contains(code) ? aliases : missing).push_back(table + " " + name);
-    }
-  };
-  walk("flow", tables.flow);
-  walk("world", tables.world);
-  walk("variable", tables.variable);
-  walk("troop", tables.troop);
-  walk("battle-opening", tables.battleOpening);
-  walk("condition", ConditionFunctionTable());
-  return missing;
-}
-
-// The table, worst first: rows over the bound marked, then the rows that
-// were not measured or failed.
-inline void PrintTable(std::FILE* out, const std::vector<std::string>& uncovered,
-                       const std::vector<std::string>& aliases, const std::vector<Row>& rows) {
-  std::vector<Result> results = Results();
-  for (const Row& row : rows) {
-    if (!row.notMeasured.empty()) {
-      results.push_back({row.name, row.scale, 0, 0, 0, "not measured: " + row.notMeasured, false});
-    }
-  }
-  std::stable_sort(results.begin(), results.end(), [](const Result& a, const Result& b) {
-    if (a.measured != b.measured) return a.measured;
-    return a.nsPerUnit > b.nsPerUnit;
-  });
-  std::size_t over = 0;
-  for (const Result& r : results) over += r.measured && r.nsPerUnit > kMostNsPerUnit ? 1 : 0;
-  std::fprintf(out,
-               "\nCharge of script statements: ns per work unit, worst first (bound %.0f ns; %zu "
-               "rows over it, marked >>)\n",
-               kMostNsPerUnit, over);
-  std::fprintf(out, "   %-22s %-34s %14s %14s %10s  %s\n", "name", "scale", "ns/statement",
-               "units/stmt", "ns/unit", "note");
-  for (const Result& r : results) {
-    const char* mark = r.measured && r.nsPerUnit > kMostNsPerUnit ? ">>" : "  ";
-    if (r.measured) {
-      std::fprintf(out, "%s %-22s %-34s %14.0f %14.1f %10.2f  %s\n", mark, r.name.c_str(),
-                   r.scale.c_str(), r.nsPerStatement, r.unitsPerStatement, r.nsPerUnit,
-                   r.note.c_str());
-    } else {
-      std::fprintf(out, "%s %-22s %-34s %14s %14s %10s  %s\n", mark, r.name.c_str(),
-                   r.scale.c_str(), "-", "-", "-", r.note.c_str());
-    }
-  }
-  if (!aliases.empty()) {
-    std::fprintf(out, "\nMeasured through another name of the same code (%zu):", aliases.size());
-    for (const std::string& name : aliases) std::fprintf(out, " %s;", name.c_str());
-    std::fprintf(out, "\n");
-  }
-  std::fprintf(out, "\nNames no row measures (%zu):", uncovered.size());
-  for (const std::string& name : uncovered) std::fprintf(out, " %s;", name.c_str());
-  std::fprintf(out, "\n");
-}
 
 }  // namespace charge

@@ -1,30 +1,34 @@
 // The charge benchmark's harness (bench/support/ChargeHarness.h) in a loaded
 // game: a row that does not do what it meant is not measured and says why,
-// a row that runs is charged what its statements cost, a row the budget
-// stops is measured up to the stop, and a command or condition function
-// without a row is named.
+// a row that runs is charged what its statements cost, the same however
+// often it runs, a row whose runs leave what changes the next fails, a row
+// the budget stops is measured up to the stop, and a command or condition
+// function without a row is named.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "LoadedGameTest.h"
 #include "app/GameManager.h"
+#include "core/loop/GameTask.h"
 #include "event/StatementBudget.h"
 #include "support/ChargeHarness.h"
+#include "support/ChargeTable.h"
 
 namespace {
 
 class ChargeHarnessTest : public LoadedGameTest {
  protected:
-  // The row run `runs` times.
-  charge::Result Measure(const charge::Row& row, int runs = 3) {
+  // The row run `runs` times after its first run (0: as often as its work
+  // says).
+  charge::Result Measure(charge::Row row, int runs = 3) {
     charge::Harness harness(TheGameManager().gameEvent, TheGameManager().gameData);
-    int left = runs;
-    return harness.Measure(
-        row, [&left] { return left-- > 0; }, [](double) {});
+    row.repetitions = runs;
+    return harness.Measure(row);
   }
 };
 
@@ -77,6 +81,101 @@ TEST_F(ChargeHarnessTest, ARowIsChargedWhatItsStatementsCost) {
       Measure(charge::Holding(charge::Command("set", "t", "set(" + name + ", 5)"), name + " == 5"));
   ASSERT_TRUE(longer.measured) << longer.note;
   EXPECT_GE(longer.unitsPerStatement, result.unitsPerStatement + 65536 / 32);
+}
+
+TEST_F(ChargeHarnessTest, ARowIsChargedTheSameHoweverOftenItRuns) {
+  // Each run starts from the same state: the locals it writes emptied, so
+  // that the list the run before grew is gone.
+  charge::Row row =
+      charge::Holding(charge::Command("addv", "t", "addv(@c, @big)", 5), "countVar(c) == 5000");
+  row.lists = [](EventRunner& runner) { runner.locals.Replace("big", charge::Names("n", 1000)); };
+  std::vector<double> charged;
+  for (int runs : {1, 2, 7}) {
+    const charge::Result result = Measure(row, runs);
+    ASSERT_TRUE(result.measured) << runs << ": " << result.note;
+    EXPECT_EQ(result.repetitions, runs);
+    EXPECT_TRUE(result.note.empty()) << result.note;
+    charged.push_back(result.unitsPerStatement);
+  }
+  EXPECT_EQ(charged[1], charged[0]);
+  EXPECT_EQ(charged[2], charged[0]);
+}
+
+TEST_F(ChargeHarnessTest, WhatARunStartsIsPlayedToItsEndBeforeTheNext) {
+  // A fade each run starts, left waiting for frames that do not come
+  // between the runs, would pile up on the task list, and each run's search
+  // of the list would find one more.
+  const GameTask& task = TheGameManager().task;
+  const std::size_t waiting = task.PendingList().size();
+  const charge::Result result = Measure(charge::Command("fadein", "t", "fadein(10)"), 5);
+  ASSERT_TRUE(result.measured) << result.note;
+  EXPECT_EQ(task.PendingList().size(), waiting);
+}
+
+TEST_F(ChargeHarnessTest, ARowWhoseRunsLeaveWhatChangesTheNextFails) {
+  // Each run finds a longer list than the last, as a run that left what it
+  // made would.
+  auto length = std::make_shared<std::size_t>(1000);
+  charge::Row row = charge::Command("pushVar", "t", "pushVar(@big, y, x)");
+  row.setUp = [length] {
+    TheGameManager().gameEvent.locals.Replace("big", charge::Names("n", *length));
+    *length += 1000;
+  };
+  const charge::Result failed = Measure(row);
+  EXPECT_FALSE(failed.measured);
+  EXPECT_NE(failed.note.find("a run leaves what changes the next"), std::string::npos)
+      << failed.note;
+  // Marked as growing, it is measured at its count of runs, charged what
+  // they were charged together, and says how far they differ.
+  *length = 1000;
+  row.grows = true;
+  const charge::Result grown = Measure(row, 3);
+  ASSERT_TRUE(grown.measured) << grown.note;
+  EXPECT_NE(grown.note.find("runs charged "), std::string::npos) << grown.note;
+  // Its runs found 2,000, 3,000 and 4,000 names (the first, not counted,
+  // 1,000).
+  *length = 1000;
+  row.grows = false;
+  const charge::Result shortest = Measure(row, 1);
+  *length = 3000;
+  const charge::Result longest = Measure(row, 1);
+  ASSERT_TRUE(shortest.measured && longest.measured);
+  EXPECT_GT(grown.unitsPerStatement, shortest.unitsPerStatement);
+  EXPECT_LT(grown.unitsPerStatement, longest.unitsPerStatement);
+}
+
+TEST_F(ChargeHarnessTest, TheWorkOfARunSetsHowOftenItRuns) {
+  // A cheap row runs as often as the harness lets it, one whose run takes
+  // more than the row's work as seldom.
+  const charge::Result cheap = Measure(charge::Command("set", "t", "set(x, 5)", 10), 0);
+  ASSERT_TRUE(cheap.measured) << cheap.note;
+  EXPECT_EQ(cheap.repetitions, charge::kMostRepetitions);
+  const std::string name(charge::kRowWork / 10 * 32, 'v');
+  const charge::Result costly = Measure(charge::Command("set", "t", "set(" + name + ", 5)", 20), 0);
+  ASSERT_TRUE(costly.measured) << costly.note;
+  EXPECT_EQ(costly.repetitions, charge::kLeastRepetitions);
+  EXPECT_EQ(charge::RepetitionsFor(charge::kRowWork / 10), 10);
+}
+
+TEST_F(ChargeHarnessTest, ARowMeasuredAgainCountsEachRunAfterItsFirst) {
+  // One run a call, the game set up again between the calls by the caller:
+  // the first call's run is not counted, each later one is.
+  charge::Harness harness(TheGameManager().gameEvent, TheGameManager().gameData);
+  charge::Row row = charge::Holding(charge::Command("set", "t", "set(x, 5)", 10), "x == 5");
+  row.again = true;
+  const charge::Result first = harness.MeasureAgain(row);
+  EXPECT_FALSE(first.measured);
+  EXPECT_NE(first.note.find("not counted"), std::string::npos) << first.note;
+  for (int runs = 1; runs <= 3; ++runs) {
+    const charge::Result result = harness.MeasureAgain(row);
+    ASSERT_TRUE(result.measured) << result.note;
+    EXPECT_EQ(result.repetitions, runs);
+    EXPECT_TRUE(result.note.empty()) << result.note;
+  }
+  // The table keeps the last result of the row.
+  const auto kept = std::count_if(charge::Results().begin(), charge::Results().end(),
+                                  [](const charge::Result& r) { return r.name == "set"; });
+  EXPECT_EQ(kept, 1);
 }
 
 TEST_F(ChargeHarnessTest, ARowTheBudgetStopsIsMeasuredToTheStop) {

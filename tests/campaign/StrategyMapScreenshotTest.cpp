@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <set>
@@ -418,3 +419,37 @@ TEST_F(StrategyMapScreenshotTest, DiplomacyAndPoliticsWindowsOnTheDefaultScenari
 }
 
 }  // namespace
+
+// A territory that passes to no power loses its flag from the task list and
+// the view, and gets it back once when a power takes it again: a flag added
+// again each time would act as often as the territory changed hands.
+TEST_F(StrategyMapScreenshotTest, ATerritoryLostAndRetakenKeepsOneFlag) {
+  BuildWorld();
+  RunMapCommands();
+  PowerData* owner = powers_[0];
+  const std::string id = *owner->territories.begin();
+  auto* icon = dynamic_cast<Spot*>(FindSpotIcon(table_, id));
+  ASSERT_NE(icon, nullptr);
+  const auto listed = [&] {
+    const Actionable* flag = &icon->flag;
+    const GameView& view = *manager_.window.view;
+    return std::count(manager_.task.PendingList().begin(), manager_.task.PendingList().end(),
+                      flag) +
+           std::count(manager_.task.ActiveList().begin(), manager_.task.ActiveList().end(), flag) +
+           std::count(view.frontCharas.begin(), view.frontCharas.end(), &icon->flag) +
+           std::count(view.backCharas.begin(), view.backCharas.end(), &icon->flag);
+  };
+  ASSERT_EQ(icon->flag.Width(), 32);
+  const auto shown = listed();
+  ASSERT_GT(shown, 0);
+  for (int round = 0; round < 3; ++round) {
+    owner->territories.erase(id);
+    icon->flag.Refresh();
+    EXPECT_EQ(icon->flag.Width(), 0) << round;
+    EXPECT_EQ(listed(), 0) << round;
+    owner->territories.insert(id);
+    icon->flag.Refresh();
+    EXPECT_EQ(icon->flag.Width(), 32) << round;
+    EXPECT_EQ(listed(), shown) << round;
+  }
+}

@@ -40,6 +40,9 @@ void SpotFlag::Refresh() {
   std::optional<FlagBitmaps> halves;
   if (power != nullptr && !power->flag.empty()) halves = GetFlagBitmaps(power->flag);
   if (!halves || !halves->left || !halves->right) {
+    // A flag with a size is on the lists (shown below); one without is
+    // not, so that showing it again adds it once.
+    if (Width() != 0 && owner != nullptr) owner->RemoveChara(this, false);
     ResizeCentered(0, 0);
     return;
   }

@@ -176,7 +176,10 @@ bool GameEvent::StepBattleEvents() {
             },
             *statement);
         if (stack.Events() > waitingBefore) EventDepth::CheckWaitingEvents(stack, *statement);
-        if (root != nullptr) root->task.TakeLock("btlevent");
+        // The event holds the battle while it waits; a command that ended
+        // the battle (win) leaves nothing to hold, and the war's frame on
+        // the event stack must run to leave the battle scene.
+        if (root != nullptr && battleRunning) root->task.TakeLock("btlevent");
         return true;
       }
     }

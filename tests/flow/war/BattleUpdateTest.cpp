@@ -44,6 +44,11 @@ event waits {
     add(after, 1)
   }
 }
+event wins {
+  if (1 == 1) {
+    win()
+  }
+}
 )");
     TheToolWnd().askOtherBattles = true;
     Attack("c", {{"a", {"red1"}}});
@@ -92,6 +97,17 @@ TEST_F(BattleUpdateTest, ABattleEventThatWaitsHoldsTheBattle) {
   EXPECT_EQ(flow.battleTime, frames);
   EXPECT_FALSE(flow.UpdateBattle(false) && flow.battleEvents.size() > 0 && Var("after") == 0);
   EXPECT_EQ(Var("after"), 1);
+  EXPECT_FALSE(Held("btlevent"));
+}
+
+TEST_F(BattleUpdateTest, ABattleEventThatEndsTheWarHoldsNothing) {
+  // The event's win ends the battle within its command: nothing of the
+  // battle is left to wait for, and the war's frame on the event stack must
+  // run to take the game back to the strategy map.
+  Conditions("wins");
+  for (int frame = 0; frame < 10; ++frame) flow.UpdateBattle(false);
+  EXPECT_FALSE(flow.battleRunning);
+  EXPECT_TRUE(flow.battleEvents.empty());
   EXPECT_FALSE(Held("btlevent"));
 }
 
