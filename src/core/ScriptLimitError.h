@@ -35,6 +35,19 @@ inline constexpr std::size_t kMostPictureBytes = std::size_t{192} << 20;
 // bound keeps the units to some hundred megabytes.
 inline constexpr std::size_t kMostUnits = 100'000;
 
+// What the world's records hold in the texts and lists that scripts write
+// into (names, classes, skills, items, friends, mercenaries, staff, homes,
+// territories' pictures and maps; GameData::RecordBytes counts them, each
+// text its length and each entry of a list the room of its string besides).
+// The records of an ordinary scenario hold well under a megabyte of them; a
+// world of kMostUnits script-made soldiers about 35 MiB. 64 MiB is the
+// share of the gigabyte left once the other bounds are full: an empty
+// watched game peaks at some 320 MB, the variables, the local lists, the
+// pictures (with the renderer's copies) and the units add some 520 MB at
+// most, and these records, whose lists may keep up to half as much again
+// as spare room, some 100 MB.
+inline constexpr std::size_t kMostRecordBytes = std::size_t{64} << 20;
+
 class ScriptLimitError : public std::exception {
  public:
   enum class Kind {
@@ -42,6 +55,7 @@ class ScriptLimitError : public std::exception {
     ScriptVariables,  // the values of the script variables together
     Units,            // the world's units
     Pictures,         // the pictures shown together
+    WorldRecords,     // the texts and lists of the world's records together
   };
   // The bound that was reached, in the kind's own measure (bytes, units).
   ScriptLimitError(Kind kind, std::int64_t bound) : kind_(kind), bound_(bound) {}

@@ -32,6 +32,7 @@
 // One instance lives in the game manager; CurrentGameData() reaches it from
 // everywhere.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <map>
@@ -182,6 +183,26 @@ class GameData {
   // tables (the preview record, a power's stand-in master) forget their
   // spot pointers.
   void ClearRecordTables();
+
+  // ---- What the records hold (world/tables/RecordBytes.cpp) ----
+  // The texts and lists of the world's records (units, those retired
+  // included, powers, spots, and the compiled skills) as
+  // world/tables/RecordBytes.h measures them: counted afresh by
+  // RecountRecordBytes (a new game, loading, the start of play, each new
+  // turn), moved between by every write that tells CountRecordBytes.
+  std::size_t RecordBytes() const { return recordBytes_; }
+  // Raises ScriptLimitError (WorldRecords) when a running script would take
+  // the records past kMostRecordBytes by adding `more` bytes after taking
+  // `less` away; nothing outside a script's run. The running total drifts
+  // with the engine's own changes (a unit's lists rebuilt, a unit moved):
+  // before it refuses, it counts the records afresh, charged by what it
+  // walks, so that only a true excess stops a script.
+  void ReserveRecordBytes(std::size_t less, std::size_t more);
+  // What a write added and took away.
+  void CountRecordBytes(std::size_t added, std::size_t taken) {
+    recordBytes_ = recordBytes_ + added - std::min(taken, recordBytes_ + added);
+  }
+  void RecountRecordBytes();
 
   // ---- Player, hero and scenario queries (world/tables) ----
   bool IsWatching() const { return !playerPower && !hero; }
@@ -462,6 +483,7 @@ class GameData {
   std::vector<PowerData*> jointFrontPowers_;
   std::vector<UnitData*> mercenaries_;
 
+  std::size_t recordBytes_ = 0;
   std::vector<RecordPtr<UnitData>> retiredUnits_;
   std::vector<RecordPtr<PowerData>> retiredPowers_;
 };

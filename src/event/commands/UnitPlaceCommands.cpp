@@ -84,8 +84,11 @@ class UnitPlaceCommands : private worldedit::CommandGroup {
       SpotData* spot = data_.GetOrCreateSpot(name);
       if (power == nullptr || !power->alive) continue;
       PowerData* former = spot->GetPower();
-      if (former != nullptr && !former->id.empty()) former->territories.erase(spot->id);
-      power->territories.insert(spot->id);
+      const std::size_t entry = recordbytes::SetEntry(spot->id);
+      if (former != nullptr && !former->id.empty() && former->territories.erase(spot->id) > 0) {
+        data_.CountRecordBytes(0, entry);
+      }
+      if (power->territories.insert(spot->id).second) data_.CountRecordBytes(entry, 0);
     }
     if (power != nullptr) worldedit::RefreshTerritories(runner_, *power);
   }
@@ -102,7 +105,9 @@ class UnitPlaceCommands : private worldedit::CommandGroup {
         runner_.DestroyPower(*owner);
         continue;
       }
-      owner->territories.erase(spot->id);
+      if (owner->territories.erase(spot->id) > 0) {
+        data_.CountRecordBytes(0, recordbytes::SetEntry(spot->id));
+      }
       if (links != nullptr && links->IsSpotShown(spot->id)) {
         runner_.MapObjects().RefreshSpotFlag(spot->id);
         runner_.MapObjects().StartSpotBattle(spot->id, false);
@@ -203,19 +208,27 @@ class UnitPlaceCommands : private worldedit::CommandGroup {
         unit.troopLeader = true;
         unit.retainer = false;
         if (to.spot->IsPoliticsOn()) {
-          to.spot->members.insert(unit.id);
+          if (to.spot->members.insert(unit.id).second) {
+            data_.CountRecordBytes(recordbytes::SetEntry(unit.id), 0);
+          }
         } else {
           to.spot->AddTroop(unit);
         }
         break;
-      case Destination::Kind::Member:
+      case Destination::Kind::Member: {
         unit.troopLeader = false;
         unit.retainer = unit.IsMasterOrTalent();
         to.leader->members.push_back(unit.id);
+        std::size_t added = recordbytes::ListEntry(unit.id);
         if (to.leader->roamingSpot.empty()) {
-          if (SpotData* spot = to.leader->GetSpotData()) spot->members.insert(unit.id);
+          if (SpotData* spot = to.leader->GetSpotData();
+              spot != nullptr && spot->members.insert(unit.id).second) {
+            added += recordbytes::SetEntry(unit.id);
+          }
         }
+        data_.CountRecordBytes(added, 0);
         break;
+      }
       case Destination::Kind::None:
         break;
     }
