@@ -48,6 +48,14 @@ inline constexpr std::size_t kMostUnits = 100'000;
 // as spare room, some 100 MB.
 inline constexpr std::size_t kMostRecordBytes = std::size_t{64} << 20;
 
+// The entries of one power's mercenary list. Each computer turn the
+// power's hiring tries the list's names at every troop leader it fills, a
+// unit built for each name tried (some tens of microseconds): a scenario's
+// lists hold a few dozen names, and a thousand cost a turn some tens of
+// milliseconds. A list may name a unit as often as it likes (each entry is
+// a chance of being hired), so the bound counts entries, not bytes.
+inline constexpr std::size_t kMostMercenaries = 1'000;
+
 class ScriptLimitError : public std::exception {
  public:
   enum class Kind {
@@ -56,6 +64,7 @@ class ScriptLimitError : public std::exception {
     Units,            // the world's units
     Pictures,         // the pictures shown together
     WorldRecords,     // the texts and lists of the world's records together
+    Mercenaries,      // the entries of one power's mercenary list
   };
   // The bound that was reached, in the kind's own measure (bytes, units).
   ScriptLimitError(Kind kind, std::int64_t bound) : kind_(kind), bound_(bound) {}

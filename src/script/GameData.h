@@ -273,6 +273,12 @@ class GameData {
   std::int32_t CurrentTurn() const;
 
   // ---- Definition lookup ----
+  // The part of a name that definition lookups read (up to its first "+");
+  // the empty name when that part is longer than any name of the
+  // definitions: it names nothing, as the empty name does, and only its
+  // start is read. A cache of what was looked up by a name may keep this
+  // part instead of the name.
+  Text LookupPart(Text name) const;
   // Without a key: the name resolves to a definition. With a key: some
   // definition on the chain holds it.
   bool HasProperty(Text kind, std::optional<Text> key, Text name) const;
@@ -456,6 +462,9 @@ class GameData {
   };
   DefinitionChain Chain(Text kind, Text name) const;
   const ScriptKeyMap* Resolve(Text kind, Text name) const;
+  // False when the key or the definition part of the name is longer than
+  // any name of the definitions: no lookup of them can find anything.
+  bool MayBeDefined(Text key, Text name) const;
   // The element of the first definition on the chain that holds the key.
   const ScriptElement* FindOnChain(Text kind, Text key, Text name) const;
   // The per-scenario key's element when the chain holds it, else the plain

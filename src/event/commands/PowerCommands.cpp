@@ -10,6 +10,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "core/ScriptLimitError.h"
 #include "core/WorkMeter.h"
 #include "event/EventRunner.h"
 #include "event/ScriptArgs.h"
@@ -419,7 +420,8 @@ class PowerCommands : private worldedit::CommandGroup {
   }
 
   // The names are appended; the master's marker once. Room for them is
-  // reserved before the list changes.
+  // reserved before the list changes, in entries (kMostMercenaries) and in
+  // the records' bytes.
   void AddMerce() {
     PowerData* power = data_.FindPower(args_.Text(0));
     TextList names = args_.Texts(1);
@@ -430,6 +432,10 @@ class PowerCommands : private worldedit::CommandGroup {
       Charge(static_cast<std::int64_t>(list.size()));
       if (std::find(list.begin(), list.end(), kMasterEntries) == list.end())
         names.push_back(kMasterEntries);
+    }
+    if (WorkMeter::IsOpen() && list.size() + names.size() > kMostMercenaries) {
+      throw ScriptLimitError(ScriptLimitError::Kind::Mercenaries,
+                             static_cast<std::int64_t>(kMostMercenaries));
     }
     data_.ReserveRecordBytes(0, recordbytes::List(names));
     Charge(static_cast<std::int64_t>(names.size()));

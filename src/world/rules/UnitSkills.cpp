@@ -69,11 +69,14 @@ void EraseFirst(std::vector<std::string>& list, const std::string& name) {
 void UnitData::ChangeClass() {
   GameData& data = Data();
   // A class that changes back into one already passed would never end the
-  // chain; each class is entered once per call.
-  std::set<std::string> passed{unitClass};
+  // chain; each class is entered once per call. The class the unit has is
+  // noted only when it changes (a level-up of a class that does not
+  // change copies nothing).
+  std::set<std::string> passed;
   for (;;) {
     ScriptData change = data.GetOwnProperty(unitClass, "change", "class");
     if (change.text.empty() || level < change.number) break;
+    if (passed.empty()) passed.insert(unitClass);
     if (!passed.insert(change.text).second) break;
     unitClass = change.text;
     InitSkillsAndConsti(false);

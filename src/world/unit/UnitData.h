@@ -204,7 +204,8 @@ class UnitData {
   SpotData* retreatSpot = nullptr;
   SpotData* planningSpot = nullptr;
   std::int32_t valueCache = 0;
-  // The definition settings CalcValue weighs, with what they were read for.
+  // The definition settings CalcValue weighs, with what they were read for
+  // (the names as the lookups read them, GameData::LookupPart).
   struct ValueSettings {
     LookupStamp stamp;
     std::string definition;
