@@ -268,6 +268,15 @@ class UnitPlaceCommands : private worldedit::CommandGroup {
     worldedit::DeleteUnit(data_, unit);
   }
 
+  // The unit's member list, taken out of it (its walk charged).
+  std::vector<std::string> TakeMembers(UnitData& unit) {
+    std::vector<std::string> members = std::move(unit.members);
+    unit.members.clear();
+    Charge(static_cast<std::int64_t>(members.size()));
+    data_.CountRecordBytes(0, recordbytes::List(members));
+    return members;
+  }
+
   void EraseUnit(UnitData& unit) {
     if (unit.roamingSpot.empty()) {
       EraseStationed(unit);
@@ -277,9 +286,7 @@ class UnitPlaceCommands : private worldedit::CommandGroup {
     // leave with it.
     SpotData* spot = data_.FindSpot(unit.roamingSpot);
     data_.RemoveRoamer(&unit);
-    const std::vector<std::string> members = std::move(unit.members);
-    unit.members.clear();
-    Charge(static_cast<std::int64_t>(members.size()));
+    const std::vector<std::string> members = TakeMembers(unit);
     for (const std::string& id : members) {
       UnitData* member = data_.FindUnit(id);
       if (member == nullptr) continue;
@@ -294,13 +301,13 @@ class UnitPlaceCommands : private worldedit::CommandGroup {
 
   void EraseTroop(UnitData& unit) {
     SpotData* spot = unit.roamingSpot.empty() ? unit.GetSpotData() : nullptr;
-    const std::vector<std::string> members = std::move(unit.members);
-    unit.members.clear();
-    Charge(static_cast<std::int64_t>(members.size()));
+    const std::vector<std::string> members = TakeMembers(unit);
     for (const std::string& id : members) {
       UnitData* member = data_.FindUnit(id);
       if (member == nullptr) continue;
-      if (spot != nullptr) spot->members.erase(id);
+      if (spot != nullptr && spot->members.erase(id) > 0) {
+        data_.CountRecordBytes(0, recordbytes::SetEntry(id));
+      }
       worldedit::DeleteUnit(data_, *member);
     }
     worldedit::Detach(data_, unit);

@@ -283,8 +283,9 @@ class VariableCommands {
     const std::size_t more = 3 * recordbytes::ListEntry(item);
     data_.ReserveRecordBytes(0, more);
     WorkMeter::ChargeCopy(3 * item.size());
+    const std::size_t given = unit->itemSkills.size();
     runner_.Records().EquipItem(*unit, item, front);
-    data_.CountRecordBytes(more, 0);
+    if (unit->itemSkills.size() != given) data_.CountRecordBytes(more, 0);
   }
 
   EventRunner& runner_;

@@ -36,11 +36,11 @@ std::size_t Of(const UnitData& unit, std::size_t& entries) {
 }
 
 std::size_t Of(const PowerData& power, std::size_t& entries) {
-  entries += 5 + power.territories.size() + power.mercenaries.size() + power.staff.size() +
+  entries += 4 + power.territories.size() + power.mercenaries.size() + power.staff.size() +
              power.turnMarks.size() + power.homeSpots.size();
   return Text(power.id) + Text(power.master) + Text(power.flag) + Text(power.nameKey) +
-         Text(power.nameCache) + Set(power.territories) + List(power.mercenaries) +
-         Set(power.staff) + Map(power.turnMarks) + List(power.homeSpots);
+         Set(power.territories) + List(power.mercenaries) + Set(power.staff) +
+         Map(power.turnMarks) + List(power.homeSpots);
 }
 
 std::size_t Of(const SpotData& spot, std::size_t& entries) {
