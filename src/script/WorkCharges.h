@@ -18,6 +18,10 @@
 // A unit record made: about 1.5 KB built from a few dozen definition
 // lookups, and what placing it takes.
 inline constexpr std::int64_t kRecordMade = 2'000;
+// A skill compiled for a name the skill table does not hold yet: a record
+// of some 3 KB built from about a hundred definition lookups (each charged
+// where it is made), and kept for the rest of the game.
+inline constexpr std::int64_t kSkillCompiled = 1'000;
 
 // A unit for the name and for each 32 bytes of it, and one for each step
 // down the tree (its depth grows as the bits of the table's size).

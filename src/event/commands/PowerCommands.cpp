@@ -7,12 +7,12 @@
 #include <algorithm>
 #include <iterator>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 #include "core/ScriptLimitError.h"
 #include "core/WorkMeter.h"
 #include "event/EventRunner.h"
+#include "event/NameSearch.h"
 #include "event/ScriptArgs.h"
 #include "event/commands/CommandGroups.h"
 #include "event/commands/WorldEdits.h"
@@ -20,6 +20,7 @@
 #include "event/services/StrategyWindows.h"
 #include "event/services/TurnQueries.h"
 #include "script/GameData.h"
+#include "script/WorkCharges.h"
 #include "script/vars/RelationKeys.h"
 #include "world/power/PowerData.h"
 #include "world/spot/SpotData.h"
@@ -452,16 +453,14 @@ class PowerCommands : private worldedit::CommandGroup {
     if (power == nullptr) return;
     if (Named("addpowerstaff2")) names.push_back(kMasterEntries);
     std::size_t more = 0;
-    std::unordered_set<std::string_view> fresh;
+    NameSet fresh;
     for (const std::string& name : names) {
-      WorkMeter::ChargeText(name);
-      if (power->staff.count(name) == 0 && fresh.insert(name).second) {
-        more += recordbytes::SetEntry(name);
-      }
+      ChargeLookup(name, power->staff.size());
+      if (power->staff.count(name) == 0 && fresh.Insert(name)) more += recordbytes::SetEntry(name);
     }
     data_.ReserveRecordBytes(0, more);
     for (std::string& name : names) {
-      WorkMeter::ChargeText(name);
+      ChargeLookup(name, power->staff.size());
       power->staff.insert(std::move(name));
     }
     data_.CountRecordBytes(more, 0);
@@ -500,13 +499,14 @@ class PowerCommands : private worldedit::CommandGroup {
     const TextView names = args_.Count() > 1 ? args_.ListView(1) : TextView{};
     if (power == nullptr) return;
     TextList spots;
-    std::unordered_set<std::string_view> seen;
+    NameSet seen;
     for (const std::string& name : names) {
       Charge(1);
       if (data_.FindSpot(name) == nullptr && !data_.HasProperty("spot", std::nullopt, name))
         continue;
+      if (!seen.Insert(name)) continue;
       WorkMeter::ChargeCopy(name.size());
-      if (seen.insert(name).second) spots.push_back(name);
+      spots.push_back(name);
     }
     if (spots.empty()) spots.emplace_back(kNoHomeMarker);
     const std::size_t more = recordbytes::List(spots);

@@ -9,11 +9,11 @@
 #include <optional>
 #include <set>
 #include <string_view>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
 #include "event/EventRunner.h"
+#include "event/NameSearch.h"
 #include "event/ScriptArgs.h"
 #include "event/commands/CommandGroups.h"
 #include "event/commands/WorldEdits.h"
@@ -254,27 +254,24 @@ class UnitValueCommands : private worldedit::CommandGroup {
   void ReserveSkills(const std::vector<SkillTarget>& targets, const std::vector<TextView>& lists) {
     std::size_t items = 0;
     std::size_t compiled = 0;
-    std::unordered_set<std::string_view> fresh;
+    NameSet fresh;
     for (const TextView list : lists) {
       for (const std::string& skill : list) {
-        WorkMeter::ChargeText(skill);
         items += recordbytes::ListEntry(skill);
         ChargeLookup(skill, data_.skills.size());
-        if (data_.skills.find(skill) == data_.skills.end() && fresh.insert(skill).second) {
+        if (data_.skills.find(skill) == data_.skills.end() && fresh.Insert(skill)) {
           compiled += recordbytes::OfSkill(skill);
         }
       }
     }
     std::size_t more = compiled;
     for (const SkillTarget& target : targets) {
-      const std::vector<std::string>& skills = target.record->skills;
-      std::unordered_set<std::string_view> held(skills.begin(), skills.end());
-      WorkMeter::ChargeEach(skills.size(), 1);
+      NameSet held;
+      for (const std::string& skill : target.record->skills) held.Insert(skill);
       more += items;
       for (const TextView list : lists) {
         for (const std::string& skill : list) {
-          WorkMeter::ChargeText(skill);
-          if (held.insert(skill).second) more += recordbytes::ListEntry(skill);
+          if (held.Insert(skill)) more += recordbytes::ListEntry(skill);
         }
       }
     }
@@ -316,18 +313,18 @@ class UnitValueCommands : private worldedit::CommandGroup {
   void EraseSkills() {
     const auto units = Units(args_.ListView(0));
     const std::vector<TextView> lists = args_.ListViews(1);
-    std::int64_t goneCount = 0;
-    for (const TextView list : lists) goneCount += static_cast<std::int64_t>(list.size());
     const bool all = args_.Count() == 1;
+    // The names sought in each list of each unit, each found once.
+    NameSet gone;
+    for (const TextView list : lists) {
+      for (const std::string& skill : list) gone.Insert(skill);
+    }
     std::size_t taken = 0;
-    auto strip = [this, &lists, goneCount, &taken](std::vector<std::string>& list) {
-      Charge(static_cast<std::int64_t>(list.size()) * goneCount);
-      std::erase_if(list, [&lists, &taken](const std::string& skill) {
-        const bool gone = std::any_of(lists.begin(), lists.end(), [&skill](const TextView names) {
-          return std::find(names.begin(), names.end(), skill) != names.end();
-        });
-        if (gone) taken += recordbytes::ListEntry(skill);
-        return gone;
+    auto strip = [&gone, &taken](std::vector<std::string>& list) {
+      std::erase_if(list, [&gone, &taken](const std::string& skill) {
+        if (!gone.Contains(skill)) return false;
+        taken += recordbytes::ListEntry(skill);
+        return true;
       });
     };
     for (UnitData* unit : units) {
@@ -377,7 +374,7 @@ class UnitValueCommands : private worldedit::CommandGroup {
           continue;
         }
         for (const std::string& name : names) {
-          WorkMeter::ChargeText(name);
+          ChargeLookup(name, unit->friends.size());
           if (unit->friends.erase(name) > 0) taken += recordbytes::SetEntry(name);
         }
       }
@@ -386,22 +383,21 @@ class UnitValueCommands : private worldedit::CommandGroup {
     }
     // Each name once: a list that names one twice adds it once.
     std::vector<const std::string*> distinct;
-    std::unordered_set<std::string_view> seen;
+    NameSet seen;
     for (const std::string& name : names) {
-      WorkMeter::ChargeText(name);
-      if (seen.insert(name).second) distinct.push_back(&name);
+      if (seen.Insert(name)) distinct.push_back(&name);
     }
     std::size_t more = 0;
     for (const UnitData* unit : units) {
       for (const std::string* name : distinct) {
-        WorkMeter::ChargeText(*name);
+        ChargeLookup(*name, unit->friends.size());
         if (unit->friends.count(*name) == 0) more += recordbytes::SetEntry(*name);
       }
     }
     data_.ReserveRecordBytes(0, more);
     for (UnitData* unit : units) {
       for (const std::string* name : distinct) {
-        WorkMeter::ChargeText(*name);
+        ChargeLookup(*name, unit->friends.size());
         if (unit->friends.count(*name) != 0) continue;
         WorkMeter::ChargeCopy(name->size());
         unit->friends.insert(*name);

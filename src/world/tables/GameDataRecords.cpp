@@ -225,6 +225,7 @@ SkillData* GameData::GetSkill(Text name) {
     it->second->gameData = this;
     return it->second.get();
   }
+  WorkMeter::Charge(kSkillCompiled);
   auto* record = new SkillData;
   RecordPtr<SkillData> owned = MakeRecordPtr(record);
   SkillData::Build(*this, std::string(name), *record);
