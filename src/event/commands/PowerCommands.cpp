@@ -501,10 +501,10 @@ class PowerCommands : private worldedit::CommandGroup {
     TextList spots;
     NameSet seen;
     for (const std::string& name : names) {
-      Charge(1);
+      // A name met before is passed over before it is looked up.
+      if (!seen.Insert(name)) continue;
       if (data_.FindSpot(name) == nullptr && !data_.HasProperty("spot", std::nullopt, name))
         continue;
-      if (!seen.Insert(name)) continue;
       WorkMeter::ChargeCopy(name.size());
       spots.push_back(name);
     }
