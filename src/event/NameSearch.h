@@ -63,6 +63,8 @@ class NameSet {
     WorkMeter::Charge(kNodeUnits);
     return names_.insert(name).second;
   }
+  // Room for the names to come, so that the table is not grown on the way.
+  void Reserve(std::size_t names) { names_.reserve(names); }
   bool Contains(std::string_view name) const {
     WorkMeter::ChargeText(name);
     return names_.count(name) > 0;

@@ -454,6 +454,7 @@ class PowerCommands : private worldedit::CommandGroup {
     if (Named("addpowerstaff2")) names.push_back(kMasterEntries);
     std::size_t more = 0;
     NameSet fresh;
+    fresh.Reserve(names.size());
     for (const std::string& name : names) {
       ChargeLookup(name, power->staff.size());
       if (power->staff.count(name) == 0 && fresh.Insert(name)) more += recordbytes::SetEntry(name);
@@ -500,6 +501,7 @@ class PowerCommands : private worldedit::CommandGroup {
     if (power == nullptr) return;
     TextList spots;
     NameSet seen;
+    seen.Reserve(names.size());
     for (const std::string& name : names) {
       // A name met before is passed over before it is looked up.
       if (!seen.Insert(name)) continue;

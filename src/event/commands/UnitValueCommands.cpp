@@ -252,9 +252,12 @@ class UnitValueCommands : private worldedit::CommandGroup {
   // entry of the skills for each unit that has it not, and a compiled
   // record for each name the skill table has not.
   void ReserveSkills(const std::vector<SkillTarget>& targets, const std::vector<TextView>& lists) {
+    std::size_t given = 0;
+    for (const TextView list : lists) given += list.size();
     std::size_t items = 0;
     std::size_t compiled = 0;
     NameSet fresh;
+    fresh.Reserve(given);
     for (const TextView list : lists) {
       for (const std::string& skill : list) {
         items += recordbytes::ListEntry(skill);
@@ -267,6 +270,7 @@ class UnitValueCommands : private worldedit::CommandGroup {
     std::size_t more = compiled;
     for (const SkillTarget& target : targets) {
       NameSet held;
+      held.Reserve(target.record->skills.size() + given);
       for (const std::string& skill : target.record->skills) held.Insert(skill);
       more += items;
       for (const TextView list : lists) {
@@ -317,6 +321,7 @@ class UnitValueCommands : private worldedit::CommandGroup {
     // The names sought in each list of each unit, each found once.
     NameSet gone;
     for (const TextView list : lists) {
+      gone.Reserve(list.size());
       for (const std::string& skill : list) gone.Insert(skill);
     }
     std::size_t taken = 0;
@@ -384,6 +389,7 @@ class UnitValueCommands : private worldedit::CommandGroup {
     // Each name once: a list that names one twice adds it once.
     std::vector<const std::string*> distinct;
     NameSet seen;
+    seen.Reserve(names.size());
     for (const std::string& name : names) {
       if (seen.Insert(name)) distinct.push_back(&name);
     }
