@@ -38,14 +38,14 @@ inline constexpr std::size_t kMostUnits = 100'000;
 // What the world's records hold in the texts and lists that scripts write
 // into (names, classes, skills, items, friends, mercenaries, staff, homes,
 // territories' pictures and maps; GameData::RecordBytes counts them, each
-// text its length and each entry of a list the room of its string besides).
-// The records of an ordinary scenario hold well under a megabyte of them; a
-// world of kMostUnits script-made soldiers about 35 MiB. 64 MiB is the
-// share of the gigabyte left once the other bounds are full: an empty
-// watched game peaks at some 320 MB, the variables, the local lists, the
-// pictures (with the renderer's copies) and the units add some 520 MB at
-// most, and these records, whose lists may keep up to half as much again
-// as spare room, some 100 MB.
+// text its length and each entry of a list the room of its string or node
+// besides), whoever wrote them. The records of an ordinary scenario hold
+// well under a megabyte; kMostUnits soldiers made by a script some 30 MiB
+// of it. 64 MiB is what is left of the gigabyte once the other bounds are
+// full: a watched game of the default scenario whose script filled the
+// local lists (60 MB), the variables (112 MB), these records (with 96,000
+// units made) and showed three pictures of 4096 × 4096 peaked at 979 MB
+// (an empty one at some 320 MB).
 inline constexpr std::size_t kMostRecordBytes = std::size_t{64} << 20;
 
 // The entries of one power's mercenary list. Each computer turn the
