@@ -68,11 +68,24 @@ class RecordBoundsTest : public WorldWorkTest {
 // Every command that writes a text or a list into a record, with the text
 // in @w.
 const char* const kWrites[] = {
-    "addSkill(king, @w)",           "addSkill2(king, @w)",         "equipItem(king, @w)",
-    "addFriend(king, @w)",          "changeClass(king, @w)",       "changeRace(king, @w)",
-    "addPowerMerce(kingdom, @w)",   "addPowerStaff(kingdom, @w)",  "changePowerName(kingdom, @w)",
-    "changePowerFlag(kingdom, @w)", "changeSpotImage(castle, @w)", "changeMap(castle, @w)",
-    "changeDungeon(castle, @w)",    "addUnit(@w, kingdom)",
+    "addSkill(king, @w)",
+    "addSkill2(king, @w)",
+    "equipItem(king, @w)",
+    "addFriend(king, @w)",
+    "changeClass(king, @w)",
+    "changeRace(king, @w)",
+    "addPowerMerce(kingdom, @w)",
+    "addPowerStaff(kingdom, @w)",
+    "changePowerName(kingdom, @w)",
+    "changePowerFlag(kingdom, @w)",
+    "changeSpotImage(castle, @w)",
+    "changeMap(castle, @w)",
+    "changeDungeon(castle, @w)",
+    "addUnit(@w, kingdom)",
+    // A unit named twice changes once and is counted once.
+    "setv(@kk, king) addv(@kk, king) addFriend(@kk, @w)",
+    "setv(@kk, king) addv(@kk, king) addSkill(@kk, @w)",
+    "setv(@kk, king) addv(@kk, king) changeRace(@kk, @w)",
 };
 
 TEST_F(RecordBoundsTest, AWriteThatWouldPassTheBoundStopsAtItsStatementWithNothingWritten) {

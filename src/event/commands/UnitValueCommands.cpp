@@ -401,15 +401,18 @@ class UnitValueCommands : private worldedit::CommandGroup {
       }
     }
     data_.ReserveRecordBytes(0, more);
+    // What was added (a unit named twice gains its names once).
+    std::size_t added = 0;
     for (UnitData* unit : units) {
       for (const std::string* name : distinct) {
         ChargeLookup(*name, unit->friends.size());
         if (unit->friends.count(*name) != 0) continue;
         WorkMeter::ChargeCopy(name->size());
         unit->friends.insert(*name);
+        added += recordbytes::SetEntry(*name);
       }
     }
-    data_.CountRecordBytes(more, 0);
+    data_.CountRecordBytes(added, 0);
   }
 
   void ChangeSpotImage() {

@@ -70,9 +70,9 @@ void ReplaceTexts(GameData& data, const std::vector<Record*>& records, std::stri
   data.ReserveRecordBytes(less, more);
   for (Record* record : records) {
     WorkMeter::ChargeCopy(text.size());
+    data.CountRecordBytes(recordbytes::Text(text), recordbytes::Text(record->*field));
     record->*field = text;
   }
-  data.CountRecordBytes(more, less);
 }
 
 // What the unit's record holds now, the walk charged (a command that
