@@ -43,7 +43,7 @@ void Powers(std::vector<Row>& rows) {
   };
   for (const auto& [name, statement] : plain) {
     Row row = Command(name, kOrdinary, statement, 20);
-    // The list each run adds to starts empty.
+    // A power's mercenaries are bounded: each run starts with none.
     if (std::string(name) == "addPowerMerce") row.before = "erasePowerMerce(lonep)";
     rows.push_back(row);
   }
@@ -195,6 +195,53 @@ void Units(std::vector<Row>& rows) {
   rows.push_back(names);
 }
 
+// Texts and lists written into the records: a name of a megabyte copied
+// into a unit, a power or a territory (taken away again before each run
+// where it would otherwise be there already), a list of a million names
+// looked up or refused at the records' bound.
+void RecordTexts(std::vector<Row>& rows) {
+  const char* const megabyte = "a name of 1 MB";
+  const char* const written[][3] = {
+      {"addFriend", "addFriend(lisette, @long)", "eraseFriend(lisette, @long)"},
+      {"addSkill", "addSkill(lisette, @long)", "eraseSkill(lisette, @long)"},
+      {"equipItem", "equipItem(lisette, @long)", "eraseSkill(lisette, @long)"},
+      {"changeClass", "changeClass(lisette, @long)", ""},
+      {"changePowerName", "changePowerName(lonep, @long)", ""},
+      {"changePowerFlag", "changePowerFlag(lonep, @long)", ""},
+      {"changeSpotImage", "changeSpotImage(m5, @long)", ""},
+      {"addPowerMerce", "addPowerMerce(lonep, @long)", "erasePowerMerce(lonep)"},
+      {"addPowerStaff", "addPowerStaff(lonep, @long)", "erasePowerStaff(lonep)"},
+  };
+  for (const auto& [name, statement, before] : written) {
+    Row row = Command(name, megabyte, statement);
+    row.before = before;
+    row.lists = Lists({{"long", Word(kMegabyte), 1, true}});
+    rows.push_back(row);
+  }
+  // Each name looked up among the territories.
+  Row home = Command("setPowerHome", "1,048,576 names", "setPowerHome(lonep, @big)");
+  home.lists = Lists({{"big", "n", kExtremeList}});
+  rows.push_back(home);
+  // Put in order once, each new name compiled once.
+  Row skills = Command("addSkill", "10,000 names", "addSkill(lisette, @names)");
+  skills.lists = Lists({{"names", "s", kLargeList}});
+  skills.before = "eraseSkill(lisette, @names)";
+  rows.push_back(skills);
+  // Each name sought among the unit's friends, then refused at the bound.
+  Row friends = Command("addFriend", "1,048,576 names", "addFriend(lisette, @big)");
+  friends.lists = Lists({{"big", "f", kExtremeList}});
+  friends.stops = true;
+  rows.push_back(friends);
+  Row everyone = Command("addFriend", "10,000 units, 1,000 names", "addFriend(@units, @names)");
+  everyone.lists = [](EventRunner& runner) {
+    GridUnitList()(runner);
+    Lists({{"names", "g", 1000}})(runner);
+  };
+  everyone.stops = true;
+  everyone.most = 3;
+  rows.push_back(everyone);
+}
+
 }  // namespace
 
 std::vector<Row> WorldRows() {
@@ -202,6 +249,7 @@ std::vector<Row> WorldRows() {
   Powers(rows);
   Spots(rows);
   Units(rows);
+  RecordTexts(rows);
   return rows;
 }
 

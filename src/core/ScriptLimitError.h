@@ -35,6 +35,27 @@ inline constexpr std::size_t kMostPictureBytes = std::size_t{192} << 20;
 // bound keeps the units to some hundred megabytes.
 inline constexpr std::size_t kMostUnits = 100'000;
 
+// What the world's records hold in the texts and lists that scripts write
+// into (names, classes, skills, items, friends, mercenaries, staff, homes,
+// territories' pictures and maps; GameData::RecordBytes counts them, each
+// text its length and each entry of a list the room of its string or node
+// besides), whoever wrote them. The records of an ordinary scenario hold
+// well under a megabyte; kMostUnits soldiers made by a script some 30 MiB
+// of it. 64 MiB is what is left of the gigabyte once the other bounds are
+// full: a watched game of the default scenario whose script filled the
+// local lists (60 MB), the variables (112 MB), these records (with 96,000
+// units made) and showed three pictures of 4096 × 4096 peaked at 979 MB
+// (an empty one at some 320 MB).
+inline constexpr std::size_t kMostRecordBytes = std::size_t{64} << 20;
+
+// The entries of one power's mercenary list. Each computer turn the
+// power's hiring tries the list's names at every troop leader it fills, a
+// unit built for each name tried (some tens of microseconds): a scenario's
+// lists hold a few dozen names, and a thousand cost a turn some tens of
+// milliseconds. A list may name a unit as often as it likes (each entry is
+// a chance of being hired), so the bound counts entries, not bytes.
+inline constexpr std::size_t kMostMercenaries = 1'000;
+
 class ScriptLimitError : public std::exception {
  public:
   enum class Kind {
@@ -42,6 +63,8 @@ class ScriptLimitError : public std::exception {
     ScriptVariables,  // the values of the script variables together
     Units,            // the world's units
     Pictures,         // the pictures shown together
+    WorldRecords,     // the texts and lists of the world's records together
+    Mercenaries,      // the entries of one power's mercenary list
   };
   // The bound that was reached, in the kind's own measure (bytes, units).
   ScriptLimitError(Kind kind, std::int64_t bound) : kind_(kind), bound_(bound) {}

@@ -64,6 +64,12 @@ class JoinedTexts {
   Iterator begin() const { return Iterator(&lists_, 0); }
   Iterator end() const { return Iterator(&lists_, lists_.size()); }
   bool empty() const { return begin() == end(); }
+  // The texts of all the lists.
+  std::size_t size() const {
+    std::size_t count = 0;
+    for (const TextView list : lists_) count += list.size();
+    return count;
+  }
 
  private:
   std::vector<TextView> lists_;

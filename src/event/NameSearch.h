@@ -9,8 +9,10 @@
 // at least a unit for each text.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 
 #include "core/WorkMeter.h"
 #include "event/expr/ExpresHelpers.h"
@@ -44,3 +46,30 @@ std::size_t CountNamed(const Texts& texts, std::string_view wanted, bool cut, bo
   }
   return found;
 }
+
+// Names read in place (views into lists that outlive the set), for a
+// command that asks of many names whether it has met them: each name put in
+// is charged its bytes (hashed) and the node it takes, each name sought its
+// bytes, so that a million names cost what a million nodes cost.
+class NameSet {
+ public:
+  // A node made, filed and freed again: two calls of the allocator and a
+  // bucket written, the table grown now and then.
+  static constexpr std::int64_t kNodeUnits = 16;
+
+  // True when the name was not in the set yet.
+  bool Insert(std::string_view name) {
+    WorkMeter::ChargeText(name);
+    WorkMeter::Charge(kNodeUnits);
+    return names_.insert(name).second;
+  }
+  // Room for the names to come, so that the table is not grown on the way.
+  void Reserve(std::size_t names) { names_.reserve(names); }
+  bool Contains(std::string_view name) const {
+    WorkMeter::ChargeText(name);
+    return names_.count(name) > 0;
+  }
+
+ private:
+  std::unordered_set<std::string_view> names_;
+};

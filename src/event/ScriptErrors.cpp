@@ -100,6 +100,17 @@ std::string TooMuchData(const char* file, std::int32_t line, bool locals, std::s
          Sjis("を超えます\n自分自身を足し続けるリストかもしれません");
 }
 
+std::string TooMuchRecordData(const char* file, std::int32_t line, std::size_t bytes) {
+  return HeadAt("スクリプトのデータが大きすぎます", file, line) +
+         Sjis("ユニット・勢力・領地の名前とリストが合わせて") + MegaBytes(bytes) +
+         Sjis("を超えます\n同じユニットや勢力に名前を足し続けるループかもしれません");
+}
+
+std::string TooManyMercenaries(const char* file, std::int32_t line, std::int64_t entries) {
+  return HeadAt("スクリプトのデータが大きすぎます", file, line) + Sjis("勢力の傭兵リストが") +
+         std::to_string(entries) + Sjis("件を超えます\n傭兵を足し続けるループかもしれません");
+}
+
 std::string TooManyUnits(const char* file, std::int32_t line, std::int64_t units) {
   return HeadAt("ユニットが多すぎます", file, line) + Sjis("世界のユニットが") +
          std::to_string(units) + Sjis("体を超えます\nユニットを作り続けるループかもしれません");
@@ -121,6 +132,10 @@ std::string LimitReached(const ScriptLimitError& limit, const char* file, std::i
       return TooManyUnits(file, line, limit.Bound());
     case ScriptLimitError::Kind::Pictures:
       return TooManyPictures(file, line, limit.Bound());
+    case ScriptLimitError::Kind::Mercenaries:
+      return TooManyMercenaries(file, line, limit.Bound());
+    case ScriptLimitError::Kind::WorldRecords:
+      return TooMuchRecordData(file, line, static_cast<std::size_t>(limit.Bound()));
   }
   return TooMuchData(file, line, false, static_cast<std::size_t>(limit.Bound()));
 }

@@ -47,6 +47,12 @@ std::string NestingTooDeep(const char* file, std::int32_t line, std::size_t dept
 // (not locals) to hold more than they may (the whole message, with the file
 // and line of the command and the bound in bytes).
 std::string TooMuchData(const char* file, std::int32_t line, bool locals, std::size_t bytes);
+// The world's records would hold more text than scripts may make them hold
+// (the whole message, with the file and line and the bound in bytes).
+std::string TooMuchRecordData(const char* file, std::int32_t line, std::size_t bytes);
+// A power's mercenary list would hold more entries than scripts may give it
+// (the whole message, with the file and line and the bound).
+std::string TooManyMercenaries(const char* file, std::int32_t line, std::int64_t entries);
 // More units in the world than scripts may make (the whole message, with
 // the file and line and the bound).
 std::string TooManyUnits(const char* file, std::int32_t line, std::int64_t units);

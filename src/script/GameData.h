@@ -32,6 +32,7 @@
 // One instance lives in the game manager; CurrentGameData() reaches it from
 // everywhere.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <map>
@@ -183,6 +184,26 @@ class GameData {
   // spot pointers.
   void ClearRecordTables();
 
+  // ---- What the records hold (world/tables/RecordBytes.cpp) ----
+  // The texts and lists of the world's records (units, those retired
+  // included, powers, spots, and the compiled skills) as
+  // world/tables/RecordBytes.h measures them: counted afresh by
+  // RecountRecordBytes (a new game, loading, the start of play, each new
+  // turn), moved between by every write that tells CountRecordBytes.
+  std::size_t RecordBytes() const { return recordBytes_; }
+  // Raises ScriptLimitError (WorldRecords) when a running script would take
+  // the records past kMostRecordBytes by adding `more` bytes after taking
+  // `less` away; nothing outside a script's run. The running total drifts
+  // with the engine's own changes (a unit's lists rebuilt, a unit moved):
+  // before it refuses, it counts the records afresh, charged by what it
+  // walks, so that only a true excess stops a script.
+  void ReserveRecordBytes(std::size_t less, std::size_t more);
+  // What a write added and took away.
+  void CountRecordBytes(std::size_t added, std::size_t taken) {
+    recordBytes_ = recordBytes_ + added - std::min(taken, recordBytes_ + added);
+  }
+  void RecountRecordBytes();
+
   // ---- Player, hero and scenario queries (world/tables) ----
   bool IsWatching() const { return !playerPower && !hero; }
   bool IsHeroOnly() const { return hero && !playerPower; }
@@ -252,6 +273,12 @@ class GameData {
   std::int32_t CurrentTurn() const;
 
   // ---- Definition lookup ----
+  // The part of a name that definition lookups read (up to its first "+");
+  // the empty name when that part is longer than any name of the
+  // definitions: it names nothing, as the empty name does, and only its
+  // start is read. A cache of what was looked up by a name may keep this
+  // part instead of the name.
+  Text LookupPart(Text name) const;
   // Without a key: the name resolves to a definition. With a key: some
   // definition on the chain holds it.
   bool HasProperty(Text kind, std::optional<Text> key, Text name) const;
@@ -435,6 +462,9 @@ class GameData {
   };
   DefinitionChain Chain(Text kind, Text name) const;
   const ScriptKeyMap* Resolve(Text kind, Text name) const;
+  // False when the key or the definition part of the name is longer than
+  // any name of the definitions: no lookup of them can find anything.
+  bool MayBeDefined(Text key, Text name) const;
   // The element of the first definition on the chain that holds the key.
   const ScriptElement* FindOnChain(Text kind, Text key, Text name) const;
   // The per-scenario key's element when the chain holds it, else the plain
@@ -462,6 +492,7 @@ class GameData {
   std::vector<PowerData*> jointFrontPowers_;
   std::vector<UnitData*> mercenaries_;
 
+  std::size_t recordBytes_ = 0;
   std::vector<RecordPtr<UnitData>> retiredUnits_;
   std::vector<RecordPtr<PowerData>> retiredPowers_;
 };

@@ -1,6 +1,8 @@
 // Definition lookup: instance names, the "super" chain, per-scenario keys,
 // single values, lists and sets.
 
+#include <optional>
+
 #include "core/TextHelpers.h"
 #include "core/WorkMeter.h"
 #include "script/GameData.h"
@@ -11,6 +13,15 @@ namespace {
 // The name without its instance suffix ("+" and all after it).
 std::string_view DefinitionName(std::string_view name) {
   return name.substr(0, name.find('+'));
+}
+
+// The same when it may name a definition: nothing for a name whose
+// definition part is longer than any name of the definitions (only the
+// start of a long name is read).
+std::optional<std::string_view> ShortDefinitionName(std::string_view name, std::size_t longest) {
+  const std::string_view tag = DefinitionName(name.substr(0, longest + 1));
+  if (tag.size() > longest) return std::nullopt;
+  return tag;
 }
 
 const ScriptKeyMap* FindTag(const ScriptTagMap& tags, std::string_view tag) {
@@ -41,9 +52,18 @@ ScriptBlock ListOf(const ScriptElement* element) {
 const ScriptKeyMap* GameData::Resolve(Text kind, Text name) const {
   const ScriptTagMap* tags = database_.FindKind(kind);
   if (!tags || name.empty()) return nullptr;
-  std::string_view tag = DefinitionName(name);
-  if (tag.empty()) return nullptr;
-  return FindTag(*tags, tag);
+  const std::optional<std::string_view> tag = ShortDefinitionName(name, database_.LongestName());
+  if (!tag || tag->empty()) return nullptr;
+  return FindTag(*tags, *tag);
+}
+
+GameData::Text GameData::LookupPart(Text name) const {
+  return ShortDefinitionName(name, database_.LongestName()).value_or(Text());
+}
+
+bool GameData::MayBeDefined(Text key, Text name) const {
+  const std::size_t longest = database_.LongestName();
+  return key.size() <= longest && ShortDefinitionName(name, longest).has_value();
 }
 
 namespace {
@@ -67,6 +87,7 @@ GameData::DefinitionChain GameData::Chain(Text kind, Text name) const {
 }
 
 const ScriptElement* GameData::FindOnChain(Text kind, Text key, Text name) const {
+  if (!MayBeDefined(key, name)) return nullptr;
   // Only the definition part of the name takes part (Resolve cuts the rest).
   const ScriptElement* answer = nullptr;
   if (chainLookups_.Find(database_.Generation(), ChainLookupMemo::Way::Plain, kind, key,
@@ -121,6 +142,7 @@ ScriptData GameData::GetOwnProperty(Text name, Text key, Text kind) const {
 }
 
 const ScriptElement* GameData::FindScenarioOnChain(Text kind, Text key, Text name) const {
+  if (!MayBeDefined(key, name)) return nullptr;
   const ScriptElement* answer = nullptr;
   if (chainLookups_.Find(database_.Generation(), ChainLookupMemo::Way::Scenario, kind, key,
                          DefinitionName(name), answer))
@@ -131,7 +153,8 @@ const ScriptElement* GameData::FindScenarioOnChain(Text kind, Text key, Text nam
 }
 
 const ScriptElement* GameData::WalkScenarioChain(Text kind, Text key, Text name) const {
-  const ScriptElement* element = WalkChain(kind, ScenarioKey(key), name);
+  const bool scenarioForm = key.size() + 1 + scenario_.size() <= database_.LongestName();
+  const ScriptElement* element = scenarioForm ? WalkChain(kind, ScenarioKey(key), name) : nullptr;
   return element ? element : WalkChain(kind, key, name);
 }
 

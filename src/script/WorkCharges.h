@@ -18,6 +18,12 @@
 // A unit record made: about 1.5 KB built from a few dozen definition
 // lookups, and what placing it takes.
 inline constexpr std::int64_t kRecordMade = 2'000;
+// A skill compiled for a name the skill table does not hold yet: a record
+// of some 3 KB built from about a hundred definition lookups (each charged
+// where it is made, each a miss that the lookup memo files), and kept for
+// the rest of the game. In the charge benchmark's full run, after the rows
+// before have filled the memo and the heap, a compile takes some 300 µs.
+inline constexpr std::int64_t kSkillCompiled = 3'000;
 
 // A unit for the name and for each 32 bytes of it, and one for each step
 // down the tree (its depth grows as the bits of the table's size).

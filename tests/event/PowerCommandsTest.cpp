@@ -263,6 +263,13 @@ TEST_F(PowerCommandsTest, PersonnelListsTrainingLevelsAndHome) {
   EXPECT_EQ(Power("kingdom").homeSpots, (std::vector<std::string>{"town", "castle"}));
   Run("setPowerHome(kingdom)");
   EXPECT_EQ(Power("kingdom").homeSpots, (std::vector<std::string>{"@@@@@"}));
+  // Only territories, each once in its first place: a list of a million
+  // names keeps what it tells.
+  Run("setv(@h, nowhere) addv(@h, town) addv(@h, nowhere) addv(@h, town) addv(@h, fort) "
+      "setPowerHome(kingdom, @h)");
+  EXPECT_EQ(Power("kingdom").homeSpots, (std::vector<std::string>{"town", "fort"}));
+  Run("setv(@h, nowhere) setPowerHome(kingdom, @h)");
+  EXPECT_EQ(Power("kingdom").homeSpots, (std::vector<std::string>{"@@@@@"}));
 }
 
 TEST_F(PowerCommandsTest, MoneyGoesToAPowerBeforeAUnitOfTheSameName) {

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "WorldCommandFixture.h"
+#include "WorldWorkFixture.h"
 #include "core/ScriptLimitError.h"
 #include "event/GameException.h"
 #include "event/ScriptErrors.h"
@@ -20,69 +20,6 @@
 namespace eventtest {
 namespace {
 
-class WorldWorkTest : public WorldCommandTest {
- protected:
-  void SetUp() override {
-    WorldCommandTest::SetUp();
-    BuildWorld(kMore);
-  }
-
-  // Starts an event of the body, which marks its start in the variable
-  // "@evtend_" + its name; the name.
-  std::string Start(const std::string& body) {
-    runner.ResetEventStack();
-    // An event of its own: the database keeps the first of one name.
-    const std::string name = "main" + std::to_string(++events_);
-    Load("event " + name + " {\n" + body + "\n}\n");
-    runner.StartEvent(name, nullptr, nullptr, false);
-    return name;
-  }
-  // Runs an event of the body to its end or its error; the error's text,
-  // empty for none. The work of its last run is in `work`.
-  std::string RunMain(const std::string& body) {
-    Start(body);
-    return Finish();
-  }
-  std::string Finish() {
-    std::string message;
-    try {
-      for (std::int32_t run = 0; run < 5 && !runner.stack.Empty(); ++run) {
-        runner.RunEventScript(false, false);
-      }
-    } catch (const GameException& e) {
-      message = platform::Cp932ToUtf8(e.what());
-    }
-    work = StatementBudget::kWorkPerRun - runner.statementBudget.WorkLeft();
-    return message;
-  }
-
-  // The work of the statement alone: the event runs it after a wait that
-  // ends the first run, in which the locals are made.
-  std::int64_t WorkOf(const std::string& setup, const std::string& statement) {
-    runner.locals.Clear();
-    const std::string message = RunMain(setup + "\nnext()\n" + statement);
-    EXPECT_EQ(message, "") << statement;
-    return work;
-  }
-
-  static constexpr const char* kMore = R"(
-unit squire {
-  name = 従者
-  class = soldier
-}
-unit captain {
-  name = 隊長
-  class = fighter
-  member = squire, squire
-}
-)";
-
-  std::int64_t work = 0;
-
- private:
-  std::int32_t events_ = 0;
-};
-
 struct WordCase {
   const char* what;
   const char* statement;  // reads the word %W (or the local @w holding it)
@@ -91,8 +28,9 @@ struct WordCase {
 
 TEST_F(WorldWorkTest, AStatementIsChargedForALongNameEveryTimeItReadsIt) {
   // Read as an argument, built into a variable's name, looked up among the
-  // records or the variables, copied into a new variable: each read of a
-  // word of a megabyte costs what a megabyte costs, however the word ends.
+  // records or the variables, copied into a new variable or a record: each
+  // read of a word of a megabyte costs what a megabyte costs, however the
+  // word ends.
   const WordCase cases[] = {
       {"an event's end mark", "if (yet(%W)) {\n}", 3},
       {"a power or unit of the name", "if (isPlayer(%W)) {\n}", 3},
@@ -100,7 +38,17 @@ TEST_F(WorldWorkTest, AStatementIsChargedForALongNameEveryTimeItReadsIt) {
       {"a war between a power of the name and another", "if (isWar(@w, kingdom)) {\n}", 3},
       {"a variable of the name", "set(%W, 1)", 3},
       {"the units of a power of the name", "storeUnitOfPower(%W, @x)", 1},
+      // Read, then copied into the records (and looked up or compared on
+      // the way): each copy costs what the bytes cost.
+      {"a class given", "changeClass(king, @w)", 2},
+      {"a flag given", "changePowerFlag(kingdom, @w)", 2},
+      {"a territory's picture given", "changeSpotImage(castle, @w)", 2},
+      {"a friend added", "addFriend(king, @w)", 4},
+      {"a skill given", "addSkill(king, @w)", 6},
+      {"an item equipped", "equipItem(king, @w)", 4},
   };
+  // The king has a friend: his friends are drawn in neither run.
+  Unit("king").friends.insert("squire");
   for (const WordCase& c : cases) {
     std::int64_t charged[2] = {};
     for (const std::size_t length : {std::size_t{1} << 16, std::size_t{1} << 20}) {

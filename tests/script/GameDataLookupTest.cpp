@@ -13,6 +13,7 @@
 #include "script/GameData.h"
 #include "script/reader/ScriptLoader.h"
 #include "support/Fixtures.h"
+#include "support/MeteredWork.h"
 
 namespace {
 
@@ -168,6 +169,27 @@ TEST_F(GameDataLookupTest, ListsShareTheirItemsWithTheDatabase) {
   // The copy keeps its items when the database is emptied.
   data_.Database().Clear();
   EXPECT_EQ(ListItem(list, 1).text, "c");
+}
+
+TEST_F(GameDataLookupTest, ANameLongerThanAnyDefinitionsNamesNothingAndIsNotRead) {
+  // Names the world keeps (a class a script gave, a power's name key) are
+  // looked up at every frame; one longer than any tag or key of the
+  // definitions is known to name nothing from its length.
+  const std::string longName(1 << 20, 'A');
+  const std::int64_t charged = testsupport::ChargedUnits([&] {
+    EXPECT_EQ(Value(data_.GetProperty(longName, "x", "unit")), Value(ScriptData()));
+    EXPECT_FALSE(data_.HasProperty("unit", std::nullopt, longName));
+    EXPECT_EQ(Value(data_.GetScenarioProperty("A", longName, "unit")), Value(ScriptData()));
+    EXPECT_EQ(Texts(data_.GetScenarioPropertyList("unit", longName, "x")), "[]");
+    EXPECT_EQ(data_.LookupPart(longName), "");
+  });
+  EXPECT_LT(charged, 100);
+  // Only the part before a "+" names the definition, however long the
+  // rest.
+  EXPECT_EQ(Value(data_.GetProperty("A+" + longName, "x", "unit")),
+            Value(data_.GetProperty("A", "x", "unit")));
+  EXPECT_EQ(data_.LookupPart("A+" + longName), "A");
+  EXPECT_EQ(data_.LookupPart("B"), "B");
 }
 
 // A chain of 60 definitions, each naming the next as its parent.

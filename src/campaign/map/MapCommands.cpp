@@ -6,6 +6,7 @@
 #include "campaign/map/SpotPath.h"
 #include "core/WorkMeter.h"
 #include "script/GameData.h"
+#include "script/save/SaveStream.h"
 #include "world/spot/SpotData.h"
 
 void ShowSpots(MapObjectMap& table, GameData& data, GameWindow* window,
@@ -47,9 +48,12 @@ SpotPath* LinkSpots(MapObjectMap& table, GameData& data, GameWindow* window,
     spec.window = window;
     spec.firstEnd = a;
     spec.name = name;
-    spec.image = !image.empty() ? image
+    // A road keeps what a save of it keeps: an image name longer than a
+    // save's text (and than any chip's name) is cut as the save cuts it.
+    spec.image = !image.empty() ? std::string(CutSaveText(image))
                  : escape       ? data.GetContextString("spot_escape_route", "route_esc")
                                 : data.GetContextString("spot_route", "route");
+    WorkMeter::ChargeCopy(spec.image.size());
     spec.alpha = alpha.value_or(255);
     std::unique_ptr<SpotPath> made = escape ? std::make_unique<SpotEscapePath>(b, &data, spec)
                                             : std::make_unique<SpotPath>(b, &data, spec);

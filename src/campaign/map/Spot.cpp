@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "core/files/DataFile.h"
 #include "core/image/ImageAtlas.h"
 #include "core/loop/GameWindow.h"
 #include "flow/SpotElm.h"
@@ -54,8 +55,7 @@ void Spot::PlaceFromDefinition(GameWindow* window) {
 
 void Spot::TakeImage() {
   if (spot == nullptr) return;
-  image = !spot->image.empty() ? spot->image : spot->GetValue("image").text;
-  chip = GetChipUV(image);
+  SetImage(!spot->image.empty() ? spot->image : spot->GetValue("image").text);
 }
 
 void Spot::SetUpParts(GameWindow* window) {
@@ -70,8 +70,11 @@ void Spot::SetUpParts(GameWindow* window) {
 }
 
 void Spot::SetImage(const std::string& name) {
-  image = name;
-  chip = GetChipUV(name);
+  // A name longer than any chip's (a file's) names none: the icon keeps no
+  // copy of it and shows the empty chip, as for any other unknown name.
+  const bool named = name.size() <= kLongestFileName;
+  image = named ? name : std::string();
+  chip = named ? GetChipUV(name) : ChipUV{};
 }
 
 std::string Spot::GetDisplayName() const {

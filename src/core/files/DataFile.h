@@ -6,8 +6,15 @@
 // platform/sys file functions resolve them on disk, and code that hands a
 // path to a library opens platform::ResolvePath(path) instead.
 
+#include <cstddef>
 #include <string>
 #include <vector>
+
+// The longest name a file can have on the systems the game runs on. A name
+// a scenario or a script gives that is longer names no file: code that
+// looks for files by such names on every frame (flags, icons) does not
+// look.
+inline constexpr std::size_t kLongestFileName = 255;
 
 // Scenario folder + name when that file or folder exists, else default
 // folder + name (whether or not it exists). For assets named with their

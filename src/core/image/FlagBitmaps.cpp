@@ -26,6 +26,8 @@ platform::BitmapPtr CutHalf(const platform::Bitmap* image, std::int32_t sourceX)
 }  // namespace
 
 std::optional<FlagBitmaps> GetFlagBitmaps(const std::string& name) {
+  // Windows ask for the flags they show at every redraw.
+  if (name.size() > kLongestFileName) return std::nullopt;
   auto& flags = Flags();
   const auto a = flags.find(name + "a");
   const auto b = flags.find(name + "b");

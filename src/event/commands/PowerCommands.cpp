@@ -5,9 +5,14 @@
 // before it changes anything, and none waits.
 
 #include <algorithm>
+#include <iterator>
+#include <string_view>
 #include <vector>
 
+#include "core/ScriptLimitError.h"
+#include "core/WorkMeter.h"
 #include "event/EventRunner.h"
+#include "event/NameSearch.h"
 #include "event/ScriptArgs.h"
 #include "event/commands/CommandGroups.h"
 #include "event/commands/WorldEdits.h"
@@ -15,9 +20,11 @@
 #include "event/services/StrategyWindows.h"
 #include "event/services/TurnQueries.h"
 #include "script/GameData.h"
+#include "script/WorkCharges.h"
 #include "script/vars/RelationKeys.h"
 #include "world/power/PowerData.h"
 #include "world/spot/SpotData.h"
+#include "world/tables/RecordBytes.h"
 #include "world/unit/UnitData.h"
 
 namespace {
@@ -104,10 +111,16 @@ class PowerCommands : private worldedit::CommandGroup {
         ChangePlayer();
         break;
       case kEraseMerce:
-        if (PowerData* power = data_.FindPower(args_.Text(0))) power->mercenaries.clear();
+        if (PowerData* power = data_.FindPower(args_.Text(0))) {
+          data_.CountRecordBytes(0, recordbytes::List(power->mercenaries));
+          power->mercenaries.clear();
+        }
         break;
       case kEraseStaff:
-        if (PowerData* power = data_.FindPower(args_.Text(0))) power->staff.clear();
+        if (PowerData* power = data_.FindPower(args_.Text(0))) {
+          data_.CountRecordBytes(0, recordbytes::Set(power->staff));
+          power->staff.clear();
+        }
         break;
       case kAddMerce:
         AddMerce();
@@ -262,6 +275,7 @@ class PowerCommands : private worldedit::CommandGroup {
       }
       data_.CancelMercenaryContracts(power);
       worldedit::MarkPowerDead(data_, *power);
+      data_.CountRecordBytes(0, recordbytes::Set(power->territories));
       power->territories.clear();
     }
   }
@@ -275,7 +289,10 @@ class PowerCommands : private worldedit::CommandGroup {
     if (a == nullptr || b == nullptr || a == b) return;
     const std::vector<UnitData*> units = b->GetUnits();
     Charge(static_cast<std::int64_t>(units.size()));
+    // The territories move: what B held A holds now.
+    const std::size_t held = recordbytes::Set(a->territories) + recordbytes::Set(b->territories);
     a->territories.insert(b->territories.begin(), b->territories.end());
+    data_.CountRecordBytes(recordbytes::Set(a->territories), held);
     a->money = SaturateInt32(std::int64_t{a->money} + b->money);
     std::int32_t best = 0;
     for (UnitData* unit : units) {
@@ -296,17 +313,17 @@ class PowerCommands : private worldedit::CommandGroup {
 
   void ChangeName() {
     PowerData* power = data_.FindPower(args_.Text(0));
-    std::string name = args_.Text(1);
+    const std::string name = args_.Text(1);
     if (power == nullptr) return;
-    power->nameKey = std::move(name);
+    worldedit::ReplaceTexts(data_, std::vector<PowerData*>{power}, &PowerData::nameKey, name);
     worldedit::RedrawMenuFor(runner_, *power);
   }
 
   void ChangeFlag() {
     PowerData* power = data_.FindPower(args_.Text(0));
-    std::string flag = args_.Text(1);
+    const std::string flag = args_.Text(1);
     if (power == nullptr) return;
-    power->flag = std::move(flag);
+    worldedit::ReplaceTexts(data_, std::vector<PowerData*>{power}, &PowerData::flag, flag);
     worldedit::RefreshTerritories(runner_, *power);
   }
 
@@ -376,7 +393,10 @@ class PowerCommands : private worldedit::CommandGroup {
     power->UpdateRanks();
     if (takeFlag) {
       const std::string flag = newMaster->GetUnitValue("flag").text;
-      if (!flag.empty()) power->flag = flag;
+      if (!flag.empty()) {
+        data_.CountRecordBytes(recordbytes::Text(flag), recordbytes::Text(power->flag));
+        power->flag = flag;
+      }
     }
     worldedit::RedrawMenuFor(runner_, *power);
   }
@@ -400,25 +420,51 @@ class PowerCommands : private worldedit::CommandGroup {
     if (stored) data_.ReleasePlayer(true);
   }
 
+  // The names are appended; the master's marker once. Room for them is
+  // reserved before the list changes, in entries (kMostMercenaries) and in
+  // the records' bytes.
   void AddMerce() {
     PowerData* power = data_.FindPower(args_.Text(0));
-    const TextList names = args_.Texts(1);
+    TextList names = args_.Texts(1);
     if (power == nullptr) return;
     auto& list = power->mercenaries;
-    Charge(static_cast<std::int64_t>(names.size() + list.size()));
-    list.insert(list.end(), names.begin(), names.end());
-    if (Named("addpowermerce2") &&
-        std::find(list.begin(), list.end(), kMasterEntries) == list.end())
-      list.push_back(kMasterEntries);
+    if (Named("addpowermerce2")) {
+      // The list is searched for the marker.
+      Charge(static_cast<std::int64_t>(list.size()));
+      if (std::find(list.begin(), list.end(), kMasterEntries) == list.end())
+        names.push_back(kMasterEntries);
+    }
+    if (WorkMeter::IsOpen() && list.size() + names.size() > kMostMercenaries) {
+      throw ScriptLimitError(ScriptLimitError::Kind::Mercenaries,
+                             static_cast<std::int64_t>(kMostMercenaries));
+    }
+    data_.ReserveRecordBytes(0, recordbytes::List(names));
+    Charge(static_cast<std::int64_t>(names.size()));
+    data_.CountRecordBytes(recordbytes::List(names), 0);
+    list.insert(list.end(), std::make_move_iterator(names.begin()),
+                std::make_move_iterator(names.end()));
   }
 
+  // The names the set lacks are inserted, the master's marker with them
+  // for addPowerStaff2; room for them is reserved first.
   void AddStaff() {
     PowerData* power = data_.FindPower(args_.Text(0));
-    const TextList names = args_.Texts(1);
+    TextList names = args_.Texts(1);
     if (power == nullptr) return;
-    Charge(static_cast<std::int64_t>(names.size()));
-    power->staff.insert(names.begin(), names.end());
-    if (Named("addpowerstaff2")) power->staff.insert(kMasterEntries);
+    if (Named("addpowerstaff2")) names.push_back(kMasterEntries);
+    std::size_t more = 0;
+    NameSet fresh;
+    fresh.Reserve(names.size());
+    for (const std::string& name : names) {
+      ChargeLookup(name, power->staff.size());
+      if (power->staff.count(name) == 0 && fresh.Insert(name)) more += recordbytes::SetEntry(name);
+    }
+    data_.ReserveRecordBytes(0, more);
+    for (std::string& name : names) {
+      ChargeLookup(name, power->staff.size());
+      power->staff.insert(std::move(name));
+    }
+    data_.CountRecordBytes(more, 0);
   }
 
   // The field of each power of the list gets v added, or set to v under the
@@ -446,12 +492,30 @@ class PowerCommands : private worldedit::CommandGroup {
     if (current != nullptr && current == data_.playerPower) runner_.Windows().RedrawCommandMenu();
   }
 
+  // The territories of the list, each once in its first place: a name of
+  // no territory could never be a home, and a home named again adds
+  // nothing to what the home list tells.
   void Home() {
     PowerData* power = data_.FindPower(args_.Text(0));
-    const TextList spots = args_.Count() > 1 ? args_.List(1) : TextList{};
+    const TextView names = args_.Count() > 1 ? args_.ListView(1) : TextView{};
     if (power == nullptr) return;
-    power->homeSpots = spots;
-    if (spots.empty()) power->homeSpots = {std::string(kNoHomeMarker)};
+    TextList spots;
+    NameSet seen;
+    seen.Reserve(names.size());
+    for (const std::string& name : names) {
+      // A name met before is passed over before it is looked up.
+      if (!seen.Insert(name)) continue;
+      if (data_.FindSpot(name) == nullptr && !data_.HasProperty("spot", std::nullopt, name))
+        continue;
+      WorkMeter::ChargeCopy(name.size());
+      spots.push_back(name);
+    }
+    if (spots.empty()) spots.emplace_back(kNoHomeMarker);
+    const std::size_t more = recordbytes::List(spots);
+    const std::size_t less = recordbytes::List(power->homeSpots);
+    data_.ReserveRecordBytes(less, more);
+    power->homeSpots = std::move(spots);
+    data_.CountRecordBytes(more, less);
   }
 };
 

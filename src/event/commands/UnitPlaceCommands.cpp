@@ -84,8 +84,11 @@ class UnitPlaceCommands : private worldedit::CommandGroup {
       SpotData* spot = data_.GetOrCreateSpot(name);
       if (power == nullptr || !power->alive) continue;
       PowerData* former = spot->GetPower();
-      if (former != nullptr && !former->id.empty()) former->territories.erase(spot->id);
-      power->territories.insert(spot->id);
+      const std::size_t entry = recordbytes::SetEntry(spot->id);
+      if (former != nullptr && !former->id.empty() && former->territories.erase(spot->id) > 0) {
+        data_.CountRecordBytes(0, entry);
+      }
+      if (power->territories.insert(spot->id).second) data_.CountRecordBytes(entry, 0);
     }
     if (power != nullptr) worldedit::RefreshTerritories(runner_, *power);
   }
@@ -102,7 +105,9 @@ class UnitPlaceCommands : private worldedit::CommandGroup {
         runner_.DestroyPower(*owner);
         continue;
       }
-      owner->territories.erase(spot->id);
+      if (owner->territories.erase(spot->id) > 0) {
+        data_.CountRecordBytes(0, recordbytes::SetEntry(spot->id));
+      }
       if (links != nullptr && links->IsSpotShown(spot->id)) {
         runner_.MapObjects().RefreshSpotFlag(spot->id);
         runner_.MapObjects().StartSpotBattle(spot->id, false);
@@ -203,19 +208,27 @@ class UnitPlaceCommands : private worldedit::CommandGroup {
         unit.troopLeader = true;
         unit.retainer = false;
         if (to.spot->IsPoliticsOn()) {
-          to.spot->members.insert(unit.id);
+          if (to.spot->members.insert(unit.id).second) {
+            data_.CountRecordBytes(recordbytes::SetEntry(unit.id), 0);
+          }
         } else {
           to.spot->AddTroop(unit);
         }
         break;
-      case Destination::Kind::Member:
+      case Destination::Kind::Member: {
         unit.troopLeader = false;
         unit.retainer = unit.IsMasterOrTalent();
         to.leader->members.push_back(unit.id);
+        std::size_t added = recordbytes::ListEntry(unit.id);
         if (to.leader->roamingSpot.empty()) {
-          if (SpotData* spot = to.leader->GetSpotData()) spot->members.insert(unit.id);
+          if (SpotData* spot = to.leader->GetSpotData();
+              spot != nullptr && spot->members.insert(unit.id).second) {
+            added += recordbytes::SetEntry(unit.id);
+          }
         }
+        data_.CountRecordBytes(added, 0);
         break;
+      }
       case Destination::Kind::None:
         break;
     }
@@ -255,6 +268,15 @@ class UnitPlaceCommands : private worldedit::CommandGroup {
     worldedit::DeleteUnit(data_, unit);
   }
 
+  // The unit's member list, taken out of it (its walk charged).
+  std::vector<std::string> TakeMembers(UnitData& unit) {
+    std::vector<std::string> members = std::move(unit.members);
+    unit.members.clear();
+    Charge(static_cast<std::int64_t>(members.size()));
+    data_.CountRecordBytes(0, recordbytes::List(members));
+    return members;
+  }
+
   void EraseUnit(UnitData& unit) {
     if (unit.roamingSpot.empty()) {
       EraseStationed(unit);
@@ -264,9 +286,7 @@ class UnitPlaceCommands : private worldedit::CommandGroup {
     // leave with it.
     SpotData* spot = data_.FindSpot(unit.roamingSpot);
     data_.RemoveRoamer(&unit);
-    const std::vector<std::string> members = std::move(unit.members);
-    unit.members.clear();
-    Charge(static_cast<std::int64_t>(members.size()));
+    const std::vector<std::string> members = TakeMembers(unit);
     for (const std::string& id : members) {
       UnitData* member = data_.FindUnit(id);
       if (member == nullptr) continue;
@@ -281,13 +301,13 @@ class UnitPlaceCommands : private worldedit::CommandGroup {
 
   void EraseTroop(UnitData& unit) {
     SpotData* spot = unit.roamingSpot.empty() ? unit.GetSpotData() : nullptr;
-    const std::vector<std::string> members = std::move(unit.members);
-    unit.members.clear();
-    Charge(static_cast<std::int64_t>(members.size()));
+    const std::vector<std::string> members = TakeMembers(unit);
     for (const std::string& id : members) {
       UnitData* member = data_.FindUnit(id);
       if (member == nullptr) continue;
-      if (spot != nullptr) spot->members.erase(id);
+      if (spot != nullptr && spot->members.erase(id) > 0) {
+        data_.CountRecordBytes(0, recordbytes::SetEntry(id));
+      }
       worldedit::DeleteUnit(data_, *member);
     }
     worldedit::Detach(data_, unit);

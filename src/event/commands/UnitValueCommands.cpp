@@ -5,11 +5,15 @@
 // anything (names that match no record are passed over), and none waits.
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
+#include <set>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "event/EventRunner.h"
+#include "event/NameSearch.h"
 #include "event/ScriptArgs.h"
 #include "event/commands/CommandGroups.h"
 #include "event/commands/WorldEdits.h"
@@ -17,6 +21,7 @@
 #include "event/services/BattleQueries.h"
 #include "event/services/MapObjectServices.h"
 #include "script/GameData.h"
+#include "script/WorkCharges.h"
 #include "script/vars/RelationKeys.h"
 #include "world/spot/SpotData.h"
 #include "world/unit/UnitData.h"
@@ -81,10 +86,10 @@ class UnitValueCommands : private worldedit::CommandGroup {
         EachUnit([](UnitData& u, std::int32_t level) { UnitData::InitLevel(nullptr, u, level); });
         break;
       case kClass:
-        EachUnitText([](UnitData& u, const std::string& text) { u.unitClass = text; });
+        EachUnitText(&UnitData::unitClass);
         break;
       case kRace:
-        EachUnitText([](UnitData& u, const std::string& text) { u.race = text; });
+        EachUnitText(&UnitData::race);
         break;
       case kAddSkill:
         AddSkills();
@@ -155,15 +160,22 @@ class UnitValueCommands : private worldedit::CommandGroup {
   }
 
   // The text replaces a field, then the skills and resistances are built
-  // anew from it.
-  template <class Change>
-  void EachUnitText(Change change) {
+  // anew from it. Room for the texts is reserved before any unit changes;
+  // what each rebuild changed is counted by measuring the unit before and
+  // after.
+  void EachUnitText(std::string UnitData::*field) {
     const auto units = Units(args_.ListView(0));
     const std::string text = args_.Text(1);
+    std::size_t less = 0;
+    for (const UnitData* unit : units) less += recordbytes::Text(unit->*field);
+    data_.ReserveRecordBytes(less, units.size() * recordbytes::Text(text));
     for (UnitData* unit : units) {
-      change(*unit, text);
+      const std::size_t before = worldedit::RecordBytesOf(*unit);
+      WorkMeter::ChargeCopy(text.size());
+      unit->*field = text;
       unit->InitSkillsAndConsti(false);
       Charge(static_cast<std::int64_t>(unit->skills.size()));
+      data_.CountRecordBytes(worldedit::RecordBytesOf(*unit), before);
     }
   }
 
@@ -201,11 +213,17 @@ class UnitValueCommands : private worldedit::CommandGroup {
     return found;
   }
 
+  // Every skill of the lists goes to each unit's item list (at the front
+  // of its skills for addSkill2), the skills are put in their normal form
+  // once for the unit (as often as after each skill, the same list), and
+  // in a battle the battle unit gains each skill too. Room for everything
+  // is reserved before the first unit changes.
   void AddSkills() {
     const TextView names = args_.ListView(0);
     const std::vector<TextView> lists = args_.ListViews(1);
     const bool front = Named("addskill2");
     Charge(static_cast<std::int64_t>(names.size()));
+    std::vector<SkillTarget> targets;
     for (const std::string& name : names) {
       SkillTarget target;
       if (auto unit = BattleUnit(name, false)) {
@@ -213,43 +231,100 @@ class UnitValueCommands : private worldedit::CommandGroup {
         if (target.record != nullptr) target.battleUnit = unit->name;
       }
       if (target.record == nullptr) target.record = data_.FindUnit(name);
-      if (target.record == nullptr) continue;
-      UnitData& unit = *target.record;
-      for (const TextView list : lists) {
-        for (const std::string& skill : list) {
-          // The skills are put in order again at each one.
-          Charge(static_cast<std::int64_t>(1 + unit.skills.size()));
-          if (front) {
-            unit.frontItems.push_back(skill);
-            unit.skills.insert(unit.skills.begin(), skill);
-          } else {
-            unit.backItems.push_back(skill);
-            unit.skills.push_back(skill);
-          }
-          data_.NormalizeSkillList(unit.skills);
-          if (!target.battleUnit.empty())
-            runner_.Battle().AddUnitSkill(target.battleUnit, skill, front);
+      if (target.record != nullptr) targets.push_back(std::move(target));
+    }
+    if (targets.empty()) return;
+    ReserveSkills(targets, lists);
+    for (const SkillTarget& target : targets) GiveSkills(target, lists, front);
+  }
+
+  // What the skills would add at most: each an entry of the item list, an
+  // entry of the skills for each unit that has it not, and a compiled
+  // record for each name the skill table has not.
+  void ReserveSkills(const std::vector<SkillTarget>& targets, const std::vector<TextView>& lists) {
+    std::size_t given = 0;
+    for (const TextView list : lists) given += list.size();
+    std::size_t items = 0;
+    std::size_t compiled = 0;
+    NameSet fresh;
+    fresh.Reserve(given);
+    for (const TextView list : lists) {
+      for (const std::string& skill : list) {
+        items += recordbytes::ListEntry(skill);
+        ChargeLookup(skill, data_.skills.size());
+        if (data_.skills.find(skill) == data_.skills.end() && fresh.Insert(skill)) {
+          compiled += recordbytes::OfSkill(skill);
         }
       }
     }
+    std::size_t more = compiled;
+    for (const SkillTarget& target : targets) {
+      NameSet held;
+      held.Reserve(target.record->skills.size() + given);
+      for (const std::string& skill : target.record->skills) held.Insert(skill);
+      more += items;
+      for (const TextView list : lists) {
+        for (const std::string& skill : list) {
+          if (held.Insert(skill)) more += recordbytes::ListEntry(skill);
+        }
+      }
+    }
+    data_.ReserveRecordBytes(0, more);
+  }
+
+  void GiveSkills(const SkillTarget& target, const std::vector<TextView>& lists, bool front) {
+    UnitData& unit = *target.record;
+    const std::size_t before = recordbytes::List(unit.skills);
+    std::size_t given = 0;
+    std::vector<std::string>& items = front ? unit.frontItems : unit.backItems;
+    // Each skill of addSkill2 goes in front of those before it.
+    std::vector<std::string> ahead;
+    for (const TextView list : lists) {
+      for (const std::string& skill : list) {
+        WorkMeter::ChargeCopy(skill.size());
+        WorkMeter::ChargeCopy(skill.size());
+        items.push_back(skill);
+        given += recordbytes::ListEntry(skill);
+        if (front) {
+          ahead.push_back(skill);
+        } else {
+          unit.skills.push_back(skill);
+        }
+        if (!target.battleUnit.empty())
+          runner_.Battle().AddUnitSkill(target.battleUnit, skill, front);
+      }
+    }
+    if (front) {
+      std::reverse(ahead.begin(), ahead.end());
+      WorkMeter::ChargeEach(unit.skills.size(), 1);
+      unit.skills.insert(unit.skills.begin(), std::make_move_iterator(ahead.begin()),
+                         std::make_move_iterator(ahead.end()));
+    }
+    data_.NormalizeSkillList(unit.skills);
+    data_.CountRecordBytes(given + recordbytes::List(unit.skills), before);
   }
 
   void EraseSkills() {
     const auto units = Units(args_.ListView(0));
     const std::vector<TextView> lists = args_.ListViews(1);
-    std::int64_t goneCount = 0;
-    for (const TextView list : lists) goneCount += static_cast<std::int64_t>(list.size());
     const bool all = args_.Count() == 1;
-    auto strip = [this, &lists, goneCount](std::vector<std::string>& list) {
-      Charge(static_cast<std::int64_t>(list.size()) * goneCount);
-      std::erase_if(list, [&lists](const std::string& skill) {
-        return std::any_of(lists.begin(), lists.end(), [&skill](const TextView gone) {
-          return std::find(gone.begin(), gone.end(), skill) != gone.end();
-        });
+    // The names sought in each list of each unit, each found once.
+    NameSet gone;
+    for (const TextView list : lists) {
+      gone.Reserve(list.size());
+      for (const std::string& skill : list) gone.Insert(skill);
+    }
+    std::size_t taken = 0;
+    auto strip = [&gone, &taken](std::vector<std::string>& list) {
+      std::erase_if(list, [&gone, &taken](const std::string& skill) {
+        if (!gone.Contains(skill)) return false;
+        taken += recordbytes::ListEntry(skill);
+        return true;
       });
     };
     for (UnitData* unit : units) {
       if (all) {
+        taken += recordbytes::List(unit->skills);
         unit->skills.clear();
         continue;
       }
@@ -258,6 +333,7 @@ class UnitValueCommands : private worldedit::CommandGroup {
       strip(unit->frontItems);
       strip(unit->itemSkills);
     }
+    data_.CountRecordBytes(0, taken);
   }
 
   void RemoveSkill() {
@@ -269,36 +345,71 @@ class UnitValueCommands : private worldedit::CommandGroup {
     }
   }
 
+  // Each unit's friends are drawn first when it has none yet (as any
+  // reader of them does), then changed in place, one name at a time. Room
+  // for the names a unit lacks is reserved for every unit before the first
+  // changes.
   void Friends() {
     const auto units = Units(args_.ListView(0));
     const JoinedTexts names = args_.ListTexts(1);
     const bool erase = Named("erasefriend");
     const bool alone = args_.Count() == 1;
     for (UnitData* unit : units) {
-      unit->friends = unit->GetFriends();
-      Charge(static_cast<std::int64_t>(1 + unit->friends.size()));
-      if (erase && alone) {
-        unit->friends.clear();
-        continue;
-      }
-      for (const std::string& name : names) {
-        Charge(1);
-        if (erase) {
-          unit->friends.erase(name);
-        } else {
-          unit->friends.insert(name);
+      const bool drawn = unit->friends.empty();
+      const std::set<std::string>& friends = unit->Friends();
+      Charge(1);
+      if (drawn) data_.CountRecordBytes(recordbytes::Set(friends), 0);
+    }
+    if (erase) {
+      std::size_t taken = 0;
+      for (UnitData* unit : units) {
+        if (alone) {
+          taken += recordbytes::Set(unit->friends);
+          unit->friends.clear();
+          continue;
+        }
+        for (const std::string& name : names) {
+          ChargeLookup(name, unit->friends.size());
+          if (unit->friends.erase(name) > 0) taken += recordbytes::SetEntry(name);
         }
       }
+      data_.CountRecordBytes(0, taken);
+      return;
     }
+    // Each name once: a list that names one twice adds it once.
+    std::vector<const std::string*> distinct;
+    NameSet seen;
+    seen.Reserve(names.size());
+    for (const std::string& name : names) {
+      if (seen.Insert(name)) distinct.push_back(&name);
+    }
+    std::size_t more = 0;
+    for (const UnitData* unit : units) {
+      for (const std::string* name : distinct) {
+        ChargeLookup(*name, unit->friends.size());
+        if (unit->friends.count(*name) == 0) more += recordbytes::SetEntry(*name);
+      }
+    }
+    data_.ReserveRecordBytes(0, more);
+    // What was added (a unit named twice gains its names once).
+    std::size_t added = 0;
+    for (UnitData* unit : units) {
+      for (const std::string* name : distinct) {
+        ChargeLookup(*name, unit->friends.size());
+        if (unit->friends.count(*name) != 0) continue;
+        WorkMeter::ChargeCopy(name->size());
+        unit->friends.insert(*name);
+        added += recordbytes::SetEntry(*name);
+      }
+    }
+    data_.CountRecordBytes(added, 0);
   }
 
   void ChangeSpotImage() {
     const auto spots = Spots(args_.ListView(0));
     const std::string image = args_.Text(1);
-    for (SpotData* spot : spots) {
-      spot->image = image;
-      runner_.MapObjects().SetSpotImage(spot->id, image);
-    }
+    worldedit::ReplaceTexts(data_, spots, &SpotData::image, image);
+    for (SpotData* spot : spots) runner_.MapObjects().SetSpotImage(spot->id, image);
   }
 
   // v added, or set under the name that sets; a capacity never goes above
@@ -316,7 +427,7 @@ class UnitValueCommands : private worldedit::CommandGroup {
   void EachSpotText(std::string SpotData::*field) {
     const auto spots = Spots(args_.ListView(0));
     const std::string text = args_.Text(1);
-    for (SpotData* spot : spots) spot->*field = text;
+    worldedit::ReplaceTexts(data_, spots, field, text);
   }
 };
 

@@ -14,6 +14,7 @@
 #include "event/expr/ExpresHelpers.h"
 #include "event/services/RecordQueries.h"
 #include "script/GameData.h"
+#include "world/tables/RecordBytes.h"
 
 namespace {
 
@@ -276,7 +277,15 @@ class VariableCommands {
     const std::string unitName = args_.Text(0);
     const std::string item = args_.Text(1);
     const bool front = args_.Count() > 2 && args_.IsWord(2) && args_.Literal(2) == "on";
-    if (UnitData* unit = data_.FindUnit(unitName)) runner_.Records().EquipItem(*unit, item, front);
+    UnitData* unit = data_.FindUnit(unitName);
+    if (unit == nullptr) return;
+    // The item goes into three of the unit's lists.
+    const std::size_t more = 3 * recordbytes::ListEntry(item);
+    data_.ReserveRecordBytes(0, more);
+    WorkMeter::ChargeCopy(3 * item.size());
+    const std::size_t given = unit->itemSkills.size();
+    runner_.Records().EquipItem(*unit, item, front);
+    if (unit->itemSkills.size() != given) data_.CountRecordBytes(more, 0);
   }
 
   EventRunner& runner_;

@@ -53,6 +53,13 @@ std::vector<Record*> Named(TextView names, Find find) {
 
 }  // namespace
 
+std::size_t RecordBytesOf(const UnitData& unit) {
+  std::size_t entries = 0;
+  const std::size_t bytes = recordbytes::Of(unit, entries);
+  WorkMeter::ChargeEach(entries, 1);
+  return bytes;
+}
+
 bool KnownName(const GameData& data, std::string_view kind, const std::string& name) {
   const bool record =
       kind == "spot" ? data.FindSpot(name) != nullptr : data.FindPower(name) != nullptr;
@@ -130,10 +137,12 @@ void Detach(GameData& data, UnitData& unit) {
     if (spot != nullptr) spot->RemoveTroop(unit, false);
     return;
   }
+  std::size_t taken = 0;
   if (UnitData* leader = unit.FindLeader(); leader != nullptr && leader != &unit) {
-    std::erase(leader->members, unit.id);
+    taken += std::erase(leader->members, unit.id) * recordbytes::ListEntry(unit.id);
   }
-  if (spot != nullptr) spot->members.erase(unit.id);
+  if (spot != nullptr) taken += spot->members.erase(unit.id) * recordbytes::SetEntry(unit.id);
+  data.CountRecordBytes(0, taken);
 }
 
 void HandOverTroop(GameData& data, UnitData& leader) {
@@ -144,6 +153,8 @@ void HandOverTroop(GameData& data, UnitData& leader) {
   });
   if (first == members.end()) return;
   UnitData& heir = *data.FindUnit(*first);
+  // The heir's own entry goes; the others move to its list.
+  data.CountRecordBytes(0, recordbytes::ListEntry(heir.id));
   heir.troopLeader = true;
   heir.retainer = false;
   heir.loyalty = 100;

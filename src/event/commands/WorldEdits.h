@@ -11,8 +11,10 @@
 #include <string_view>
 #include <vector>
 
+#include "core/WorkMeter.h"
 #include "event/LocalVariables.h"
-
+#include "script/GameData.h"
+#include "world/tables/RecordBytes.h"
 #include "world/unit/UnitData.h"
 
 class EventRunner;
@@ -55,6 +57,27 @@ std::vector<SpotData*> SpotsNamed(const GameData& data, TextView names);
 // without icon, a power without master): it is skipped, and in debug mode
 // it is a script error.
 bool KnownName(const GameData& data, std::string_view kind, const std::string& name);
+
+// The text replaces the field of every record. The records' bound is
+// reserved for all of them before the first is written (nothing is written
+// when it would be passed), and each copy is charged.
+template <class Record>
+void ReplaceTexts(GameData& data, const std::vector<Record*>& records, std::string Record::*field,
+                  const std::string& text) {
+  std::size_t less = 0;
+  for (const Record* record : records) less += recordbytes::Text(record->*field);
+  const std::size_t more = records.size() * recordbytes::Text(text);
+  data.ReserveRecordBytes(less, more);
+  for (Record* record : records) {
+    WorkMeter::ChargeCopy(text.size());
+    data.CountRecordBytes(recordbytes::Text(text), recordbytes::Text(record->*field));
+    record->*field = text;
+  }
+}
+
+// What the unit's record holds now, the walk charged (a command that
+// rebuilds a record counts what it changed by measuring before and after).
+std::size_t RecordBytesOf(const UnitData& unit);
 
 // What a search of the power's units looks at: its territories and every
 // member of them.

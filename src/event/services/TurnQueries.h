@@ -31,7 +31,8 @@ class TurnQueries {
   // The power that dominates the map, or null.
   virtual PowerData* DominantPower() const { return nullptr; }
 
-  // A power added during play takes its turns after the others.
+  // A power added during play takes its turns after the others; one that
+  // takes its turns already is not added again.
   virtual void AppendPower(PowerData* /*power*/) {}
 
   // Halts the turns, sets the game-clear flag, closes the strategy windows

@@ -6,6 +6,7 @@
 
 #include "core/Random.h"
 #include "core/Unset.h"
+#include "core/WorkMeter.h"
 #include "event/services/MapQueries.h"
 #include "event/services/ScreenServices.h"
 #include "flow/GameEvent.h"
@@ -118,7 +119,12 @@ PowerData* GameCtrl::GetCurrentPower() const {
 }
 
 void GameCtrl::AppendPower(PowerData* power) {
-  if (power != nullptr) turnOrder.push_back(power);
+  // A power takes one phase a turn: one already in the order (a script's
+  // addPower of a power in play, again and again) is not added again.
+  WorkMeter::ChargeEach(turnOrder.size(), 1);
+  if (power == nullptr || std::find(turnOrder.begin(), turnOrder.end(), power) != turnOrder.end())
+    return;
+  turnOrder.push_back(power);
 }
 
 void GameCtrl::QueueMessage(const std::string& tag, const std::string& name, std::int32_t code) {

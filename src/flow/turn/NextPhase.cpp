@@ -243,6 +243,8 @@ void GameCtrl::BeginNewTurn() {
   }
 
   DecayFriendship();
+  // What the records hold is counted exactly once a turn.
+  data.RecountRecordBytes();
 
   Screens().ClearSpotMarks();
   data.MoveRoamers();

@@ -38,6 +38,24 @@ const ScriptTagMap* ScriptDatabase::FindKind(std::string_view kind) const {
   return it == kinds_->end() ? nullptr : &it->second;
 }
 
+std::size_t ScriptDatabase::LongestName() const {
+  // Generations start at 1 (the constructor clears), so 0 is never counted.
+  const std::uint64_t generation = generation_;
+  if (longestCounted_.load(std::memory_order_acquire) == generation) {
+    return longestName_.load(std::memory_order_relaxed);
+  }
+  std::size_t longest = 0;
+  for (const auto& [kind, tags] : *kinds_) {
+    for (const auto& [tag, definition] : tags) {
+      longest = std::max(longest, tag.size());
+      for (const auto& [key, element] : definition) longest = std::max(longest, key.size());
+    }
+  }
+  longestName_.store(longest, std::memory_order_relaxed);
+  longestCounted_.store(generation, std::memory_order_release);
+  return longest;
+}
+
 const ScriptKeyMap* ScriptDatabase::FindDefinition(std::string_view kind,
                                                    std::string_view tag) const {
   const ScriptTagMap* tags = FindKind(kind);

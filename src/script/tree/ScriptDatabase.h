@@ -15,6 +15,7 @@
 // map made elsewhere (a ScriptKeyMap on its own) takes them from the heap.
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -70,8 +71,15 @@ class ScriptDatabase {
   // MakeSharedInArena).
   ScriptArena& Arena() { return *arena_; }
 
-  // Grows whenever the definitions may have changed (Clear, or EditKind): what was looked up under another value may be stale.
+  // Grows whenever the definitions may have changed (Clear, or EditKind): what was looked up under
+  // another value may be stale.
   std::uint64_t Generation() const { return generation_; }
+
+  // The length of the longest tag or key of any definition: a longer name
+  // names nothing here, so a lookup by it ends before it begins (names that
+  // scripts keep in the world's records are read on every frame). Counted
+  // again after the definitions may have changed.
+  std::size_t LongestName() const;
 
   // Script files that defined structures of a debug word's kind while the
   // scripts were loaded in debug mode; read again by ReparseScripts.
@@ -83,6 +91,10 @@ class ScriptDatabase {
   std::optional<ScriptKindMap> kinds_;  // in the arena, so made anew with it
   std::set<std::string> reparseFiles_;
   std::uint64_t generation_ = 0;
+  // LongestName and the generation it was counted for; both threads that
+  // look things up (the loading one and the game's) may count it.
+  mutable std::atomic<std::size_t> longestName_{0};
+  mutable std::atomic<std::uint64_t> longestCounted_{0};
 };
 
 // Stores the element under the key unless the key already holds one (the

@@ -171,4 +171,5 @@ void GameData::LoadGame(Text fileName) {
   links.ResumeAfterLoad();
   links.AfterLoad();
   autoSaveTurn = CurrentTurn();
+  RecountRecordBytes();
 }

@@ -281,6 +281,7 @@ void GameData::NewGame(Text scenarioName) {
   }
   StockShop(*this);
   SetUpPoliticsTerritories(*this);
+  RecountRecordBytes();
 }
 
 // Shared with the load, which restores the same numbers from the variables.

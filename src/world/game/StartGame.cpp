@@ -97,6 +97,7 @@ void GameData::StartGame(UnitData* heroUnit, PowerData* power) {
   // No event runs any more: the values the new game erased go.
   Variables().ReleaseErased();
   links.StartTurns();
+  RecountRecordBytes();
   if (IsWatching()) {
     links.QueueWorldMessage(
         {Sjis("デモ中はスペースキーか中央クリックを押し続ける事で\nポーズできます"), "", "", ""},

@@ -110,29 +110,56 @@ std::vector<std::string> PowerData::GetMerceList() const {
 
 namespace {
 
-// The races and classes that may lead a power's troops.
-std::set<std::string> StaffSet(const PowerData& power, GameData& data) {
-  std::set<std::string> staff = power.staff;
-  const bool marked = staff.erase(kMasterMarker) > 0;
-  if (!staff.empty() && !marked) return staff;
-  const UnitData* lord = power.GetMaster();
-  std::set<std::string> own = data.GetScenarioPropertySet(lord->definition, "unit", "staff").names;
-  if (!own.empty() && !marked) return own;
-  if (!lord->race.empty()) staff.insert(lord->race);
-  std::string family = FamilyClass(data, *lord);
-  if (!family.empty()) staff.insert(family);
-  return staff;
-}
+// The races and classes that may lead a power's troops: the power's own
+// staff set (without its marker) when it names any and is not marked, else
+// the master's own set when it names any and the power's is not marked,
+// else the power's set with the master's race and class family. The
+// power's set is read where it lies: a hiring turn asks about every name
+// of the power's lists, and the set may hold many names.
+class StaffRule {
+ public:
+  StaffRule(const PowerData& power, GameData& data) : own_(power.staff) {
+    const bool marked = own_.count(kMasterMarker) > 0;
+    if (own_.size() > (marked ? 1u : 0u) && !marked) return;
+    const UnitData* lord = power.GetMaster();
+    extra_ = data.GetScenarioPropertySet(lord->definition, "unit", "staff").names;
+    if (!extra_.empty() && !marked) {
+      useOwn_ = false;
+      return;
+    }
+    extra_.clear();
+    if (!lord->race.empty()) extra_.insert(lord->race);
+    std::string family = FamilyClass(data, *lord);
+    if (!family.empty()) extra_.insert(std::move(family));
+  }
+
+  bool Contains(const std::string& name) const {
+    if (useOwn_ && name != kMasterMarker && own_.count(name) > 0) return true;
+    return extra_.count(name) > 0;
+  }
+  // The whole set, for the help text.
+  std::set<std::string> Names() const {
+    std::set<std::string> names = extra_;
+    if (useOwn_) names.insert(own_.begin(), own_.end());
+    if (useOwn_ && extra_.count(kMasterMarker) == 0) names.erase(kMasterMarker);
+    return names;
+  }
+
+ private:
+  const std::set<std::string>& own_;
+  std::set<std::string> extra_;
+  bool useOwn_ = true;
+};
 
 }  // namespace
 
 bool PowerData::IsStaffCandidate(const UnitData& unit) const {
   if (unit.IsMasterOrTalent()) return true;
   GameData& data = Data();
-  const std::set<std::string> staffSet = StaffSet(*this, data);
+  const StaffRule staff(*this, data);
   const std::string family = data.GetProperty(unit.unitClass, "fkey", "class").text;
-  const bool classFits = staffSet.count(unit.unitClass) || staffSet.count(family);
-  return classFits && staffSet.count(unit.race);
+  const bool classFits = staff.Contains(unit.unitClass) || staff.Contains(family);
+  return classFits && staff.Contains(unit.race);
 }
 
 const std::string& PowerData::GetStaffHelpText() const {
@@ -141,7 +168,7 @@ const std::string& PowerData::GetStaffHelpText() const {
   const std::string label = data.GetContextString("race_label", Sjis("種族"));
   text = Sjis("「この勢力でリーダーに出来るユニット」\n人材であるか、以下の") + label +
          Sjis("とクラスの両方に一致してれば可能です\n");
-  const std::set<std::string> staffSet = StaffSet(*this, data);
+  const std::set<std::string> staffSet = StaffRule(*this, data).Names();
   text += label + Sjis("の一覧\n");
   for (const std::string& name : staffSet) {
     std::string shown = data.GetProperty(name, "name", "race").text;

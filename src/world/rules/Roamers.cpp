@@ -11,6 +11,7 @@
 #include "world/power/PowerData.h"
 #include "world/rules/RuleLinks.h"
 #include "world/spot/SpotData.h"
+#include "world/tables/RecordBytes.h"
 #include "world/unit/UnitData.h"
 
 namespace {
@@ -60,6 +61,7 @@ void GameData::MakeRoamer(UnitData& unit, const SpotData& spot) {
   unit.rank = 0;
   unit.troopOrder = 24;
   unit.InitLine();
+  CountRecordBytes(recordbytes::Text(spot.id), recordbytes::Text(unit.roamingSpot));
   unit.roamingSpot = spot.id;
   WorkMeter::ChargeEach(roamers.size(), 1);
   if (std::find(roamers.begin(), roamers.end(), &unit) == roamers.end()) roamers.push_back(&unit);
@@ -72,6 +74,7 @@ UnitData* GameData::RemoveRoamer(Text id) {
   if (it == roamers.end()) return nullptr;
   UnitData* unit = *it;
   roamers.erase(it);
+  CountRecordBytes(0, recordbytes::Text(unit->roamingSpot));
   unit->roamingSpot.clear();
   return unit;
 }

@@ -26,6 +26,10 @@ std::string FamilyKey(const GameData& data, const std::string& unitClass) {
 }  // namespace
 
 std::set<std::string> UnitData::GetFriends() {
+  return Friends();
+}
+
+const std::set<std::string>& UnitData::Friends() {
   if (!friends.empty()) return friends;
   GameData& data = Data();
   // The unit definition speaks when it names friends itself, else the class.
@@ -45,8 +49,8 @@ std::set<std::string> UnitData::GetFriends() {
   }
   std::string append = data.GetScenarioProperty(source, "friend_append", kind).text;
   if (!append.empty()) drawn.insert(append);
-  friends = drawn;
-  return drawn;
+  friends = std::move(drawn);
+  return friends;
 }
 
 std::int32_t UnitData::GetAffinity(const UnitData& a, const UnitData& b) {
@@ -124,7 +128,7 @@ bool SpotData::IsTopVassal(const UnitData& unit) const {
 
 bool UnitData::CanJoinTroop(const UnitData& member, UnitData& leader) {
   GameData& data = leader.Data();
-  const std::set<std::string> friendList = leader.GetFriends();
+  const std::set<std::string>& friendList = leader.Friends();
   auto has = [&friendList](const std::string& name) { return friendList.count(name) > 0; };
 
   if (has("male") && member.sex != 1) return false;

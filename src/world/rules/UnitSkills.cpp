@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <limits>
 #include <set>
+#include <string_view>
+#include <unordered_set>
 
 #include "core/Random.h"
 #include "core/WorkMeter.h"
@@ -81,11 +83,14 @@ bool UnitData::ChangeClass() {
   GameData& data = Data();
   bool changed = false;
   // A class that changes back into one already passed would never end the
-  // chain; each class is entered once per call.
-  std::set<std::string> passed{unitClass};
+  // chain; each class is entered once per call. The class the unit has is
+  // noted only when it changes (a level-up of a class that does not
+  // change copies nothing).
+  std::set<std::string> passed;
   for (;;) {
     ScriptData change = data.GetOwnProperty(unitClass, "change", "class");
     if (change.text.empty() || level < change.number) break;
+    if (passed.empty()) passed.insert(unitClass);
     if (!passed.insert(change.text).second) break;
     unitClass = change.text;
     changed = true;
@@ -255,31 +260,46 @@ void UnitData::InitSkillsAndConsti(bool skillsOnly) {
 }
 
 void GameData::NormalizeSkillList(std::vector<std::string>& names) {
-  std::vector<std::string> unique;
-  std::set<std::string> seen;
-  for (const std::string& name : names) {
-    if (seen.insert(name).second) unique.push_back(name);
+  // The names move, never copied: a list of long names costs what it
+  // compares, whatever their length.
+  std::vector<char> first(names.size(), 0);
+  std::unordered_set<std::string_view> seen;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    WorkMeter::ChargeText(names[i]);
+    first[i] = seen.insert(names[i]).second;
   }
-  ChargeNameSet(names.size(), unique.size());
+  ChargeNameSet(names.size(), seen.size());
+  std::vector<std::string> unique;
+  unique.reserve(seen.size());
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (first[i]) unique.push_back(std::move(names[i]));
+  }
 
   // One skill per "fkey" group: the first seen, until a later one carries a
   // strictly higher number.
-  std::map<std::string, std::pair<std::string, std::int32_t>> winners;
-  for (const std::string& name : unique) {
-    ScriptData group = GetProperty(name, "fkey", "skill");
+  std::vector<ScriptData> groups;
+  groups.reserve(unique.size());
+  for (const std::string& name : unique) groups.push_back(GetProperty(name, "fkey", "skill"));
+  std::map<std::string_view, std::pair<std::size_t, std::int32_t>> winners;
+  for (std::size_t i = 0; i < unique.size(); ++i) {
+    const ScriptData& group = groups[i];
     if (group.text.empty()) continue;
-    auto [it, fresh] = winners.emplace(group.text, std::make_pair(name, group.number));
-    if (!fresh && group.number > it->second.second) it->second = {name, group.number};
+    auto [it, fresh] = winners.emplace(group.text, std::make_pair(i, group.number));
+    if (!fresh && group.number > it->second.second) it->second = {i, group.number};
   }
-  std::vector<SkillData*> records;
-  for (const std::string& name : unique) {
-    ScriptData group = GetProperty(name, "fkey", "skill");
-    if (!group.text.empty() && winners[group.text].first != name) continue;
-    SkillData* record = GetSkill(name);
+  std::vector<std::pair<SkillData*, std::size_t>> records;
+  records.reserve(unique.size());
+  for (std::size_t i = 0; i < unique.size(); ++i) {
+    const ScriptData& group = groups[i];
+    if (!group.text.empty() && winners.find(group.text)->second.first != i) continue;
+    SkillData* record = GetSkill(unique[i]);
     record->rankJitter = static_cast<std::int32_t>(records.size());
-    records.push_back(record);
+    records.emplace_back(record, i);
   }
-  std::stable_sort(records.begin(), records.end(), CompareSkillsBySortKey);
+  std::stable_sort(records.begin(), records.end(), [](const auto& a, const auto& b) {
+    return CompareSkillsBySortKey(a.first, b.first);
+  });
   names.clear();
-  for (SkillData* record : records) names.push_back(record->name);
+  // A compiled record carries the name it was compiled for.
+  for (const auto& [record, i] : records) names.push_back(std::move(unique[i]));
 }

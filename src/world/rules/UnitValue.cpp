@@ -62,21 +62,33 @@ const UnitData::ValueSettings& UnitData::ReadValueSettings() {
   const LookupStamp stamp = data.CurrentLookupStamp();
   // The skills are compared with those read last, a unit each: a unit
   // equipped again and again keeps every copy of the item in its list.
+  // The names are compared by what the lookups read of them: a name of
+  // nothing weighs nothing, however long, and is neither compared nor kept.
   WorkMeter::ChargeEach(skills.size(), 1);
-  if (settings.read && settings.stamp == stamp && settings.definition == definition &&
-      settings.unitClass == unitClass && settings.skills == skills)
+  auto sameSkills = [&] {
+    if (settings.skills.size() != skills.size()) return false;
+    for (std::size_t i = 0; i < skills.size(); ++i) {
+      if (settings.skills[i] != data.LookupPart(skills[i])) return false;
+    }
+    return true;
+  };
+  if (settings.read && settings.stamp == stamp &&
+      settings.definition == data.LookupPart(definition) &&
+      settings.unitClass == data.LookupPart(unitClass) && sameSkills())
     return settings;
   // Read again: each skill's value looked up and the list kept.
   WorkMeter::ChargeEach(skills.size(), 2);
   settings.skillValues = 0;
-  for (const std::string& skill : skills)
+  settings.skills.clear();
+  for (const std::string& skill : skills) {
     settings.skillValues += data.GetProperty(skill, "value", "skill").number;
+    settings.skills.emplace_back(data.LookupPart(skill));
+  }
   settings.elementMax = GetValue("element_max").number;
   settings.value = GetValue("value").number;
   settings.stamp = stamp;
-  settings.definition = definition;
-  settings.unitClass = unitClass;
-  settings.skills = skills;
+  settings.definition = data.LookupPart(definition);
+  settings.unitClass = data.LookupPart(unitClass);
   settings.read = true;
   return settings;
 }

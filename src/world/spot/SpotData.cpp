@@ -10,6 +10,7 @@
 #include "script/vars/RelationKeys.h"
 #include "world/WorldLinks.h"
 #include "world/power/PowerData.h"
+#include "world/tables/RecordBytes.h"
 #include "world/unit/UnitData.h"
 
 void SpotData::Build(GameData& data, const std::string& name) {
@@ -146,18 +147,28 @@ void SpotData::GetUnits(std::vector<UnitData*>& result) const {
 }
 
 void SpotData::AddTroop(const UnitData& leader) {
-  members.insert(leader.id);
-  members.insert(leader.members.begin(), leader.members.end());
+  std::size_t added = 0;
+  auto add = [this, &added](const std::string& id) {
+    if (members.insert(id).second) added += recordbytes::SetEntry(id);
+  };
+  add(leader.id);
+  for (const std::string& memberId : leader.members) add(memberId);
+  if (gameData != nullptr) gameData->CountRecordBytes(added, 0);
 }
 
 void SpotData::RemoveTroop(UnitData& leader, bool destroy) {
-  members.erase(leader.id);
+  std::size_t taken = 0;
+  auto take = [this, &taken](const std::string& id) {
+    if (members.erase(id) > 0) taken += recordbytes::SetEntry(id);
+  };
+  take(leader.id);
   const std::vector<std::string> troop = leader.members;
   for (const std::string& memberId : troop) {
-    members.erase(memberId);
+    take(memberId);
     if (!destroy) continue;
     if (UnitData* unit = Data().FindUnit(memberId)) Data().DeleteUnit(unit);
   }
+  if (gameData != nullptr) gameData->CountRecordBytes(0, taken);
   if (destroy) Data().DeleteUnit(&leader);
 }
 

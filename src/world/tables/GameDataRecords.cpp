@@ -12,6 +12,7 @@
 #include "world/power/PowerData.h"
 #include "world/skill/SkillData.h"
 #include "world/spot/SpotData.h"
+#include "world/tables/RecordBytes.h"
 #include "world/unit/UnitData.h"
 
 namespace {
@@ -44,6 +45,13 @@ UnitData* GameData::CreateUnit(Text definitionName, PowerData* power, bool withM
     // cut short.
     const std::size_t records = UnitData::RecordsMade(*this, definitionName, withMembers);
     RoomForUnits(records);
+    // The unit's id, definition and class may all be the name, and its
+    // place names it once more; the members' names come from definitions.
+    ReserveRecordBytes(
+        0, 3 * recordbytes::Text(definitionName) + records * recordbytes::SetEntry(definitionName));
+    // The counter of the name's units, made when the name is new.
+    const std::string counter = "@cln_" + std::string(definitionName);
+    if (!HasVar(counter)) variables_.Reserve(0, ScriptVariables::BytesOf(counter, ""));
     WorkMeter::ChargeEach(records, kRecordMade);
   }
   const WorkMeter::Prepaid made;
@@ -64,6 +72,8 @@ UnitData* GameData::CreateUnit(Text definitionName, PowerData* power, bool withM
   RecordPtr<UnitData> owned = MakeRecordPtr(record);
   UnitData::Build(power, *record, *this, id, withMembers);
   units.emplace(id, std::move(owned));
+  std::size_t entries = 0;
+  CountRecordBytes(recordbytes::Of(*record, entries), 0);
   return record;
 }
 
@@ -76,6 +86,7 @@ void GameData::RemoveRoamer(UnitData* unit) {
   if (!unit) return;
   WorkMeter::ChargeEach(roamers.size(), 1);
   roamers.erase(std::remove(roamers.begin(), roamers.end(), unit), roamers.end());
+  CountRecordBytes(0, recordbytes::Text(unit->roamingSpot));
   unit->roamingSpot.clear();
 }
 
@@ -106,6 +117,13 @@ bool GameData::IsRetired(const PowerData* power) const {
 }
 
 void GameData::ReleaseRetiredRecords() {
+  std::size_t bytes = 0;
+  std::size_t entries = 0;
+  for (const RecordPtr<UnitData>& unit : retiredUnits_) bytes += recordbytes::Of(*unit, entries);
+  for (const RecordPtr<PowerData>& power : retiredPowers_) {
+    bytes += recordbytes::Of(*power, entries);
+  }
+  CountRecordBytes(0, bytes);
   retiredUnits_.clear();
   retiredPowers_.clear();
 }
@@ -120,6 +138,7 @@ void GameData::ClearRecordTables() {
   spots.clear();
   powers.clear();
   ReleaseRetiredRecords();
+  RecountRecordBytes();
 }
 
 SpotData* GameData::GetOrCreateSpot(Text id) {
@@ -128,6 +147,8 @@ SpotData* GameData::GetOrCreateSpot(Text id) {
   RecordPtr<SpotData> owned = MakeRecordPtr(record);
   record->Build(*this, std::string(id));
   spots.emplace(std::string(id), std::move(owned));
+  std::size_t entries = 0;
+  CountRecordBytes(recordbytes::Of(*record, entries), 0);
   return record;
 }
 
@@ -137,6 +158,8 @@ PowerData* GameData::GetOrCreatePower(Text id) {
   RecordPtr<PowerData> owned = MakeRecordPtr(power);
   power->Build(*this, std::string(id));
   powers.emplace(std::string(id), std::move(owned));
+  std::size_t entries = 0;
+  CountRecordBytes(recordbytes::Of(*power, entries), 0);
 
   UnitData* lord = FindUnit(power->master);
   if (power->IsEventPower()) {
@@ -202,10 +225,14 @@ SkillData* GameData::GetSkill(Text name) {
     it->second->gameData = this;
     return it->second.get();
   }
+  WorkMeter::Charge(kSkillCompiled);
   auto* record = new SkillData;
   RecordPtr<SkillData> owned = MakeRecordPtr(record);
   SkillData::Build(*this, std::string(name), *record);
   skills.emplace(std::string(name), std::move(owned));
+  // Kept for the rest of the game (the battle holds on to it): the names a
+  // script gives count with what it writes.
+  CountRecordBytes(recordbytes::OfSkill(name), 0);
   return record;
 }
 

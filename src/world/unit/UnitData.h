@@ -98,8 +98,11 @@ class UnitData {
   static void InitLevel(PowerData* power, UnitData& unit, std::int32_t level);
 
   // ==== The world rules (defined in world/rules) ====
-  // Friends, affinity, loyalty, troop membership and hiring.
+  // Friends, affinity, loyalty, troop membership and hiring. The friend
+  // set is drawn from the definitions when it is empty; Friends gives the
+  // record's own set, GetFriends a copy.
   std::set<std::string> GetFriends();
+  const std::set<std::string>& Friends();
   static std::int32_t GetAffinity(const UnitData& a, const UnitData& b);
   static std::int32_t GetLoyalty(const UnitData& unit, const UnitData* master);
   static bool CanJoinTroop(const UnitData& member, UnitData& leader);
@@ -210,7 +213,8 @@ class UnitData {
   SpotData* retreatSpot = nullptr;
   SpotData* planningSpot = nullptr;
   std::int32_t valueCache = 0;
-  // The definition settings CalcValue weighs, with what they were read for.
+  // The definition settings CalcValue weighs, with what they were read for
+  // (the names as the lookups read them, GameData::LookupPart).
   struct ValueSettings {
     LookupStamp stamp;
     std::string definition;

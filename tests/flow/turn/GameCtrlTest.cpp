@@ -47,6 +47,21 @@ TEST_F(TurnTest, NormalOrderIsShuffledAnew) {
   EXPECT_GT(orders.size(), 3u);
 }
 
+TEST_F(TurnTest, APowerTakesOnePhaseATurnHoweverOftenItIsAdded) {
+  // A script's addPower of a power in play, in a loop, would otherwise
+  // give it a phase for every call, and a save as many entries.
+  Build("", "power ghosts {\n  event = on\n}\n");
+  data.GetOrCreatePower("ghosts");
+  ctrl.StartNewGame();
+  const std::vector<std::string> order = Ids(ctrl.turnOrder);
+  for (int i = 0; i < 5; ++i) ctrl.AppendPower(Power("green"));
+  EXPECT_EQ(Ids(ctrl.turnOrder), order);
+  for (int i = 0; i < 5; ++i) ctrl.AppendPower(Power("ghosts"));
+  std::vector<std::string> added = order;
+  added.push_back("ghosts");
+  EXPECT_EQ(Ids(ctrl.turnOrder), added);
+}
+
 // A watched game: the opening, the actors, one phase per power, the new
 // turn; the "world" event runs at each power's phase and at the new turn
 // with its flag.
