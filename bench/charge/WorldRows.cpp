@@ -226,6 +226,12 @@ void RecordTexts(std::vector<Row>& rows) {
   Row skills = Command("addSkill", "10,000 names", "addSkill(lisette, @names)");
   skills.lists = Lists({{"names", "s", kLargeList}});
   skills.before = "eraseSkill(lisette, @names)";
+  // Ten thousand new names fill the memo of definition lookups past its
+  // bound within a run: each run starts with it empty (see exitItem's row).
+  skills.setUp = [] {
+    GameData& data = TheGameManager().gameData;
+    data.SetScenarioName(data.ScenarioName());
+  };
   rows.push_back(skills);
   // Each name sought among the unit's friends, then refused at the bound.
   Row friends = Command("addFriend", "1,048,576 names", "addFriend(lisette, @big)");
@@ -238,7 +244,10 @@ void RecordTexts(std::vector<Row>& rows) {
     Lists({{"names", "g", 1000}})(runner);
   };
   everyone.stops = true;
-  everyone.most = 3;
+  // The units before the bound keep what they were given: each run starts
+  // from units without these friends.
+  everyone.before = "eraseFriend(@units, @names)";
+  everyone.repetitions = 3;
   rows.push_back(everyone);
 }
 
