@@ -276,6 +276,8 @@ class Harness {
       }
       Settle();
       if (!battleEvent_) flow_.StartEvent(event, nullptr, nullptr, false);
+      // Each run has the whole reserve, as after quiet frames.
+      WorkMeter::PassFrames(StatementBudget::kFramesToFill);
       std::string error;
       const auto start = std::chrono::steady_clock::now();
       try {
@@ -294,8 +296,7 @@ class Harness {
       // A battle event's condition is not the row's statement.
       statements += StatementBudget::kStatementsPerRun - flow_.statementBudget.StatementsLeft() -
                     (battleEvent_ ? 1 : 0);
-      units += StatementBudget::kWorkPerRun -
-               std::max<std::int64_t>(flow_.statementBudget.WorkLeft(), 0);
+      units += flow_.statementBudget.WorkDone();
       if (!error.empty() && !row.stops) return platform::Cp932ToUtf8(error);
       if (row.stops && error.empty()) return "ran to its end: expected a stop";
       stopped = stopped || !error.empty();

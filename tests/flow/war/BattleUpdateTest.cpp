@@ -243,7 +243,8 @@ event nested {
   const Case cases[] = {
       // Each test takes two fifths of a run's work: the third goes past it.
       {"costly", StatementBudget::kWorkPerRun / 5 * 2, false,
-       ScriptErrorText::RunawayWork("test.dat", 7, StatementBudget::kWorkPerRun)},
+       ScriptErrorText::RunawayWork("test.dat", 7, StatementBudget::kWorkPerRun,
+                                    StatementBudget::kWorkPerFrame)},
       {"costly", 0, true,
        ScriptErrorText::LimitReached(ScriptLimitError(ScriptLimitError::Kind::Units, 7), "test.dat",
                                      2)},
@@ -259,6 +260,8 @@ event nested {
     Conditions(c.conditions);
     flow.firedConditions.clear();
     flow.battleEvents.clear();
+    // Each case with the whole reserve of work, as after quiet frames.
+    WorkMeter::PassFrames(StatementBudget::kFramesToFill);
     std::string message;
     try {
       for (int frame = 0; frame < 10; ++frame) flow.UpdateBattle(false);
@@ -269,6 +272,42 @@ event nested {
     EXPECT_FALSE(WorkMeter::IsOpen());
   }
   EXPECT_EQ(Var("never"), 0);
+  flow.BattleAnswers().SetUnitQueries(nullptr);
+}
+
+TEST_F(BattleUpdateTest, TheBattlesConditionsDrawOnTheReserveTheEventsLeft) {
+  // One script's work a frame, whoever runs it: an event's run that spent
+  // nearly all of the reserve leaves the check of the same frame short.
+  Load(R"(event costly {
+  rif (countSkill(fire) > 0) {
+  }
+})");
+  CostlyMissiles missiles;
+  missiles.charge = 1000;
+  flow.BattleAnswers().SetUnitQueries(&missiles);
+  Conditions("costly");
+  WorkMeter::PassFrames(StatementBudget::kFramesToFill);
+  {
+    ScriptFunc spent;
+    StatementBudget::Run run(flow.statementBudget);
+    flow.statementBudget.Spend(spent);
+    flow.statementBudget.Charge(StatementBudget::kWorkPerRun - StatementBudget::kStatement - 500);
+  }
+  for (int frame = 1; frame < 10; ++frame) flow.UpdateBattle(false);
+  std::string message;
+  try {
+    flow.UpdateBattle(false);
+  } catch (const GameException& e) {
+    message = e.what();
+  }
+  EXPECT_EQ(platform::Cp932ToUtf8(message),
+            platform::Cp932ToUtf8(ScriptErrorText::RunawayWork(
+                "test.dat", 2, StatementBudget::kWorkPerRun, StatementBudget::kWorkPerFrame)));
+  // A frame later the check has the frame's fill.
+  WorkMeter::PassFrames(1);
+  flow.firedConditions.clear();
+  flow.battleEvents.clear();
+  EXPECT_NO_THROW(for (int frame = 0; frame < 10; ++frame) flow.UpdateBattle(false));
   flow.BattleAnswers().SetUnitQueries(nullptr);
 }
 
