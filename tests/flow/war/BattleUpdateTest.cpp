@@ -10,6 +10,7 @@
 
 #include "WarFixture.h"
 #include "core/ScriptLimitError.h"
+#include "core/Unset.h"
 #include "core/WorkMeter.h"
 #include "event/EventDepth.h"
 #include "event/GameException.h"
@@ -395,12 +396,59 @@ TEST_F(BattleUpdateTest, TheAutomaticBattleNoticeComesOnceAtItsMark) {
   EXPECT_TRUE(flow.battleRunning);
 }
 
-TEST_F(BattleUpdateTest, AnEventBattleEndsOnlyByItsScript) {
-  flow.armies.Clear();
-  fight.beaten = {1, 2, 4};
-  flow.clock.Start(1);
-  for (int frame = 0; frame < 50; ++frame) flow.UpdateBattle(false);
-  EXPECT_TRUE(flow.battleRunning);
+// An event battle (no armies) with a limit, every side beaten, and the
+// conditions of its script.
+struct EventBattleCase {
+  const char* what;
+  std::int32_t limit;      // Unset: none
+  const char* conditions;  // an event of the fixture's script, or none
+  std::int32_t endsAt;     // the frame in which the battle ends; 0: never
+  std::int32_t ownEnds;    // the script's own ending ran so many times
+};
+
+TEST_F(BattleUpdateTest, AnEventBattleEndsByItsScriptOrWhenItsTimeRunsOut) {
+  Load(R"(event ownend {
+  if (getLimit() <= 0) {
+    add(own, 1)
+    win()
+  }
+}
+event ownwait {
+  if (getLimit() <= 0) {
+    add(own, 1)
+    wait(2)
+  }
+})");
+  const EventBattleCase cases[] = {
+      // Nobody is beaten in it but by its script.
+      {"no limit", Unset, nullptr, 0, 0},
+      // Time up at the third tick: it ends there.
+      {"a limit", 3, nullptr, 30, 0},
+      // Its script sees the time run out first and ends the battle itself.
+      {"a script that ends it", 3, "ownend", 30, 1},
+      // A script's event that holds the battle runs to its end; the
+      // battle ends at the next tick.
+      {"a script that waits", 3, "ownwait", 43, 1},
+  };
+  for (const EventBattleCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    flow.StartBattle(ScriptBattle());
+    flow.armies.Clear();
+    fight.beaten = {1, 2, 4};
+    data.SetVar("own", 0, true);
+    flow.battleConditions.clear();
+    if (c.conditions != nullptr) Conditions(c.conditions);
+    flow.clock.Start(c.limit);
+    std::int32_t endedAt = 0;
+    for (std::int32_t frame = 1; frame <= 100 && endedAt == 0; ++frame) {
+      flow.UpdateBattle(false);
+      if (!flow.battleRunning) endedAt = frame;
+    }
+    EXPECT_EQ(endedAt, c.endsAt);
+    EXPECT_EQ(Var("own"), c.ownEnds);
+    // Lost by the attackers, as win() ends it: the territory stays.
+    EXPECT_EQ(Spot("c").GetPower(), &Power("blue"));
+  }
 }
 
 TEST_F(BattleUpdateTest, TheUnwatchedBattleCountsButNeverEndsIt) {
