@@ -53,6 +53,17 @@ event waits {
     flow.StartBattle(ScriptBattle());
   }
   std::int32_t Var(const char* name) { return data.GetVar(name).number; }
+  // Steps to the next check of the conditions (every tenth frame) and runs
+  // it; the error's text, empty for none.
+  std::string StepToCheck() {
+    for (int frame = 1; frame < 10; ++frame) flow.UpdateBattle(false);
+    try {
+      flow.UpdateBattle(false);
+    } catch (const GameException& e) {
+      return e.what();
+    }
+    return {};
+  }
   void Conditions(const char* event) {
     flow.battleConditions.clear();
     for (const auto& statement : flow.EventBlock(event)) {
@@ -107,13 +118,7 @@ event again {
   routine(again)
 })");
   Conditions("selfcall");
-  for (int frame = 1; frame < 10; ++frame) flow.UpdateBattle(false);
-  std::string message;
-  try {
-    flow.UpdateBattle(false);
-  } catch (const GameException& e) {
-    message = e.what();
-  }
+  const std::string message = StepToCheck();
   const auto at = [](std::int32_t line) {
     return ScriptErrorText::RunawayScript("test.dat", line, StatementBudget::kStatementsPerRun);
   };
@@ -294,13 +299,7 @@ TEST_F(BattleUpdateTest, TheBattlesConditionsDrawOnTheReserveTheEventsLeft) {
     flow.statementBudget.Spend(spent);
     flow.statementBudget.Charge(StatementBudget::kWorkPerRun - StatementBudget::kStatement - 500);
   }
-  for (int frame = 1; frame < 10; ++frame) flow.UpdateBattle(false);
-  std::string message;
-  try {
-    flow.UpdateBattle(false);
-  } catch (const GameException& e) {
-    message = e.what();
-  }
+  const std::string message = StepToCheck();
   EXPECT_EQ(platform::Cp932ToUtf8(message),
             platform::Cp932ToUtf8(ScriptErrorText::RunawayWork(
                 "test.dat", 2, StatementBudget::kWorkPerRun, StatementBudget::kWorkPerFrame)));
