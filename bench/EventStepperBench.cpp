@@ -13,6 +13,7 @@
 
 #include <string>
 
+#include "core/WorkMeter.h"
 #include "event/EventRunner.h"
 #include "event/expr/ConditionFunctions.h"
 #include "script/GameData.h"
@@ -42,6 +43,8 @@ bool RunLoop(benchmark::State& state, const std::string& script, Check ranToEnd)
   for (auto _ : state) {
     runner.ResetEventStack();
     runner.StartEvent("loop", nullptr, nullptr, false);
+    // Each pass has the whole reserve of work, as after quiet frames.
+    WorkMeter::PassFrames(StatementBudget::kFramesToFill);
     runner.RunEventScript(false, true);
     if (!runner.stack.Empty() || !ranToEnd(data, runner)) {
       state.SkipWithError("the loop did not run to its end");

@@ -23,6 +23,7 @@
 #include "campaign/map/MapRoadQueries.h"
 #include "campaign/map/Spot.h"
 #include "campaign/map/SpotParts.h"
+#include "core/WorkMeter.h"
 #include "event/EventRunner.h"
 #include "event/StatementBudget.h"
 #include "event/expr/ConditionFunctions.h"
@@ -108,9 +109,11 @@ class SearchedMap {
     if (reader.ParseText(script, "bench.dat")) return -1;
     runner_.ResetEventStack();
     runner_.StartEvent(name, nullptr, nullptr, false);
+    // Each loop has the whole reserve of work, as after quiet frames.
+    WorkMeter::PassFrames(StatementBudget::kFramesToFill);
     runner_.RunEventScript(false, true);
     if (!runner_.stack.Empty()) return -1;
-    return (StatementBudget::kWorkPerRun - runner_.statementBudget.WorkLeft()) / kPasses;
+    return runner_.statementBudget.WorkDone() / kPasses;
   }
 
  private:

@@ -43,6 +43,7 @@
 #include <vector>
 
 #include "core/Random.h"
+#include "core/WorkMeter.h"
 #include "event/GameException.h"
 #include "event/StatementBudget.h"
 #include "flow/GameEvent.h"
@@ -162,6 +163,8 @@ class Harness {
   // battle the frames the battle stands on stay (the battle statement, whose
   // frame waits for the battle's end).
   void Settle() {
+    // Each run has the whole reserve of work, as after quiet frames.
+    WorkMeter::PassFrames(StatementBudget::kFramesToFill);
     if (kept_ == 0 && !flow_.stack.Empty()) flow_.stack.Clear();
     while (flow_.stack.Size() > kept_) flow_.stack.Pop();
     flow_.messageWait = false;
@@ -423,8 +426,7 @@ class Harness {
     // A battle event's condition is not the row's statement.
     run.statements = StatementBudget::kStatementsPerRun - flow_.statementBudget.StatementsLeft() -
                      (battleEvent_ ? 1 : 0);
-    run.units =
-        StatementBudget::kWorkPerRun - std::max<std::int64_t>(flow_.statementBudget.WorkLeft(), 0);
+    run.units = flow_.statementBudget.WorkDone();
     if (!error.empty() && !row.stops) return platform::Cp932ToUtf8(error);
     if (row.stops && error.empty()) return "ran to its end: expected a stop";
     run.stopped = !error.empty();

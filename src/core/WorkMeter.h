@@ -12,7 +12,9 @@
 // same code is not a script's work.
 //
 // The count is work, never time: a script stops at the same statement on
-// every machine, build and load.
+// every machine, build and load. Work that goes on over many frames is
+// bounded by frames, counted here as the frame pump runs them
+// (GameTask::RunTasks), never by a clock.
 
 #include <cstddef>
 #include <cstdint>
@@ -55,6 +57,12 @@ class WorkMeter {
   // product of two sizes cannot wrap).
   static void ChargeEach(std::uint64_t count, std::int64_t units);
 
+  // The frames the game has run since the process started: the frame pump
+  // passes one at each task pass (tests and benchmarks, which run scripts
+  // without the pump, pass what they stand for).
+  static void PassFrames(std::uint64_t frames = 1) { frames_ += frames; }
+  static std::uint64_t Frames() { return frames_; }
+
   // While one lives the meter is closed: the step's work was charged whole
   // before it began (a record built with its parts), and a stop within it
   // would leave it half done.
@@ -77,4 +85,5 @@ class WorkMeter {
     void* context;
   };
   static inline State state_{false, 0, nullptr, nullptr};
+  static inline std::uint64_t frames_ = 0;
 };

@@ -61,6 +61,13 @@ const std::string& LoopHint() {
   return Sjis("waitのないwhile文か、終わらない再帰呼び出しかもしれません");
 }
 
+// What works too much within a frame or frame after frame, most likely.
+const std::string& WorkHint() {
+  return Sjis(
+      "waitのないwhile文か、終わらない再帰呼び出しか、\n"
+      "毎フレーム重い処理を続けるスクリプトかもしれません");
+}
+
 std::string MegaBytes(std::size_t bytes) {
   return std::to_string(bytes >> 20) + "MB";
 }
@@ -78,9 +85,11 @@ std::string RunawayScript(const char* file, std::int32_t line, std::int64_t stat
          Sjis("文を超えて実行しました\n") + LoopHint();
 }
 
-std::string RunawayWork(const char* file, std::int32_t line, std::int64_t units) {
-  return RunawayAt(file, line) + Sjis("1フレームの処理量が") + std::to_string(units) +
-         Sjis("を超えました\n") + LoopHint();
+std::string RunawayWork(const char* file, std::int32_t line, std::int64_t atOnce,
+                        std::int64_t perFrame) {
+  return RunawayAt(file, line) + Sjis("処理量が1フレームで") + std::to_string(atOnce) +
+         Sjis("を、続くフレームの平均で1フレーム") + std::to_string(perFrame) +
+         Sjis("を超えました\n") + WorkHint();
 }
 
 std::string RunawayEvents(const char* file, std::int32_t line, std::size_t frames) {

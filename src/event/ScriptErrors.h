@@ -30,10 +30,12 @@ const std::string& ContinueMisuse();
 // does (the whole message, with the file and the line of the statement it
 // stopped at; a statement the engine made itself has no file).
 std::string RunawayScript(const char* file, std::int32_t line, std::int64_t statements);
-// The event runtime did more work within one frame than the statements of
-// any scenario do (the whole message, with the file and the line of the
-// statement whose work went past the bound, and the bound in work units).
-std::string RunawayWork(const char* file, std::int32_t line, std::int64_t units);
+// The event runtime did more work within one frame, or frame after frame,
+// than the statements of any scenario do (the whole message, with the file
+// and the line of the statement whose work went past the bound, the work a
+// frame may do at once and the work frames give on average, in work units).
+std::string RunawayWork(const char* file, std::int32_t line, std::int64_t atOnce,
+                        std::int64_t perFrame);
 // Events went on starting events until a stack of events held more frames
 // than any scenario nests (the whole message, with the file and the line of
 // the command that started the last event).

@@ -27,7 +27,9 @@ namespace {
 class ScriptLimitsTest : public EventTest {
  protected:
   // Starts the event "main" and steps until the stack empties, an error
-  // ends it or the runs run out; the error's text (empty for none).
+  // ends it or the runs run out; the error's text (empty for none). Each
+  // run comes after quiet frames, with the whole reserve of work: these
+  // are the bounds of one run.
   std::string RunMain(std::int32_t most) {
     runner.StartEvent("main", nullptr, nullptr, false);
     runs = 0;
@@ -35,6 +37,7 @@ class ScriptLimitsTest : public EventTest {
     try {
       while (!runner.stack.Empty() && runs < most) {
         ++runs;
+        WorkMeter::PassFrames(StatementBudget::kFramesToFill);
         runner.RunEventScript(false, false);
         deepest = std::max(deepest, runner.stack.Size());
       }
@@ -205,8 +208,9 @@ TEST(StatementBudgetTest, ARunPastItsWorkEndsAtTheStatementThatDidIt) {
       message = e.what();
     }
   }
-  EXPECT_EQ(platform::Cp932ToUtf8(message), platform::Cp932ToUtf8(ScriptErrorText::RunawayWork(
-                                                "test.dat", 7, StatementBudget::kWorkPerRun)));
+  EXPECT_EQ(platform::Cp932ToUtf8(message),
+            platform::Cp932ToUtf8(ScriptErrorText::RunawayWork(
+                "test.dat", 7, StatementBudget::kWorkPerRun, StatementBudget::kWorkPerFrame)));
   EXPECT_EQ(charged, StatementBudget::kWorkPerRun);
   // Outside a run nothing is charged: the engine's own use of the commands.
   budget.Charge(StatementBudget::kWorkPerRun);
@@ -451,9 +455,10 @@ TEST_F(ScriptLimitsTest, ARunPastItsWorkStopsAtTheSameStatementWhateverTheTime) 
       data.Database().Clear();
       Load(c.script);
       const std::string message = RunMain(3);
-      EXPECT_EQ(platform::Cp932ToUtf8(message),
-                platform::Cp932ToUtf8(
-                    ScriptErrorText::RunawayWork("test.dat", c.line, StatementBudget::kWorkPerRun)))
+      EXPECT_EQ(
+          platform::Cp932ToUtf8(message),
+          platform::Cp932ToUtf8(ScriptErrorText::RunawayWork(
+              "test.dat", c.line, StatementBudget::kWorkPerRun, StatementBudget::kWorkPerFrame)))
           << c.what;
       stoppedIn = Var("k");
     }
@@ -498,7 +503,7 @@ TEST_F(ScriptLimitsTest, CommandsThatOnlyReadAListReadItInPlace) {
       runner.locals.Replace("a", names);
       Load(std::string("event main {\n") + c.statement + "\n}\n");
       EXPECT_EQ(platform::Cp932ToUtf8(RunMain(3)), "") << c.statement;
-      work[size == 20000] = StatementBudget::kWorkPerRun - runner.statementBudget.WorkLeft();
+      work[size == 20000] = runner.statementBudget.WorkDone();
     }
     EXPECT_EQ(work[1] - work[0], 10000 * c.perText) << c.statement;
   }
@@ -528,8 +533,9 @@ TEST_F(ScriptLimitsTest, StatementsRunAtOnceAreBoundedAsTheStepperIs) {
   } catch (const GameException& e) {
     message = e.what();
   }
-  EXPECT_EQ(platform::Cp932ToUtf8(message), platform::Cp932ToUtf8(ScriptErrorText::RunawayWork(
-                                                "test.dat", 3, StatementBudget::kWorkPerRun)));
+  EXPECT_EQ(platform::Cp932ToUtf8(message),
+            platform::Cp932ToUtf8(ScriptErrorText::RunawayWork(
+                "test.dat", 3, StatementBudget::kWorkPerRun, StatementBudget::kWorkPerFrame)));
   EXPECT_EQ(Var("before"), 1);
   EXPECT_EQ(Var("after"), 0);
   // The run ended with the statements: the engine's own use is free again.

@@ -12,6 +12,7 @@
 #include "event/EventDepth.h"
 #include "event/GameException.h"
 #include "event/ScriptErrors.h"
+#include "event/ScriptHolds.h"
 #include "event/StatementBudget.h"
 #include "platform/sys/TextCodec.h"
 
@@ -89,9 +90,17 @@ struct WaitCase {
 };
 
 TEST_F(StepperTest, TimedWaitsHoldForTheirNumberOfCalls) {
-  const WaitCase cases[] = {{"event w { wait(0) addv(trace, after) }", 2},
-                            {"event w { wait(1) addv(trace, after) }", 2},
-                            {"event w { wait(3) addv(trace, after) }", 4}};
+  const WaitCase cases[] = {
+      {"event w { wait(0) addv(trace, after) }", 2},
+      {"event w { wait(1) addv(trace, after) }", 2},
+      {"event w { wait(3) addv(trace, after) }", 4},
+      // Every count below 1 waits as 1, the most negative too (whose
+      // countdown would wrap to the largest).
+      {"event w { wait(-1) addv(trace, after) }", 2},
+      {"event w { wait(-2147483648) addv(trace, after) }", 2},
+      // No count holds the game past the longest hold.
+      {"event w { wait(2147483647) addv(trace, after) }", kLongestHold + 1},
+  };
   for (const WaitCase& c : cases) {
     SCOPED_TRACE(c.script);
     data.Database().Clear();

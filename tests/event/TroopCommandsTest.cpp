@@ -221,7 +221,7 @@ TEST_F(TroopCommandsTest, TheTroopsOfADefinitionAreChargedByItsUnitsNotTheirPair
                               {}});
     }
     EXPECT_EQ(RunInBattle(statement), "") << statement;
-    return StatementBudget::kWorkPerRun - runner.statementBudget.WorkLeft();
+    return runner.statementBudget.WorkDone();
   };
   for (const char* statement :
        {"speedTroop(knight, 40)", "removeTroop(knight)", "skillTroop(knight, slash, troop)"}) {

@@ -46,7 +46,7 @@ class WorldWorkTest : public WorldCommandTest {
     } catch (const GameException& e) {
       message = platform::Cp932ToUtf8(e.what());
     }
-    work = StatementBudget::kWorkPerRun - runner.statementBudget.WorkLeft();
+    work = runner.statementBudget.WorkDone();
     return message;
   }
 

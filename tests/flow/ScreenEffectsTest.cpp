@@ -20,6 +20,7 @@
 #include "event/EventRunner.h"
 #include "event/GameException.h"
 #include "event/ScriptErrors.h"
+#include "event/ScriptHolds.h"
 #include "event/commands/ImageSoftEdge.h"
 #include "event/commands/ShownPicture.h"
 #include "event/expr/ConditionFunctions.h"
@@ -285,6 +286,25 @@ TEST_F(ScreenEffectsTest, FadeInTakesAwayTheBlackOfTheLastFadeOut) {
   EXPECT_EQ(manager_.window.view->frontViews[0]->alpha, 255);
   Run("fadein(10)");
   Step(12);
+  EXPECT_TRUE(manager_.window.view->frontViews.empty());
+}
+
+TEST_F(ScreenEffectsTest, AFadeHoldsTheGameNoLongerThanTheLongestHold) {
+  // A fade holds everything with its lock while it runs: the largest count
+  // fades over the longest hold, and the most negative over the shortest
+  // fade. The sheet acts from the frame after the one it was made in.
+  Run("fadeout(2147483647)");
+  Step(1 + kLongestHold / 2);
+  ASSERT_EQ(manager_.window.view->frontViews.size(), 1u);
+  EXPECT_LT(manager_.window.view->frontViews[0]->alpha, 192);
+  Step(kLongestHold / 2 - 1);
+  EXPECT_TRUE(manager_.task.IsLocked("sheet"));
+  EXPECT_EQ(manager_.task.QueuedReleases().count("sheet"), 0u);
+  Step(1);
+  EXPECT_EQ(manager_.window.view->frontViews[0]->alpha, 255);
+  EXPECT_EQ(manager_.task.QueuedReleases().count("sheet"), 1u);
+  Run("fadein(-2147483648)");
+  Step(1 + FadeSheet::kMinimumFrames);
   EXPECT_TRUE(manager_.window.view->frontViews.empty());
 }
 

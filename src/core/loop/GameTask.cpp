@@ -132,6 +132,8 @@ void GameTask::ReleaseQueuedLocks() {
 }
 
 void GameTask::RunTasks() {
+  // Scripts' work over many frames is bounded by the frames passed.
+  WorkMeter::PassFrames();
   const std::size_t count = active_.size();
   const bool locked = !locks_.empty();
   for (std::size_t i = 0; i < count && i < active_.size(); ++i) {

@@ -8,6 +8,7 @@
 #include "event/EventRunner.h"
 #include "event/GameException.h"
 #include "event/ScriptArgs.h"
+#include "event/ScriptHolds.h"
 #include "event/commands/CommandGroups.h"
 #include "event/services/BattleQueries.h"
 #include "event/services/RecordQueries.h"
@@ -128,12 +129,13 @@ class FlowCommands {
 
   // A timed wait counts down once per call, with the pc moved back onto
   // the wait until it ends; a bare wait holds while the view (and before a
-  // battle runs, any unit) still moves.
+  // battle runs, any unit) still moves. The count is a hold's (a negative
+  // one never reaches the countdown, where it would wrap or read as unset).
   bool Wait() {
     std::int32_t* pc = runner_.CurrentPc();
     bool again;
     if (args_.Count() > 0) {
-      const std::int32_t frames = args_.Number(0);
+      const std::int32_t frames = HoldFrames(args_.Number(0));
       if (runner_.waitCountdown == Unset) {
         runner_.waitCountdown = frames;
         again = true;

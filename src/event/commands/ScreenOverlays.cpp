@@ -5,6 +5,7 @@
 #include "core/loop/Options.h"
 #include "core/view/GameView.h"
 #include "event/ScriptArgs.h"
+#include "event/ScriptHolds.h"
 #include "event/commands/PictureCommandSupport.h"
 #include "ui/sheet/FadeSheet.h"
 #include "ui/sheet/FrontViewAttach.h"
@@ -22,7 +23,7 @@ bool FadeToBlack(EventRunner& runner, const ScriptArgs& args) {
   GameMngBase* root = runner.root;
   if (root == nullptr) return true;
   auto* sheet = new FadeOutSheet(kStayScene, *root);
-  sheet->Start(args.Count() > 0 ? args.Number(0) : kPictureFadeFrames);
+  sheet->Start(HoldFrames(args.Count() > 0 ? args.Number(0) : kPictureFadeFrames));
   runner.effects.lastFadeOut = sheet;
   return true;
 }
@@ -36,7 +37,7 @@ bool FadeFromBlack(EventRunner& runner, const ScriptArgs& args) {
     runner.effects.lastFadeOut = nullptr;
   }
   auto* sheet = new FadeInSheet(*root);
-  sheet->Start(args.Count() > 0 ? args.Number(0) : kPictureFadeFrames);
+  sheet->Start(HoldFrames(args.Count() > 0 ? args.Number(0) : kPictureFadeFrames));
   return true;
 }
 

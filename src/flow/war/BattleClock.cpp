@@ -1,8 +1,10 @@
 #include "flow/war/BattleClock.h"
 
+#include <algorithm>
+
 void BattleClock::Start(std::int32_t limit) {
-  limit_ = limit;
-  remaining_ = limit == Unset ? 0 : limit;
+  limit_ = limit == Unset ? Unset : std::min(limit, kLongestLimit);
+  remaining_ = limit == Unset ? 0 : limit_;
   elapsed_ = 0;
   noticeGiven_ = false;
 }
@@ -17,8 +19,9 @@ void BattleClock::Tick() {
 }
 
 void BattleClock::SetRemaining(std::int32_t time) {
-  if (!HasLimit()) limit_ = time < 0 ? 0 : time;
-  remaining_ = time < 0 ? 0 : time;
+  const std::int32_t left = std::clamp(time, 0, kLongestLimit);
+  if (!HasLimit()) limit_ = left;
+  remaining_ = left;
 }
 
 std::int32_t BattleClock::GetElapsedTime() const {

@@ -12,15 +12,20 @@
 class BattleClock {
  public:
   static constexpr std::int32_t kNoLimit = 2147483647;
+  // The longest limit a clock holds: the computer commanders count a battle
+  // that never had time as 10,000 units on (long over), and no battle is
+  // meant to last longer; a limit past it (a script's 2147483647, about
+  // 27 years at 25 frames a second) would hold the game for good.
+  static constexpr std::int32_t kLongestLimit = 10000;
 
-  // A new battle; Unset: no limit.
+  // A new battle; Unset: no limit. A limit past the longest is the longest.
   void Start(std::int32_t limit);
   // One unit: down while time is left, up without a limit.
   void Tick();
   // The time left; kNoLimit without a limit.
   std::int32_t Remaining() const { return HasLimit() ? remaining_ : kNoLimit; }
-  // The time left becomes the value (at least 0); a clock without a limit
-  // gets one.
+  // The time left becomes the value (at least 0, at most the longest
+  // limit); a clock without a limit gets one.
   void SetRemaining(std::int32_t time);
   bool HasLimit() const { return limit_ != Unset; }
   std::int32_t Limit() const { return limit_; }

@@ -58,11 +58,12 @@ bool GameEvent::StepWatchedBattle() {
     if (!battleEvents.empty()) return true;
   }
   if (cadenceCounter % kCastleFrames == 0) UpdateCastlers();
-  // An event battle ends only by its script.
-  if (armies.Empty()) return false;
-
-  const bool defenderBeaten = Fight().IsDefeated(defendingSide);
-  const bool attackerBeaten = Fight().IsDefeated(attackingSide);
+  // An event battle ends by its script (which has had its say in this
+  // check), or when its time runs out: nobody is beaten in it but by the
+  // script, and a battle whose time ran out held the game for good.
+  const bool war = !armies.Empty();
+  const bool defenderBeaten = war && Fight().IsDefeated(defendingSide);
+  const bool attackerBeaten = war && Fight().IsDefeated(attackingSide);
   bool attackerWon;
   if (defenderBeaten || attackerBeaten) {
     attackerWon = !attackerBeaten;

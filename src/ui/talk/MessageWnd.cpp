@@ -33,7 +33,7 @@ MessageWnd& TheMessageWnd() {
 
 void MessageWnd::Setup() {
   skinName = "message";
-  FrameWnd::Setup(kTiled, 4, 800, 200, 800, 200, 0, 240, false, false);
+  FrameWnd::Setup(kTiled, 4, kBoxWidth, kBoxHeight, kBoxWidth, kBoxHeight, 0, 240, false, false);
   nextMark.ReleaseImage();
   const DibSurface& mark = NextPageImage();
   if (mark.bitmap.bits != nullptr) {
@@ -78,10 +78,16 @@ void MessageWnd::SetFont(const std::string& face, bool italic, std::int32_t heig
   }
   platform::FontSpec spec;
   spec.face = face;
-  spec.height = height;
+  spec.height = FontHeight(height);
   spec.weight = bold ? 700 : 400;
   spec.italic = italic;
   font = CachedFont(spec);
+}
+
+std::int32_t MessageWnd::FontHeight(std::int32_t asked) {
+  if (asked > kBoxHeight) return kBoxHeight;
+  if (asked < -kBoxHeight * 2 / 3) return -kBoxHeight * 2 / 3;
+  return asked;
 }
 
 std::int32_t MessageWnd::PartEnd(std::int32_t part) const {

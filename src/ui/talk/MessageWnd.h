@@ -37,6 +37,8 @@ class MessageWnd : public FadeWnd, public MsgMark {
   static constexpr std::int32_t kAutoAdvanceFrames = 150;
   static constexpr std::int32_t kNeverAdvance = 2147483647;
   static constexpr std::int32_t kDefaultFontHeight = 26;
+  static constexpr std::int32_t kBoxWidth = 800;
+  static constexpr std::int32_t kBoxHeight = 200;
 
   void Setup();
   void Attach(GameWindow* newOwner, WindowList* newPlayer);
@@ -45,8 +47,15 @@ class MessageWnd : public FadeWnd, public MsgMark {
   // screen edge.
   void SetMessage(const std::optional<std::string>& text, const std::optional<std::string>& face);
   // An empty face selects the message font of the attach; the others come
-  // from the font cache (ui/font/FontCache.h), by face and height.
+  // from the font cache (ui/font/FontCache.h), by face and height, at most
+  // as tall as the box (FontHeight).
   void SetFont(const std::string& face, bool italic, std::int32_t height, bool bold);
+  // The height a script's font is opened at: the box shows no cell taller
+  // than itself, so a taller one (a character height, negative, makes a
+  // cell half as tall again) is made the box's height. Every later message
+  // is measured and drawn at it, so no height asked for makes those
+  // statements cost more than the tallest the box can show.
+  static std::int32_t FontHeight(std::int32_t asked);
   void SetColour(std::uint32_t colour) { textColour = colour; }
   void ResetColour() { textColour = defaultColour; }
   // The next message goes to the top of the screen.

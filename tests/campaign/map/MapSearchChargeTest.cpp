@@ -212,7 +212,7 @@ TEST_F(MapSearchChargeTest, AScriptPaysForTheMapItsStatementsSearch) {
       runner.StartEvent(name, nullptr, nullptr, false);
       runner.RunEventScript(false, true);
       ASSERT_TRUE(runner.stack.Empty());
-      work[star[0] - 'a'] = StatementBudget::kWorkPerRun - runner.statementBudget.WorkLeft();
+      work[star[0] - 'a'] = runner.statementBudget.WorkDone();
     }
     EXPECT_GE(work[1] - work[0], kPasses * (kLarge - kSmall))
         << "charged " << work[0] << " and " << work[1];

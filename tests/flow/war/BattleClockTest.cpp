@@ -27,6 +27,31 @@ TEST(BattleClockElapsed, CountsByTheLimitOrUpWithout) {
   }
 }
 
+TEST(BattleClockElapsed, NoLimitHoldsMoreThanTheLongest) {
+  // Asked at the start or set later, by a script's time added or set.
+  for (const std::int32_t asked : {BattleClock::kLongestLimit + 1, 2147483647}) {
+    BattleClock started;
+    started.Start(asked);
+    EXPECT_EQ(started.Remaining(), BattleClock::kLongestLimit) << asked;
+    EXPECT_EQ(started.Limit(), BattleClock::kLongestLimit) << asked;
+    BattleClock set;
+    set.Start(500);
+    set.SetRemaining(asked);
+    EXPECT_EQ(set.Remaining(), BattleClock::kLongestLimit) << asked;
+    // A clock without a limit gets one, no longer either.
+    BattleClock unlimited;
+    unlimited.Start(Unset);
+    unlimited.SetRemaining(asked);
+    EXPECT_EQ(unlimited.Limit(), BattleClock::kLongestLimit) << asked;
+  }
+  // Limits within it are kept.
+  BattleClock clock;
+  clock.Start(BattleClock::kLongestLimit);
+  EXPECT_EQ(clock.Remaining(), BattleClock::kLongestLimit);
+  clock.SetRemaining(7);
+  EXPECT_EQ(clock.Remaining(), 7);
+}
+
 TEST(BattleClockElapsed, AnUnlimitedBattleNeverRunsOut) {
   BattleClock clock;
   clock.Start(Unset);

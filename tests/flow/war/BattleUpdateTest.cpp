@@ -10,6 +10,7 @@
 
 #include "WarFixture.h"
 #include "core/ScriptLimitError.h"
+#include "core/Unset.h"
 #include "core/WorkMeter.h"
 #include "event/EventDepth.h"
 #include "event/GameException.h"
@@ -57,6 +58,17 @@ event wins {
     flow.StartBattle(ScriptBattle());
   }
   std::int32_t Var(const char* name) { return data.GetVar(name).number; }
+  // Steps to the next check of the conditions (every tenth frame) and runs
+  // it; the error's text, empty for none.
+  std::string StepToCheck() {
+    for (int frame = 1; frame < 10; ++frame) flow.UpdateBattle(false);
+    try {
+      flow.UpdateBattle(false);
+    } catch (const GameException& e) {
+      return e.what();
+    }
+    return {};
+  }
   void Conditions(const char* event) {
     flow.battleConditions.clear();
     for (const auto& statement : flow.EventBlock(event)) {
@@ -122,13 +134,7 @@ event again {
   routine(again)
 })");
   Conditions("selfcall");
-  for (int frame = 1; frame < 10; ++frame) flow.UpdateBattle(false);
-  std::string message;
-  try {
-    flow.UpdateBattle(false);
-  } catch (const GameException& e) {
-    message = e.what();
-  }
+  const std::string message = StepToCheck();
   const auto at = [](std::int32_t line) {
     return ScriptErrorText::RunawayScript("test.dat", line, StatementBudget::kStatementsPerRun);
   };
@@ -259,7 +265,8 @@ event nested {
   const Case cases[] = {
       // Each test takes two fifths of a run's work: the third goes past it.
       {"costly", StatementBudget::kWorkPerRun / 5 * 2, false,
-       ScriptErrorText::RunawayWork("test.dat", 7, StatementBudget::kWorkPerRun)},
+       ScriptErrorText::RunawayWork("test.dat", 7, StatementBudget::kWorkPerRun,
+                                    StatementBudget::kWorkPerFrame)},
       {"costly", 0, true,
        ScriptErrorText::LimitReached(ScriptLimitError(ScriptLimitError::Kind::Units, 7), "test.dat",
                                      2)},
@@ -275,6 +282,8 @@ event nested {
     Conditions(c.conditions);
     flow.firedConditions.clear();
     flow.battleEvents.clear();
+    // Each case with the whole reserve of work, as after quiet frames.
+    WorkMeter::PassFrames(StatementBudget::kFramesToFill);
     std::string message;
     try {
       for (int frame = 0; frame < 10; ++frame) flow.UpdateBattle(false);
@@ -285,6 +294,36 @@ event nested {
     EXPECT_FALSE(WorkMeter::IsOpen());
   }
   EXPECT_EQ(Var("never"), 0);
+  flow.BattleAnswers().SetUnitQueries(nullptr);
+}
+
+TEST_F(BattleUpdateTest, TheBattlesConditionsDrawOnTheReserveTheEventsLeft) {
+  // One script's work a frame, whoever runs it: an event's run that spent
+  // nearly all of the reserve leaves the check of the same frame short.
+  Load(R"(event costly {
+  rif (countSkill(fire) > 0) {
+  }
+})");
+  CostlyMissiles missiles;
+  missiles.charge = 1000;
+  flow.BattleAnswers().SetUnitQueries(&missiles);
+  Conditions("costly");
+  WorkMeter::PassFrames(StatementBudget::kFramesToFill);
+  {
+    ScriptFunc spent;
+    StatementBudget::Run run(flow.statementBudget);
+    flow.statementBudget.Spend(spent);
+    flow.statementBudget.Charge(StatementBudget::kWorkPerRun - StatementBudget::kStatement - 500);
+  }
+  const std::string message = StepToCheck();
+  EXPECT_EQ(platform::Cp932ToUtf8(message),
+            platform::Cp932ToUtf8(ScriptErrorText::RunawayWork(
+                "test.dat", 2, StatementBudget::kWorkPerRun, StatementBudget::kWorkPerFrame)));
+  // A frame later the check has the frame's fill.
+  WorkMeter::PassFrames(1);
+  flow.firedConditions.clear();
+  flow.battleEvents.clear();
+  EXPECT_NO_THROW(for (int frame = 0; frame < 10; ++frame) flow.UpdateBattle(false));
   flow.BattleAnswers().SetUnitQueries(nullptr);
 }
 
@@ -372,12 +411,59 @@ TEST_F(BattleUpdateTest, TheAutomaticBattleNoticeComesOnceAtItsMark) {
   EXPECT_TRUE(flow.battleRunning);
 }
 
-TEST_F(BattleUpdateTest, AnEventBattleEndsOnlyByItsScript) {
-  flow.armies.Clear();
-  fight.beaten = {1, 2, 4};
-  flow.clock.Start(1);
-  for (int frame = 0; frame < 50; ++frame) flow.UpdateBattle(false);
-  EXPECT_TRUE(flow.battleRunning);
+// An event battle (no armies) with a limit, every side beaten, and the
+// conditions of its script.
+struct EventBattleCase {
+  const char* what;
+  std::int32_t limit;      // Unset: none
+  const char* conditions;  // an event of the fixture's script, or none
+  std::int32_t endsAt;     // the frame in which the battle ends; 0: never
+  std::int32_t ownEnds;    // the script's own ending ran so many times
+};
+
+TEST_F(BattleUpdateTest, AnEventBattleEndsByItsScriptOrWhenItsTimeRunsOut) {
+  Load(R"(event ownend {
+  if (getLimit() <= 0) {
+    add(own, 1)
+    win()
+  }
+}
+event ownwait {
+  if (getLimit() <= 0) {
+    add(own, 1)
+    wait(2)
+  }
+})");
+  const EventBattleCase cases[] = {
+      // Nobody is beaten in it but by its script.
+      {"no limit", Unset, nullptr, 0, 0},
+      // Time up at the third tick: it ends there.
+      {"a limit", 3, nullptr, 30, 0},
+      // Its script sees the time run out first and ends the battle itself.
+      {"a script that ends it", 3, "ownend", 30, 1},
+      // A script's event that holds the battle runs to its end; the
+      // battle ends at the next tick.
+      {"a script that waits", 3, "ownwait", 43, 1},
+  };
+  for (const EventBattleCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    flow.StartBattle(ScriptBattle());
+    flow.armies.Clear();
+    fight.beaten = {1, 2, 4};
+    data.SetVar("own", 0, true);
+    flow.battleConditions.clear();
+    if (c.conditions != nullptr) Conditions(c.conditions);
+    flow.clock.Start(c.limit);
+    std::int32_t endedAt = 0;
+    for (std::int32_t frame = 1; frame <= 100 && endedAt == 0; ++frame) {
+      flow.UpdateBattle(false);
+      if (!flow.battleRunning) endedAt = frame;
+    }
+    EXPECT_EQ(endedAt, c.endsAt);
+    EXPECT_EQ(Var("own"), c.ownEnds);
+    // Lost by the attackers, as win() ends it: the territory stays.
+    EXPECT_EQ(Spot("c").GetPower(), &Power("blue"));
+  }
 }
 
 TEST_F(BattleUpdateTest, TheUnwatchedBattleCountsButNeverEndsIt) {

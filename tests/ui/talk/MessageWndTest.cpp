@@ -7,6 +7,7 @@
 #include "TalkTestSupport.h"
 #include "platform/gdi/DrawContext.h"
 #include "platform/gdi/Font.h"
+#include "support/MeteredWork.h"
 
 #include <set>
 #include "ui/talk/MessageWnd.h"
@@ -203,6 +204,31 @@ TEST_F(MessageWndTest, FontsAreCachedByFaceAndHeight) {
   EXPECT_EQ(message.font, first);
   message.SetFont("", false, 0, false);
   EXPECT_EQ(message.font, message.attachFont);
+}
+
+TEST_F(MessageWndTest, AScriptsFontIsNoTallerThanTheBoxSoLaterMessagesCostNoMore) {
+  // What a message costs to lay out and draw with the font a script left,
+  // at the tallest the box shows and at heights far past it.
+  const auto charged = [this](std::int32_t height) {
+    message.SetFont("IPAPGothic", false, height, false);
+    return testsupport::ChargedUnits([this] { Show(Cp("見張りの交代だ。橋を渡る者を通すな。")); });
+  };
+  // The first message also lays the window out and makes its surfaces.
+  Show(Cp("はじめ"));
+  const std::int64_t tallest = charged(MessageWnd::kBoxHeight);
+  EXPECT_EQ(message.font->Spec().height, MessageWnd::kBoxHeight);
+  EXPECT_EQ(charged(100000), tallest);
+  EXPECT_EQ(message.font->Spec().height, MessageWnd::kBoxHeight);
+  EXPECT_EQ(charged(2147483647), tallest);
+  // A character height makes a cell half as tall again: no taller cell.
+  EXPECT_LE(charged(-2147483647 - 1), tallest);
+  EXPECT_EQ(message.font->Spec().height, -MessageWnd::kBoxHeight * 2 / 3);
+  // Heights the box shows are kept.
+  EXPECT_LT(charged(40), tallest);
+  EXPECT_EQ(message.font->Spec().height, 40);
+  message.SetFont("IPAPGothic", false, -40, false);
+  EXPECT_EQ(message.font->Spec().height, -40);
+  message.SetFont("", false, 0, false);
 }
 
 }  // namespace
