@@ -2,13 +2,16 @@
 
 // The world records' links with the strategy map's territory icons filled
 // in: their rectangles, ring marks and zone glows. The game flow installs
-// it in place of its own links once the campaign screens exist.
+// it in place of its own links once the campaign screens exist; the marks
+// walk the territories of its game data.
 
 #include "flow/FlowWorldLinks.h"
 
+class GameData;
+
 class MapWorldLinks : public FlowWorldLinks {
  public:
-  explicit MapWorldLinks(GameEvent& flow);
+  MapWorldLinks(GameEvent& flow, const GameData& data);
 
   IntRect SpotIconRect(const std::string& spotId) const override;
   void ShowSpotMark(const std::string& spotId, std::int32_t kind) override;
@@ -17,4 +20,5 @@ class MapWorldLinks : public FlowWorldLinks {
 
  private:
   GameEvent& map_;
+  const GameData& data_;
 };

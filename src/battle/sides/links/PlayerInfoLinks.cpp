@@ -175,11 +175,12 @@ void PlayerInfoLinks::ClosePersonSelect() {
 
 void PlayerInfoLinks::ClearSpotMarks(std::int32_t kind) {
   const MapObjectMap* table = TheMapContext().table;
-  if (table == nullptr) return;
+  const GameData* data = TheMapContext().data;
+  if (table == nullptr || data == nullptr) return;
   if (kind == Unset) {
-    ::ClearSpotMarks(*table);
+    ::ClearSpotMarks(*table, *data);
   } else {
-    ClearSpotMarksOfKind(*table, kind);
+    ClearSpotMarksOfKind(*table, *data, kind);
   }
 }
 
