@@ -143,7 +143,7 @@ void GameFlowParts::HoverSpot(SpotData& spot, bool on) {
   icon->alpha = on ? 128 : 255;
   if (on) icon->bounce = 0;
   // The hover's marks of the power's territories go with it.
-  if (!on) ClearSpotMarksOfKind(manager_.gameEvent.mapObjects, manager_.gameData, Unset);
+  if (!on) ClearSpotMarksOfKind(manager_.gameEvent.mapObjects, Unset);
 }
 
 void GameFlowParts::MarkPowerSpots(PowerData& power) {

@@ -236,7 +236,7 @@ class StrategyMapScreenshotTest : public testing::Test {
   TurnWnd turnWnd_;
   Mosaic mosaic_;
   // The world records' links to the icons.
-  MapWorldLinks zoneLinks_{flow_, data_};
+  MapWorldLinks zoneLinks_{flow_};
 };
 
 TEST_F(StrategyMapScreenshotTest, DefaultScenarioMapAtTwoZoomLevels) {

@@ -35,7 +35,7 @@ void MapObjectCommands::MarkSpot(const std::string& spot, std::int32_t kind) {
 }
 
 void MapObjectCommands::ClearSpotMarks() {
-  ::ClearSpotMarks(table_, data_);
+  ::ClearSpotMarks(table_);
 }
 
 void MapObjectCommands::StartSpotBattle(const std::string& spot, bool attacker) {

@@ -10,7 +10,7 @@
 MapServices::MapServices(GameEvent& flow, GameData& data)
     : roads(flow.mapObjects, data),
       objects(flow.mapObjects, data),
-      worldLinks(flow, data),
+      worldLinks(flow),
       maker(flow.mapObjects, &data),
       flow_(flow),
       data_(data) {}

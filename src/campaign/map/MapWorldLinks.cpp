@@ -12,8 +12,7 @@ Spot* IconOf(const GameEvent& flow, const std::string& spotId) {
 
 }  // namespace
 
-MapWorldLinks::MapWorldLinks(GameEvent& flow, const GameData& data)
-    : FlowWorldLinks(flow), map_(flow), data_(data) {}
+MapWorldLinks::MapWorldLinks(GameEvent& flow) : FlowWorldLinks(flow), map_(flow) {}
 
 IntRect MapWorldLinks::SpotIconRect(const std::string& spotId) const {
   Spot* icon = IconOf(map_, spotId);
@@ -35,5 +34,5 @@ void MapWorldLinks::ShowSpotColour(const std::string& spotId, bool on, std::uint
 }
 
 void MapWorldLinks::ClearSpotMarks() {
-  ::ClearSpotMarks(map_.mapObjects, data_);
+  ::ClearSpotMarks(map_.mapObjects);
 }

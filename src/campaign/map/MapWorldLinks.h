@@ -2,16 +2,13 @@
 
 // The world records' links with the strategy map's territory icons filled
 // in: their rectangles, ring marks and zone glows. The game flow installs
-// it in place of its own links once the campaign screens exist; the marks
-// walk the territories of its game data.
+// it in place of its own links once the campaign screens exist.
 
 #include "flow/FlowWorldLinks.h"
 
-class GameData;
-
 class MapWorldLinks : public FlowWorldLinks {
  public:
-  MapWorldLinks(GameEvent& flow, const GameData& data);
+  explicit MapWorldLinks(GameEvent& flow);
 
   IntRect SpotIconRect(const std::string& spotId) const override;
   void ShowSpotMark(const std::string& spotId, std::int32_t kind) override;
@@ -20,5 +17,4 @@ class MapWorldLinks : public FlowWorldLinks {
 
  private:
   GameEvent& map_;
-  const GameData& data_;
 };

@@ -1,7 +1,6 @@
 #include "campaign/map/SpotMarks.h"
 
 #include <algorithm>
-#include <bit>
 
 #include "campaign/map/RoadSearch.h"
 #include "campaign/map/Spot.h"
@@ -12,19 +11,15 @@
 
 namespace {
 
-// Every territory icon, in name order: each found from its territory's
-// record (an icon is filed under its record's id), so that a walk costs
-// the territories and a lookup each, not the roads the table holds beside
-// them (a dense map has a hundred roads a territory, and the computer
-// powers mark their territories at every frame of their phase). A running
-// script pays for each record and the levels of each lookup.
+// Every object of the table is looked at: a running script pays for each.
 template <typename Visit>
-void EachIcon(const MapObjectMap& table, const GameData& data, Visit visit) {
-  WorkMeter::ChargeEach(data.spots.size(), 1 + std::bit_width(table.size()));
-  for (const auto& [id, record] : data.spots) {
-    const auto found = table.find(id);
-    if (found == table.end() || !found->second || !found->second->IsTerritory()) continue;
-    if (auto* icon = dynamic_cast<Spot*>(found->second.get())) visit(*icon);
+void EachIcon(const MapObjectMap& table, Visit visit) {
+  WorkMeter::Charge(static_cast<std::int64_t>(table.size()));
+  for (const auto& [name, object] : table) {
+    if (auto* icon =
+            object && object->IsTerritory() ? dynamic_cast<Spot*>(object.get()) : nullptr) {
+      visit(*icon);
+    }
   }
 }
 
@@ -32,7 +27,7 @@ void EachIcon(const MapObjectMap& table, const GameData& data, Visit visit) {
 
 void MarkPowerSpots(const MapObjectMap& table, GameData& data, PowerData* power,
                     std::int32_t kind) {
-  EachIcon(table, data, [&](Spot& icon) {
+  EachIcon(table, [&](Spot& icon) {
     if (icon.mark.shown && icon.mark.kind >= 0 && icon.mark.kind < 3) return;
     if (icon.IsShown()) icon.mark.Hide();
     if (power == nullptr || power->id.empty() || !icon.IsShown() || icon.spot == nullptr ||
@@ -43,14 +38,14 @@ void MarkPowerSpots(const MapObjectMap& table, GameData& data, PowerData* power,
   });
 }
 
-void ClearSpotMarks(const MapObjectMap& table, const GameData& data) {
-  EachIcon(table, data, [](Spot& icon) {
+void ClearSpotMarks(const MapObjectMap& table) {
+  EachIcon(table, [](Spot& icon) {
     if (icon.IsShown()) icon.mark.Hide();
   });
 }
 
-void ClearSpotMarksOfKind(const MapObjectMap& table, const GameData& data, std::int32_t kind) {
-  EachIcon(table, data, [&](Spot& icon) {
+void ClearSpotMarksOfKind(const MapObjectMap& table, std::int32_t kind) {
+  EachIcon(table, [&](Spot& icon) {
     if (!icon.IsShown() || !icon.mark.shown) return;
     const bool match = kind != Unset ? icon.mark.kind == kind : icon.mark.kind > 4;
     if (match) icon.mark.Hide();

@@ -13,15 +13,14 @@ class GameData;
 class PowerData;
 class SpotData;
 
-// Each walks the territories of the world's records that have an icon.
 // Marks of kinds 0..2 stay; other marks are taken off, and the shown
 // territories of a power with a name get the kind (unset: 5 for the
 // player's power, else 6).
 void MarkPowerSpots(const MapObjectMap& table, GameData& data, PowerData* power,
                     std::int32_t kind = Unset);
-void ClearSpotMarks(const MapObjectMap& table, const GameData& data);
+void ClearSpotMarks(const MapObjectMap& table);
 // With a kind, the marks of that kind; unset, the marks above kind 4.
-void ClearSpotMarksOfKind(const MapObjectMap& table, const GameData& data, std::int32_t kind);
+void ClearSpotMarksOfKind(const MapObjectMap& table, std::int32_t kind);
 // In zone mode, the shown territories of the spot's owner that cannot be
 // reached from it get a dimmed flag (on) or their flag back (off).
 void MarkUnreachableSpots(const MapObjectMap& table, GameData& data, SpotData& spot, bool on);

@@ -460,8 +460,7 @@ bool WarWnd::OnLeave() {
 std::int32_t WarWnd::Close(bool animate) {
   // A support request must be answered with the button.
   if (Links().SupportMode() != 0) return 0;
-  if (IsOpen(true) && TheMapContext().table != nullptr && TheMapContext().data != nullptr)
-    ClearSpotMarks(*TheMapContext().table, *TheMapContext().data);
+  if (IsOpen(true) && TheMapContext().table != nullptr) ClearSpotMarks(*TheMapContext().table);
   const std::int32_t result = FadeWnd::Close(animate);
   if (!hidden) {
     EmptyRegistrations();

@@ -74,20 +74,20 @@ TEST_F(SpotMarksTest, ClearingByKind) {
   At("a")->ShowMark(2);
   At("b")->ShowMark(6);
   At("c")->ShowMark(4);
-  ClearSpotMarksOfKind(table_, data_, Unset);
+  ClearSpotMarksOfKind(table_, Unset);
   EXPECT_EQ(KindOf("a"), 2);
   EXPECT_EQ(KindOf("b"), Unset);
   EXPECT_EQ(KindOf("c"), 4);
-  ClearSpotMarksOfKind(table_, data_, 4);
+  ClearSpotMarksOfKind(table_, 4);
   EXPECT_EQ(KindOf("c"), Unset);
-  ClearSpotMarks(table_, data_);
+  ClearSpotMarks(table_);
   EXPECT_EQ(KindOf("a"), Unset);
 }
 
 TEST_F(SpotMarksTest, WorldLinksReachTheIcons) {
   GameEvent flow;
   flow.mapObjects = std::move(table_);
-  MapWorldLinks links(flow, data_);
+  MapWorldLinks links(flow);
   EXPECT_EQ(links.SpotIconRect("b"), (IntRect{184, 84, 216, 116}));
   EXPECT_EQ(links.SpotIconRect("nowhere"), IntRect{});
   links.ShowSpotMark("a", 8);

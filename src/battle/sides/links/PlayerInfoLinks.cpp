@@ -175,12 +175,11 @@ void PlayerInfoLinks::ClosePersonSelect() {
 
 void PlayerInfoLinks::ClearSpotMarks(std::int32_t kind) {
   const MapObjectMap* table = TheMapContext().table;
-  const GameData* data = TheMapContext().data;
-  if (table == nullptr || data == nullptr) return;
+  if (table == nullptr) return;
   if (kind == Unset) {
-    ::ClearSpotMarks(*table, *data);
+    ::ClearSpotMarks(*table);
   } else {
-    ClearSpotMarksOfKind(*table, *data, kind);
+    ClearSpotMarksOfKind(*table, kind);
   }
 }
 
