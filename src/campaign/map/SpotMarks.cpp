@@ -4,6 +4,7 @@
 
 #include "campaign/map/RoadSearch.h"
 #include "campaign/map/Spot.h"
+#include "campaign/map/TerritoryIcons.h"
 #include "core/WorkMeter.h"
 #include "script/GameData.h"
 #include "world/power/PowerData.h"
@@ -11,16 +12,12 @@
 
 namespace {
 
-// Every object of the table is looked at: a running script pays for each.
+// Every territory icon of the table: a running script pays for each.
 template <typename Visit>
 void EachIcon(const MapObjectMap& table, Visit visit) {
-  WorkMeter::Charge(static_cast<std::int64_t>(table.size()));
-  for (const auto& [name, object] : table) {
-    if (auto* icon =
-            object && object->IsTerritory() ? dynamic_cast<Spot*>(object.get()) : nullptr) {
-      visit(*icon);
-    }
-  }
+  const std::vector<Spot*>& icons = TerritoryIcons(table);
+  WorkMeter::Charge(static_cast<std::int64_t>(icons.size()));
+  for (Spot* icon : icons) visit(*icon);
 }
 
 }  // namespace
