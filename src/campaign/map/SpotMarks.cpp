@@ -35,6 +35,21 @@ void MarkPowerSpots(const MapObjectMap& table, GameData& data, PowerData* power,
   });
 }
 
+void MarkOnlyPowerSpots(const MapObjectMap& table, GameData& data, PowerData* power) {
+  const bool named = power != nullptr && !power->id.empty();
+  const std::int32_t kind = power == data.playerPower ? 5 : 6;
+  EachIcon(table, [&](Spot& icon) {
+    // Neither leaves a mark on a hidden icon, nor takes one off.
+    if (!icon.IsShown()) return;
+    if (!named || icon.spot == nullptr || icon.spot->GetPower() != power) {
+      icon.mark.Hide();
+      return;
+    }
+    if (!icon.mark.shown || icon.mark.kind != kind) icon.mark.Hide();
+    icon.mark.SetKind(kind);
+  });
+}
+
 void ClearSpotMarks(const MapObjectMap& table) {
   EachIcon(table, [](Spot& icon) {
     if (icon.IsShown()) icon.mark.Hide();
