@@ -142,6 +142,10 @@ class GameData {
   // ScriptLimitError when a running script would take the world past
   // kMostUnits by making `count` more units; nothing outside a script's run.
   void RoomForUnits(std::size_t count) const;
+  // The units the world may still take before kMostUnits: the engine's own
+  // making (hiring, monsters) stops there too, whatever counts a
+  // scenario's settings give (a troop size near the 32-bit limit).
+  std::size_t UnitsLeft() const;
   // Builds the destination afresh as "<name>+tmp", without members; nothing
   // is registered and no counter changes.
   void CreateTempUnit(Text definitionName, PowerData* power, UnitData& destination);

@@ -902,6 +902,7 @@ TEST_F(InstalledServicesTest, NoInstalledServiceAnswersWithItsDefault) {
     a.Check("SpotCentre", &TurnScreens::SpotCentre);
     a.Check("ClearSpotMarks", &TurnScreens::ClearSpotMarks);
     a.Check("MarkPowerSpots", &TurnScreens::MarkPowerSpots);
+    a.Check("MarkOnlyPowerSpots", &TurnScreens::MarkOnlyPowerSpots);
     a.Check("QueueCutIn", &TurnScreens::QueueCutIn);
     a.Check("PushPowerNews", &TurnScreens::PushPowerNews);
     a.Check("RingPowerSpots", &TurnScreens::RingPowerSpots);

@@ -1,5 +1,7 @@
 #include "battle/combat/CombatPools.h"
 
+#include <algorithm>
+#include <climits>
 #include <memory>
 #include <vector>
 
@@ -45,6 +47,11 @@ template <>
 SpritePool<SummonFlash>& CombatPool<SummonFlash>() {
   static SpritePool<SummonFlash> pool(SummonFlash::kPoolReserve, SummonFlash::kPoolCap);
   return pool;
+}
+
+std::int32_t ShotsOfUse(std::int32_t rush) {
+  const std::size_t cap = std::min<std::size_t>(CombatPool<Missile>().Cap(), INT32_MAX);
+  return std::clamp(rush, 1, std::max(static_cast<std::int32_t>(cap), 1));
 }
 
 RushMissile* AcquireRushMissile() {

@@ -6,6 +6,7 @@
 // that start themselves cannot take all the memory.
 
 #include <cstddef>
+#include <cstdint>
 
 #include "core/view/SpritePool.h"
 
@@ -14,6 +15,14 @@ class RushMissile;
 // The pool of a pooled class (Missile, SimpleMissile, Heal, SummonFlash).
 template <class T>
 SpritePool<T>& CombatPool();
+
+// The shots, strikes or summons that one use of a skill of this rush makes:
+// max(rush, 1), but never more than the missile pool holds, however large
+// the definition's number (a rush near 2147483647 would count for ever;
+// shots beyond the pool could never fly at once anyway). Every loop over a
+// skill's rush takes its count from here and stops at the first shot the
+// pool refuses.
+std::int32_t ShotsOfUse(std::int32_t rush);
 
 // The volleys: a free one, or a new one below the cap; null at the cap.
 RushMissile* AcquireRushMissile();

@@ -197,13 +197,16 @@ void Missile::SpawnFollowUps(Unit* hitUnit) {
   GameData* data = s.gameData;
   if (data == nullptr) return;
   const std::size_t passes = std::max<std::size_t>(s.next3.size(), 1);
+  // Once the pool refuses a missile, the later passes launch none: the pool
+  // stays full within the hit.
+  bool room = true;
   for (std::size_t pass = 0; pass < passes; ++pass) {
     const std::string name = FollowUpName(hitUnit, pass);
     SkillData* next = data->GetSkill(name);
     if (next == nullptr || name.empty()) return;
     if (next->func == SkillKind::Summon) {
       if (shooter == nullptr || shooter->side == nullptr) continue;
-      if (shooter->side->UnitCount() > BtlUnitmax) continue;
+      if (SideRefusesSummons(shooter->side)) continue;
       if (next->rush == 0) {
         SummonRequest summon;
         summon.skill = next;
@@ -235,12 +238,14 @@ void Missile::SpawnFollowUps(Unit* hitUnit) {
       aim = target;
     }
     if (next->rush == 0) {
+      if (!room) continue;
       LaunchRequest request;
       request.skill = next;
       request.source = SkillSource::Of(*this);
       request.target = aim;
       request.direction = handed;
       Missile* made = LaunchSkill(request);
+      room = made != nullptr;
       if (made != nullptr) {
         // The new missile takes this one's place in a chain.
         made->leader = leader;

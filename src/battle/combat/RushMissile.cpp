@@ -98,6 +98,10 @@ void RushMissile::Act() {
 
 bool RushMissile::FireShot() {
   const SkillData& s = *rushSkill;
+  // A shot the battle has no room for ends the volley: the shots after it
+  // would find none either, in this frame or (for a saturated battle) the
+  // next, and the volley would hold its place in the pool meanwhile.
+  bool made = true;
   if (s.func == SkillKind::Summon) {
     SummonRequest summon;
     summon.skill = rushSkill;
@@ -105,7 +109,9 @@ bool RushMissile::FireShot() {
     summon.aim = IntPoint{aimX, aimY};
     summon.shot = shotsFired;
     summon.from = source.Foot();
-    if (summon.summoner != nullptr) SummonUnits(summon);
+    if (summon.summoner != nullptr) {
+      made = !SideRefusesSummons(summon.summoner->side) && SummonUnits(summon);
+    }
   } else {
     LaunchRequest request;
     request.skill = rushSkill;
@@ -113,8 +119,10 @@ bool RushMissile::FireShot() {
     request.target = rushTarget;
     request.shot = shotsFired;
     if (s.rushDegree != 0) {
+      // Wide: a degree and a rush near the 32-bit limit multiply past it.
+      const std::int64_t spread = std::int64_t{s.rushDegree} * std::max(s.rush - 1, 0);
       request.direction = aimDirection + shotsFired * fanStep -
-                          std::trunc(s.rushDegree * std::max(s.rush - 1, 0) / 2.0) * kDegree;
+                          std::trunc(static_cast<double>(spread) / 2.0) * kDegree;
     } else if (s.rushRandomDegree != 0) {
       const std::int32_t q = s.rushRandomDegree;
       request.direction =
@@ -125,6 +133,7 @@ bool RushMissile::FireShot() {
       request.point = IntPoint{aimX, aimY};
     }
     Missile* shot = LaunchSkill(request);
+    made = shot != nullptr;
     if (shot != nullptr && s.follow != 0) {
       // The previous shot may have ended, its slot taken by another launch.
       const bool alive = previousShot != nullptr && previousShot->inUse != 0 &&
@@ -136,7 +145,7 @@ bool RushMissile::FireShot() {
     }
   }
   ++shotsFired;
-  if (shotsFired >= std::max(s.rush, 1)) {
+  if (!made || shotsFired >= ShotsOfUse(s.rush)) {
     Finish();
     return false;
   }

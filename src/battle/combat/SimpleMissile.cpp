@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "battle/combat/CombatPools.h"
 #include "battle/combat/Damage.h"
 #include "battle/combat/SkillLaunch.h"
 #include "battle/combat/Summon.h"
@@ -123,13 +124,18 @@ void SimpleMissile::SpawnFollowUps(Unit* hitUnit) {
   GameData* data = s.gameData;
   if (data == nullptr) return;
   const std::size_t passes = std::max<std::size_t>(s.next3.size(), 1);
+  // Once the pool refuses a shot, the later passes shoot nothing: the pool
+  // stays full within the hit.
+  bool room = true;
   for (std::size_t pass = 0; pass < passes; ++pass) {
     const std::string name = FollowUpName(hitUnit, pass);
     SkillData* next = data->GetSkill(name);
     if (next == nullptr || name.empty()) return;
-    const std::int32_t repeats = std::max(next->rush, 1);
+    const std::int32_t repeats = ShotsOfUse(next->rush);
     if (next->func == SkillKind::Summon) {
-      for (std::int32_t i = 0; i < repeats; ++i) SimpleSummonUnits(*this, *next);
+      const UnitSide* side = shooter != nullptr ? shooter->side : nullptr;
+      for (std::int32_t i = 0; i < repeats && !SideRefusesSummons(side); ++i)
+        SimpleSummonUnits(*this, *next);
       continue;
     }
     if (next->func == SkillKind::Heal) {
@@ -152,7 +158,7 @@ void SimpleMissile::SpawnFollowUps(Unit* hitUnit) {
     } else if (s.jointSkill) {
       aim = target;
     }
-    for (std::int32_t i = 0; i < repeats; ++i) {
+    for (std::int32_t i = 0; i < repeats && room; ++i) {
       LaunchRequest request;
       request.skill = next;
       request.source = SkillSource::Of(*this);
@@ -161,14 +167,16 @@ void SimpleMissile::SpawnFollowUps(Unit* hitUnit) {
       if (withDirection) {
         double d = handed;
         if (next->rushDegree != 0) {
-          const std::int32_t r = next->rushDegree;
-          d = handed - std::trunc(r * (next->rush - 1) / 2.0) * kDegree + i * r * kDegree;
+          // Wide: a degree and a rush near the 32-bit limit multiply past it.
+          const std::int64_t r = next->rushDegree;
+          const auto spread = static_cast<double>(r * (std::int64_t{next->rush} - 1));
+          d = handed - std::trunc(spread / 2.0) * kDegree + static_cast<double>(i * r) * kDegree;
         } else if (next->rushRandomDegree != 0) {
           d = handed + std::trunc(RandDouble(0, 1) * next->rushRandomDegree) * kDegree;
         }
         request.direction = d;
       }
-      ShootSkill(request);
+      room = ShootSkill(request) != nullptr;
     }
     if (inUse == 0) return;
   }

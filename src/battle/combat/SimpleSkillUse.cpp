@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "battle/combat/CombatPools.h"
 #include "battle/combat/Damage.h"
 #include "battle/combat/SkillLaunch.h"
 #include "battle/combat/SkillUse.h"
@@ -40,38 +41,50 @@ bool IllusionMisses(const Unit& unit) {
   return unit.HasStatus(Status::Illusion) && RandInt(0, 100) < UnitIllusionMiss;
 }
 
-// Shoots the skill max(rush, 1) times at once: at the target, or along the
-// direction toward it.
-void ShootRepeatedly(Unit& unit, SkillData& skill, Unit* target, bool alongDirection) {
-  const std::int32_t shots = std::max(skill.rush, 1);
+// Shoots the skill max(rush, 1) times at once (ShotsOfUse, up to the first
+// shot the pool refuses): at the target, or along the direction toward it.
+// False when the pool refused a shot.
+bool ShootRepeatedly(Unit& unit, SkillData& skill, Unit* target, bool alongDirection) {
+  const std::int32_t shots = ShotsOfUse(skill.rush);
   for (std::int32_t i = 0; i < shots; ++i) {
     LaunchRequest request = ShotOf(&skill, unit, alongDirection ? nullptr : target);
     request.shot = i;
     if (alongDirection && target != nullptr && target->MapPoint() != unit.MapPoint()) {
       request.direction = AngleToward(unit.MapPoint(), target->MapPoint());
     }
-    ShootSkill(request);
+    if (ShootSkill(request) == nullptr) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void ShootFan(const LaunchRequest& shot, double base) {
+  const SkillData& skill = *shot.skill;
+  const std::int32_t shots = ShotsOfUse(skill.rush);
+  for (std::int32_t i = 0; i < shots; ++i) {
+    LaunchRequest request = shot;
+    request.shot = i;
+    if (skill.rushDegree != 0) {
+      // Wide: a degree and a rush near the 32-bit limit multiply past it.
+      const std::int64_t g = skill.rushDegree;
+      request.direction = base + static_cast<double>(i * g - g * skill.rush / 2) * kDegree;
+    } else if (skill.rushRandomDegree != 0) {
+      request.direction = base + RandInt(0, skill.rushRandomDegree) * kDegree;
+    }
+    if (ShootSkill(request) == nullptr) return;
   }
 }
+
+namespace {
 
 // A shot volley at the target: a fan by rush_degree, a random spread by
 // rush_random_degree, else aimed at the target.
 void ShootVolley(Unit& unit, SkillData& skill, Unit& target) {
-  const std::int32_t shots = std::max(skill.rush, 1);
   const IntPoint here = CentreOf(unit);
   const IntPoint there = CentreOf(target);
   const double base = here == there ? (unit.facing & 7) * kQuarterPi : AngleToward(here, there);
-  for (std::int32_t i = 0; i < shots; ++i) {
-    LaunchRequest request = ShotOf(&skill, unit, &target);
-    request.shot = i;
-    if (skill.rushDegree != 0) {
-      const std::int32_t g = skill.rushDegree;
-      request.direction = base + (i * g - g * skill.rush / 2) * kDegree;
-    } else if (skill.rushRandomDegree != 0) {
-      request.direction = base + RandInt(0, skill.rushRandomDegree) * kDegree;
-    }
-    ShootSkill(request);
-  }
+  ShootFan(ShotOf(&skill, unit, &target), base);
 }
 
 bool IsDefender(const Unit& unit) {
@@ -91,7 +104,10 @@ bool SimpleFireSkill(Unit& unit, SkillData& skill) {
   unit.mp -= skill.mp;
   unit.runUp = 0;
   if (!IllusionMisses(unit)) {
-    const std::int32_t strikes = std::max(skill.rush, 1);
+    const std::int32_t strikes = ShotsOfUse(skill.rush);
+    // Once the pool refuses an effect's shot, the later strikes of this
+    // use only strike: the pool stays full within the use.
+    bool room = true;
     for (std::int32_t i = 0; i < strikes && !enemy->dead; ++i) {
       unit.SetDamager(&unit, nullptr, &skill, false, true, false);
       if (skill.damage >= 0 && skill.damageKind != DamageKind::None) CalcDamage(unit, *enemy);
@@ -103,7 +119,8 @@ bool SimpleFireSkill(Unit& unit, SkillData& skill) {
         const std::int32_t k = skill.nextOrder ? i % n : RandInt(0, n);
         effect = SkillNamed(unit, skill.next2[static_cast<std::size_t>(k)]);
       }
-      if (effect != nullptr) ShootRepeatedly(unit, *effect, enemy, skill.homing == 0);
+      if (effect != nullptr && room)
+        room = ShootRepeatedly(unit, *effect, enemy, skill.homing == 0);
     }
   }
   unit.BeginSlide(a, b, 0.75, &skill, nullptr);
@@ -223,7 +240,7 @@ bool SimpleUseHealSkill(Unit& unit, SkillData& skill) {
 bool SimpleUseSummonSkill(Unit& unit, SkillData& skill) {
   if (unit.contactEnemy != nullptr && skill.rangeMin > 0) return false;
   if (unit.HasStatus(Status::Confusion) || IsBlockedByStatus(unit, skill)) return false;
-  if (unit.side != nullptr && unit.side->UnitCount() > BtlUnitmax) return false;
+  if (SideRefusesSummons(unit.side)) return false;
   if (skill.special == 0 && !unit.HasRoomToSummon()) return false;
   if (IsCoolingDown(unit, skill)) return false;
   Unit* target = unit.nearestObject;

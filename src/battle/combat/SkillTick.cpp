@@ -121,7 +121,10 @@ bool ChargeIsReady(const Unit& unit, IntPoint here, IntPoint there) {
 
 void SpendRunUp(Unit& unit, const SkillData& charge) {
   const std::int32_t h = std::max(charge.height, 1);
-  unit.runUp = charge.rush > 0 ? std::min(unit.runUp, charge.rush * h) - h : 0;
+  // Wide: a rush and a height near the 32-bit limit multiply past it.
+  const std::int64_t kept = std::min<std::int64_t>(unit.runUp, std::int64_t{charge.rush} * h) - h;
+  unit.runUp =
+      charge.rush > 0 ? static_cast<std::int32_t>(std::max<std::int64_t>(kept, INT32_MIN)) : 0;
 }
 
 SkillData* ChargeEffect(const Unit& unit, const SkillData& charge) {
@@ -240,20 +243,8 @@ bool SimpleHeal(Unit& unit, SkillData& skill) {
     const IntPoint here = unit.MapPoint();
     const double base = units::AngleToward(here, target.MapPoint());
     for (const std::string& name : skill.justNext) {
-      SkillData* next = TickSkillNamed(unit, name);
-      if (next == nullptr) continue;
-      const std::int32_t shots = std::max(next->rush, 1);
-      for (std::int32_t i = 0; i < shots; ++i) {
-        LaunchRequest request = ShotOf(next, unit, unit.nearestObject);
-        request.shot = i;
-        if (next->rushDegree != 0) {
-          request.direction =
-              base + (i * next->rushDegree - next->rushDegree * next->rush / 2) * kDegree;
-        } else if (next->rushRandomDegree != 0) {
-          request.direction = base + RandInt(0, next->rushRandomDegree) * kDegree;
-        }
-        ShootSkill(request);
-      }
+      if (SkillData* next = TickSkillNamed(unit, name))
+        ShootFan(ShotOf(next, unit, unit.nearestObject), base);
     }
     return true;
   }

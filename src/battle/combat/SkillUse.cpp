@@ -275,7 +275,7 @@ bool UseSkillOnAll(Unit& unit, SkillData& skill) {
 bool UseSummonSkill(Unit& unit, SkillData& skill) {
   if (unit.contactEnemy != nullptr && skill.rangeMin > 0) return false;
   if (unit.HasStatus(Status::Confusion) || IsBlockedByStatus(unit, skill)) return false;
-  if (unit.side != nullptr && unit.side->UnitCount() > BtlUnitmax) return false;
+  if (SideRefusesSummons(unit.side)) return false;
   const bool player = unit.IsPlayerControlled();
   if (skill.special == 0 && !unit.HasRoomToSummon()) {
     if (!player) return false;

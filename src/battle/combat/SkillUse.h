@@ -15,6 +15,7 @@
 class SkillData;
 class Unit;
 class UnitSide;
+struct LaunchRequest;
 
 namespace combat {
 
@@ -57,6 +58,11 @@ bool IsBlockedByStatus(const Unit& unit, const SkillData& skill);
 // skill, is free to move, has its run-up, and faces the enemy within 90
 // degrees (from here to there).
 bool ChargeIsReady(const Unit& unit, IntPoint here, IntPoint there);
+// The unwatched battle's volley of the shot's skill: max(rush, 1) shots at
+// once (ShotsOfUse, up to the first the pool refuses), in a fan round the
+// base direction by rush_degree, a random spread by rush_random_degree,
+// else as the shot is aimed.
+void ShootFan(const LaunchRequest& shot, double base);
 // The run-up a charge strike spends (a rush charge keeps some for more).
 void SpendRunUp(Unit& unit, const SkillData& charge);
 // The charge's effect skill: next, else one of next2 at random; or null.

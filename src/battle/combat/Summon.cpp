@@ -83,12 +83,16 @@ std::optional<IntPoint> FreePlace(Unit& unit, const SkillData& skill, IntPoint p
 
 }  // namespace
 
-void SummonUnits(const SummonRequest& request) {
-  if (request.skill == nullptr || request.summoner == nullptr) return;
+bool SideRefusesSummons(const UnitSide* side) {
+  return side != nullptr && side->UnitCount() > std::min(BtlUnitmax, kMostUnitsForSummons);
+}
+
+bool SummonUnits(const SummonRequest& request) {
+  if (request.skill == nullptr || request.summoner == nullptr) return true;
   SkillData& skill = *request.skill;
   Unit& summoner = *request.summoner;
   const std::string name = SummonName(skill, request.shot);
-  if (name.empty()) return;
+  if (name.empty()) return true;
 
   const double reach = skill.range != 0 ? skill.range : 96;
   double angle = (summoner.facing & 7) * kQuarterPi;
@@ -117,7 +121,7 @@ void SummonUnits(const SummonRequest& request) {
   SummonFlash* flash = CombatPool<SummonFlash>().Acquire(
       summoner.owner,
       {point.x - fw / 2, point.y - fh / 2, point.x - fw / 2 + fw, point.y - fh / 2 + fh});
-  if (flash == nullptr) return;
+  if (flash == nullptr) return false;
   flash->summoner = &summoner;
   flash->summonSkill = &skill;
   flash->phase = -1;
@@ -130,7 +134,7 @@ void SummonUnits(const SummonRequest& request) {
   UnitData* record = SummonRecord(summoner, skill, name);
   if (record == nullptr) {
     flash->inUse = 0;
-    return;
+    return true;
   }
   Troop* troop = nullptr;
   const bool playerUnit = !summoner.isSimple && summoner.isPlayerUnit;
@@ -148,7 +152,7 @@ void SummonUnits(const SummonRequest& request) {
   if (!place) {
     unit->Vanish();
     flash->inUse = 0;
-    return;
+    return true;
   }
   unit->PlaceAt(place->x, place->y, summoner.facing & 7, 1);
   summoner.AddSummoned(unit);
@@ -165,6 +169,7 @@ void SummonUnits(const SummonRequest& request) {
   }
   PlaySkillSound(skill, summoner.owner, flash->rect);
   ShakeForSkill(skill, summoner.owner, point);
+  return true;
 }
 
 void SummonFlash::Act() {
@@ -226,8 +231,11 @@ std::int32_t SummonFlash::GetLayer() {
 
 std::int32_t SimpleSummonAt(Unit& summoner, SkillData& skill, IntPoint point) {
   std::int32_t made = 0;
-  const std::int32_t count = std::max(skill.rush, 1);
+  const std::int32_t count = ShotsOfUse(skill.rush);
   for (std::int32_t i = 0; i < count; ++i) {
+    // The first of a use is checked by its starter; the later ones stop
+    // where the side is full.
+    if (i > 0 && SideRefusesSummons(summoner.side)) return made;
     const std::string name = skill.nextOrder ? SummonName(skill, i) : SummonName(skill, 0);
     if (name.empty()) return made;
     UnitData* record = SummonRecord(summoner, skill, name);
@@ -249,7 +257,7 @@ std::int32_t SimpleSummonAt(Unit& summoner, SkillData& skill, IntPoint point) {
 void SimpleSummonUnits(Missile& missile, SkillData& skill) {
   Unit* summoner = missile.shooter;
   if (summoner == nullptr || summoner->side == nullptr) return;
-  if (summoner->side->UnitCount() > BtlUnitmax) return;
+  if (SideRefusesSummons(summoner->side)) return;
   const std::int32_t reach = skill.range != 0 ? skill.range : 96;
   const std::int32_t f = missile.facing & 7;
   const IntPoint point{missile.rect.left + missile.Width() / 2 + reach * field::kDirX[f],

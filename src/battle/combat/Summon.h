@@ -14,6 +14,7 @@
 class Missile;
 class SkillData;
 class Unit;
+class UnitSide;
 
 struct SummonRequest {
   SkillData* skill = nullptr;
@@ -44,10 +45,21 @@ class SummonFlash : public F_Chara {
   std::int32_t travelled = 0;
 };
 
-// One summon of the watched battle.
-void SummonUnits(const SummonRequest& request);
+// The most units a side may hold for summons to add to it, whatever the
+// context's btl_unitmax (500 by default) says: a battle unit takes some
+// kilobytes and acts every frame, and a side at the 32-bit limit would
+// never stop a volley of summons.
+inline constexpr std::int32_t kMostUnitsForSummons = 5000;
+// Whether the side holds more units than summons may add to (btl_unitmax,
+// at most kMostUnitsForSummons); a missing side refuses nothing.
+bool SideRefusesSummons(const UnitSide* side);
+
+// One summon of the watched battle; false when the flash pool had no room
+// for it (nothing was summoned, nor could be now).
+bool SummonUnits(const SummonRequest& request);
 // The simulated battle's summon started by a missile (once per repetition).
 void SimpleSummonUnits(Missile& missile, SkillData& skill);
-// The simulated battle's summon of a unit at a point: max(rush, 1) units;
-// the number summoned.
+// The simulated battle's summon of a unit at a point: max(rush, 1) units
+// (ShotsOfUse), one after another while the side takes more; the number
+// summoned.
 std::int32_t SimpleSummonAt(Unit& summoner, SkillData& skill, IntPoint point);

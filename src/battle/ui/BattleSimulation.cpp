@@ -1,6 +1,7 @@
 #include "battle/ui/BattleSimulation.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "battle/combat/Missile.h"
 #include "battle/sides/commander/Enemy.h"
@@ -44,12 +45,17 @@ void BattleSimulation::Step() {
   for (std::size_t i = 0; i < count; ++i) units_[i]->Act();
   units_.insert(units_.end(), unitsToAdd_.begin(), unitsToAdd_.end());
   for (Missile* missile : missiles_) missile->Act();
-  for (Missile* missile : missilesToRemove_) {
-    missiles_.erase(std::remove(missiles_.begin(), missiles_.end(), missile), missiles_.end());
+  // The step's ended and new missiles in one pass each, the list's order
+  // kept: a step of a full pool ends and starts thousands.
+  if (!missilesToRemove_.empty()) {
+    const std::unordered_set<const Missile*> ended(missilesToRemove_.begin(),
+                                                   missilesToRemove_.end());
+    std::erase_if(missiles_, [&ended](const Missile* m) { return ended.count(m) != 0; });
   }
-  for (Missile* missile : missilesToAdd_) {
-    if (std::find(missiles_.begin(), missiles_.end(), missile) == missiles_.end()) {
-      missiles_.push_back(missile);
+  if (!missilesToAdd_.empty()) {
+    std::unordered_set<const Missile*> listed(missiles_.begin(), missiles_.end());
+    for (Missile* missile : missilesToAdd_) {
+      if (listed.insert(missile).second) missiles_.push_back(missile);
     }
   }
   unitsToAdd_.clear();

@@ -21,9 +21,25 @@ void SpotIconSize(const SpotData& record, std::int32_t& width, std::int32_t& hei
   height = std::min(h > 0 ? h : (big > 0 ? big : 32), kMapCoordinateLimit);
 }
 
-Spot::Spot(GameData* gameData) : data(gameData) {}
+namespace {
+
+std::uint64_t& IconGeneration() {
+  static std::uint64_t generation = 0;
+  return generation;
+}
+
+}  // namespace
+
+std::uint64_t Spot::Generation() {
+  return IconGeneration();
+}
+
+Spot::Spot(GameData* gameData) : data(gameData) {
+  ++IconGeneration();
+}
 
 Spot::Spot(SpotData& record, GameWindow* window) : data(record.gameData), spot(&record) {
+  ++IconGeneration();
   id = record.id;
   PlaceFromDefinition(window);
   TakeImage();
@@ -31,6 +47,7 @@ Spot::Spot(SpotData& record, GameWindow* window) : data(record.gameData), spot(&
 }
 
 Spot::~Spot() {
+  ++IconGeneration();
   // The table deletes icons while the map's window lives (a load replaces
   // them): nothing of this icon may stay in its lists.
   if (owner == nullptr) return;

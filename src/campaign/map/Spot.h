@@ -10,8 +10,8 @@
 #include "campaign/map/SpotParts.h"
 #include "core/Unset.h"
 #include "core/image/ChipUV.h"
-#include "flow/SpotElm.h"
 #include "core/loop/NoDeletedObject.h"
+#include "flow/SpotElm.h"
 
 class GameData;
 class SpotData;
@@ -22,6 +22,11 @@ class Spot : public SpotElm, public NoDeletedObject {
   explicit Spot(GameData* data = nullptr);
   Spot(SpotData& record, GameWindow* window);
   ~Spot() override;
+
+  // Counts every territory icon made or destroyed: a list of icons kept
+  // while it stays the same still holds only icons that live
+  // (TerritoryIcons).
+  static std::uint64_t Generation();
 
   Kind GetKind() const override { return Kind::Territory; }
   void Act() override;

@@ -1,6 +1,7 @@
 #include "campaign/map/SpotAt.h"
 
 #include "campaign/map/Spot.h"
+#include "campaign/map/TerritoryIcons.h"
 
 namespace {
 
@@ -11,9 +12,8 @@ bool Holds(const IntRect& r, std::int32_t x, std::int32_t y) {
 }  // namespace
 
 Spot* FindSpotIconAt(const MapObjectMap& table, std::int32_t x, std::int32_t y) {
-  for (const auto& [name, object] : table) {
-    auto* icon = object && object->IsTerritory() ? dynamic_cast<Spot*>(object.get()) : nullptr;
-    if (icon == nullptr || icon->spot == nullptr || !icon->IsShown()) continue;
+  for (Spot* icon : TerritoryIcons(table)) {
+    if (icon->spot == nullptr || !icon->IsShown()) continue;
     if (Holds(icon->rect, x, y) || Holds(icon->label.rect, x, y)) return icon;
   }
   return nullptr;

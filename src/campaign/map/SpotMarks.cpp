@@ -4,6 +4,7 @@
 
 #include "campaign/map/RoadSearch.h"
 #include "campaign/map/Spot.h"
+#include "campaign/map/TerritoryIcons.h"
 #include "core/WorkMeter.h"
 #include "script/GameData.h"
 #include "world/power/PowerData.h"
@@ -11,16 +12,12 @@
 
 namespace {
 
-// Every object of the table is looked at: a running script pays for each.
+// Every territory icon of the table: a running script pays for each.
 template <typename Visit>
 void EachIcon(const MapObjectMap& table, Visit visit) {
-  WorkMeter::Charge(static_cast<std::int64_t>(table.size()));
-  for (const auto& [name, object] : table) {
-    if (auto* icon =
-            object && object->IsTerritory() ? dynamic_cast<Spot*>(object.get()) : nullptr) {
-      visit(*icon);
-    }
-  }
+  const std::vector<Spot*>& icons = TerritoryIcons(table);
+  WorkMeter::Charge(static_cast<std::int64_t>(icons.size()));
+  for (Spot* icon : icons) visit(*icon);
 }
 
 }  // namespace
@@ -35,6 +32,21 @@ void MarkPowerSpots(const MapObjectMap& table, GameData& data, PowerData* power,
       return;
     }
     icon.mark.SetKind(kind != Unset ? kind : (power == data.playerPower ? 5 : 6));
+  });
+}
+
+void MarkOnlyPowerSpots(const MapObjectMap& table, GameData& data, PowerData* power) {
+  const bool named = power != nullptr && !power->id.empty();
+  const std::int32_t kind = power == data.playerPower ? 5 : 6;
+  EachIcon(table, [&](Spot& icon) {
+    // Neither leaves a mark on a hidden icon, nor takes one off.
+    if (!icon.IsShown()) return;
+    if (!named || icon.spot == nullptr || icon.spot->GetPower() != power) {
+      icon.mark.Hide();
+      return;
+    }
+    if (!icon.mark.shown || icon.mark.kind != kind) icon.mark.Hide();
+    icon.mark.SetKind(kind);
   });
 }
 

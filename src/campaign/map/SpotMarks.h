@@ -19,6 +19,11 @@ class SpotData;
 void MarkPowerSpots(const MapObjectMap& table, GameData& data, PowerData* power,
                     std::int32_t kind = Unset);
 void ClearSpotMarks(const MapObjectMap& table);
+// What ClearSpotMarks and then MarkPowerSpots (unset kind) leave, with the
+// marks that stay shown left in place: a mark taken off and put back goes
+// through the whole view's list twice (a computer power marks its
+// territories at every frame of its phase).
+void MarkOnlyPowerSpots(const MapObjectMap& table, GameData& data, PowerData* power);
 // With a kind, the marks of that kind; unset, the marks above kind 4.
 void ClearSpotMarksOfKind(const MapObjectMap& table, std::int32_t kind);
 // In zone mode, the shown territories of the spot's owner that cannot be

@@ -94,8 +94,10 @@ RosterLinks& CharaWnd::Links() const {
 void CharaWnd::Setup(GameData& data) {
   skinName = "spot";
   Layout& layout = SharedLayout();
-  // A troop holds at least its leader.
-  layout.member = std::max(data.GetContextInt("member", 8), 1);
+  // A troop holds at least its leader; a row shows at most kMostRowUnits (a
+  // troop size near the 32-bit limit asked for a window and a cell table of
+  // that size, and the game stopped as it started).
+  layout.member = std::clamp(data.GetContextInt("member", 8), 1, kMostRowUnits);
   layout.cellWidth = CellWidthFor(layout.member);
   const std::int32_t width = layout.member * layout.cellWidth + 32;
   FrameWnd::Setup(kTiled, 0, width, kRowCount * kRowHeight + 4, width, 460, 56, 224, true, true);

@@ -31,6 +31,8 @@ class CharaWnd : public FadeWnd {
  public:
   static constexpr std::int32_t kRowHeight = 52;
   static constexpr std::int32_t kRowCount = 24;
+  // The most units a row shows (its window 2,032 pixels wide).
+  static constexpr std::int32_t kMostRowUnits = 100;
   static constexpr std::int32_t kListHeight = 420;
   static constexpr std::int32_t kAllButton = 10000;
   static constexpr std::int32_t kElsewhere = 1000;

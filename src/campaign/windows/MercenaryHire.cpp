@@ -79,7 +79,9 @@ void MercenaryWnd::Hire(std::int32_t row) {
       return;
     }
   }
-  while (state.freePlaces > 0 && HirePass(row, state)) {
+  // A repeated hire stops where the world holds its most units, whatever
+  // troop size and money the scenario gives.
+  while (state.freePlaces > 0 && data.UnitsLeft() > 0 && HirePass(row, state)) {
   }
   if (state.settled || (state.stopped && !state.hired)) return;
   AfterHiring(state);

@@ -2,9 +2,10 @@
 
 // A pooled sprite (effects, floating numbers, missiles): its pool hands it
 // out while inUse is clear, and removing it from the world with deletion
-// only clears inUse.
+// only clears inUse (which tells the pool).
 
 #include "core/view/Chara.h"
+#include "core/view/InUseMark.h"
 
 class F_Chara : public Chara {
  public:
@@ -15,6 +16,6 @@ class F_Chara : public Chara {
                      std::int32_t height) override;
   bool IsPooled() override { return true; }
 
-  std::uint8_t inUse = 0;
+  InUseMark inUse;
   std::uint8_t setUp = 0;
 };

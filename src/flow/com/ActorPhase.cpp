@@ -53,6 +53,10 @@ struct Candidate {
 
 }  // namespace
 
+std::int32_t ComPowers::FreePlaces(std::int32_t size, std::size_t members) {
+  return SaturateInt32(std::int64_t{size} - static_cast<std::int64_t>(members) - 1);
+}
+
 void ComPowers::RunActorStep(GameCtrl& ctrl) {
   Bind(ctrl);
   GameData& data = Data();
@@ -147,7 +151,7 @@ void ComPowers::EmployPersons(UnitData& actor) {
   SpotData* spot = actor.GetSpotData();
   if (spot == nullptr) return;
   const std::int32_t value = actor.CalcValue(true);
-  const std::size_t places = static_cast<std::size_t>(std::max(TroopSize(actor) - 1, 0));
+  const auto places = static_cast<std::size_t>(std::max(FreePlaces(TroopSize(actor), 0), 0));
 
   std::vector<UnitData*> roamers;
   data.CollectRoamers(roamers, std::string_view(spot->id), 0, true);
@@ -216,9 +220,13 @@ std::vector<UnitData*> ComPowers::HireTroopSoldiers(UnitData& leader, std::int32
   std::vector<UnitData*> made;
   if (places <= 0) return made;
   PowerData* power = leader.GetPower();
-  auto affordable = [&money, places](std::int32_t price) {
+  // Places from a troop size near the 32-bit limit (the context's member, a
+  // free agent's arbeit_capacity) are filled until the world holds its most
+  // units.
+  auto affordable = [&money, places, &data](std::int32_t price) {
     const std::int32_t count = price > 0 ? money / price : 10000;
-    return std::min(count, places);
+    const auto left = static_cast<std::int32_t>(std::min<std::size_t>(data.UnitsLeft(), INT_MAX));
+    return std::min({count, places, left});
   };
   auto pay = [&money](std::int32_t count, std::int32_t price) {
     money = SaturateInt32(std::int64_t{money} - std::int64_t{count} * price);
@@ -274,8 +282,7 @@ std::vector<UnitData*> ComPowers::HireTroopSoldiers(UnitData& leader, std::int32
 
 void ComPowers::HireMercenaries(UnitData& leader) {
   GameData& data = Data();
-  const std::int32_t places =
-      TroopSize(leader) - static_cast<std::int32_t>(leader.members.size()) - 1;
+  const std::int32_t places = FreePlaces(TroopSize(leader), leader.members.size());
   if (places <= 0) return;
   const bool keepFamily =
       leader.hero || !data.HasVar("@mode_samecall") || data.GetVar("@mode_samecall").number == 0;

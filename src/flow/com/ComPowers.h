@@ -94,6 +94,10 @@ class ComPowers : public ComDecisions {
   bool ProposeFriendship(PowerData& addressee, PowerData& proposer);
   bool ProposeAlliance(PowerData& addressee, PowerData& proposer);
   bool ProposeJointFront(PowerData& proposer, PowerData& addressee, PowerData& target);
+  // The places a troop of the size (the context's member, a free agent's
+  // arbeit_capacity) has beside its leader and members; wide, so that a
+  // size at the 32-bit limits cannot wrap.
+  static std::int32_t FreePlaces(std::int32_t size, std::size_t members);
   // Recruiting: free is the power's room for units, lowered as units come.
   bool EmployRoamers(std::int32_t& free, std::vector<UnitData*>& leaders);
   void HirePowerMercenaries(std::int32_t& free, const std::vector<UnitData*>& leaders,

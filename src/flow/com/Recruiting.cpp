@@ -216,8 +216,7 @@ void ComPowers::HirePowerMercenaries(std::int32_t& free, const std::vector<UnitD
       power == data.playerPower || (master != nullptr && master->hero) || FreeToCall(data);
   for (UnitData* leader : leaders) {
     if (free <= 0 || power->money < 10) break;
-    const std::int32_t places =
-        std::min(Member - static_cast<std::int32_t>(leader->members.size()) - 1, free);
+    const std::int32_t places = std::min(FreePlaces(Member, leader->members.size()), free);
     if (places <= 0) continue;
     SpotData* spot = leader->planningSpot;
     for (UnitData* unit :

@@ -209,8 +209,7 @@ void GameCtrl::RunComputerPhase(PowerData& power) {
   // One invasion attempt per frame.
   Screens().ShowComPower(&power);
   Screens().ShowTurnCounter();
-  Screens().ClearSpotMarks();
-  Screens().MarkPowerSpots(&power);
+  Screens().MarkOnlyPowerSpots(&power);
   if (retryTarget) {
     stepState = 0;
     ChooseTargetsAndMoves();

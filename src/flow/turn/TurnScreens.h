@@ -67,9 +67,14 @@ class TurnScreens {
                           std::int32_t& /*y*/) const {
     return false;
   }
-  // Hides every spot mark; marks the power's spots.
+  // Hides every spot mark; marks the power's spots; both, leaving in place
+  // the marks that stay.
   virtual void ClearSpotMarks() {}
   virtual void MarkPowerSpots(PowerData* /*power*/) {}
+  virtual void MarkOnlyPowerSpots(PowerData* power) {
+    ClearSpotMarks();
+    MarkPowerSpots(power);
+  }
   // Adds the entry (name, code) under the tag to the dialog window's
   // cut-in table.
   virtual void QueueCutIn(const std::string& /*tag*/, const std::string& /*name*/,

@@ -52,13 +52,15 @@ void GameData::PlaceNeutralMonsters() {
     const std::vector<std::string> kinds = GetSpotMonsters(id);
     if (kinds.empty()) continue;
     const std::int32_t troops = std::min(Between(troopsMin, troopsMax), spot_capacity);
-    for (std::int32_t t = 0; t < troops; ++t) {
+    for (std::int32_t t = 0; t < troops && UnitsLeft() > 0; ++t) {
       const std::string& kind =
           kinds[static_cast<std::size_t>(RandInt(0, static_cast<std::int32_t>(kinds.size())))];
       UnitData* leader = MakeMonster(*this, kind, level);
       leader->troopLeader = true;
+      // A member count near the 32-bit limit makes monsters until the world
+      // holds its most units.
       const std::int32_t count = Between(membersMin, membersMax);
-      for (std::int32_t k = 0; k < count; ++k)
+      for (std::int32_t k = 0; k < count && UnitsLeft() > 0; ++k)
         leader->members.push_back(MakeMonster(*this, kind, level)->id);
       spot->AddTroop(*leader);
     }

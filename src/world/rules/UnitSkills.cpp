@@ -119,6 +119,11 @@ bool UnitData::ChangeClass() {
   }
   if (!missing) return changed;
 
+  // A learned name that never stays in the list (no skill of that name, or
+  // one the unit's delskill2 takes away) is missing again at every level:
+  // a rebuild that gives the list it replaced changes nothing, so that the
+  // levels up to the next change are taken at once.
+  const std::vector<std::string> had = skills;
   InitSkillsAndConsti(true);
   std::size_t front = 0;
   ForEachLearned(learn, [&](const std::string& name, std::int32_t at) {
@@ -137,7 +142,7 @@ bool UnitData::ChangeClass() {
     EraseFirst(skills, name);
   }
   data.NormalizeSkillList(skills);
-  return true;
+  return changed || skills != had;
 }
 
 // A class change waits for its level (one due already comes at the next

@@ -38,6 +38,10 @@ void GameData::RoomForUnits(std::size_t count) const {
   }
 }
 
+std::size_t GameData::UnitsLeft() const {
+  return units.size() < kMostUnits ? kMostUnits - units.size() : 0;
+}
+
 UnitData* GameData::CreateUnit(Text definitionName, PowerData* power, bool withMembers) {
   if (WorkMeter::IsOpen()) {
     // A running script pays for the unit and its members before any is

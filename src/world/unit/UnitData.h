@@ -120,7 +120,8 @@ class UnitData {
   void LevelUps(std::int64_t n);
   void InitExp();
   void UpdateNextExp();
-  // True when the class changed or the skills were built anew.
+  // True when the class changed or the skills were built anew into another
+  // list.
   bool ChangeClass();
   // The lowest level above this one at which ChangeClass would change the
   // class or learn a skill; INT64_MAX for none.

@@ -84,6 +84,42 @@ TEST_F(SpotMarksTest, ClearingByKind) {
   EXPECT_EQ(KindOf("a"), Unset);
 }
 
+// The computer power's marks of every frame: what clearing and marking
+// leave, whatever marks there were (on hidden icons too), for the player's
+// power, another and one without a name.
+TEST_F(SpotMarksTest, MarkingOnlyAPowerLeavesWhatClearingAndMarkingLeave) {
+  struct Mark {
+    bool shown;
+    std::int32_t kind, alpha;
+    bool operator==(const Mark&) const = default;
+  };
+  const char* ids[] = {"a", "b", "c", "hidden"};
+  auto start = [&] {
+    At("a")->mark.SetKind(6);
+    At("b")->mark.SetKind(1);
+    At("c")->mark.SetKind(7);
+    At("hidden")->mark.SetKind(2);
+  };
+  auto marks = [&] {
+    std::vector<Mark> all;
+    for (const char* id : ids)
+      all.push_back({At(id)->mark.shown, At(id)->mark.kind, At(id)->mark.alpha});
+    return all;
+  };
+  data_.playerPower = q_;
+  for (PowerData* power : {p_, q_, data_.neutralPower.get()}) {
+    SCOPED_TRACE(power->id);
+    start();
+    ClearSpotMarks(table_);
+    MarkPowerSpots(table_, data_, power);
+    const std::vector<Mark> both = marks();
+    start();
+    MarkOnlyPowerSpots(table_, data_, power);
+    EXPECT_EQ(marks(), both);
+  }
+  EXPECT_TRUE(At("hidden")->mark.shown);  // never touched
+}
+
 TEST_F(SpotMarksTest, WorldLinksReachTheIcons) {
   GameEvent flow;
   flow.mapObjects = std::move(table_);

@@ -126,6 +126,29 @@ spot big {
   EXPECT_NE(roster.cellUnits.back(), nullptr);
 }
 
+// A troop size at the 32-bit limit asked for a window and a table of cells
+// of that size: the game stopped as it started.
+TEST_F(RosterTest, ATroopSizeAtTheLimitShowsTheMostUnitsARowHolds) {
+  Build(R"(
+context {
+  member = 2147483647
+}
+class soldier {
+}
+spot big {
+  capacity = 2
+}
+)");
+  Power("mine", {"big"});
+  Troop("big", std::vector<std::string>(120, "soldier"));
+  CharaWnd& roster = Open(0, "big");
+  EXPECT_EQ(CharaWnd::Shared().member, CharaWnd::kMostRowUnits);
+  EXPECT_EQ(roster.cellCount, 2 * CharaWnd::kMostRowUnits);
+  const IntRect last = roster.CellRect(CharaWnd::kMostRowUnits - 1);
+  EXPECT_LE(last.right, roster.ContentSurface().bitmap.width);
+  EXPECT_NE(roster.cellUnits[CharaWnd::kMostRowUnits - 1], nullptr);
+}
+
 TEST_F(RosterTest, ALeftClickSelectsAUnitAndAClickOnAnotherMovesTheMark) {
   Build(kWorld);
   Power("mine", {"home"});

@@ -1,7 +1,10 @@
 // The actor phase: named characters recruit roamers, hire soldiers with
 // their own money, and the disloyal break away to a neutral territory.
 
+#include <climits>
+
 #include "core/Random.h"
+#include "core/ScriptLimitError.h"
 #include "core/Sjis.h"
 #include "flow/com/ComFixture.h"
 #include "world/power/PowerData.h"
@@ -38,6 +41,50 @@ class ActorPhaseTest : public ComTest {
     return decisions.CheckLoyalty(unit, raise, {});
   }
 };
+
+// The places of a troop beside its leader and members, counted wide at the
+// 32-bit limits of a troop size.
+TEST_F(ActorPhaseTest, TheFreePlacesOfATroopAtEveryTroopSize) {
+  struct Case {
+    std::int32_t size;
+    std::size_t members;
+    std::int32_t places;
+  };
+  const Case cases[] = {{8, 0, 7},
+                        {8, 7, 0},
+                        {8, 9, -2},
+                        {0, 0, -1},
+                        {INT32_MIN, 3, INT32_MIN},
+                        {INT32_MAX, 0, INT32_MAX - 1},
+                        {INT32_MAX, 5'000'000'000, INT32_MIN}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(ComPowers::FreePlaces(c.size, c.members), c.places) << c.size << " " << c.members;
+  }
+}
+
+// A free agent's troop size past the world's most units (an arbeit_capacity
+// near the 32-bit limit, with the money for it) hires until the world is
+// full, not for ever.
+TEST_F(ActorPhaseTest, AHugeTroopSizeHiresUntilTheWorldHoldsItsMostUnits) {
+  World(R"(
+class cheap {
+  price = 1
+}
+unit agent {
+  class = cheap
+  arbeit_capacity = 150000
+  merce = cheap
+}
+)");
+  UnitData* agent = data.CreateUnit("agent", nullptr, false);
+  data.MakeRoamer(*agent, *Spot("e"));
+  agent->arbeit = 3;
+  agent->money = INT32_MAX;
+  ASSERT_TRUE(agent->IsFreeAgent());
+  decisions.HireMercenaries(*agent);
+  EXPECT_EQ(data.units.size(), kMostUnits);
+  EXPECT_GT(agent->members.size(), kMostUnits / 2);
+}
 
 // No neighbour: the plain gain; 2 neutral neighbours of 4 with gain 10:
 // trunc((2 / 4 x 10 + 1) x 10 + 0.5) = 60.

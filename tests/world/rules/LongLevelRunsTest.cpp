@@ -75,6 +75,38 @@ class stalled {
   exp_mul = 50
   learn = 60, b
 }
+class forgets {
+  level_max = 300
+  hp = 5
+  hpUp = 1
+  exp = 7
+  exp_mul = 100
+  learn = 10, no_such_skill, 120, a
+}
+class forgetful : forgets {
+  level_max = 2147483647
+  learn = 10, no_such_skill, 5000, a
+}
+class unlearning {
+  level_max = 300
+  mp = 2
+  mpUp = 1
+  exp = 9
+  exp_mul = 110
+  exp_max = 60
+  learn = 20, b, 150, c
+}
+class far_unlearning : unlearning {
+  level_max = 2147483647
+}
+unit shedder {
+  class = unlearning
+  delskill2 = b
+}
+unit far_shedder {
+  class = far_unlearning
+  delskill2 = b
+}
 skill a {
   func = sword
 }
@@ -132,6 +164,24 @@ TEST_F(LongLevelRunsTest, TrainingToALimitAtThe32BitLimitTakesTheChangesOnly) {
   EXPECT_EQ(unit->nextExp, 4294967295u);
 }
 
+// A learned name that never stays in the list (no skill of that name, or
+// one the unit's delskill2 takes away) is missing at every level after its
+// own: the rebuilds give the same list and the levels are taken at once.
+TEST_F(LongLevelRunsTest, ALearnedSkillThatNeverStaysCostsItsChangesOnly) {
+  struct Case {
+    const char* definition;
+    std::vector<std::string> skills;
+  };
+  const Case cases[] = {{"forgetful", {"a"}}, {"far_shedder", {"c"}}};
+  for (const Case& c : cases) {
+    UnitData* unit = MakeAtLevel(c.definition, 1);
+    ASSERT_TRUE(testsupport::FinishesWithin(kFewLevels, [&] { unit->LevelUps(INT32_MAX); }))
+        << c.definition;
+    EXPECT_EQ(unit->level, INT32_MAX) << c.definition;
+    EXPECT_EQ(unit->skills, c.skills) << c.definition;
+  }
+}
+
 TEST_F(LongLevelRunsTest, ExperienceWithoutStepsRisesToTheLimitInOneCall) {
   UnitData* unit = MakeAtLevel("free", 1);
   ASSERT_TRUE(testsupport::FinishesWithin(kFewLevels, [&] { unit->LevelUp(); }));
@@ -153,7 +203,8 @@ TEST_F(LongLevelRunsTest, ExperienceWithoutStepsRisesToTheLimitInOneCall) {
 }
 
 // The same level-ups taken at once and one round at a time, through class
-// changes, learned skills (one of them at a negative level), growing,
+// changes, learned skills (one of them at a negative level, others that
+// never stay), growing,
 // steady and shrinking experience steps, caps and falling stats.
 TEST_F(LongLevelRunsTest, LevelsTakenAtOnceEqualLevelsTakenOneByOne) {
   struct Case {
@@ -162,10 +213,12 @@ TEST_F(LongLevelRunsTest, LevelsTakenAtOnceEqualLevelsTakenOneByOne) {
     std::int64_t rounds;
   };
   const Case cases[] = {
-      {"growing", 1, 1},   {"growing", 1, 2},    {"growing", 1, 29},  {"growing", 1, 30},
-      {"growing", 5, 200}, {"growing", 1, 1000}, {"growing", 40, 81}, {"flat", 1, 3},
-      {"flat", 1, 49},     {"flat", 1, 50},      {"flat", 2, 120},    {"flat", 1, 1000},
-      {"stalled", 1, 5},   {"stalled", 3, 100},  {"stalled", 1, 999},
+      {"growing", 1, 1},    {"growing", 1, 2},    {"growing", 1, 29},   {"growing", 1, 30},
+      {"growing", 5, 200},  {"growing", 1, 1000}, {"growing", 40, 81},  {"flat", 1, 3},
+      {"flat", 1, 49},      {"flat", 1, 50},      {"flat", 2, 120},     {"flat", 1, 1000},
+      {"stalled", 1, 5},    {"stalled", 3, 100},  {"stalled", 1, 999},  {"forgets", 1, 9},
+      {"forgets", 1, 10},   {"forgets", 3, 200},  {"forgets", 1, 1000}, {"shedder", 1, 25},
+      {"shedder", 19, 140}, {"shedder", 1, 1000},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.unitClass << " from " << c.start << ", " << c.rounds);
@@ -188,7 +241,8 @@ TEST_F(LongLevelRunsTest, ExperienceRisesAsFarAsItPays) {
   const Case cases[] = {{"flat", 1, 6},           {"flat", 1, 7},
                         {"flat", 1, 700},         {"flat", 3, 2000},
                         {"flat", 1, 4294967295u}, {"growing", 1, 500},
-                        {"growing", 1, 9000},     {"growing", 2, 4294967295u}};
+                        {"growing", 1, 9000},     {"growing", 2, 4294967295u},
+                        {"forgets", 1, 900},      {"shedder", 2, 4000}};
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.unitClass << " from " << c.start << ", " << c.exp);
     UnitData* atOnce = MakeAtLevel(c.unitClass, c.start);

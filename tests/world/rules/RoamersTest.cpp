@@ -4,6 +4,7 @@
 
 #include "RulesTestSupport.h"
 #include "core/Random.h"
+#include "core/ScriptLimitError.h"
 #include "world/power/PowerData.h"
 #include "world/spot/SpotData.h"
 #include "world/unit/UnitData.h"
@@ -126,6 +127,22 @@ TEST_F(RoamersTest, MemberCountDefaultsBelowTheTroopSize) {
   data_.PlaceNeutralMonsters();
   ASSERT_EQ(Leaders("den").size(), 3u);
   for (UnitData* leader : Leaders("den")) EXPECT_EQ(leader->members.size(), 7u);
+}
+
+// A member count past the world's most units (a context setting near the
+// 32-bit limit would make monsters for ever) stops where the world is full.
+TEST_F(RoamersTest, MonstersStopWhereTheWorldHoldsItsMostUnits) {
+  Settings(
+      " neutral_min = 1\n neutral_max = 1\n neutral_member_min = 150000\n"
+      " neutral_member_max = 150000\n");
+  data_.PlaceNeutralMonsters();
+  EXPECT_EQ(data_.units.size(), kMostUnits);
+  EXPECT_EQ(data_.UnitsLeft(), 0u);
+  std::size_t members = 0;
+  for (const char* spot : {"den", "cave"}) {
+    for (UnitData* leader : Leaders(spot)) members += 1 + leader->members.size();
+  }
+  EXPECT_EQ(members, kMostUnits);
 }
 
 TEST_F(RoamersTest, MonsterLevelSetsEveryLevel) {

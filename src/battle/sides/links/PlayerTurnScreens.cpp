@@ -64,6 +64,12 @@ void PlayerTurnScreens::MarkPowerSpots(PowerData* power) {
     ::MarkPowerSpots(*context.table, *context.data, power);
 }
 
+void PlayerTurnScreens::MarkOnlyPowerSpots(PowerData* power) {
+  const MapContext& context = TheMapContext();
+  if (context.table != nullptr && context.data != nullptr)
+    ::MarkOnlyPowerSpots(*context.table, *context.data, power);
+}
+
 void PlayerTurnScreens::RingPowerSpots(PowerData* power, std::int32_t kind) {
   const MapContext& context = TheMapContext();
   if (context.table != nullptr && context.data != nullptr)

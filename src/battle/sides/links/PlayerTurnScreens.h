@@ -31,6 +31,7 @@ class PlayerTurnScreens : public FlowTurnScreens {
   void ShowHeroPanel(UnitData* unit) override;
   void AttachHeroFlag(UnitData* unit) override;
   void MarkPowerSpots(PowerData* power) override;
+  void MarkOnlyPowerSpots(PowerData* power) override;
   void RingPowerSpots(PowerData* power, std::int32_t kind) override;
   // The support request's war mode is the Player's; the troops and
   // territories are the war window's.
