@@ -1,12 +1,15 @@
 #include "event/commands/ShownPicture.h"
 
+#include <algorithm>
+
 #include "core/texture/TextureObject.h"
 #include "core/texture/TextureUpload.h"
 
-ShownPicture::ShownPicture(TextureObject* texture) {
+ShownPicture::ShownPicture(TextureObject* texture, std::int32_t shownWidth,
+                           std::int32_t shownHeight) {
   image = texture;
   if (texture != nullptr && texture->texture)
-    bytes_ = TextureBytes(texture->width, texture->height);
+    bytes_ = Bytes(texture->width, texture->height, shownWidth, shownHeight);
   live_ += bytes_;
 }
 
@@ -15,5 +18,14 @@ ShownPicture::~ShownPicture() {
 }
 
 std::int64_t ShownPicture::TextureBytes(std::int32_t width, std::int32_t height) {
-  return std::int64_t{PowerOfTwoAtLeast(width)} * PowerOfTwoAtLeast(height) * 4;
+  // A side past 2^30 counts as 2^30, so that the product cannot wrap: such
+  // a picture is far past the bound either way.
+  constexpr std::int64_t kLongest = std::int64_t{1} << 30;
+  return std::min<std::int64_t>(PowerOfTwoAtLeast(width), kLongest) *
+         std::min<std::int64_t>(PowerOfTwoAtLeast(height), kLongest) * 4;
+}
+
+std::int64_t ShownPicture::Bytes(std::int32_t width, std::int32_t height, std::int32_t shownWidth,
+                                 std::int32_t shownHeight) {
+  return std::max(TextureBytes(width, height), TextureBytes(shownWidth, shownHeight));
 }

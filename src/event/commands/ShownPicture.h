@@ -1,10 +1,9 @@
 #pragma once
 
 // A picture the picture commands show: a front view that owns the texture
-// of its picture and counts the texture's bytes while it lives (fading in,
-// shown, or fading out in the hands of its fade task), so that the
-// pictures on the screen together are held to kMostPictureBytes
-// (core/ScriptLimitError.h).
+// of its picture and counts its bytes while it lives (fading in, shown, or
+// fading out in the hands of its fade task), so that the pictures on the
+// screen together are held to kMostPictureBytes (core/ScriptLimitError.h).
 
 #include <cstdint>
 #include <memory>
@@ -15,12 +14,20 @@ class DibSurface;
 
 class ShownPicture : public FrontView {
  public:
-  // Takes the texture (null or without a device texture: no bytes).
-  explicit ShownPicture(TextureObject* texture);
+  // Takes the texture (null or without a device texture: no bytes), shown
+  // at shownWidth × shownHeight on the screen.
+  ShownPicture(TextureObject* texture, std::int32_t shownWidth, std::int32_t shownHeight);
   ~ShownPicture() override;
 
   // The bytes of a texture made for a width × height picture.
   static std::int64_t TextureBytes(std::int32_t width, std::int32_t height);
+  // The bytes a width × height picture shown at shownWidth × shownHeight
+  // counts: its texture's, or those of a texture of its size on the screen
+  // when that is larger. A picture scaled up costs the screen what a
+  // picture of that size costs: drawn, it covers (and a renderer without a
+  // graphics card scales into) that many pixels.
+  static std::int64_t Bytes(std::int32_t width, std::int32_t height, std::int32_t shownWidth,
+                            std::int32_t shownHeight);
   std::int64_t Bytes() const { return bytes_; }
   // The bytes of every shown picture alive.
   static std::int64_t LiveBytes() { return live_; }

@@ -106,6 +106,43 @@ bool MatchQuad(const Screen& a, const Screen& b, const Screen& c, const Screen& 
   return true;
 }
 
+// One axis of a quad: the texels [from, from + count) drawn over
+// [at, at + size), cut to the texels that show in [0, room), the target
+// moved with them (reversed: the texels run the other way). False when
+// nothing shows.
+bool CutAxis(float& at, float& size, int room, bool reversed, int& from, int& count) {
+  const double start = at, scale = static_cast<double>(size) / count;
+  const double low = std::max(0.0, start), high = std::min<double>(room, start + size);
+  if (!(low < high)) return false;
+  const int first = std::clamp(static_cast<int>(std::floor((low - start) / scale)), 0, count);
+  const int last = std::clamp(static_cast<int>(std::ceil((high - start) / scale)), first, count);
+  at = static_cast<float>(start + first * scale);
+  size = static_cast<float>((last - first) * scale);
+  from = reversed ? from + count - last : from + first;
+  count = last - first;
+  return count > 0;
+}
+
+// A quad far larger than the view and not wholly in it is cut to the
+// texels that show: the software renderer scales a quad that is scaled and
+// not wholly on the screen into a copy of its whole size before it clips
+// it (a picture scaled to 46341 × 46341 asked for 8.5 GB, and one at four
+// times the screen's size took some 100 ms a frame). Other quads go as
+// they are, texel for pixel. False when nothing of the quad shows.
+bool CutToView(SDL_Renderer* renderer, int flip, SDL_Rect& source, SDL_FRect& target) {
+  constexpr double kViewsAtMost = 4.0;
+  SDL_Rect view{};
+  SDL_RenderGetViewport(renderer, &view);
+  const bool inside = target.x >= 0 && target.y >= 0 && target.x + target.w <= view.w &&
+                      target.y + target.h <= view.h;
+  if (inside || static_cast<double>(target.w) * target.h <=
+                    kViewsAtMost * static_cast<double>(view.w) * view.h)
+    return true;
+  return CutAxis(target.x, target.w, view.w, (flip & SDL_FLIP_HORIZONTAL) != 0, source.x,
+                 source.w) &&
+         CutAxis(target.y, target.h, view.h, (flip & SDL_FLIP_VERTICAL) != 0, source.y, source.h);
+}
+
 class Painter {
  public:
   Painter(GraphicsDevice& device, SDL_Renderer* renderer, const DrawSettings& settings)
@@ -149,17 +186,20 @@ class Painter {
     const int sy0 = std::max(0, static_cast<int>(std::floor(vt + 1e-3f)));
     const int sx1 = std::min(texture.Width(), static_cast<int>(std::ceil(ur - 1e-3f)));
     const int sy1 = std::min(texture.Height(), static_cast<int>(std::ceil(vb - 1e-3f)));
-    const SDL_Rect source{sx0, sy0, std::max(sx1 - sx0, 1), std::max(sy1 - sy0, 1)};
+    SDL_Rect source{sx0, sy0, std::max(sx1 - sx0, 1), std::max(sy1 - sy0, 1)};
     if (sx0 >= texture.Width() || sy0 >= texture.Height()) return;
     const int flip =
         (quad.u0 > quad.u1 ? SDL_FLIP_HORIZONTAL : 0) | (quad.v0 > quad.v1 ? SDL_FLIP_VERTICAL : 0);
+    SDL_FRect target{static_cast<float>(quad.pixels.x), static_cast<float>(quad.pixels.y),
+                     static_cast<float>(quad.pixels.w), static_cast<float>(quad.pixels.h)};
+    if (!CutToView(renderer_, flip, source, target)) return;
 
     if (settings_.colourOperation == ColourOperation::Modulate) {
-      Copy(colour_, source, quad.pixels, tint, SDL_BLENDMODE_BLEND, flip);
+      Copy(colour_, source, target, tint, SDL_BLENDMODE_BLEND, flip);
       return;
     }
-    Copy(colour_, source, quad.pixels, SDL_Color{255, 255, 255, tint.a}, SDL_BLENDMODE_BLEND, flip);
-    Copy(white_, source, quad.pixels, tint, SDL_BLENDMODE_ADD, flip);
+    Copy(colour_, source, target, SDL_Color{255, 255, 255, tint.a}, SDL_BLENDMODE_BLEND, flip);
+    Copy(white_, source, target, tint, SDL_BLENDMODE_ADD, flip);
   }
 
   void Flush() {
@@ -189,16 +229,16 @@ class Painter {
     return settings_.filter == TextureFilter::Linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
   }
 
-  void Copy(SDL_Texture* texture, const SDL_Rect& source, const SDL_Rect& target, SDL_Color tint,
+  void Copy(SDL_Texture* texture, const SDL_Rect& source, const SDL_FRect& target, SDL_Color tint,
             SDL_BlendMode blend, int flip) {
     SDL_SetTextureBlendMode(texture, blend);
     SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
     SDL_SetTextureAlphaMod(texture, tint.a);
     if (flip == 0) {
-      SDL_RenderCopy(renderer_, texture, &source, &target);
+      SDL_RenderCopyF(renderer_, texture, &source, &target);
     } else {
-      SDL_RenderCopyEx(renderer_, texture, &source, &target, 0.0, nullptr,
-                       static_cast<SDL_RendererFlip>(flip));
+      SDL_RenderCopyExF(renderer_, texture, &source, &target, 0.0, nullptr,
+                        static_cast<SDL_RendererFlip>(flip));
     }
     SDL_SetTextureColorMod(texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(texture, 255);
