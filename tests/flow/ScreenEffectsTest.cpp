@@ -246,6 +246,32 @@ TEST_F(BigPictureTest, AScaledPictureCountsTheLargerOfItsTextureAndItsSizeOnTheS
   EXPECT_EQ(First("lisette")->rect.right - First("lisette")->rect.left, 4096);
 }
 
+// On the test's 800 × 600 screen: a 240 × 320 picture covers 0.16 of it,
+// one scaled to the screen three screens.
+TEST_F(BigPictureTest, ThePicturesCoverAtMostSixScreensAScaledOneCountingThrice) {
+  static_assert(kMostPictureScreens == 6);
+  const std::int64_t screen = 800 * 600;
+  EXPECT_EQ(RunToError("showPict(lisette@1, 0, 0, 0, 20, 800, 600)\n"
+                       "showPict(lisette@off, 800, 0)"),
+            "");
+  EXPECT_EQ(ShownPicture::LiveCover(), 3 * screen);
+  EXPECT_EQ(RunToError("showPict(lisette@2, 0, 0, 0, 20, 800, 600)"), "");
+  EXPECT_EQ(RunToError("showPict(lisette@3, 0, 0, 0, 20, 800, 600)"),
+            ScriptErrorText::TooMuchPictureCover("t.dat", 2, kMostPictureScreens));
+  EXPECT_EQ(Shown("lisette@3"), 0u);
+  // One hidden and gone: unscaled, eighteen fill the three screens left
+  // but 0.12 of one; the next is one too many.
+  Run("hideImage(lisette@2, 1)");
+  Step(3);
+  EXPECT_EQ(ShownPicture::LiveCover(), 3 * screen);
+  std::string script;
+  for (int i = 1; i <= 19; ++i) script += "picture(lisette@u" + std::to_string(i) + ", 50, 50)\n";
+  EXPECT_EQ(RunToError(script),
+            ScriptErrorText::TooMuchPictureCover("t.dat", 20, kMostPictureScreens));
+  EXPECT_EQ(ShownPicture::LiveCover(), 3 * screen + 18 * 240 * 320);
+  EXPECT_EQ(Shown("lisette@u19"), 0u);
+}
+
 TEST_F(ScreenEffectsTest, ImagesArePlacedInPercentAndKeptOnTheScreen) {
   // 240 × 320 centred at (400, 300); twice the screen's size at the corner.
   Run("picture(a, 50, 50)\npicture(lisette, 50, 50)\npicture(big@x, 90, 90, 0, 20, 1600, 1200)"

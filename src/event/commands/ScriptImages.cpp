@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <tuple>
 
 #include "core/ScriptLimitError.h"
 #include "core/WorkMeter.h"
@@ -86,23 +87,22 @@ class ImageShow {
   void Show(const std::string& folder, bool topLeft, bool softEdge) {
     const std::string key = args_.Text(0);
     const std::string file = key.substr(0, key.find('@'));
-    const std::int32_t x = args_.Int(1), y = args_.Int(2);
     const std::int32_t layer = args_.Count() > 3 ? args_.Int(3) : 0;
     const std::int32_t frames = args_.Count() > 4 ? args_.Int(4) : kImageFadeFrames;
     GameWindow* window = picturecmd::Window(runner_);
     if (window == nullptr) return;
-    // A file not yet decoded is held to the bound by its header's size and
-    // the size it would be shown at, so that a picture that cannot be shown
-    // is never decoded; one from the cache by its pixels.
+    // A file not yet decoded is held to the bounds by its header's size and
+    // the size and place it would be shown at, so that a picture that
+    // cannot be shown is never decoded; one from the cache by its pixels.
     const std::shared_ptr<const DibSurface> picture =
-        GetImageFile(folder, file, [this, &key](std::int32_t width, std::int32_t height) {
-          const auto [shownWidth, shownHeight] = ShownSize(width, height);
-          CheckPictureBytes(key, ShownPicture::Bytes(width, height, shownWidth, shownHeight));
+        GetImageFile(folder, file, [this, &key, topLeft](std::int32_t width, std::int32_t height) {
+          CheckRoom(key, Measure(width, height, topLeft));
         });
     if (picture == nullptr || picture->bitmap.bits == nullptr) return;
     const std::int32_t imageWidth = picture->bitmap.width, imageHeight = picture->bitmap.height;
-    const auto [width, height] = ShownSize(imageWidth, imageHeight);
-    CheckPictureBytes(key, ShownPicture::Bytes(imageWidth, imageHeight, width, height));
+    const Shown shown = Measure(imageWidth, imageHeight, topLeft);
+    CheckRoom(key, shown);
+    const std::int32_t width = shown.width, height = shown.height;
     // Drawn at another size than its own, it is scaled over the pixels it
     // covers.
     if (width != imageWidth || height != imageHeight)
@@ -110,20 +110,20 @@ class ImageShow {
                                     static_cast<std::uint64_t>(height) / kTexturePixelsPerUnit,
                             1);
     const std::int32_t alpha = args_.Count() > 7 ? std::clamp(args_.Int(7), 0, 255) : 255;
-    const IntRect place = PlaceImage(topLeft, x, y, width, height);
+    const IntRect& place = shown.place;
 
     // Made whole before the screen changes: past the run's work the upload
     // does not return, and the new view is then deleted with nothing shown.
     // The texture of the same file shown under the name and never seen is
     // taken over as it is.
     if (TextureObject* same = softEdge ? nullptr : TakeSameTexture(key, picture)) {
-      auto view = std::make_unique<ShownPicture>(same, width, height);
+      auto view = std::make_unique<ShownPicture>(same, width, height, shown.cover);
       view->source = picture;
       Place(std::move(view), key, place, layer, alpha, frames);
       return;
     }
-    auto view =
-        std::make_unique<ShownPicture>(CreateTextureObject(imageWidth, imageHeight), width, height);
+    auto view = std::make_unique<ShownPicture>(CreateTextureObject(imageWidth, imageHeight), width,
+                                               height, shown.cover);
     const IntRect whole{0, 0, imageWidth, imageHeight};
     if (softEdge) {
       DibSurface face = CopyOf(*picture);
@@ -174,18 +174,45 @@ class ImageShow {
     return {ScaledSide(args_.Int(5), width), ScaledSide(args_.Int(6), height)};
   }
 
-  // The pictures shown with one more of these bytes past kMostPictureBytes
-  // end a running script here, before anything is shown or changed. What
-  // the new picture replaces at once makes room for it.
-  void CheckPictureBytes(const std::string& key, std::int64_t newBytes) {
+  // A width × height picture as the script shows it: its size and place on
+  // the screen, and what it counts against the bounds.
+  struct Shown {
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    IntRect place;
+    std::int64_t bytes = 0;
+    std::int64_t cover = 0;
+  };
+  Shown Measure(std::int32_t width, std::int32_t height, bool topLeft) const {
+    Shown shown;
+    std::tie(shown.width, shown.height) = ShownSize(width, height);
+    shown.place = PlaceImage(topLeft, args_.Int(1), args_.Int(2), shown.width, shown.height);
+    shown.bytes = ShownPicture::Bytes(width, height, shown.width, shown.height);
+    shown.cover = ShownPicture::Cover(shown.place, shown.width != width || shown.height != height);
+    return shown;
+  }
+
+  // The pictures shown with one more past kMostPictureBytes, or covering
+  // more than kMostPictureScreens, end a running script here, before
+  // anything is shown or changed. What the new picture replaces at once
+  // makes room for it.
+  void CheckRoom(const std::string& key, const Shown& shown) {
     if (!WorkMeter::IsOpen()) return;
-    std::int64_t freed = 0;
+    std::int64_t freedBytes = 0, freedCover = 0;
     const auto [first, last] = runner_.effects.images.equal_range(key);
-    for (auto it = first; it != last; ++it)
-      if (GoesAtOnce(it->second)) freed += static_cast<ShownPicture*>(it->second.view)->Bytes();
-    if (ShownPicture::LiveBytes() - freed + newBytes > static_cast<std::int64_t>(kMostPictureBytes))
+    for (auto it = first; it != last; ++it) {
+      if (!GoesAtOnce(it->second)) continue;
+      const auto* view = static_cast<const ShownPicture*>(it->second.view);
+      freedBytes += view->Bytes();
+      freedCover += view->Cover();
+    }
+    if (ShownPicture::LiveBytes() - freedBytes + shown.bytes >
+        static_cast<std::int64_t>(kMostPictureBytes))
       throw ScriptLimitError(ScriptLimitError::Kind::Pictures,
                              static_cast<std::int64_t>(kMostPictureBytes));
+    const std::int64_t screen = std::int64_t{ScreenWidth} * ScreenHeight;
+    if (ShownPicture::LiveCover() - freedCover + shown.cover > kMostPictureScreens * screen)
+      throw ScriptLimitError(ScriptLimitError::Kind::PictureScreens, kMostPictureScreens);
   }
 
   // The pictures shown under the name leave for the new one: one never seen

@@ -2,19 +2,33 @@
 
 #include <algorithm>
 
+#include "core/loop/Options.h"
 #include "core/texture/TextureObject.h"
 #include "core/texture/TextureUpload.h"
 
 ShownPicture::ShownPicture(TextureObject* texture, std::int32_t shownWidth,
-                           std::int32_t shownHeight) {
+                           std::int32_t shownHeight, std::int64_t cover) {
   image = texture;
-  if (texture != nullptr && texture->texture)
+  if (texture != nullptr && texture->texture) {
     bytes_ = Bytes(texture->width, texture->height, shownWidth, shownHeight);
+    cover_ = cover;
+  }
   live_ += bytes_;
+  liveCover_ += cover_;
 }
 
 ShownPicture::~ShownPicture() {
   live_ -= bytes_;
+  liveCover_ -= cover_;
+}
+
+std::int64_t ShownPicture::Cover(const IntRect& place, bool scaled) {
+  const std::int64_t width =
+      std::int64_t{std::min(place.right, ScreenWidth)} - std::max(place.left, 0);
+  const std::int64_t height =
+      std::int64_t{std::min(place.bottom, ScreenHeight)} - std::max(place.top, 0);
+  if (width <= 0 || height <= 0) return 0;
+  return width * height * (scaled ? 3 : 1);
 }
 
 std::int64_t ShownPicture::TextureBytes(std::int32_t width, std::int32_t height) {

@@ -15,8 +15,10 @@ class DibSurface;
 class ShownPicture : public FrontView {
  public:
   // Takes the texture (null or without a device texture: no bytes), shown
-  // at shownWidth × shownHeight on the screen.
-  ShownPicture(TextureObject* texture, std::int32_t shownWidth, std::int32_t shownHeight);
+  // at shownWidth × shownHeight on the screen, covering cover pixels of it
+  // (Cover).
+  ShownPicture(TextureObject* texture, std::int32_t shownWidth, std::int32_t shownHeight,
+               std::int64_t cover);
   ~ShownPicture() override;
 
   // The bytes of a texture made for a width × height picture.
@@ -31,6 +33,13 @@ class ShownPicture : public FrontView {
   std::int64_t Bytes() const { return bytes_; }
   // The bytes of every shown picture alive.
   static std::int64_t LiveBytes() { return live_; }
+  // The pixels of the screen a picture placed there covers, three times as
+  // many when it is drawn at another size than its own (the renderer
+  // scales it every frame, at about three times the cost of a copy).
+  static std::int64_t Cover(const IntRect& place, bool scaled);
+  std::int64_t Cover() const { return cover_; }
+  // The cover of every shown picture alive.
+  static std::int64_t LiveCover() { return liveCover_; }
 
   // The decoded file the texture holds as it is (none for a changed copy,
   // a softened face): a picture of the same file may take the texture over.
@@ -38,5 +47,7 @@ class ShownPicture : public FrontView {
 
  private:
   std::int64_t bytes_ = 0;
+  std::int64_t cover_ = 0;
   static inline std::int64_t live_ = 0;
+  static inline std::int64_t liveCover_ = 0;
 };
