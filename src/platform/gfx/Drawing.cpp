@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "platform/gfx/GraphicsDeviceImpl.h"
@@ -33,6 +34,7 @@ struct Scratch {
   std::vector<Screen> points;
   std::vector<SDL_Vertex> vertices;
   std::vector<int> indices;
+  std::vector<std::pair<SDL_Rect, SDL_FRect>> pieces;  // of a quad, copied in turn
 };
 
 Scratch& TheScratch() {
@@ -106,41 +108,73 @@ bool MatchQuad(const Screen& a, const Screen& b, const Screen& c, const Screen& 
   return true;
 }
 
-// One axis of a quad: the texels [from, from + count) drawn over
-// [at, at + size), cut to the texels that show in [0, room), the target
-// moved with them (reversed: the texels run the other way). False when
-// nothing shows.
-bool CutAxis(float& at, float& size, int room, bool reversed, int& from, int& count) {
-  const double start = at, scale = static_cast<double>(size) / count;
-  const double low = std::max(0.0, start), high = std::min<double>(room, start + size);
-  if (!(low < high)) return false;
-  const int first = std::clamp(static_cast<int>(std::floor((low - start) / scale)), 0, count);
-  const int last = std::clamp(static_cast<int>(std::ceil((high - start) / scale)), first, count);
-  at = static_cast<float>(start + first * scale);
-  size = static_cast<float>((last - first) * scale);
-  from = reversed ? from + count - last : from + first;
-  count = last - first;
-  return count > 0;
+// A stretch of one axis of a quad: texels [from, from + count) drawn over
+// [at, at + size).
+struct Span {
+  int from = 0;
+  int count = 0;
+  float at = 0;
+  float size = 0;
+};
+
+// The stretches of an axis that show in [0, room): the texels that reach
+// into it, whole (reversed: the texels run the other way); when they are so
+// large that those still reach far past it, each texel alone, cut to the
+// room (one texel shows one colour wherever it is cut). At most four.
+std::vector<Span> SpansInView(const Span& whole, int room, bool reversed) {
+  const double start = whole.at, scale = static_cast<double>(whole.size) / whole.count;
+  const double low = std::max(0.0, start), high = std::min<double>(room, start + whole.size);
+  if (!(low < high)) return {};
+  const int first = std::clamp(static_cast<int>(std::floor((low - start) / scale)), 0, whole.count);
+  const int last =
+      std::clamp(static_cast<int>(std::ceil((high - start) / scale)), first, whole.count);
+  const auto texel = [&](int index) {
+    return reversed ? whole.from + whole.count - 1 - index : whole.from + index;
+  };
+  if ((last - first) * scale <= 2.0 * room)
+    return {Span{reversed ? texel(last - 1) : texel(first), last - first,
+                 static_cast<float>(start + first * scale),
+                 static_cast<float>((last - first) * scale)}};
+  std::vector<Span> spans;
+  for (int index = first; index < last; ++index) {
+    const double from = std::max(low, start + index * scale);
+    const double to = std::min(high, start + (index + 1) * scale);
+    if (from < to)
+      spans.push_back({texel(index), 1, static_cast<float>(from), static_cast<float>(to - from)});
+  }
+  return spans;
 }
 
-// A quad far larger than the view and not wholly in it is cut to the
-// texels that show: the software renderer scales a quad that is scaled and
-// not wholly on the screen into a copy of its whole size before it clips
-// it (a picture scaled to 46341 × 46341 asked for 8.5 GB, and one at four
-// times the screen's size took some 100 ms a frame). Other quads go as
-// they are, texel for pixel. False when nothing of the quad shows.
-bool CutToView(SDL_Renderer* renderer, int flip, SDL_Rect& source, SDL_FRect& target) {
+// A quad far larger than the view (four views) and not wholly in it goes
+// as the pieces that show (source texels and target, as SpansInView cuts
+// them on each axis); false for any other quad, which goes whole. The
+// software renderer scales a copy that is scaled and not wholly on the
+// screen into a copy of its whole size before it cuts it: a face scaled to
+// 46341 × 46341 asked for 8.5 GB, and one at 8192 × 4096 took some 95 ms a
+// frame.
+bool CutToView(SDL_Renderer* renderer, int flip, const SDL_Rect& source, const SDL_Rect& target,
+               std::vector<std::pair<SDL_Rect, SDL_FRect>>& pieces) {
   constexpr double kViewsAtMost = 4.0;
   SDL_Rect view{};
   SDL_RenderGetViewport(renderer, &view);
-  const bool inside = target.x >= 0 && target.y >= 0 && target.x + target.w <= view.w &&
-                      target.y + target.h <= view.h;
+  const std::int64_t right = std::int64_t{target.x} + target.w;
+  const std::int64_t bottom = std::int64_t{target.y} + target.h;
+  const bool inside = target.x >= 0 && target.y >= 0 && right <= view.w && bottom <= view.h;
   if (inside || static_cast<double>(target.w) * target.h <=
                     kViewsAtMost * static_cast<double>(view.w) * view.h)
-    return true;
-  return CutAxis(target.x, target.w, view.w, (flip & SDL_FLIP_HORIZONTAL) != 0, source.x,
-                 source.w) &&
-         CutAxis(target.y, target.h, view.h, (flip & SDL_FLIP_VERTICAL) != 0, source.y, source.h);
+    return false;
+  pieces.clear();
+  const auto across =
+      SpansInView({source.x, source.w, static_cast<float>(target.x), static_cast<float>(target.w)},
+                  view.w, (flip & SDL_FLIP_HORIZONTAL) != 0);
+  const auto down =
+      SpansInView({source.y, source.h, static_cast<float>(target.y), static_cast<float>(target.h)},
+                  view.h, (flip & SDL_FLIP_VERTICAL) != 0);
+  for (const Span& x : across)
+    for (const Span& y : down)
+      pieces.push_back(
+          {SDL_Rect{x.from, y.from, x.count, y.count}, SDL_FRect{x.at, y.at, x.size, y.size}});
+  return true;
 }
 
 class Painter {
@@ -186,20 +220,24 @@ class Painter {
     const int sy0 = std::max(0, static_cast<int>(std::floor(vt + 1e-3f)));
     const int sx1 = std::min(texture.Width(), static_cast<int>(std::ceil(ur - 1e-3f)));
     const int sy1 = std::min(texture.Height(), static_cast<int>(std::ceil(vb - 1e-3f)));
-    SDL_Rect source{sx0, sy0, std::max(sx1 - sx0, 1), std::max(sy1 - sy0, 1)};
+    const SDL_Rect source{sx0, sy0, std::max(sx1 - sx0, 1), std::max(sy1 - sy0, 1)};
     if (sx0 >= texture.Width() || sy0 >= texture.Height()) return;
     const int flip =
         (quad.u0 > quad.u1 ? SDL_FLIP_HORIZONTAL : 0) | (quad.v0 > quad.v1 ? SDL_FLIP_VERTICAL : 0);
-    SDL_FRect target{static_cast<float>(quad.pixels.x), static_cast<float>(quad.pixels.y),
-                     static_cast<float>(quad.pixels.w), static_cast<float>(quad.pixels.h)};
-    if (!CutToView(renderer_, flip, source, target)) return;
-
-    if (settings_.colourOperation == ColourOperation::Modulate) {
-      Copy(colour_, source, target, tint, SDL_BLENDMODE_BLEND, flip);
-      return;
+    std::vector<std::pair<SDL_Rect, SDL_FRect>>& pieces = TheScratch().pieces;
+    if (!CutToView(renderer_, flip, source, quad.pixels, pieces)) {
+      const SDL_FRect whole{static_cast<float>(quad.pixels.x), static_cast<float>(quad.pixels.y),
+                            static_cast<float>(quad.pixels.w), static_cast<float>(quad.pixels.h)};
+      pieces.assign(1, {source, whole});
     }
-    Copy(colour_, source, target, SDL_Color{255, 255, 255, tint.a}, SDL_BLENDMODE_BLEND, flip);
-    Copy(white_, source, target, tint, SDL_BLENDMODE_ADD, flip);
+    for (const auto& [from, to] : pieces) {
+      if (settings_.colourOperation == ColourOperation::Modulate) {
+        Copy(colour_, from, to, tint, SDL_BLENDMODE_BLEND, flip);
+        continue;
+      }
+      Copy(colour_, from, to, SDL_Color{255, 255, 255, tint.a}, SDL_BLENDMODE_BLEND, flip);
+      Copy(white_, from, to, tint, SDL_BLENDMODE_ADD, flip);
+    }
   }
 
   void Flush() {
