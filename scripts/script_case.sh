@@ -3,7 +3,8 @@
 # scenario and tells how long the game took, how much memory it held at most
 # and how it ended: the script's statements (a UTF-8 file, the body of an
 # event) run once from the strategy map's world event, in a copy of
-# a_default, under the headless driver (build/bin/driver, built beforehand).
+# a_default, under the headless driver (build/bin/driver, built beforehand),
+# which draws every frame as the game does (--draw-all).
 # For checking that a heavy or hostile script ends with a named error or
 # plays on, within its bounds; not part of CI.
 #   scripts/script_case.sh CASE [--frames N] [--seed S] [--driver PATH]
@@ -68,7 +69,7 @@ if [ -n "$hook" ]; then $hook "$root/a_default" || exit 2; fi
 sed -i '0,/^world frontier_world {/s//world frontier_world {\n\tif (yet(script_case)) {\n\t\tevent(script_case)\n\t}/' \
   "$scripts/event_world.dat"
 /usr/bin/time -f "%e %M" -o "$work/time" "$driver" --root "$root" --out "$work/out" --watch \
-  --seed "$seed" --frames "$frames" >"$work/log" 2>&1
+  --seed "$seed" --frames "$frames" --draw-all >"$work/log" 2>&1
 code=$?
 # time writes "Command exited with non-zero status N" first when it did.
 read -r seconds kilobytes < <(tail -n 1 "$work/time")

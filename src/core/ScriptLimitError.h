@@ -28,6 +28,15 @@ inline constexpr std::size_t kMostVariableBytes = std::size_t{128} << 20;
 // fifty of the screen's size.
 inline constexpr std::size_t kMostPictureBytes = std::size_t{192} << 20;
 
+// The parts of those pictures on the screen together, in screens: drawing
+// them costs every frame by the pixels they cover (a picture drawn at
+// another size than its own counting three times its pixels, which the
+// renderer scales every frame). Six screens hold a full-screen picture
+// fading into another with faces and more over them; 3,000 faces shown at
+// once took some 60 ms a frame to draw, against some 10 ms for the
+// strategy map itself.
+inline constexpr std::int64_t kMostPictureScreens = 6;
+
 // The world's units together. A scenario makes a few hundred, a script that
 // raises armies some thousands. A soldier of the default scenario takes
 // under 1 KB with its names, skills and place (100,000 made by a watched
@@ -65,6 +74,7 @@ class ScriptLimitError : public std::exception {
     Pictures,         // the pictures shown together
     WorldRecords,     // the texts and lists of the world's records together
     Mercenaries,      // the entries of one power's mercenary list
+    PictureScreens,   // the screen the pictures shown together cover
   };
   // The bound that was reached, in the kind's own measure (bytes, units).
   ScriptLimitError(Kind kind, std::int64_t bound) : kind_(kind), bound_(bound) {}

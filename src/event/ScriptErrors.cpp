@@ -131,6 +131,11 @@ std::string TooManyPictures(const char* file, std::int32_t line, std::int64_t by
          Sjis("を超えます\n消さずに表示し続ける画像かもしれません");
 }
 
+std::string TooMuchPictureCover(const char* file, std::int32_t line, std::int64_t screens) {
+  return HeadAt("画像が多すぎます", file, line) + Sjis("表示中の画像が合わせて画面") +
+         std::to_string(screens) + Sjis("枚分を超えます\n消さずに表示し続ける画像かもしれません");
+}
+
 std::string LimitReached(const ScriptLimitError& limit, const char* file, std::int32_t line) {
   switch (limit.What()) {
     case ScriptLimitError::Kind::LocalLists:
@@ -145,6 +150,8 @@ std::string LimitReached(const ScriptLimitError& limit, const char* file, std::i
       return TooManyMercenaries(file, line, limit.Bound());
     case ScriptLimitError::Kind::WorldRecords:
       return TooMuchRecordData(file, line, static_cast<std::size_t>(limit.Bound()));
+    case ScriptLimitError::Kind::PictureScreens:
+      return TooMuchPictureCover(file, line, limit.Bound());
   }
   return TooMuchData(file, line, false, static_cast<std::size_t>(limit.Bound()));
 }

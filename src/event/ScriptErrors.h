@@ -61,6 +61,10 @@ std::string TooManyUnits(const char* file, std::int32_t line, std::int64_t units
 // More pictures shown together than scripts may show (the whole message,
 // with the file and line and the bound in bytes).
 std::string TooManyPictures(const char* file, std::int32_t line, std::int64_t bytes);
+// Pictures shown together that cover more of the screen than scripts may
+// cover (the whole message, with the file and line and the bound in
+// screens).
+std::string TooMuchPictureCover(const char* file, std::int32_t line, std::int64_t screens);
 // The message of whichever bound was reached.
 std::string LimitReached(const ScriptLimitError& limit, const char* file, std::int32_t line);
 // A menu of choices with no option, which nobody could answer (the whole

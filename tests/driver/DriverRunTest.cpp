@@ -102,6 +102,22 @@ TEST_F(DriverRunTest, RunsHeadlessWithoutBeingToldTo) {
   EXPECT_TRUE(fs::exists(out.Path() / "frame_000002.png"));
 }
 
+// By default only the frames shot are drawn (here the last); with
+// --draw-all every frame is, and the last is shot as before.
+TEST_F(DriverRunTest, DrawAllDrawsEveryFrameAndStillShootsTheLast) {
+  for (const bool all : {false, true}) {
+    const fs::path log = out.Path() / "log.txt";
+    const int code = RunDriver("--root '" + root.Path().string() + "' --frames 30 --out '" +
+                                   out.Path().string() + "'" + (all ? " --draw-all" : ""),
+                               log);
+    const std::string text = testsupport::ReadBytes(log);
+    EXPECT_EQ(code, 0) << text;
+    EXPECT_EQ(text.find("drew 30 frames") != std::string::npos, all) << text;
+    EXPECT_TRUE(fs::exists(out.Path() / "frame_000030.png"));
+    EXPECT_FALSE(fs::exists(out.Path() / "frame_000029.png"));
+  }
+}
+
 // Two scenario folders: the list shows a_default's row first, then "zz".
 class DriverScenarioListTest : public DriverRunTest {
  protected:

@@ -197,6 +197,82 @@ TEST_F(BigPictureTest, OneNameShownAgainAndAgainAtTheBoundKeepsOnePictureAndOneD
   EXPECT_EQ(PictureCacheKeys(), std::vector<std::string>{"image/big"});
 }
 
+TEST_F(BigPictureTest, AScaledPicturePastTheBoundIsRefusedBeforeItsFileIsDecoded) {
+  // Each alone on an empty screen: the size it would take on the screen
+  // is past the bound, however small its file (face/lisette is 96 × 96,
+  // picture/lisette 240 × 320).
+  const char* const statements[] = {
+      "image(big, 50, 50, 0, 20, 8192, 8192)",
+      "showImage(big, 0, 0, 0, 20, -200, -200)",
+      "face(lisette, 50, 50, 0, 20, 46341, 46341)",
+      "face(lisette, 50, 50, 0, 20, -20000, -20000)",
+      "picture(lisette, 50, 50, 0, 20, 2147483647, 2147483647)",
+      "showPict(lisette, -2147483647, 0, 0, 20, 65536, 65536)",
+  };
+  for (const char* statement : statements) {
+    EXPECT_EQ(RunToError(std::string(statement) + "\nset(after, 1)"),
+              ScriptErrorText::TooManyPictures("t.dat", 2, kMostPictureBytes))
+        << statement;
+    EXPECT_TRUE(runner.effects.images.empty()) << statement;
+    EXPECT_EQ(ShownPicture::LiveBytes(), 0) << statement;
+  }
+  // Refused by the headers' sizes: none of the files was decoded.
+  EXPECT_TRUE(PictureCacheKeys().empty());
+  // Long and thin is as small as it is (the face), or as its texture (the
+  // picture), and a place far off the screen is kept in range.
+  EXPECT_EQ(RunToError("face(lisette, 50, 50, 0, 20, 65536, 1)\n"
+                       "showPict(lisette@far, -2147483647, 2147483647, 0, 20, 65536, 1)"),
+            "");
+  EXPECT_EQ(ShownPicture::LiveBytes(),
+            ShownPicture::TextureBytes(65536, 1) + ShownPicture::TextureBytes(240, 320));
+  EXPECT_EQ(First("lisette@far")->rect, (IntRect{INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX}));
+}
+
+TEST_F(BigPictureTest, AScaledPictureCountsTheLargerOfItsTextureAndItsSizeOnTheScreen) {
+  // Two of 4096 × 4096 and a face scaled to that size fill the bound.
+  std::string script;
+  for (std::size_t i = 1; i < kFit; ++i) script += "image(big@" + std::to_string(i) + ", 50, 50)\n";
+  EXPECT_EQ(RunToError(script + "face(lisette, 50, 50, 0, 20, 4096, 4096)"), "");
+  EXPECT_EQ(ShownPicture::LiveBytes(), static_cast<std::int64_t>(kMostPictureBytes));
+  // One of them shown again under its name at a tenth of its size still
+  // holds its whole texture: no room is made.
+  EXPECT_EQ(RunToError("image(big@1, 50, 50, 0, 20, -10, -10)"), "");
+  EXPECT_EQ(ShownPicture::LiveBytes(), static_cast<std::int64_t>(kMostPictureBytes));
+  EXPECT_EQ(First("big@1")->rect, (IntRect{195, 95, 605, 505}));
+  // The face again, scaled a pixel wider, replaces itself at once (never
+  // seen) but needs twice the room.
+  EXPECT_EQ(RunToError("face(lisette, 50, 50, 0, 20, 4097, 4096)"),
+            ScriptErrorText::TooManyPictures("t.dat", 2, kMostPictureBytes));
+  ASSERT_EQ(Shown("lisette"), 1u);
+  EXPECT_EQ(First("lisette")->rect.right - First("lisette")->rect.left, 4096);
+}
+
+// On the test's 800 × 600 screen: a 240 × 320 picture covers 0.16 of it,
+// one scaled to the screen three screens.
+TEST_F(BigPictureTest, ThePicturesCoverAtMostSixScreensAScaledOneCountingThrice) {
+  static_assert(kMostPictureScreens == 6);
+  const std::int64_t screen = 800 * 600;
+  EXPECT_EQ(RunToError("showPict(lisette@1, 0, 0, 0, 20, 800, 600)\n"
+                       "showPict(lisette@off, 800, 0)"),
+            "");
+  EXPECT_EQ(ShownPicture::LiveCover(), 3 * screen);
+  EXPECT_EQ(RunToError("showPict(lisette@2, 0, 0, 0, 20, 800, 600)"), "");
+  EXPECT_EQ(RunToError("showPict(lisette@3, 0, 0, 0, 20, 800, 600)"),
+            ScriptErrorText::TooMuchPictureCover("t.dat", 2, kMostPictureScreens));
+  EXPECT_EQ(Shown("lisette@3"), 0u);
+  // One hidden and gone: unscaled, eighteen fill the three screens left
+  // but 0.12 of one; the next is one too many.
+  Run("hideImage(lisette@2, 1)");
+  Step(3);
+  EXPECT_EQ(ShownPicture::LiveCover(), 3 * screen);
+  std::string script;
+  for (int i = 1; i <= 19; ++i) script += "picture(lisette@u" + std::to_string(i) + ", 50, 50)\n";
+  EXPECT_EQ(RunToError(script),
+            ScriptErrorText::TooMuchPictureCover("t.dat", 20, kMostPictureScreens));
+  EXPECT_EQ(ShownPicture::LiveCover(), 3 * screen + 18 * 240 * 320);
+  EXPECT_EQ(Shown("lisette@u19"), 0u);
+}
+
 TEST_F(ScreenEffectsTest, ImagesArePlacedInPercentAndKeptOnTheScreen) {
   // 240 × 320 centred at (400, 300); twice the screen's size at the corner.
   Run("picture(a, 50, 50)\npicture(lisette, 50, 50)\npicture(big@x, 90, 90, 0, 20, 1600, 1200)"

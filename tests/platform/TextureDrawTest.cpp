@@ -143,6 +143,35 @@ TEST_F(TextureDrawTest, MirroredAndMagnifiedQuadsKeepWholeTexels) {
   }
 }
 
+// A quad scaled to some two million pixels a side: the software renderer
+// would scale it whole into a copy of that size before cutting it to the
+// screen (it cannot have one, and drew nothing). Drawn as its part in the
+// view, the texels that show are where they belong, mirrored or not.
+TEST_F(TextureDrawTest, AQuadFarLargerThanTheViewShowsTheTexelsUnderTheView) {
+  const TexturePtr texture = Texture::Create(4, 1);
+  const std::uint32_t texels[4] = {0xFF000000, 0xFF000001, 0xFF000002, 0xFF000003};
+  texture->Upload(texels, 4, 1, 4);
+  // Four texels of 2^19 pixels; the third begins at x = 32.
+  const float side = 1 << 19;
+  const float left = 32 - 2 * side;
+  for (const bool mirrored : {false, true}) {
+    device_->Clear(0xFF808080);
+    std::vector<CharaVertex> quad = Quad(left, -2 * side, left + 4 * side, 2 * side, 0xFFFFFFFF);
+    if (mirrored) {
+      quad[0].u = quad[2].u = 1.0f;
+      quad[1].u = quad[3].u = 0.0f;
+    }
+    ASSERT_TRUE(DrawStrip(quad, {texture.get()}));
+    const std::uint32_t first = mirrored ? 2 : 1, second = mirrored ? 1 : 2;
+    for (const int y : {0, kH - 1}) {
+      EXPECT_EQ(Pixel(0, y), 0xFF000000u | first) << mirrored;
+      EXPECT_EQ(Pixel(31, y), 0xFF000000u | first) << mirrored;
+      EXPECT_EQ(Pixel(32, y), 0xFF000000u | second) << mirrored;
+      EXPECT_EQ(Pixel(kW - 1, y), 0xFF000000u | second) << mirrored;
+    }
+  }
+}
+
 TEST_F(TextureDrawTest, TrianglesThatAreNoQuadAreFilledToo) {
   // One right triangle, and a quad whose corners differ in colour.
   device_->Clear(0xFF000000);

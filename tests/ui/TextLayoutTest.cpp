@@ -118,6 +118,26 @@ TEST_F(TextLayoutTest, LinesBreakWhereMeasuringEveryPrefixBreaksThem) {
   }
 }
 
+// The first stretch of a text that reaches the limit, by measuring every
+// prefix: a line of its own for the breaks too.
+TEST_F(TextLayoutTest, CutToWidthEndsWhereMeasuringEveryPrefixReachesTheLimit) {
+  const std::string texts[] = {
+      "aaaaaaaaaa",
+      Cp("蒼き辺境の戦記、そして「ソ表」の物語。$次の行\n最後"),
+      "ab$$cd\nW" + std::string(300, 'i'),
+      "x",
+  };
+  for (const std::string& text : texts) {
+    for (std::int32_t limit : {-5, 0, 1, 7, 30, 100, 1000}) {
+      std::size_t expected = 0;
+      do expected += platform::CharLength(text, expected);
+      while (expected < text.size() && Width(text.substr(0, expected)) < limit);
+      EXPECT_EQ(CutToWidth(*surface_.dc, text, limit), text.substr(0, expected))
+          << platform::Cp932ToUtf8(text) << " at " << limit;
+    }
+  }
+}
+
 // A line of characters without width runs on to the end of the text; its
 // break is found in work that follows its length (measuring every prefix
 // in turn shaped some 30 million bytes here).

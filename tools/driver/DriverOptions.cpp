@@ -85,6 +85,10 @@ bool ParseDriverOptions(int argc, const char* const* argv, DriverOptions& option
       options.sounds = true;
       continue;
     }
+    if (arg == "--draw-all") {
+      options.drawAll = true;
+      continue;
+    }
     if (i + 1 >= argc) {
       error = arg + " needs a value";
       return false;
@@ -212,6 +216,8 @@ const char* DriverUsage() {
          "  --sounds          tells every sound effect played (driver: sound NAME at\n"
          "                    frame F) and every piece of music a channel starts\n"
          "                    (driver: music FILE at frame F)\n"
+         "  --draw-all        every frame is drawn as the game draws it (by default only\n"
+         "                    the frames shot are); the number drawn is told at the end\n"
          "  --war SPOT        after loading, a new game watched by nobody goes to the\n"
          "                    strategy map and a power attacks the territory SPOT with\n"
          "                    the troops of its neighbouring territories; the battle is\n"

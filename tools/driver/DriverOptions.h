@@ -7,7 +7,7 @@
 //          [--watch [--turns N]] [--open WINDOW:UNIT@FRAME]
 //          [--war SPOT [--attacker POWER] [--unwatched]]
 //          [--battle-map NAME [--battle-view V] [--battle-troops A,D]]
-//          [--sounds]
+//          [--sounds] [--draw-all]
 //          [-- command-line words of the game]
 //   driver --help
 
@@ -51,6 +51,9 @@ struct DriverOptions {
   std::int32_t pauseFrame = 0;
   // --sounds: every sound effect and piece of music played is told.
   bool sounds = false;
+  // --draw-all: every frame is drawn as the game draws it, not only the
+  // frames shot (nothing more is written).
+  bool drawAll = false;
 };
 
 // Reads a list of frames: numbers and ranges "A-B" or "A-B/STEP" (every

@@ -162,16 +162,20 @@ int RunDriver(int argc, char** argv) {
       shotFailed = true;
     }
   };
-  // Only the frames that are shot are drawn; their updates all run. A frame
-  // that turns out to be the last one (the watched turns are done) is drawn
-  // when it is shot.
+  // Only the frames that are shot are drawn (every frame the game draws
+  // with --draw-all); their updates all run. A frame that turns out to be
+  // the last one (the watched turns are done) is drawn when it is shot.
   bool forceDraw = false;
   std::int32_t drawnFrame = 0;
+  std::int32_t framesDrawn = 0;
   auto drawsFrame = [&](std::int32_t frame) {
-    const bool draws = forceDraw || frame == options.frames ||
+    const bool draws = forceDraw || options.drawAll || frame == options.frames ||
                        (options.shotEvery > 0 && frame % options.shotEvery == 0) ||
                        options.shotFrames.contains(frame);
-    if (draws) drawnFrame = frame;
+    if (draws) {
+      drawnFrame = frame;
+      ++framesDrawn;
+    }
     return draws;
   };
   auto shoot = [&](std::int32_t frame) {
@@ -254,6 +258,7 @@ int RunDriver(int argc, char** argv) {
   platform::SetClock(nullptr);
   SetRandSeedFixed(false);
 
+  if (options.drawAll) std::fprintf(stderr, "driver: drew %d frames\n", framesDrawn);
   if (result != ExitNormal) return result;
   DescribeRequestedUnits(options.openWindows);
   if (options.watch && worldError.text.empty()) {

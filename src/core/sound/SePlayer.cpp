@@ -1,15 +1,18 @@
 #include "core/sound/SePlayer.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "core/Sjis.h"
+#include "core/WorkMeter.h"
 #include "core/files/DataFile.h"
 #include "core/loop/Options.h"
 #include "core/sound/VolumeConversion.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/SoundBuffer.h"
 #include "platform/audio/WaveFile.h"
+#include "platform/sys/Files.h"
 #include "platform/window/MessageBox.h"
 
 namespace {
@@ -57,10 +60,14 @@ std::int32_t SePlayer::VolumeOf(const std::string& name) const {
 
 std::int32_t SePlayer::Play(const std::string& name) {
   if (device_ == nullptr) return 0;
-  const auto found = pools_.find(name);
-  const Pool* pool = found != pools_.end() ? found->second.get() : LoadSound(name);
-  if (pool == nullptr) return 0;
-  for (const auto& buffer : *pool) {
+  auto found = pools_.find(name);
+  if (found == pools_.end()) {
+    if (LoadSound(name) == nullptr) return 0;
+    found = pools_.find(name);
+  }
+  if (found->second.pool == nullptr) return 0;
+  found->second.lastPlayed = ++plays_;
+  for (const auto& buffer : *found->second.pool) {
     if (!buffer->IsPlaying()) {
       buffer->Play(false);
       return 1;
@@ -88,41 +95,84 @@ const SePlayer::Pool* SePlayer::LoadSound(const std::string& name) {
   }
   const std::int32_t volume = VolumeOf(name);
 
-  auto first = platform::LoadWaveFile(*device_, path);
-  if (first == nullptr) {
-    pools_[name] = nullptr;
+  const std::optional<std::uint64_t> size = platform::FileSize(path);
+  if (size.has_value() && *size > kMostFileBytes) {
+    if (DebugMode)
+      platform::ShowMessage(Sjis("効果音のファイルが大きすぎます（") +
+                            std::to_string(kMostFileBytes >> 20) + Sjis("MBまで）\n") + path);
+    Forget(name);
     return nullptr;
   }
+  // The file read, and its sound copied twice on the way to the buffer.
+  if (size.has_value()) WorkMeter::ChargeBytes(3 * *size);
+  auto first = platform::LoadWaveFile(*device_, path, kMostFileBytes);
+  if (first == nullptr) {
+    Forget(name);
+    return nullptr;
+  }
+  // Not remembered when the effects playing leave no room: played again
+  // once they have ended.
+  const std::size_t bytes = first->Size();
+  if (!MakeRoom(bytes)) return nullptr;
   auto pool = std::make_unique<Pool>();
   first->SetVolume(volume);
   pool->push_back(first);
   for (std::int32_t i = 1; i < count; ++i) pool->push_back(first->Duplicate());
   const Pool* result = pool.get();
-  pools_[name] = std::move(pool);
+  pools_[name] = Loaded{std::move(pool), bytes, plays_};
+  loadedBytes_ += bytes;
   return result;
+}
+
+void SePlayer::Forget(const std::string& name) {
+  if (missingBytes_ + name.size() > kMostMissingBytes) {
+    std::erase_if(pools_, [](const auto& entry) { return entry.second.pool == nullptr; });
+    missingBytes_ = 0;
+  }
+  pools_[name] = Loaded{};
+  missingBytes_ += name.size();
+}
+
+bool SePlayer::MakeRoom(std::size_t bytes) {
+  while (loadedBytes_ + bytes > kMostLoadedBytes) {
+    auto oldest = pools_.end();
+    for (auto it = pools_.begin(); it != pools_.end(); ++it) {
+      const Pool* pool = it->second.pool.get();
+      if (pool == nullptr ||
+          std::any_of(pool->begin(), pool->end(), [](const auto& b) { return b->IsPlaying(); }))
+        continue;
+      if (oldest == pools_.end() || it->second.lastPlayed < oldest->second.lastPlayed) oldest = it;
+    }
+    if (oldest == pools_.end()) return false;
+    loadedBytes_ -= oldest->second.bytes;
+    pools_.erase(oldest);
+  }
+  return true;
 }
 
 void SePlayer::SetMasterVolume(double level) {
   masterLevel_ = level;
   masterOffset_ = MasterLevelOffset(level);
-  for (const auto& [name, pool] : pools_) {
-    if (pool == nullptr) continue;
+  for (const auto& [name, loaded] : pools_) {
+    if (loaded.pool == nullptr) continue;
     const std::int32_t volume = VolumeOf(name);
-    for (const auto& buffer : *pool) buffer->SetVolume(volume);
+    for (const auto& buffer : *loaded.pool) buffer->SetVolume(volume);
   }
 }
 
 const SePlayer::Pool* SePlayer::FindPool(const std::string& name) const {
   const auto found = pools_.find(name);
-  return found != pools_.end() ? found->second.get() : nullptr;
+  return found != pools_.end() ? found->second.pool.get() : nullptr;
 }
 
 void SePlayer::Release() {
-  for (auto& [name, pool] : pools_) {
-    if (pool == nullptr) continue;
-    for (const auto& buffer : *pool) buffer->Stop();
+  for (auto& [name, loaded] : pools_) {
+    if (loaded.pool == nullptr) continue;
+    for (const auto& buffer : *loaded.pool) buffer->Stop();
   }
   pools_.clear();
+  loadedBytes_ = 0;
+  missingBytes_ = 0;
   device_.reset();
 }
 

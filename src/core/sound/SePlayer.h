@@ -6,6 +6,13 @@
 // times at once. The number of buffers and the volume come from the
 // scenario's settings, per name with a default. The player owns the
 // program's sound output, which the music player shares.
+//
+// What the effects hold is bounded whatever the scenario's files and
+// scripts: a file past kMostFileBytes is refused as a missing one is; the
+// effects loaded together hold at most kMostLoadedBytes of sound, the least
+// recently played that are not playing let go for a new one (loaded again
+// when next played); the names remembered as missing at most
+// kMostMissingBytes.
 
 #include <cstdint>
 #include <map>
@@ -27,6 +34,16 @@ class SePlayer {
   // count would exhaust the memory at the first sound. In debug mode the
   // first effect held to it says so, once.
   static constexpr std::int32_t MaxBuffersPerEffect = 256;
+  // The largest effect file: some 95 s of CD-quality stereo (the default
+  // scenario's largest is 35 KB). Loading one reads it and copies its sound
+  // twice; a 400 MB file took 1.5 GB. In debug mode a refused file says so.
+  static constexpr std::uint64_t kMostFileBytes = std::uint64_t{16} << 20;
+  // The sound of every effect loaded, together.
+  static constexpr std::size_t kMostLoadedBytes = std::size_t{64} << 20;
+  // The names of effects remembered as missing, together (a script may
+  // play ever new names); past it they are all forgotten and looked up
+  // again when played.
+  static constexpr std::size_t kMostMissingBytes = std::size_t{1} << 20;
 
   SePlayer();
   ~SePlayer();
@@ -48,10 +65,11 @@ class SePlayer {
                    std::map<std::string, std::int32_t> counts);
 
   // Starts the first buffer of the effect's pool that is not playing. 1 when
-  // one started, 0 when none did (no device, no file, all busy).
+  // one started, 0 when none did (no device, no file, all busy, no room).
   std::int32_t Play(const std::string& name);
-  // Loads the effect's pool; null (remembered, never tried again) when the
-  // file cannot be loaded.
+  // Loads the effect's pool; null when the file cannot be loaded (then
+  // remembered, not tried again) or the effects playing leave no room for
+  // it. While a script runs its loading is charged by the file's bytes.
   const Pool* LoadSound(const std::string& name);
   // Linear 0..1, 0.5 neutral; applied to every loaded pool at once.
   void SetMasterVolume(double level);
@@ -63,6 +81,8 @@ class SePlayer {
   // The pool of a name: null when it has never been asked for or failed.
   const Pool* FindPool(const std::string& name) const;
   bool HasTried(const std::string& name) const { return pools_.count(name) != 0; }
+  // The bytes of sound the loaded effects hold.
+  std::size_t LoadedBytes() const { return loadedBytes_; }
   const std::map<std::string, std::int32_t>& Volumes() const { return volumes_; }
   const std::map<std::string, std::int32_t>& Counts() const { return counts_; }
   double MasterLevel() const { return masterLevel_; }
@@ -71,8 +91,22 @@ class SePlayer {
   std::int32_t VolumeOf(const std::string& name) const;
 
  private:
+  struct Loaded {
+    std::unique_ptr<Pool> pool;  // null: the file could not be loaded
+    std::size_t bytes = 0;       // of its sound, shared by its buffers
+    std::uint64_t lastPlayed = 0;
+  };
+  // Remembers the name as missing.
+  void Forget(const std::string& name);
+  // Lets go of effects not playing, least recently played first, until
+  // bytes more fit; false when they cannot be made to.
+  bool MakeRoom(std::size_t bytes);
+
   std::unique_ptr<platform::AudioDevice> device_;
-  std::map<std::string, std::unique_ptr<Pool>> pools_;
+  std::map<std::string, Loaded> pools_;
+  std::size_t loadedBytes_ = 0;
+  std::size_t missingBytes_ = 0;
+  std::uint64_t plays_ = 0;
   std::map<std::string, std::int32_t> counts_;
   std::map<std::string, std::int32_t> volumes_;
   double masterLevel_ = 0.5;

@@ -14,8 +14,11 @@
 
 namespace picturecmd {
 
+// Saturated at the ends of the range: a script's percentages times the
+// screen's size may lie beyond it.
 inline std::int32_t RoundHalfUp(double value) {
-  return static_cast<std::int32_t>(std::floor(value + 0.5));
+  return static_cast<std::int32_t>(std::clamp(
+      std::floor(value + 0.5), static_cast<double>(INT32_MIN), static_cast<double>(INT32_MAX)));
 }
 
 // Script frame counts of 0 or less are read as 1: a fade-in task given a

@@ -202,8 +202,10 @@ class PictureCommands {
     StageServices& stage = runner_.Stage();
     const bool mapPixels = args_.Count() > 4 && args_.Literal(4) != "on";
     if (!mapPixels) {
-      x = picturecmd::RoundHalfUp(x * ScreenWidth * 0.01 + stage.ViewOriginX());
-      y = picturecmd::RoundHalfUp(y * ScreenHeight * 0.01 + stage.ViewOriginY());
+      x = picturecmd::RoundHalfUp(static_cast<double>(x) * ScreenWidth * 0.01 +
+                                  stage.ViewOriginX());
+      y = picturecmd::RoundHalfUp(static_cast<double>(y) * ScreenHeight * 0.01 +
+                                  stage.ViewOriginY());
     }
     stage.FireSkill(skill, x, y, angle);
   }

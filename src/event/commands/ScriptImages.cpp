@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <tuple>
 
 #include "core/ScriptLimitError.h"
 #include "core/WorkMeter.h"
@@ -41,12 +42,40 @@ DibSurface CopyOf(const DibSurface& picture) {
   return copy;
 }
 
-// 0 keeps the image's size; a negative value is that percentage of it.
+// 0 keeps the image's size; a negative value is that percentage of it. At
+// most 2^30, far past any picture the bound lets through, so that the
+// sums that place it cannot wrap.
 std::int32_t ScaledSide(std::int32_t value, std::int32_t size) {
+  constexpr double kLongest = static_cast<double>(std::int64_t{1} << 30);
   if (value == 0) return size;
-  if (value < 0)
-    return static_cast<std::int32_t>(std::abs(static_cast<double>(value)) * 0.01 * size + 0.5);
-  return value;
+  const double side = value < 0 ? std::abs(static_cast<double>(value)) * 0.01 * size + 0.5 : value;
+  return static_cast<std::int32_t>(std::min(side, kLongest));
+}
+
+std::int32_t ClampToInt32(std::int64_t value) {
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX));
+}
+
+// Where a width × height picture goes for the script's x and y: its
+// top-left corner at (x, y) in pixels (negative: percent of the screen), or
+// centred at (x, y) in percent and moved onto the screen as far as it fits.
+// Worked out wide: the numbers are a script's.
+IntRect PlaceImage(bool topLeft, std::int32_t x, std::int32_t y, std::int32_t width,
+                   std::int32_t height) {
+  std::int64_t left = 0, top = 0;
+  if (topLeft) {
+    left = x < 0 ? picturecmd::RoundHalfUp(-static_cast<double>(x) * ScreenWidth * 0.01) : x;
+    top = y < 0 ? picturecmd::RoundHalfUp(-static_cast<double>(y) * ScreenHeight * 0.01) : y;
+  } else {
+    left = picturecmd::RoundHalfUp(static_cast<double>(x) * ScreenWidth * 0.01) - width / 2;
+    top = picturecmd::RoundHalfUp(static_cast<double>(y) * ScreenHeight * 0.01) - height / 2;
+    if (left + width > ScreenWidth) left = ScreenWidth - width;
+    if (top + height > ScreenHeight) top = ScreenHeight - height;
+    left = std::max<std::int64_t>(left, 0);
+    top = std::max<std::int64_t>(top, 0);
+  }
+  return {ClampToInt32(left), ClampToInt32(top), ClampToInt32(left + width),
+          ClampToInt32(top + height)};
 }
 
 class ImageShow {
@@ -58,54 +87,43 @@ class ImageShow {
   void Show(const std::string& folder, bool topLeft, bool softEdge) {
     const std::string key = args_.Text(0);
     const std::string file = key.substr(0, key.find('@'));
-    const std::int32_t x = args_.Int(1), y = args_.Int(2);
     const std::int32_t layer = args_.Count() > 3 ? args_.Int(3) : 0;
     const std::int32_t frames = args_.Count() > 4 ? args_.Int(4) : kImageFadeFrames;
     GameWindow* window = picturecmd::Window(runner_);
     if (window == nullptr) return;
-    // A file not yet decoded is held to the bound by its header's size, so
-    // that a picture that cannot be shown is never decoded; one from the
-    // cache by its pixels.
+    // A file not yet decoded is held to the bounds by its header's size and
+    // the size and place it would be shown at, so that a picture that
+    // cannot be shown is never decoded; one from the cache by its pixels.
     const std::shared_ptr<const DibSurface> picture =
-        GetImageFile(folder, file, [this, &key](std::int32_t width, std::int32_t height) {
-          CheckPictureBytes(key, width, height);
+        GetImageFile(folder, file, [this, &key, topLeft](std::int32_t width, std::int32_t height) {
+          CheckRoom(key, Measure(width, height, topLeft));
         });
     if (picture == nullptr || picture->bitmap.bits == nullptr) return;
     const std::int32_t imageWidth = picture->bitmap.width, imageHeight = picture->bitmap.height;
-    CheckPictureBytes(key, imageWidth, imageHeight);
-    std::int32_t width = imageWidth, height = imageHeight;
-    if (args_.Count() > 6) {
-      width = ScaledSide(args_.Int(5), imageWidth);
-      height = ScaledSide(args_.Int(6), imageHeight);
-    }
+    const Shown shown = Measure(imageWidth, imageHeight, topLeft);
+    CheckRoom(key, shown);
+    const std::int32_t width = shown.width, height = shown.height;
+    // Drawn at another size than its own, it is scaled over the pixels it
+    // covers.
+    if (width != imageWidth || height != imageHeight)
+      WorkMeter::ChargeEach(1 + static_cast<std::uint64_t>(width) *
+                                    static_cast<std::uint64_t>(height) / kTexturePixelsPerUnit,
+                            1);
     const std::int32_t alpha = args_.Count() > 7 ? std::clamp(args_.Int(7), 0, 255) : 255;
+    const IntRect& place = shown.place;
 
-    std::int32_t left = 0, top = 0;
-    if (topLeft) {
-      left = x < 0 ? picturecmd::RoundHalfUp(-x * ScreenWidth * 0.01) : x;
-      top = y < 0 ? picturecmd::RoundHalfUp(-y * ScreenHeight * 0.01) : y;
-    } else {
-      const std::int32_t cx = picturecmd::RoundHalfUp(x * ScreenWidth * 0.01);
-      const std::int32_t cy = picturecmd::RoundHalfUp(y * ScreenHeight * 0.01);
-      left = cx - width / 2;
-      top = cy - height / 2;
-      if (left + width > ScreenWidth) left = ScreenWidth - width;
-      if (top + height > ScreenHeight) top = ScreenHeight - height;
-      left = std::max(left, 0);
-      top = std::max(top, 0);
-    }
     // Made whole before the screen changes: past the run's work the upload
     // does not return, and the new view is then deleted with nothing shown.
     // The texture of the same file shown under the name and never seen is
     // taken over as it is.
     if (TextureObject* same = softEdge ? nullptr : TakeSameTexture(key, picture)) {
-      auto view = std::make_unique<ShownPicture>(same);
+      auto view = std::make_unique<ShownPicture>(same, width, height, shown.cover);
       view->source = picture;
-      Place(std::move(view), key, IntRect{left, top, left + width, top + height}, layer, alpha,
-            frames);
+      Place(std::move(view), key, place, layer, alpha, frames);
       return;
     }
-    auto view = std::make_unique<ShownPicture>(CreateTextureObject(imageWidth, imageHeight));
+    auto view = std::make_unique<ShownPicture>(CreateTextureObject(imageWidth, imageHeight), width,
+                                               height, shown.cover);
     const IntRect whole{0, 0, imageWidth, imageHeight};
     if (softEdge) {
       DibSurface face = CopyOf(*picture);
@@ -116,8 +134,7 @@ class ImageShow {
       UploadDibRaw(whole, *picture, view->image);
       view->source = picture;
     }
-    Place(std::move(view), key, IntRect{left, top, left + width, top + height}, layer, alpha,
-          frames);
+    Place(std::move(view), key, place, layer, alpha, frames);
   }
 
  private:
@@ -150,20 +167,52 @@ class ImageShow {
     return nullptr;
   }
 
-  // The pictures shown with one more of the size past kMostPictureBytes end
-  // a running script here, before anything is shown or changed. What the
-  // new picture replaces at once makes room for it.
-  void CheckPictureBytes(const std::string& key, std::int32_t width, std::int32_t height) {
+  // The size the picture is shown at: its own, or the script's width and
+  // height.
+  std::pair<std::int32_t, std::int32_t> ShownSize(std::int32_t width, std::int32_t height) const {
+    if (args_.Count() <= 6) return {width, height};
+    return {ScaledSide(args_.Int(5), width), ScaledSide(args_.Int(6), height)};
+  }
+
+  // A width × height picture as the script shows it: its size and place on
+  // the screen, and what it counts against the bounds.
+  struct Shown {
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    IntRect place;
+    std::int64_t bytes = 0;
+    std::int64_t cover = 0;
+  };
+  Shown Measure(std::int32_t width, std::int32_t height, bool topLeft) const {
+    Shown shown;
+    std::tie(shown.width, shown.height) = ShownSize(width, height);
+    shown.place = PlaceImage(topLeft, args_.Int(1), args_.Int(2), shown.width, shown.height);
+    shown.bytes = ShownPicture::Bytes(width, height, shown.width, shown.height);
+    shown.cover = ShownPicture::Cover(shown.place, shown.width != width || shown.height != height);
+    return shown;
+  }
+
+  // The pictures shown with one more past kMostPictureBytes, or covering
+  // more than kMostPictureScreens, end a running script here, before
+  // anything is shown or changed. What the new picture replaces at once
+  // makes room for it.
+  void CheckRoom(const std::string& key, const Shown& shown) {
     if (!WorkMeter::IsOpen()) return;
-    std::int64_t freed = 0;
+    std::int64_t freedBytes = 0, freedCover = 0;
     const auto [first, last] = runner_.effects.images.equal_range(key);
-    for (auto it = first; it != last; ++it)
-      if (GoesAtOnce(it->second)) freed += static_cast<ShownPicture*>(it->second.view)->Bytes();
-    const std::int64_t bytes =
-        ShownPicture::LiveBytes() - freed + ShownPicture::TextureBytes(width, height);
-    if (bytes > static_cast<std::int64_t>(kMostPictureBytes))
+    for (auto it = first; it != last; ++it) {
+      if (!GoesAtOnce(it->second)) continue;
+      const auto* view = static_cast<const ShownPicture*>(it->second.view);
+      freedBytes += view->Bytes();
+      freedCover += view->Cover();
+    }
+    if (ShownPicture::LiveBytes() - freedBytes + shown.bytes >
+        static_cast<std::int64_t>(kMostPictureBytes))
       throw ScriptLimitError(ScriptLimitError::Kind::Pictures,
                              static_cast<std::int64_t>(kMostPictureBytes));
+    const std::int64_t screen = std::int64_t{ScreenWidth} * ScreenHeight;
+    if (ShownPicture::LiveCover() - freedCover + shown.cover > kMostPictureScreens * screen)
+      throw ScriptLimitError(ScriptLimitError::Kind::PictureScreens, kMostPictureScreens);
   }
 
   // The pictures shown under the name leave for the new one: one never seen

@@ -26,7 +26,9 @@ struct WaveData {
 // of a playable format.
 std::optional<WaveData> DecodeWave(const std::vector<std::uint8_t>& bytes);
 
-// A new stopped buffer holding the file's sound, or null.
-std::shared_ptr<SoundBuffer> LoadWaveFile(const AudioDevice& device, const std::string& path);
+// A new stopped buffer holding the file's sound, or null; a file larger
+// than mostBytes is refused without reading more of it.
+std::shared_ptr<SoundBuffer> LoadWaveFile(const AudioDevice& device, const std::string& path,
+                                          std::uint64_t mostBytes = UINT64_MAX);
 
 }  // namespace platform

@@ -1,7 +1,9 @@
 #include "script/reader/ScriptFileReader.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -56,12 +58,19 @@ bool ScriptFileReader::TakeElseIfDepth(std::size_t depth) {
 }
 
 ParseMessage ScriptFileReader::ParseFile(const std::string& path) {
+  // At most one byte past what is left is read: enough to tell a file too
+  // large (also one that grew after it was listed).
+  const std::uint64_t left = kMostScriptBytes - std::min(bytesRead_, kMostScriptBytes);
   std::vector<std::uint8_t> bytes;
-  if (!platform::ReadFile(path, bytes)) {
+  const bool read = platform::ReadFile(path, bytes, static_cast<std::size_t>(left) + 1);
+  if (!read || bytes.size() > left) {
     currentFile_ = path;
     tokens_.Reset({});
-    return ParseError("ファイルを読み込めません");
+    if (!read) return ParseError("ファイルを読み込めません");
+    return ParseError("スクリプトファイルが大きすぎます（合わせて" +
+                      std::to_string(kMostScriptBytes >> 20) + "MBまで）");
   }
+  bytesRead_ += bytes.size();
   std::size_t length = DescrambleData(bytes.data(), bytes.size());
   return ParseText(std::string_view(reinterpret_cast<const char*>(bytes.data()), length), path);
 }

@@ -30,8 +30,17 @@ class ScriptFileReader {
   // In reparse mode a tagged definition is replaced by its new reading.
   void SetReparseMode(bool reparse) { reparse_ = reparse; }
 
+  // The script files one reader reads together (a scenario's, with the
+  // default folder's in a script2 scenario) are at most this large. The
+  // database holds some 30 to 50 bytes of memory for each byte of a file
+  // written densely (statements of a few bytes, lists of one-letter items),
+  // so that 8 MiB keeps a scenario's scripts to some 400 MB at worst; the
+  // default scenario's take 52 KB.
+  static constexpr std::uint64_t kMostScriptBytes = std::uint64_t{8} << 20;
+
   // Reads one file, plain or scrambled. The message of the first error, or
-  // nothing when the whole file was read.
+  // nothing when the whole file was read. A file that would take the files
+  // read so far past kMostScriptBytes is refused before it is read.
   ParseMessage ParseFile(const std::string& path);
   // Reads a text as the file of the given path (the path only goes to the
   // reparse file list).
@@ -70,6 +79,8 @@ class ScriptFileReader {
   bool TakeElseIfDepth(std::size_t depth);
 
   ScriptDatabase& database_;
+  // The bytes of the files read so far.
+  std::uint64_t bytesRead_ = 0;
   ScriptTokenizer tokens_;
   ValueStatementReader values_;
 

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <optional>
+#include <string_view>
 
 #include "platform/gdi/DrawContext.h"
 #include "script/GameData.h"
 #include "ui/talk/MessageWnd.h"
 #include "ui/talk/TalkHooks.h"
 #include "ui/talk/TalkWindowParts.h"
+#include "ui/text/TextLayout.h"
 #include "world/ContextColours.h"
 
 NameLabelWnd& TheNameLabelWnd() {
@@ -46,29 +48,34 @@ void NameLabelWnd::DrawLabel(const std::string& name) {
 
   talk::SelectText(*this, UiFont::Bold16, nameColour);
   if (!ContentSurface().HasDC()) return;
-  const auto widthOf = [this](const std::string& t) {
-    return ContentSurface().dc->MeasureText(t).width;
-  };
+  // The label shows one line in at most its widest room: each text is cut
+  // where that room ends, so that a name or help of any length is measured
+  // a few times and drawn only that far.
+  const platform::DrawContext& measure = *ContentSurface().dc;
+  const std::string_view shownCut = CutToWidth(measure, shown, kMaxWidth - 2 * kTextInset);
+  const std::string_view helpCut = CutToWidth(measure, help, kMaxWidth - 2 * kTextInset);
+  const auto widthOf = [&measure](std::string_view t) { return measure.MeasureText(t).width; };
   const std::int32_t width =
-      std::min(help.empty() ? widthOf(shown) + 64 : widthOf(shown) + widthOf(help) + 80, kMaxWidth);
+      std::min(helpCut.empty() ? widthOf(shownCut) + 64 : widthOf(shownCut) + widthOf(helpCut) + 80,
+               kMaxWidth);
   Resize(width, width, kHeight, kHeight);
   talk::ClearContent(*this);
   talk::SelectText(*this, UiFont::Bold16, nameColour);
   platform::DrawContext& dc = *ContentSurface().dc;
-  const platform::Rect textRect{32, 0, width - 32, kHeight};
+  const platform::Rect textRect{kTextInset, 0, width - kTextInset, kHeight};
   platform::TextFormat format;
   format.vertical = platform::VAlign::Center;
   format.singleLine = true;
-  if (help.empty()) {
+  if (helpCut.empty()) {
     format.horizontal = platform::HAlign::Center;
-    dc.DrawText(shown, textRect, format);
+    dc.DrawText(shownCut, textRect, format);
   } else {
     dc.SetTextColour(helpColour);
     format.horizontal = platform::HAlign::Left;
-    dc.DrawText(help, textRect, format);
+    dc.DrawText(helpCut, textRect, format);
     dc.SetTextColour(nameColour);
     format.horizontal = platform::HAlign::Right;
-    dc.DrawText(shown, textRect, format);
+    dc.DrawText(shownCut, textRect, format);
   }
 }
 

@@ -14,6 +14,8 @@ class NameLabelWnd : public FadeWnd, public MsgMark {
  public:
   static constexpr std::int32_t kMaxWidth = 480;
   static constexpr std::int32_t kHeight = 20;
+  // The room left of and right of the texts.
+  static constexpr std::int32_t kTextInset = 32;
 
   void Setup();
   void Attach(GameWindow* newOwner, WindowList* newPlayer);

@@ -19,10 +19,11 @@ std::int32_t WidthOf(const platform::DrawContext& dc, std::string_view text) {
   return dc.MeasureText(text).width;
 }
 
-// One line from pos: stops before a break (which the caller consumes) or at
-// the first character end (short of the text's end) at which the text so
-// far reaches the limit. A line always takes at least one character, so
-// that a limit of nothing still makes progress.
+// One line from pos: stops before a break (which the caller consumes; with
+// breaks false there are none) or at the first character end (short of the
+// text's end) at which the text so far reaches the limit. A line always
+// takes at least one character, so that a limit of nothing still makes
+// progress.
 //
 // A text only grows wider as characters are added, so that end is found
 // with a few measures: the characters taken doubled until the limit, a
@@ -30,9 +31,9 @@ std::int32_t WidthOf(const platform::DrawContext& dc, std::string_view text) {
 // every prefix in turn took time quadratic in the line's length, and a
 // line of characters without width ran on to the end of the text.
 TextLine NextLine(const platform::DrawContext& dc, std::string_view text, std::size_t pos,
-                  std::int32_t limit) {
+                  std::int32_t limit, bool breaks = true) {
   const std::size_t begin = pos;
-  if (pos >= text.size() || IsBreak(text[pos])) return {begin, begin, false};
+  if (pos >= text.size() || (breaks && IsBreak(text[pos]))) return {begin, begin, false};
   // The ends after 1, 2, … characters that may wrap the line, found as far
   // as needed; the last may be a break's place, where the line ends anyway.
   std::vector<std::size_t> ends;
@@ -45,7 +46,7 @@ TextLine NextLine(const platform::DrawContext& dc, std::string_view text, std::s
         break;
       }
       ends.push_back(pos);
-      if (IsBreak(text[pos])) stop = pos;
+      if (breaks && IsBreak(text[pos])) stop = pos;
     }
   };
   auto reaches = [&](std::size_t index) {
@@ -81,6 +82,11 @@ bool PickFittingFont(platform::DrawContext& dc, std::string_view text, std::int3
     if (WidthOf(dc, text) < maxWidth) return true;
   }
   return false;
+}
+
+std::string_view CutToWidth(const platform::DrawContext& dc, std::string_view text,
+                            std::int32_t limit) {
+  return text.substr(0, NextLine(dc, text, 0, limit, false).end);
 }
 
 std::vector<TextLine> BreakLines(const platform::DrawContext& dc, std::string_view text,

@@ -27,6 +27,13 @@ inline constexpr std::int32_t kWrapMargin = 8;
 bool PickFittingFont(platform::DrawContext& dc, std::string_view text, std::int32_t maxWidth,
                      std::initializer_list<std::shared_ptr<platform::Font>> fonts);
 
+// The text up to the first character end at which it reaches the width
+// limit, or the whole text when it stays narrower: as much as one line of
+// that room shows, measured a few times whatever the text's length. Line
+// breaks count as characters here.
+std::string_view CutToWidth(const platform::DrawContext& dc, std::string_view text,
+                            std::int32_t limit);
+
 struct TextLine {
   std::size_t begin = 0;
   std::size_t end = 0;   // exclusive; a consumed "\n" or "$" lies beyond

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/WorkMeter.h"
 #include "core/loop/Options.h"
 #include "core/sound/SePlayer.h"
 #include "platform/audio/AudioDevice.h"
@@ -176,6 +177,107 @@ TEST_F(SePlayerTest, ADamagedEffectIsSilent) {
       << bytes.substr(0, bytes.size() - 100);
   EXPECT_EQ(player_.Play("cut"), 0);
   EXPECT_TRUE(player_.HasTried("cut"));
+}
+
+// A WAV file of 192 kHz, 8 channels and 16 bits (3,072,000 bytes of sound
+// a second) whose sound is dataBytes of silence, written sparse.
+void PutSilence(const fs::path& path, std::uint32_t dataBytes) {
+  fs::create_directories(path.parent_path());
+  std::string header;
+  const auto put = [&header](std::uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) header.push_back(static_cast<char>(value >> (8 * i)));
+  };
+  header += "RIFF";
+  put(36 + dataBytes, 4);
+  header += "WAVEfmt ";
+  put(16, 4);           // the format's size
+  put(1, 2);            // PCM
+  put(8, 2);            // channels
+  put(192000, 4);       // frames a second
+  put(192000 * 16, 4);  // bytes a second
+  put(16, 2);           // bytes a frame
+  put(16, 2);           // bits a sample
+  header += "data";
+  put(dataBytes, 4);
+  std::ofstream(path, std::ios::binary) << header;
+  fs::resize_file(path, header.size() + dataBytes);
+}
+
+constexpr std::uint32_t kWaveHeader = 44;
+
+TEST_F(SePlayerTest, AnEffectFilePastItsBoundIsRefusedAsAMissingOneAndDebugModeSaysSo) {
+  const auto most = static_cast<std::uint32_t>(SePlayer::kMostFileBytes);
+  PutSilence(dir_.Path() / "scen/sound/edge.wav", most - kWaveHeader);
+  PutSilence(dir_.Path() / "scen/sound/over.wav", most - kWaveHeader + 1);
+  for (const bool debug : {false, true}) {
+    player_.Reset();
+    ASSERT_TRUE(player_.OpenDevice());
+    DebugMode = debug;
+    player_.LoadSettings(-2500, 2, {});
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(player_.Play("over"), 0);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(player_.HasTried("over"));
+    EXPECT_EQ(player_.FindPool("over"), nullptr);
+    EXPECT_EQ(err.find("効果音のファイルが大きすぎます") != std::string::npos, debug) << err;
+    EXPECT_EQ(player_.Play("edge"), 1);
+    // Its sound in whole frames of 16 bytes.
+    EXPECT_EQ(player_.LoadedBytes(), (most - kWaveHeader) / 16 * 16);
+  }
+}
+
+TEST_F(SePlayerTest, LoadingAnEffectWhileAScriptRunsIsChargedByItsFile) {
+  const std::uint32_t bytes = 4 << 20;
+  PutSilence(dir_.Path() / "scen/sound/long.wav", bytes);
+  player_.LoadSettings(-2500, 2, {});
+  static char context[] = "effect";
+  WorkMeter::Open(
+      std::int64_t{1} << 40, [](void*) { FAIL() << "overrun"; }, context);
+  const std::int64_t before = WorkMeter::Left();
+  EXPECT_EQ(player_.Play("long"), 1);
+  const std::int64_t loading = before - WorkMeter::Left();
+  EXPECT_EQ(player_.Play("long"), 1);
+  const std::int64_t again = before - WorkMeter::Left() - loading;
+  WorkMeter::Close();
+  // Read once and copied twice, a unit for each 32 bytes.
+  EXPECT_GE(loading, 3 * std::int64_t{bytes} / WorkMeter::kBytesPerUnit);
+  EXPECT_EQ(again, 0);
+}
+
+// Four effects of 15 MiB fill the room; a fifth finds it while they play
+// and takes the place of the one played least recently once they have
+// ended.
+TEST_F(SePlayerTest, LoadedEffectsLetGoOfTheLeastRecentlyPlayedThatIsNotPlaying) {
+  const std::uint32_t bytes = 15 << 20;
+  static_assert(4 * (std::size_t{15} << 20) <= SePlayer::kMostLoadedBytes &&
+                5 * (std::size_t{15} << 20) > SePlayer::kMostLoadedBytes);
+  PutSilence(dir_.Path() / "scen/sound/a.wav", bytes);
+  for (const char* name : {"b", "c", "d", "e"})
+    fs::create_hard_link(dir_.Path() / "scen/sound/a.wav",
+                         dir_.Path() / "scen/sound" / (std::string(name) + ".wav"));
+  player_.LoadSettings(-2500, 1, {});
+  for (const char* name : {"a", "b", "c", "d"}) EXPECT_EQ(player_.Play(name), 1) << name;
+  EXPECT_EQ(player_.LoadedBytes(), 4 * std::size_t{bytes});
+  // All four play: no room, and the name is not given up.
+  EXPECT_EQ(player_.Play("e"), 0);
+  EXPECT_FALSE(player_.HasTried("e"));
+  Render(FramesOf(1000.0 * bytes / (192000 * 16) + 100));
+  EXPECT_EQ(player_.Play("b"), 1);
+  EXPECT_EQ(player_.Play("e"), 1);
+  EXPECT_FALSE(player_.HasTried("a"));
+  EXPECT_EQ(player_.Play("a"), 1);
+  EXPECT_FALSE(player_.HasTried("c"));
+  for (const char* name : {"a", "b", "d", "e"}) EXPECT_NE(player_.FindPool(name), nullptr) << name;
+  EXPECT_EQ(player_.LoadedBytes(), 4 * std::size_t{bytes});
+}
+
+TEST_F(SePlayerTest, TheNamesRememberedAsMissingAreBounded) {
+  player_.LoadSettings(-2500, 1, {});
+  const auto name = [](int i) { return std::to_string(i) + std::string(1000, 'm'); };
+  const int count = static_cast<int>(SePlayer::kMostMissingBytes / 1000) + 10;
+  for (int i = 0; i < count; ++i) EXPECT_EQ(player_.Play(name(i)), 0);
+  EXPECT_FALSE(player_.HasTried(name(0)));
+  EXPECT_TRUE(player_.HasTried(name(count - 1)));
 }
 
 TEST_F(SePlayerTest, WithoutADeviceNothingPlays) {

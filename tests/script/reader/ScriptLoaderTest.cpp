@@ -13,6 +13,7 @@
 #include "core/loop/Options.h"
 #include "script/ScriptTestSupport.h"
 #include "script/reader/ParseException.h"
+#include "script/reader/ScriptFileReader.h"
 #include "script/tree/ScriptDatabase.h"
 #include "support/Fifo.h"
 #include "support/TempDir.h"
@@ -171,6 +172,30 @@ TEST_F(ScriptLoaderTest, ANamedPipeAmongTheScriptsIsReportedAsUnreadable) {
                                                     [&] { message = Load(database); }));
   EXPECT_EQ(file_, "scen/script/b.dat");
   EXPECT_TRUE(message.ends_with(Cp("ファイルを読み込めません"))) << message;
+}
+
+TEST_F(ScriptLoaderTest, ScriptFilesPastTheirBoundTogetherStopTheLoadingAtTheFileThatPassesIt) {
+  // Two files of exactly the bound together load (blank lines fill them).
+  const auto most = static_cast<std::size_t>(ScriptFileReader::kMostScriptBytes);
+  const auto filled = [](const std::string& text, std::size_t size) {
+    return text + std::string(size - text.size(), '\n');
+  };
+  dir_.Write("scen/script/a.dat", filled("unit a {\n}\n", most / 2));
+  dir_.Write("scen/script/main/b.dat", filled("unit b {\n}\n", most - most / 2));
+  {
+    ScriptDatabase database;
+    ASSERT_EQ(Load(database), "");
+    EXPECT_NE(database.FindDefinition("unit", "b"), nullptr);
+  }
+  // One file more, of one byte, is refused by its name before it is read.
+  dir_.Write("scen/script/sub/c.dat", "unit c {\n}\n");
+  ScriptDatabase database;
+  EXPECT_EQ(Load(database), Cp("スクリプトテキストに構文エラーがあります\n\n"
+                               "ファイル名：scen/script/sub/c.dat\n行：0\n"
+                               "スクリプトファイルが大きすぎます（合わせて8MBまで）"));
+  EXPECT_EQ(file_, "scen/script/sub/c.dat");
+  EXPECT_NE(database.FindDefinition("unit", "b"), nullptr);
+  EXPECT_EQ(database.FindDefinition("unit", "c"), nullptr);
 }
 
 TEST_F(ScriptLoaderTest, ScrambledAndPlainFilesReadAlike) {

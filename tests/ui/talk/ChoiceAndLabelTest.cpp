@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "TalkTestSupport.h"
+#include "core/WorkMeter.h"
 #include "ui/talk/ChoiceWnd.h"
 #include "ui/talk/MessageWnd.h"
 #include "ui/talk/NameLabelWnd.h"
@@ -131,6 +132,39 @@ TEST_F(NameLabelTest, NamesComeFromUnitsThenDefinitionsThenAsGiven) {
   };
   label.ShowName("u1");
   EXPECT_EQ(label.contentSizeRect.right, NameLabelWnd::kMaxWidth);
+}
+
+// A name or help text of any length is cut where the label's room ends:
+// its label costs what a label full of a name costs (a talk whose speaker
+// had a name of a megabyte drew it whole, 1.2 GB at its peak).
+TEST_F(NameLabelTest, ANameOrHelpOfAnyLengthIsMeasuredAndDrawnOnlyAsFarAsTheLabelsRoom) {
+  ShowMessage();
+  const std::string full(100, 'W');
+  const std::string huge(1 << 20, 'W');
+  TheTalkHooks().unitLabel = [&huge](std::string_view name) -> std::optional<UnitLabel> {
+    if (name == "titled") return UnitLabel{"Bob", huge};
+    if (name == "named") return UnitLabel{huge, "Knight"};
+    if (name == "both") return UnitLabel{huge, huge};
+    return std::nullopt;
+  };
+  // The work of showing a name, as a running script is charged for it.
+  const auto units = [this](const std::string& name) {
+    static char context[] = "label";
+    WorkMeter::Open(
+        std::int64_t{1} << 40, [](void*) { FAIL() << "overrun"; }, context);
+    const std::int64_t before = WorkMeter::Left();
+    label.ShowName(name);
+    const std::int64_t spent = before - WorkMeter::Left();
+    WorkMeter::Close();
+    return spent;
+  };
+  const std::int64_t filled = units(full);
+  EXPECT_EQ(label.contentSizeRect.right, NameLabelWnd::kMaxWidth);
+  for (const std::string& name :
+       {huge, std::string("titled"), std::string("named"), std::string("both")}) {
+    EXPECT_LT(units(name), 10 * filled) << name.substr(0, 8);
+    EXPECT_EQ(label.contentSizeRect.right, NameLabelWnd::kMaxWidth) << name.substr(0, 8);
+  }
 }
 
 }  // namespace
