@@ -79,6 +79,28 @@ TEST(TextCodecTest, LeadBytesAreRecognised) {
   }
 }
 
+TEST(TextCodecTest, APrefixKeepsTwoByteCharactersWhole) {
+  const std::string text =
+      "a\x82\xA0"
+      "b\x82\xA2";  // a, two-byte, b, two-byte
+  const struct {
+    std::size_t most;
+    std::string_view prefix;
+  } cases[] = {{0, ""},
+               {1, "a"},
+               {2, "a"},
+               {3, "a\x82\xA0"},
+               {4,
+                "a\x82\xA0"
+                "b"},
+               {5,
+                "a\x82\xA0"
+                "b"},
+               {6, text},
+               {100, text}};
+  for (const auto& c : cases) EXPECT_EQ(platform::Cp932Prefix(text, c.most), c.prefix) << c.most;
+}
+
 TEST(TextCodecTest, ThreadsConvertIndependently) {
   std::vector<std::thread> threads;
   std::vector<int> failures(4, 0);

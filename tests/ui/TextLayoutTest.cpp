@@ -155,6 +155,29 @@ TEST_F(TextLayoutTest, ALineWithoutWidthIsLaidOutInWorkLinearInItsLength) {
   EXPECT_LT(units, std::int64_t{40} * static_cast<std::int64_t>(text.size()));
 }
 
+// A text longer than any screen shows is laid out to what a screen could
+// show: wrapping a megabyte costs what wrapping twice as much does, and a
+// megabyte's line measures as its first bytes.
+TEST_F(TextLayoutTest, TextsPastAScreenAreLaidOutToWhatAScreenShows) {
+  static char name[] = "layout";
+  const auto unitsToWrap = [&](std::size_t bytes) {
+    const std::string text(bytes, 'a');
+    WorkMeter::Open(
+        std::int64_t{1} << 40, [](void*) { FAIL() << "overrun"; }, name);
+    const std::int64_t before = WorkMeter::Left();
+    const IntRect box = MeasureWrappedText(*surface_.dc, text, 300, 16);
+    const std::int64_t units = before - WorkMeter::Left();
+    WorkMeter::Close();
+    EXPECT_LT(box.bottom,
+              16 * static_cast<std::int32_t>(platform::DrawContext::kMostShownTextBytes));
+    return units;
+  };
+  EXPECT_EQ(unitsToWrap(std::size_t{1} << 20), unitsToWrap(std::size_t{2} << 20));
+  const std::string line(std::size_t{1} << 20, 'a');
+  EXPECT_EQ(Width(line), Width(std::string_view(line).substr(0, platform::Font::kMostLineBytes)));
+  EXPECT_GT(Width(line), 4000);
+}
+
 TEST_F(TextLayoutTest, DollarAndNewlineEndLines) {
   EXPECT_EQ(Lines("ab$cd\nef", 1000), (std::vector<std::string>{"ab", "cd", "ef"}));
   EXPECT_EQ(Lines("ab$$cd", 1000), (std::vector<std::string>{"ab", "", "cd"}));

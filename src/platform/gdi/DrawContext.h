@@ -11,6 +11,7 @@
 // pixel alone when its source pixel lies outside the source bitmap. Without a
 // selected bitmap nothing is drawn.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -99,6 +100,11 @@ class DrawContext {
   // opaque background the text's cell is filled with the back colour first.
   // Without a font nothing is drawn and every size is 0.
   void TextOut(std::int32_t x, std::int32_t y, std::string_view text);
+  // A text laid out in lines is taken to its first kMostShownTextBytes: a
+  // screen of the smallest font shows less, and a text of megabytes would
+  // otherwise be split and measured whole at every redraw.
+  static constexpr std::size_t kMostShownTextBytes = 16384;
+
   // Draws into the rect by the format; returns the height of the drawn
   // lines (0 for no text).
   std::int32_t DrawText(std::string_view text, const Rect& rect, const TextFormat& format);

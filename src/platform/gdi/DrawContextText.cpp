@@ -6,6 +6,7 @@
 
 #include "platform/gdi/DrawContext.h"
 #include "platform/gdi/Font.h"
+#include "platform/sys/TextCodec.h"
 
 namespace platform {
 
@@ -74,6 +75,7 @@ void DrawContext::TextOut(std::int32_t x, std::int32_t y, std::string_view text)
 std::int32_t DrawContext::DrawText(std::string_view text, const Rect& rect,
                                    const TextFormat& format) {
   if (!font_ || text.empty()) return 0;
+  text = Cp932Prefix(text, kMostShownTextBytes);
   const std::vector<std::string_view> lines =
       format.singleLine ? std::vector<std::string_view>{text} : SplitLines(text);
   const std::int32_t lineHeight = font_->Height();

@@ -95,6 +95,7 @@ Font::~Font() {
 }
 
 Size Font::Measure(std::string_view textCp932) const {
+  textCp932 = Cp932Prefix(textCp932, kMostLineBytes);
   Size size{0, height_};
   if (textCp932.empty()) return size;
   // Charged by what is asked, whether or not this machine has the font.
@@ -109,6 +110,7 @@ Size Font::Measure(std::string_view textCp932) const {
 }
 
 TextMask Font::Render(std::string_view textCp932) const {
+  textCp932 = Cp932Prefix(textCp932, kMostLineBytes);
   TextMask mask;
   if (textCp932.empty()) return mask;
   // Charged before the library makes the mask, by the text and the height

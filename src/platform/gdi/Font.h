@@ -6,6 +6,7 @@
 // configuration, which maps names such as "ＭＳ ゴシック" to an installed
 // Japanese font. Text is converted to UTF-8 only here.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -46,6 +47,11 @@ class Font {
   const std::string& FilePath() const { return filePath_; }
   // The height of a line (the cell height).
   std::int32_t Height() const { return height_; }
+
+  // A line is measured and drawn to its first kMostLineBytes: more shows
+  // past the widest screen even in the smallest font, and a name of
+  // megabytes would otherwise be shaped whole at every redraw.
+  static constexpr std::size_t kMostLineBytes = 8192;
 
   // Advance width of one line of text and the cell height.
   Size Measure(std::string_view textCp932) const;

@@ -6,6 +6,7 @@
 #include "core/Unset.h"
 #include "platform/gdi/DrawContext.h"
 #include "platform/gdi/TextChars.h"
+#include "platform/sys/TextCodec.h"
 
 namespace {
 
@@ -73,6 +74,12 @@ TextLine NextLine(const platform::DrawContext& dc, std::string_view text, std::s
   return {begin, ends[above - 1], true};
 }
 
+// What a wrapped layout takes of a text: more than a screen shows is
+// neither measured nor drawn.
+std::string_view ShownPart(std::string_view text) {
+  return platform::Cp932Prefix(text, platform::DrawContext::kMostShownTextBytes);
+}
+
 }  // namespace
 
 bool PickFittingFont(platform::DrawContext& dc, std::string_view text, std::int32_t maxWidth,
@@ -91,6 +98,7 @@ std::string_view CutToWidth(const platform::DrawContext& dc, std::string_view te
 
 std::vector<TextLine> BreakLines(const platform::DrawContext& dc, std::string_view text,
                                  std::int32_t limit) {
+  text = ShownPart(text);
   std::vector<TextLine> lines;
   std::size_t pos = 0;
   while (pos < text.size()) {
@@ -104,6 +112,7 @@ std::vector<TextLine> BreakLines(const platform::DrawContext& dc, std::string_vi
 
 IntRect MeasureWrappedText(const platform::DrawContext& dc, std::string_view text,
                            std::int32_t maxWidth, std::int32_t lineHeight) {
+  text = ShownPart(text);
   if (text.empty()) return {};
   const std::vector<TextLine> lines = BreakLines(dc, text, maxWidth - kWrapMargin);
   std::int32_t widest = 0;
@@ -116,6 +125,7 @@ IntRect MeasureWrappedText(const platform::DrawContext& dc, std::string_view tex
 std::int32_t DrawWrappedTextIn(platform::DrawContext& dc, std::string_view text,
                                const IntRect& rect, std::int32_t lineHeight, bool centred,
                                bool clip, std::uint32_t highlightColour) {
+  text = ShownPart(text);
   if (text.empty()) return 0;
   const std::int32_t limit = rect.right - rect.left - kWrapMargin;
   std::int32_t penY = rect.top;
