@@ -1,16 +1,18 @@
 #include "flow/FlowWorldLinks.h"
 
-#include "core/WorkMeter.h"
 #include "event/services/TurnQueries.h"
 #include "flow/FlowRuleLinks.h"
 #include "flow/GameEvent.h"
+#include "script/WorkCharges.h"
 
 std::int32_t FlowWorldLinks::PlayMode() const {
   return flow_.playMode;
 }
 
 bool FlowWorldLinks::IsSpotShown(const std::string& spotId) const {
-  WorkMeter::ChargeText(spotId);
+  // The map-object table holds the roads too: thousands of entries on a
+  // large map, each step down it a wait on memory.
+  ChargeLookup(spotId, flow_.mapObjects.size());
   auto it = flow_.mapObjects.find(spotId);
   return it != flow_.mapObjects.end() && it->second->IsShown();
 }

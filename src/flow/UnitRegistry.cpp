@@ -2,6 +2,7 @@
 
 #include "core/WorkMeter.h"
 #include "flow/GameEvent.h"
+#include "script/WorkCharges.h"
 #include "world/unit/UnitData.h"
 
 void RegisterUnit(GameEvent& flow, Unit* unit, const UnitData& record) {
@@ -10,22 +11,24 @@ void RegisterUnit(GameEvent& flow, Unit* unit, const UnitData& record) {
   flow.unitsByDefinition.emplace(record.definition, unit);
 }
 
-// A running script pays for each name looked up by its length and for each
-// unit of a definition looked at (WorkMeter).
+// A running script pays for each name looked up by its length and the
+// steps down the table, and for each unit of a definition looked at: the
+// table's node, the unit and its record lie apart in memory (WorkMeter).
+constexpr std::int64_t kUnitLookedAt = 2;
 
 Unit* FindUnit(const GameEvent& flow, const std::string& name) {
-  WorkMeter::ChargeText(name);
+  ChargeLookup(name, flow.unitsByName.size());
   auto it = flow.unitsByName.find(name);
   return it != flow.unitsByName.end() ? it->second : nullptr;
 }
 
 Unit* FindUnitByDefinition(const GameEvent& flow, const std::string& definition,
                            const UnitDeadTest& isDead) {
-  WorkMeter::ChargeText(definition);
+  ChargeLookup(definition, flow.unitsByDefinition.size());
   auto [first, last] = flow.unitsByDefinition.equal_range(definition);
   if (first == last) return nullptr;
   for (auto it = first; it != last; ++it) {
-    WorkMeter::Charge(1);
+    WorkMeter::Charge(kUnitLookedAt);
     if (!isDead || !isDead(it->second)) return it->second;
   }
   return first->second;
@@ -36,10 +39,10 @@ const std::vector<Unit*>& FindUnitsByDefinition(const GameEvent& flow,
                                                 const UnitDeadTest& isDead) {
   static std::vector<Unit*> found;
   found.clear();
-  WorkMeter::ChargeText(definition);
+  ChargeLookup(definition, flow.unitsByDefinition.size());
   auto [first, last] = flow.unitsByDefinition.equal_range(definition);
   for (auto it = first; it != last; ++it) {
-    WorkMeter::Charge(1);
+    WorkMeter::Charge(kUnitLookedAt);
     if (livingOnly && isDead && isDead(it->second)) continue;
     found.push_back(it->second);
   }

@@ -19,8 +19,10 @@ bool ChainLookupMemo::Find(std::uint64_t stamp, Way way, std::string_view kind,
     Clear();
     stamp_ = stamp;
   }
-  // The lookup's key is built and hashed: its parts' bytes.
+  // The lookup's key is built and hashed (its parts' bytes), and probed in
+  // a table of thousands of answers, a wait on memory (a unit more).
   WorkMeter::ChargeBytes(kind.size() + key.size() + name.size());
+  WorkMeter::Charge(1);
   // Sized parts, so that no two lookups share a key whatever bytes they hold.
   lookup_.clear();
   lookup_ += static_cast<char>(way);
