@@ -229,7 +229,9 @@ class GameData {
   ScriptBlock SelectVoiceList(const UnitData& unit, Text word) const;
   bool CheckSkillName(Text name) const;
   std::string GetSkillName(Text name) const;
-  std::vector<SkillData*> GetSkillList(Text name);
+  // The member skill names of a skill set, the name of a skill, or none:
+  // names only, no skill record is built for them.
+  std::vector<std::string> GetSkillListNames(Text name) const;
   std::string GetSkillsetProperty(Text skillName, Text key) const;
   std::string GetAttributeName(Text key) const;
   std::int32_t GetAttributeValue(Text key) const;

@@ -160,9 +160,9 @@ TEST_F(DefaultRosterTest, EverySkillCompiles) {
     }
   }
   for (const std::string& tag : Tags("skillset")) {
-    EXPECT_FALSE(data_.GetSkillList(tag).empty()) << tag;
-    for (SkillData* member : data_.GetSkillList(tag)) {
-      EXPECT_TRUE(data_.CheckSkillName(member->name)) << tag << " member " << member->name;
+    EXPECT_FALSE(data_.GetSkillListNames(tag).empty()) << tag;
+    for (const std::string& member : data_.GetSkillListNames(tag)) {
+      EXPECT_TRUE(data_.CheckSkillName(member)) << tag << " member " << member;
     }
   }
 }

@@ -212,10 +212,9 @@ class StoreCommands {
         break;
       }
       case kSkillset: {
-        const std::string name = args_.Text(0);
-        TextList skills;
-        for (const SkillData* skill : data_.GetSkillList(name)) skills.push_back(skill->name);
-        Replace(1, std::move(skills));
+        // Names only: a set of thousands of names no skill defines would
+        // otherwise build (and keep) a record for each.
+        Replace(1, data_.GetSkillListNames(args_.Text(0)));
         break;
       }
       case kRectUnit:

@@ -29,9 +29,7 @@ void ChargeNameSet(std::size_t names, std::size_t held) {
 
 // The member skill names of a skill or skill set; none for another name.
 std::vector<std::string> MemberSkills(GameData& data, const std::string& name) {
-  std::vector<std::string> names;
-  for (SkillData* skill : data.GetSkillList(name)) names.push_back(skill->name);
-  return names;
+  return data.GetSkillListNames(name);
 }
 
 void AppendValid(GameData& data, const ScriptBlock& list, std::vector<std::string>& skills) {

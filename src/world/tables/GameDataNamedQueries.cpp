@@ -107,15 +107,11 @@ std::string GameData::GetSkillName(Text name) const {
   return Sjis("不正スキル");
 }
 
-std::vector<SkillData*> GameData::GetSkillList(Text name) {
-  std::vector<SkillData*> result;
-  if (HasProperty("skillset", std::nullopt, name)) {
-    ScriptBlock members = GetPropertyList("member", "skillset", name, ListMode::FirstHolder);
-    for (const std::string& member : ListTexts(members)) result.push_back(GetSkill(member));
-  } else if (HasProperty("skill", std::nullopt, name)) {
-    result.push_back(GetSkill(name));
-  }
-  return result;
+std::vector<std::string> GameData::GetSkillListNames(Text name) const {
+  if (HasProperty("skillset", std::nullopt, name))
+    return ListTexts(GetPropertyList("member", "skillset", name, ListMode::FirstHolder));
+  if (HasProperty("skill", std::nullopt, name)) return {std::string(name)};
+  return {};
 }
 
 std::string GameData::GetSkillsetProperty(Text skillName, Text key) const {

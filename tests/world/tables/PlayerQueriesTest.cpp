@@ -250,10 +250,12 @@ TEST_F(PlayerQueriesTest, SkillNamesAndLists) {
   EXPECT_EQ(data_.GetSkillName("empty"), Cp("不正スキル"));
   EXPECT_EQ(data_.GetSkillName("ice"), Cp("氷"));
   EXPECT_EQ(data_.GetSkillName("nothing"), Cp("不正スキル"));
-  EXPECT_EQ(data_.GetSkillList("magic"),
-            (std::vector<SkillData*>{data_.GetSkill("fire"), data_.GetSkill("ice")}));
-  EXPECT_EQ(data_.GetSkillList("fire"), std::vector<SkillData*>{data_.GetSkill("fire")});
-  EXPECT_TRUE(data_.GetSkillList("nothing").empty());
+  // Names only: asking builds no skill record.
+  const std::size_t compiled = data_.skills.size();
+  EXPECT_EQ(data_.GetSkillListNames("magic"), (std::vector<std::string>{"fire", "ice"}));
+  EXPECT_EQ(data_.GetSkillListNames("fire"), std::vector<std::string>{"fire"});
+  EXPECT_TRUE(data_.GetSkillListNames("nothing").empty());
+  EXPECT_EQ(data_.skills.size(), compiled);
   EXPECT_EQ(data_.GetSkillsetProperty("ice", "help"), "m");
   EXPECT_EQ(data_.GetSkillsetProperty("wind", "help"), "");
 }
