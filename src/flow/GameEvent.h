@@ -163,6 +163,9 @@ class GameEvent : public Actionable,
   // The frames that pace the clock and the conditions (the battle's own
   // frames are battleTime).
   std::int32_t cadenceCounter = 0;
+  // A check whose conditions started events that hold the battle owes its
+  // referee's test to the moment they finish.
+  bool refereeDue = false;
   BattleClock clock;
   // The turn controller of the strategy map; null before it exists.
   GameCtrl* turnController = nullptr;
@@ -334,6 +337,8 @@ class GameEvent : public Actionable,
   // The war's time limit: the spot's "limit", else the context's.
   std::int32_t WarTimeLimit() const;
   bool StepWatchedBattle();
+  // Ends the battle when a side is beaten or its time ran out.
+  void Referee();
   bool StepUnwatchedBattle();
   bool IsBattleHeld();
   // The battle events' statements within the running run.

@@ -512,6 +512,8 @@ TEST_F(InstalledServicesTest, NoInstalledServiceAnswersWithItsDefault) {
     a.Check("WaitingAnswer", &DialogQueue::WaitingAnswer);
     a.Check("TakeAnswer", &DialogQueue::TakeAnswer);
     a.Check("PressConfirm", &DialogQueue::PressConfirm);
+    a.Check("IsAsking", &DialogQueue::IsAsking);
+    a.Check("AnswerFirst", &DialogQueue::AnswerFirst);
   }
   {
     Audit<TalkWindows> a(audit, "TalkWindows", "src/battle/sides/player/PlayerLinks.h",

@@ -14,6 +14,7 @@
 #include "event/ScriptErrors.h"
 #include "event/StatementBudget.h"
 #include "event/commands/CommandFrame.h"
+#include "event/expr/ExpresHelpers.h"
 #include "event/services/ScreenServices.h"
 #include "flow/GameEvent.h"
 #include "flow/war/BattleField.h"
@@ -38,7 +39,12 @@ bool GameEvent::IsBattleHeld() {
   const bool choiceOpen = root != nullptr && root->task.IsLocked("choice");
   if (messageWait || Screen().IsDialogPending() || choiceOpen) return true;
   if (!battleEvents.empty()) {
-    RunBattleEvents();
+    // Conditions that start held events at every check would otherwise
+    // keep the referee from ever looking: it looks when they finish.
+    if (!RunBattleEvents() && refereeDue && battleRunning) {
+      refereeDue = false;
+      Referee();
+    }
     return true;
   }
   return false;
@@ -55,9 +61,18 @@ bool GameEvent::StepWatchedBattle() {
   if (clock.TakeAutoNotice(data->GetContextInt("btl_auto", 100))) Fight().ShowAutoBattleNotice();
   if (!battleConditions.empty()) {
     CheckBattleEvents();
-    if (!battleEvents.empty()) return true;
+    if (!battleEvents.empty()) {
+      refereeDue = true;
+      return true;
+    }
   }
   if (cadenceCounter % kCastleFrames == 0) UpdateCastlers();
+  Referee();
+  return false;
+}
+
+void GameEvent::Referee() {
+  refereeDue = false;
   // An event battle ends by its script (which has had its say in this
   // check), or when its time runs out: nobody is beaten in it but by the
   // script, and a battle whose time ran out held the game for good.
@@ -71,14 +86,15 @@ bool GameEvent::StepWatchedBattle() {
     attackerWon =
         Fight().Mode(defendingSide) == kRetreatMode && Fight().Mode(attackingSide) != kRetreatMode;
   } else {
-    return false;
+    return;
   }
   const ArmyMap armiesOfWar = armies;
   ResolveBattle(battleSpot, attackerWon, armiesOfWar);
-  return false;
 }
 
 bool GameEvent::StepUnwatchedBattle() {
+  // The simulation ends an unwatched battle by its own count.
+  refereeDue = false;
   if (battleConditions.empty()) {
     ++cadenceCounter;
     ++battleTime;
@@ -176,7 +192,12 @@ bool GameEvent::StepBattleEvents() {
               return EventDepth::BattleFrame{StatementsOf(at.statements), at.pc, at.nesting};
             },
             *statement);
-        if (stack.Events() > waitingBefore) EventDepth::CheckWaitingEvents(stack, *statement);
+        if (stack.Events() > waitingBefore) {
+          EventDepth::CheckWaitingEvents(stack, *statement);
+          // An event started only waits for the battle's end: nothing of
+          // it runs now, so the battle event goes on.
+          if (ToLowerStatic(command->name) == "event" && battleRunning && !messageWait) continue;
+        }
         // The event holds the battle while it waits; a command that ended
         // the battle (win) leaves nothing to hold, and the war's frame on
         // the event stack must run to leave the battle scene.

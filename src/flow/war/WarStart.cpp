@@ -188,6 +188,7 @@ void GameEvent::PrepareSimulatedBattle(std::int32_t defending, std::int32_t atta
   defendingSide = defending;
   attackingSide = attacking;
   battleTime = cadenceCounter = 0;
+  refereeDue = false;
   battleRunning = false;
   openingCounter = 0;
   battleEvents.clear();
@@ -199,6 +200,7 @@ void GameEvent::PrepareSimulatedBattle(std::int32_t defending, std::int32_t atta
 
 void GameEvent::StartBattle(const ScriptBattle& statement) {
   battleTime = cadenceCounter = 0;
+  refereeDue = false;
   if (battleConditions.empty()) {
     for (const auto& element : statement.statements) {
       if (dynamic_cast<const ScriptIF*>(element.get()) != nullptr)

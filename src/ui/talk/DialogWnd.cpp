@@ -172,6 +172,11 @@ void DialogWnd::PressConfirm() {
   Answer(0);
 }
 
+void DialogWnd::AnswerFirst() {
+  if (pressed != Unset || !open) return;
+  Answer(0);
+}
+
 std::int32_t DialogWnd::VisibleHeightFor(std::int32_t contentHeight) const {
   // The frame of kind 2 adds 32 px; keep 16 px of screen above and below.
   return std::min(contentHeight, std::max(ScreenHeight - 64, 100));

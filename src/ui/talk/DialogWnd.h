@@ -72,6 +72,10 @@ class DialogWnd : public FrameWnd {
   // Confirms a notice as a click on its button does, wherever its scroll bar
   // stands (the keyboard).
   void PressConfirm();
+  // A question (two buttons) is shown and not yet answered.
+  bool IsAsking() const { return open && currentKind == 2 && pressed == Unset; }
+  // Answers the shown request with its first button, whatever its kind.
+  void AnswerFirst();
 
   void Act() override;
   bool ActsWhilePaused() override { return true; }

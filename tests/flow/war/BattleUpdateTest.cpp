@@ -183,6 +183,8 @@ event starter {
     flow.StartEvent("starter", nullptr, nullptr, false);
     flow.stack.eventPc[0] = 1;
     Conditions(c.conditions);
+    // A battle without a limit: only the runaway ends it.
+    flow.clock.Start(Unset);
     std::string message;
     try {
       for (std::int32_t frame = 0;
@@ -442,8 +444,8 @@ event ownwait {
       // Its script sees the time run out first and ends the battle itself.
       {"a script that ends it", 3, "ownend", 30, 1},
       // A script's event that holds the battle runs to its end; the
-      // battle ends at the next tick.
-      {"a script that waits", 3, "ownwait", 43, 1},
+      // battle ends as it finishes.
+      {"a script that waits", 3, "ownwait", 33, 1},
   };
   for (const EventBattleCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -464,6 +466,29 @@ event ownwait {
     // Lost by the attackers, as win() ends it: the territory stays.
     EXPECT_EQ(Spot("c").GetPower(), &Power("blue"));
   }
+}
+
+TEST_F(BattleUpdateTest, AnEventBattleWhoseConditionStartsEventsStillEndsWhenItsTimeRunsOut) {
+  Load(R"(event starts {
+  rif (isInterval(2)) {
+    event(queued)
+  }
+}
+event queued {
+  add(q, 1)
+})");
+  flow.StartBattle(ScriptBattle());
+  flow.armies.Clear();
+  fight.beaten = {1, 2, 4};
+  Conditions("starts");
+  flow.clock.Start(5);
+  std::int32_t endedAt = 0;
+  for (std::int32_t frame = 1; frame <= 300 && endedAt == 0; ++frame) {
+    flow.UpdateBattle(false);
+    if (!flow.battleRunning) endedAt = frame;
+  }
+  EXPECT_GT(endedAt, 0);
+  EXPECT_LE(endedAt, 60);
 }
 
 TEST_F(BattleUpdateTest, TheUnwatchedBattleCountsButNeverEndsIt) {

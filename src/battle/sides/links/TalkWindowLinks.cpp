@@ -55,6 +55,14 @@ void DialogWndQueue::PressConfirm() {
   TheDialogWnd().PressConfirm();
 }
 
+bool DialogWndQueue::IsAsking() const {
+  return TheDialogWnd().IsAsking();
+}
+
+void DialogWndQueue::AnswerFirst() {
+  if (TheDialogWnd().IsAsking()) TheDialogWnd().AnswerFirst();
+}
+
 // ---- Message window and name label ----
 
 FrameWnd* TalkWndLinks::MessageWindow() {

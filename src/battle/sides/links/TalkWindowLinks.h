@@ -16,6 +16,8 @@ class DialogWndQueue : public DialogQueue {
   std::int32_t WaitingAnswer() const override;
   bool TakeAnswer(const std::string& key) override;
   void PressConfirm() override;
+  bool IsAsking() const override;
+  void AnswerFirst() override;
 };
 
 class TalkWndLinks : public TalkWindows {

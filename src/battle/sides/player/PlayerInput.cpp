@@ -9,7 +9,9 @@
 #include "core/loop/Options.h"
 #include "core/view/GameMouse.h"
 #include "core/view/GameView.h"
+#include "script/GameData.h"
 #include "ui/frame/FrameWnd.h"
+#include "ui/talk/ChoiceWnd.h"
 #include "ui/talk/MessageWnd.h"
 
 void Player::Act() {
@@ -102,14 +104,31 @@ void Player::Act() {
 }
 
 void Player::EndUnattendedWait() {
-  if (!flow_->IsMessageWaiting() || flow_->HasPlayerPower() || flow_->HasHero() ||
-      talk_->ShowsUnreadTalk()) {
+  if (flow_->HasPlayerPower() || flow_->HasHero()) {
+    unattendedWaitFrames = 0;
+    return;
+  }
+  // A question nobody can answer (a choice menu, a yes-or-no dialog) is
+  // answered with its first option after the time a message waits.
+  // Notices close by themselves.
+  ChoiceWnd& choice = TheChoiceWnd();
+  const bool choosing = choice.open && choice.optionCount > 0;
+  const bool asking = choosing || dialog_->IsAsking();
+  const bool waiting = flow_->IsMessageWaiting() && !talk_->ShowsUnreadTalk();
+  if (!asking && !waiting) {
     unattendedWaitFrames = 0;
     return;
   }
   if (++unattendedWaitFrames <= MessageWnd::kAutoAdvanceFrames) return;
   unattendedWaitFrames = 0;
-  flow_->SetMessageWaiting(false);
+  if (choosing) {
+    if (GameData* data = CurrentGameData()) data->GetVar(choice.resultVariable).number = 0;
+    choice.Decide();
+  } else if (dialog_->IsAsking()) {
+    dialog_->AnswerFirst();
+  } else {
+    flow_->SetMessageWaiting(false);
+  }
 }
 
 void Player::ClickMessageWindow() {

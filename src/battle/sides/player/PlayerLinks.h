@@ -55,6 +55,11 @@ class DialogQueue {
   virtual bool TakeAnswer(const std::string& /*key*/) { return false; }
   // Clicks the confirm button of a shown notice.
   virtual void PressConfirm() {}
+  // A question (two buttons) is shown and not yet answered.
+  virtual bool IsAsking() const { return false; }
+  // Answers the shown question with its first button (a game that nobody
+  // plays).
+  virtual void AnswerFirst() {}
 };
 
 // The message window, the name label and the picture windows.

@@ -117,8 +117,15 @@ class FakeDialog : public DialogQueue {
     return true;
   }
   void PressConfirm() override { ++confirms; }
+  bool IsAsking() const override { return asking; }
+  void AnswerFirst() override {
+    asking = false;
+    ++firstAnswers;
+  }
 
   FrameWnd* window = nullptr;
+  bool asking = false;
+  int firstAnswers = 0;
   std::vector<DialogRequestArgs> requests;
   bool pending = false;
   std::string key;

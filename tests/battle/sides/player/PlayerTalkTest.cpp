@@ -203,6 +203,25 @@ TEST_F(PlayerTalkTest, AMessageWaitNobodyCanClickAwayEndsByItself) {
   }
 }
 
+// A question nobody can answer in a game nobody plays (a yes-or-no dialog)
+// is answered with its first button after the time a message waits; with a
+// player it waits for the player.
+TEST_F(PlayerTalkTest, AQuestionNobodyCanAnswerIsAnsweredWithItsFirstButton) {
+  constexpr std::int32_t kWait = MessageWnd::kAutoAdvanceFrames;
+  for (const bool playerPower : {false, true}) {
+    SCOPED_TRACE(playerPower);
+    flow.hasPower = playerPower;
+    dialog.asking = true;
+    dialog.firstAnswers = 0;
+    for (std::int32_t frame = 0; frame < kWait; ++frame) P().Act();
+    EXPECT_EQ(dialog.firstAnswers, 0);
+    for (std::int32_t frame = 0; frame < 3 * kWait; ++frame) P().Act();
+    EXPECT_EQ(dialog.firstAnswers, playerPower ? 0 : 1);
+    dialog.asking = false;
+    P().Act();
+  }
+}
+
 // The frames are those of one wait with nothing else to end it: a talk
 // shown in between, or a wait ended and begun again, starts the count anew.
 TEST_F(PlayerTalkTest, TheUnattendedWaitCountsOnlyItsOwnFrames) {
