@@ -58,13 +58,11 @@ void Talk(std::vector<Row>& rows) {
   rows.push_back(Command("dialog", kOrdinary, "dialog(hello)"));
   rows.push_back(Command("dialog", "a text of 1 MB", "dialog(" + text + ")"));
   rows.push_back(Command("title", kOrdinary, "title(hello, 50)"));
-  // A card's line is shaped and rendered whole: 16 KB makes a mask of some
-  // 300,000 × 50 pixels; 1 MB one past the budget, which stops it before the
-  // mask is made.
+  // A card's line is shaped and rendered to its first 8 KB (more shows past
+  // any screen): 16 KB and 1 MB make the same mask of some 150,000 × 50
+  // pixels, and cost the same.
   rows.push_back(Command("title", "a text of 16 KB", "title(" + Word(16 << 10, 't') + ", 50)"));
-  Row title = Command("title", "a text of 1 MB", "title(" + text + ", 50)");
-  title.stops = true;
-  rows.push_back(title);
+  rows.push_back(Command("title", "a text of 1 MB", "title(" + text + ", 50)"));
   rows.push_back(Command("exit", kOrdinary, "exit(hello)"));
 }
 

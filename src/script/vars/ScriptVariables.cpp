@@ -132,13 +132,18 @@ const std::vector<VarValue*>& ScriptVariables::List(std::string_view name) {
   return list_;
 }
 
+// What reading one value of a long list in place costs (see Find).
+constexpr std::int64_t kScatteredValueRead = 8;
+
 const std::vector<VarValue*>& ScriptVariables::Find(std::string_view name, std::string_view text) {
   found_.clear();
   auto [it, end] = Values(name);
   for (; it != end; ++it) {
     // The tree's node, the value it holds and the value's text lie apart:
-    // three reads from memory for each value of a long list.
-    WorkMeter::Charge(3);
+    // three reads from memory for each value of a long list, and after a
+    // game's worth of allocations they lie scattered over a large heap,
+    // each read a miss of the caches and often of the page tables.
+    WorkMeter::Charge(kScatteredValueRead);
     ChargeCompare(it->second->text, text);
     if (it->second->text == text) found_.push_back(it->second.get());
   }
