@@ -204,8 +204,9 @@ class VariableCommands {
     TextList* list = locals_.FindToReorder(args_.Local(0));
     if (list == nullptr) return;
     // Each name swapped with one drawn anywhere in the list: in a long list
-    // both are reads far apart in memory.
-    Charge(2 * static_cast<std::int64_t>(list->size()));
+    // both are reads and writes far apart in memory, each a miss of the
+    // caches and often of the page tables.
+    Charge(4 * static_cast<std::int64_t>(list->size()));
     ShuffleWithRand(*list);
   }
 
