@@ -83,7 +83,9 @@ class FlowCommands {
     PowerData* attacker = args_.Count() > 1 ? runner_.data->FindPower(args_.Text(1)) : nullptr;
     PowerData* defender = args_.Count() > 2 ? runner_.data->FindPower(args_.Text(2)) : nullptr;
     runner_.StartEvent(name, defender, attacker, false);
-    return true;
+    // During a battle the event waits for the battle's end: nothing of it
+    // runs now, so the battle event that started it goes on.
+    return !runner_.battleRunning;
   }
 
   // A save that cannot be written leaves the last good file and is not a

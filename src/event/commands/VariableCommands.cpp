@@ -15,6 +15,7 @@
 #include "event/services/RecordQueries.h"
 #include "script/GameData.h"
 #include "world/tables/RecordBytes.h"
+#include "world/unit/UnitData.h"
 
 namespace {
 

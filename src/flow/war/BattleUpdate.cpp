@@ -14,7 +14,6 @@
 #include "event/ScriptErrors.h"
 #include "event/StatementBudget.h"
 #include "event/commands/CommandFrame.h"
-#include "event/expr/ExpresHelpers.h"
 #include "event/services/ScreenServices.h"
 #include "flow/GameEvent.h"
 #include "flow/war/BattleField.h"
@@ -180,11 +179,13 @@ bool GameEvent::StepBattleEvents() {
           {SharedStatements(statement, taken ? branch->then : branch->else_), 0, inside + 1});
     } else if (const auto* command = dynamic_cast<const ScriptFunc*>(statement.get())) {
       const std::size_t waitingBefore = stack.Events();
-      if (ExecScriptCommand(*this, *command)) {
+      const bool holds = ExecScriptCommand(*this, *command);
+      // The events it starts with "event" wait on the event stack for the
+      // battle's end; a runaway of those is the command's own.
+      if (stack.Events() > waitingBefore) EventDepth::CheckWaitingEvents(stack, *statement);
+      if (holds) {
         // A battle event that starts itself from its middle (a routine)
-        // grows its stack as the event stack does; the events it starts
-        // with "event" wait on the event stack for the battle's end, and a
-        // runaway of those is the command's own.
+        // grows its stack as the event stack does.
         EventDepth::CheckBattleEvents(
             battleEvents.size(),
             [this](std::size_t frame) {
@@ -192,12 +193,6 @@ bool GameEvent::StepBattleEvents() {
               return EventDepth::BattleFrame{StatementsOf(at.statements), at.pc, at.nesting};
             },
             *statement);
-        if (stack.Events() > waitingBefore) {
-          EventDepth::CheckWaitingEvents(stack, *statement);
-          // An event started only waits for the battle's end: nothing of
-          // it runs now, so the battle event goes on.
-          if (ToLowerStatic(command->name) == "event" && battleRunning && !messageWait) continue;
-        }
         // The event holds the battle while it waits; a command that ended
         // the battle (win) leaves nothing to hold, and the war's frame on
         // the event stack must run to leave the battle scene.

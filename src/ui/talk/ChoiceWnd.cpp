@@ -56,6 +56,11 @@ void ChoiceWnd::Decide() {
   talk::ReleaseLock(*this, "choice");
 }
 
+void ChoiceWnd::Choose(std::int32_t option) {
+  if (GameData* data = CurrentGameData()) data->GetVar(resultVariable).number = option;
+  Decide();
+}
+
 void ChoiceWnd::PaintOption(std::int32_t index, bool down) {
   if (!ContentSurface().HasDC()) return;
   std::string caption = optionTexts[static_cast<std::size_t>(index)];
@@ -83,8 +88,7 @@ std::int32_t ChoiceWnd::OnClick(std::int32_t x, std::int32_t y) {
   if (pressed == Unset) return MouseResult::NotHandled;
   const std::int32_t option = pressed;
   if (!talk::ReleaseItem(*this, pressed, OptionAt(x, y), Painter())) return MouseResult::Handled;
-  if (GameData* data = CurrentGameData()) data->GetVar(resultVariable).number = option;
-  Decide();
+  Choose(option);
   talk::PlayEffect(*this, "decide1");
   return MouseResult::Handled;
 }

@@ -30,6 +30,8 @@ class ChoiceWnd : public FrameWnd {
   using FrameWnd::Open;
   // Closes the menu and releases the lock.
   virtual void Decide();
+  // The option (from 0) goes into the script variable, and the menu closes.
+  void Choose(std::int32_t option);
 
   bool IsModal() override { return true; }
   bool ActsWhilePaused() override { return true; }

@@ -27,15 +27,10 @@ void ChargeNameSet(std::size_t names, std::size_t held) {
   WorkMeter::ChargeEach(names, 1 + static_cast<std::int64_t>(std::bit_width(held)));
 }
 
-// The member skill names of a skill or skill set; none for another name.
-std::vector<std::string> MemberSkills(GameData& data, const std::string& name) {
-  return data.GetSkillListNames(name);
-}
-
 void AppendValid(GameData& data, const ScriptBlock& list, std::vector<std::string>& skills) {
   for (const std::string& name : ListTexts(list)) {
     if (!data.CheckSkillName(name)) continue;
-    for (std::string& member : MemberSkills(data, name)) skills.push_back(std::move(member));
+    for (std::string& member : data.GetSkillListNames(name)) skills.push_back(std::move(member));
   }
 }
 
@@ -127,7 +122,7 @@ bool UnitData::ChangeClass() {
   ForEachLearned(learn, [&](const std::string& name, std::int32_t at) {
     auto it = reached.find(name);
     if (Magnitude(at) != highest || it == reached.end() || Magnitude(it->second) != highest) return;
-    for (std::string& member : MemberSkills(data, name)) {
+    for (std::string& member : data.GetSkillListNames(name)) {
       if (it->second > 0) {
         skills.push_back(std::move(member));
       } else {
@@ -187,7 +182,7 @@ void UnitData::InitSkillsAndConsti(bool skillsOnly) {
     // rebuild keeps an earlier draw.
     std::vector<int> state(candidates.size(), 0);
     auto take = [&](std::size_t i) {
-      for (std::string& member : MemberSkills(data, candidates[i]))
+      for (std::string& member : data.GetSkillListNames(candidates[i]))
         skills.push_back(std::move(member));
       state[i] = 1;
       --count;
@@ -197,7 +192,7 @@ void UnitData::InitSkillsAndConsti(bool skillsOnly) {
         state[i] = 2;
         continue;
       }
-      std::vector<std::string> members = MemberSkills(data, candidates[i]);
+      std::vector<std::string> members = data.GetSkillListNames(candidates[i]);
       bool known = std::any_of(members.begin(), members.end(),
                                [&had](const std::string& name) { return had.count(name) > 0; });
       if (known) take(i);
@@ -211,7 +206,7 @@ void UnitData::InitSkillsAndConsti(bool skillsOnly) {
   AppendValid(data, data.GetScenarioPropertyList("unit", definition, "skill"), skills);
   const ScriptBlock ownDraw = data.GetScenarioPropertyList("unit", definition, "skill2");
   for (std::size_t k = 0; k < ownDraw.items.size(); ++k) {
-    for (std::string& member : MemberSkills(data, ListItem(ownDraw, k).text)) {
+    for (std::string& member : data.GetSkillListNames(ListItem(ownDraw, k).text)) {
       const std::size_t at = std::min(k, skills.size());
       skills.insert(skills.begin() + static_cast<std::ptrdiff_t>(at), std::move(member));
     }
@@ -228,7 +223,7 @@ void UnitData::InitSkillsAndConsti(bool skillsOnly) {
   }
   for (const std::string& name :
        data.GetScenarioPropertySet(definition, "unit", "delskill").names) {
-    for (const std::string& member : MemberSkills(data, name)) EraseFirst(skills, member);
+    for (const std::string& member : data.GetSkillListNames(name)) EraseFirst(skills, member);
   }
   skills.insert(skills.end(), backItems.begin(), backItems.end());
   skills.insert(skills.begin(), frontItems.begin(), frontItems.end());

@@ -9,7 +9,6 @@
 #include "core/loop/Options.h"
 #include "core/view/GameMouse.h"
 #include "core/view/GameView.h"
-#include "script/GameData.h"
 #include "ui/frame/FrameWnd.h"
 #include "ui/talk/ChoiceWnd.h"
 #include "ui/talk/MessageWnd.h"
@@ -113,18 +112,17 @@ void Player::EndUnattendedWait() {
   // Notices close by themselves.
   ChoiceWnd& choice = TheChoiceWnd();
   const bool choosing = choice.open && choice.optionCount > 0;
-  const bool asking = choosing || dialog_->IsAsking();
+  const bool asking = dialog_->IsAsking();
   const bool waiting = flow_->IsMessageWaiting() && !talk_->ShowsUnreadTalk();
-  if (!asking && !waiting) {
+  if (!choosing && !asking && !waiting) {
     unattendedWaitFrames = 0;
     return;
   }
   if (++unattendedWaitFrames <= MessageWnd::kAutoAdvanceFrames) return;
   unattendedWaitFrames = 0;
   if (choosing) {
-    if (GameData* data = CurrentGameData()) data->GetVar(choice.resultVariable).number = 0;
-    choice.Decide();
-  } else if (dialog_->IsAsking()) {
+    choice.Choose(0);
+  } else if (asking) {
     dialog_->AnswerFirst();
   } else {
     flow_->SetMessageWaiting(false);
