@@ -89,6 +89,31 @@ TEST_F(FilesTest, ReadFileReadsWholeOrAPrefix) {
   EXPECT_FALSE(platform::ReadFile("save", bytes));
 }
 
+TEST_F(FilesTest, ReadWholeFileRefusesAFileLargerThanItsBoundBeforeReading) {
+  temp_.Write("image/small.png", std::string(1000, 's'));
+  temp_.Write("image/exact.png", std::string(4096, 'e'));
+  // A sparse file of 3 GB: reading it would take seconds and gigabytes.
+  temp_.Write("image/huge.png", "\x89PNG");
+  fs::resize_file(temp_.Path() / "image/huge.png", 3ull << 30);
+  struct Case {
+    const char* path;
+    std::size_t bound;
+    platform::WholeFile result;
+    std::size_t size;
+  };
+  for (const Case& c : {Case{"IMAGE/small.png", 4096, platform::WholeFile::Read, 1000},
+                        Case{"image/exact.png", 4096, platform::WholeFile::Read, 4096},
+                        Case{"image/exact.png", 4095, platform::WholeFile::TooLarge, 0},
+                        Case{"image/huge.png", 64u << 20, platform::WholeFile::TooLarge, 0},
+                        Case{"image/none.png", 4096, platform::WholeFile::Missing, 0},
+                        Case{"image", 4096, platform::WholeFile::Missing, 0},
+                        Case{"/dev/zero", 4096, platform::WholeFile::Missing, 0}}) {
+    std::vector<std::uint8_t> bytes{1, 2};
+    EXPECT_EQ(platform::ReadWholeFile(c.path, bytes, c.bound), c.result) << c.path;
+    EXPECT_EQ(bytes.size(), c.size) << c.path;
+  }
+}
+
 TEST_F(FilesTest, ReadFileRefusesWhatIsNotARegularFileWithoutWaiting) {
   testsupport::MakeFifo(temp_.Path() / "script/pipe.dat");
   temp_.MakeDir("script/folder.dat");

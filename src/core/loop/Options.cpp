@@ -1,5 +1,7 @@
 #include "core/loop/Options.h"
 
+#include "core/files/RefusedFiles.h"
+
 std::int32_t ScreenWidth;
 std::int32_t ScreenHeight;
 std::int32_t Windowed;
@@ -39,6 +41,7 @@ void ResetOptions() {
   ScenarioFolder.clear();
   DefaultFolder = "a_default/";
   DebugMode = false;
+  ResetRefusedFiles();
   MusicOff = false;
   SkillCheckOff = false;
   ZoomTick = 50;

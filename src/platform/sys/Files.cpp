@@ -121,37 +121,77 @@ std::optional<FileId> GetFileId(const std::string& path) {
   return FileId{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
 }
 
-bool ReadFile(const std::string& path, std::vector<std::uint8_t>& out, std::size_t maxBytes) {
-  out.clear();
+namespace {
+
+// Opened without waiting: opening a named pipe for reading would wait for a
+// writer, and a pipe or a device is no data file (reading one may never end).
+// Only a regular file is opened; anything else fails as unreadable. -1 when
+// it cannot be opened; size receives the file's size.
+int OpenRegularFile(const std::string& path, std::uint64_t& size) {
   const std::string disk = ResolvePath(path);
-  if (disk.empty()) return false;
-  // Opened without waiting: opening a named pipe for reading would wait for a
-  // writer, and a pipe or a device is no data file (reading one may never
-  // end). Only a regular file is read; anything else fails as unreadable.
+  if (disk.empty()) return -1;
   const int fd = open(disk.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
+  if (fd < 0) return -1;
   struct stat st;
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     close(fd);
-    return false;
+    return -1;
   }
-  out.reserve(std::min<std::uint64_t>(static_cast<std::uint64_t>(st.st_size), maxBytes));
+  size = static_cast<std::uint64_t>(st.st_size);
+  return fd;
+}
+
+// Reads from fd until the end or until out holds maxBytes. False on a read
+// error.
+bool ReadOpenFile(int fd, std::vector<std::uint8_t>& out, std::size_t maxBytes) {
   std::uint8_t chunk[65536];
-  bool ok = true;
   while (out.size() < maxBytes) {
     const std::size_t want = std::min<std::size_t>(sizeof chunk, maxBytes - out.size());
     const ssize_t got = read(fd, chunk, want);
     if (got < 0) {
       if (errno == EINTR) continue;
-      ok = false;
-      break;
+      return false;
     }
     if (got == 0) break;
     out.insert(out.end(), chunk, chunk + got);
   }
+  return true;
+}
+
+}  // namespace
+
+bool ReadFile(const std::string& path, std::vector<std::uint8_t>& out, std::size_t maxBytes) {
+  out.clear();
+  std::uint64_t size = 0;
+  const int fd = OpenRegularFile(path, size);
+  if (fd < 0) return false;
+  out.reserve(std::min<std::uint64_t>(size, maxBytes));
+  const bool ok = ReadOpenFile(fd, out, maxBytes);
   close(fd);
   if (!ok) out.clear();
   return ok;
+}
+
+WholeFile ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& out,
+                        std::size_t maxBytes) {
+  out.clear();
+  std::uint64_t size = 0;
+  const int fd = OpenRegularFile(path, size);
+  if (fd < 0) return WholeFile::Missing;
+  if (size > maxBytes) {
+    close(fd);
+    return WholeFile::TooLarge;
+  }
+  out.reserve(size);
+  // One byte more than the bound shows a file that grew while it was read.
+  const std::size_t readAtMost = maxBytes == SIZE_MAX ? maxBytes : maxBytes + 1;
+  const bool ok = ReadOpenFile(fd, out, readAtMost);
+  close(fd);
+  if (ok && out.size() <= maxBytes) return WholeFile::Read;
+  const bool grew = ok;
+  out.clear();
+  out.shrink_to_fit();
+  return grew ? WholeFile::TooLarge : WholeFile::Missing;
 }
 
 bool WriteFileReplacing(const std::string& path, const void* data, std::size_t size,

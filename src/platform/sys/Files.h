@@ -49,6 +49,20 @@ std::optional<FileId> GetFileId(const std::string& path);
 bool ReadFile(const std::string& path, std::vector<std::uint8_t>& out,
               std::size_t maxBytes = SIZE_MAX);
 
+// What ReadWholeFile found.
+enum class WholeFile : std::uint8_t {
+  Read,      // out holds the whole file
+  Missing,   // no regular file there, or it could not be read
+  TooLarge,  // larger than the bound: refused from its size, nothing read
+};
+
+// Reads a whole file of at most maxBytes. A larger file is refused from its
+// size before any byte is read (and a file that grows past the bound while it
+// is read is refused too), so what is read and kept is never more than the
+// bound whatever the file holds. out is empty unless the file was read.
+WholeFile ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& out,
+                        std::size_t maxBytes);
+
 // Writes a whole file: into a temporary file in the same folder, flushed, then
 // renamed over the target, so that a failure never destroys the old file.
 // On failure the system's reason goes into reason (when given). After a
