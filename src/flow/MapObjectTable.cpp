@@ -75,6 +75,7 @@ bool LoadMapObjects(MapObjectMap& objects, std::istream& in, bool checkOnly,
       if (!placeholders[group]) placeholders[group] = factory.MakeEmpty(kGroups[group]);
       SpotElm& placeholder = *placeholders[group];
       for (ReadSaveString(in, text); text != kMarkers[group + 1]; ReadSaveString(in, text)) {
+        TakeSaveBound(in, SaveBound::MapObjects, 1);
         placeholder.Load(in, window, true);
         if (!known) continue;
         if (placeholder.IsTerritory()) {
@@ -94,6 +95,7 @@ bool LoadMapObjects(MapObjectMap& objects, std::istream& in, bool checkOnly,
   objects.clear();
   for (std::size_t group = 0; group < kGroups.size(); ++group) {
     for (ReadSaveString(in, text); text != kMarkers[group + 1]; ReadSaveString(in, text)) {
+      TakeSaveBound(in, SaveBound::MapObjects, 1);
       std::unique_ptr<SpotElm> object = factory.MakeEmpty(kGroups[group]);
       const std::string name = text;
       object->Load(in, window, false);

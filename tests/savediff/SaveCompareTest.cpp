@@ -1,6 +1,6 @@
-// Two saves of one game compared but for the header's time of writing: the
-// time lies after the header's texts, at no fixed offset, and nothing else
-// may differ unnoticed.
+// Two saves of one game compared but for the header's time of writing and
+// the scramble's key: the time lies after the header's texts, at no fixed
+// offset, and nothing else of the world may differ unnoticed.
 
 #include <gtest/gtest.h>
 
@@ -79,6 +79,26 @@ TEST(SaveCompareTest, SavesThatDifferOnlyInTheTimeOfWritingAgree) {
   }
 }
 
+// A save loaded and saved again holds the same world under a key drawn
+// afresh: the worlds are compared, not the scramble.
+TEST(SaveCompareTest, TheSameWorldUnderAnotherKeyOrNoneAgrees) {
+  const SaveParts first;
+  SaveParts otherKey;
+  otherKey.keySeed = 8;
+  SaveParts plain;
+  plain.scrambled = false;
+  for (const SaveParts& second : {otherKey, plain}) {
+    const std::string a = Build(first), b = Build(second);
+    ASSERT_NE(a, b);
+    const SaveComparison result = CompareSaves(a, b);
+    EXPECT_TRUE(result.same) << result.difference;
+  }
+  // Under another key a changed world is still seen.
+  otherKey.world[7] = 'x';
+  EXPECT_NE(CompareSaves(Build(first), Build(otherKey)).difference.find("byte 7 on"),
+            std::string::npos);
+}
+
 TEST(SaveCompareTest, AnyOtherDifferenceIsReported) {
   struct Case {
     const char* what;
@@ -96,8 +116,6 @@ TEST(SaveCompareTest, AnyOtherDifferenceIsReported) {
       {"last world byte", [](SaveParts& p) { p.world.back() = 'x'; }, "byte 305 on"},
       {"world longer", [](SaveParts& p) { p.world += 'w'; }, "306 and 307 bytes"},
       {"world shorter", [](SaveParts& p) { p.world.pop_back(); }, "306 and 305 bytes"},
-      {"scramble key", [](SaveParts& p) { p.keySeed = 8; }, "scramble keys"},
-      {"not scrambled", [](SaveParts& p) { p.scrambled = false; }, "scrambled"},
   };
   for (const Case& c : cases) {
     SaveParts changed;

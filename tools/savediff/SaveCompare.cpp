@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <sstream>
-#include <vector>
 
 #include "core/files/Scramble.h"
 #include "script/save/LoadException.h"
@@ -13,8 +12,6 @@ namespace {
 
 // A save descrambled and its header read; the world is what follows it.
 struct ReadSave {
-  bool scrambled = false;
-  std::string scrambleHeader;  // magic and key, empty when not scrambled
   bool readable = false;
   std::int32_t difficulty = 0;
   std::string scenario;
@@ -25,14 +22,12 @@ struct ReadSave {
 
 ReadSave Read(std::string_view file) {
   ReadSave save;
-  std::vector<std::uint8_t> bytes(file.begin(), file.end());
-  save.scrambled = IsScrambled(bytes.data(), bytes.size());
-  if (save.scrambled && bytes.size() >= ScrambleHeaderSize) {
-    save.scrambleHeader.assign(file.substr(0, ScrambleHeaderSize));
-  }
-  const std::size_t length = DescrambleData(bytes.data(), bytes.size());
-  std::istringstream in(
-      std::string(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(length)));
+  // Turned back in place: the key each save draws afresh is not compared.
+  std::string bytes(file);
+  const std::size_t length =
+      DescrambleData(reinterpret_cast<std::uint8_t*>(bytes.data()), bytes.size());
+  bytes.resize(length);
+  std::istringstream in(std::move(bytes));
   try {
     SaveTime time;
     ReadSaveHeader(in, save.difficulty, save.scenario, save.leader, save.turn, time);
@@ -41,8 +36,8 @@ ReadSave Read(std::string_view file) {
   }
   save.readable = true;
   const auto headerEnd = static_cast<std::size_t>(in.tellg());
-  save.world.assign(bytes.begin() + static_cast<std::ptrdiff_t>(headerEnd),
-                    bytes.begin() + static_cast<std::ptrdiff_t>(length));
+  save.world = std::move(in).str();
+  save.world.erase(0, headerEnd);
   return save;
 }
 
@@ -55,8 +50,6 @@ SaveComparison Differ(std::string what) {
 SaveComparison CompareSaves(std::string_view first, std::string_view second) {
   const ReadSave a = Read(first);
   const ReadSave b = Read(second);
-  if (a.scrambled != b.scrambled) return Differ("one save is scrambled, the other is not");
-  if (a.scrambleHeader != b.scrambleHeader) return Differ("the scramble keys differ");
   if (!a.readable || !b.readable) {
     return Differ(std::string("the header of the ") + (a.readable ? "second" : "first") +
                   " save cannot be read");

@@ -32,13 +32,21 @@ void ScrambleData(std::uint8_t* buffer, std::size_t length) {
   }
 }
 
+void DescramblePiece(const ScrambleKey& key, std::uint64_t fileOffset, std::uint8_t* bytes,
+                     std::size_t length) {
+  std::size_t k = static_cast<std::size_t>(fileOffset % ScrambleKeySize);
+  for (std::size_t i = 0; i < length; ++i) {
+    bytes[i] = static_cast<std::uint8_t>(bytes[i] - key[k]);
+    if (++k == ScrambleKeySize) k = 0;
+  }
+}
+
 std::size_t DescrambleData(std::uint8_t* buffer, std::size_t length) {
   if (length < ScrambleHeaderSize || !IsScrambled(buffer, length)) return length;
-  std::uint8_t key[ScrambleKeySize];
-  std::memcpy(key, buffer + sizeof kMagic, ScrambleKeySize);
-  for (std::size_t o = ScrambleHeaderSize; o < length; ++o) {
-    buffer[o] = static_cast<std::uint8_t>(buffer[o] - key[o % ScrambleKeySize]);
-  }
+  ScrambleKey key;
+  std::memcpy(key.data(), buffer + sizeof kMagic, ScrambleKeySize);
+  DescramblePiece(key, ScrambleHeaderSize, buffer + ScrambleHeaderSize,
+                  length - ScrambleHeaderSize);
   std::memmove(buffer, buffer + ScrambleHeaderSize, length - ScrambleHeaderSize);
   return length - ScrambleHeaderSize;
 }

@@ -4,6 +4,7 @@
 // in a 32-byte header ("01 02 03 04" and the key). Save files are always
 // scrambled; script files after the debug option "encode".
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -19,6 +20,15 @@ void ScrambleData(std::uint8_t* buffer, std::size_t length);
 // turns the payload back, moves it to the start and returns length - 32;
 // otherwise leaves the buffer alone and returns length.
 std::size_t DescrambleData(std::uint8_t* buffer, std::size_t length);
+
+// The key as a scrambled file's header stores it (bytes 4 to 31).
+using ScrambleKey = std::array<std::uint8_t, ScrambleKeySize>;
+
+// Turns back, in place, length bytes that lie in a scrambled file from
+// fileOffset on (at or after the header): the key's index is the offset in
+// the file, so a file can be turned back a piece at a time as it is read.
+void DescramblePiece(const ScrambleKey& key, std::uint64_t fileOffset, std::uint8_t* bytes,
+                     std::size_t length);
 
 // True when the bytes begin with the scramble's magic.
 bool IsScrambled(const std::uint8_t* buffer, std::size_t length);

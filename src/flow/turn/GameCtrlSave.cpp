@@ -9,6 +9,7 @@
 #include "script/GameData.h"
 #include "script/save/LoadException.h"
 #include "script/save/SaveStream.h"
+#include "world/game/SaveBounds.h"
 #include "world/power/PowerData.h"
 
 void GameCtrl::Save(std::ostream& out) const {
@@ -31,12 +32,15 @@ void GameCtrl::Load(std::istream& in, bool skip) {
   for (std::string name;;) {
     ReadSaveString(in, name);
     if (name.empty()) break;
+    TakeSaveBound(in, SaveBound::TurnOrder, 1);
     names.push_back(name);
   }
   // Phase 0 opens a turn, 1 is the actors', 2 + i the phase of the i-th
   // saved power and 2 + their number the new turn due: any other phase
-  // could not be resumed (it would index past the turn order).
-  if (savedPhase < 0 || savedPhase > 2 + static_cast<std::int64_t>(names.size())) {
+  // could not be resumed (it would index past the turn order). A turn no
+  // game reaches would step past the integers.
+  if (savedPhase < 0 || savedPhase > 2 + static_cast<std::int64_t>(names.size()) || savedTurn < 0 ||
+      savedTurn > kMostSavedTurn) {
     throw LoadException("");
   }
   if (skip) return;

@@ -194,6 +194,26 @@ WholeFile ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& out,
   return grew ? WholeFile::TooLarge : WholeFile::Missing;
 }
 
+OpenedFile::~OpenedFile() {
+  if (fd_ >= 0) close(fd_);
+}
+
+bool OpenedFile::Open(const std::string& path) {
+  if (fd_ >= 0) close(fd_);
+  size_ = 0;
+  fd_ = OpenRegularFile(path, size_);
+  return fd_ >= 0;
+}
+
+std::int64_t OpenedFile::ReadAt(std::uint64_t offset, void* out, std::size_t size) {
+  if (fd_ < 0 || offset > static_cast<std::uint64_t>(INT64_MAX)) return -1;
+  for (;;) {
+    const ssize_t got = pread(fd_, out, size, static_cast<off_t>(offset));
+    if (got >= 0) return got;
+    if (errno != EINTR) return -1;
+  }
+}
+
 bool WriteFileReplacing(const std::string& path, const void* data, std::size_t size,
                         std::string* reason) {
   const auto fail = [reason](int error) {

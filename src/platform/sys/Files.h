@@ -63,6 +63,30 @@ enum class WholeFile : std::uint8_t {
 WholeFile ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& out,
                         std::size_t maxBytes);
 
+// A regular file held open and read a piece at a time, from any offset: a
+// reader that needs only the start of a file, or reads it as far as its
+// contents go, reads no more than that. Opened as ReadFile opens (a folder,
+// a named pipe or a device is not opened); closed when destroyed.
+class OpenedFile {
+ public:
+  OpenedFile() = default;
+  ~OpenedFile();
+  OpenedFile(const OpenedFile&) = delete;
+  OpenedFile& operator=(const OpenedFile&) = delete;
+
+  // False when no regular file can be opened there.
+  bool Open(const std::string& path);
+  // The file's size when it was opened.
+  std::uint64_t Size() const { return size_; }
+  // Reads up to size bytes from offset into out: the count read, 0 at the
+  // end of the file, -1 on an error or when the file is not open.
+  std::int64_t ReadAt(std::uint64_t offset, void* out, std::size_t size);
+
+ private:
+  int fd_ = -1;
+  std::uint64_t size_ = 0;
+};
+
 // Writes a whole file: into a temporary file in the same folder, flushed, then
 // renamed over the target, so that a failure never destroys the old file.
 // On failure the system's reason goes into reason (when given). After a

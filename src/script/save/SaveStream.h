@@ -19,6 +19,8 @@
 #include <string>
 #include <string_view>
 
+#include "script/save/SaveReadBounds.h"
+
 // How many text bytes a reader takes as one field at most.
 inline constexpr std::size_t kSaveStringMax = 255;
 // The longest text a writer accepts: one that the reader ends at its 0 byte.
@@ -53,11 +55,17 @@ void WriteSaveList(std::ostream& out, const Texts& texts) {
   }
   WriteSaveString(out, "");
 }
-// Reads texts until the empty text, handing each to add.
+// Reads texts until the empty text, handing each to add. Each is a record's
+// list entry and takes its text and room (what the kept entry takes besides
+// its text: a string's, a node's) from the stream's bound on the records'
+// lists (SaveBound::RecordBytes) before it is kept.
 template <class Add>
-void ReadSaveList(std::istream& in, Add add) {
+void ReadSaveList(std::istream& in, std::size_t room, Add add) {
   std::string text;
-  for (ReadSaveString(in, text); !text.empty(); ReadSaveString(in, text)) add(text);
+  for (ReadSaveString(in, text); !text.empty(); ReadSaveString(in, text)) {
+    TakeSaveBound(in, SaveBound::RecordBytes, text.size() + room);
+    add(text);
+  }
 }
 
 // The local time a save header carries; month, day, hour and minute are

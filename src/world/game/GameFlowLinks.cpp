@@ -4,6 +4,7 @@
 #include "script/GameData.h"
 #include "script/save/LoadException.h"
 #include "script/save/SaveStream.h"
+#include "world/game/SaveBounds.h"
 
 namespace {
 
@@ -38,10 +39,16 @@ void GameFlowLinks::LoadTurnSection(std::istream& in, bool) {
   ReadSaveInt(in, turn);
   ReadSaveInt(in, phase);
   std::int32_t powers = 0;
-  ReadSaveList(in, [&](const std::string&) { ++powers; });
+  std::string name;
+  for (ReadSaveString(in, name); !name.empty(); ReadSaveString(in, name)) {
+    TakeSaveBound(in, SaveBound::TurnOrder, 1);
+    ++powers;
+  }
   // Phase 0 starts a turn, 1 is the actors', 2 and on the powers' in turn
-  // order: anything else cannot be resumed.
-  if (phase < 0 || phase > 2 + powers) throw LoadException("");
+  // order: anything else cannot be resumed; nor can a turn no game reaches.
+  if (phase < 0 || phase > 2 + powers || turn < 0 || turn > kMostSavedTurn) {
+    throw LoadException("");
+  }
 }
 
 void GameFlowLinks::QueueWorldMessage(const std::array<std::string, 4>&, std::int32_t) {}

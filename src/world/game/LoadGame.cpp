@@ -1,21 +1,25 @@
-// Checking and loading a save file. The file is read whole into a fresh
-// world (variables and records) before anything of the current world
-// changes; a damaged file raises LoadException and leaves the world as it
-// was.
+// Checking and loading a save file. The file is read a piece at a time, as
+// far as its sections go, into a fresh world (variables and records) before
+// anything of the current world changes; a damaged file, or one past the
+// bounds of a game that could have written it (world/game/SaveBounds.h),
+// raises LoadException and leaves the world as it was.
 
 #include <exception>
-#include <sstream>
+#include <istream>
 #include <string>
 #include <tuple>
 #include <vector>
 
-#include "core/files/Scramble.h"
-#include "platform/sys/Files.h"
+#include "core/Sjis.h"
+#include "core/files/RefusedFiles.h"
 #include "script/GameData.h"
 #include "script/save/LoadException.h"
+#include "script/save/SaveFileBuffer.h"
+#include "script/save/SaveReadBounds.h"
 #include "script/save/SaveStream.h"
 #include "world/game/GameFlowLinks.h"
 #include "world/game/GameSetupSteps.h"
+#include "world/game/SaveBounds.h"
 #include "world/power/PowerData.h"
 #include "world/spot/SpotData.h"
 #include "world/unit/UnitData.h"
@@ -30,20 +34,31 @@ struct LoadedWorld {
   std::map<std::string, RecordPtr<PowerData>, std::less<>> powers;
 };
 
-// The descrambled bytes of the file; LoadException when it cannot be read.
-std::string ReadSaveBytes(std::string_view fileName) {
-  std::vector<std::uint8_t> bytes;
-  if (!platform::ReadFile(GameData::SavePath(fileName), bytes)) throw LoadException("");
-  const std::size_t length = DescrambleData(bytes.data(), bytes.size());
-  return std::string(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(length));
+// Opens the file for reading its sections; LoadException when it cannot be
+// read or is larger than any save a game writes (refused from its size).
+void OpenSave(SaveFileBuffer& file, const std::string& path) {
+  switch (file.Open(path, kMostSaveFileBytes)) {
+    case SaveFileBuffer::Opened::Ready:
+      return;
+    case SaveFileBuffer::Opened::TooLarge:
+      ReportRefusedFile(path, Sjis("大きすぎます（") + std::to_string(kMostSaveFileBytes >> 20) +
+                                  Sjis("MBまで）"));
+      break;
+    case SaveFileBuffer::Opened::Missing:
+      break;
+  }
+  throw LoadException("");
 }
 
 // Entries up to the section end, each a key and a record read into a new
-// record; kept in the table when one is given (the first of a key stays).
+// record (taking one from the bound of its kind); kept in the table when one
+// is given (the first of a key stays).
 template <class Record, class Table>
-void ReadSection(std::istream& in, void (*load)(std::istream&, Record&), Table* table) {
+void ReadSection(std::istream& in, SaveBound bound, void (*load)(std::istream&, Record&),
+                 Table* table) {
   std::string key;
   for (ReadSaveString(in, key); key != kSaveSectionEnd; ReadSaveString(in, key)) {
+    TakeSaveBound(in, bound, 1);
     auto* record = new Record;
     RecordPtr<Record> owned = MakeRecordPtr(record);
     load(in, *record);
@@ -62,11 +77,12 @@ void ReadEntries(std::istream& in, LoadedWorld& world) {
     std::int32_t number = 0;
     ReadSaveString(in, text);
     ReadSaveInt(in, number);
+    TakeSaveBound(in, SaveBound::VariableBytes, ScriptVariables::BytesOf(name, text));
     world.variables.emplace_back(name, text, number);
   }
-  ReadSection(in, UnitData::Load, &world.units);
-  ReadSection(in, SpotData::Load, &world.spots);
-  ReadSection(in, PowerData::Load, &world.powers);
+  ReadSection(in, SaveBound::Units, UnitData::Load, &world.units);
+  ReadSection(in, SaveBound::Spots, SpotData::Load, &world.spots);
+  ReadSection(in, SaveBound::Powers, PowerData::Load, &world.powers);
 }
 
 // Checks the flow's sections against the records read before them: after
@@ -78,11 +94,25 @@ void CheckFlowSections(std::istream& in, const LoadedWorld& world) {
                        [&](const std::string& name) { return world.spots.contains(name); });
 }
 
-// Runs a reading pass; whatever it throws leaves as LoadException.
+// Reads the world's sections and checks the flow's sections against them,
+// within the bounds of a game; where the flow's sections begin.
+std::streampos ReadAndCheck(std::istream& in, LoadedWorld& world) {
+  const SaveReadBounds bounds(in, kSaveReadBounds);
+  ReadEntries(in, world);
+  const std::streampos flowSections = in.tellg();
+  CheckFlowSections(in, world);
+  return flowSections;
+}
+
+// Runs a reading pass; whatever it throws leaves as LoadException. Debug
+// mode names a file past a bound.
 template <class Pass>
-void AsLoadFailure(Pass pass) {
+void AsLoadFailure(const std::string& path, Pass pass) {
   try {
     pass();
+  } catch (const SaveBoundExceeded& refused) {
+    ReportRefusedFile(path, refused.what());
+    throw;
   } catch (const LoadException&) {
     throw;
   } catch (const std::exception&) {
@@ -94,34 +124,37 @@ void AsLoadFailure(Pass pass) {
 
 void GameData::CheckSaveStream(std::istream& in) {
   LoadedWorld world;
-  ReadEntries(in, world);
-  CheckFlowSections(in, world);
+  ReadAndCheck(in, world);
 }
 
 void GameData::CheckSaveFile(Text fileName) {
-  AsLoadFailure([&] {
-    std::istringstream in(ReadSaveBytes(fileName));
+  const std::string path = SavePath(fileName);
+  AsLoadFailure(path, [&] {
+    SaveFileBuffer file;
+    OpenSave(file, path);
+    std::istream in(&file);
     CheckSaveStream(in);
   });
 }
 
 void GameData::LoadGame(Text fileName) {
+  const std::string path = SavePath(fileName);
   LoadedWorld world;
-  std::istringstream in;
+  SaveFileBuffer file;
+  std::istream in(&file);
   std::streampos flowSections;
-  AsLoadFailure([&] {
-    in.str(ReadSaveBytes(fileName));
-    ReadEntries(in, world);
-    flowSections = in.tellg();
+  AsLoadFailure(path, [&] {
+    OpenSave(file, path);
     // The flow's sections are checked against the file's own records before
     // the world changes, and read for real once it has.
-    CheckFlowSections(in, world);
+    flowSections = ReadAndCheck(in, world);
   });
 
   // The whole file has been read: the world is replaced.
   variables_.Clear();
   ClearRecordTables();
   for (auto& [name, text, number] : world.variables) variables_.Add(name, std::move(text), number);
+  std::vector<std::tuple<std::string, std::string, std::int32_t>>().swap(world.variables);
   units = std::move(world.units);
   spots = std::move(world.spots);
   powers = std::move(world.powers);
@@ -140,9 +173,10 @@ void GameData::LoadGame(Text fileName) {
   }
 
   GameFlowLinks& links = FlowLinks();
-  AsLoadFailure([&] {
+  AsLoadFailure(path, [&] {
     in.clear();
     in.seekg(flowSections);
+    const SaveReadBounds bounds(in, kSaveReadBounds);
     links.LoadTurnSection(in, false);
     links.LoadMapObjects(in, false, {});
   });

@@ -7,8 +7,11 @@
 #include <array>
 #include <string>
 
+#include "core/ScriptLimitError.h"
+#include "core/Sjis.h"
 #include "script/save/SaveStream.h"
 #include "world/power/PowerData.h"
+#include "world/tables/RecordBytes.h"
 
 namespace {
 
@@ -62,12 +65,21 @@ void PowerData::Load(std::istream& in, PowerData& power) {
   ReadSaveInt(in, power.stance);
   ReadSaveInt(in, power.joinTurn);
   ReadSaveString(in, power.nameKey);
+  using recordbytes::kListRoom;
+  using recordbytes::kSetRoom;
   power.territories.clear();
-  ReadSaveList(in, [&](const std::string& text) { power.territories.insert(text); });
+  ReadSaveList(in, kSetRoom, [&](const std::string& text) { power.territories.insert(text); });
   power.mercenaries.clear();
-  ReadSaveList(in, [&](const std::string& text) { power.mercenaries.push_back(text); });
+  ReadSaveList(in, kListRoom, [&](const std::string& text) {
+    // Each computer turn's hiring tries every entry: a list no game could
+    // make is refused.
+    if (power.mercenaries.size() >= kMostMercenaries) {
+      throw SaveBoundExceeded(Sjis("セーブデータの傭兵のリストが長すぎます"));
+    }
+    power.mercenaries.push_back(text);
+  });
   power.staff.clear();
-  ReadSaveList(in, [&](const std::string& text) { power.staff.insert(text); });
+  ReadSaveList(in, kSetRoom, [&](const std::string& text) { power.staff.insert(text); });
   power.turnMarks.clear();
   bool hasBaseLevel = false;
   std::string tag;
@@ -82,10 +94,12 @@ void PowerData::Load(std::istream& in, PowerData& power) {
       ReadSaveInt(in, power.baseLevel);
       hasBaseLevel = true;
     } else if (tag == "home_spot") {
-      ReadSaveList(in, [&](const std::string& text) { power.homeSpots.push_back(text); });
+      ReadSaveList(in, kListRoom,
+                   [&](const std::string& text) { power.homeSpots.push_back(text); });
     } else {
       std::int32_t turn = 0;
       ReadSaveInt(in, turn);
+      TakeSaveBound(in, SaveBound::RecordBytes, recordbytes::SetEntry(tag));
       power.turnMarks.emplace(tag, turn);
     }
   }

@@ -5,6 +5,7 @@
 
 #include "script/save/SaveStream.h"
 #include "world/spot/SpotData.h"
+#include "world/tables/RecordBytes.h"
 
 namespace {
 
@@ -63,6 +64,7 @@ void SpotData::Load(std::istream& in, SpotData& spot) {
     } else if (item == "dunname") {
       ReadSaveString(in, spot.dungeon);
     } else {
+      TakeSaveBound(in, SaveBound::RecordBytes, recordbytes::SetEntry(item));
       spot.members.insert(item);
     }
   }

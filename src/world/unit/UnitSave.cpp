@@ -6,6 +6,7 @@
 #include <string>
 
 #include "script/save/SaveStream.h"
+#include "world/tables/RecordBytes.h"
 #include "world/unit/UnitData.h"
 
 namespace {
@@ -33,7 +34,7 @@ std::vector<std::string> WithoutGroupEnd(const Text& texts) {
 
 void ReadList(std::istream& in, std::vector<std::string>& list) {
   list.clear();
-  ReadSaveList(in, [&](const std::string& text) { list.push_back(text); });
+  ReadSaveList(in, recordbytes::kListRoom, [&](const std::string& text) { list.push_back(text); });
 }
 
 }  // namespace
@@ -94,7 +95,8 @@ void UnitData::LoadTaggedFields(std::istream& in, UnitData& unit) {
       ReadList(in, unit.itemSkills);
     } else if (tag == "friend") {
       unit.friends.clear();
-      ReadSaveList(in, [&](const std::string& text) { unit.friends.insert(text); });
+      ReadSaveList(in, recordbytes::kSetRoom,
+                   [&](const std::string& text) { unit.friends.insert(text); });
     }
   }
 }
@@ -130,6 +132,7 @@ void UnitData::Load(std::istream& in, UnitData& unit) {
     }
     std::int32_t count = 0;
     ReadSaveInt(in, count);
+    TakeSaveBound(in, SaveBound::RecordBytes, recordbytes::SetEntry(name));
     unit.resistances.emplace(name, count);
   }
   ReadSaveString(in, unit.movetype);

@@ -17,6 +17,7 @@
 #include "flow/turn/GameCtrl.h"
 #include "platform/sys/Files.h"
 #include "script/save/LoadException.h"
+#include "script/save/SaveReadBounds.h"
 #include "script/save/SaveStream.h"
 #include "world/game/SaveHeader.h"
 #include "world/spot/SpotData.h"
@@ -154,6 +155,27 @@ TEST_F(MapSaveTest, AMapSectionNamingWhatTheFilesRecordsLackLeavesTheWorldAsItWa
   // The good file still loads.
   data_.LoadGame(Path("good.sav"));
   EXPECT_EQ(data_.GetVar("@marker").number, 0);
+}
+
+TEST_F(MapSaveTest, TheObjectsCountAgainstTheReadersBound) {
+  const std::string saved = Section();  // three icons and two roads
+  const KnownSpotCheck known = [&](const std::string& id) { return data_.FindSpot(id) != nullptr; };
+  SaveReadBounds::Amounts most{};
+  for (const std::uint64_t allowed : {4u, 5u}) {
+    for (const bool skip : {true, false}) {
+      SCOPED_TRACE(std::to_string(allowed) + (skip ? " checked" : " loaded"));
+      most[static_cast<std::size_t>(SaveBound::MapObjects)] = allowed;
+      std::istringstream in(saved);
+      const SaveReadBounds bounds(in, most);
+      if (allowed < 5) {
+        EXPECT_THROW(links.LoadMapObjects(in, skip, known), SaveBoundExceeded);
+      } else {
+        links.LoadMapObjects(in, skip, known);
+        EXPECT_EQ(bounds.Taken(SaveBound::MapObjects), 5u);
+      }
+    }
+  }
+  EXPECT_EQ(Section(), saved);
 }
 
 TEST_F(MapSaveTest, WithoutTheMapsFactoryASectionWithEntriesFailsTheLoad) {

@@ -1,13 +1,16 @@
 // The turn controller: the turn order of a new game, the phases and what
 // holds them, the human and the computer phases, and its save section.
 
+#include <climits>
 #include <sstream>
 
 #include "core/Random.h"
 #include "core/Unset.h"
 #include "flow/turn/TurnFixture.h"
 #include "script/save/LoadException.h"
+#include "script/save/SaveReadBounds.h"
 #include "script/save/SaveStream.h"
+#include "world/game/SaveBounds.h"
 #include "world/power/PowerData.h"
 #include "world/unit/UnitData.h"
 
@@ -357,6 +360,46 @@ TEST_F(TurnTest, LoadRefusesAPhaseOutsideThePowerList) {
       EXPECT_EQ(ctrl.turnOrder, order);
     }
   }
+}
+
+// A turn no game reaches would step past the integers; the order's names
+// count against the reader's bound on them.
+TEST_F(TurnTest, LoadRefusesATurnNoGameReachesAndAnOrderPastItsBound) {
+  Build();
+  ctrl.StartNewGame();
+  const std::vector<PowerData*> order = ctrl.turnOrder;
+  const auto section = [](std::int32_t turn) {
+    std::ostringstream out;
+    WriteSaveInt(out, 0);
+    WriteSaveInt(out, 0);
+    WriteSaveInt(out, turn);
+    WriteSaveInt(out, 0);
+    for (const char* name : {"red", "blue", "green"}) WriteSaveString(out, name);
+    WriteSaveString(out, "");
+    return out.str();
+  };
+  for (std::int32_t turn : {-1, kMostSavedTurn + 1, INT_MAX}) {
+    for (bool skip : {true, false}) {
+      std::istringstream in(section(turn));
+      EXPECT_THROW(ctrl.Load(in, skip), LoadException) << turn;
+      EXPECT_EQ(ctrl.turn, 0);
+      EXPECT_EQ(ctrl.turnOrder, order);
+    }
+  }
+  SaveReadBounds::Amounts most{};
+  most[static_cast<std::size_t>(SaveBound::TurnOrder)] = 2;
+  for (bool skip : {true, false}) {
+    std::istringstream in(section(kMostSavedTurn));
+    const SaveReadBounds bounds(in, most);
+    EXPECT_THROW(ctrl.Load(in, skip), SaveBoundExceeded);
+    EXPECT_EQ(ctrl.turnOrder, order);
+  }
+  most[static_cast<std::size_t>(SaveBound::TurnOrder)] = 3;
+  std::istringstream in(section(kMostSavedTurn));
+  const SaveReadBounds bounds(in, most);
+  ctrl.Load(in, false);
+  EXPECT_EQ(ctrl.turn, kMostSavedTurn);
+  EXPECT_EQ(bounds.Taken(SaveBound::TurnOrder), 3u);
 }
 
 TEST_F(TurnTest, SkippingOrTruncatedSectionsChangeNothing) {

@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <filesystem>
 #include <sstream>
 #include <vector>
 
 #include "../system/SystemWindowsSupport.h"
 #include "core/files/Scramble.h"
 #include "script/GameData.h"
+#include "support/BytesRead.h"
+#include "support/TempDir.h"
 #include "ui/slots/SlotSummary.h"
 
 namespace {
@@ -84,6 +87,26 @@ TEST_F(SlotSummaryTest, AHeaderCutShortIsDamaged) {
       EXPECT_TRUE(header.damaged) << scrambled << " " << length;
     }
   }
+}
+
+// A row reads the file's first bytes only, however large the file, and a
+// header whose texts run on without their 0 bytes gives texts of a save's
+// longest: the window's rows stay short.
+TEST_F(SlotSummaryTest, AHostileHeaderIsReadFromTheFilesFirstBytesOnly) {
+  testsupport::TempDir dir;
+  std::string bytes(ScrambleHeaderSize, '\0');
+  bytes += std::string(4, '\0') + std::string(2 * kSlotHeaderBytes, 'x');
+  ScrambleData(reinterpret_cast<std::uint8_t*>(bytes.data()), bytes.size());
+  const auto path = dir.Write("save1.sav", bytes);
+  std::filesystem::resize_file(path, std::uint64_t{3} << 30);  // sparse
+  const std::uint64_t readBefore = testsupport::BytesReadByProcess();
+  const std::optional<SlotHeader> header = ReadSlotHeader(path.string());
+  EXPECT_LE(testsupport::BytesReadByProcess() - readBefore, kSlotHeaderBytes + 1024);
+  ASSERT_TRUE(header.has_value());
+  EXPECT_FALSE(header->damaged);
+  EXPECT_EQ(header->scenario, std::string(kSaveStringMax, 'x'));
+  EXPECT_EQ(header->leader, std::string(kSaveStringMax, 'x'));
+  EXPECT_LT(SummariseSlot(*data_, *header).summary.size(), 2 * kSaveStringMax);
 }
 
 }  // namespace

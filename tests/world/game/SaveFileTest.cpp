@@ -8,7 +8,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "FakeFlowLinks.h"
+#include "SaveFileFixture.h"
 #include "WorldTestSupport.h"
 #include "core/files/Scramble.h"
 #include "core/loop/Options.h"
@@ -24,21 +24,13 @@
 namespace {
 
 namespace fs = std::filesystem;
+using savetest::Saved;
 using worldtest::Cp;
-using worldtest::FakeFlowLinks;
-using worldtest::WorldTest;
 
 std::string Bytes(std::initializer_list<int> values) {
   std::string bytes;
   for (int v : values) bytes.push_back(static_cast<char>(v));
   return bytes;
-}
-
-template <class Record>
-std::string Saved(const Record& record) {
-  std::ostringstream out;
-  Record::Save(out, record);
-  return out.str();
 }
 
 template <class Record>
@@ -216,113 +208,7 @@ TEST(PowerSaveTest, TurnMarksThatWouldReadAsTagsAreLeftOut) {
             (std::map<std::string, std::int32_t>{{"ok", 2}}));
 }
 
-constexpr const char* kScript = R"(
-scenario s1 {
-  spot = a, b, c;
-  power = red, blue;
-  roam = wanderer;
-  base_level = 4
-}
-scenario s2 : s1 {
-}
-spot a {
-  member = red_lord, soldier
-}
-spot b {
-  member = blue_lord
-}
-spot c {
-}
-class soldier {
-}
-unit red_lord {
-  talent = on
-}
-unit blue_lord {
-  talent = on
-}
-unit wanderer {
-  talent = on
-  home = c
-}
-power red {
-  master = red_lord
-  member = a
-  diplo = blue*30
-}
-power blue {
-  master = blue_lord
-  member = b
-}
-)";
-
-class SaveFileTest : public WorldTest {
- protected:
-  void SetUp() override {
-    WorldTest::SetUp();
-    SetGameFlowLinks(&links_);
-    folder_ = fs::temp_directory_path() /
-              ("save_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-               "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-    ScenarioFolder = folder_.string() + "/";
-    Load(kScript);
-    data_.Init();
-    data_.NewGame("s1");
-    data_.StartGame(nullptr, data_.FindPower("red"));
-    data_.SetVarString("@note", Cp("日本語のメモ"), true);
-  }
-  void TearDown() override {
-    fs::remove_all(folder_);
-    SetGameFlowLinks(nullptr);
-    WorldTest::TearDown();
-  }
-
-  // Every variable and every record as saved, in table order.
-  std::string Snapshot() {
-    std::ostringstream out;
-    for (const auto& [name, value] : data_.Variables().Entries()) {
-      out << name << '=' << value->text << '#' << value->number << '\n';
-    }
-    for (const auto& [key, unit] : data_.units) out << key << ':' << Saved(*unit) << '\n';
-    for (const auto& [key, spot] : data_.spots) out << key << ':' << Saved(*spot) << '\n';
-    for (const auto& [key, power] : data_.powers) out << key << ':' << Saved(*power) << '\n';
-    return out.str();
-  }
-
-  std::string Header() {
-    std::ostringstream header;
-    WriteSaveHeader(header, data_.difficulty, data_.ScenarioName(), "red", 3, SaveTime{});
-    return header.str();
-  }
-
-  std::string Payload(const std::string& file) {
-    std::vector<std::uint8_t> bytes;
-    EXPECT_TRUE(platform::ReadFile((folder_ / file).string(), bytes));
-    bytes.resize(DescrambleData(bytes.data(), bytes.size()));
-    return std::string(bytes.begin(), bytes.end());
-  }
-
-  void WritePayload(const std::string& file, const std::string& payload) {
-    std::string bytes = std::string(ScrambleHeaderSize, '\0') + payload;
-    ScrambleData(reinterpret_cast<std::uint8_t*>(bytes.data()), bytes.size());
-    std::ofstream(folder_ / file, std::ios::binary) << bytes;
-  }
-
-  // The file is refused by the check and by the load, and the world stays.
-  void ExpectRefused(const std::string& payload, const std::string& what) {
-    WritePayload("bad.sav", payload);
-    const std::string before = Snapshot();
-    EXPECT_THROW(data_.CheckSaveFile("bad.sav"), LoadException) << what;
-    EXPECT_THROW(data_.LoadGame("bad.sav"), LoadException) << what;
-    EXPECT_EQ(Snapshot(), before) << what;
-    EXPECT_EQ(data_.playerPower, data_.FindPower("red")) << what;
-  }
-
-  FakeFlowLinks links_;
-  fs::path folder_;
-};
+using savetest::SaveFileTest;
 
 TEST_F(SaveFileTest, AWorldSavedAndLoadedIsTheSameRecordByRecord) {
   const std::string before = Snapshot();

@@ -1,0 +1,169 @@
+// Saves past the bounds of a game that could have written them are refused
+// as damaged, after reading no more than the file once, with the world left
+// as it was; a save is read only as far as its sections go, and a file past
+// the size bound not at all.
+
+#include <climits>
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+#include "SaveFileFixture.h"
+#include "core/Sjis.h"
+#include "script/save/SaveReadBounds.h"
+#include "world/game/SaveBounds.h"
+
+namespace {
+
+using savetest::Saved;
+
+class SaveBoundsTest : public savetest::SaveFileTest {};
+
+std::string Str(const std::string& text) {
+  return text + '\0';
+}
+
+std::string Int(std::int32_t value) {
+  std::ostringstream out;
+  WriteSaveInt(out, value);
+  return out.str();
+}
+
+std::string Repeated(const std::string& bytes, std::uint64_t times) {
+  std::string all;
+  all.reserve(bytes.size() * times);
+  for (std::uint64_t i = 0; i < times; ++i) all += bytes;
+  return all;
+}
+
+const std::string kEnd = Str(std::string(kSaveSectionEnd));
+
+// The stand-in flow's turn section: two flags, turn, phase, the order.
+std::string TurnSection(std::int32_t turn, std::int32_t phase, const std::string& order = {}) {
+  return Int(0) + Int(0) + Int(turn) + Int(phase) + order + Str("");
+}
+
+PowerData PowerWithMercenaries(std::size_t count) {
+  PowerData power;
+  power.id = "p";
+  power.mercenaries.assign(count, "m");
+  return power;
+}
+
+TEST_F(SaveBoundsTest, SavesPastABoundAreRefusedHavingReadTheFileAtMostOnce) {
+  // Each entry as short as the layout allows, one more than its bound.
+  const std::uint64_t variables = kMostSavedVariableBytes / ScriptVariables::BytesOf("a", "") + 1;
+  const std::uint64_t listEntries = kMostSavedRecordBytes / recordbytes::SetEntry("a") + 1;
+  const std::string spotHead = Str("s") + Str("s") + Str("") + Str("") + Int(0) + Int(0);
+  const std::string mercenaries = Sjis("セーブデータの傭兵のリストが長すぎます");
+  struct Case {
+    const char* what;
+    std::string payload;
+    std::string reason;  // empty: damaged, no bound named
+  };
+  const Case cases[] = {
+      {"variables", Header() + Repeated(Str("a") + Str("") + Int(0), variables) + kEnd,
+       SaveBoundReason(SaveBound::VariableBytes)},
+      {"a spot's members, a set of one name",
+       Header() + kEnd + kEnd + spotHead + Repeated(Str("a"), listEntries) + Str("") + kEnd,
+       SaveBoundReason(SaveBound::RecordBytes)},
+      // Records of one key: the later ones are read and dropped, and count.
+      {"units", Header() + kEnd + Repeated(Str("u") + Saved(UnitData{}), kMostSavedUnits + 1),
+       SaveBoundReason(SaveBound::Units)},
+      {"spots",
+       Header() + kEnd + kEnd + Repeated(Str("s") + Saved(SpotData{}), kMostSavedSpots + 1),
+       SaveBoundReason(SaveBound::Spots)},
+      {"powers",
+       Header() + kEnd + kEnd + kEnd +
+           Repeated(Str("p") + Saved(PowerData{}), kMostSavedPowers + 1),
+       SaveBoundReason(SaveBound::Powers)},
+      {"the turn order",
+       Header() + kEnd + kEnd + kEnd + kEnd +
+           TurnSection(0, 0, Repeated(Str("p"), kMostSavedTurnOrder + 1)),
+       SaveBoundReason(SaveBound::TurnOrder)},
+      {"a power's mercenaries",
+       Header() + kEnd + kEnd + kEnd + Str("p") +
+           Saved(PowerWithMercenaries(kMostMercenaries + 1)) + kEnd + TurnSection(0, 0),
+       mercenaries},
+      {"a text without its 0 byte up to the end", Header() + Str("x") + std::string(10'000, 'a'),
+       ""},
+      {"the largest phase", Header() + kEnd + kEnd + kEnd + kEnd + TurnSection(0, INT_MAX), ""},
+      {"the largest turn", Header() + kEnd + kEnd + kEnd + kEnd + TurnSection(INT_MAX, 0), ""},
+      {"a turn past the bound",
+       Header() + kEnd + kEnd + kEnd + kEnd + TurnSection(kMostSavedTurn + 1, 0), ""},
+      {"a negative turn", Header() + kEnd + kEnd + kEnd + kEnd + TurnSection(-1, 0), ""},
+  };
+  for (const Case& c : cases) ExpectRefused(c.payload, c.what, c.reason);
+
+  // At the bounds a save loads.
+  WritePayload("edge.sav", Header() + kEnd + kEnd + kEnd + Str("p") +
+                               Saved(PowerWithMercenaries(kMostMercenaries)) + kEnd +
+                               TurnSection(kMostSavedTurn, 0));
+  data_.LoadGame("edge.sav");
+  EXPECT_EQ(data_.FindPower("p")->mercenaries.size(), kMostMercenaries);
+}
+
+TEST_F(SaveBoundsTest, AFilePastTheSizeBoundIsRefusedUnread) {
+  data_.SaveGame("big.sav", Header());
+  std::filesystem::resize_file(folder_ / "big.sav", kMostSaveFileBytes + 1);  // sparse
+  const std::string before = Snapshot();
+  const std::uint64_t readBefore = testsupport::BytesReadByProcess();
+  EXPECT_THROW(data_.CheckSaveFile("big.sav"), LoadException);
+  EXPECT_THROW(data_.LoadGame("big.sav"), LoadException);
+  EXPECT_LT(testsupport::BytesReadByProcess() - readBefore, 4096u);
+  EXPECT_EQ(Snapshot(), before);
+}
+
+// The format ignores what lies after the last section (a save written over
+// a longer one): it is never read.
+TEST_F(SaveBoundsTest, ASaveFollowedByZerosLoadsReadingOnlyItsSections) {
+  const std::string saved = Snapshot();
+  data_.SaveGame("tail.sav", Header());
+  const auto size = std::filesystem::file_size(folder_ / "tail.sav");
+  std::filesystem::resize_file(folder_ / "tail.sav", std::uint64_t{512} << 20);  // sparse
+  data_.FindPower("red")->money = 5;
+  const std::uint64_t readBefore = testsupport::BytesReadByProcess();
+  data_.CheckSaveFile("tail.sav");
+  data_.LoadGame("tail.sav");
+  // The check and the load read the save once each, and the load its
+  // flow's sections once more, each to the end of the piece it ends in.
+  EXPECT_LE(testsupport::BytesReadByProcess() - readBefore,
+            3 * (size + SaveFileBuffer::kPieceBytes));
+  EXPECT_EQ(Snapshot(), saved);
+}
+
+// A game's save is no larger than the reader's bounds allow for: each of
+// these records, its texts at their longest, saves within the room the
+// file's bound gives it besides what the records count.
+TEST_F(SaveBoundsTest, TheLargestRecordsFitTheRoomTheFileBoundGivesThem) {
+  const std::string longest(kSaveStringWritable, 'x');
+  UnitData unit;
+  for (std::string* text : {&unit.id, &unit.definition, &unit.race, &unit.unitClass,
+                            &unit.roamingSpot, &unit.employer, &unit.movetype}) {
+    *text = longest;
+  }
+  unit.skills = {"a", longest};
+  unit.friends = {"b", longest};
+  unit.resistances = {{"c", 1}, {longest, 2}};
+  SpotData spot;
+  for (std::string* text : {&spot.id, &spot.map, &spot.image, &spot.dungeon}) *text = longest;
+  spot.members = {"d", longest};
+  PowerData power;
+  for (std::string* text : {&power.id, &power.master, &power.flag, &power.nameKey}) {
+    *text = longest;
+  }
+  power.territories = {"e", longest};
+  power.mercenaries = {"f", longest};
+  power.turnMarks = {{"g", 3}, {longest, 4}};
+  power.homeSpots = {"h", longest};
+  std::size_t entries = 0;
+  const std::uint64_t key = savebounds::kField;
+  EXPECT_LE(key + Saved(unit).size(), savebounds::kRecordRoom + recordbytes::Of(unit, entries));
+  EXPECT_LE(key + Saved(spot).size(), savebounds::kRecordRoom + recordbytes::Of(spot, entries));
+  EXPECT_LE(key + Saved(power).size(), savebounds::kRecordRoom + recordbytes::Of(power, entries));
+  // A variable's value saves in fewer bytes than the table counts.
+  EXPECT_LE(Str("a").size() + Str(longest).size() + 4, ScriptVariables::BytesOf("a", longest));
+  EXPECT_LE(Str("").size() + Str("").size() + 4, ScriptVariables::BytesOf("", ""));
+}
+
+}  // namespace
