@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <istream>
 #include <string>
+#include <utility>
 
 #include "script/save/LoadException.h"
 
@@ -27,11 +28,17 @@ enum class SaveBound : std::uint8_t {
 };
 inline constexpr std::size_t kSaveBoundKinds = 7;
 
-// A save past one of its bounds: refused like a damaged one. The message
+// A save past one of its bounds: refused as a damaged one is, with no
+// message of its own ("このデータは不正です" for the player); the reason
 // says which bound (code page 932), for debug mode to name the file with.
 class SaveBoundExceeded : public LoadException {
  public:
-  explicit SaveBoundExceeded(const std::string& reasonCp932) : LoadException(reasonCp932) {}
+  explicit SaveBoundExceeded(std::string reasonCp932)
+      : LoadException(""), reason_(std::move(reasonCp932)) {}
+  const std::string& Reason() const { return reason_; }
+
+ private:
+  std::string reason_;
 };
 
 // The message of a save past the bound of that kind.

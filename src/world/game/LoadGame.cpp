@@ -111,7 +111,7 @@ void AsLoadFailure(const std::string& path, Pass pass) {
   try {
     pass();
   } catch (const SaveBoundExceeded& refused) {
-    ReportRefusedFile(path, refused.what());
+    ReportRefusedFile(path, refused.Reason());
     throw;
   } catch (const LoadException&) {
     throw;

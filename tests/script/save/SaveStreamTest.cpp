@@ -8,6 +8,7 @@
 
 #include "script/save/LoadException.h"
 #include "script/save/SaveException.h"
+#include "script/save/SaveReadBounds.h"
 #include "script/save/SaveStream.h"
 
 namespace {
@@ -91,8 +92,50 @@ TEST(SaveStreamTest, CodePage932TextsSurviveARoundTrip) {
   WriteSaveList(out, list);
   std::istringstream in(out.str());
   std::vector<std::string> back;
-  ReadSaveList(in, [&](const std::string& text) { back.push_back(text); });
+  ReadSaveList(in, 32, [&](const std::string& text) { back.push_back(text); });
   EXPECT_EQ(back, list);
+}
+
+// Each entry takes its text and room from the bound attached to the stream
+// before it is handed over; a stream without bounds reads unbounded, and
+// bounds attached within others stand for as long as they live.
+TEST(SaveStreamTest, AListsEntriesTakeFromTheStreamsBound) {
+  std::ostringstream out;
+  WriteSaveList(out, std::vector<std::string>{"ab", "c"});
+  const std::size_t room = 10;
+  const std::uint64_t whole = (2 + room) + (1 + room);
+  const auto read = [&](std::istream& in) {
+    std::vector<std::string> back;
+    try {
+      ReadSaveList(in, room, [&](const std::string& text) { back.push_back(text); });
+    } catch (const SaveBoundExceeded&) {
+      back.push_back("refused");
+    }
+    return back;
+  };
+  SaveReadBounds::Amounts most{};
+  for (const std::uint64_t bound : {whole, whole - 1}) {
+    std::istringstream in(out.str());
+    most[static_cast<std::size_t>(SaveBound::RecordBytes)] = bound;
+    const SaveReadBounds bounds(in, most);
+    const std::vector<std::string> expected = {"ab", bound == whole ? "c" : "refused"};
+    EXPECT_EQ(read(in), expected) << bound;
+    EXPECT_EQ(bounds.Taken(SaveBound::RecordBytes), bound == whole ? whole : 2 + room);
+  }
+  std::istringstream unbounded(out.str());
+  EXPECT_EQ(read(unbounded), (std::vector<std::string>{"ab", "c"}));
+
+  std::istringstream in(out.str() + out.str());
+  most[static_cast<std::size_t>(SaveBound::RecordBytes)] = whole;
+  const SaveReadBounds outer(in, most);
+  {
+    most[static_cast<std::size_t>(SaveBound::RecordBytes)] = 0;
+    const SaveReadBounds inner(in, most);
+    EXPECT_EQ(read(in), (std::vector<std::string>{"refused"}));
+  }
+  in.seekg(static_cast<std::streamoff>(out.str().size()));
+  EXPECT_EQ(read(in), (std::vector<std::string>{"ab", "c"}));
+  EXPECT_EQ(outer.Taken(SaveBound::RecordBytes), whole);
 }
 
 TEST(SaveStreamTest, TextsTooLongForTheReaderAreCutAtAWholeCharacter) {

@@ -10,6 +10,8 @@
 
 #include "SaveFileFixture.h"
 #include "core/Sjis.h"
+#include "core/files/RefusedFiles.h"
+#include "core/loop/Options.h"
 #include "script/save/SaveReadBounds.h"
 #include "world/game/SaveBounds.h"
 
@@ -112,6 +114,26 @@ TEST_F(SaveBoundsTest, AFilePastTheSizeBoundIsRefusedUnread) {
   EXPECT_THROW(data_.LoadGame("big.sav"), LoadException);
   EXPECT_LT(testsupport::BytesReadByProcess() - readBefore, 4096u);
   EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(SaveBoundsTest, DebugModeNamesASaveRefusedForItsBounds) {
+  data_.SaveGame("big.sav", Header());
+  std::filesystem::resize_file(folder_ / "big.sav", kMostSaveFileBytes + 1);
+  WritePayload("hired.sav", Header() + kEnd + kEnd + kEnd + Str("p") +
+                                Saved(PowerWithMercenaries(kMostMercenaries + 1)) + kEnd);
+  ResetRefusedFiles();
+  DebugMode = true;
+  testing::internal::CaptureStderr();
+  for (const char* file : {"big.sav", "hired.sav"}) {
+    EXPECT_THROW(data_.CheckSaveFile(file), LoadException) << file;
+  }
+  const std::string told = testing::internal::GetCapturedStderr();
+  ResetOptions();
+  for (const std::string& part :
+       {(folder_ / "big.sav").string(), std::string("大きすぎます"),
+        (folder_ / "hired.sav").string(), std::string("傭兵のリストが長すぎます")}) {
+    EXPECT_NE(told.find(part), std::string::npos) << part << " in " << told;
+  }
 }
 
 // The format ignores what lies after the last section (a save written over

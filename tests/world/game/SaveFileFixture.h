@@ -18,6 +18,7 @@
 #include "platform/sys/Files.h"
 #include "script/save/LoadException.h"
 #include "script/save/SaveFileBuffer.h"
+#include "script/save/SaveReadBounds.h"
 #include "script/save/SaveStream.h"
 #include "support/BytesRead.h"
 #include "world/power/PowerData.h"
@@ -141,8 +142,11 @@ class SaveFileTest : public worldtest::WorldTest {
       try {
         load ? data_.LoadGame("bad.sav") : data_.CheckSaveFile("bad.sav");
         ADD_FAILURE() << what << ": not refused";
-      } catch (const LoadException& refused) {
-        if (!reason.empty()) EXPECT_EQ(refused.what(), reason) << what;
+      } catch (const SaveBoundExceeded& refused) {
+        EXPECT_EQ(refused.Reason(), reason) << what;
+        EXPECT_STREQ(refused.what(), "") << what;
+      } catch (const LoadException&) {
+        EXPECT_EQ(reason, "") << what << ": refused as damaged, not past its bound";
       }
       EXPECT_LE(testsupport::BytesReadByProcess() - readBefore, most) << what;
     }
