@@ -398,6 +398,25 @@ TEST_F(PlayerRoutingTest, ClickEndsTheMessageWaitOnlyOnTheLastPage) {
   EXPECT_EQ(Frame(2), (Log{"StrategyInput"}));
 }
 
+// A press on the field ends a talk; the next talk comes while the button is
+// still held (as after a battle's end): the held button is no answer to it,
+// only a press made while it shows is.
+TEST_F(PlayerRoutingTest, AButtonHeldFromBeforeATalkDoesNotEndItsWait) {
+  ProbeWnd message("message", log);
+  Show(message, {100, 400, 700, 560}, 0x202060);
+  message.acceptsInput = false;  // the press reaches the wait
+  talk.message = &message;
+  flow.messageWaiting = true;
+  Replay("1 mousemove 10 10\n2 mousedown left\n", 2);
+  ASSERT_FALSE(flow.messageWaiting);
+  const std::string speaker = "ann";
+  P().ShowTalk(&speaker, nullptr, "next");
+  Replay("3 mouseup left\n", 3);
+  EXPECT_TRUE(flow.messageWaiting);
+  Replay("1 mousedown left\n2 mouseup left\n", 2);
+  EXPECT_FALSE(flow.messageWaiting);
+}
+
 TEST_F(PlayerRoutingTest, BattleKeysStillWorkOverAWindowAndEachModeHasItsScreen) {
   ProbeWnd bar("bar", log, MouseResult::Handled);
   Show(bar, {0, 500, 800, 600}, 0x303060);
