@@ -59,6 +59,19 @@ void PrepareRoot(const fs::path& root, bool discs) {
   SetDiscs(scripts / "main" / "context.dat", discs);
 }
 
+std::string OpeningLines(bool discs) {
+  const std::string point = discs ? "150 175" : "230 132";
+  return "50 mousemove 480 335\n56 mousedown left\n57 mouseup left\n95 mousemove " + point +
+         "\n130 mousedown left\n131 mouseup left\n"
+         "210 mousemove 480 380\n212 mousedown left\n213 mouseup left\n";
+}
+
+std::string Click(int frame, int x, int y) {
+  return std::to_string(frame) + " mousemove " + std::to_string(x) + " " + std::to_string(y) +
+         "\n" + std::to_string(frame + 2) + " mousedown left\n" + std::to_string(frame + 3) +
+         " mouseup left\n";
+}
+
 void RunFrames(const fs::path& root, const fs::path& out, const fs::path& input,
                std::int32_t frames, std::int32_t shotEvery) {
   const fs::path log = out / "log.txt";
