@@ -27,6 +27,11 @@ int RunDriver(const std::string& arguments, const std::filesystem::path& log);
 // The default scenario and the second one copied into the root, shown as
 // discs or lists.
 void PrepareRoot(const std::filesystem::path& root, bool discs);
+// Adds to the root's default scenario an event NAME with the body (UTF-8,
+// its statements), started once by the scenario's world event before its
+// first statement; false when the world event is not found.
+bool AddWorldEvent(const std::filesystem::path& root, const std::string& name,
+                   const std::string& body);
 // The input lines from the title to the opening map of a root made by
 // PrepareRoot: "EASY" clicked (the driver's screen is 960 x 720 and the
 // entries are centred), the default scenario pointed at and clicked (its

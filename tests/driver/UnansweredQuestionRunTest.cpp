@@ -16,7 +16,6 @@
 #include <string>
 
 #include "ScenePlay.h"
-#include "core/Sjis.h"
 #include "support/Fixtures.h"
 #include "support/TempDir.h"
 #include "ui/talk/MessageWnd.h"
@@ -69,11 +68,37 @@ int FrameOf(const std::string& log, const std::string& pattern, std::size_t& end
   return std::stoi(match[1]);
 }
 
+// The default scenario alone and the engine's files copied into the root.
+void CopyDefaultScenario(const fs::path& root) {
+  for (const char* folder : {"a_default", "a_system"}) {
+    testsupport::CopyTree(testsupport::SourceDir() / folder, root / folder);
+  }
+}
+
+// The run's question, told in the log by the pattern (its first group the
+// frame), came after frame `after` and before the early shot, and stood
+// unanswered to the last frame, at least kStands frames after it came:
+// nothing was asked or told after it (no game started, no war shown), and
+// the last shot shows it in the box as the early shot did.
+void ExpectStillAsked(const fs::path& out, const std::string& pattern, int after, int early,
+                      int last, Box box) {
+  const std::string log = testsupport::ReadBytes(out / "log.txt");
+  std::size_t end = 0;
+  const int asked = FrameOf(log, pattern, end);
+  ASSERT_GT(asked, after) << log;
+  ASSERT_LT(asked, early) << log;
+  EXPECT_LE(asked + kStands, last);
+  EXPECT_EQ(log.find("dialog at frame", end), std::string::npos) << log;
+  const auto lastShot = sceneplay::Shot(out, last);
+  EXPECT_GT(Dark(lastShot, box), 0.6);
+  ExpectSameQuestion(sceneplay::Shot(out, early), lastShot, box);
+}
+
 // A way from the opening map to the question that starts the game: the
 // clicks after the opening's notice, and the words the question names it by.
 struct Way {
   const char* what;
-  const char* clicks;
+  std::string clicks;
   const char* words;
 };
 
@@ -93,69 +118,38 @@ TEST_P(UnansweredQuestionRunTest, TheQuestionThatStartsAGameWaitsForThePerson) {
   constexpr int kEarly = 400;
   ASSERT_NO_FATAL_FAILURE(
       sceneplay::RunFrames(root.Path(), out.Path(), input, kFrames, std::to_string(kEarly)));
-  const std::string log = testsupport::ReadBytes(out.Path() / "log.txt");
-  std::size_t end = 0;
-  const int asked = FrameOf(log,
-                            "dialog at frame ([0-9]+): ゲームモード[^\n]*" +
-                                std::string(way.words) + "[^\n]*これでよろしいですか？\n",
-                            end);
-  ASSERT_GT(asked, 0) << log;
-  ASSERT_LT(asked, kEarly) << log;
-  EXPECT_LE(asked + kStands, kFrames);
-  // Nothing came after it: no game started (a watched game's first notice,
-  // a new game's opening).
-  EXPECT_EQ(log.find("dialog at frame", end), std::string::npos) << log;
-  // On the screen the question stands in the middle of the opening map as
-  // it stood soon after it was asked.
-  const Box question{310, 265, 650, 455};
-  const auto last = sceneplay::Shot(out.Path(), kFrames);
-  EXPECT_GT(Dark(last, question), 0.6);
-  ExpectSameQuestion(sceneplay::Shot(out.Path(), kEarly), last, question);
+  ExpectStillAsked(out.Path(),
+                   "dialog at frame ([0-9]+): ゲームモード[^\n]*" + std::string(way.words) +
+                       "[^\n]*これでよろしいですか？\n",
+                   0, kEarly, kFrames, Box{310, 265, 650, 455});
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, UnansweredQuestionRunTest,
     testing::Values(
         // The compact powers list's watch button at the top right.
-        Way{"Watch", "240 mousemove 835 40\n242 mousedown left\n243 mouseup left\n", "観戦モード"},
+        Way{"Watch", Click(240, 835, 40), "観戦モード"},
         // 王都アルテア at the left edge of the opening map, 決定 on its panel.
-        Way{"Altea",
-            "240 mousemove 25 455\n242 mousedown left\n243 mouseup left\n"
-            "290 mousemove 580 540\n292 mousedown left\n293 mouseup left\n",
-            "勢力：  アルテア王国"},
+        Way{"Altea", Click(240, 25, 455) + Click(290, 580, 540), "勢力：  アルテア王国"},
         // A click off the territories opens the roaming persons; エリク is
         // the first.
-        Way{"Erik",
-            "240 mousemove 800 600\n242 mousedown left\n243 mouseup left\n"
-            "280 mousemove 100 208\n282 mousedown left\n283 mouseup left\n",
-            "人物：  エリク"}),
+        Way{"Erik", Click(240, 800, 600) + Click(280, 100, 208), "人物：  エリク"}),
     [](const testing::TestParamInfo<Way>& info) { return std::string(info.param.what); });
 
 // The person's watching mode, with other powers' battles offered: the offer
 // to watch a war of others stands unanswered, the war not shown.
 TEST(UnansweredQuestionRunTest, TheOfferToWatchAWarWaitsForThePersonWatching) {
   testsupport::TempDir root, out;
-  for (const char* folder : {"a_default", "a_system"}) {
-    testsupport::CopyTree(testsupport::SourceDir() / folder, root.Path() / folder);
-  }
+  CopyDefaultScenario(root.Path());
   constexpr int kFrames = 1700;
   constexpr int kEarly = 1150;
   ASSERT_NO_FATAL_FAILURE(sceneplay::RunFrames(
       root.Path(), out.Path(),
       testsupport::SourceDir() / "tests" / "driver" / "inputs" / "watch_question.txt", kFrames,
       std::to_string(kEarly), " -- s 1024 768"));
-  const std::string log = testsupport::ReadBytes(out.Path() / "log.txt");
-  std::size_t end = 0;
-  const int asked = FrameOf(log, "dialog at frame ([0-9]+): この戦闘を見ますか？\n", end);
-  ASSERT_GT(asked, 941) << log;  // after the last input
-  ASSERT_LT(asked, kEarly) << log;
-  EXPECT_LE(asked + kStands, kFrames);
-  EXPECT_EQ(log.find("dialog at frame", end), std::string::npos) << log;
-  // The question in the middle of the 1024 x 768 screen, as it stood.
-  const Box question{340, 330, 680, 440};
-  const auto last = sceneplay::Shot(out.Path(), kFrames);
-  EXPECT_GT(Dark(last, question), 0.6);
-  ExpectSameQuestion(sceneplay::Shot(out.Path(), kEarly), last, question);
+  // Asked after the last input, in the middle of the 1024 x 768 screen.
+  ExpectStillAsked(out.Path(), "dialog at frame ([0-9]+): この戦闘を見ますか？\n", 941, kEarly,
+                   kFrames, Box{340, 330, 680, 440});
 }
 
 // A game nobody can answer: the world event of a watched game asks with
@@ -164,19 +158,11 @@ TEST(UnansweredQuestionRunTest, TheOfferToWatchAWarWaitsForThePersonWatching) {
 // waits, not sooner.
 TEST(UnansweredQuestionRunTest, AWatchedGameAnswersAScriptsSelectAndChoice) {
   testsupport::TempDir root, out;
-  for (const char* folder : {"a_default", "a_system"}) {
-    testsupport::CopyTree(testsupport::SourceDir() / folder, root.Path() / folder);
-  }
-  const fs::path script = root.Path() / "a_default" / "script" / "main" / "event_world.dat";
-  std::string bytes = testsupport::ReadBytes(script);
-  const std::string world = "world frontier_world {\n";
-  const std::size_t at = bytes.find(world);
-  ASSERT_NE(at, std::string::npos);
-  bytes.insert(at + world.size(), "\tif (yet(asked)) {\n\t\tevent(asked)\n\t}\n");
-  bytes += Sjis(
-      "\nevent asked {\n\tselect(asked_key, 答えますか？)\n\tchoice(picked, 一つ目, 二つ目)\n"
-      "\ttalk(選んだのは&picked&番)\n}\n");
-  std::ofstream(script, std::ios::binary) << bytes;
+  CopyDefaultScenario(root.Path());
+  ASSERT_TRUE(sceneplay::AddWorldEvent(root.Path(), "asked",
+                                       "\tselect(asked_key, 答えますか？)\n"
+                                       "\tchoice(picked, 一つ目, 二つ目)\n"
+                                       "\ttalk(選んだのは&picked&番)\n"));
 
   const fs::path log = out.Path() / "log.txt";
   ASSERT_EQ(
