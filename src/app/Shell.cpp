@@ -83,6 +83,7 @@ std::string JoinArguments(int argc, char** argv) {
 
 int RunEngine(const EngineStart& start) {
   ResetEngineState();
+  UnattendedGame = start.unattended;
   if (start.endOtherInstances) platform::KillOtherInstances();
 
   const CommandLineSettings settings = ParseCommandLine(SplitCommandLine(start.commandLine));

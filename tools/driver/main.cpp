@@ -195,6 +195,7 @@ int RunDriver(int argc, char** argv) {
   EngineStart start;
   start.commandLine = options.commandLine;
   start.endOtherInstances = false;
+  start.unattended = IsUnattendedRun(options);
   start.afterWindowShown = [&] { input.Push(0); };
   start.drawsFrame = drawsFrame;
   // The scenario list reads the events of frame 0 only; when they are used
