@@ -52,6 +52,11 @@ class PlayerTurnScreensTest : public talktest::TalkTest {
     player->Reset();
   }
   void TearDown() override {
+    SetWorldLinks(nullptr);
+    if (homeShown_) {
+      TheMapContext().table = savedTable_;
+      flow.mapObjects.clear();
+    }
     WindowTable& table = TheWindowTable();
     for (FrameWnd* window : table.Instances()) {
       window->Close(false);
@@ -69,9 +74,35 @@ class PlayerTurnScreensTest : public talktest::TalkTest {
     manager_.window.mouse = nullptr;
   }
 
+  // The player's power "mine" and its home territory on a strategy map of
+  // the world given, the territory's icon (the map's, found through its
+  // table) at the rectangle given.
+  PowerData* ShowHome(const IntRect& world, const IntRect& iconRect) {
+    PowerData* mine = data_->GetOrCreatePower("mine");
+    SpotData* home = data_->GetOrCreateSpot("home");
+    mine->territories = {"home"};
+    data_->playerPower = mine;
+    // The strategy map's scene: its world is the view's range.
+    flow.sceneArea = flow.fieldRect = world;
+    auto icon = std::make_unique<Spot>(*home, &manager_.window);
+    icon->shown = true;
+    icon->rect = iconRect;
+    flow.mapObjects["home"] = std::move(icon);
+    savedTable_ = TheMapContext().table;
+    TheMapContext().table = &flow.mapObjects;
+    homeShown_ = true;
+    return mine;
+  }
+
   GameEvent flow;
   std::unique_ptr<Player> player;
   std::unique_ptr<PlayerWiring> wiring;
+  // Every territory counts as shown on the map (the powers list's rows).
+  testsupport::ShownMap shown_;
+
+ private:
+  const MapObjectMap* savedTable_ = nullptr;
+  bool homeShown_ = false;
 };
 
 TEST_F(PlayerTurnScreensTest, ThePlayersTurnOpensTheCommandMenuOnItsPower) {
@@ -100,25 +131,11 @@ TEST_F(PlayerTurnScreensTest, ThePlayersTurnOpensTheCommandMenuOnItsPower) {
 }
 
 TEST_F(PlayerTurnScreensTest, ThePlayersTurnCentresTheHomeTerritory) {
-  PowerData* mine = data_->GetOrCreatePower("mine");
-  SpotData* home = data_->GetOrCreateSpot("home");
-  mine->territories = {"home"};
-  data_->playerPower = mine;
-  // The strategy map's scene: its world is the view's range.
-  flow.sceneArea = flow.fieldRect = {0, 0, 4000, 4000};
-  // The territory icons are the strategy map's, found through its table.
-  auto icon = std::make_unique<Spot>(*home, &manager_.window);
-  icon->shown = true;
-  icon->rect = {1984, 1484, 2016, 1516};
-  flow.mapObjects["home"] = std::move(icon);
-  const MapObjectMap* table = TheMapContext().table;
-  TheMapContext().table = &flow.mapObjects;
+  ShowHome({0, 0, 4000, 4000}, {1984, 1484, 2016, 1516});
   wiring->turnScreens.BeginPlayerTurn();
-  TheMapContext().table = table;
   ASSERT_TRUE(player->IsScrolling());
   EXPECT_EQ(player->scrollTargetX, 2000 - ScreenWidth / 2);
   EXPECT_EQ(player->scrollTargetY, 1500 - ScreenHeight / 2);
-  flow.mapObjects.clear();
 }
 
 // The strategy map's world is 1600 x 1200 with the home territory near its
@@ -129,18 +146,8 @@ TEST_F(PlayerTurnScreensTest, ThePlayersTurnCentresTheHomeTerritory) {
 // screen's edge reach the east and south edges, and so does the powers
 // list's row of the player's power.
 TEST_F(PlayerTurnScreensTest, AnUnwatchedBattlesSmallerMapLeavesTheWholeWorldInView) {
-  PowerData* mine = data_->GetOrCreatePower("mine");
-  SpotData* home = data_->GetOrCreateSpot("home");
-  mine->territories = {"home"};
-  data_->playerPower = mine;
   const IntRect world{0, 0, 1600, 1200};
-  flow.sceneArea = flow.fieldRect = world;
-  auto icon = std::make_unique<Spot>(*home, &manager_.window);
-  icon->shown = true;
-  icon->rect = {1334, 464, 1366, 496};
-  flow.mapObjects["home"] = std::move(icon);
-  const MapObjectMap* table = TheMapContext().table;
-  TheMapContext().table = &flow.mapObjects;
+  PowerData* mine = ShowHome(world, {1334, 464, 1366, 496});
   flow.fieldRect = {0, 0, 1280, 1024};
 
   const std::int32_t east = world.right - ScreenWidth;
@@ -170,8 +177,7 @@ TEST_F(PlayerTurnScreensTest, AnUnwatchedBattlesSmallerMapLeavesTheWholeWorldInV
   EXPECT_EQ(origin(), (IntPoint{east, south}));
 
   // The powers list: pressing the power's row centres its home territory.
-  testsupport::ShownMap shown;
-  SetWorldLinks(&shown);
+  SetWorldLinks(&shown_);
   mine->alive = true;
   player->JumpTo(0, 0);
   PowersInfoWnd& list = TheWindowTable().powersList;
@@ -186,10 +192,6 @@ TEST_F(PlayerTurnScreensTest, AnUnwatchedBattlesSmallerMapLeavesTheWholeWorldInV
   const IntPoint at = ContentToScreen(list, cell);
   list.OnPress(true, at.x, at.y);
   EXPECT_EQ(settle(), (IntPoint{east, 480 - ScreenHeight / 2}));
-
-  SetWorldLinks(nullptr);
-  TheMapContext().table = table;
-  flow.mapObjects.clear();
 }
 
 TEST_F(PlayerTurnScreensTest, WatchingOpensNoCommandMenu) {
