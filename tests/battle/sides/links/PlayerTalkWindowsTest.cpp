@@ -81,7 +81,7 @@ TEST_F(PlayerTalkWindowsTest, TheWiringMakesThePlayerTheRuntimesScreen) {
   EXPECT_EQ(&flow.Screen(), &wiring->screen);
   // The strategy map's marches centre the Player's view.
   ASSERT_TRUE(TheMapContext().scrollToCentre);
-  flow.fieldRect = {0, 0, 4000, 4000};
+  flow.sceneArea = flow.fieldRect = {0, 0, 4000, 4000};
   TheMapContext().scrollToCentre(2000, 2000);
   EXPECT_TRUE(flow.Screen().IsScrolling());
   wiring.reset();
@@ -90,7 +90,8 @@ TEST_F(PlayerTalkWindowsTest, TheWiringMakesThePlayerTheRuntimesScreen) {
 }
 
 TEST_F(PlayerTalkWindowsTest, TheScriptsViewAndWindowsGoThroughThePlayer) {
-  flow.fieldRect = {0, 0, 4000, 4000};
+  // A scene's world, which the view keeps within.
+  flow.sceneArea = flow.fieldRect = {0, 0, 4000, 4000};
   ScreenServices& screen = flow.Screen();
   screen.JumpToCentre(1000, 900);
   EXPECT_EQ(screen.ViewOrigin(), (IntPoint{1000 - kW / 2, 900 - kH / 2}));
