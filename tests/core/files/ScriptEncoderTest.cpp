@@ -57,6 +57,35 @@ TEST_F(ScriptEncoderTest, AFolderReachedAgainThroughALinkIsWalkedOnce) {
             (std::vector<std::string>{"scen/script/a.dat", "scen/script/sub/b.dat"}));
 }
 
+TEST_F(ScriptEncoderTest, LinksOutOfTheFolderAreNotFollowedNorTheirFilesRewritten) {
+  namespace fs = std::filesystem;
+  dir.Write("scen/script/a.dat", "context { }\n");
+  dir.Write("scen/script/sub/b.dat", "context { }\n");
+  dir.Write("elsewhere/x.dat", "plain");
+  dir.Write("elsewhere/deep/y.dat", "plain");
+  fs::create_directory_symlink("/", dir.Path() / "scen/script/root");
+  fs::create_directory_symlink("../../elsewhere", dir.Path() / "scen/script/ext");
+  fs::create_symlink("../../elsewhere/x.dat", dir.Path() / "scen/script/leak.dat");
+  fs::create_symlink("sub/b.dat", dir.Path() / "scen/script/near.dat");  // stays inside
+  EXPECT_EQ(CollectScriptFiles("scen/script/"),
+            (std::vector<std::string>{"scen/script/a.dat", "scen/script/near.dat",
+                                      "scen/script/sub/b.dat"}));
+  EncodeScriptFiles();
+  EXPECT_EQ(testsupport::ReadBytes(dir.Path() / "elsewhere/x.dat"), "plain");
+  EXPECT_EQ(testsupport::ReadBytes(dir.Path() / "elsewhere/deep/y.dat"), "plain");
+  EXPECT_TRUE(Scrambled(testsupport::ReadBytes(dir.Path() / "scen/script/a.dat")));
+}
+
+TEST_F(ScriptEncoderTest, AFileLargerThanAnyScriptIsLeftUnread) {
+  const std::filesystem::path big = dir.Write("scen/script/big.dat", "context { }\n");
+  std::filesystem::resize_file(big, (std::uintmax_t{8} << 20) + 1);  // sparse: no disk taken
+  dir.Write("scen/script/small.dat", "context { }\n");
+  EXPECT_FALSE(EncodeScriptFile("scen/script/big.dat"));
+  EXPECT_EQ(std::filesystem::file_size(big), (std::uintmax_t{8} << 20) + 1);
+  EXPECT_FALSE(Scrambled(testsupport::ReadBytes(big).substr(0, 32)));
+  EXPECT_TRUE(EncodeScriptFile("scen/script/small.dat"));
+}
+
 TEST_F(ScriptEncoderTest, EncodesOnceAndLeavesScrambledFilesAlone) {
   const std::string source = "story s { msg(hello) }\n";
   dir.Write("scen/script/main/s.dat", source);

@@ -81,6 +81,22 @@ TEST_F(ScriptLoaderTest, ListingDoesNotFollowLinksBackIntoTheTree) {
   EXPECT_EQ(ListScriptFiles("s/"), (std::vector<std::string>{"s/a.dat", "s/sub/b.dat"}));
 }
 
+TEST_F(ScriptLoaderTest, ListingDoesNotFollowLinksOutOfTheFolder) {
+  namespace fs = std::filesystem;
+  dir_.Write("s/a.dat", "");
+  dir_.Write("s/sub/b.dat", "");
+  dir_.Write("elsewhere/x.dat", "");
+  dir_.Write("elsewhere/deep/y.dat", "");
+  // Walked, the link to the root would take the listing through the whole
+  // disk.
+  fs::create_directory_symlink("/", dir_.Path() / "s/root");
+  fs::create_directory_symlink("../elsewhere", dir_.Path() / "s/ext");
+  fs::create_symlink("../elsewhere/x.dat", dir_.Path() / "s/leak.dat");
+  fs::create_symlink("sub/b.dat", dir_.Path() / "s/near.dat");  // stays inside
+  EXPECT_EQ(ListScriptFiles("s/"),
+            (std::vector<std::string>{"s/a.dat", "s/near.dat", "s/sub/b.dat"}));
+}
+
 TEST_F(ScriptLoaderTest, ComparesPathsByUnsignedBytes) {
   EXPECT_TRUE(ComparePaths("B.dat", "a.dat"));
   EXPECT_TRUE(ComparePaths("a", "ab"));
