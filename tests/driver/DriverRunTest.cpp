@@ -324,7 +324,9 @@ TEST_F(DriverRunTest, AScriptSyntaxErrorStopsTheStart) {
 
 TEST_F(DriverRunTest, AScriptFileNamedWithControlBytesIsNamedEscaped) {
   // A name that, written raw, sets the terminal's title and resets it.
-  const std::string name = "zz_\x1b]0;owned\x07\x1b" "c.dat";
+  const std::string name =
+      "zz_\x1b]0;owned\x07\x1b"
+      "c.dat";
   std::ofstream(root.Path() / "a_default/script/main" / name) << "unit broken \n";
   const fs::path log = out.Path() / "log.txt";
   const int code = RunDriver(
