@@ -11,6 +11,7 @@
 #include "core/loop/Options.h"
 #include "support/Fifo.h"
 #include "support/Fixtures.h"
+#include "support/LinksOut.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -58,18 +59,9 @@ TEST_F(ScriptEncoderTest, AFolderReachedAgainThroughALinkIsWalkedOnce) {
 }
 
 TEST_F(ScriptEncoderTest, LinksOutOfTheFolderAreNotFollowedNorTheirFilesRewritten) {
-  namespace fs = std::filesystem;
-  dir.Write("scen/script/a.dat", "context { }\n");
-  dir.Write("scen/script/sub/b.dat", "context { }\n");
-  dir.Write("elsewhere/x.dat", "plain");
-  dir.Write("elsewhere/deep/y.dat", "plain");
-  fs::create_directory_symlink("/", dir.Path() / "scen/script/root");
-  fs::create_directory_symlink("../../elsewhere", dir.Path() / "scen/script/ext");
-  fs::create_symlink("../../elsewhere/x.dat", dir.Path() / "scen/script/leak.dat");
-  fs::create_symlink("sub/b.dat", dir.Path() / "scen/script/near.dat");  // stays inside
-  EXPECT_EQ(CollectScriptFiles("scen/script/"),
-            (std::vector<std::string>{"scen/script/a.dat", "scen/script/near.dat",
-                                      "scen/script/sub/b.dat"}));
+  const std::vector<std::string> inside =
+      testsupport::MakeFolderWithLinksOut(dir, "scen/script/", "context { }\n");
+  EXPECT_EQ(CollectScriptFiles("scen/script/"), inside);
   EncodeScriptFiles();
   EXPECT_EQ(testsupport::ReadBytes(dir.Path() / "elsewhere/x.dat"), "plain");
   EXPECT_EQ(testsupport::ReadBytes(dir.Path() / "elsewhere/deep/y.dat"), "plain");

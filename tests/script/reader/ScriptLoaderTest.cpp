@@ -16,6 +16,7 @@
 #include "script/reader/ScriptFileReader.h"
 #include "script/tree/ScriptDatabase.h"
 #include "support/Fifo.h"
+#include "support/LinksOut.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -82,19 +83,8 @@ TEST_F(ScriptLoaderTest, ListingDoesNotFollowLinksBackIntoTheTree) {
 }
 
 TEST_F(ScriptLoaderTest, ListingDoesNotFollowLinksOutOfTheFolder) {
-  namespace fs = std::filesystem;
-  dir_.Write("s/a.dat", "");
-  dir_.Write("s/sub/b.dat", "");
-  dir_.Write("elsewhere/x.dat", "");
-  dir_.Write("elsewhere/deep/y.dat", "");
-  // Walked, the link to the root would take the listing through the whole
-  // disk.
-  fs::create_directory_symlink("/", dir_.Path() / "s/root");
-  fs::create_directory_symlink("../elsewhere", dir_.Path() / "s/ext");
-  fs::create_symlink("../elsewhere/x.dat", dir_.Path() / "s/leak.dat");
-  fs::create_symlink("sub/b.dat", dir_.Path() / "s/near.dat");  // stays inside
-  EXPECT_EQ(ListScriptFiles("s/"),
-            (std::vector<std::string>{"s/a.dat", "s/near.dat", "s/sub/b.dat"}));
+  const std::vector<std::string> inside = testsupport::MakeFolderWithLinksOut(dir_, "s/", "");
+  EXPECT_EQ(ListScriptFiles("s/"), inside);
 }
 
 TEST_F(ScriptLoaderTest, ComparesPathsByUnsignedBytes) {
