@@ -1,6 +1,7 @@
 #include "platform/sys/RealPaths.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <memory>
@@ -34,11 +35,26 @@ std::optional<std::string> RealPath(const std::string& path) {
 }
 
 std::vector<std::string> RealRoots(const std::vector<std::string>& roots) {
+  // The roots are the same few folders for every lookup: their real paths
+  // are kept while the roots and the current folder stay the same and all of
+  // them exist (a root made later is looked for again).
+  struct Kept {
+    std::string key;
+    std::vector<std::string> real;
+  };
+  thread_local Kept kept;  // the loading thread looks files up too
+  std::string key;
+  if (const std::unique_ptr<char, decltype(&std::free)> cwd(getcwd(nullptr, 0), &std::free); cwd) {
+    key = cwd.get();
+  }
+  for (const std::string& root : roots) key += '\0' + root;
+  if (key == kept.key) return kept.real;
   std::vector<std::string> real;
   real.reserve(roots.size());
   for (const std::string& root : roots) {
     if (auto resolved = RealPath(root)) real.push_back(std::move(*resolved));
   }
+  kept = {real.size() == roots.size() ? std::move(key) : std::string(), real};
   return real;
 }
 

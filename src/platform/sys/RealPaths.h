@@ -22,7 +22,10 @@ namespace platform {
 // that leads nowhere included).
 std::optional<std::string> RealPath(const std::string& path);
 
-// The real paths of the roots that exist, for LiesWithin.
+// The real paths of the roots that exist, for LiesWithin. Kept (for each
+// thread) while the roots and the current folder stay the same and all of
+// them exist: a root that is replaced on disk by a link elsewhere while the
+// program runs keeps its first real path.
 std::vector<std::string> RealRoots(const std::vector<std::string>& roots);
 
 // True when path exists and, every link resolved, is one of the real roots or
