@@ -17,7 +17,7 @@
 #include "core/texture/TextureTable.h"
 #include "core/view/ChildLink.h"
 #include "event/GameException.h"
-#include "platform/sys/TextCodec.h"
+#include "platform/sys/TerminalText.h"
 #include "platform/window/MainThread.h"
 #include "platform/window/MessageBox.h"
 #include "platform/window/Messages.h"
@@ -244,7 +244,7 @@ std::int32_t RunGame(const std::function<void()>& beforeMainLoop,
       result = 1;
     } catch (const std::exception& error) {
       manager.ClearScene();
-      std::fprintf(stderr, "%s\n", platform::Cp932ToUtf8(error.what()).c_str());
+      std::fprintf(stderr, "%s\n", platform::TerminalTextFromCp932(error.what()).c_str());
       result = 1;
     }
   }

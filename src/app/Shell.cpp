@@ -8,12 +8,14 @@
 #include "app/ScenarioChooser.h"
 #include "app/WindowProcedure.h"
 #include "core/Sjis.h"
+#include "core/files/RefusedFiles.h"
 #include "core/loop/CommandLine.h"
 #include "core/loop/DebugPaper.h"
 #include "core/loop/Options.h"
 #include "core/view/Device.h"
 #include "platform/gfx/GraphicsDevice.h"
 #include "platform/input/Input.h"
+#include "platform/sys/Files.h"
 #include "platform/sys/Process.h"
 #include "platform/window/Cursor.h"
 #include "platform/window/MessageBox.h"
@@ -83,6 +85,7 @@ std::string JoinArguments(int argc, char** argv) {
 
 int RunEngine(const EngineStart& start) {
   ResetEngineState();
+  UnattendedGame = start.unattended;
   if (start.endOtherInstances) platform::KillOtherInstances();
 
   const CommandLineSettings settings = ParseCommandLine(SplitCommandLine(start.commandLine));
@@ -92,7 +95,11 @@ int RunEngine(const EngineStart& start) {
   const platform::Size desktop = platform::DesktopSize();
   ApplyCommandLine(settings, desktop);
 
-  platform::LoadCursorFile("a_system/mouse.cur");
+  constexpr const char* kCursorFile = "a_system/mouse.cur";
+  if (!platform::LoadCursorFile(kCursorFile) &&
+      platform::FileSize(kCursorFile).value_or(0) > platform::kMostCursorFileBytes) {
+    ReportRefusedFile(kCursorFile, Sjis("大きすぎます（1MBまで）"));
+  }
   platform::SetWindowProcedure(EngineWindowProcedure);
   if (!platform::CreateMainWindow(ToWindowMode(), ScreenWidth, ScreenHeight)) {
     return Fail("ウィンドウの初期化に失敗しました");

@@ -13,6 +13,9 @@ struct EngineStart {
   // End every other running copy of this program first (the game does; the
   // headless driver does not, so that parallel runs leave each other alone).
   bool endOtherInstances = true;
+  // Nobody can answer the game (`UnattendedGame`): the headless driver's
+  // watched games. The game a person runs leaves it off.
+  bool unattended = false;
   // Called once the window is shown, before the scenario is chosen.
   std::function<void()> afterWindowShown;
   // Called when the scenario list has read every queued message without a

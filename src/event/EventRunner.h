@@ -99,7 +99,8 @@ class EventRunner {
   bool worldMusicStarted = false;
   std::int32_t waitCountdown = Unset;   // the running wait's countdown
   const Chara* followTarget = nullptr;  // the view follows it while events run
-  // The map area the view may show (the scene's, or the battle map's).
+  // The field of the battle being fought: the battle scene's map, or the
+  // map of a battle fought unwatched beside the strategy map.
   IntRect fieldRect{};
   // The view origin the last "scroll" left, for "backScroll".
   IntPoint savedViewOrigin{0, 0};

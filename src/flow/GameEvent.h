@@ -279,6 +279,8 @@ class GameEvent : public Actionable,
   bool IsCastleBattle() const { return castleFlags[0]; }
 
   // ---- Scene ----
+  // The world the scene shows, which the view keeps within; an unwatched
+  // battle's field leaves it as it is.
   IntRect sceneArea{};
   bool mapObjectsMissing = false;
   std::int32_t worldWidth = 0;

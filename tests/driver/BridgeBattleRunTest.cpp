@@ -165,4 +165,73 @@ TEST(BridgeBattleRunTest, AHandleTroopAddedDuringATalkIsOnTheCorpsBarAfterIt) {
   EXPECT_NE(log.find("corps bar: mina; life list: mina\n"), std::string::npos) << log;
 }
 
+// The frame of the log's talk line whose text begins so; -1 when there is
+// none, -2 when there are more.
+int TalkFrame(const std::string& log, const std::string& text) {
+  const std::string mark = "driver: talk at frame ";
+  int frame = -1;
+  for (std::size_t at = log.find(mark); at != std::string::npos; at = log.find(mark, at + 1)) {
+    const std::size_t end = log.find('\n', at);
+    if (log.substr(at, end - at).find(": " + text) == std::string::npos) continue;
+    if (frame != -1) return -2;
+    frame = std::stoi(log.substr(at + mark.size()));
+  }
+  return frame;
+}
+
+// The talk box's dark ground below its text, left of the face.
+bool BoxGround(std::uint32_t r, std::uint32_t g, std::uint32_t b) {
+  return r < 70 && g < 70 && b < 80;
+}
+bool Letters(std::uint32_t r, std::uint32_t g, std::uint32_t b) {
+  return r > 200 && g > 200 && b > 200;
+}
+
+// The chief's fall ends the battle by its script (win) and the event goes
+// on with リゼット's talk over the battle field. The talk shows its box and
+// its text and waits for the player's click, however アルノス's talk before
+// it was clicked away: on the talk box (the box, then flying out after the
+// battle's end, closed under the new text and left the picture and the
+// name label alone) or with a press on the field held over the battle's end
+// (the held button passed the new talk at once, and the strategy map came).
+TEST(BridgeBattleRunTest, TheTalkAfterTheBattlesEndShowsItsBoxAndWaitsForTheClick) {
+  struct Case {
+    const char* how;
+    const char* clicks;
+  };
+  const Case cases[] = {
+      {"clicked on the talk box",
+       "2460 mousemove 480 620\n2461 mousedown left\n2462 mouseup left\n"},
+      {"a press on the field held over the battle's end",
+       "2460 mousemove 480 300\n2461 mousedown left\n2470 mouseup left\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    testsupport::TempDir root, out;
+    CopyScenario(root.Path());
+    std::string input = sceneplay::RecordedEvents("bridge_chief.txt", 2459) + c.clicks;
+    // Nothing more until the player clicks the talk away at 2641.
+    input += "2640 mousemove 480 620\n2641 mousedown left\n2642 mouseup left\n";
+    const fs::path inputFile = out.Path() / "input.txt";
+    std::ofstream(inputFile) << input;
+    ASSERT_NO_FATAL_FAILURE(
+        sceneplay::RunFrames(root.Path(), out.Path(), inputFile, 2700, "2500,2630,2700"));
+    const std::string log = testsupport::ReadBytes(out.Path() / "log.txt");
+    ASSERT_EQ(TalkFrame(log, "盗賊の頭を討ち取りました！"), 2443) << log;
+    const int lastWords = TalkFrame(log, "街道に平和が戻りました。皆、よく戦ってくれました。");
+    ASSERT_GT(lastWords, 2443) << log;
+    ASSERT_LT(lastWords, 2470) << log;
+    for (const int frame : {2500, 2630}) {
+      SCOPED_TRACE(frame);
+      const auto shot = Shot(out.Path(), frame);
+      // Still the battle field, and over it the box with the text.
+      EXPECT_GT(Share(shot, {540, 20, 620, 220}, Water), 0.9);
+      EXPECT_GT(Share(shot, {120, 600, 600, 700}, BoxGround), 0.9);
+      EXPECT_GT(Share(shot, {100, 530, 660, 570}, Letters), 0.03);
+    }
+    // The click ends the talk, the event and the battle scene.
+    EXPECT_LT(Share(Shot(out.Path(), 2700), {540, 20, 620, 220}, Water), 0.5);
+  }
+}
+
 }  // namespace

@@ -322,4 +322,20 @@ TEST_F(DriverRunTest, AScriptSyntaxErrorStopsTheStart) {
   EXPECT_FALSE(fs::exists(out.Path() / "frame_000002.png"));
 }
 
+TEST_F(DriverRunTest, AScriptFileNamedWithControlBytesIsNamedEscaped) {
+  // A name that, written raw, sets the terminal's title and resets it.
+  const std::string name =
+      "zz_\x1b]0;owned\x07\x1b"
+      "c.dat";
+  std::ofstream(root.Path() / "a_default/script/main" / name) << "unit broken \n";
+  const fs::path log = out.Path() / "log.txt";
+  const int code = RunDriver(
+      "--root '" + root.Path().string() + "' --frames 2 --out '" + out.Path().string() + "'", log);
+  const std::string text = testsupport::ReadBytes(log);
+  EXPECT_NE(code, 0) << text;
+  EXPECT_NE(text.find("zz_\\x1b]0;owned\\x07\\x1bc.dat"), std::string::npos) << text;
+  EXPECT_EQ(text.find('\x1b'), std::string::npos);
+  EXPECT_EQ(text.find('\x07'), std::string::npos);
+}
+
 }  // namespace

@@ -87,7 +87,7 @@ TEST(InputScriptTest, RejectsBadLinesNamingThem) {
       {"1\n2 close\n", "line 1"},      {"1 close\n2 mousedown top\n", "line 2"},
       {"1 keydown nokey\n", "nokey"},  {"1 wheel up\n", "wheel"},
       {"-1 close\n", "frame number"},  {"1 jump\n", "unknown event"},
-      {"1 close now\n", "close"},     {"1 window\n", "window"},
+      {"1 close now\n", "close"},      {"1 window\n", "window"},
   };
   for (const auto& [text, expected] : cases) {
     InputScript script;
@@ -170,6 +170,35 @@ TEST(DriverOptionsTest, WatchOptions) {
     }
     EXPECT_TRUE(options.watch);
     EXPECT_EQ(options.turns, c.turns);
+  }
+}
+
+// Only the games nobody can answer answer their own questions: the watched
+// game and a war of others; a person's input replayed (from the title, or
+// into a new or loaded game, or a war the player takes part in) is waited
+// for as a person is.
+TEST(DriverOptionsTest, OnlyWatchedRunsAreUnattended) {
+  struct Case {
+    std::vector<const char*> argv;
+    bool unattended;
+  } cases[] = {
+      {{"driver", "--root", "/r", "--watch"}, true},
+      {{"driver", "--root", "/r", "--watch", "--load", "a.sav", "--input", "i.txt"}, true},
+      {{"driver", "--root", "/r", "--war", "mist_tower"}, true},
+      {{"driver", "--root", "/r", "--war", "mist_tower", "--attacker", "gald"}, true},
+      {{"driver", "--root", "/r", "--war", "mist_tower", "--attacker", "gald", "--war-player"},
+       false},
+      {{"driver", "--root", "/r", "--input", "i.txt"}, false},
+      {{"driver", "--root", "/r", "--new-game"}, false},
+      {{"driver", "--root", "/r", "--load", "a.sav"}, false},
+      {{"driver", "--root", "/r", "--battle-map", "plain", "--battle-troops", "gald,altea"}, false},
+  };
+  for (const Case& c : cases) {
+    DriverOptions options;
+    std::string error;
+    ASSERT_TRUE(ParseDriverOptions(static_cast<int>(c.argv.size()), c.argv.data(), options, error))
+        << error;
+    EXPECT_EQ(IsUnattendedRun(options), c.unattended) << c.argv[3];
   }
 }
 

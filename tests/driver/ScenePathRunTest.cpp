@@ -30,8 +30,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using sceneplay::Click;
 using sceneplay::Decode;
 using sceneplay::MapOrigin;
+using sceneplay::OpeningLines;
 using sceneplay::PrepareRoot;
 using sceneplay::Rgb;
 using sceneplay::RunFrames;
@@ -61,17 +63,6 @@ void ExpectMapAt(const platform::BitmapPtr& shot, const platform::BitmapPtr& wor
   for (const auto& [x, y] : points) {
     EXPECT_EQ(Rgb(shot, x, y), Rgb(world, x + origin.first, y + origin.second)) << x << "," << y;
   }
-}
-
-// The start of every path: "EASY" clicked (the driver's screen is 960 x
-// 720 and the entries are centred), the default scenario pointed at and
-// clicked (its disc at (150, 175), or its row at the top of the list left
-// of the centre), the opening's notice confirmed.
-std::string OpeningLines(bool discs) {
-  const std::string point = discs ? "150 175" : "230 132";
-  return "50 mousemove 480 335\n56 mousedown left\n57 mouseup left\n95 mousemove " + point +
-         "\n130 mousedown left\n131 mouseup left\n"
-         "210 mousemove 480 380\n212 mousedown left\n213 mouseup left\n";
 }
 
 TEST_P(ScenePathRunTest, TitleSelectionLoadingAndTheOpeningMap) {
@@ -133,14 +124,6 @@ TEST_P(ScenePathRunTest, TitleSelectionLoadingAndTheOpeningMap) {
   // bottom-left corner, and the view goes where their diplomacy is told).
   EXPECT_TRUE(LoadingShownBetween(root.Path(), out.Path(), 280, 330));
   EXPECT_TRUE(MapOrigin(Shot(out.Path(), 360), world).has_value());
-}
-
-// A left click: the mouse moved there on the frame, pressed two frames
-// later, released on the next.
-std::string Click(int frame, int x, int y) {
-  return std::to_string(frame) + " mousemove " + std::to_string(x) + " " + std::to_string(y) +
-         "\n" + std::to_string(frame + 2) + " mousedown left\n" + std::to_string(frame + 3) +
-         " mouseup left\n";
 }
 
 // With discs, from the title to the opening and on with the lines; the

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Sjis.h"
 #include "platform/gdi/ImageDecoder.h"
 #include "support/Fixtures.h"
 
@@ -57,6 +58,31 @@ void PrepareRoot(const fs::path& root, bool discs) {
   const fs::path scripts = root / "a_default" / "script";
   std::ofstream(scripts / "trial.dat", std::ios::binary) << kSecondScenario;
   SetDiscs(scripts / "main" / "context.dat", discs);
+}
+
+bool AddWorldEvent(const fs::path& root, const std::string& name, const std::string& body) {
+  const fs::path script = root / "a_default" / "script" / "main" / "event_world.dat";
+  std::string bytes = testsupport::ReadBytes(script);
+  const std::string world = "world frontier_world {\n";
+  const std::size_t at = bytes.find(world);
+  if (at == std::string::npos) return false;
+  bytes.insert(at + world.size(), "\tif (yet(" + name + ")) {\n\t\tevent(" + name + ")\n\t}\n");
+  bytes += "\nevent " + name + " {\n" + Sjis(body) + "}\n";
+  std::ofstream(script, std::ios::binary) << bytes;
+  return true;
+}
+
+std::string OpeningLines(bool discs) {
+  const std::string point = discs ? "150 175" : "230 132";
+  return "50 mousemove 480 335\n56 mousedown left\n57 mouseup left\n95 mousemove " + point +
+         "\n130 mousedown left\n131 mouseup left\n"
+         "210 mousemove 480 380\n212 mousedown left\n213 mouseup left\n";
+}
+
+std::string Click(int frame, int x, int y) {
+  return std::to_string(frame) + " mousemove " + std::to_string(x) + " " + std::to_string(y) +
+         "\n" + std::to_string(frame + 2) + " mousedown left\n" + std::to_string(frame + 3) +
+         " mouseup left\n";
 }
 
 void RunFrames(const fs::path& root, const fs::path& out, const fs::path& input,

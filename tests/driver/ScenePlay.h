@@ -27,6 +27,20 @@ int RunDriver(const std::string& arguments, const std::filesystem::path& log);
 // The default scenario and the second one copied into the root, shown as
 // discs or lists.
 void PrepareRoot(const std::filesystem::path& root, bool discs);
+// Adds to the root's default scenario an event NAME with the body (UTF-8,
+// its statements), started once by the scenario's world event before its
+// first statement; false when the world event is not found.
+bool AddWorldEvent(const std::filesystem::path& root, const std::string& name,
+                   const std::string& body);
+// The input lines from the title to the opening map of a root made by
+// PrepareRoot: "EASY" clicked (the driver's screen is 960 x 720 and the
+// entries are centred), the default scenario pointed at and clicked (its
+// disc at (150, 175), or its row at the top of the list left of the
+// centre), the opening's notice confirmed at frame 213.
+std::string OpeningLines(bool discs);
+// A left click: the mouse moved there on the frame, pressed two frames
+// later, released on the next.
+std::string Click(int frame, int x, int y);
 // Runs the driver over the input with a screenshot every shotEvery frames;
 // fails the test on a bad exit.
 void RunFrames(const std::filesystem::path& root, const std::filesystem::path& out,

@@ -5,12 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <regex>
 #include <string>
 
 #include "ScenePlay.h"
-#include "core/Sjis.h"
 #include "support/Fixtures.h"
 #include "support/TempDir.h"
 
@@ -52,15 +50,8 @@ class TitleCardRunTest : public testing::TestWithParam<const char*> {
 TEST_P(TitleCardRunTest, AWatchedGameGoesOnPastATitleCard) {
   // An event of its own, started once before the world event's first
   // statement (which returns at once in a watched game).
-  const fs::path script = root.Path() / "a_default" / "script" / "main" / "event_world.dat";
-  std::string bytes = testsupport::ReadBytes(script);
-  const std::string world = "world frontier_world {\n";
-  const std::size_t at = bytes.find(world);
-  ASSERT_NE(at, std::string::npos);
-  bytes.insert(at + world.size(), "\tif (yet(title_card)) {\n\t\tevent(title_card)\n\t}\n");
-  bytes += "\nevent title_card {\n\t" + std::string(GetParam()) + "(" + Sjis("辺境の夜明け") +
-           ", 200)\n}\n";
-  std::ofstream(script, std::ios::binary) << bytes;
+  ASSERT_TRUE(sceneplay::AddWorldEvent(root.Path(), "title_card",
+                                       "\t" + std::string(GetParam()) + "(辺境の夜明け, 200)\n"));
 
   const fs::path log = out.Path() / "log.txt";
   ASSERT_EQ(

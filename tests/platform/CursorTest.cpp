@@ -40,6 +40,19 @@ TEST_F(CursorTest, LoadsTheSystemCursorFileWhateverItsCase) {
   EXPECT_FALSE(CursorFromFile());
 }
 
+TEST_F(CursorTest, AFileLargerThanItsBoundLeavesTheArrow) {
+  // A real cursor with zeros after it still decodes; past the bound it is
+  // not read at all.
+  const std::string bytes = SystemCursor();
+  ASSERT_FALSE(bytes.empty());
+  const std::filesystem::path file = dir_.Write("a_system/mouse.cur", bytes);
+  std::filesystem::resize_file(file, kMostCursorFileBytes);
+  EXPECT_TRUE(LoadCursorFile("a_system/mouse.cur"));
+  std::filesystem::resize_file(file, kMostCursorFileBytes + 1);
+  EXPECT_FALSE(LoadCursorFile("a_system/mouse.cur"));
+  EXPECT_FALSE(CursorFromFile());
+}
+
 TEST_F(CursorTest, ANamedPipeInPlaceOfTheFileLeavesTheArrowWithoutWaiting) {
   const std::filesystem::path pipe = dir_.Path() / "a_system/mouse.cur";
   testsupport::MakeFifo(pipe);

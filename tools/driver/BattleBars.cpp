@@ -7,13 +7,16 @@
 #include "battle/ui/windows/CorpsWnd.h"
 #include "battle/units/Troop.h"
 #include "battle/units/Unit.h"
+#include "platform/sys/TerminalText.h"
 #include "world/unit/UnitData.h"
 
 namespace {
 
 std::string LeaderOf(const Troop* troop) {
   const Unit* leader = troop != nullptr ? troop->GetLeader() : nullptr;
-  return leader != nullptr && leader->data != nullptr ? leader->data->id : "?";
+  return leader != nullptr && leader->data != nullptr
+             ? platform::TerminalTextFromCp932(leader->data->id)
+             : "?";
 }
 
 }  // namespace

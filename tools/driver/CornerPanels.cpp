@@ -9,7 +9,7 @@
 #include "campaign/windows/MenuWnd.h"
 #include "core/Sjis.h"
 #include "core/loop/SceneFlow.h"
-#include "platform/sys/TextCodec.h"
+#include "platform/sys/TerminalText.h"
 #include "world/power/PowerData.h"
 #include "world/unit/UnitData.h"
 
@@ -42,9 +42,10 @@ std::string HeroPowerNow(const UnitData& hero) {
 std::string DescribeHeroMenu(HeroMenuWnd& menu) {
   const UnitData* hero = menu.Hero();
   if (!menu.IsOpen(true) || hero == nullptr) return "closed";
-  return hero->id + (menu.IsFaded() ? ", faded" : "") + ", drawn " +
-         std::to_string(menu.shownMoney) + " " + platform::Cp932ToUtf8(menu.shownPower) + ", now " +
-         std::to_string(hero->money) + " " + platform::Cp932ToUtf8(HeroPowerNow(*hero));
+  return platform::TerminalTextFromCp932(hero->id) + (menu.IsFaded() ? ", faded" : "") +
+         ", drawn " + std::to_string(menu.shownMoney) + " " +
+         platform::TerminalTextFromCp932(menu.shownPower) + ", now " + std::to_string(hero->money) +
+         " " + platform::TerminalTextFromCp932(HeroPowerNow(*hero));
 }
 
 }  // namespace

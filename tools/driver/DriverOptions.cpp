@@ -178,6 +178,10 @@ bool ParseDriverOptions(int argc, const char* const* argv, DriverOptions& option
   return true;
 }
 
+bool IsUnattendedRun(const DriverOptions& options) {
+  return options.watch || (!options.war.spot.empty() && !options.war.player);
+}
+
 const char* DriverUsage() {
   return "usage: driver --root DIR [options] [-- command-line words of the game]\n"
          "\n"
@@ -203,8 +207,9 @@ const char* DriverUsage() {
          "  --save FILE       after the last frame, the world saved into FILE\n"
          "  --watch           after loading, a new game of the root's scenario (or the\n"
          "                    --load one) watched by nobody on the strategy map: its\n"
-         "                    turns run, nothing is answered (notices close by\n"
-         "                    themselves, messages advance), saved at every new turn;\n"
+         "                    turns run, notices close by themselves, messages\n"
+         "                    advance, questions take their first option and title\n"
+         "                    cards go on after 150 frames, saved at every new turn;\n"
          "                    it stops 50 frames after the game's ending (any\n"
          "                    ending; its last line) shows\n"
          "  --turns N         with --watch, stop after N new turns (at most --frames)\n"
@@ -222,7 +227,8 @@ const char* DriverUsage() {
          "                    strategy map and a power attacks the territory SPOT with\n"
          "                    the troops of its neighbouring territories; the battle is\n"
          "                    watched; at its end the winner and the losses are told\n"
-         "                    and the driver ends\n"
+         "                    and the driver ends; its questions are answered as\n"
+         "                    --watch answers them\n"
          "  --attacker POWER  with --war, the attacking power (default: the strongest\n"
          "                    power next to SPOT)\n"
          "  --unwatched       with --war, the battle is fought unwatched\n"
@@ -231,6 +237,9 @@ const char* DriverUsage() {
          "  --blind           with --war, the new game has the fog of war on\n"
          "  --war-from FRAME  with --war, the war is declared no earlier than FRAME\n"
          "  --help            this text\n"
+         "\n"
+         "Without --watch or --war (or with --war-player) every question and title card\n"
+         "waits for the input, as the game waits for a person.\n"
          "\n"
          "Exit codes: 0 normal end; the program's own code when start-up or a frame\n"
          "failed; 2 bad options (also a power or a war the scenario cannot serve), a\n"

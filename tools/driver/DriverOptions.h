@@ -64,6 +64,11 @@ bool ParseFrameList(const std::string& text, std::set<std::int32_t>& frames);
 bool ParseDriverOptions(int argc, const char* const* argv, DriverOptions& options,
                         std::string& error);
 
+// Whether nobody can answer the run's game: --watch, and --war without
+// --war-player. Its questions and title cards then end by themselves; in
+// every other run (a person's input replayed) they wait as for a person.
+bool IsUnattendedRun(const DriverOptions& options);
+
 // What --help prints: the synopsis, one line per option, the exit codes.
 const char* DriverUsage();
 

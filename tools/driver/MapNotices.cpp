@@ -6,7 +6,7 @@
 #include "battle/sides/player/WindowTable.h"
 #include "battle/ui/screen/Cutin.h"
 #include "campaign/windows/MenuWnd.h"
-#include "platform/sys/TextCodec.h"
+#include "platform/sys/TerminalText.h"
 #include "ui/system/ToolWnd.h"
 #include "ui/talk/DialogWnd.h"
 #include "ui/talk/MessageWnd.h"
@@ -20,7 +20,7 @@ void TellMapNotices(std::int32_t frame) {
   if (line != status) {
     status = line;
     std::fprintf(stderr, "driver: power panel status at frame %d: %s\n", static_cast<int>(frame),
-                 platform::Cp932ToUtf8(line).c_str());
+                 platform::TerminalTextFromCp932(line).c_str());
   }
   const bool shown = Cutin::Standing() != nullptr || Cutin::Entering() != nullptr;
   if (shown && !picture) {
@@ -36,7 +36,7 @@ void TellMapNotices(std::int32_t frame) {
       box.IsPending() && !box.Queue().empty() ? box.Queue().front().text : std::string();
   if (front != dialog) {
     dialog = front;
-    std::string shown = platform::Cp932ToUtf8(front);
+    std::string shown = platform::TerminalTextFromCp932(front);
     for (char& c : shown) {
       if (c == '\n') c = ' ';
     }
@@ -60,9 +60,10 @@ void TellMapNotices(std::int32_t frame) {
       if (hooks.unitFace) face = hooks.unitFace(speaker);
       if (hooks.unitLabel) label = hooks.unitLabel(speaker);
       std::fprintf(stderr, "driver: talk at frame %d by %s: face \"%s\", name \"%s\": %s\n",
-                   static_cast<int>(frame), speaker.c_str(), face ? face->c_str() : "",
-                   label ? platform::Cp932ToUtf8(label->name).c_str() : "",
-                   platform::Cp932ToUtf8(said).c_str());
+                   static_cast<int>(frame), platform::TerminalTextFromCp932(speaker).c_str(),
+                   platform::TerminalTextFromCp932(face.value_or("")).c_str(),
+                   platform::TerminalTextFromCp932(label ? label->name : "").c_str(),
+                   platform::TerminalTextFromCp932(said).c_str());
     }
   }
   // The tool window's battle-watch choices whenever a click changes them.

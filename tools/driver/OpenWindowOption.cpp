@@ -7,6 +7,7 @@
 #include "ParseNumber.h"
 #include "app/GameManager.h"
 #include "battle/sides/player/WindowTable.h"
+#include "platform/sys/TerminalText.h"
 #include "world/power/PowerData.h"
 #include "world/spot/SpotData.h"
 #include "world/unit/UnitData.h"
@@ -54,12 +55,14 @@ void DescribeRequestedUnits(const std::vector<OpenWindowRequest>& requests) {
     const UnitData* unit = TheGameManager().gameData.FindUnit(request.unit);
     if (unit == nullptr) continue;
     std::string skills;
-    for (const std::string& skill : unit->skills) skills += " " + skill;
+    for (const std::string& skill : unit->skills) {
+      skills += " " + platform::TerminalTextFromCp932(skill);
+    }
     PowerData* power = unit->GetPower();
     std::fprintf(stderr, "driver: unit %s: money %d, members %d, skills%s; power %s money %d\n",
-                 unit->id.c_str(), static_cast<int>(unit->money),
+                 platform::TerminalTextFromCp932(unit->id).c_str(), static_cast<int>(unit->money),
                  static_cast<int>(unit->members.size()), skills.c_str(),
-                 power != nullptr ? power->id.c_str() : "-",
+                 platform::TerminalTextFromCp932(power != nullptr ? power->id : "-").c_str(),
                  power != nullptr ? static_cast<int>(power->money) : 0);
   }
 }

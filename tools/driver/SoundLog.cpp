@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/GameManager.h"
+#include "platform/sys/TerminalText.h"
 
 namespace {
 
@@ -17,8 +18,8 @@ std::int32_t runningFrame = 1;
 struct ToldEffect {
   std::function<void(const std::string&)> play;
   void operator()(const std::string& name) const {
-    std::fprintf(stderr, "driver: sound %s at frame %d\n", name.c_str(),
-                 static_cast<int>(runningFrame));
+    std::fprintf(stderr, "driver: sound %s at frame %d\n",
+                 platform::TerminalTextFromCp932(name).c_str(), static_cast<int>(runningFrame));
     if (play) play(name);
   }
 };
@@ -35,8 +36,8 @@ void TellMusic(BgmPlayer& bgm, std::int32_t frame) {
     if (piece == channelPieces[i]) continue;
     channelPieces[i] = piece;
     if (!piece.empty()) {
-      std::fprintf(stderr, "driver: music %s at frame %d\n", piece.c_str(),
-                   static_cast<int>(frame));
+      std::fprintf(stderr, "driver: music %s at frame %d\n",
+                   platform::TerminalTextFromCp932(piece).c_str(), static_cast<int>(frame));
     }
   }
 }

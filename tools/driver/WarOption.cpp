@@ -15,7 +15,7 @@
 #include "flow/WarDeclaration.h"
 #include "flow/scene/SceneSetups.h"
 #include "platform/input/Inject.h"
-#include "platform/sys/TextCodec.h"
+#include "platform/sys/TerminalText.h"
 #include "ui/system/ToolWnd.h"
 #include "ui/talk/DialogWnd.h"
 #include "world/power/PowerData.h"
@@ -66,8 +66,9 @@ GameData& WarData() {
   return Manager().gameData;
 }
 
+// The scenario's text as the driver tells it: UTF-8, control bytes escaped.
 std::string WarUtf8(const std::string& cp932) {
-  return platform::Cp932ToUtf8(cp932);
+  return platform::TerminalTextFromCp932(cp932);
 }
 
 // The territories next to the spot, by the map's road search.
@@ -145,7 +146,7 @@ std::string CheckNamedSides(const WarOptions& options) {
   // A war needs two powers: the game never sends a power against its own
   // territory, and the result would tell it took what it held.
   if (attacker == spot->GetPower())
-    return attacker->id + " owns " + options.spot + " and cannot attack it";
+    return WarUtf8(attacker->id) + " owns " + options.spot + " and cannot attack it";
   return "";
 }
 
@@ -155,7 +156,7 @@ std::string Declare(const WarOptions& options) {
   war.attacker = ChooseAttacker(options, *war.spot);
   if (war.attacker == nullptr) return "no power next to " + options.spot + " can attack it";
   const std::vector<SortieArmy> armies = ArmiesOf(*war.attacker, *war.spot);
-  if (armies.empty()) return war.attacker->id + " has no troops next to " + options.spot;
+  if (armies.empty()) return WarUtf8(war.attacker->id) + " has no troops next to " + options.spot;
   war.defender = war.spot->GetPower();
   std::vector<UnitData*> defenders;
   war.spot->GetTroopLeaders(defenders, false, true);
@@ -164,11 +165,12 @@ std::string Declare(const WarOptions& options) {
     const std::vector<std::string> names = TroopNames(army.leaders);
     war.attackers.insert(war.attackers.end(), names.begin(), names.end());
   }
-  std::fprintf(
-      stderr, "driver: war: %s attacks %s (%s) with %zu troops, %zu units\n",
-      war.attacker->id.c_str(), options.spot.c_str(),
-      war.defender != nullptr && !war.defender->id.empty() ? war.defender->id.c_str() : "neutral",
-      armies.size(), war.attackers.size());
+  std::fprintf(stderr, "driver: war: %s attacks %s (%s) with %zu troops, %zu units\n",
+               WarUtf8(war.attacker->id).c_str(), options.spot.c_str(),
+               war.defender != nullptr && !war.defender->id.empty()
+                   ? WarUtf8(war.defender->id).c_str()
+                   : "neutral",
+               armies.size(), war.attackers.size());
   TheWarDeclaration().SetupBattle(*war.spot, armies);
   war.stage = Stage::AtWar;
   return "";
@@ -304,10 +306,10 @@ std::string StepDriverWar(const WarOptions& options, std::int32_t frame, bool& d
         const PowerData* owner = war.spot->GetPower();
         const bool taken = owner == war.attacker;
         war.result = "war over: " +
-                     std::string(taken                                   ? war.attacker->id
-                                 : owner == nullptr || owner->id.empty() ? "neutral"
-                                                                         : owner->id) +
-                     (taken ? " took " : " held ") + war.spot->id + "; losses: attacker " +
+                     WarUtf8(taken                                   ? war.attacker->id
+                             : owner == nullptr || owner->id.empty() ? "neutral"
+                                                                     : owner->id) +
+                     (taken ? " took " : " held ") + WarUtf8(war.spot->id) + "; losses: attacker " +
                      std::to_string(Losses(war.attackers)) + " of " +
                      std::to_string(war.attackers.size()) + ", defender " +
                      std::to_string(Losses(war.defenders)) + " of " +

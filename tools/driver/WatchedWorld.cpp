@@ -9,7 +9,7 @@
 #include "core/Unset.h"
 #include "core/loop/SceneFlow.h"
 #include "flow/WarDeclaration.h"
-#include "platform/sys/TextCodec.h"
+#include "platform/sys/TerminalText.h"
 #include "ui/talk/DialogWnd.h"
 #include "world/power/PowerData.h"
 #include "world/spot/SpotData.h"
@@ -128,7 +128,7 @@ bool StepDriverWatch(std::int32_t frame) {
     tally.endFrame = frame;
     tally.endTurn = manager.gameCtrl.turn;
     tally.endingLine = EndingLine();
-    tally.ending = platform::Cp932ToUtf8(tally.endingLine);
+    tally.ending = platform::TerminalTextFromCp932(tally.endingLine);
   }
   if (tally.endFrame < 0) return false;
   if (tally.lastLineFrame < 0) {
@@ -152,7 +152,7 @@ std::string DescribeDriverWatch() {
   std::string alive;
   for (const auto& [id, power] : TheGameManager().gameData.powers) {
     if (id.empty() || !power->alive || power->territories.empty()) continue;
-    alive += (alive.empty() ? "" : " ") + id;
+    alive += (alive.empty() ? "" : " ") + platform::TerminalTextFromCp932(id);
   }
   const WatchTally& tally = Tally();
   return "wars " + std::to_string(Wars().count) + ", battles " + std::to_string(Wars().battles) +

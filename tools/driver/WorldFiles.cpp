@@ -2,7 +2,7 @@
 
 #include "app/GameManager.h"
 #include "core/Sjis.h"
-#include "platform/sys/TextCodec.h"
+#include "platform/sys/TerminalText.h"
 #include "script/save/LoadException.h"
 #include "script/save/SaveException.h"
 #include "world/game/SaveHeader.h"
@@ -27,8 +27,9 @@ std::string FirstScenario() {
   return "";
 }
 
-std::string Utf8(const std::string& cp932) {
-  return platform::Cp932ToUtf8(cp932);
+// The scenario's text as the driver tells it: UTF-8, control bytes escaped.
+std::string Shown(const std::string& cp932) {
+  return platform::TerminalTextFromCp932(cp932);
 }
 
 }  // namespace
@@ -52,7 +53,7 @@ std::string LoadDriverWorld(const std::string& path) {
     Data().LoadGame(path);
   } catch (const LoadException& error) {
     const std::string text = *error.what() ? error.what() : Sjis("このデータは不正です");
-    return "cannot load " + path + ": " + Utf8(text);
+    return "cannot load " + path + ": " + Shown(text);
   }
   return "";
 }
@@ -61,37 +62,38 @@ std::string SaveDriverWorld(const std::string& path) {
   try {
     Data().SaveGame(path, BuildSaveHeader(Data()));
   } catch (const SaveException& error) {
-    return "cannot save " + path + ": " + Utf8(error.what());
+    return "cannot save " + path + ": " + Shown(error.what());
   }
   return "";
 }
 
 std::string DescribeDriverWorld() {
   const GameData& data = Data();
-  return "world: scenario " + data.ScenarioName() + ", " + std::to_string(data.powers.size()) +
-         " powers, " + std::to_string(data.spots.size()) + " spots, " +
-         std::to_string(data.units.size()) + " units, " + std::to_string(data.roamers.size()) +
-         " roamers; player " + (data.playerPower ? data.playerPower->id : "-") + ", hero " +
-         (data.hero ? data.hero->id : "-") + ", turn " + std::to_string(data.CurrentTurn()) +
+  return "world: scenario " + Shown(data.ScenarioName()) + ", " +
+         std::to_string(data.powers.size()) + " powers, " + std::to_string(data.spots.size()) +
+         " spots, " + std::to_string(data.units.size()) + " units, " +
+         std::to_string(data.roamers.size()) + " roamers; player " +
+         (data.playerPower ? Shown(data.playerPower->id) : "-") + ", hero " +
+         (data.hero ? Shown(data.hero->id) : "-") + ", turn " + std::to_string(data.CurrentTurn()) +
          (TheGameManager().gameCtrl.IsGameClear() ? ", game cleared" : "");
 }
 
 std::string DescribeDriverPlayer() {
   const PowerData* power = Data().playerPower;
   if (power == nullptr) return "";
-  std::string text = "power " + power->id + ": money " + std::to_string(power->money) + ", " +
-                     std::to_string(power->GetUnits().size()) + " units";
+  std::string text = "power " + Shown(power->id) + ": money " + std::to_string(power->money) +
+                     ", " + std::to_string(power->GetUnits().size()) + " units";
   for (const SpotData* spot : power->GetSpots()) {
-    text += "; " + spot->id + ":";
+    text += "; " + Shown(spot->id) + ":";
     std::vector<UnitData*> leaders;
     spot->GetTroopLeaders(leaders, false, true);
     for (const UnitData* leader : leaders) {
-      text += " " + leader->id + "+" + std::to_string(leader->members.size());
+      text += " " + Shown(leader->id) + "+" + std::to_string(leader->members.size());
     }
   }
   if (const UnitData* master = power->GetMaster()) {
-    text += "; " + master->id + "'s skills:";
-    for (const std::string& skill : master->skills) text += " " + skill;
+    text += "; " + Shown(master->id) + "'s skills:";
+    for (const std::string& skill : master->skills) text += " " + Shown(skill);
   }
   return text;
 }

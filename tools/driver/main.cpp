@@ -35,6 +35,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// An input file holds a line for each event; the longest the tests replay
+// has some 20 KB.
+constexpr std::size_t kMostInputBytes = std::size_t{16} << 20;
+
 // The world, and the player's power when there is one.
 void DescribeWorld() {
   std::fprintf(stderr, "driver: %s\n", DescribeDriverWorld().c_str());
@@ -125,8 +129,11 @@ int RunDriver(int argc, char** argv) {
   InputScript input;
   if (!options.input.empty()) {
     std::vector<std::uint8_t> bytes;
-    if (!platform::ReadFile(fs::absolute(options.input, ec).string(), bytes)) {
-      std::fprintf(stderr, "driver: cannot read %s\n", options.input.c_str());
+    const platform::WholeFile read =
+        platform::ReadWholeFile(fs::absolute(options.input, ec).string(), bytes, kMostInputBytes);
+    if (read != platform::WholeFile::Read) {
+      std::fprintf(stderr, "driver: cannot read %s%s\n", options.input.c_str(),
+                   read == platform::WholeFile::TooLarge ? " (larger than 16 MiB)" : "");
       return 2;
     }
     if (!input.Parse(std::string(bytes.begin(), bytes.end()), error)) {
@@ -195,6 +202,7 @@ int RunDriver(int argc, char** argv) {
   EngineStart start;
   start.commandLine = options.commandLine;
   start.endOtherInstances = false;
+  start.unattended = IsUnattendedRun(options);
   start.afterWindowShown = [&] { input.Push(0); };
   start.drawsFrame = drawsFrame;
   // The scenario list reads the events of frame 0 only; when they are used

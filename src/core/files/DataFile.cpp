@@ -2,10 +2,12 @@
 
 #include <deque>
 #include <optional>
-#include <set>
 
+#include "core/Sjis.h"
+#include "core/files/RefusedFiles.h"
 #include "core/loop/Options.h"
 #include "platform/sys/Files.h"
+#include "platform/sys/RealPaths.h"
 
 namespace {
 
@@ -19,18 +21,27 @@ std::vector<const std::string*> SearchRoots() {
   return roots;
 }
 
+// The folders a data file may lie in once its links are resolved. Before a
+// scenario is chosen its names are relative to the program's folder.
+std::vector<std::string> DataFolders() {
+  return {ScenarioFolder.empty() ? std::string("./") : ScenarioFolder, DefaultFolder, "a_system/"};
+}
+
+void ReportOutside(const std::string& path) {
+  ReportRefusedFile(path, Sjis("シナリオのフォルダの外を指しています"));
+}
+
 std::optional<std::string> SearchTree(const std::string& root, const std::string& name) {
   // Folders are remembered by where they lie on disk, so that a link back up
-  // the tree cannot make the walk go round for ever.
-  std::set<platform::FileId> visited;
+  // the tree cannot make the walk go round for ever, and a link out of the
+  // scenario's folders is not walked at all.
+  platform::FolderWalkGuard walk(DataFolders());
   std::deque<std::string> queue{root};
   while (!queue.empty()) {
     const std::string folder = std::move(queue.front());
     queue.pop_front();
-    if (!platform::IsDirectory(folder)) continue;
-    const auto identity = platform::GetFileId(folder);
-    if (!identity || !visited.insert(*identity).second) continue;
-    if (platform::PathExists(folder + name)) return folder + name;
+    if (!walk.Enter(folder)) continue;
+    if (DataFileExists(folder + name)) return folder + name;
     for (const auto& entry : platform::ListDirectory(folder)) {
       if (entry.isDirectory) queue.push_back(folder + entry.name + "/");
     }
@@ -40,24 +51,48 @@ std::optional<std::string> SearchTree(const std::string& root, const std::string
 
 }  // namespace
 
+bool NameStaysInFolder(const std::string& name) {
+  const std::string normalised = platform::NormaliseSeparators(name);
+  bool stays = normalised.empty() || normalised.front() != '/';
+  for (std::size_t start = 0; stays && start < normalised.size();) {
+    const std::size_t end = std::min(normalised.find('/', start), normalised.size());
+    stays = normalised.compare(start, end - start, "..") != 0;
+    start = end + 1;
+  }
+  if (!stays) ReportOutside(name);
+  return stays;
+}
+
+bool DataFileExists(const std::string& path) {
+  if (!platform::PathExists(path)) return false;
+  if (platform::LiesWithin(path, platform::RealRoots(DataFolders()))) return true;
+  ReportOutside(path);
+  return false;
+}
+
 std::string ResolveDataPath(const std::string& name) {
+  if (!NameStaysInFolder(name)) return {};
   std::string inScenario = ScenarioFolder + name;
-  if (platform::PathExists(inScenario)) return inScenario;
-  return DefaultFolder + name;
+  if (DataFileExists(inScenario)) return inScenario;
+  std::string inDefault = DefaultFolder + name;
+  if (platform::PathExists(inDefault) && !DataFileExists(inDefault)) return {};
+  return inDefault;
 }
 
 std::string FindDataFile(const std::string& name) {
   if (name.find('.') != std::string::npos) return ResolveDataPath(name);
+  if (!NameStaysInFolder(name)) return {};
   for (const std::string* folder : SearchRoots()) {
     for (const char* extension : kImageExtensions) {
       std::string candidate = *folder + name + extension;
-      if (platform::PathExists(candidate)) return candidate;
+      if (DataFileExists(candidate)) return candidate;
     }
   }
   return ResolveDataPath(name);
 }
 
 std::string FindDataFileInTree(const std::string& name, const std::string& folder) {
+  if (!NameStaysInFolder(folder + name)) return {};
   for (const std::string* root : SearchRoots()) {
     if (auto found = SearchTree(*root + folder, name)) return *found;
   }
@@ -65,11 +100,13 @@ std::string FindDataFileInTree(const std::string& name, const std::string& folde
 }
 
 std::vector<std::string> ListImageFiles(const std::string& folder, const std::string& pattern) {
+  if (!NameStaysInFolder(folder + pattern)) return {};
   for (const std::string* root : SearchRoots()) {
     std::vector<std::string> paths;
     for (const char* extension : kImageExtensions) {
       for (const auto& entry : platform::FindFiles(*root + folder + pattern + extension)) {
-        if (!entry.isDirectory) paths.push_back(*root + folder + entry.name);
+        const std::string path = *root + folder + entry.name;
+        if (!entry.isDirectory && DataFileExists(path)) paths.push_back(path);
       }
     }
     if (!paths.empty()) return paths;

@@ -5,6 +5,15 @@
 // Results are engine paths (code page 932, spelled as asked for); the
 // platform/sys file functions resolve them on disk, and code that hands a
 // path to a library opens platform::ResolvePath(path) instead.
+//
+// A scenario's names stay in its folders. A name with a ".." part or an
+// absolute one ("/etc/passwd", "\x") names no file, and neither does a file
+// that, its links resolved, lies outside the scenario folder, the default
+// folder and "a_system" (those folders themselves may be links: they count
+// as the folders they lead to). Such a name is looked up as a missing one
+// (the scenario's file that leads out does not hide the default folder's);
+// where the lookups below would return it, they return an empty path, which
+// names no file. Debug mode names each once (ReportRefusedFile).
 
 #include <cstddef>
 #include <string>
@@ -29,9 +38,21 @@ std::string FindDataFile(const std::string& name);
 // Breadth-first search for name below folder (for example "stage/"), first in
 // the scenario folder's tree, then in the default folder's; when no tree holds
 // it, ResolveDataPath(folder + name). Links that lead back into the tree are
-// not followed again.
+// not followed again, and links out of the scenario's folders not at all.
 std::string FindDataFileInTree(const std::string& name, const std::string& folder);
+
+// False, and debug mode names it, when a name a scenario gives leaves the
+// folder it is looked up in by its spelling: a ".." part (separators "/" and
+// "\", a "\" that is the trail byte of a two-byte character is none) or
+// an absolute name. Checked from the name alone, without the disk.
+bool NameStaysInFolder(const std::string& name);
+
+// True when path (a scenario's or the default folder's) exists and lies,
+// links resolved, inside the scenario, default or system folder. One that
+// leads outside counts as absent, and debug mode names it.
+bool DataFileExists(const std::string& path);
 
 // Every file scenario folder + folder + pattern + extension for ".png", ".jpg",
 // ".bmp" in this order; when that finds nothing, the same in the default folder.
+// Files that lead out of the folders are left out.
 std::vector<std::string> ListImageFiles(const std::string& folder, const std::string& pattern);

@@ -12,7 +12,8 @@
 std::string ScriptRootFolder();
 
 // Every "*.dat" file (not a folder) below root, root itself first, subfolders
-// taken from a stack (the last one found is walked next).
+// taken from a stack (the last one found is walked next). Links that lead out
+// of root, to a folder or a file, are not followed.
 std::vector<std::string> CollectScriptFiles(const std::string& root);
 
 // Scrambles one file in place unless it is scrambled already. The new bytes go

@@ -108,6 +108,8 @@ platform::BitmapPtr CollectChipFiles(std::int32_t width, std::int32_t startHeigh
   const std::string folder = ChipFolder(set);
   for (const platform::DirEntry& entry : platform::ListDirectory(folder)) {
     if (entry.isDirectory || !IsChipFileName(entry.name)) continue;
+    // A chip that is a link out of the scenario's folders is none.
+    if (!DataFileExists(folder + "/" + entry.name)) continue;
     DibSurface surface;
     if (!LoadImageFile(folder + "/" + entry.name, surface)) continue;
     images.push_back({entry.name.substr(0, entry.name.find('.')), surface.TakeBitmap()});

@@ -12,6 +12,7 @@ std::int32_t VertexCapacity;
 bool OldMode;
 bool SwitchMode;
 bool Chip3Mode;
+bool UnattendedGame;
 std::string ScenarioFolder;
 std::string DefaultFolder;
 bool DebugMode;
@@ -38,6 +39,7 @@ void ResetOptions() {
   OldMode = false;
   SwitchMode = false;
   Chip3Mode = false;
+  UnattendedGame = false;
   ScenarioFolder.clear();
   DefaultFolder = "a_default/";
   DebugMode = false;

@@ -22,6 +22,12 @@ extern bool OldMode;     // "old": lenient script reading
 extern bool SwitchMode;  // "switch": "/+" lines are read, not skipped
 extern bool Chip3Mode;   // "chip3": flag of the loose chip collector
 
+// Nobody can answer the game: the headless driver's watched games (--watch,
+// and --war without a player) set it. A question is then answered with its
+// first option and a title card goes on after a talk page's unattended wait;
+// otherwise both wait for the person, whatever the world holds.
+extern bool UnattendedGame;
+
 // Scenario folders; both end in "/".
 extern std::string ScenarioFolder;  // empty until chosen
 extern std::string DefaultFolder;   // "a_default/"

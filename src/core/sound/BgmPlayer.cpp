@@ -5,6 +5,7 @@
 #include "core/Random.h"
 #include "core/Sjis.h"
 #include "core/Unset.h"
+#include "core/files/DataFile.h"
 #include "core/loop/Options.h"
 #include "core/sound/VolumeConversion.h"
 #include "platform/sys/Files.h"
@@ -66,9 +67,10 @@ void BgmPlayer::Release() {
 }
 
 std::string BgmPlayer::FindFile(const std::string& name) const {
+  if (!NameStaysInFolder(name)) return {};
   for (const auto* folders : {&scenarioFolders_, &defaultFolders_}) {
     for (const auto& folder : *folders) {
-      if (platform::PathExists(folder + name)) return folder + name;
+      if (DataFileExists(folder + name)) return folder + name;
     }
   }
   return {};

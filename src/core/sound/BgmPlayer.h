@@ -51,7 +51,9 @@ class BgmPlayer {
   // On every frame whose counter is a multiple of 4.
   void Update(std::uint32_t frameCounter);
 
-  // The first of the bgm folders that holds name, or empty.
+  // The first of the bgm folders that holds name, or empty; a name or a file
+  // that leads out of the scenario's folders is held by none
+  // (core/files/DataFile.h).
   std::string FindFile(const std::string& name) const;
 
   std::int32_t ChannelCount() const { return channelCount_; }

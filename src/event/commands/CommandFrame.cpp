@@ -41,7 +41,8 @@ std::optional<bool> RunFirstExecutorCommand(EventRunner& runner, std::int32_t co
 // spots.
 std::optional<bool> RunWorldExecutorCommand(EventRunner& runner, std::int32_t code,
                                             const ScriptArgs& args) {
-  for (CodeRunner group : {RunPowerCommand, RunUnitPlaceCommand, RunUnitValueCommand}) {
+  for (CodeRunner group :
+       {RunRelationCommand, RunPowerCommand, RunUnitPlaceCommand, RunUnitValueCommand}) {
     if (auto result = group(runner, code, args)) return result;
   }
   return std::nullopt;

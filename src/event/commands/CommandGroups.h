@@ -28,7 +28,10 @@ std::optional<bool> RunStrategyWindowCommand(EventRunner& runner, std::int32_t c
                                              const ScriptArgs& args);
 
 // ---- World executor ----
-// Relations and powers.
+// Relations between powers.
+std::optional<bool> RunRelationCommand(EventRunner& runner, std::int32_t code,
+                                       const ScriptArgs& args);
+// Powers and their lists.
 std::optional<bool> RunPowerCommand(EventRunner& runner, std::int32_t code, const ScriptArgs& args);
 // Territories handed over; units placed, moved and deleted.
 std::optional<bool> RunUnitPlaceCommand(EventRunner& runner, std::int32_t code,

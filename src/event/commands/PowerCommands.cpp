@@ -1,5 +1,4 @@
-// The world commands of relations and powers: alliances, truces,
-// friendship and enemy targets; powers added, erased and merged; a power's
+// The world commands of powers: powers added, erased and merged; a power's
 // name, flag, master, personnel lists, training, level, home and money; the
 // player's hero; mercenaries hired. Every command reads all its arguments
 // before it changes anything, and none waits.
@@ -29,12 +28,8 @@
 
 namespace {
 
+// Codes 0 to 4 are the relations' (RelationCommands.cpp).
 enum PowerCode : std::int32_t {
-  kLeague = 0,  // setLeague, resetLeague
-  kTruce = 1,   // setTruce, resetTruce
-  kDiplo = 2,   // addDiplo, setDiplo
-  kSetEnemy = 3,
-  kResetEnemy = 4,
   kArbeit = 5,
   kAddPower = 6,
   kErasePower = 7,
@@ -58,31 +53,12 @@ enum PowerCode : std::int32_t {
 // The master's own entries in a mercenary list or a staff set.
 const char* const kMasterEntries = "@@";
 
-std::int32_t AddOrSet(bool set, std::int32_t value, std::int32_t v) {
-  return set ? v : SaturateInt32(std::int64_t{value} + v);
-}
-
 class PowerCommands : private worldedit::CommandGroup {
  public:
   PowerCommands(EventRunner& runner, const ScriptArgs& args) : CommandGroup(runner, args) {}
 
   std::optional<bool> Run(std::int32_t code) {
     switch (code) {
-      case kLeague:
-        League();
-        break;
-      case kTruce:
-        Truce();
-        break;
-      case kDiplo:
-        Diplo();
-        break;
-      case kSetEnemy:
-        SetEnemy();
-        break;
-      case kResetEnemy:
-        ResetEnemy();
-        break;
       case kArbeit:
         Arbeit();
         break;
@@ -150,94 +126,6 @@ class PowerCommands : private worldedit::CommandGroup {
   }
 
  private:
-  // The powers of the list form (at most `listArgs` arguments) or of the
-  // pair form, and whether the list form was used.
-  std::vector<PowerData*> PairPowers(std::size_t listArgs, bool& listForm) const {
-    listForm = args_.Count() <= listArgs;
-    if (listForm) return Powers(args_.ListView(0));
-    PowerData* a = data_.FindPower(args_.Text(0));
-    PowerData* b = data_.FindPower(args_.Text(1));
-    if (a == nullptr || b == nullptr) return {};
-    return {a, b};
-  }
-
-  // Unordered pairs of the list form in list order (i before j), or the one
-  // pair of the pair form. A power paired with itself is passed over. Each
-  // pair looked at is charged: a list may name a power many times.
-  template <class Visit>
-  void EachPair(const std::vector<PowerData*>& powers, bool ordered, Visit visit) const {
-    const auto count = static_cast<std::int64_t>(powers.size());
-    Charge(ordered ? count * count : count * (count - 1) / 2);
-    for (std::size_t i = 0; i < powers.size(); ++i) {
-      for (std::size_t j = ordered ? 0 : i + 1; j < powers.size(); ++j) {
-        if (i == j || powers[i] == powers[j]) continue;
-        visit(*powers[i], *powers[j]);
-      }
-    }
-  }
-
-  void League() {
-    bool listForm = false;
-    if (Named("resetleague")) {
-      const auto powers = PairPowers(1, listForm);
-      const std::int32_t now = data_.CurrentTurn();
-      EachPair(powers, false, [&](PowerData& a, PowerData& b) { data_.SetLeague(&a, &b, now); });
-      return;
-    }
-    const auto powers = PairPowers(2, listForm);
-    const std::int32_t end = worldedit::EndTurn(data_, args_.Int(listForm ? 1 : 2));
-    EachPair(powers, false, [&](PowerData& a, PowerData& b) { data_.SetLeague(&a, &b, end); });
-  }
-
-  // The list form sets the truce of each power toward each other; the pair
-  // form only the first's toward the second.
-  void Truce() {
-    bool listForm = false;
-    const bool reset = Named("resettruce");
-    const auto powers = PairPowers(reset ? 1 : 2, listForm);
-    const std::int32_t end =
-        reset ? data_.CurrentTurn() : worldedit::EndTurn(data_, args_.Int(listForm ? 1 : 2));
-    if (!listForm) {
-      if (powers.size() == 2 && powers[0] != powers[1]) data_.SetTruce(powers[0], powers[1], end);
-      return;
-    }
-    EachPair(powers, true, [&](PowerData& a, PowerData& b) { data_.SetTruce(&a, &b, end); });
-  }
-
-  void Diplo() {
-    bool listForm = false;
-    const auto powers = PairPowers(2, listForm);
-    const std::int32_t v = args_.Int(listForm ? 1 : 2);
-    const bool set = Named("setdiplo");
-    EachPair(powers, false, [&](PowerData& a, PowerData& b) {
-      const std::int32_t old = set ? 0 : data_.GetFriendship(&a, &b);
-      data_.SetFriendship(&a, &b, std::clamp(AddOrSet(set, old, v), 0, 100));
-    });
-  }
-
-  void SetEnemy() {
-    const auto powers = Powers(args_.ListView(0));
-    PowerData* target = data_.FindPower(args_.Text(1));
-    const std::int32_t end = worldedit::EndTurn(data_, args_.Int(2));
-    if (target == nullptr) return;
-    for (PowerData* power : powers) data_.SetJointFront(power, target, power, end);
-  }
-
-  void ResetEnemy() {
-    const auto powers = Powers(args_.ListView(0));
-    const bool one = args_.Count() > 1;
-    const std::string only = one ? args_.Text(1) : std::string();
-    for (PowerData* power : powers) {
-      const std::vector<PowerData*> targets = data_.GetJointFrontPowers(power);
-      Charge(static_cast<std::int64_t>(targets.size()));
-      for (const PowerData* target : targets) {
-        if (one && target->id != only) continue;
-        data_.EraseVarValues("@com_" + power->id, target->id);
-        data_.EraseVarValues("@com2_" + power->id + "_" + target->id);
-      }
-    }
-  }
-
   void Arbeit() {
     PowerData* power = data_.FindPower(args_.Text(0));
     const TextView units = args_.ListView(1);
@@ -472,7 +360,8 @@ class PowerCommands : private worldedit::CommandGroup {
   void ChangeEach(std::int32_t PowerData::*field, std::string_view setName) {
     const auto powers = Powers(args_.ListView(0));
     const std::int32_t v = args_.Int(1);
-    for (PowerData* power : powers) power->*field = AddOrSet(Named(setName), power->*field, v);
+    for (PowerData* power : powers)
+      power->*field = worldedit::AddOrSet(Named(setName), power->*field, v);
   }
 
   // A power of the name first, else a unit of the name.
@@ -483,9 +372,9 @@ class PowerCommands : private worldedit::CommandGroup {
     Charge(static_cast<std::int64_t>(names.size()));
     for (const std::string& name : names) {
       if (PowerData* power = data_.FindPower(name)) {
-        power->money = AddOrSet(set, power->money, v);
+        power->money = worldedit::AddOrSet(set, power->money, v);
       } else if (UnitData* unit = data_.FindUnit(name)) {
-        unit->money = AddOrSet(set, unit->money, v);
+        unit->money = worldedit::AddOrSet(set, unit->money, v);
       }
     }
     PowerData* current = runner_.Turn().CurrentPower();

@@ -14,6 +14,7 @@
 #include "core/WorkMeter.h"
 #include "event/LocalVariables.h"
 #include "script/GameData.h"
+#include "script/vars/RelationKeys.h"
 #include "world/tables/RecordBytes.h"
 #include "world/unit/UnitData.h"
 
@@ -86,6 +87,12 @@ std::int64_t TerritoryMembers(const PowerData& power);
 // The turn a relation of t turns ends: t turns after the current one; -1
 // (no end) stays -1.
 std::int32_t EndTurn(const GameData& data, std::int32_t turns);
+
+// The add and set forms of a number: v added to value (saturating), or v
+// itself under the name that sets.
+inline std::int32_t AddOrSet(bool set, std::int32_t value, std::int32_t v) {
+  return set ? v : SaturateInt32(std::int64_t{value} + v);
+}
 
 // On the world map, every shown territory of the power gets its flag drawn
 // anew, and one whose definition names an "image" plays the defender's

@@ -92,6 +92,33 @@ std::size_t SkipUtf8(const char* in, std::size_t left) {
 
 }  // namespace
 
+std::size_t Utf8CharacterAt(std::string_view text, std::size_t i, std::uint32_t& code) {
+  const auto c = static_cast<unsigned char>(text[i]);
+  std::size_t length;
+  std::uint32_t least;
+  if (c < 0x80) {
+    code = c;
+    return 1;
+  } else if (c >= 0xC2 && c <= 0xDF) {
+    length = 2, least = 0x80;
+  } else if (c >= 0xE0 && c <= 0xEF) {
+    length = 3, least = 0x800;
+  } else if (c >= 0xF0 && c <= 0xF4) {
+    length = 4, least = 0x10000;
+  } else {
+    return 0;
+  }
+  if (text.size() - i < length) return 0;
+  code = c & (0x7F >> length);
+  for (std::size_t k = 1; k < length; ++k) {
+    const auto t = static_cast<unsigned char>(text[i + k]);
+    if ((t & 0xC0) != 0x80) return 0;
+    code = (code << 6) | (t & 0x3F);
+  }
+  if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
+  return length;
+}
+
 std::string Cp932ToUtf8(const std::string& text) {
   thread_local Converter converter("UTF-8", "CP932");
   return converter.Convert(text, SkipCp932);

@@ -5,6 +5,7 @@
 // names on disk).
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,11 @@ namespace platform {
 std::string Cp932ToUtf8(const std::string& text);
 // Characters without a code page 932 form become "?".
 std::string Utf8ToCp932(const std::string& text);
+
+// The length of the valid UTF-8 character that starts at text[i] (1 to 4),
+// its code point in code; 0 when the bytes there are no valid character (an
+// overlong form, a surrogate, a sequence cut short).
+std::size_t Utf8CharacterAt(std::string_view text, std::size_t i, std::uint32_t& code);
 
 // True when the byte starts a two-byte code page 932 character.
 inline bool IsCp932LeadByte(unsigned char c) {

@@ -43,7 +43,7 @@ bool ReadHotSpot(const std::vector<std::uint8_t>& bytes, int& x, int& y) {
 bool LoadCursorFile(const std::string& path) {
   FreeCursor();
   std::vector<std::uint8_t> bytes;
-  if (!ReadFile(path, bytes)) return false;
+  if (ReadWholeFile(path, bytes, kMostCursorFileBytes) != WholeFile::Read) return false;
   int hotX = 0, hotY = 0;
   if (!ReadHotSpot(bytes, hotX, hotY)) return false;
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));

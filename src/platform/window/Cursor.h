@@ -3,14 +3,20 @@
 // The mouse cursor of the main window: a cursor file (".cur", with its hot
 // spot) or the system arrow.
 
+#include <cstddef>
 #include <string>
 
 namespace platform {
 
+// A cursor file larger than this is refused from its size, unread, as a
+// damaged one is. A cursor of 256 × 256 pixels in 32 bits with its mask takes
+// some 270 KB, one that holds every usual size from 16 to 256 some 360 KB.
+inline constexpr std::size_t kMostCursorFileBytes = std::size_t{1} << 20;
+
 // Loads the cursor file (an engine path, resolved like every data file) and
-// uses it for the window. False when the file is missing or not a cursor
-// image; the system arrow is then used. Without a display the file is still
-// read and checked.
+// uses it for the window. False when the file is missing, larger than
+// kMostCursorFileBytes or not a cursor image; the system arrow is then used. Without a display the
+// file is still read and checked.
 bool LoadCursorFile(const std::string& path);
 // True while the cursor in use came from a file.
 bool CursorFromFile();

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <mutex>
 
+#include "platform/sys/TerminalText.h"
 #include "platform/sys/TextCodec.h"
 #include "platform/window/MainThread.h"
 #include "platform/window/Window.h"
@@ -20,11 +21,13 @@ std::mutex& ErrorStreamLock() {
 }
 
 // Without a display: "caption: text" (or the text alone) on standard error.
+// The texts may come from a scenario (a file's name, a script's message): a
+// terminal reads their control bytes escaped, never obeys them.
 void WriteToErrorStream(const std::string& textCp932, const std::string& captionCp932,
                         const char* answer) {
   std::string line;
-  if (!captionCp932.empty()) line = Cp932ToUtf8(captionCp932) + ": ";
-  line += Cp932ToUtf8(textCp932);
+  if (!captionCp932.empty()) line = TerminalTextFromCp932(captionCp932) + ": ";
+  line += TerminalTextFromCp932(textCp932);
   if (answer != nullptr) {
     line += " [";
     line += answer;

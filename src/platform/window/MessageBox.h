@@ -3,7 +3,8 @@
 // Message boxes owned by the main window. Texts are code page 932. An empty
 // caption leaves the caption blank. Without a display (also before
 // InitVideo, or when the window system cannot show the box) the text goes to
-// standard error in UTF-8 and a question is answered yes. Safe from any
+// standard error in UTF-8, its control bytes shown escaped
+// (platform/sys/TerminalText.h), and a question is answered yes. Safe from any
 // thread: a box asked for by another thread is shown by the main thread
 // (platform/window/MainThread.h) while the caller waits.
 

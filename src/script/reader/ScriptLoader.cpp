@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <deque>
-#include <set>
 
 #include "core/Sjis.h"
 #include "core/TextHelpers.h"
 #include "core/loop/Options.h"
 #include "platform/sys/Files.h"
+#include "platform/sys/RealPaths.h"
 #include "platform/window/MessageBox.h"
 #include "script/reader/ParseException.h"
 #include "script/reader/ScriptFileReader.h"
@@ -66,18 +66,19 @@ std::vector<std::string> ListScriptFiles(const std::string& folder) {
   std::vector<std::string> result;
   std::deque<std::string> queue{folder};
   // Folders are remembered by where they lie on disk, so that a link back
-  // into the tree is not walked again.
-  std::set<platform::FileId> visited;
+  // into the tree is not walked again; links out of the folder, to folders
+  // or files, are not followed.
+  platform::FolderWalkGuard walk({folder});
   while (!queue.empty()) {
     std::string current = std::move(queue.front());
     queue.pop_front();
-    const auto identity = platform::GetFileId(current);
-    if (identity && !visited.insert(*identity).second) continue;
+    if (!walk.Enter(current)) continue;
 
     std::vector<platform::DirEntry> entries = platform::ListDirectory(current);
     std::vector<std::string> files;
     for (const auto& entry : entries) {
-      if (!entry.isDirectory && platform::WildcardMatch("*.dat", entry.name)) {
+      if (!entry.isDirectory && platform::WildcardMatch("*.dat", entry.name) &&
+          walk.Holds(current + entry.name)) {
         files.push_back(current + entry.name);
       }
     }

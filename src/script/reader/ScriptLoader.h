@@ -26,7 +26,8 @@ void LoadAllScripts(ScriptDatabase& database);
 void ReparseScripts(ScriptDatabase& database);
 
 // The script files (names ending in ".dat", any letter case) below a folder
-// path ending in "/", in reading order.
+// path ending in "/", in reading order. Links that lead out of the folder,
+// to a folder or a file, are not followed.
 std::vector<std::string> ListScriptFiles(const std::string& folder);
 
 // Byte-wise "less than" (unsigned bytes, a proper prefix first).

@@ -136,7 +136,10 @@ void MessageWnd::SetMessage(const std::optional<std::string>& newText,
   const std::int32_t width = windowRect.right, height = windowRect.bottom;
   const std::int32_t top = atTop ? 60 : ScreenHeight - height;
   talk::PlaceWindow(*this, (ScreenWidth - width) / 2, top);
-  if (!open) {
+  // A box still flying out (the talk before was ended a few frames ago, as
+  // a battle's end or «erase» does) would close under the new text: it
+  // flies in again instead.
+  if (!IsOpen(true)) {
     const IntPoint aim{rect.left + width / 2, atTop ? 0 : ScreenHeight};
     WndMotion m = InitMotion(*this, 0, true, aim, std::nullopt, 8, 8);
     Open(&m);

@@ -86,7 +86,8 @@ void NameLabelWnd::ShowName(const std::string& name) {
   const IntRect message = TheMessageWnd().GetHomeRect();
   talk::PlaceWindow(*this, message.right - 12 - windowRect.right,
                     message.top + 24 - windowRect.bottom);
-  if (!open || changed) {
+  // A label still flying out grows in again, as a closed one does.
+  if (!IsOpen(true) || changed) {
     if (open) Close(false);
     WndMotion m = InitMotion(*this, 64, false, std::nullopt, IntPoint{16, 8}, 10, 10);
     Open(&m);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/files/DataFile.h"
+#include "core/files/RefusedFiles.h"
 #include "core/loop/Options.h"
 #include "platform/sys/Files.h"
 #include "support/TempDir.h"
@@ -112,10 +113,21 @@ TEST_F(DataFileTest, FindDataFileInTreeDoesNotGoRoundLinks) {
   EXPECT_EQ(FindDataFileInTree("lost.map", "stage/"), "a_default/stage/lost.map");
   EXPECT_EQ(FindDataFileInTree("nowhere.map", "stage/"), "a_default/stage/nowhere.map");
 
-  // A link to a folder outside the tree is followed once.
-  File("elsewhere/linked.map");
-  fs::create_directory_symlink("../../elsewhere", temp_.Path() / "scen/stage/ext");
+  // A link to a folder inside the scenario's folders is followed once.
+  File("a_default/extra/linked.map");
+  fs::create_directory_symlink("../../a_default/extra", temp_.Path() / "scen/stage/ext");
   EXPECT_EQ(FindDataFileInTree("linked.map", "stage/"), "scen/stage/ext/linked.map");
+}
+
+TEST_F(DataFileTest, FindDataFileInTreeDoesNotWalkOutOfTheFolders) {
+  namespace fs = std::filesystem;
+  File("elsewhere/deep/secret.map");
+  temp_.MakeDir("scen/stage");
+  fs::create_directory_symlink("../../elsewhere", temp_.Path() / "scen/stage/ext");
+  // Walked, a link to the root would take the search through the whole disk.
+  fs::create_directory_symlink("/", temp_.Path() / "scen/stage/root");
+  EXPECT_EQ(FindDataFileInTree("secret.map", "stage/"), "a_default/stage/secret.map");
+  EXPECT_FALSE(platform::PathExists(FindDataFileInTree("secret.map", "stage/")));
 }
 
 TEST_F(DataFileTest, ListImageFilesGoesByExtensionThenName) {
@@ -142,6 +154,110 @@ TEST_F(DataFileTest, ListImageFilesFallsBackToTheDefaultFolderOnlyWhenNothingMat
             (std::vector<std::string>{"a_default/image/pre2.png", "a_default/image/pre1.jpg"}));
   EXPECT_TRUE(ListImageFiles("image/", "title*").empty());
   EXPECT_TRUE(ListImageFiles("nofolder/", "pre*").empty());
+}
+
+// A folder "outside/" beside the scenario and the default folder holds what
+// no name of the scenario may reach.
+class DataFileOutsideTest : public DataFileTest {
+ protected:
+  void SetUp() override {
+    DataFileTest::SetUp();
+    for (const char* file : {"outside/secret.wav", "outside/secret.png", "outside/stage/secret.map",
+                             "scen/sound/sub/deep.wav", "scen/sound/a..b.wav",
+                             "a_default/sound/real.wav", "a_system/load.png"}) {
+      File(file);
+    }
+    temp_.Write("scen/face/\xe3\x82\xbd.png", "x");  // "ソ" on disk in UTF-8
+    temp_.MakeDir("scen/stage");
+    temp_.MakeDir("scen/image");
+    Link("../../outside/secret.wav", "scen/sound/leak.wav");
+    Link("../../outside/secret.png", "scen/image/leak.png");
+    Link("../../outside", "scen/image/out");
+    Link("../../outside/stage", "scen/stage/out");
+    Link("sub/deep.wav", "scen/sound/near.wav");                           // stays in the scenario
+    Link("../../a_default/sound/real.wav", "scen/sound/fromdefault.wav");  // into the default
+    Link("../../a_system/load.png", "scen/image/system.png");              // into a_system
+  }
+  void Link(const std::string& target, const std::string& link) {
+    std::filesystem::create_symlink(target, temp_.Path() / link);
+  }
+};
+
+TEST_F(DataFileOutsideTest, NamesThatLeaveTheFoldersNameNoFile) {
+  const std::string absolute = (temp_.Path() / "outside/secret.wav").string();
+  const std::string leaving[] = {
+      "../outside/secret.wav",
+      "sound/../../outside/secret.wav",
+      "..\\outside\\secret.wav",
+      "sound\\..\\..\\outside\\secret.wav",
+      "sound/./../../outside/secret.wav",
+      absolute,
+      "\\" + absolute.substr(1),
+      "sound/leak.wav",        // a link to a file outside
+      "image/out/secret.wav",  // through a link to a folder outside
+  };
+  for (const std::string& name : leaving) {
+    const std::string resolved = ResolveDataPath(name);
+    EXPECT_FALSE(platform::IsRegularFile(resolved)) << name << " -> " << resolved;
+  }
+  // The lookups by name alone give no path at all.
+  for (const char* name : {"../outside/secret.wav", "sound/../../outside/secret.wav"}) {
+    EXPECT_EQ(ResolveDataPath(name), "") << name;
+  }
+  EXPECT_EQ(FindDataFile("../outside/secret"), "");
+  EXPECT_FALSE(platform::IsRegularFile(FindDataFile("image/leak")));
+  EXPECT_FALSE(platform::IsRegularFile(FindDataFile("image/out/secret")));
+  EXPECT_EQ(FindDataFileInTree("../../outside/stage/secret.map", "stage/"), "");
+  EXPECT_FALSE(platform::IsRegularFile(FindDataFileInTree("secret.map", "stage/")));
+  EXPECT_TRUE(ListImageFiles("image/", "leak*").empty());
+  EXPECT_TRUE(ListImageFiles("image/", "../../outside/secret*").empty());
+}
+
+TEST_F(DataFileOutsideTest, NamesThatStayInTheFoldersKeepWorking) {
+  const std::pair<std::string, std::string> staying[] = {
+      {"sound/sub/deep.wav", "scen/sound/sub/deep.wav"},
+      {"sound\\sub\\deep.wav", "scen/sound\\sub\\deep.wav"},
+      {"SOUND/Sub/DEEP.WAV", "scen/SOUND/Sub/DEEP.WAV"},
+      {"sound/a..b.wav", "scen/sound/a..b.wav"},
+      {"face/\x83\x5c.png", "scen/face/\x83\x5c.png"},  // "ソ": its trail byte is a backslash
+      {"sound/near.wav", "scen/sound/near.wav"},
+      {"sound/fromdefault.wav", "scen/sound/fromdefault.wav"},
+      {"image/system.png", "scen/image/system.png"},
+      {"sound/real.wav", "a_default/sound/real.wav"},
+  };
+  for (const auto& [name, expected] : staying) {
+    EXPECT_EQ(ResolveDataPath(name), expected) << name;
+    EXPECT_TRUE(platform::IsRegularFile(ResolveDataPath(name))) << name;
+  }
+  EXPECT_EQ(FindDataFile("image/system"), "scen/image/system.png");
+  EXPECT_EQ(ListImageFiles("image/", "sys*"), (std::vector<std::string>{"scen/image/system.png"}));
+}
+
+TEST_F(DataFileOutsideTest, AFileLeadingOutDoesNotHideTheDefaultFoldersFile) {
+  File("a_default/sound/leak.wav");
+  EXPECT_EQ(ResolveDataPath("sound/leak.wav"), "a_default/sound/leak.wav");
+}
+
+TEST_F(DataFileOutsideTest, TheScenarioFolderMayItselfBeALink) {
+  File("store/real/sound/own.wav");
+  Link("store/real", "linked");
+  ScenarioFolder = "linked/";
+  EXPECT_EQ(ResolveDataPath("sound/own.wav"), "linked/sound/own.wav");
+  EXPECT_FALSE(platform::IsRegularFile(ResolveDataPath("../outside/secret.wav")));
+}
+
+TEST_F(DataFileOutsideTest, DebugModeNamesARefusedNameOnce) {
+  ResetRefusedFiles();
+  DebugMode = true;
+  testing::internal::CaptureStderr();
+  ResolveDataPath("../outside/secret.wav");
+  ResolveDataPath("../outside/secret.wav");
+  ResolveDataPath("sound/leak.wav");
+  const std::string err = testing::internal::GetCapturedStderr();
+  ResetRefusedFiles();
+  EXPECT_EQ(err.find("../outside/secret.wav"), err.rfind("../outside/secret.wav")) << err;
+  EXPECT_NE(err.find("../outside/secret.wav"), std::string::npos) << err;
+  EXPECT_NE(err.find("scen/sound/leak.wav"), std::string::npos) << err;
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "core/loop/Options.h"
 #include "support/Fifo.h"
 #include "support/Fixtures.h"
+#include "support/LinksOut.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -55,6 +56,26 @@ TEST_F(ScriptEncoderTest, AFolderReachedAgainThroughALinkIsWalkedOnce) {
   std::filesystem::create_directory_symlink("..", dir.Path() / "scen/script/sub/up");
   EXPECT_EQ(CollectScriptFiles("scen/script/"),
             (std::vector<std::string>{"scen/script/a.dat", "scen/script/sub/b.dat"}));
+}
+
+TEST_F(ScriptEncoderTest, LinksOutOfTheFolderAreNotFollowedNorTheirFilesRewritten) {
+  const std::vector<std::string> inside =
+      testsupport::MakeFolderWithLinksOut(dir, "scen/script/", "context { }\n");
+  EXPECT_EQ(CollectScriptFiles("scen/script/"), inside);
+  EncodeScriptFiles();
+  EXPECT_EQ(testsupport::ReadBytes(dir.Path() / "elsewhere/x.dat"), "plain");
+  EXPECT_EQ(testsupport::ReadBytes(dir.Path() / "elsewhere/deep/y.dat"), "plain");
+  EXPECT_TRUE(Scrambled(testsupport::ReadBytes(dir.Path() / "scen/script/a.dat")));
+}
+
+TEST_F(ScriptEncoderTest, AFileLargerThanAnyScriptIsLeftUnread) {
+  const std::filesystem::path big = dir.Write("scen/script/big.dat", "context { }\n");
+  std::filesystem::resize_file(big, (std::uintmax_t{8} << 20) + 1);  // sparse: no disk taken
+  dir.Write("scen/script/small.dat", "context { }\n");
+  EXPECT_FALSE(EncodeScriptFile("scen/script/big.dat"));
+  EXPECT_EQ(std::filesystem::file_size(big), (std::uintmax_t{8} << 20) + 1);
+  EXPECT_FALSE(Scrambled(testsupport::ReadBytes(big).substr(0, 32)));
+  EXPECT_TRUE(EncodeScriptFile("scen/script/small.dat"));
 }
 
 TEST_F(ScriptEncoderTest, EncodesOnceAndLeavesScrambledFilesAlone) {

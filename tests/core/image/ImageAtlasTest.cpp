@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -284,6 +285,20 @@ TEST_F(ImageAtlasTest, AnAtlasTooHighIsCutWithAMessage) {
   EXPECT_EQ(UnitAtlasBitmap()->Height(), 2048);
   EXPECT_EQ(AtlasPixel(AtlasSet::Unit, 1, 2047), 0xFF00FF00u);
   EXPECT_GT(GetChipUV("tall").bottom, 1.0f);
+}
+
+TEST_F(ImageAtlasTest, ALooseChipThatLeadsOutOfTheFoldersIsNone) {
+  WriteAtlas("", 8, 8, testsupport::SolidPixels(8, 8, kRed));
+  WriteIndex("", 0x010000, {{"top", {0, 0, 8, 8}}});
+  Png("outside/far.png", 4, 4, testsupport::SolidPixels(4, 4, kRed));
+  Png("a_default/shared.png", 3, 3, testsupport::SolidPixels(3, 3, kRed));
+  temp_.MakeDir("scen/chip");
+  std::filesystem::create_symlink("../../outside/far.png", temp_.Path() / "scen/chip/far.png");
+  std::filesystem::create_symlink("../../a_default/shared.png",
+                                  temp_.Path() / "scen/chip/shared.png");
+  LoadImageData("", {});
+  EXPECT_EQ(GetChipRect("far"), ChipRect{});
+  EXPECT_EQ(GetChipRect("shared"), (ChipRect{0, 8, 3, 11}));
 }
 
 }  // namespace

@@ -138,6 +138,17 @@ TEST_F(BgmPlayerTest, FindsFilesScenarioFirstThenDefault) {
   for (const auto& [name, path] : cases) EXPECT_EQ(player_.FindFile(name), path) << name;
 }
 
+TEST_F(BgmPlayerTest, MusicOutsideTheScenariosFoldersIsNotFound) {
+  Put("tone_300ms.ogg", "outside/secret.ogg");
+  fs::create_symlink("../../outside/secret.ogg", dir_.Path() / "scen/bgm/leak.ogg");
+  fs::create_directory_symlink("../../outside", dir_.Path() / "scen/bgm/out");
+  Init();
+  for (const char* name : {"../../outside/secret.ogg", "..\\..\\outside\\secret.ogg", "leak.ogg",
+                           "secret.ogg", "out/secret.ogg"}) {
+    EXPECT_EQ(player_.FindFile(name), "") << name;
+  }
+}
+
 TEST_F(BgmPlayerTest, ANameWithoutExtensionTriesOggThenMp3ThenMidi) {
   Init();
   const std::pair<const char*, const char*> cases[] = {

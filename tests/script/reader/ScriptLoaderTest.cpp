@@ -16,6 +16,7 @@
 #include "script/reader/ScriptFileReader.h"
 #include "script/tree/ScriptDatabase.h"
 #include "support/Fifo.h"
+#include "support/LinksOut.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -79,6 +80,11 @@ TEST_F(ScriptLoaderTest, ListingDoesNotFollowLinksBackIntoTheTree) {
   dir_.Write("s/sub/b.dat", "");
   std::filesystem::create_directory_symlink("..", dir_.Path() / "s/sub/up");
   EXPECT_EQ(ListScriptFiles("s/"), (std::vector<std::string>{"s/a.dat", "s/sub/b.dat"}));
+}
+
+TEST_F(ScriptLoaderTest, ListingDoesNotFollowLinksOutOfTheFolder) {
+  const std::vector<std::string> inside = testsupport::MakeFolderWithLinksOut(dir_, "s/", "");
+  EXPECT_EQ(ListScriptFiles("s/"), inside);
 }
 
 TEST_F(ScriptLoaderTest, ComparesPathsByUnsignedBytes) {

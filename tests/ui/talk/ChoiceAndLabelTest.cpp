@@ -119,6 +119,22 @@ TEST_F(NameLabelTest, TheSameNameTwiceDoesNotFadeAgain) {
   EXPECT_TRUE(label.IsFading());
 }
 
+// The talk before was ended a few frames ago (a battle's end, «erase»):
+// the same speaker's label, still flying out, grows in again and stays.
+TEST_F(NameLabelTest, TheSameNameWhileTheLabelFliesOutShowsItAgain) {
+  ShowMessage();
+  label.ShowName("Bob");
+  Step(12);
+  label.Close(true);
+  Step(3);
+  ASSERT_TRUE(label.IsClosing());
+  label.ShowName("Bob");
+  Step(30);
+  EXPECT_TRUE(label.IsOpen(true));
+  EXPECT_FALSE(label.IsFading());
+  EXPECT_EQ(label.rect, label.GetHomeRect());
+}
+
 TEST_F(NameLabelTest, NamesComeFromUnitsThenDefinitionsThenAsGiven) {
   Reattach("", "unit hero {\n name = " + Cp("勇者") + "\n help = " + Cp("旅の剣士") + "\n}\n");
   ShowMessage();

@@ -137,6 +137,28 @@ TEST_F(MessageWndTest, WithoutHeroAndPowerACompleteTextAdvancesAfter150Frames) {
   EXPECT_FALSE(flow_.messageWaiting);
 }
 
+// The talk before was ended a few frames ago (a battle's end, «erase»)
+// and its box still flies out: the next talk's box flies in again and
+// stays with its text, instead of closing under it.
+TEST_F(MessageWndTest, ATalkShownWhileTheBoxFliesOutOpensItAgain) {
+  Show("first");
+  StepUntilComplete();
+  message.Close(true);
+  Step(3);
+  ASSERT_TRUE(message.IsClosing());
+  Show("second");
+  EXPECT_TRUE(message.IsOpen(true));
+  EXPECT_GT(StepUntilComplete(), 0);
+  Step(30);
+  EXPECT_TRUE(message.IsOpen(true));
+  EXPECT_FALSE(message.IsFading());
+  EXPECT_EQ(message.rect, message.GetHomeRect());
+  EXPECT_EQ(message.text, "second");
+  EXPECT_EQ(message.lineCount, 1);
+  EXPECT_TRUE(message.IsMarkShown());
+  EXPECT_TRUE(flow_.messageWaiting);
+}
+
 TEST_F(MessageWndTest, TheNextMarkBobsBelowTheWindow) {
   Show("x");
   StepUntilComplete();

@@ -36,8 +36,11 @@ std::int32_t GameFlowLink::CurrentTurn() const {
   return data_.CurrentTurn();
 }
 
+// The world of the scene, not the battle field: a battle fought unwatched
+// beside the strategy map loads its own, smaller map into the field, and a
+// view kept within that could no longer reach the map's east and south.
 IntRect GameFlowLink::FieldRect() const {
-  return flow_.fieldRect;
+  return flow_.sceneArea;
 }
 
 bool GameFlowLink::HasPlayerPower() const {

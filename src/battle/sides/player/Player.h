@@ -94,9 +94,10 @@ class Player : public Enemy, public WindowList, public Actionable, public NoDele
   bool RouteMouse();
   // Carries out the waiting dialog answer under its reply key.
   void OnDialogReply();
-  // With nobody at the controls (no power, no hero) a message wait that no
-  // talk holds, a title card's, ends by itself once it has lasted as long as
-  // an unattended talk's last page stays: no click would ever end it.
+  // In a game nobody can answer (`UnattendedGame`, the driver's watched
+  // games) a question is answered with its first option, and a message wait
+  // that no talk holds, a title card's, ends, once either has lasted as long
+  // as an unattended talk's last page stays: no click would ever end them.
   void EndUnattendedWait();
 
   // ---- Battle (PlayerBattle.cpp, PlayerBattleInput.cpp,

@@ -103,7 +103,9 @@ void Player::Act() {
 }
 
 void Player::EndUnattendedWait() {
-  if (flow_->HasPlayerPower() || flow_->HasHero()) {
+  // A person answers every question and ends every card's wait, also while
+  // only watching or choosing on the selection screens.
+  if (!UnattendedGame) {
     unattendedWaitFrames = 0;
     return;
   }

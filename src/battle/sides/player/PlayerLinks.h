@@ -171,7 +171,7 @@ class PlayerFlow {
   virtual void SetMessageWaiting(bool /*waiting*/) {}
   virtual bool IsEventBusy() const { return false; }
   virtual std::int32_t CurrentTurn() const { return 0; }
-  // The current map's rectangle.
+  // The rectangle of the map the scene shows; the view keeps within it.
   virtual IntRect FieldRect() const { return {}; }
   virtual bool HasPlayerPower() const { return false; }
   virtual bool HasHero() const { return false; }

@@ -55,6 +55,10 @@ void Player::ShowTalk(const std::string* speaker, const std::string* shownName,
   messageMode = true;
   flow_->SetMessageWaiting(true);
   ResetInputState();
+  // A button still held from before the talk (the click that ended the one
+  // before it, say) must not answer this one: only a press made while it
+  // shows does.
+  ConsumeButtons();
   const std::vector<FrameWnd*> windows = Windows();
   for (FrameWnd* window : windows)
     if (dynamic_cast<MsgMark*>(window) == nullptr && window->IsOpen()) window->Hide();

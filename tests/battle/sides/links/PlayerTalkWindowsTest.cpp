@@ -20,6 +20,7 @@
 #include "flow/GameEvent.h"
 #include "ui/picture/PictureWnd.h"
 #include "ui/sheet/SheetFlow.h"
+#include "ui/talk/ChoiceWnd.h"
 #include "ui/talk/DialogWnd.h"
 #include "ui/talk/MessageWnd.h"
 #include "ui/talk/NameLabelWnd.h"
@@ -80,7 +81,7 @@ TEST_F(PlayerTalkWindowsTest, TheWiringMakesThePlayerTheRuntimesScreen) {
   EXPECT_EQ(&flow.Screen(), &wiring->screen);
   // The strategy map's marches centre the Player's view.
   ASSERT_TRUE(TheMapContext().scrollToCentre);
-  flow.fieldRect = {0, 0, 4000, 4000};
+  flow.sceneArea = flow.fieldRect = {0, 0, 4000, 4000};
   TheMapContext().scrollToCentre(2000, 2000);
   EXPECT_TRUE(flow.Screen().IsScrolling());
   wiring.reset();
@@ -89,7 +90,8 @@ TEST_F(PlayerTalkWindowsTest, TheWiringMakesThePlayerTheRuntimesScreen) {
 }
 
 TEST_F(PlayerTalkWindowsTest, TheScriptsViewAndWindowsGoThroughThePlayer) {
-  flow.fieldRect = {0, 0, 4000, 4000};
+  // A scene's world, which the view keeps within.
+  flow.sceneArea = flow.fieldRect = {0, 0, 4000, 4000};
   ScreenServices& screen = flow.Screen();
   screen.JumpToCentre(1000, 900);
   EXPECT_EQ(screen.ViewOrigin(), (IntPoint{1000 - kW / 2, 900 - kH / 2}));
@@ -164,32 +166,70 @@ TEST_F(PlayerTalkWindowsTest, AClickEndsTheMessageWaitOnceNoPageIsLeft) {
   manager_.task.ReleaseLock("sheet");
 }
 
-// Nobody plays in this world (no power, no hero): a title card's wait ends
-// by itself, while a talk's wait is left to the talk box, which turns its
-// pages and ends the wait when each has stood its time.
-TEST_F(PlayerTalkWindowsTest, WithNobodyToClickAWaitEndsByItselfAndATalkByItsPages) {
+// Nobody plays in this world (no power, no hero). A title card's wait ends
+// by itself only in a game nobody can answer; a person watching ends it with
+// a click. A talk's wait is the talk box's either way: it turns its pages
+// and ends the wait when each has stood its time.
+TEST_F(PlayerTalkWindowsTest, ACardWaitsForAPersonWatchingAndATalkTurnsItsPages) {
   constexpr int kWait = MessageWnd::kAutoAdvanceFrames;
   ASSERT_TRUE(data_->IsWatching());
-  flow.messageWait = true;
-  manager_.task.TakeLock("sheet");
-  Frames(kWait);
-  EXPECT_TRUE(flow.messageWait);
-  Frames(1);
-  EXPECT_FALSE(flow.messageWait);
-  manager_.task.ReleaseLock("sheet");
-
-  flow.Screen().ShowTalk("one@two", "", "");
-  Frames(kWait + 1);
-  EXPECT_TRUE(flow.messageWait);
-  EXPECT_EQ(TheMessageWnd().currentPart, 0);  // still being revealed, then read
-  int frames = kWait + 1;
-  while (flow.messageWait && frames < 4 * kWait) {
+  for (const bool unattended : {true, false}) {
+    SCOPED_TRACE(unattended);
+    UnattendedGame = unattended;
+    flow.messageWait = true;
+    manager_.task.TakeLock("sheet");
+    Frames(kWait);
+    EXPECT_TRUE(flow.messageWait);
     Frames(1);
-    ++frames;
+    EXPECT_EQ(flow.messageWait, !unattended);
+    Frames(3 * kWait);
+    EXPECT_EQ(flow.messageWait, !unattended);
+    manager_.window.mouse->leftPressed = 1;  // the person's click
+    Frames(1);
+    manager_.window.mouse->leftPressed = 0;
+    EXPECT_FALSE(flow.messageWait);
+    manager_.task.ReleaseLock("sheet");
+
+    flow.Screen().ShowTalk("one@two", "", "");
+    Frames(kWait + 1);
+    EXPECT_TRUE(flow.messageWait);
+    EXPECT_EQ(TheMessageWnd().currentPart, 0);  // still being revealed, then read
+    int frames = kWait + 1;
+    while (flow.messageWait && frames < 4 * kWait) {
+      Frames(1);
+      ++frames;
+    }
+    EXPECT_FALSE(flow.messageWait);
+    EXPECT_EQ(TheMessageWnd().currentPart, 2);  // both pages shown and read
+    EXPECT_GT(frames, 2 * kWait);
+    player->EndMessage(false);
+    Frames(30);
   }
-  EXPECT_FALSE(flow.messageWait);
-  EXPECT_EQ(TheMessageWnd().currentPart, 2);  // both pages shown and read
-  EXPECT_GT(frames, 2 * kWait);
+}
+
+// A script's choice menu in a world nobody plays: in a game nobody can
+// answer its first option is taken after a talk page's wait; a person
+// watching is waited for, however long.
+TEST_F(PlayerTalkWindowsTest, AChoiceWaitsForAPersonWatching) {
+  constexpr int kWait = MessageWnd::kAutoAdvanceFrames;
+  ASSERT_TRUE(data_->IsWatching());
+  ChoiceWnd& choice = TheChoiceWnd();
+  for (const bool unattended : {false, true}) {
+    SCOPED_TRACE(unattended);
+    UnattendedGame = unattended;
+    data_->SetVar("picked", 7, true);
+    choice.Open("picked", {"one", "two"});
+    Frames(kWait);
+    EXPECT_TRUE(choice.IsOpen());
+    Frames(3 * kWait);
+    EXPECT_EQ(choice.IsOpen(), !unattended);
+    EXPECT_EQ(data_->GetVar("picked").number, unattended ? 0 : 7);
+    if (!unattended) {
+      EXPECT_TRUE(manager_.task.IsLocked("choice"));
+      choice.Choose(1);  // the person's click
+      EXPECT_EQ(data_->GetVar("picked").number, 1);
+    }
+  }
 }
 
 TEST_F(PlayerTalkWindowsTest, ANoticeIsConfirmedByTheKey) {

@@ -11,13 +11,16 @@
 #include "battle/sides/player/WindowTable.h"
 #include "campaign/map/MapContext.h"
 #include "campaign/map/Spot.h"
+#include "campaign/windows/PowersInfoWnd.h"
 #include "core/loop/Options.h"
 #include "core/view/GameMouse.h"
 #include "flow/GameEvent.h"
 #include "flow/SpotElm.h"
 #include "flow/turn/GameCtrl.h"
 #include "script/GameData.h"
+#include "support/ShownMap.h"
 #include "ui/sheet/SheetFlow.h"
+#include "world/WorldLinks.h"
 #include "world/power/PowerData.h"
 
 namespace {
@@ -49,6 +52,11 @@ class PlayerTurnScreensTest : public talktest::TalkTest {
     player->Reset();
   }
   void TearDown() override {
+    SetWorldLinks(nullptr);
+    if (homeShown_) {
+      TheMapContext().table = savedTable_;
+      flow.mapObjects.clear();
+    }
     WindowTable& table = TheWindowTable();
     for (FrameWnd* window : table.Instances()) {
       window->Close(false);
@@ -66,9 +74,35 @@ class PlayerTurnScreensTest : public talktest::TalkTest {
     manager_.window.mouse = nullptr;
   }
 
+  // The player's power "mine" and its home territory on a strategy map of
+  // the world given, the territory's icon (the map's, found through its
+  // table) at the rectangle given.
+  PowerData* ShowHome(const IntRect& world, const IntRect& iconRect) {
+    PowerData* mine = data_->GetOrCreatePower("mine");
+    SpotData* home = data_->GetOrCreateSpot("home");
+    mine->territories = {"home"};
+    data_->playerPower = mine;
+    // The strategy map's scene: its world is the view's range.
+    flow.sceneArea = flow.fieldRect = world;
+    auto icon = std::make_unique<Spot>(*home, &manager_.window);
+    icon->shown = true;
+    icon->rect = iconRect;
+    flow.mapObjects["home"] = std::move(icon);
+    savedTable_ = TheMapContext().table;
+    TheMapContext().table = &flow.mapObjects;
+    homeShown_ = true;
+    return mine;
+  }
+
   GameEvent flow;
   std::unique_ptr<Player> player;
   std::unique_ptr<PlayerWiring> wiring;
+  // Every territory counts as shown on the map (the powers list's rows).
+  testsupport::ShownMap shown_;
+
+ private:
+  const MapObjectMap* savedTable_ = nullptr;
+  bool homeShown_ = false;
 };
 
 TEST_F(PlayerTurnScreensTest, ThePlayersTurnOpensTheCommandMenuOnItsPower) {
@@ -97,24 +131,67 @@ TEST_F(PlayerTurnScreensTest, ThePlayersTurnOpensTheCommandMenuOnItsPower) {
 }
 
 TEST_F(PlayerTurnScreensTest, ThePlayersTurnCentresTheHomeTerritory) {
-  PowerData* mine = data_->GetOrCreatePower("mine");
-  SpotData* home = data_->GetOrCreateSpot("home");
-  mine->territories = {"home"};
-  data_->playerPower = mine;
-  flow.fieldRect = {0, 0, 4000, 4000};
-  // The territory icons are the strategy map's, found through its table.
-  auto icon = std::make_unique<Spot>(*home, &manager_.window);
-  icon->shown = true;
-  icon->rect = {1984, 1484, 2016, 1516};
-  flow.mapObjects["home"] = std::move(icon);
-  const MapObjectMap* table = TheMapContext().table;
-  TheMapContext().table = &flow.mapObjects;
+  ShowHome({0, 0, 4000, 4000}, {1984, 1484, 2016, 1516});
   wiring->turnScreens.BeginPlayerTurn();
-  TheMapContext().table = table;
   ASSERT_TRUE(player->IsScrolling());
   EXPECT_EQ(player->scrollTargetX, 2000 - ScreenWidth / 2);
   EXPECT_EQ(player->scrollTargetY, 1500 - ScreenHeight / 2);
-  flow.mapObjects.clear();
+}
+
+// The strategy map's world is 1600 x 1200 with the home territory near its
+// east edge, as the default scenario's east power has it; a battle fought
+// unwatched beside the map has since loaded its own map of 1280 x 1024 into
+// the battle field. The view keeps the whole world in reach: the turn opens
+// on the home territory at the east edge, the drag and the pointer at the
+// screen's edge reach the east and south edges, and so does the powers
+// list's row of the player's power.
+TEST_F(PlayerTurnScreensTest, AnUnwatchedBattlesSmallerMapLeavesTheWholeWorldInView) {
+  const IntRect world{0, 0, 1600, 1200};
+  PowerData* mine = ShowHome(world, {1334, 464, 1366, 496});
+  flow.fieldRect = {0, 0, 1280, 1024};
+
+  const std::int32_t east = world.right - ScreenWidth;
+  const std::int32_t south = world.bottom - ScreenHeight;
+  const auto origin = [&] {
+    return IntPoint{manager_.window.screen.left, manager_.window.screen.top};
+  };
+  const auto settle = [&] {
+    for (int frame = 0; frame < 200 && player->StepScroll(); ++frame) {
+    }
+    return origin();
+  };
+  wiring->turnScreens.BeginPlayerTurn();
+  EXPECT_EQ(settle(), (IntPoint{east, 480 - ScreenHeight / 2}));
+
+  // The drag jumps the view along with the pointer.
+  player->JumpTo(0, 0);
+  player->JumpTo(5000, 5000);
+  EXPECT_EQ(origin(), (IntPoint{east, south}));
+
+  // The pointer resting at the screen's right and bottom edges.
+  player->JumpTo(0, 0);
+  player->mouseScreenX = ScreenWidth - 1;
+  player->mouseScreenY = ScreenHeight - 1;
+  player->edgeScrollArmed = true;
+  for (int frame = 0; frame < 100; ++frame) player->EdgeScroll();
+  EXPECT_EQ(origin(), (IntPoint{east, south}));
+
+  // The powers list: pressing the power's row centres its home territory.
+  SetWorldLinks(&shown_);
+  mine->alive = true;
+  player->JumpTo(0, 0);
+  PowersInfoWnd& list = TheWindowTable().powersList;
+  list.Open(false);
+  for (int frame = 0; frame < 40; ++frame) list.Act();
+  std::int32_t row = Unset;
+  for (std::int32_t r = 0; r < list.rowCount; ++r) {
+    if (list.rowPowers[static_cast<std::size_t>(r)] == mine) row = r;
+  }
+  ASSERT_NE(row, Unset);
+  const IntRect& cell = list.rowRects[static_cast<std::size_t>(row)];
+  const IntPoint at = ContentToScreen(list, cell);
+  list.OnPress(true, at.x, at.y);
+  EXPECT_EQ(settle(), (IntPoint{east, 480 - ScreenHeight / 2}));
 }
 
 TEST_F(PlayerTurnScreensTest, WatchingOpensNoCommandMenu) {

@@ -146,6 +146,14 @@ class PlayerRoutingTest : public PlayerTest {
     w.Open(nullptr);
     w.Paint();
   }
+  // A message is waited for in a window that takes no input: a click
+  // reaches the wait.
+  void WaitForMessage(ProbeWnd& message) {
+    Show(message, {100, 400, 700, 560}, 0x202060);
+    message.acceptsInput = false;
+    talk.message = &message;
+    flow.messageWaiting = true;
+  }
   // Replays an input file frame by frame: the events of the frame, the
   // platform's pump, the input reader, the player's frame.
   void Replay(const std::string& file, std::int32_t frames,
@@ -382,10 +390,7 @@ TEST_F(PlayerRoutingTest, KeysTurnMessagePagesAndConfirmNotices) {
 
 TEST_F(PlayerRoutingTest, ClickEndsTheMessageWaitOnlyOnTheLastPage) {
   ProbeWnd message("message", log);
-  Show(message, {100, 400, 700, 560}, 0x202060);
-  message.acceptsInput = false;  // the click reaches the wait
-  talk.message = &message;
-  flow.messageWaiting = true;
+  WaitForMessage(message);
   talk.nextPage = true;
   Replay("1 mousemove 10 10\n2 mousedown left\n3 mouseup left\n", 3);
   EXPECT_TRUE(flow.messageWaiting);
@@ -396,6 +401,22 @@ TEST_F(PlayerRoutingTest, ClickEndsTheMessageWaitOnlyOnTheLastPage) {
   // The screen had nothing while the message was waited for.
   EXPECT_EQ(Frame(1), (Log{}));
   EXPECT_EQ(Frame(2), (Log{"StrategyInput"}));
+}
+
+// A press on the field ends a talk; the next talk comes while the button is
+// still held (as after a battle's end): the held button is no answer to it,
+// only a press made while it shows is.
+TEST_F(PlayerRoutingTest, AButtonHeldFromBeforeATalkDoesNotEndItsWait) {
+  ProbeWnd message("message", log);
+  WaitForMessage(message);
+  Replay("1 mousemove 10 10\n2 mousedown left\n", 2);
+  ASSERT_FALSE(flow.messageWaiting);
+  const std::string speaker = "ann";
+  P().ShowTalk(&speaker, nullptr, "next");
+  Replay("3 mouseup left\n", 3);
+  EXPECT_TRUE(flow.messageWaiting);
+  Replay("1 mousedown left\n2 mouseup left\n", 2);
+  EXPECT_FALSE(flow.messageWaiting);
 }
 
 TEST_F(PlayerRoutingTest, BattleKeysStillWorkOverAWindowAndEachModeHasItsScreen) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "PlayerFixture.h"
+#include "core/loop/Options.h"
 #include "ui/MsgMark.h"
 #include "ui/talk/MessageWnd.h"
 
@@ -170,24 +171,26 @@ TEST_F(PlayerTalkTest, OnTheMapABusyScriptKeepsWindowsHidden) {
   menu.Close(false);
 }
 
-// A message wait that no talk holds (a title card's) ends by itself when
-// nobody is at the controls, in the frame after an unattended talk's last
-// page would have gone on; with a player's power or hero it waits for a
-// click, and while the talk box shows a talk not read to its end the box
-// ends the wait itself.
-TEST_F(PlayerTalkTest, AMessageWaitNobodyCanClickAwayEndsByItself) {
+// A message wait that no talk holds (a title card's) ends by itself only in
+// a game nobody can answer (the driver's watched games), in the frame after
+// an unattended talk's last page would have gone on. A person ends it with a
+// click, also a person who only watches (no power, no hero); while the talk
+// box shows a talk not read to its end the box ends the wait itself.
+TEST_F(PlayerTalkTest, AMessageWaitEndsByItselfOnlyWhereNobodyCanClick) {
   constexpr std::int32_t kWait = MessageWnd::kAutoAdvanceFrames;
   struct Case {
     const char* what;
-    bool power, hero, unreadTalk, ends;
+    bool unattended, power, hero, unreadTalk, ends;
   } cases[] = {
-      {"nobody plays", false, false, false, true},
-      {"a player's power", true, false, false, false},
-      {"a lone hero", false, true, false, false},
-      {"a talk on the screen", false, false, true, false},
+      {"nobody can answer", true, false, false, false, true},
+      {"a person watching", false, false, false, false, false},
+      {"a person's power", false, true, false, false, false},
+      {"a person's lone hero", false, false, true, false, false},
+      {"a talk on the screen", true, false, false, true, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    UnattendedGame = c.unattended;
     flow.hasPower = c.power;
     flow.hasHero = c.hero;
     talk.unreadTalk = c.unreadTalk;
@@ -203,20 +206,22 @@ TEST_F(PlayerTalkTest, AMessageWaitNobodyCanClickAwayEndsByItself) {
   }
 }
 
-// A question nobody can answer in a game nobody plays (a yes-or-no dialog)
-// is answered with its first button after the time a message waits; with a
-// player it waits for the player.
-TEST_F(PlayerTalkTest, AQuestionNobodyCanAnswerIsAnsweredWithItsFirstButton) {
+// A question (a yes-or-no dialog) is answered with its first button after
+// the time a message waits only in a game nobody can answer; a person's
+// question waits for the person, also on the selection screens and in the
+// person's watching mode, where the world has neither a power nor a hero of
+// the player.
+TEST_F(PlayerTalkTest, OnlyAQuestionNobodyCanAnswerIsAnsweredWithItsFirstButton) {
   constexpr std::int32_t kWait = MessageWnd::kAutoAdvanceFrames;
-  for (const bool playerPower : {false, true}) {
-    SCOPED_TRACE(playerPower);
-    flow.hasPower = playerPower;
+  for (const bool unattended : {true, false}) {
+    SCOPED_TRACE(unattended);
+    UnattendedGame = unattended;
     dialog.asking = true;
     dialog.firstAnswers = 0;
     for (std::int32_t frame = 0; frame < kWait; ++frame) P().Act();
     EXPECT_EQ(dialog.firstAnswers, 0);
     for (std::int32_t frame = 0; frame < 3 * kWait; ++frame) P().Act();
-    EXPECT_EQ(dialog.firstAnswers, playerPower ? 0 : 1);
+    EXPECT_EQ(dialog.firstAnswers, unattended ? 1 : 0);
     dialog.asking = false;
     P().Act();
   }
@@ -229,7 +234,7 @@ TEST_F(PlayerTalkTest, TheUnattendedWaitCountsOnlyItsOwnFrames) {
   const auto frames = [this](std::int32_t count) {
     for (std::int32_t frame = 0; frame < count; ++frame) P().Act();
   };
-  flow.hasPower = false;  // nobody plays
+  UnattendedGame = true;  // nobody can answer
   flow.messageWaiting = true;
   frames(kWait - 10);
   talk.unreadTalk = true;  // a talk comes up while the card holds
