@@ -4,6 +4,7 @@
 // order in which searches look around a direction, distances and the
 // rounding rules.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -44,6 +45,45 @@ inline bool Overlaps(const IntRect& a, const IntRect& b) {
 
 inline bool Contains(const IntRect& rect, IntPoint p) {
   return p.x >= rect.left && p.x < rect.right && p.y >= rect.top && p.y < rect.bottom;
+}
+
+// A value held to the 32-bit range: arithmetic on rectangles of any size
+// is done in 64 bits and brought back with it.
+inline std::int32_t Saturate(std::int64_t value) {
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX));
+}
+
+// Truncated toward zero and held to the 32-bit range (NaN gives 0).
+inline std::int32_t SaturateTrunc(double value) {
+  if (std::isnan(value)) return 0;
+  return static_cast<std::int32_t>(std::clamp(std::trunc(value), -2147483648.0, 2147483647.0));
+}
+
+// The last 32-pixel cell before an exclusive edge, at most count - 1.
+inline std::int32_t LastCellBefore(std::int32_t edge, std::int32_t count) {
+  return static_cast<std::int32_t>(
+      std::min<std::int64_t>((std::int64_t{edge} - 1) / 32, std::int64_t{count} - 1));
+}
+
+// The first and the last of a walk's probes that lie in [low, high]; none
+// when first > last.
+struct ProbeSpan {
+  std::int64_t first = 0;
+  std::int64_t last = -1;
+};
+
+// A walk from `from` to `to` (both included) in steps of `step` (above 0),
+// kept to [low, high]: the probes it keeps are those of the whole walk that
+// lie there, so a walk that stays within the bounds is the same walk.
+inline ProbeSpan ClampProbes(std::int64_t from, std::int64_t to, std::int64_t step,
+                             std::int64_t low, std::int64_t high) {
+  ProbeSpan span;
+  if (step <= 0 || from > to || to < low || from > high) return span;
+  span.first = from < low ? from + (low - from + step - 1) / step * step : from;
+  const std::int64_t end = std::min(to, high);
+  if (span.first > end) return span;
+  span.last = span.first + (end - span.first) / step * step;
+  return span;
 }
 
 }  // namespace field

@@ -31,6 +31,7 @@ NewGameModel::NewGameModel(std::int32_t worldExtent)
     : GameModel(worldExtent / 128 + 1), bucketsPerSide(worldExtent / kBucketSize + 1) {
   buckets_.resize(static_cast<std::size_t>(bucketsPerSide) *
                   static_cast<std::size_t>(bucketsPerSide));
+  bucketMarks_.Resize(buckets_.size());
   cellTable_.assign(static_cast<std::size_t>(kGridCells) * kGridCells, nullptr);
 }
 
