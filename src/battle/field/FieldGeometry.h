@@ -65,24 +65,33 @@ inline std::int32_t LastCellBefore(std::int32_t edge, std::int32_t count) {
       std::min<std::int64_t>((std::int64_t{edge} - 1) / 32, std::int64_t{count} - 1));
 }
 
-// The first and the last of a walk's probes that lie in [low, high]; none
-// when first > last.
+// The first and the last of a walk's probes to take; none when first >
+// last.
 struct ProbeSpan {
   std::int64_t first = 0;
   std::int64_t last = -1;
 };
 
 // A walk from `from` to `to` (both included) in steps of `step` (above 0),
-// kept to [low, high]: the probes it keeps are those of the whole walk that
-// lie there, so a walk that stays within the bounds is the same walk.
+// kept to its probes in [low, high] and the nearest probe beyond each
+// bound, which stands for every probe beyond it: a walk that stays within
+// the bounds is the same walk.
 inline ProbeSpan ClampProbes(std::int64_t from, std::int64_t to, std::int64_t step,
                              std::int64_t low, std::int64_t high) {
   ProbeSpan span;
-  if (step <= 0 || from > to || to < low || from > high) return span;
-  span.first = from < low ? from + (low - from + step - 1) / step * step : from;
-  const std::int64_t end = std::min(to, high);
-  if (span.first > end) return span;
-  span.last = span.first + (end - span.first) / step * step;
+  if (step <= 0 || from > to) return span;
+  const auto floorDiv = [](std::int64_t a, std::int64_t b) {
+    return a / b - (a % b != 0 && a < 0 ? 1 : 0);
+  };
+  const std::int64_t count = (to - from) / step;  // probes 0..count
+  // The first probe at or past low and the last at or before high.
+  const std::int64_t atLow = std::clamp<std::int64_t>(-floorDiv(from - low, step), 0, count + 1);
+  const std::int64_t atHigh = std::clamp<std::int64_t>(floorDiv(high - from, step), -1, count);
+  const std::int64_t first = std::max<std::int64_t>(atLow - 1, 0);
+  const std::int64_t last = std::min(atHigh + 1, count);
+  if (first > last) return span;
+  span.first = from + first * step;
+  span.last = from + last * step;
   return span;
 }
 

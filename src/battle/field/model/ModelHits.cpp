@@ -90,15 +90,28 @@ const std::vector<std::size_t>& NewGameModel::BucketsAround(const IntRect& rect,
                                                             bool raise) {
   bucketsAround_.clear();
   // Raising moves probes only in the quarter view.
-  if (!raise || stage == nullptr || !stage->IsQuarter()) {
+  raise = raise && stage != nullptr && stage->IsQuarter();
+  // Units and map objects stand on the field (without a stage, in the
+  // world). A probe farther from it than a bucket, a step and the highest
+  // raise of the ground meets a bucket that holds none of them, or, before
+  // the world's first row or column, the bucket that every probe there
+  // meets: the walk keeps to the field and that margin, and takes the
+  // nearest probe beyond them for all the others.
+  const std::int32_t world = bucketsPerSide * kBucketSize;
+  const IntRect field = stage != nullptr ? stage->stageRect : IntRect{0, 0, world, world};
+  const std::int64_t reach = kBucketSize + step + (raise ? NewGameStage::kAltitudeLimit : 0);
+  const field::ProbeSpan ys =
+      field::ClampProbes(std::int64_t{rect.top} - 64, std::int64_t{rect.bottom} + 64, step,
+                         field.top - reach, field.bottom + reach);
+  const field::ProbeSpan xs =
+      field::ClampProbes(std::int64_t{rect.left} - 64, std::int64_t{rect.right} + 64, step,
+                         field.left - reach, field.right + reach);
+  if (!raise) {
     // Unraised, a probe's bucket is its row's and its column's, each
     // clamped to the world: the buckets first met are the distinct rows
-    // times the distinct columns, found without walking the probes of a
-    // rectangle far larger than the world one by one.
-    const std::vector<std::int32_t> rows =
-        ProbedCells(std::int64_t{rect.top} - 64, std::int64_t{rect.bottom} + 64, step);
-    const std::vector<std::int32_t> columns =
-        ProbedCells(std::int64_t{rect.left} - 64, std::int64_t{rect.right} + 64, step);
+    // times the distinct columns.
+    const std::vector<std::int32_t> rows = ProbedCells(ys.first, ys.last, step);
+    const std::vector<std::int32_t> columns = ProbedCells(xs.first, xs.last, step);
     bucketsAround_.reserve(rows.size() * columns.size());
     for (const std::int32_t row : rows) {
       for (const std::int32_t column : columns) {
@@ -109,19 +122,6 @@ const std::vector<std::size_t>& NewGameModel::BucketsAround(const IntRect& rect,
     }
     return bucketsAround_;
   }
-  // Units and map objects stand on the field. A probe farther from it than
-  // a bucket, a step and the highest raise of the ground meets a bucket
-  // that holds none of them, or, before the world's first row or column,
-  // the bucket a probe nearer the field met before it: the walk keeps to
-  // the field and that margin, on the probes' own lattice.
-  const IntRect& field = stage->stageRect;
-  const std::int64_t reach = kBucketSize + step + NewGameStage::kAltitudeLimit;
-  const field::ProbeSpan ys =
-      field::ClampProbes(std::int64_t{rect.top} - 64, std::int64_t{rect.bottom} + 64, step,
-                         field.top - reach, field.bottom + reach);
-  const field::ProbeSpan xs =
-      field::ClampProbes(std::int64_t{rect.left} - 64, std::int64_t{rect.right} + 64, step,
-                         field.left - reach, field.right + reach);
   bucketMarks_.Begin();
   for (std::int64_t y = ys.first; y <= ys.last; y += step) {
     for (std::int64_t x = xs.first; x <= xs.last; x += step) {

@@ -93,10 +93,10 @@ class NewGameModel : public GameModel {
   // The distinct buckets (indices of row * bucketsPerSide + column) met by
   // probe points every `step` pixels from 64 pixels before the rect to 64
   // pixels beyond it, rows outer, each point first raised to the ground
-  // when asked; in the order first met. The probes keep to the field and a
-  // margin around it in which they may still meet what stands on it, so a
-  // rect of any size costs at most the field's probes; a rect within the
-  // margin is walked whole.
+  // when asked; in the order first met. The probes keep to the field (the
+  // world without a stage) and a margin around it in which they may still
+  // meet what stands on it, so a rect of any size costs at most the field's
+  // probes; a rect within the margin is walked whole.
   const std::vector<std::size_t>& BucketsAround(const IntRect& rect, std::int32_t step, bool raise);
 
   // The occupant of a grid-mode cell; null outside the field.
