@@ -158,6 +158,21 @@ TEST_P(ModelWalksTest, HugeMissilesAndRectsFindTheUnitsWithoutLeavingTheRange) {
   EXPECT_EQ(found.size(), units.size());
 }
 
+TEST_P(ModelWalksTest, RadiiOfAnySizeOverlapWithoutLeavingTheRange) {
+  FakeSide enemies{2, true};
+  const IntPoint middle = units.back()->position;
+  FakeUnit huge(&enemies, middle.x + 40, middle.y, kMost);
+  huge.contactReach = kMost;
+  huge.allyRadius = kMost;
+  EXPECT_GE(model().GetCollisionDepth(&huge, middle.x + 40, middle.y, 5), 5);
+  EXPECT_GE(model().GetCollisionDepth(&huge, middle.x + 40, middle.y, kMost), 5);
+  EXPECT_NE(model().FindContactEnemy(&huge), nullptr);
+  (void)model().HasAllyAhead(&huge, 0.0);
+  FakeUnit small(&enemies, middle.x + 40, middle.y);
+  units.back()->collisionRadius = kMost;
+  EXPECT_GE(model().GetCollisionDepth(&small, middle.x + 40, middle.y, kMost), 5);
+}
+
 TEST(ClampProbesTest, TheProbesWithinTheBoundsAndTheNearestBeyondEach) {
   const std::int64_t wide = std::int64_t{kLeast} - 64;
   const struct {

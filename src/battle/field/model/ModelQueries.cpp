@@ -109,7 +109,7 @@ bool NewGameModel::HasAllyAhead(FieldUnit* unit, double angle) {
     return isCoveringAlly(AsFieldUnit(GridOccupant(c, r)));
   }
   const IntPoint here = unit->CurrentPosition();
-  const double reach = unit->CollisionRadius() + 32;
+  const double reach = static_cast<double>(unit->CollisionRadius()) + 32;
   const IntPoint p{
       here.x + static_cast<std::int32_t>(std::trunc(std::cos(kHalfPi + angle) * reach + 0.5)),
       here.y - static_cast<std::int32_t>(std::trunc(std::sin(kHalfPi + angle) * reach + 0.5))};
