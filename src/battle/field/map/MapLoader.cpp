@@ -332,13 +332,13 @@ void MapLoader::PlaceLargePicture(const ObjectChipDef& def, IntPoint point) {
   // A point beyond the stage rect by this much lies beyond the map by more
   // than a cell, in either view.
   constexpr std::int64_t kMargin = 96;
-  const IntRect& field = s_.stageRect;
+  const IntRect& fieldRect = s_.stageRect;
   const std::int64_t left = std::int64_t{point.x} - def.width / 2 + 16;
   const field::ProbeSpan ys =
       field::ClampProbes(std::int64_t{point.y} - def.height + 32, std::int64_t{point.y} + 31, 16,
-                         field.top - kMargin, field.bottom + kMargin);
-  const field::ProbeSpan xs = field::ClampProbes(left, left + def.width - 1, 16,
-                                                 field.left - kMargin, field.right + kMargin);
+                         fieldRect.top - kMargin, fieldRect.bottom + kMargin);
+  const field::ProbeSpan xs = field::ClampProbes(
+      left, left + def.width - 1, 16, fieldRect.left - kMargin, fieldRect.right + kMargin);
   std::vector<std::pair<std::int32_t, std::int32_t>> noted;
   for (std::int64_t y = ys.first; y <= ys.last; y += 16) {
     for (std::int64_t x = xs.first; x <= xs.last; x += 16) {

@@ -98,14 +98,14 @@ const std::vector<std::size_t>& NewGameModel::BucketsAround(const IntRect& rect,
   // meets: the walk keeps to the field and that margin, and takes the
   // nearest probe beyond them for all the others.
   const std::int32_t world = bucketsPerSide * kBucketSize;
-  const IntRect field = stage != nullptr ? stage->stageRect : IntRect{0, 0, world, world};
+  const IntRect fieldRect = stage != nullptr ? stage->stageRect : IntRect{0, 0, world, world};
   const std::int64_t reach = kBucketSize + step + (raise ? NewGameStage::kAltitudeLimit : 0);
   const field::ProbeSpan ys =
       field::ClampProbes(std::int64_t{rect.top} - 64, std::int64_t{rect.bottom} + 64, step,
-                         field.top - reach, field.bottom + reach);
+                         fieldRect.top - reach, fieldRect.bottom + reach);
   const field::ProbeSpan xs =
       field::ClampProbes(std::int64_t{rect.left} - 64, std::int64_t{rect.right} + 64, step,
-                         field.left - reach, field.right + reach);
+                         fieldRect.left - reach, fieldRect.right + reach);
   if (!raise) {
     // Unraised, a probe's bucket is its row's and its column's, each
     // clamped to the world: the buckets first met are the distinct rows
