@@ -23,9 +23,22 @@ inline std::int32_t Wrap8(std::int32_t direction) {
   return ((direction % 8) + 8) % 8;
 }
 
-// floor(v + 0.5).
+// A value held to the 32-bit range: arithmetic on rectangles of any size
+// is done in 64 bits and brought back with it.
+inline std::int32_t Saturate(std::int64_t value) {
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX));
+}
+
+// Truncated toward zero and held to the 32-bit range (NaN gives 0).
+inline std::int32_t SaturateTrunc(double value) {
+  if (std::isnan(value)) return 0;
+  return static_cast<std::int32_t>(std::clamp(std::trunc(value), -2147483648.0, 2147483647.0));
+}
+
+// floor(v + 0.5), held to the 32-bit range (a distance between points
+// far apart).
 inline std::int32_t Nearest(double value) {
-  return static_cast<std::int32_t>(std::floor(value + 0.5));
+  return SaturateTrunc(std::floor(value + 0.5));
 }
 
 // Adding 0.5 and truncating toward zero.
@@ -45,18 +58,6 @@ inline bool Overlaps(const IntRect& a, const IntRect& b) {
 
 inline bool Contains(const IntRect& rect, IntPoint p) {
   return p.x >= rect.left && p.x < rect.right && p.y >= rect.top && p.y < rect.bottom;
-}
-
-// A value held to the 32-bit range: arithmetic on rectangles of any size
-// is done in 64 bits and brought back with it.
-inline std::int32_t Saturate(std::int64_t value) {
-  return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX));
-}
-
-// Truncated toward zero and held to the 32-bit range (NaN gives 0).
-inline std::int32_t SaturateTrunc(double value) {
-  if (std::isnan(value)) return 0;
-  return static_cast<std::int32_t>(std::clamp(std::trunc(value), -2147483648.0, 2147483647.0));
 }
 
 // The last 32-pixel cell before an exclusive edge, at most count - 1.

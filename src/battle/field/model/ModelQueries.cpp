@@ -109,12 +109,19 @@ bool NewGameModel::HasAllyAhead(FieldUnit* unit, double angle) {
     return isCoveringAlly(AsFieldUnit(GridOccupant(c, r)));
   }
   const IntPoint here = unit->CurrentPosition();
+  // A radius of any size: the point ahead and its neighbouring buckets are
+  // worked out in 64 bits and held to the 32-bit range.
   const double reach = static_cast<double>(unit->CollisionRadius()) + 32;
   const IntPoint p{
-      here.x + static_cast<std::int32_t>(std::trunc(std::cos(kHalfPi + angle) * reach + 0.5)),
-      here.y - static_cast<std::int32_t>(std::trunc(std::sin(kHalfPi + angle) * reach + 0.5))};
-  const std::int32_t otherX = ((p.x % 64) + 64) % 64 < 32 ? p.x - 64 : p.x + 64;
-  const std::int32_t otherY = ((p.y % 64) + 64) % 64 < 32 ? p.y - 64 : p.y + 64;
+      field::Saturate(here.x +
+                      std::int64_t{field::SaturateTrunc(std::cos(kHalfPi + angle) * reach + 0.5)}),
+      field::Saturate(here.y -
+                      std::int64_t{field::SaturateTrunc(std::sin(kHalfPi + angle) * reach + 0.5)})};
+  auto beside = [](std::int32_t v) {
+    return field::Saturate(((v % 64) + 64) % 64 < 32 ? std::int64_t{v} - 64 : std::int64_t{v} + 64);
+  };
+  const std::int32_t otherX = beside(p.x);
+  const std::int32_t otherY = beside(p.y);
   for (std::int32_t by : {p.y, otherY}) {
     for (std::int32_t bx : {p.x, otherX}) {
       for (Chara* object : buckets_[BucketIndex(bx, by)]) {
