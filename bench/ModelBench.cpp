@@ -1,7 +1,7 @@
 // The renderer asks the spatial index once a frame for the sprites under the
 // visible rect; a battle files a few thousand of them and moves most every
-// frame. Measures the query over a screen of a crowded field and the
-// per-frame moves.
+// frame. Measures the query over a screen of a crowded field, over a screen
+// of a map crowded to its bound, and the per-frame moves.
 
 #include <benchmark/benchmark.h>
 
@@ -57,6 +57,31 @@ void BM_QueryScreen(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(found), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_QueryScreen)->Arg(1000)->Arg(5000)->Arg(20000);
+
+// A screen of 800 x 600 pixels whose every 32-pixel map cell holds the
+// given number of sprites (a battle map keeps 64 records a cell at the
+// most): what a frame sorts when a map is crowded everywhere it shows.
+void BM_QueryCrowdedScreen(benchmark::State& state) {
+  const auto perCell = static_cast<std::int32_t>(state.range(0));
+  GameModel model{128};
+  std::vector<std::unique_ptr<Sprite>> sprites;
+  SeedRand(777);
+  for (std::int32_t y = 1200; y < 1800; y += 32) {
+    for (std::int32_t x = 1200; x < 2000; x += 32) {
+      for (std::int32_t i = 0; i < perCell; ++i) {
+        sprites.push_back(std::make_unique<Sprite>(x, y, 0, y + 48 + Rand() % 32));
+        model.AddObject(sprites.back().get());
+      }
+    }
+  }
+  std::size_t found = 0;
+  for (auto _ : state) {
+    found = model.QueryRect({1200, 1200, 2000, 1800}, nullptr)[3].size();
+    benchmark::DoNotOptimize(found);
+  }
+  state.counters["sprites_per_query"] = static_cast<double>(found);
+}
+BENCHMARK(BM_QueryCrowdedScreen)->Arg(1)->Arg(16)->Arg(64);
 
 void BM_MoveAll(benchmark::State& state) {
   Field field(static_cast<std::int32_t>(state.range(0)));

@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the battle-map loader as a map in memory, in the
 // flat and the quarter view: the file reader, the cells, objects, markers,
-// edge tiles, the quarter-view preparation and the path graph.
+// edge tiles, the quarter-view preparation, the path graph, and the
+// model's walks over a rectangle of any size taken from the input's end.
 //
 // The chips are the default scenario's own (a_default/script/main/field.dat,
 // so that its map names mean what they mean in the game: water edges, hills,
@@ -25,6 +26,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -126,6 +128,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)model->FindRoute(false, nullptr, 0, 0, stage->stageRect.right - 1,
                            stage->stageRect.bottom - 1);
     (void)stage->ElevatePoint(stage->stageRect.right / 2, stage->stageRect.bottom / 2, true);
+    // The input's last 16 bytes as a rectangle of any size: the model's
+    // walks keep to the field.
+    if (size >= 16) {
+      std::int32_t edges[4];
+      std::memcpy(edges, data + size - 16, sizeof edges);
+      const IntRect rect{edges[0], edges[1], edges[2], edges[3]};
+      for (const bool raise : {false, true}) (void)model->BucketsAround(rect, 16, raise);
+      (void)model->FindUnitInRect(rect, 3, nullptr);
+      (void)model->CollectGatesNear(rect.left, rect.top, rect.right, rect.bottom);
+    }
   }
   return 0;
 }

@@ -51,7 +51,8 @@ IntPoint SpotPoint(const SpotData& spot) {
 }
 
 // A record of the name for a named point: an existing talent, master or
-// instance, or a new one from its definition at the base level.
+// instance, or a new one from its definition at the base level; none when
+// the world holds its most units.
 UnitData* NamedRecord(GameData& data, GameEvent* flow, const std::string& name, PowerData* power,
                       std::int32_t baseLevel, bool& ownMembers) {
   UnitData* existing = data.FindUnit(name);
@@ -61,6 +62,7 @@ UnitData* NamedRecord(GameData& data, GameEvent* flow, const std::string& name, 
     return existing;
   }
   ownMembers = false;
+  if (data.UnitsLeft() == 0) return nullptr;
   UnitData* record = data.CreateUnit(name, power, false);
   if (record == nullptr) return nullptr;
   if (baseLevel >= 0) {
@@ -82,6 +84,10 @@ std::vector<std::string> DefinitionMembers(GameData& data, const UnitData& recor
 
 std::int32_t Round(double value) {
   return units::RoundHalf(value);
+}
+
+bool HasRoomForUnit(const UnitSide& side) {
+  return side.UnitCount() < kMostNamedPointUnits;
 }
 
 }  // namespace
@@ -115,17 +121,23 @@ const std::vector<Unit*>& PlaceNamedPointUnits(NewGameStage& stage, UnitSide& si
   const UnitWorld& world = TheUnitWorld();
   if (!HasCells(stage) || world.data == nullptr) return placed;
   GameData& data = *world.data;
+  // The points the members' searches for free ground have tried.
+  std::uint64_t probed = 0;
   for (const NamedPoint& point : stage.namedPoints) {
     std::vector<std::string> names{point.name};
     if (!point.name.empty() && point.name[0] == '@' && world.flow != nullptr) {
       names = world.flow->locals.GetList(point.name);
     }
     for (const std::string& name : names) {
+      if (!HasRoomForUnit(sideA) && !HasRoomForUnit(sideB)) return placed;
+      if (probed > kNamedPointProbesPerUnit * placed.size() + kNamedPointProbesBesides)
+        return placed;
       bool ownMembers = false;
       UnitData* leader = NamedRecord(data, world.flow, name, sideA.Power(), baseLevel, ownMembers);
       if (leader == nullptr) continue;
       const ScriptData red = leader->GetValue("red");
       UnitSide& side = units::On(red) ? sideB : sideA;
+      if (!HasRoomForUnit(side)) continue;
       PowerData* power = side.Power();
       auto* troop = new Troop(&side);
       if (units::On(leader->GetValue("handle"))) {
@@ -138,6 +150,7 @@ const std::vector<Unit*>& PlaceNamedPointUnits(NewGameStage& stage, UnitSide& si
       const std::vector<std::string> memberNames =
           ownMembers ? leader->members : DefinitionMembers(data, *leader);
       for (const std::string& memberName : memberNames) {
+        if (!HasRoomForUnit(side)) break;
         UnitData* member = data.FindUnit(memberName);
         if (member == nullptr || !(ownMembers || member->IsMasterOrTalent())) {
           bool unused = false;
@@ -146,7 +159,7 @@ const std::vector<Unit*>& PlaceNamedPointUnits(NewGameStage& stage, UnitSide& si
         }
         placed.push_back(MakeBattleUnit(*member, power, side, troop));
       }
-      troop->ArrangeFormation(point.x, point.y, point.facing * kQuarterPi);
+      probed += troop->ArrangeFormation(point.x, point.y, point.facing * kQuarterPi);
     }
   }
   return placed;

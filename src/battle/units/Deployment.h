@@ -54,8 +54,22 @@ void DeployDungeonParty(NewGameStage& stage, UnitSide& sideB,
 void PlaceEventUnits(NewGameStage& stage, UnitSide& sideB, UnitSide& sideA);
 // The units of the named points: a below-zero base level keeps their own
 // levels. The list is the operation's own, valid until its next call.
+//
+// A map may mark thousands of points, and each unit's search for free
+// ground looks among the units placed before it: on a crowded point every
+// unit searches farther than the one before. So the placing stops, and the
+// points left make no troops, once the searches have tried more than
+// kNamedPointProbesPerUnit points for each unit placed and
+// kNamedPointProbesBesides besides: an ordinary map's troops find their
+// ground within a few points each, and a crowd of some 400 units on one
+// point is placed whole. A side takes units from the points while it holds
+// fewer than kMostNamedPointUnits (the most summons add to), the world
+// while it holds fewer than its most units.
 const std::vector<Unit*>& PlaceNamedPointUnits(NewGameStage& stage, UnitSide& sideA,
                                                UnitSide& sideB, std::int32_t baseLevel);
+inline constexpr std::uint64_t kNamedPointProbesPerUnit = 64;
+inline constexpr std::uint64_t kNamedPointProbesBesides = std::uint64_t{1} << 18;
+inline constexpr std::int32_t kMostNamedPointUnits = 5000;
 // The troops side by side across the angle at the stage point, or all
 // gathered on it.
 void PlaceTroopsInLine(NewGameStage& stage, std::vector<Troop*> troops, std::int32_t x,

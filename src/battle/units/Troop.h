@@ -108,7 +108,8 @@ class Troop : public Actionable, public FieldTroop, public NoDeletedObject {
   const std::vector<IntPoint>& ComputeFormationSlots(std::int32_t x, std::int32_t y, bool sameSpot,
                                                      double newFacing);
   // Deployment: every member placed at once in formation at the point.
-  void ArrangeFormation(std::int32_t x, std::int32_t y, double newFacing);
+  // Returns the points the members' searches tried.
+  std::uint64_t ArrangeFormation(std::int32_t x, std::int32_t y, double newFacing);
   // Places the unit at the nearest free point found from (x, y) (the
   // fallback point when (x, y) is off the stage); marks it dead when there
   // is none. Returns the points it tried.

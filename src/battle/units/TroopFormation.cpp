@@ -114,9 +114,9 @@ const std::vector<IntPoint>& Troop::ComputeFormationSlots(std::int32_t x, std::i
   return slots_;
 }
 
-void Troop::ArrangeFormation(std::int32_t x, std::int32_t y, double newFacing) {
+std::uint64_t Troop::ArrangeFormation(std::int32_t x, std::int32_t y, double newFacing) {
   facing = newFacing;
-  if (members.empty()) return;
+  if (members.empty()) return 0;
   const Unit* leader = GetLeader();
   const std::int32_t oddOffset = leader != nullptr ? leader->GetFormationRadius() : 16;
   const std::int32_t direction = units::DirectionOfAngle(newFacing);
@@ -135,6 +135,7 @@ void Troop::ArrangeFormation(std::int32_t x, std::int32_t y, double newFacing) {
         });
   }
   WorkMeter::ChargeEach(probed, kPlaceProbed);
+  return probed;
 }
 
 std::uint64_t Troop::PlaceMemberAt(Unit* unit, std::int32_t x, std::int32_t y,

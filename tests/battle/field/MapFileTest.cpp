@@ -84,4 +84,36 @@ TEST(MapFileTest, DamagedMapsAreRefused) {
   }
 }
 
+TEST(MapFileTest, RecordsPastACellsBoundAreReadOverAndTheNextCellsKept) {
+  using MapFileLimits::kMostRecordsInCell;
+  // The first cell: a floor and more objects than a cell keeps; then a
+  // marker in the second cell.
+  std::string first("\x00g", 2);
+  for (std::size_t i = 0; i < kMostRecordsInCell + 10; ++i) first += std::string("\xFE\x01t", 3);
+  first += "\xFF";
+  const MapFileData data = Parse(MapBytes(2, 1, {first, "\x02@\xFF"}));
+  ASSERT_EQ(data.cells.size(), 2u);
+  ASSERT_EQ(data.cells[0].size(), kMostRecordsInCell);
+  EXPECT_EQ(data.cells[0][0], (MapRecord{0, "g"}));
+  EXPECT_EQ(data.cells[0].back(), (MapRecord{1, "t"}));
+  EXPECT_EQ(data.ignoredRecords, 11u);
+  EXPECT_EQ(data.cells[1], (std::vector<MapRecord>{{2, "@"}}));
+}
+
+TEST(MapFileTest, RecordsPastTheMapsBoundAreReadOverInFileOrder) {
+  using MapFileLimits::kMostRecords;
+  // The largest map with five records in every cell: the first cells keep
+  // theirs until the map holds its most, the later cells are read empty.
+  const std::string cell("\x00g\xFE\x01t\xFE\x01t\xFE\x01t\xFE\x02p\xFF", 15);
+  const std::vector<std::string> cells(255 * 255, cell);
+  const MapFileData data = Parse(MapBytes(255, 255, cells));
+  ASSERT_EQ(data.cells.size(), cells.size());
+  std::size_t kept = 0;
+  for (const std::vector<MapRecord>& records : data.cells) kept += records.size();
+  EXPECT_EQ(kept, kMostRecords);
+  EXPECT_EQ(data.ignoredRecords, 5 * cells.size() - kMostRecords);
+  EXPECT_EQ(data.cells[kMostRecords / 5 - 1].size(), 5u);
+  EXPECT_TRUE(data.cells.back().empty());
+}
+
 }  // namespace

@@ -194,6 +194,8 @@ TEST_F(ModelTest, FreePlaceSearchesAreBounded) {
 }
 
 TEST_F(ModelTest, RotatingMissilesAreTestedAsSquares) {
+  // A field wide enough for the longest box and the targets along it.
+  rig.Load(MapBytes(130, 20, std::vector<std::string>(130 * 20, "\xFF")));
   FakeUnit shooter(&defenders, 100, 100);
   model().AddUnit(&shooter, 100, 100);
   struct Case {
@@ -243,18 +245,18 @@ TEST_F(ModelTest, MissilesPassWallsWithoutSpeedAndDefendersPassLowWalls) {
 }
 
 // A rectangle's units are found bucket by bucket, row by row. One far
-// larger than the world finds the world's units in the same order as the
-// world's own rectangle, without walking the world's outside.
-TEST_F(ModelTest, ARectangleFarLargerThanTheWorldFindsWhatTheWorldsDoes) {
+// larger than the field finds the field's units in the same order as the
+// field's own rectangle, without walking the field's outside.
+TEST_F(ModelTest, ARectangleFarLargerThanTheFieldFindsWhatTheFieldsDoes) {
   FakeUnit right(&attackers, 500, 100), low(&attackers, 100, 500), first(&attackers, 100, 100),
-      corner(&attackers, 16300, 16300);
+      corner(&attackers, 630, 630);
   for (FakeUnit* u : {&right, &low, &first, &corner})
     model().AddUnit(u, u->position.x, u->position.y);
   const std::vector<FieldUnit*> expected = {&first, &right, &low, &corner};
   constexpr std::int32_t kLeast = std::numeric_limits<std::int32_t>::min();
   constexpr std::int32_t kMost = std::numeric_limits<std::int32_t>::max();
   for (const IntRect& rect :
-       {IntRect{0, 0, 16383, 16383}, IntRect{-2000000000, -2000000000, 2000000000, 2000000000},
+       {IntRect{0, 0, 640, 640}, IntRect{-2000000000, -2000000000, 2000000000, 2000000000},
         IntRect{kLeast, kLeast, kMost, kMost}}) {
     std::vector<FieldUnit*> found;
     model().CollectUnitsInRect(rect, 2, &found);

@@ -103,6 +103,50 @@ object low {
   EXPECT_EQ(low.member, (std::vector<std::string>{"a", "b"}));
 }
 
+TEST(StageTest, ChipSizesLiftsAndAltitudesAreHeldToWhatAFieldHolds) {
+  GameData data;
+  fieldtest::ReadDefinitions(data, R"(
+field peak {
+  alt = 2147483647
+  alt_max = -2147483647
+}
+field ordinary {
+  alt = 40
+  alt_max = -8192
+}
+object giant {
+  w = 2147483647
+  h = -2147483647
+  radius = 99999999
+  land_base = -2147483647
+}
+object wide {
+  width = 8193
+  height = 8192
+  radius = -8193
+  land_base = 8192
+}
+)");
+  NewGameStage stage;
+  stage.LoadChipDefinitions(data, true, nullptr, nullptr);
+  const FieldChipDef& peak = stage.fieldChips.at("peak");
+  EXPECT_EQ(peak.alt, kMostChipExtent);
+  EXPECT_EQ(peak.altMax, -kMostChipExtent);
+  const FieldChipDef& ordinary = stage.fieldChips.at("ordinary");
+  EXPECT_EQ(ordinary.alt, 40);
+  EXPECT_EQ(ordinary.altMax, -8192);
+  const ObjectChipDef& giant = stage.objectChips.at("giant");
+  EXPECT_EQ(giant.width, kMostChipExtent);
+  EXPECT_EQ(giant.height, -kMostChipExtent);
+  EXPECT_EQ(giant.radius, kMostChipExtent);
+  EXPECT_EQ(giant.landBase, -kMostChipExtent);
+  const ObjectChipDef& wide = stage.objectChips.at("wide");
+  EXPECT_EQ(wide.width, kMostChipExtent);
+  EXPECT_EQ(wide.height, 8192);
+  EXPECT_EQ(wide.radius, -kMostChipExtent);
+  EXPECT_EQ(wide.landBase, 8192);
+}
+
 TEST(StageTest, ColourListsPackOneBytePerValue) {
   EXPECT_EQ(PackColour({}), 0u);
   EXPECT_EQ(PackColour({1, 2, 3}), 0x030201u);

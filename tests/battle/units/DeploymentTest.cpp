@@ -7,6 +7,7 @@
 #include "BattleFixture.h"
 #include "battle/field/objects/Castler.h"
 #include "battle/units/Deployment.h"
+#include "support/MeteredWork.h"
 #include "world/power/PowerData.h"
 #include "world/spot/SpotData.h"
 
@@ -165,6 +166,40 @@ unit rebel {
   // A map without named points places nothing.
   LoadMap(10, 10);
   EXPECT_TRUE(PlaceNamedPointUnits(stage_, *blue_, *red_, 0).empty());
+}
+
+TEST_F(DeploymentTest, PointsCrowdedWithTroopsArePlacedInProportionToTheUnitsPlaced) {
+  // Fighters marked on 5 x 5 cells: each unit's search for free ground
+  // looks among those placed before it, so their cost grows as the square
+  // of their number unless the placing stops. 200 are a crowd placed whole.
+  auto crowd = [](std::int32_t count) {
+    std::vector<Marker> markers;
+    for (std::int32_t i = 0; i < count; ++i)
+      markers.push_back({18 + i % 5, 18 + i / 5 % 5, 2, "fighter"});
+    return markers;
+  };
+  auto place = [&](std::int32_t count, std::int64_t work, std::size_t& placed) {
+    LoadMap(40, 40, {}, crowd(count));
+    return testsupport::FinishesWithin(work, [&] {
+      const std::vector<Unit*>& units = PlaceNamedPointUnits(stage_, *blue_, *red_, 0);
+      placed = units.size();
+      for (const Unit* unit : units) EXPECT_FALSE(unit->dead);
+    });
+  };
+  // The work of a unit made, with the few points an uncrowded unit tries.
+  constexpr std::int64_t kUnitWork = 10'000;
+  constexpr std::int64_t kSearchWork =
+      Troop::kPlaceProbed * static_cast<std::int64_t>(kNamedPointProbesBesides);
+  std::size_t placed = 0;
+  ASSERT_TRUE(place(200, 200 * kUnitWork + kSearchWork, placed));
+  EXPECT_EQ(placed, 200u);
+  // 1,500 (60 a cell) would take some 50 times the work of 200; the search's share
+  // holds the work near that of those it placed.
+  const std::size_t troopsBefore = blue_->troops.size();
+  ASSERT_TRUE(place(1500, 1500 * kUnitWork + 2 * kSearchWork, placed));
+  EXPECT_GT(placed, 200u);
+  EXPECT_LT(placed, 1500u);
+  EXPECT_EQ(blue_->troops.size() - troopsBefore, placed) << "a troop for each point placed";
 }
 
 }  // namespace

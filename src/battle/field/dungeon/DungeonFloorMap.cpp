@@ -113,10 +113,13 @@ std::vector<std::uint8_t> WriteMazeMap(
 std::vector<std::uint8_t> BuildDungeonFloorMap(GameData& data, const DungeonFloor& floor) {
   std::vector<std::uint8_t> map;
   if (!floor.map.empty()) {
+    // A file past the floor's buffer is refused from its size, before a
+    // byte of it is read; a missing one leaves the floor empty.
     const std::string path = FindDataFileInTree(floor.map + ".map", "stage/");
-    if (path.empty() || !platform::ReadFile(path, map, kDungeonMapBufferSize + 1)) map.clear();
-    if (map.size() > kDungeonMapBufferSize)
+    if (!path.empty() && platform::ReadWholeFile(path, map, kDungeonMapBufferSize) ==
+                             platform::WholeFile::TooLarge) {
       ThrowDungeonError(floor.dungeonName, "の地図が大きすぎます（2000000バイトまで）");
+    }
     return map;
   }
   // The floor's seed repeats its maze; what follows is drawn afresh.

@@ -16,6 +16,8 @@ bool ParseMapFile(const std::vector<std::uint8_t>& bytes, MapFileData& out, std:
   std::vector<std::vector<MapRecord>> cells(count);
   std::size_t pos = 2;
   const std::size_t size = bytes.size();
+  std::size_t kept = 0;
+  std::size_t ignored = 0;
   for (std::size_t cell = 0; cell < count; ++cell) {
     if (pos >= size) {
       error = "the map ends inside its cells";
@@ -30,8 +32,7 @@ bool ParseMapFile(const std::vector<std::uint8_t>& bytes, MapFileData& out, std:
         error = "the map ends inside a cell";
         return false;
       }
-      MapRecord record;
-      record.kind = bytes[pos++];
+      const std::uint8_t kind = bytes[pos++];
       const std::size_t nameStart = pos;
       while (pos < size && bytes[pos] != MapFileLimits::kNext && bytes[pos] != MapFileLimits::kEnd)
         ++pos;
@@ -43,13 +44,21 @@ bool ParseMapFile(const std::vector<std::uint8_t>& bytes, MapFileData& out, std:
         error = "a name of the map is longer than 255 bytes";
         return false;
       }
-      record.name.assign(reinterpret_cast<const char*>(bytes.data() + nameStart), pos - nameStart);
-      cells[cell].push_back(std::move(record));
+      if (cells[cell].size() < MapFileLimits::kMostRecordsInCell &&
+          kept < MapFileLimits::kMostRecords) {
+        cells[cell].push_back(
+            {kind, std::string(reinterpret_cast<const char*>(bytes.data() + nameStart),
+                               pos - nameStart)});
+        ++kept;
+      } else {
+        ++ignored;
+      }
       if (bytes[pos++] == MapFileLimits::kEnd) break;
     }
   }
   out.width = width;
   out.height = height;
   out.cells = std::move(cells);
+  out.ignoredRecords = ignored;
   return true;
 }

@@ -21,15 +21,33 @@ struct MapFileData {
   std::int32_t height = 0;
   // width * height cells in row order; an empty list is an empty cell.
   std::vector<std::vector<MapRecord>> cells;
+  // Records read but not kept: past the most a cell or the map keeps.
+  std::size_t ignoredRecords = 0;
 };
 
 namespace MapFileLimits {
 inline constexpr std::size_t kNameMax = 255;
 inline constexpr std::uint8_t kNext = 0xFE;
 inline constexpr std::uint8_t kEnd = 0xFF;
+// The largest map file read: the largest map (255 x 255 cells) with a floor
+// and two objects of 80-byte names in every cell takes some 16 MB; a drawn
+// map of that size with short chip names, under 2 MB. A larger file is
+// refused from its size before a byte of it is read.
+inline constexpr std::size_t kMostFileBytes = std::size_t{16} << 20;
+// The records a cell keeps: a cell of a drawn map holds a floor, an object
+// or two and a marker; a dungeon floor's cell, besides its floor and wall,
+// one marker for each monster placed in it (one a placing pass, ten passes
+// at most).
+inline constexpr std::size_t kMostRecordsInCell = 64;
+// The records the map keeps: four for every cell of the largest map.
+inline constexpr std::size_t kMostRecords = 4 * 255 * 255;
 }  // namespace MapFileLimits
 
 // Reads a whole map. A map of width or height 0, data that ends before the
 // last cell is complete, or a name longer than 255 bytes is refused: false,
-// with the reason in error. Bytes after the last cell are ignored.
+// with the reason in error. Bytes after the last cell are ignored. Records
+// past the first kMostRecordsInCell of their cell, or past the first
+// kMostRecords of the map, are read over and not kept (counted in
+// ignoredRecords): the map is kept as far as those bounds hold, in file
+// order, the same on every load.
 bool ParseMapFile(const std::vector<std::uint8_t>& bytes, MapFileData& out, std::string& error);

@@ -12,7 +12,9 @@
 #include "battle/field/objects/Castler.h"
 #include "battle/field/stage/NewGameStage.h"
 #include "core/Random.h"
+#include "core/Sjis.h"
 #include "core/files/DataFile.h"
+#include "core/files/RefusedFiles.h"
 #include "core/image/ImageAtlas.h"
 #include "platform/sys/Files.h"
 
@@ -63,10 +65,24 @@ class MapLoader {
   void AddMapObject(Chara* object) {
     if (object != nullptr) s_.mapObjects.push_back(object);
   }
-  void PlaceInvisible(std::int32_t type, IntPoint point) {
+  // Whether the map may make one more object, or mark one more point:
+  // past the bounds a map's further objects and markers are ignored, in
+  // file order.
+  bool RoomForObject() const { return s_.mapObjects.size() < NewGameStage::kMostMapObjects; }
+  bool RoomForMarker() const {
+    return s_.castles.size() + s_.namedPoints.size() < NewGameStage::kMostMarkers;
+  }
+  // An invisible blocker; false when the map has no room for it.
+  bool PlaceInvisible(std::int32_t type, IntPoint point) {
+    if (!RoomForObject()) return false;
     AddMapObject(
         PlaceBlock(ObjectChipDef::Invisible(type), s_.window, point.x, point.y, s_.IsQuarter()));
+    return true;
   }
+  void PlaceLargePicture(const ObjectChipDef& def, IntPoint point);
+  // The bytes of the map file, or null (a missing, refused or unreadable
+  // file).
+  const std::vector<std::uint8_t>* ReadMapFile(std::vector<std::uint8_t>& bytes);
   void MarkBlocked(const FieldCell& cell) {
     if (s_.model != nullptr) s_.model->MarkBlockedCell(cell.row, cell.column);
   }
@@ -84,6 +100,23 @@ class MapLoader {
 
 void NewGameStage::LoadMap(const MapLoadRequest& request) {
   MapLoader(*this, request).Run();
+}
+
+const std::vector<std::uint8_t>* MapLoader::ReadMapFile(std::vector<std::uint8_t>& bytes) {
+  const std::string path = FindDataFileInTree(request_.mapName + ".map", "stage/");
+  if (path.empty()) return nullptr;
+  switch (platform::ReadWholeFile(path, bytes, MapFileLimits::kMostFileBytes)) {
+    case platform::WholeFile::Read:
+      return &bytes;
+    case platform::WholeFile::TooLarge:
+      // Refused from its size: loaded as a damaged map is.
+      s_.lastLoadError = "the map file is larger than 16 MiB";
+      ReportRefusedFile(path, Sjis("大きすぎます（16MBまで）"));
+      return nullptr;
+    case platform::WholeFile::Missing:
+      break;
+  }
+  return nullptr;
 }
 
 void MapLoader::SetEmptyCorners(FieldCell& cell, IntPoint point) {
@@ -118,11 +151,8 @@ void MapLoader::Run() {
   MapFileData data;
   bool haveRecords = false;
   std::vector<std::uint8_t> bytes;
-  const std::vector<std::uint8_t>* source = request_.memory;
-  if (source == nullptr) {
-    const std::string path = FindDataFileInTree(request_.mapName + ".map", "stage/");
-    if (platform::ReadFile(path, bytes)) source = &bytes;
-  }
+  const std::vector<std::uint8_t>* source =
+      request_.memory != nullptr ? request_.memory : ReadMapFile(bytes);
   if (source != nullptr) {
     std::string error;
     if (ParseMapFile(*source, data, error)) {
@@ -199,16 +229,18 @@ void MapLoader::Floor(FieldCell& cell, const std::string& name, IntPoint point) 
     const std::string& image = def->add2.empty() ? def->image : PickOne(def->add2);
     std::int32_t altitude = def->alt;
     if (def->altMax != 0) {
-      altitude = def->alt +
-                 static_cast<std::int32_t>(std::floor(Rand() / 32768.0 * (def->altMax - def->alt)));
+      // In real numbers: the range of two 32-bit values may pass the 32-bit
+      // range.
+      altitude = field::SaturateTrunc(
+          def->alt + std::floor(Rand() / 32768.0 * (static_cast<double>(def->altMax) - def->alt)));
     }
     const std::int32_t mode = def->smooth == 0   ? SmoothMode::None
                               : def->altMax != 0 ? SmoothMode::FirstPassOnly
                                                  : SmoothMode::Smoothed;
     cell.Init(image, altitude, def->name, def->attr, def->id, mode, def->step);
-    if (def->type == ObjectType::Coll || def->type == ObjectType::Wall ||
-        def->type == ObjectType::Wall2) {
-      PlaceInvisible(def->type, point);
+    if ((def->type == ObjectType::Coll || def->type == ObjectType::Wall ||
+         def->type == ObjectType::Wall2) &&
+        PlaceInvisible(def->type, point)) {
       MarkBlocked(cell);
     }
   }
@@ -223,7 +255,7 @@ void MapLoader::Floor(FieldCell& cell, const std::string& name, IntPoint point) 
 
 void MapLoader::Object(FieldCell& cell, const std::string& name, IntPoint point) {
   const ObjectChipDef* found = s_.FindObjectChip(name);
-  if (found == nullptr) return;
+  if (found == nullptr || !RoomForObject()) return;
   const ObjectChipDef& def = *found;
   const bool quarter = s_.IsQuarter();
   std::uint32_t colour = 0;
@@ -253,26 +285,7 @@ void MapLoader::Object(FieldCell& cell, const std::string& name, IntPoint point)
         if (block != nullptr && def.noStop == 0 && s_.hooks.addFieldObject)
           s_.hooks.addFieldObject(block);
       } else {
-        // A large picture: drawn by one object that blocks nothing, its
-        // footprint covered by invisible blockers.
-        ObjectChipDef picture = def;
-        picture.type = ObjectType::None;
-        AddMapObject(PlaceBlock(picture, s_.window, point.x, point.y, quarter));
-        std::vector<std::pair<std::int32_t, std::int32_t>> noted;
-        for (std::int32_t y = point.y - def.height + 32; y < point.y + 32; y += 16) {
-          for (std::int32_t x = point.x - def.width / 2 + 16;
-               x < point.x - def.width / 2 + 16 + def.width; x += 16) {
-            const IntPoint map = s_.ToScreen({x, y});
-            const std::int32_t column = map.x / 32, row = map.y / 32;
-            if (s_.model == nullptr || column < 0 || row < 0 || column >= s_.model->PathWidth() ||
-                row >= s_.model->PathHeight() || s_.model->IsBlockedCell(row, column)) {
-              continue;
-            }
-            noted.emplace_back(row, column);
-            PlaceInvisible(def.type, {x, y});
-          }
-        }
-        for (const auto& [row, column] : noted) s_.model->MarkBlockedCell(row, column);
+        PlaceLargePicture(def, point);
       }
       colour = kWallColour;
       break;
@@ -307,6 +320,42 @@ void MapLoader::Object(FieldCell& cell, const std::string& name, IntPoint point)
   }
 }
 
+// A large picture: drawn by one object that blocks nothing, its footprint
+// covered by invisible blockers every 16 pixels where the map has a free
+// cell. The walk keeps to the field (and a margin in which a point may
+// still fall in a cell): a picture larger than the map covers the map.
+void MapLoader::PlaceLargePicture(const ObjectChipDef& def, IntPoint point) {
+  ObjectChipDef picture = def;
+  picture.type = ObjectType::None;
+  AddMapObject(PlaceBlock(picture, s_.window, point.x, point.y, s_.IsQuarter()));
+  if (s_.model == nullptr) return;
+  // A point beyond the stage rect by this much lies beyond the map by more
+  // than a cell, in either view.
+  constexpr std::int64_t kMargin = 96;
+  const IntRect& fieldRect = s_.stageRect;
+  const std::int64_t left = std::int64_t{point.x} - def.width / 2 + 16;
+  const field::ProbeSpan ys =
+      field::ClampProbes(std::int64_t{point.y} - def.height + 32, std::int64_t{point.y} + 31, 16,
+                         fieldRect.top - kMargin, fieldRect.bottom + kMargin);
+  const field::ProbeSpan xs = field::ClampProbes(
+      left, left + def.width - 1, 16, fieldRect.left - kMargin, fieldRect.right + kMargin);
+  std::vector<std::pair<std::int32_t, std::int32_t>> noted;
+  for (std::int64_t y = ys.first; y <= ys.last; y += 16) {
+    for (std::int64_t x = xs.first; x <= xs.last; x += 16) {
+      const IntPoint at{static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)};
+      const IntPoint map = s_.ToScreen(at);
+      const std::int32_t column = map.x / 32, row = map.y / 32;
+      if (column < 0 || row < 0 || column >= s_.model->PathWidth() ||
+          row >= s_.model->PathHeight() || s_.model->IsBlockedCell(row, column)) {
+        continue;
+      }
+      if (!PlaceInvisible(def.type, at)) break;
+      noted.emplace_back(row, column);
+    }
+  }
+  for (const auto& [row, column] : noted) s_.model->MarkBlockedCell(row, column);
+}
+
 void MapLoader::Marker(FieldCell& cell, const MapRecord& record, IntPoint point) {
   const std::int32_t low = record.kind & 0x0F;
   const std::int32_t flags = record.kind >> 4;
@@ -318,7 +367,10 @@ void MapLoader::Marker(FieldCell& cell, const MapRecord& record, IntPoint point)
     if (flags == 1 || flags == 3) home.facing = facing;
     if (flags == 2 || flags == 3) home.gathered = 1;
   };
-  if (name.size() == 2 && name[0] == '@' && name[1] >= '0' && name[1] <= '9') {
+  const bool castle = name.size() == 2 && name[0] == '@' && name[1] >= '0' && name[1] <= '9';
+  const bool named = !castle && name != "@" && name != "@@" && name != "#";
+  if ((castle || named) && !RoomForMarker()) return;
+  if (castle) {
     s_.castles.push_back(std::make_unique<Castler>(
         point.x, point.y, (flags == 1 || flags == 3) ? facing : Unset, name[1] - '0'));
   } else if (name == "@") {
@@ -330,8 +382,7 @@ void MapLoader::Marker(FieldCell& cell, const MapRecord& record, IntPoint point)
     applyFlags(s_.home2);
   } else if (name == "#") {
     SetEmptyCorners(cell, point);
-    PlaceInvisible(ObjectType::Coll, point);
-    MarkBlocked(cell);
+    if (PlaceInvisible(ObjectType::Coll, point)) MarkBlocked(cell);
   } else {
     s_.namedPoints.push_back({name, point.x, point.y, facing, flags});
   }

@@ -28,20 +28,21 @@ bool IsSwungFromEnd(const FieldMissile& missile) {
 std::vector<IntRect> NewGameModel::Slices(const FieldMissile& missile) const {
   const IntRect box = missile.Box();
   if (!missile.TurnsWithFlight()) return {box};
-  const std::int32_t bw = box.right - box.left;
-  const std::int32_t bh = box.bottom - box.top;
-  const std::int32_t w = std::max(std::abs(bw), 32);
-  const std::int32_t h = std::max(std::abs(bh), 32);
-  const std::int32_t longSide = std::max(w, h);
-  const std::int32_t shortSide = std::min(w, h);
-  const std::int32_t ratio = longSide / shortSide;
+  // In 64 bits: a box may span the whole 32-bit range.
+  const std::int64_t bw = std::int64_t{box.right} - box.left;
+  const std::int64_t bh = std::int64_t{box.bottom} - box.top;
+  const std::int64_t w = std::max<std::int64_t>(std::abs(bw), 32);
+  const std::int64_t h = std::max<std::int64_t>(std::abs(bh), 32);
+  const std::int64_t longSide = std::max(w, h);
+  const std::int64_t shortSide = std::min(w, h);
+  const std::int64_t ratio = longSide / shortSide;
   const bool swungFromEnd = IsSwungFromEnd(missile);
   if (ratio < 2 && !swungFromEnd) return {box};
-  const std::int32_t n = std::min(std::max(ratio, 1), 100);
-  const std::int32_t side = longSide / std::max(ratio, 1);
-  const std::int32_t half = side / 2;
-  double cx = box.left + bw / 2;
-  double cy = box.top + bh / 2;
+  const std::int64_t n = std::min<std::int64_t>(std::max<std::int64_t>(ratio, 1), 100);
+  const std::int64_t side = longSide / std::max<std::int64_t>(ratio, 1);
+  const std::int64_t half = side / 2;
+  double cx = static_cast<double>(box.left + bw / 2);
+  double cy = static_cast<double>(box.top + bh / 2);
   std::int32_t divisor = 2;
   if (swungFromEnd) {
     cy = box.bottom;
@@ -50,16 +51,17 @@ std::vector<IntRect> NewGameModel::Slices(const FieldMissile& missile) const {
   const double length = static_cast<double>(longSide) / divisor;
   double a = kHalfPi + missile.Angle() + missile.SkillAngleAdjust() * kDegree;
   if (longSide != h) a += kHalfPi;
-  const IntPoint p0{static_cast<std::int32_t>(cx + std::trunc(std::cos(a) * length)),
-                    static_cast<std::int32_t>(cy - std::trunc(std::sin(a) * length))};
-  const IntPoint step{static_cast<std::int32_t>(std::trunc(std::cos(a + kPi) * side)),
-                      static_cast<std::int32_t>(std::trunc(-(std::sin(a + kPi) * side)))};
+  const std::int64_t p0x = field::SaturateTrunc(cx + std::trunc(std::cos(a) * length));
+  const std::int64_t p0y = field::SaturateTrunc(cy - std::trunc(std::sin(a) * length));
+  const std::int64_t stepX = field::SaturateTrunc(std::trunc(std::cos(a + kPi) * side));
+  const std::int64_t stepY = field::SaturateTrunc(std::trunc(-(std::sin(a + kPi) * side)));
   std::vector<IntRect> slices;
   slices.reserve(static_cast<std::size_t>(n));
-  for (std::int32_t k = 0; k < n; ++k) {
-    const std::int32_t x = p0.x + step.x / 2 + k * step.x;
-    const std::int32_t y = p0.y + step.y / 2 + k * step.y;
-    slices.push_back({x - half, y - half, x + half, y + half});
+  for (std::int64_t k = 0; k < n; ++k) {
+    const std::int64_t x = p0x + stepX / 2 + k * stepX;
+    const std::int64_t y = p0y + stepY / 2 + k * stepY;
+    slices.push_back({field::Saturate(x - half), field::Saturate(y - half),
+                      field::Saturate(x + half), field::Saturate(y + half)});
   }
   return slices;
 }
@@ -87,15 +89,29 @@ bool NewGameModel::ObjectBlocks(const FieldMissile&, FieldUnit* shooter, Chara* 
 const std::vector<std::size_t>& NewGameModel::BucketsAround(const IntRect& rect, std::int32_t step,
                                                             bool raise) {
   bucketsAround_.clear();
+  // Raising moves probes only in the quarter view.
+  raise = raise && stage != nullptr && stage->IsQuarter();
+  // Units and map objects stand on the field (without a stage, in the
+  // world). A probe farther from it than a bucket, a step and the highest
+  // raise of the ground meets a bucket that holds none of them, or, before
+  // the world's first row or column, the bucket that every probe there
+  // meets: the walk keeps to the field and that margin, and takes the
+  // nearest probe beyond them for all the others.
+  const std::int32_t world = bucketsPerSide * kBucketSize;
+  const IntRect fieldRect = stage != nullptr ? stage->stageRect : IntRect{0, 0, world, world};
+  const std::int64_t reach = kBucketSize + step + (raise ? NewGameStage::kAltitudeLimit : 0);
+  const field::ProbeSpan ys =
+      field::ClampProbes(std::int64_t{rect.top} - 64, std::int64_t{rect.bottom} + 64, step,
+                         fieldRect.top - reach, fieldRect.bottom + reach);
+  const field::ProbeSpan xs =
+      field::ClampProbes(std::int64_t{rect.left} - 64, std::int64_t{rect.right} + 64, step,
+                         fieldRect.left - reach, fieldRect.right + reach);
   if (!raise) {
     // Unraised, a probe's bucket is its row's and its column's, each
     // clamped to the world: the buckets first met are the distinct rows
-    // times the distinct columns, found without walking the probes of a
-    // rectangle far larger than the world one by one.
-    const std::vector<std::int32_t> rows =
-        ProbedCells(std::int64_t{rect.top} - 64, std::int64_t{rect.bottom} + 64, step);
-    const std::vector<std::int32_t> columns =
-        ProbedCells(std::int64_t{rect.left} - 64, std::int64_t{rect.right} + 64, step);
+    // times the distinct columns.
+    const std::vector<std::int32_t> rows = ProbedCells(ys.first, ys.last, step);
+    const std::vector<std::int32_t> columns = ProbedCells(xs.first, xs.last, step);
     bucketsAround_.reserve(rows.size() * columns.size());
     for (const std::int32_t row : rows) {
       for (const std::int32_t column : columns) {
@@ -106,16 +122,13 @@ const std::vector<std::size_t>& NewGameModel::BucketsAround(const IntRect& rect,
     }
     return bucketsAround_;
   }
-  for (std::int64_t y = std::int64_t{rect.top} - 64; y <= std::int64_t{rect.bottom} + 64;
-       y += step) {
-    for (std::int64_t x = std::int64_t{rect.left} - 64; x <= std::int64_t{rect.right} + 64;
-         x += step) {
-      IntPoint p{static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)};
-      if (raise && stage != nullptr) p = stage->ElevatePoint(p.x, p.y, true);
+  bucketMarks_.Begin();
+  for (std::int64_t y = ys.first; y <= ys.last; y += step) {
+    for (std::int64_t x = xs.first; x <= xs.last; x += step) {
+      const IntPoint p =
+          stage->ElevatePoint(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y), true);
       const std::size_t bucket = BucketIndex(p.x, p.y);
-      if (std::find(bucketsAround_.begin(), bucketsAround_.end(), bucket) == bucketsAround_.end()) {
-        bucketsAround_.push_back(bucket);
-      }
+      if (bucketMarks_.Mark(bucket)) bucketsAround_.push_back(bucket);
     }
   }
   return bucketsAround_;
@@ -155,7 +168,8 @@ Chara* NewGameModel::FindFirstHit(const FieldMissile& missile) {
   const bool obstacles = missile.SkillSpeed() != 0;
   const IntRect box = missile.Box();
   if (gridMode) {
-    IntPoint point{box.left + (box.right - box.left) / 2, box.top + (box.bottom - box.top) / 2};
+    IntPoint point{field::Saturate(box.left + (std::int64_t{box.right} - box.left) / 2),
+                   field::Saturate(box.top + (std::int64_t{box.bottom} - box.top) / 2)};
     if (missile.SkillMoveType() == "drop") point.y = box.bottom;
     const std::int32_t column = point.x / 32, row = point.y / 32;
     for (std::int32_t i = -1; i < 8; ++i) {
@@ -187,14 +201,15 @@ const std::vector<Chara*>& NewGameModel::CollectHits(const FieldMissile& missile
   const std::int32_t targetCamp = missile.IsFriendly() ? camp : 1 - camp;
   const bool obstacles = missile.SkillSpeed() != 0;
   const IntRect box = missile.Box();
+  seenObjects_.clear();
   auto add = [this](Chara* object) {
-    if (std::find(hits_.begin(), hits_.end(), object) == hits_.end()) hits_.push_back(object);
+    if (seenObjects_.insert(object).second) hits_.push_back(object);
   };
   if (gridMode) {
     const std::int32_t c0 = std::max(0, box.left / 32);
     const std::int32_t r0 = std::max(0, box.top / 32);
-    const std::int32_t c1 = std::min((box.right - 1) / 32, width - 1);
-    const std::int32_t r1 = std::min((box.bottom - 1) / 32, height - 1);
+    const std::int32_t c1 = field::LastCellBefore(box.right, width);
+    const std::int32_t r1 = field::LastCellBefore(box.bottom, height);
     for (std::int32_t r = r0; r <= r1; ++r) {
       for (std::int32_t c = c0; c <= c1; ++c) {
         FieldUnit* unit = AsFieldUnit(GridOccupant(c, r));
@@ -226,10 +241,12 @@ FieldMissile* NewGameModel::FindInterceptedMissile(const FieldMissile& missile,
       continue;
     IntRect box = candidate->Box();
     if (candidate->TurnsWithFlight()) {
-      const std::int32_t w = box.right - box.left, h = box.bottom - box.top;
-      const std::int32_t half = std::min(std::abs(w), std::abs(h)) / 2;
-      const std::int32_t cx = box.left + w / 2, cy = box.top + h / 2;
-      box = {cx - half, cy - half, cx + half, cy + half};
+      const std::int64_t w = std::int64_t{box.right} - box.left;
+      const std::int64_t h = std::int64_t{box.bottom} - box.top;
+      const std::int64_t half = std::min(std::abs(w), std::abs(h)) / 2;
+      const std::int64_t cx = box.left + w / 2, cy = box.top + h / 2;
+      box = {field::Saturate(cx - half), field::Saturate(cy - half), field::Saturate(cx + half),
+             field::Saturate(cy + half)};
     }
     for (const IntRect& slice : slices) {
       if (Overlaps(box, slice)) return candidate;

@@ -17,11 +17,11 @@ namespace {
 
 using field::Contains;
 using field::Distance;
+using field::kAroundOffsets;
 using field::kDirX;
 using field::kDirY;
 using field::Nearest;
 using field::Overlaps;
-using field::kAroundOffsets;
 
 bool InMask(FieldUnit* unit, std::int32_t mask) {
   return unit->Side() != nullptr && (unit->Side()->SideNumber() & mask) != 0;
@@ -109,12 +109,19 @@ bool NewGameModel::HasAllyAhead(FieldUnit* unit, double angle) {
     return isCoveringAlly(AsFieldUnit(GridOccupant(c, r)));
   }
   const IntPoint here = unit->CurrentPosition();
-  const double reach = unit->CollisionRadius() + 32;
+  // A radius of any size: the point ahead and its neighbouring buckets are
+  // worked out in 64 bits and held to the 32-bit range.
+  const double reach = static_cast<double>(unit->CollisionRadius()) + 32;
   const IntPoint p{
-      here.x + static_cast<std::int32_t>(std::trunc(std::cos(kHalfPi + angle) * reach + 0.5)),
-      here.y - static_cast<std::int32_t>(std::trunc(std::sin(kHalfPi + angle) * reach + 0.5))};
-  const std::int32_t otherX = ((p.x % 64) + 64) % 64 < 32 ? p.x - 64 : p.x + 64;
-  const std::int32_t otherY = ((p.y % 64) + 64) % 64 < 32 ? p.y - 64 : p.y + 64;
+      field::Saturate(here.x +
+                      std::int64_t{field::SaturateTrunc(std::cos(kHalfPi + angle) * reach + 0.5)}),
+      field::Saturate(here.y -
+                      std::int64_t{field::SaturateTrunc(std::sin(kHalfPi + angle) * reach + 0.5)})};
+  auto beside = [](std::int32_t v) {
+    return field::Saturate(((v % 64) + 64) % 64 < 32 ? std::int64_t{v} - 64 : std::int64_t{v} + 64);
+  };
+  const std::int32_t otherX = beside(p.x);
+  const std::int32_t otherY = beside(p.y);
   for (std::int32_t by : {p.y, otherY}) {
     for (std::int32_t bx : {p.x, otherX}) {
       for (Chara* object : buckets_[BucketIndex(bx, by)]) {
@@ -131,21 +138,20 @@ bool NewGameModel::HasAllyAhead(FieldUnit* unit, double angle) {
 
 FieldUnit* NewGameModel::FindUnitInRect(const IntRect& rect, std::int32_t sideMask,
                                         std::vector<FieldUnit*>* out) {
-  std::vector<FieldUnit*> seen;
+  seenObjects_.clear();
   auto consider = [&](FieldUnit* unit, bool skipStatic) -> bool {
     if (unit == nullptr || unit->IsDead() || !InMask(unit, sideMask)) return false;
     if (skipStatic && unit->IsStatic()) return false;
     if (!Overlaps(unit->AsChara().rect, rect)) return false;
-    if (std::find(seen.begin(), seen.end(), unit) != seen.end()) return false;
-    seen.push_back(unit);
+    if (!seenObjects_.insert(&unit->AsChara()).second) return false;
     if (out == nullptr) return true;
     out->push_back(unit);
     return false;
   };
   if (gridMode) {
     const std::int32_t c0 = std::max(0, rect.left / 32), r0 = std::max(0, rect.top / 32);
-    const std::int32_t c1 = std::min((rect.right - 1) / 32, width - 1);
-    const std::int32_t r1 = std::min((rect.bottom - 1) / 32, height - 1);
+    const std::int32_t c1 = field::LastCellBefore(rect.right, width);
+    const std::int32_t r1 = field::LastCellBefore(rect.bottom, height);
     for (std::int32_t r = r0; r <= r1; ++r) {
       for (std::int32_t c = c0; c <= c1; ++c) {
         FieldUnit* unit = AsFieldUnit(GridOccupant(c, r));
@@ -205,11 +211,12 @@ const std::vector<FieldUnit*>& NewGameModel::CollectGatesNear(std::int32_t left,
                                                               std::int32_t right,
                                                               std::int32_t bottom) {
   gates_.clear();
+  seenObjects_.clear();
   for (std::size_t bucket : BucketsAround({left, top, right, bottom}, 64, false)) {
     for (Chara* object : buckets_[bucket]) {
       FieldUnit* unit = AsFieldUnit(object);
       if (unit == nullptr || !unit->IsGate()) continue;
-      if (std::find(gates_.begin(), gates_.end(), unit) == gates_.end()) gates_.push_back(unit);
+      if (seenObjects_.insert(object).second) gates_.push_back(unit);
     }
   }
   return gates_;

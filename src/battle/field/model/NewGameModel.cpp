@@ -31,6 +31,7 @@ NewGameModel::NewGameModel(std::int32_t worldExtent)
     : GameModel(worldExtent / 128 + 1), bucketsPerSide(worldExtent / kBucketSize + 1) {
   buckets_.resize(static_cast<std::size_t>(bucketsPerSide) *
                   static_cast<std::size_t>(bucketsPerSide));
+  bucketMarks_.Resize(buckets_.size());
   cellTable_.assign(static_cast<std::size_t>(kGridCells) * kGridCells, nullptr);
 }
 
@@ -168,25 +169,29 @@ std::int32_t NewGameModel::GetCollisionDepth(FieldUnit* unit, std::int32_t x, st
   const bool unitsPass = flow != nullptr && !flow->IsBattleRunning();
   const std::int32_t rOwn = unit != nullptr ? unit->CollisionRadius() : 16;
   const std::int32_t rAlly = unit != nullptr ? unit->AllyRadius() : 16;
-  std::int32_t depth = 0;
-  if (stage != nullptr)
-    depth = stage->DistanceOutsideView({x - rOwn, y - rOwn, x + rOwn, y + rOwn});
+  // Radii of any size: the sums are taken in 64 bits.
+  std::int64_t depth = 0;
+  if (stage != nullptr) {
+    depth = stage->DistanceOutsideView(
+        {field::Saturate(std::int64_t{x} - rOwn), field::Saturate(std::int64_t{y} - rOwn),
+         field::Saturate(std::int64_t{x} + rOwn), field::Saturate(std::int64_t{y} + rOwn)});
+  }
   // Without a unit there is nobody to overlap: the edge alone counts.
-  if (depth >= limit || unit == nullptr) return depth;
+  if (depth >= limit || unit == nullptr) return static_cast<std::int32_t>(depth);
   // A running script pays for each object looked at (WorkMeter).
   std::int64_t looked = 1;
   for (std::int32_t dy = -kBucketSize; dy <= kBucketSize; dy += kBucketSize) {
     for (std::int32_t dx = -kBucketSize; dx <= kBucketSize; dx += kBucketSize) {
       for (Chara* object : buckets_[BucketIndex(x + dx, y + dy)]) {
         ++looked;
-        std::int32_t sum = 0;
+        std::int64_t sum = 0;
         IntPoint position;
         if (FieldUnit* other = AsFieldUnit(object)) {
           if (unitsPass || other == unit) continue;
           const bool same = SameSide(other, unit);
           const std::int32_t reach =
               (!other->IsStatic() && other->ContactEnemy() == nullptr && same) ? rAlly : rOwn;
-          sum = other->CollisionRadius() + reach;
+          sum = std::int64_t{other->CollisionRadius()} + reach;
           if (other->CollisionRadius() == 0 && same) sum = 8;
           if (other->IsGate() && unit->Side() != nullptr && !unit->Side()->IsAttacker() &&
               (unit->IsRetreating() || unit->IsFallingBackToCastle() ||
@@ -195,22 +200,22 @@ std::int32_t NewGameModel::GetCollisionDepth(FieldUnit* unit, std::int32_t x, st
           }
           position = other->modelPosition;
         } else if (auto* block = dynamic_cast<Block*>(object)) {
-          sum = block->radius + rOwn;
+          sum = std::int64_t{block->radius} + rOwn;
           position = {block->centreX, block->footY};
         } else {
           continue;
         }
-        const std::int32_t overlap = sum - Nearest(Distance({x, y}, position));
+        const std::int64_t overlap = sum - Nearest(Distance({x, y}, position));
         depth = std::max(depth, overlap);
         if (depth >= limit) {
           WorkMeter::Charge(looked);
-          return depth;
+          return field::Saturate(depth);
         }
       }
     }
   }
   WorkMeter::Charge(looked);
-  return depth;
+  return field::Saturate(depth);
 }
 
 FieldUnit* NewGameModel::FindContactEnemy(FieldUnit* unit) {
@@ -246,7 +251,7 @@ FieldUnit* NewGameModel::FindContactEnemy(FieldUnit* unit) {
       if (other == nullptr || other == unit || other->Side() == nullptr) continue;
       if (CampOfSide(other->Side()->SideNumber()) == camp) continue;
       if (Nearest(Distance(other->CurrentPosition(), here)) <
-          other->CollisionRadius() + unit->ContactReach() + unit->CollisionRadius()) {
+          std::int64_t{other->CollisionRadius()} + unit->ContactReach() + unit->CollisionRadius()) {
         return other;
       }
     }

@@ -19,6 +19,7 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "battle/field/model/Region.h"
@@ -89,6 +90,15 @@ class NewGameModel : public GameModel {
                                                   std::int32_t right, std::int32_t bottom);
   bool IsObjectNear(const FieldTroop& troop, std::int32_t x, std::int32_t y);
 
+  // The distinct buckets (indices of row * bucketsPerSide + column) met by
+  // probe points every `step` pixels from 64 pixels before the rect to 64
+  // pixels beyond it, rows outer, each point first raised to the ground
+  // when asked; in the order first met. The probes keep to the field (the
+  // world without a stage) and a margin around it in which they may still
+  // meet what stands on it, so a rect of any size costs at most the field's
+  // probes; a rect within the margin is walked whole.
+  const std::vector<std::size_t>& BucketsAround(const IntRect& rect, std::int32_t step, bool raise);
+
   // The occupant of a grid-mode cell; null outside the field.
   Chara* GridOccupant(std::int32_t column, std::int32_t row) const;
   const std::vector<Chara*>& BucketAt(std::int32_t x, std::int32_t y) const;
@@ -132,10 +142,6 @@ class NewGameModel : public GameModel {
   // A qualifying unit or a blocking map object that overlaps the slice.
   bool HitsSlice(const FieldMissile& missile, FieldUnit* shooter, std::int32_t targetCamp,
                  bool obstacles, const IntRect& slice, Chara* object);
-  // The distinct buckets met by probe points every `step` pixels from 64
-  // pixels before the rect to 64 pixels beyond it, rows outer, each point
-  // first raised to the ground when asked; in the order first met.
-  const std::vector<std::size_t>& BucketsAround(const IntRect& rect, std::int32_t step, bool raise);
   // The distinct rows (or columns) of buckets, clamped to the world, that
   // probes every `step` pixels from `from` to `to` meet, in order.
   std::vector<std::int32_t> ProbedCells(std::int64_t from, std::int64_t to,
@@ -182,6 +188,8 @@ class NewGameModel : public GameModel {
   std::vector<std::vector<Chara*>> buckets_;
   bool filed_ = false;  // anything filed in the buckets or the table since they were cleared
   std::vector<Chara*> hits_;
+  // The objects a query has taken already (hits, units in a rect, gates).
+  std::unordered_set<const Chara*> seenObjects_;
   std::vector<FieldUnit*> gates_;
   std::vector<std::size_t> bucketsAround_;
 
@@ -222,6 +230,8 @@ class NewGameModel : public GameModel {
   std::vector<RegionSearchState> searchStates_;
   std::vector<std::int32_t> searchQueue_;
   std::size_t searchTouched_ = 0;
+  // The buckets BucketsAround has met.
+  SearchTables bucketMarks_;
   // The nearest-cell search's visited cells and queue.
   mutable SearchTables nearCells_;
   mutable std::vector<IntPoint> nearQueue_;

@@ -1,5 +1,7 @@
 #include "battle/field/stage/ChipDefinitions.h"
 
+#include <algorithm>
+
 #include "script/GameData.h"
 
 namespace {
@@ -12,6 +14,12 @@ std::int32_t Number(const GameData& data, const std::string& name, const char* k
                     const char* kind) {
   const ScriptData value = data.GetProperty(name, key, kind);
   return value.number == Unset ? 0 : value.number;
+}
+
+// A size, lift or altitude held to what a field holds: a definition's
+// number of any size never reaches the stage's arithmetic.
+std::int32_t FieldBound(std::int32_t value) {
+  return std::clamp(value, -kMostChipExtent, kMostChipExtent);
 }
 
 std::vector<std::string> List(const GameData& data, const std::string& name, const char* key,
@@ -72,8 +80,8 @@ FieldChipDef ReadFieldChipDef(const GameData& data, const std::string& name) {
   }
   def.color = PackColour(colour);
   def.type = FieldTypeFromText(Text(data, name, "type", kKind));
-  def.alt = Number(data, name, "alt", kKind);
-  def.altMax = Number(data, name, "alt_max", kKind);
+  def.alt = FieldBound(Number(data, name, "alt", kKind));
+  def.altMax = FieldBound(Number(data, name, "alt_max", kKind));
   def.edge = Text(data, name, "edge", kKind) == "on" ? 1 : 0;
   const std::string smooth = Text(data, name, "smooth", kKind);
   def.smooth = (smooth == "off" || smooth == "step") ? 0 : 1;
@@ -93,18 +101,20 @@ ObjectChipDef ReadObjectChipDef(const GameData& data, const std::string& name) {
   def.blk = Text(data, name, "blk", kKind) == "on" ? 1 : 0;
   def.width = Number(data, name, "width", kKind);
   if (def.width == 0) def.width = Number(data, name, "w", kKind);
+  def.width = FieldBound(def.width);
   def.height = Number(data, name, "height", kKind);
   if (def.height == 0) def.height = Number(data, name, "h", kKind);
+  def.height = FieldBound(def.height);
   def.alpha = Number(data, name, "alpha", kKind);
   if (def.alpha == 0) def.alpha = Number(data, name, "a", kKind);
   if (def.alpha == 0) def.alpha = 255;
-  def.radius = Number(data, name, "radius", kKind);
+  def.radius = FieldBound(Number(data, name, "radius", kKind));
   if (def.radius == 0) def.radius = 16;
   const ScriptData landBase = data.GetProperty(name, "land_base", kKind);
   if (landBase.text == "on") {
     def.landBase = 0;
   } else if (landBase.number != 0 && landBase.number != Unset) {
-    def.landBase = landBase.number;
+    def.landBase = FieldBound(landBase.number);
   } else {
     def.landBase = Unset;
   }

@@ -27,6 +27,11 @@ inline constexpr std::int32_t Start = 8;
 inline constexpr std::int32_t Box = 9;
 }  // namespace ObjectType
 
+// The largest size, radius, lift (land_base) or altitude (alt, alt_max) a
+// chip definition gives, either way: a side of the largest map (255 cells
+// of 32 pixels) and more. Larger numbers are held to it as they are read.
+inline constexpr std::int32_t kMostChipExtent = 8192;
+
 struct FieldChipDef {
   std::string name;
   std::string image;                // the name when empty

@@ -22,7 +22,6 @@ std::int32_t StageRound(double value) {
 constexpr std::int32_t kHalfDiagonal = 23;  // round(sqrt(512))
 constexpr std::int32_t kAcross = 35;        // round(23 * 1.5)
 constexpr std::int32_t kDown = 17;          // round(23 * 0.75)
-constexpr std::int32_t kAltitudeLimit = 256;
 
 }  // namespace
 

@@ -86,6 +86,20 @@ class NewGameStage : public GameStage {
 
   bool IsQuarter() const { return IsQuarterView() && gridMode == 0; }
 
+  // The most map objects a map makes (floor blockers, objects, the
+  // blockers of large pictures) and the most castle and named points it
+  // marks; a map's further ones are ignored, in file order. A drawn map of
+  // the largest size (255 x 255 cells) covered with forest makes one tree
+  // a cell and holds a few dozen points; a dungeon floor one point a
+  // monster.
+  static constexpr std::size_t kMostMapObjects = 4 * 255 * 255;
+  static constexpr std::size_t kMostMarkers = 8192;
+
+  // The highest a prepared cell stands above or below its flat place, in
+  // pixels: the quarter view's cell preparation clamps altitudes to it, so
+  // a point is never raised (ElevatePoint) by more.
+  static constexpr std::int32_t kAltitudeLimit = 256;
+
   // The quarter-view pass over the cells after a load: raised flags,
   // altitude smoothing, corner stitching, the cell lookup buckets. Nothing
   // in the flat view or grid mode.

@@ -13,8 +13,10 @@
 #include "battle/field/dungeon/DungeonMaze.h"
 #include "battle/field/map/MapFile.h"
 #include "core/Random.h"
+#include "core/loop/Options.h"
 #include "event/GameException.h"
 #include "platform/sys/TextCodec.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -291,6 +293,23 @@ TEST_F(DungeonMazeTest, AMapLargerThanTheBufferIsRefused) {
   EXPECT_THROW(WriteMazeMap(maze, floor, [](const std::string&) { return false; }), GameException);
   floor.floor = "f";
   EXPECT_NO_THROW(WriteMazeMap(maze, floor, [](const std::string&) { return false; }));
+}
+
+TEST_F(DungeonMazeTest, AMapFileLargerThanTheBufferIsRefusedFromItsSize) {
+  Load("dungeon drawn {\n  map = drawn\n}\ndungeon huge {\n  map = huge\n}\n");
+  testsupport::TempDir dir;
+  const testsupport::ScopedCurrentDir inside(dir.Path());
+  const std::string scenarioBefore = ScenarioFolder;
+  ScenarioFolder = "scen/";
+  // A 1 x 1 map, then zeros to the buffer's size (sparse files).
+  std::filesystem::resize_file(dir.Write("scen/stage/drawn.map", "\x01\x01\xFF"),
+                               kDungeonMapBufferSize);
+  std::filesystem::resize_file(dir.Write("scen/stage/huge.map", "\x01\x01\xFF"),
+                               kDungeonMapBufferSize + 1);
+  const std::vector<std::uint8_t> drawn = BuildDungeonFloorMap(data_, Floor("drawn"));
+  EXPECT_EQ(drawn.size(), kDungeonMapBufferSize);
+  EXPECT_NE(Refusal(Floor("huge")).find("大きすぎます"), std::string::npos);
+  ScenarioFolder = scenarioBefore;
 }
 
 }  // namespace
