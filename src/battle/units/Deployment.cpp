@@ -47,7 +47,7 @@ double RandomDirectionAngle() {
 }
 
 IntPoint SpotPoint(const SpotData& spot) {
-  return {spot.GetValue("x").number, spot.GetValue("y").number};
+  return spot.MapPoint();
 }
 
 // A record of the name for a named point: an existing talent, master or

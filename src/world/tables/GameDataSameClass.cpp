@@ -46,7 +46,7 @@ UnitData* GameData::PreviewSameClassCall(const UnitData& caller, bool keepFamily
 
 UnitData* GameData::CallSameClassUnit(const UnitData& caller, PowerData* power,
                                       bool keepFamilyClass) {
-  if (!CanCallSameClass(caller)) return nullptr;
+  if (!CanCallSameClass(caller) || !HasRoomForUnit()) return nullptr;
   const std::string family = FamilyClass(*this, caller);
   UnitData* unit = CreateUnit(family, nullptr, false);
   if (GetProperty(family, "same_sex", "class").text == "on") unit->sex = caller.sex;
