@@ -165,8 +165,10 @@ void UnitData::BuildMembers(PowerData* power) {
   const ScriptBlock* list = UnitOrClassListIn(data, definition, unitClass, "member");
   if (list == nullptr) return;
   for (const auto& item : list->items) {
-    // The members past the world's most units are left out.
-    if (!data.HasRoomForUnit()) break;
+    // The members past the world's most units are left out (the unit
+    // itself joins the table after its members; a running script paid for
+    // them all before).
+    if (!WorkMeter::IsOpen() && data.UnitsLeft() < 2) break;
     const std::string& name = ListItemText(item.get());
     UnitData* existing = data.FindUnit(name);
     if (existing && existing->IsMasterOrTalent()) continue;

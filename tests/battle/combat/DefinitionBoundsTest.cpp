@@ -22,6 +22,7 @@
 #include "core/view/GameView.h"
 #include "platform/gfx/GraphicsDevice.h"
 #include "support/Fixtures.h"
+#include "support/TempDir.h"
 #include "world/DefinitionBounds.h"
 #include "world/skill/SkillData.h"
 #include "world/unit/UnitData.h"

@@ -105,25 +105,8 @@ class captain {
   EXPECT_EQ(first->members.size(), kMostUnits - 1);
   EXPECT_EQ(data_.FindUnit("captain+1"), nullptr);
   EXPECT_EQ(data_.FindSpot("a")->members.size(), kMostUnits);
-}
 
-TEST_F(DefinitionUnitsBoundTest, AScriptMakingAUnitPastTheBoundIsStillStopped) {
-  Load(R"(
-scenario s {
-  spot = a;
-}
-spot a {
-  member = captain
-}
-class grunt {
-}
-class captain {
-  member = grunt*4000000
-}
-)");
-  data_.Init();
-  data_.NewGame("s");
-  ASSERT_EQ(data_.units.size(), kMostUnits);
+  // A script that makes a unit in the full world is still stopped.
   WorkMeter::Open(
       std::int64_t{1} << 40, [](void*) { FAIL() << "the run's work overran"; }, nullptr);
   EXPECT_TRUE(data_.HasRoomForUnit());
