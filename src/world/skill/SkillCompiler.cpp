@@ -302,8 +302,8 @@ void ReadKindAndStrength(const SkillKeys& keys, bool slowWasZero, SkillData& s) 
 
   s.range = keys.Reach("range");
   s.check = keys.Has("check") ? keys.Reach("check") : s.range;
-  // The run-up in map cells.
-  s.height = Within(keys.Number("height"), defbounds::kFieldCellReach);
+  // A drop's or an arc's height in pixels (a charge's run-up counts steps).
+  s.height = keys.Reach("height");
   s.time = keys.Number("time");
   s.rangeMin = keys.Reach("range_min");
   if (s.rangeMin == 0 && keys.On("far")) s.rangeMin = 1;

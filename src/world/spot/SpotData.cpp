@@ -32,6 +32,8 @@ void SpotData::Build(GameData& data, const std::string& name) {
   // The list is read where it lies: it may name thousands.
   const ScriptBlock* entries = data.FindScenarioPropertyList("spot", id, "member");
   const std::size_t count = entries != nullptr ? entries->items.size() : 0;
+  // A running script pays for the list as if it were copied.
+  WorkMeter::ChargeEach(count, 1);
   for (std::size_t i = 0; i < count; ++i) {
     // The troops past the world's most units are left out.
     if (!data.HasRoomForUnit()) break;

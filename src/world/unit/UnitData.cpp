@@ -164,6 +164,8 @@ void UnitData::BuildMembers(PowerData* power) {
   GameData& data = Data();
   const ScriptBlock* list = UnitOrClassListIn(data, definition, unitClass, "member");
   if (list == nullptr) return;
+  // A running script pays for the list as if it were copied.
+  WorkMeter::ChargeEach(list->items.size(), 1);
   for (const auto& item : list->items) {
     // The members past the world's most units are left out (the unit
     // itself joins the table after its members; a running script paid for

@@ -12,17 +12,10 @@
 #include <vector>
 
 #include "CombatFixture.h"
+#include "DrawnScreen.h"
 #include "battle/field/model/NewGameModel.h"
 #include "battle/units/Troop.h"
-#include "core/image/AtlasChips.h"
-#include "core/image/ImageAtlas.h"
-#include "core/loop/Options.h"
-#include "core/texture/TextureTable.h"
-#include "core/view/Device.h"
 #include "core/view/GameView.h"
-#include "platform/gfx/GraphicsDevice.h"
-#include "support/Fixtures.h"
-#include "support/TempDir.h"
 #include "world/DefinitionBounds.h"
 #include "world/skill/SkillData.h"
 #include "world/unit/UnitData.h"
@@ -34,6 +27,11 @@ using defbounds::kFieldCellReach;
 using defbounds::kFieldReach;
 using defbounds::kFieldSpeed;
 using defbounds::kPictureSide;
+
+class FoggyLinks : public RecordingLinks {
+ public:
+  bool IsFogOn() const override { return true; }
+};
 
 class DefinitionBoundsTest : public CombatTest {
  protected:
@@ -104,6 +102,22 @@ TEST_F(DefinitionBoundsTest, UnitKeysAtTheLimitsReachTheBattleUnitClamped) {
   Define("class moon : fighter {\n  satellite = 2147483647\n}\n");
   Troop* troop = MakeTroop(*blue_, bluePower_, {"fighter", "moon"});
   EXPECT_EQ(troop->members[1]->satelliteDistance, kFieldReach);
+  // The sight is read only while the battle's fog is on.
+  FoggyLinks fog;
+  SetUnitLinks(&fog);
+  Define(R"(
+class far_eye : fighter {
+  view_range = 2147483647
+  force_view_unit = on
+}
+class near_eye : fighter {
+  view_range = 20
+  force_view_unit = on
+}
+)");
+  EXPECT_EQ(Place(*red_, redPower_, "far_eye", 400, 300)->viewRange, kFieldCellReach);
+  EXPECT_EQ(Place(*red_, redPower_, "near_eye", 400, 300)->viewRange, 20);
+  SetUnitLinks(&links_);
 }
 
 TEST_F(DefinitionBoundsTest, SkillKeysAtTheLimitsAreCompiledClamped) {
@@ -125,7 +139,8 @@ TEST_F(DefinitionBoundsTest, SkillKeysAtTheLimitsAreCompiledClamped) {
       {"range", 360, [](const SkillData& s) { return s.range; }, 360},
       {"check", INT_MIN, [](const SkillData& s) { return s.check; }, -kFieldReach},
       {"range_min", INT_MAX, [](const SkillData& s) { return s.rangeMin; }, kFieldReach},
-      {"height", INT_MAX, [](const SkillData& s) { return s.height; }, kFieldCellReach},
+      {"height", INT_MAX, [](const SkillData& s) { return s.height; }, kFieldReach},
+      {"height", 96, [](const SkillData& s) { return s.height; }, 96},
       {"slide", INT_MAX, [](const SkillData& s) { return s.slide; }, kFieldReach},
       {"slide_speed", INT_MIN, [](const SkillData& s) { return s.slideSpeed; }, -kFieldSpeed},
       {"knock", INT_MIN, [](const SkillData& s) { return s.knock; }, -kFieldReach},
@@ -157,40 +172,21 @@ class DrawnBoundsTest : public DefinitionBoundsTest {
  protected:
   void SetUp() override {
     DefinitionBoundsTest::SetUp();
-    cwd_ = std::make_unique<testsupport::ScopedCurrentDir>(testsupport::SourceDir());
-    ScenarioFolder = "a_default/";
-    DefaultFolder = "a_default/";
-    ScreenWidth = kW;
-    ScreenHeight = kH;
-    device_ = platform::GraphicsDevice::Create({kW, kH, 60000});
-    ASSERT_NE(device_, nullptr);
-    D3DDevice = device_.get();
-    ApplyCameraCalibration(*device_);
-    ResetImageAtlas();
-    ResetAtlasChips();
-    LoadImageData("", {});
-    LoadImageData("2", {});
-    manager_.window.view = new GameView();
+    screen_ = std::make_unique<DrawnScreen>(manager_, kW, kH);
+    ASSERT_TRUE(screen_->Ready());
   }
 
   void TearDown() override {
     manager_.task.ClearTasks();
     red_->ReleaseUnits();
     blue_->ReleaseUnits();
-    delete manager_.window.view;
-    manager_.window.view = nullptr;
-    ResetImageAtlas();
-    ReleaseAllTextures();
-    D3DDevice = nullptr;
-    device_.reset();
-    cwd_.reset();
+    screen_.reset();
     DefinitionBoundsTest::TearDown();
   }
 
   static constexpr std::int32_t kW = 800;
   static constexpr std::int32_t kH = 600;
-  std::unique_ptr<testsupport::ScopedCurrentDir> cwd_;
-  std::unique_ptr<platform::GraphicsDevice> device_;
+  std::unique_ptr<DrawnScreen> screen_;
 };
 
 // The cases of a downloaded scenario: an archer as tall as the 32-bit
