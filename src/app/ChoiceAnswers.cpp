@@ -28,6 +28,7 @@
 #include "ui/font/ButtonFlashMark.h"
 #include "ui/frame/ScreenPlacement.h"
 #include "ui/sheet/FadeSheet.h"
+#include "world/DefinitionBounds.h"
 #include "world/power/PowerData.h"
 #include "world/spot/SpotData.h"
 #include "world/unit/UnitData.h"
@@ -67,7 +68,9 @@ void GameFlowParts::ShowPersonPreview(UnitData& unit, const IntRect& listRect) {
     const std::int32_t percent = data.GetContextInt("picture_floor", 0);
     y = detail.top + static_cast<std::int32_t>(percent * (bottom - detail.top) / 100.0 + 0.5);
   }
-  player_->ShowPicture(picture, 0, detail.left + unit.GetValue("picture_shift").number, y);
+  const std::int32_t shift =
+      defbounds::Within(unit.GetValue("picture_shift").number, defbounds::kPictureSide);
+  player_->ShowPicture(picture, 0, detail.left + shift, y);
 }
 
 void GameFlowParts::CloseHoverStatus() {

@@ -100,6 +100,14 @@ std::vector<std::string> ListTexts(const ScriptBlock& list) {
   return texts;
 }
 
+const std::string& ListItemText(const ScriptElement* item) {
+  static const std::string none;
+  auto* data = dynamic_cast<const ScriptData*>(item);
+  const std::string& text = data ? data->text : none;
+  WorkMeter::ChargeText(text);
+  return text;
+}
+
 ScriptData ListItem(const ScriptBlock& list, std::size_t index) {
   if (index >= list.items.size()) return {};
   auto* data = dynamic_cast<const ScriptData*>(list.items[index].get());

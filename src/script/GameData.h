@@ -146,6 +146,11 @@ class GameData {
   // making (hiring, monsters) stops there too, whatever counts a
   // scenario's settings give (a troop size near the 32-bit limit).
   std::size_t UnitsLeft() const;
+  // Whether the engine may make another unit of its own (members of a
+  // definition, a territory's troops, roamers, hired units): not where the
+  // world holds kMostUnits, where what it would make is left out. While a
+  // script runs CreateUnit itself judges, and stops the script.
+  bool HasRoomForUnit() const;
   // Builds the destination afresh as "<name>+tmp", without members; nothing
   // is registered and no counter changes.
   void CreateTempUnit(Text definitionName, PowerData* power, UnitData& destination);
@@ -311,6 +316,10 @@ class GameData {
   // Mode FirstHolder with the per-scenario key when the chain holds it, else
   // with the plain key.
   ScriptBlock GetScenarioPropertyList(Text kind, Text name, Text key) const;
+  // The same list where the database holds it, not copied (null for none):
+  // valid until the scripts are read again. For lists read item by item
+  // while records are made from them (a territory's members).
+  const ScriptBlock* FindScenarioPropertyList(Text kind, Text name, Text key) const;
   // The "multi" list of the scenario definition itself (no chain, no
   // per-scenario form).
   ScriptBlock GetScenarioMulti(Text scenarioTag) const;
@@ -512,3 +521,6 @@ void SetCurrentGameData(GameData* data);
 std::vector<std::string> ListTexts(const ScriptBlock& list);
 // Item i of a list as a value; the empty value when there is none.
 ScriptData ListItem(const ScriptBlock& list, std::size_t index);
+// The text of a list's item read in place, charged as read ("" for an item
+// that is no value).
+const std::string& ListItemText(const ScriptElement* item);

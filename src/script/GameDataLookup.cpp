@@ -198,6 +198,10 @@ ScriptBlock GameData::GetScenarioPropertyList(Text kind, Text name, Text key) co
   return ListOf(FindScenarioOnChain(kind, key, name));
 }
 
+const ScriptBlock* GameData::FindScenarioPropertyList(Text kind, Text name, Text key) const {
+  return dynamic_cast<const ScriptBlock*>(FindScenarioOnChain(kind, key, name));
+}
+
 ScriptBlock GameData::GetScenarioMulti(Text scenarioTag) const {
   const ScriptKeyMap* definition = Resolve("scenario", scenarioTag);
   return ListOf(definition ? FindKey(*definition, "multi") : nullptr);

@@ -40,7 +40,7 @@ void FireAt(const std::string& name, Unit* user, Unit& unit, bool asVolley) {
 
 void Knock(Unit& unit, Unit* attacker, const SkillData& skill, Missile* missile) {
   if (skill.knock == 0 || (attacker == nullptr && missile == nullptr)) return;
-  const std::int32_t n = skill.knockPower + 1;
+  const std::int64_t n = std::int64_t{skill.knockPower} + 1;
   if (static_cast<std::int64_t>(std::trunc(RandDouble(0, 1) * n)) < unit.knockResist) return;
   unit.knockDistance = skill.knock;
   unit.knockAngle = missile != nullptr

@@ -211,7 +211,8 @@ void SummonFlash::Act() {
   if (phase == s.time && summoned != nullptr && summoner != nullptr && !summoner->dead) {
     summoned->PlaceAt(0, 0, 0, 2);
   }
-  if (phase >= s.time + s.anime * std::max(s.animeInterval, 1)) {
+  // In 64 bits: the time and the frames are any numbers a definition gives.
+  if (phase >= std::int64_t{s.time} + std::int64_t{s.anime} * std::max(s.animeInterval, 1)) {
     if (owner != nullptr) owner->RemoveChara(this, true);
     inUse = 0;
     return;

@@ -33,7 +33,7 @@ std::int32_t FightRound(double value) {
 }
 
 IntPoint SpotPoint(const SpotData& spot) {
-  return {spot.GetValue("x").number, spot.GetValue("y").number};
+  return spot.MapPoint();
 }
 
 std::int32_t RandomDirection() {

@@ -17,6 +17,7 @@
 #include "event/services/MapQueries.h"
 #include "flow/GameEvent.h"
 #include "script/GameData.h"
+#include "script/vars/RelationKeys.h"
 #include "world/WorldLinks.h"
 #include "world/power/PowerData.h"
 #include "world/spot/SpotData.h"
@@ -47,7 +48,7 @@ double RandomDirectionAngle() {
 }
 
 IntPoint SpotPoint(const SpotData& spot) {
-  return {spot.GetValue("x").number, spot.GetValue("y").number};
+  return spot.MapPoint();
 }
 
 // A record of the name for a named point: an existing talent, master or
@@ -66,7 +67,8 @@ UnitData* NamedRecord(GameData& data, GameEvent* flow, const std::string& name, 
   UnitData* record = data.CreateUnit(name, power, false);
   if (record == nullptr) return nullptr;
   if (baseLevel >= 0) {
-    UnitData::InitLevel(power, *record, record->GetValue("level").number + baseLevel);
+    UnitData::InitLevel(power, *record,
+                        SaturateInt32(std::int64_t{record->GetValue("level").number} + baseLevel));
     record->ChangeClass();
   }
   if (flow != nullptr) flow->temporaryUnits.push_back(record);

@@ -18,6 +18,7 @@
 #include "flow/GameEvent.h"
 #include "script/GameData.h"
 #include "world/ContextSettings.h"
+#include "world/DefinitionBounds.h"
 
 namespace {
 
@@ -115,10 +116,12 @@ void Troop::ReadActivation(Unit& leader) {
           ? data.GetScenarioPropertyList("unit", record.definition, "activenum")
           : data.GetScenarioPropertyList("class", record.unitClass, "activenum");
   auto number = [&](std::size_t i) { return ListItem(numbers, i).number; };
+  // Places and ranges on the field, held to what the field holds.
+  auto place = [&](std::size_t i) { return defbounds::Within(number(i), defbounds::kFieldReach); };
   if (word == "rect") {
     active = false;
     activationKind = Activation::Rect;
-    activationRect = {number(0), number(1), number(2), number(3)};
+    activationRect = {place(0), place(1), place(2), place(3)};
     NewGameStage* stage = TheUnitWorld().stage;
     if (stage != nullptr) {
       const IntRect& r = activationRect;
@@ -131,7 +134,7 @@ void Troop::ReadActivation(Unit& leader) {
   } else if (word == "range") {
     active = false;
     activationKind = Activation::Range;
-    activationValue = number(0);
+    activationValue = place(0);
   } else if (word == "troop") {
     active = false;
     activationKind = Activation::ByTroop;

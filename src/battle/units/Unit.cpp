@@ -21,13 +21,19 @@
 #include "flow/GameEvent.h"
 #include "flow/UnitRegistry.h"
 #include "script/GameData.h"
+#include "script/vars/RelationKeys.h"
 #include "world/ContextSettings.h"
+#include "world/DefinitionBounds.h"
 #include "world/power/PowerData.h"
 #include "world/skill/SkillData.h"
 #include "world/spot/SpotData.h"
 
 namespace {
 
+using defbounds::kFieldCellReach;
+using defbounds::kFieldReach;
+using defbounds::kPictureSide;
+using defbounds::Within;
 using units::On;
 using units::RoundHalf;
 
@@ -223,12 +229,14 @@ void Unit::ReadBattleSettings() {
   const std::int32_t chipHeight = r.bottom - r.top;
   std::int32_t width = Width();
   std::int32_t height = Height();
-  if (const std::int32_t w = record.GetValue("w").number; w != 0) {
+  // Sizes and distances of the definitions are held to what the field and
+  // the screen hold (world/DefinitionBounds.h), whatever number they give.
+  if (const std::int32_t w = Within(record.GetValue("w").number, kPictureSide); w != 0) {
     width = w;
   } else if (chipWidth != 0) {
     width = chipWidth;
   }
-  if (const std::int32_t h = record.GetValue("h").number; h != 0) {
+  if (const std::int32_t h = Within(record.GetValue("h").number, kPictureSide); h != 0) {
     height = h;
   } else if (chipHeight != 0) {
     height = chipHeight;
@@ -238,7 +246,7 @@ void Unit::ReadBattleSettings() {
     height = std::max(height, chipHeight);
   }
   ResizeCentered(width, height);
-  if (const std::int32_t a = record.GetValue("a").number; a != 0) alpha = a;
+  if (const std::int32_t a = record.GetValue("a").number; a != 0) alpha = std::clamp(a, 0, 255);
   radius = record.GetValue("radius").number;
   if (radius == 0) radius = RoundHalf(0.75 * std::min(std::abs(width), std::abs(height)));
   radius = std::clamp(radius, kRadiusMin, kRadiusMax);
@@ -255,7 +263,7 @@ void Unit::ReadBattleSettings() {
   noCover = On(record.GetValue("no_cover"));
   stealth = record.GetValue("stealth").number;
   troopSort = record.GetValue("troop_sort").number;
-  freeMove = record.GetValue("free_move").number;
+  freeMove = Within(record.GetValue("free_move").number, kFieldReach);
   deadEvent = record.GetValue("dead_event").text;
 
   if (troop != nullptr && troop->namedPoint) {
@@ -281,7 +289,7 @@ void Unit::ReadBattleSettings() {
 
   auto orContext = [&](const char* key, const char* contextKey, std::int32_t fallback) {
     const std::int32_t own = record.GetValue(key).number;
-    return own != 0 ? own : game.GetContextInt(contextKey, fallback);
+    return Within(own != 0 ? own : game.GetContextInt(contextKey, fallback), kFieldReach);
   };
   attackRange = orContext("attack_range", "unit_attack_range", 300);
   escapeRange = orContext("escape_range", "unit_escape_range", 300);
@@ -291,10 +299,11 @@ void Unit::ReadBattleSettings() {
   ReadSight();
 
   const bool leaderOrRoamer = record.IsLeaderOrRoamer();
-  cavalryRange = (!leaderOrRoamer && leaderData != nullptr)
-                     ? leaderData->GetValue("cavalry_range").number
-                     : record.GetValue("cavalry_range").number;
-  wakeRange = record.GetValue("wake_range").number;
+  cavalryRange = Within((!leaderOrRoamer && leaderData != nullptr)
+                            ? leaderData->GetValue("cavalry_range").number
+                            : record.GetValue("cavalry_range").number,
+                        kFieldReach);
+  wakeRange = Within(record.GetValue("wake_range").number, kFieldReach);
 
   satelliteCentre = nullptr;
   satelliteDistance = 2 * radius + 32;
@@ -306,11 +315,11 @@ void Unit::ReadBattleSettings() {
       } else {
         satelliteCentre = troop->members.empty() ? nullptr : troop->members.front();
       }
-      if (satellite.number != 0) satelliteDistance = satellite.number;
+      if (satellite.number != 0) satelliteDistance = Within(satellite.number, kFieldReach);
     }
   }
 
-  expValue = record.GetValue("hasexp").number * record.level;
+  expValue = SaturateInt32(std::int64_t{record.GetValue("hasexp").number} * record.level);
   bravery = record.GetBrave();
   isBrave = On(record.GetValue("brave"));
   ReadRetreatTendency();
@@ -378,6 +387,7 @@ void Unit::ReadSight() {
   }
   std::int32_t range = record.GetValue("view_range").number;
   if (range == 0) range = game.GetContextInt("unit_view_range", 16);
+  range = Within(range, kFieldCellReach);
   if (sees) viewRange = range;
   const ScriptData force = record.GetValue("force_view_unit");
   if (force.text == "on" && viewRange == 0) viewRange = range;

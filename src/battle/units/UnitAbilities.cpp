@@ -14,6 +14,7 @@
 #include "battle/units/UnitText.h"
 #include "flow/GameEvent.h"
 #include "script/GameData.h"
+#include "script/vars/RelationKeys.h"
 #include "world/ContextSettings.h"
 #include "world/power/PowerData.h"
 #include "world/skill/SkillData.h"
@@ -190,7 +191,8 @@ void Unit::ApplyPassiveSkill(const SkillData& skill) {
     const auto given = skill.yorozu.find(name);
     const std::int32_t v = given != skill.yorozu.end() ? given->second : skill.time;
     if (name == "summon_max") {
-      summonMax += v;
+      // A skill's amounts are any 32-bit numbers: the sums saturate.
+      summonMax = SaturateInt32(std::int64_t{summonMax} + v);
       continue;
     }
     if (name == "movetype") {
@@ -202,16 +204,17 @@ void Unit::ApplyPassiveSkill(const SkillData& skill) {
     const auto* ability = std::find(std::begin(kAbilityNames), std::end(kAbilityNames), name);
     if (ability != std::end(kAbilityNames)) {
       std::int32_t& value = *abilities[ability - std::begin(kAbilityNames)];
-      value += skill.direct ? v : RoundHalf(value * static_cast<double>(v) / 100.0);
+      value = SaturateInt32(std::int64_t{value} +
+                            (skill.direct ? v : RoundHalf(value * static_cast<double>(v) / 100.0)));
       continue;
     }
     const auto it = resistances.find(name);
     std::int32_t level = 0;
     if (it == resistances.end()) {
-      level = skill.direct ? v : 5 + v;
+      level = skill.direct ? v : SaturateInt32(std::int64_t{5} + v);
     } else {
       if (it->second >= 10 && v >= 0) continue;
-      level = skill.direct ? v : it->second + v;
+      level = skill.direct ? v : SaturateInt32(std::int64_t{it->second} + v);
     }
     resistances[name] = units::ClampResistance(level);
   }

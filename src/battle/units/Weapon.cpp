@@ -9,6 +9,7 @@
 #include "battle/units/UnitText.h"
 #include "core/image/AtlasChips.h"
 #include "core/image/ImageAtlas.h"
+#include "world/DefinitionBounds.h"
 
 namespace {
 
@@ -160,7 +161,11 @@ void Weapon::SetupFromList(Unit& owner, const std::vector<std::string>& names,
     values[3 + 2 * i] = owner.Width() / 2;
     values[4 + 2 * i] = owner.Height() / 2;
   }
-  for (std::size_t i = 0; i < numbers.size() && i < 11; ++i) values[i] = numbers[i];
+  // The pivot (a percentage of the picture), the picture's size and the
+  // offsets on the unit: each held to a picture's side.
+  for (std::size_t i = 0; i < numbers.size() && i < 11; ++i) {
+    values[i] = defbounds::Within(numbers[i], defbounds::kPictureSide);
+  }
   std::array<IntPoint, kOffsetGroups> pairs;
   for (int i = 0; i < kOffsetGroups; ++i) pairs[i] = {values[3 + 2 * i], values[4 + 2 * i]};
   Setup(owner, first, second, values[0], values[1], values[2], pairs);

@@ -266,7 +266,8 @@ void ComPowers::HireStaffUnits(std::int32_t& free, const std::vector<std::string
     ShuffleWithRand(staff);
     std::vector<bool> unaffordable(staff.size(), false);
     std::size_t marked = 0;
-    for (std::size_t i = 0; room >= 1 && free >= 1 && marked < staff.size(); ++i) {
+    for (std::size_t i = 0;
+         room >= 1 && free >= 1 && marked < staff.size() && data.HasRoomForUnit(); ++i) {
       const std::size_t at = i % staff.size();
       if (unaffordable[at]) continue;
       data.CreateTempUnit(staff[at], power, probe);

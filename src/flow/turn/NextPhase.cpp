@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -26,6 +27,7 @@
 #include "world/power/PowerData.h"
 #include "world/skill/SkillData.h"
 #include "world/spot/SpotData.h"
+#include "world/unit/LeaderIndex.h"
 #include "world/unit/UnitData.h"
 
 namespace {
@@ -152,7 +154,15 @@ void GameCtrl::EndPowerPhase(PowerData& power) {
   std::int64_t upkeep = 0;
   std::int64_t income = 0;
   std::vector<UnitData*> deserters;
-  for (UnitData* unit : power.GetUnits()) {
+  const std::vector<UnitData*> units = power.GetUnits();
+  // The units' leaders found in one walk when first asked, not in a walk
+  // over all units for each.
+  std::optional<LeaderIndex> leaders;
+  auto leaderOf = [&](const UnitData& unit) {
+    if (!leaders) leaders.emplace(data, units);
+    return leaders->Of(unit);
+  };
+  for (UnitData* unit : units) {
     if (unit->master) continue;
     if (unit != data.hero) unit->merits = SaturateInt32(std::int64_t{unit->merits} + merit);
     const std::int64_t cost = unit->GetCost();
@@ -173,7 +183,7 @@ void GameCtrl::EndPowerPhase(PowerData& power) {
     // their sum is taken wide, and the level-ups stop at the unit's level
     // limit, where more of them would change nothing.
     std::int64_t levels = step;
-    if (const UnitData* leader = unit->FindLeader()) levels += bonus.Of(*leader);
+    if (const UnitData* leader = leaderOf(*unit)) levels += bonus.Of(*leader);
     unit->LevelUps(levels);
     ++report_.trained;
   }
@@ -187,7 +197,7 @@ void GameCtrl::EndPowerPhase(PowerData& power) {
     if (unit->troopLeader) {
       spot->RemoveTroop(*unit, false);
     } else {
-      if (UnitData* leader = unit->FindLeader()) {
+      if (UnitData* leader = leaderOf(*unit)) {
         auto it = std::find(leader->members.begin(), leader->members.end(), unit->id);
         if (it != leader->members.end()) leader->members.erase(it);
       }
@@ -195,6 +205,7 @@ void GameCtrl::EndPowerPhase(PowerData& power) {
     }
     unit->leftTurn = turn;
     data.MakeRoamer(*unit, *spot);
+    if (leaders) leaders->Lead(*unit);
     TurnDialog notice;
     notice.text = unit->GetName() + Sjis("が出奔しました");
     notice.value = 40;

@@ -15,6 +15,7 @@
 #include "ui/system/SystemWindowLinks.h"
 #include "ui/talk/TalkWindowParts.h"
 #include "ui/text/TextLayout.h"
+#include "world/DefinitionBounds.h"
 #include "world/unit/UnitData.h"
 
 namespace {
@@ -66,10 +67,14 @@ void Detail2Wnd::ShowUnit(UnitData& unit) {
   }
   const std::string picture = unit.GetPicture("detail");
   if (picture.empty()) return;
-  const std::int32_t centre = restingRect.left + (contentRect.left + contentRect.right) / 2 +
-                              unit.GetValue("picture_shift").number;
+  // The shifts are held to a picture's side: any number a definition gives.
+  using defbounds::kPictureSide;
+  const std::int32_t centre =
+      restingRect.left + (contentRect.left + contentRect.right) / 2 +
+      defbounds::Within(unit.GetValue("picture_shift").number, kPictureSide);
   const std::int32_t bottom =
-      restingRect.top + contentRect.bottom - unit.GetValue("picture_shift_up").number;
+      restingRect.top + contentRect.bottom -
+      defbounds::Within(unit.GetValue("picture_shift_up").number, kPictureSide);
   ThePictureWnds()[kPictureSlot].ShowPicture(picture, PictureWnd::kCentredAt, centre, bottom);
 }
 

@@ -2,6 +2,7 @@
 // a power, a territory and a unit's class; each drawer sizes the window to
 // the description first.
 
+#include <algorithm>
 #include <initializer_list>
 
 #include "core/image/AtlasChips.h"
@@ -15,6 +16,7 @@
 #include "ui/font/UiFonts.h"
 #include "ui/talk/TalkWindowParts.h"
 #include "ui/text/TextLayout.h"
+#include "world/DefinitionBounds.h"
 #include "world/power/PowerData.h"
 #include "world/spot/SpotData.h"
 #include "world/unit/UnitData.h"
@@ -171,7 +173,9 @@ bool DetailWnd::DrawSpotDetail(SpotData& spot) {
       const std::int32_t big = spot.GetValue("big").number;
       return big != 0 ? big : 32;
     };
-    const std::int32_t w = side("w"), h = side("h");
+    // A definition's size at most a picture's side.
+    const std::int32_t w = std::min(side("w"), defbounds::kPictureSide);
+    const std::int32_t h = std::min(side("h"), defbounds::kPictureSide);
     dc->TransparentBlt(kImageRight - w, 0, w, h, chip.get(), 0, 0, chip->Width(), chip->Height(),
                        AtlasColourKey(AtlasSet::Unit));
   }

@@ -171,14 +171,18 @@ std::vector<SpotData*> HomeCandidates(GameData& data) {
 // The roaming person's troop: talents always, generic members only for a
 // person who hires ("arbeit" on, power or fix).
 void BuildRoamerTroop(GameData& data, UnitData& roamer, const std::string& name) {
-  // The unit definition's list, else its class's.
-  const ScriptBlock memberList =
+  // The unit definition's list, else its class's, read where it lies.
+  const ScriptBlock* memberList =
       data.HasScenarioProperty("unit", "member", roamer.definition)
-          ? data.GetScenarioPropertyList("unit", roamer.definition, "member")
-          : data.GetScenarioPropertyList("class", roamer.unitClass, "member");
+          ? data.FindScenarioPropertyList("unit", roamer.definition, "member")
+          : data.FindScenarioPropertyList("class", roamer.unitClass, "member");
+  if (memberList == nullptr) return;
   const std::string arbeit = data.GetScenarioProperty(name, "arbeit", "unit").text;
   const bool hires = arbeit == "on" || arbeit == "power" || arbeit == "fix";
-  for (const std::string& member : ListTexts(memberList)) {
+  for (const auto& item : memberList->items) {
+    // The members past the world's most units are left out.
+    if (!data.HasRoomForUnit()) break;
+    const std::string& member = ListItemText(item.get());
     if (UnitData* existing = data.FindUnit(member); existing && existing->IsMasterOrTalent()) {
       continue;
     }
@@ -196,6 +200,8 @@ void PlaceRoamers(GameData& data) {
   const std::vector<SpotData*> candidates = HomeCandidates(data);
   for (const std::string& name : ScenarioList(data, "roam")) {
     if (data.FindUnit(name)) continue;
+    // The roamers past the world's most units are left out.
+    if (!data.HasRoomForUnit()) break;
     UnitData* unit = data.CreateUnit(name, nullptr, false);
     if (!unit) continue;
     std::vector<std::string> homes =

@@ -8,6 +8,7 @@
 #include "core/Random.h"
 #include "core/Sjis.h"
 #include "script/GameData.h"
+#include "script/vars/RelationKeys.h"
 #include "world/spot/SpotData.h"
 #include "world/unit/UnitData.h"
 
@@ -43,8 +44,10 @@ void PowerData::Build(GameData& data, const std::string& name) {
                                : FixType::None;
   trainingAverage = GetValue("training_average").number;
   trainingStep = GetValue("training_up").number;
-  baseLevel = data.GetProperty(data.ScenarioName(), "base_level", "scenario").number +
-              GetValue("base_level").number;
+  // Both are any 32-bit numbers: the sum saturates.
+  baseLevel = SaturateInt32(
+      std::int64_t{data.GetProperty(data.ScenarioName(), "base_level", "scenario").number} +
+      GetValue("base_level").number);
 }
 
 void PowerData::InitFromUnit(GameData& data, const UnitData& unit, const SpotData& spot) {

@@ -9,9 +9,16 @@
 
 #include "core/image/ImageAtlas.h"
 #include "script/GameData.h"
+#include "world/DefinitionBounds.h"
 #include "world/skill/SkillData.h"
 
 namespace {
+
+using defbounds::kPictureSide;
+using defbounds::Within;
+
+// An alpha, or a step of it, at most.
+constexpr std::int32_t kMostAlpha = 255;
 
 // The corner orders of per-direction frames, for a normal image and for the
 // "@@" image; directions counter-clockwise from up.
@@ -42,6 +49,20 @@ class SkillKeys {
   bool Has(std::string_view key) const { return data_.HasProperty("skill", key, name_); }
   // The number in hundredths.
   double Hundredths(std::string_view key) const { return Number(key) * 0.01; }
+  // Sizes, distances and speeds held to what the field and the screen hold
+  // (world/DefinitionBounds.h): a picture's side, a distance in pixels, a
+  // speed in pixels a frame written in hundredths.
+  std::int32_t Picture(std::string_view key) const { return Within(Number(key), kPictureSide); }
+  std::int32_t Reach(std::string_view key) const {
+    return Within(Number(key), defbounds::kFieldReach);
+  }
+  double Speed(std::string_view key) const {
+    return Within(Hundredths(key), double{defbounds::kFieldSpeed});
+  }
+  // A count of frames (a delay, a wait, an interval).
+  std::int32_t Frames(std::string_view key) const {
+    return Within(Number(key), defbounds::kMostFrames);
+  }
   double Radians(std::string_view key) const { return Number(key) * kDegreesToRadians; }
   // 'on' gives the word's number, else the key's own number.
   std::int32_t OnOrNumber(std::string_view key, std::int32_t onValue) const {
@@ -78,8 +99,8 @@ std::int32_t PackBytes(const ScriptBlock& list, int count) {
 }
 
 void ReadLooks(const SkillKeys& keys, SkillData& s) {
-  s.w = keys.Number("w");
-  s.h = keys.Number("h");
+  s.w = keys.Picture("w");
+  s.h = keys.Picture("h");
   s.a = keys.Number("a");
   if (s.a <= 0 || s.a > 255) s.a = 255;
   s.layer = keys.Has("ground") ? keys.Number("ground") : 1;
@@ -110,15 +131,15 @@ void ReadNamesAndEffects(const SkillKeys& keys, SkillData& s) {
 
   s.mp = keys.Number("mp");
   s.damage = keys.Number("damage");
-  s.damageRangeAdjust = keys.Number("damage_range_adjust");
-  s.slide = keys.Number("slide");
-  s.slideSpeed = keys.Hundredths("slide_speed");
-  s.slideDelay = keys.Number("slide_delay");
+  s.damageRangeAdjust = keys.Reach("damage_range_adjust");
+  s.slide = keys.Reach("slide");
+  s.slideSpeed = keys.Speed("slide_speed");
+  s.slideDelay = keys.Frames("slide_delay");
   s.slideStamp = keys.OnOrNumber("slide_stamp", 1);
   s.shake = keys.OnOrNumber("shake", 30);
 
   s.hasCutin = !keys.List("cutin").items.empty();
-  s.speed = keys.Hundredths("speed");
+  s.speed = keys.Speed("speed");
   s.origin = keys.On("origin");
   std::string center = keys.Text("center");
   s.center = center == "on" || center == "end";
@@ -146,8 +167,8 @@ void ReadHits(const SkillKeys& keys, SkillData& s) {
   s.bom = keys.On("bom");
   s.hard = keys.OnOrNumber("hard", 4);
   s.hard2 = keys.OnOrNumber("hard2", 1);
-  s.knock = keys.Number("knock");
-  s.knockSpeed = keys.Hundredths("knock_speed");
+  s.knock = keys.Reach("knock");
+  s.knockSpeed = keys.Speed("knock_speed");
   s.knockPower = keys.Number("knock_power");
   s.onehit = keys.On("onehit");
   s.sendTarget = keys.On("send_target");
@@ -161,8 +182,8 @@ void ReadHits(const SkillKeys& keys, SkillData& s) {
   s.addPer = keys.Number("add_per");
   if (s.addPer == 0) s.addPer = 100;
   s.summonLevel = keys.Number("summon_level");
-  s.waitTime = keys.Number("wait_time");
-  s.waitTime2 = keys.Number("wait_time2");
+  s.waitTime = keys.Frames("wait_time");
+  s.waitTime2 = keys.Frames("wait_time2");
 
   ScriptData exp = keys.Value("exp_per");
   s.expPer = exp.text == "off" ? -123456.0 : exp.text == "on" ? 1.0 : exp.number * 0.01;
@@ -187,9 +208,9 @@ void ReadTiming(const SkillKeys& keys, SkillData& s) {
   ScriptData slowTime = keys.Value("slow_time");
   s.slowTime = slowTime.number == 0 ? 1 : slowTime.number;
   if (slowTime.text == "off") s.slowTime = -1;
-  s.delay = keys.Number("delay");
+  s.delay = keys.Frames("delay");
   ScriptData gunDelay = keys.Value("gun_delay");
-  s.gunDelay = gunDelay.number;
+  s.gunDelay = Within(gunDelay.number, defbounds::kMostFrames);
   s.gunDelayText = gunDelay.text;
   s.nextLast = keys.On("next_last");
   s.nextFirst = keys.On("next_first");
@@ -229,8 +250,8 @@ void ReadPath(GameData& data, const SkillKeys& keys, SkillData& s) {
   ScriptData interval = keys.Value("rush_interval");
   s.rushInterval = interval.number == 0 ? 5 : interval.number == -1 ? 0 : interval.number;
   if (interval.text == "off") s.rushInterval = 0;
-  s.randomSpace = keys.Number("random_space");
-  s.randomSpaceMin = keys.Number("random_space_min");
+  s.randomSpace = keys.Reach("random_space");
+  s.randomSpaceMin = keys.Reach("random_space_min");
 
   s.offset = keys.Set("offset");
   if (!s.offset.empty()) s.offsetOn = true;
@@ -279,11 +300,12 @@ void ReadKindAndStrength(const SkillKeys& keys, bool slowWasZero, SkillData& s) 
   s.damageRatio = str.number * 0.01;
   s.strRatio = keys.Has("str_ratio") ? keys.Hundredths("str_ratio") : 1.0;
 
-  s.range = keys.Number("range");
-  s.check = keys.Has("check") ? keys.Number("check") : s.range;
-  s.height = keys.Number("height");
+  s.range = keys.Reach("range");
+  s.check = keys.Has("check") ? keys.Reach("check") : s.range;
+  // A drop's or an arc's height in pixels (a charge's run-up counts steps).
+  s.height = keys.Reach("height");
   s.time = keys.Number("time");
-  s.rangeMin = keys.Number("range_min");
+  s.rangeMin = keys.Reach("range_min");
   if (s.rangeMin == 0 && keys.On("far")) s.rangeMin = 1;
 }
 
@@ -346,8 +368,11 @@ void ReadResize(const SkillKeys& keys, SkillData& s) {
   if (s.resizeX == 0) s.resizeX = keys.Decimal("resize_w");
   s.resizeY = keys.Decimal("resize_y");
   if (s.resizeY == 0) s.resizeY = keys.Decimal("resize_h");
-  s.resizeA = keys.Number("resize_a");
-  s.resizeS = keys.Hundredths("resize_s");
+  // A step of a picture's size, alpha or speed.
+  s.resizeX = Within(s.resizeX, double{kPictureSide});
+  s.resizeY = Within(s.resizeY, double{kPictureSide});
+  s.resizeA = Within(keys.Number("resize_a"), kMostAlpha);
+  s.resizeS = keys.Speed("resize_s");
   if (s.resizeInterval == 0 &&
       (s.resizeX != 0 || s.resizeY != 0 || s.resizeA != 0 || s.resizeS != 0)) {
     s.resizeInterval = 1;
@@ -361,22 +386,23 @@ void ReadResize(const SkillKeys& keys, SkillData& s) {
   s.resizeAStart = orCommon(keys.Number("resize_a_start"));
   s.resizeSStart = orCommon(keys.Number("resize_s_start"));
 
-  s.resizeXMax = EitherNumber(keys, "resize_x_max", "resize_w_max");
+  // The limits of a picture's size, alpha and speed.
+  s.resizeXMax = Within(EitherNumber(keys, "resize_x_max", "resize_w_max"), kPictureSide);
   if (s.resizeXMax == 0) s.resizeXMax = 1000;
-  s.resizeYMax = EitherNumber(keys, "resize_y_max", "resize_h_max");
+  s.resizeYMax = Within(EitherNumber(keys, "resize_y_max", "resize_h_max"), kPictureSide);
   if (s.resizeYMax == 0) s.resizeYMax = 1000;
-  s.resizeAMax = keys.Number("resize_a_max");
+  s.resizeAMax = Within(keys.Number("resize_a_max"), kMostAlpha);
   if (s.resizeAMax == 0) s.resizeAMax = 255;
-  std::int32_t sMax = keys.Number("resize_s_max");
-  s.resizeSMax = sMax == 0 ? 1000.0 : sMax * 0.01;
+  const double sMax = keys.Speed("resize_s_max");
+  s.resizeSMax = sMax == 0 ? 1000.0 : sMax;
 
-  s.resizeXMin = EitherNumber(keys, "resize_x_min", "resize_w_min");
+  s.resizeXMin = Within(EitherNumber(keys, "resize_x_min", "resize_w_min"), kPictureSide);
   if (s.resizeXMin == 0) s.resizeXMin = 4;
-  s.resizeYMin = EitherNumber(keys, "resize_y_min", "resize_h_min");
+  s.resizeYMin = Within(EitherNumber(keys, "resize_y_min", "resize_h_min"), kPictureSide);
   if (s.resizeYMin == 0) s.resizeYMin = 4;
-  s.resizeAMin = keys.Number("resize_a_min");
-  std::int32_t sMin = keys.Number("resize_s_min");
-  s.resizeSMin = sMin == 0 ? -1000.0 : sMin * 0.01;
+  s.resizeAMin = Within(keys.Number("resize_a_min"), kMostAlpha);
+  const double sMin = keys.Speed("resize_s_min");
+  s.resizeSMin = sMin == 0 ? -1000.0 : sMin;
 }
 
 void ReadFrames(const SkillKeys& keys, SkillData& s) {
@@ -386,7 +412,7 @@ void ReadFrames(const SkillKeys& keys, SkillData& s) {
   s.justNext = keys.Texts("just_next");
 
   s.anime = std::min(keys.Number("anime"), kSkillFrameMax);
-  s.animeInterval = keys.Number("anime_interval");
+  s.animeInterval = keys.Frames("anime_interval");
   if (s.animeInterval == 0) s.animeInterval = 4;
 
   std::string image = keys.Text("image");

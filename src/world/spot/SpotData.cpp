@@ -4,10 +4,12 @@
 
 #include <algorithm>
 
+#include "core/ScriptLimitError.h"
 #include "core/WorkMeter.h"
 #include "script/GameData.h"
 #include "script/WorkCharges.h"
 #include "script/vars/RelationKeys.h"
+#include "world/DefinitionBounds.h"
 #include "world/WorldLinks.h"
 #include "world/power/PowerData.h"
 #include "world/tables/RecordBytes.h"
@@ -27,15 +29,22 @@ void SpotData::Build(GameData& data, const std::string& name) {
   castleBattle = 0;
   value = GetValue("value").number;
 
-  std::vector<std::string> entries = ListTexts(data.GetScenarioPropertyList("spot", id, "member"));
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    UnitData* existing = data.FindUnit(entries[i]);
+  // The list is read where it lies: it may name thousands.
+  const ScriptBlock* entries = data.FindScenarioPropertyList("spot", id, "member");
+  const std::size_t count = entries != nullptr ? entries->items.size() : 0;
+  // A running script pays for the list as if it were copied.
+  WorkMeter::ChargeEach(count, 1);
+  for (std::size_t i = 0; i < count; ++i) {
+    // The troops past the world's most units are left out.
+    if (!data.HasRoomForUnit()) break;
+    const std::string& entry = ListItemText(entries->items[i].get());
+    UnitData* existing = data.FindUnit(entry);
     if (existing && existing->IsMasterOrTalent()) continue;
-    UnitData* leader = data.CreateUnit(entries[i], GameData::EmptyPower(), true);
+    UnitData* leader = data.CreateUnit(entry, GameData::EmptyPower(), true);
     leader->troopLeader = true;
     leader->enableTurn = 0;
     members.insert(leader->id);
-    const auto position = static_cast<std::int32_t>(i);
+    const auto position = static_cast<std::int32_t>(std::min<std::size_t>(i, kMostUnits));
     leader->troopOrder = leader->master ? 0 : leader->talent ? position + 10 : position + 24;
     for (const std::string& memberId : leader->members) {
       UnitData* member = data.FindUnit(memberId);
@@ -49,6 +58,11 @@ void SpotData::Build(GameData& data, const std::string& name) {
 
 ScriptData SpotData::GetValue(std::string_view key) const {
   return Data().GetScenarioProperty(id, key, "spot");
+}
+
+IntPoint SpotData::MapPoint() const {
+  return {defbounds::Within(GetValue("x").number, defbounds::kMapPosition),
+          defbounds::Within(GetValue("y").number, defbounds::kMapPosition)};
 }
 
 bool SpotData::IsCastleBattle() const {
@@ -182,12 +196,15 @@ void SpotData::InitLights() {
     }
     return 0;
   };
-  light = fromSpotOrScenario("light", "ws_light");
-  lightRange = fromSpotOrScenario("light_range", "ws_light_range");
+  // Light and colour are amounts of a colour channel, the ranges distances
+  // on the strategy map: the lights of many territories add up in 32 bits.
+  using defbounds::Within;
+  light = Within(fromSpotOrScenario("light", "ws_light"), defbounds::kColourChannel);
+  lightRange = Within(fromSpotOrScenario("light_range", "ws_light_range"), defbounds::kMapReach);
   colour = {0, 0, 0, 0};
   ScriptBlock list = data.GetScenarioPropertyList("spot", id, "color");
   for (std::size_t i = 0; i < colour.size() && i < list.items.size(); ++i) {
-    colour[i] = ListItem(list, i).number;
+    colour[i] = Within(ListItem(list, i).number, defbounds::kColourChannel);
   }
-  ambientRange = GetValue("ambient_range").number;
+  ambientRange = Within(GetValue("ambient_range").number, defbounds::kMapReach);
 }

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/Directions.h"
 #include "script/tree/ScriptElement.h"
 
 class GameData;
@@ -34,6 +35,9 @@ class SpotData {
 
   ScriptData GetValue(std::string_view key) const;
   std::string GetName() const { return GetValue("name").text; }
+  // Its place on the strategy map ("x", "y"), each held to the map's
+  // coordinate range (defbounds::kMapPosition).
+  IntPoint MapPoint() const;
   bool IsPoliticsOn() const { return GetValue("politics").text == "on"; }
   bool IsCastleBattle() const;
   // No unit stationed and the icon not shown on the map.

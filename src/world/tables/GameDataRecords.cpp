@@ -42,6 +42,10 @@ std::size_t GameData::UnitsLeft() const {
   return units.size() < kMostUnits ? kMostUnits - units.size() : 0;
 }
 
+bool GameData::HasRoomForUnit() const {
+  return WorkMeter::IsOpen() || UnitsLeft() > 0;
+}
+
 UnitData* GameData::CreateUnit(Text definitionName, PowerData* power, bool withMembers) {
   if (WorkMeter::IsOpen()) {
     // A running script pays for the unit and its members before any is
@@ -167,7 +171,9 @@ PowerData* GameData::GetOrCreatePower(Text id) {
 
   UnitData* lord = FindUnit(power->master);
   if (power->IsEventPower()) {
-    if (!lord && !power->master.empty()) CreateUnit(power->master, nullptr, true);
+    if (!lord && !power->master.empty() && HasRoomForUnit()) {
+      CreateUnit(power->master, nullptr, true);
+    }
     power->alive = false;
   } else if (lord) {
     lord->master = true;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "script/GameData.h"
+#include "script/vars/RelationKeys.h"
 #include "world/power/PowerData.h"
 #include "world/unit/UnitData.h"
 
@@ -46,7 +47,7 @@ UnitData* GameData::PreviewSameClassCall(const UnitData& caller, bool keepFamily
 
 UnitData* GameData::CallSameClassUnit(const UnitData& caller, PowerData* power,
                                       bool keepFamilyClass) {
-  if (!CanCallSameClass(caller)) return nullptr;
+  if (!CanCallSameClass(caller) || !HasRoomForUnit()) return nullptr;
   const std::string family = FamilyClass(*this, caller);
   UnitData* unit = CreateUnit(family, nullptr, false);
   if (GetProperty(family, "same_sex", "class").text == "on") unit->sex = caller.sex;
@@ -56,7 +57,9 @@ UnitData* GameData::CallSameClassUnit(const UnitData& caller, PowerData* power,
     UnitData::InitLevel(power, *unit, Unset);
   } else {
     std::int32_t level = GetProperty(caller.unitClass, "level", "class").number;
-    if (power && power != EmptyPower()) level = std::max(level, power->baseLevel + 1);
+    if (power && power != EmptyPower()) {
+      level = SaturateInt32(std::max<std::int64_t>(level, std::int64_t{power->baseLevel} + 1));
+    }
     UnitData::InitLevel(nullptr, *unit, level);
     unit->unitClass = caller.unitClass;
   }

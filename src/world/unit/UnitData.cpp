@@ -29,13 +29,21 @@ std::string ClassOf(const GameData& data, const std::string& definition, bool un
 }
 
 // The list of the unit definition when it has the key (either form), else
-// of the class definition.
+// of the class definition; where the database holds it, null for none.
+const ScriptBlock* UnitOrClassListIn(const GameData& data, std::string_view definition,
+                                     std::string_view unitClass, std::string_view key) {
+  if (data.HasScenarioProperty("unit", key, definition)) {
+    return data.FindScenarioPropertyList("unit", definition, key);
+  }
+  return data.FindScenarioPropertyList("class", unitClass, key);
+}
+
 ScriptBlock UnitOrClassListOf(const GameData& data, std::string_view definition,
                               std::string_view unitClass, std::string_view key) {
-  if (data.HasScenarioProperty("unit", key, definition)) {
-    return data.GetScenarioPropertyList("unit", definition, key);
-  }
-  return data.GetScenarioPropertyList("class", unitClass, key);
+  const ScriptBlock* list = UnitOrClassListIn(data, definition, unitClass, key);
+  if (list == nullptr) return ScriptBlock();
+  WorkMeter::ChargeEach(list->items.size(), 1);
+  return *list;
 }
 
 }  // namespace
@@ -105,7 +113,8 @@ std::size_t UnitData::RecordsMade(const GameData& data, std::string_view definit
   if (!withMembers) return 1;
   const std::string definition = DefinitionNameOf(definitionName);
   const std::string unitClass = ClassOf(data, definition, HasUnitDefinitionOf(data, definition));
-  return 1 + UnitOrClassListOf(data, definition, unitClass, "member").items.size();
+  const ScriptBlock* members = UnitOrClassListIn(data, definition, unitClass, "member");
+  return 1 + (members != nullptr ? members->items.size() : 0);
 }
 
 void UnitData::Build(PowerData* power, UnitData& record, GameData& data, const std::string& id,
@@ -150,11 +159,22 @@ void UnitData::Build(PowerData* power, UnitData& record, GameData& data, const s
 }
 
 void UnitData::BuildMembers(PowerData* power) {
-  ScriptBlock list = UnitOrClassList("member");
-  for (const std::string& name : ListTexts(list)) {
-    UnitData* existing = Data().FindUnit(name);
+  // Read where it lies: the list may name thousands, and every unit of the
+  // definition reads it.
+  GameData& data = Data();
+  const ScriptBlock* list = UnitOrClassListIn(data, definition, unitClass, "member");
+  if (list == nullptr) return;
+  // A running script pays for the list as if it were copied.
+  WorkMeter::ChargeEach(list->items.size(), 1);
+  for (const auto& item : list->items) {
+    // The members past the world's most units are left out (the unit
+    // itself joins the table after its members; a running script paid for
+    // them all before).
+    if (!WorkMeter::IsOpen() && data.UnitsLeft() < 2) break;
+    const std::string& name = ListItemText(item.get());
+    UnitData* existing = data.FindUnit(name);
     if (existing && existing->IsMasterOrTalent()) continue;
-    UnitData* member = Data().CreateUnit(name, power, false);
+    UnitData* member = data.CreateUnit(name, power, false);
     members.push_back(member->id);
   }
 }

@@ -8,17 +8,10 @@
 #include <memory>
 
 #include "BattleFixture.h"
+#include "DrawnScreen.h"
 #include "battle/field/objects/Block.h"
 #include "battle/units/UnitGeometry.h"
-#include "core/image/AtlasChips.h"
-#include "core/image/ImageAtlas.h"
-#include "core/loop/Options.h"
-#include "core/texture/TextureTable.h"
-#include "core/view/Device.h"
 #include "core/view/GameView.h"
-#include "platform/gfx/GraphicsDevice.h"
-#include "support/Fixtures.h"
-#include "support/TempDir.h"
 
 namespace battletest {
 namespace {
@@ -30,20 +23,8 @@ class BattleScreenshotTest : public BattleTest, public testing::WithParamInterfa
  protected:
   void SetUp() override {
     BattleTest::SetUp();
-    cwd_ = std::make_unique<testsupport::ScopedCurrentDir>(testsupport::SourceDir());
-    ScenarioFolder = "a_default/";
-    DefaultFolder = "a_default/";
-    ScreenWidth = kW;
-    ScreenHeight = kH;
-    device_ = platform::GraphicsDevice::Create({kW, kH, 60000});
-    ASSERT_NE(device_, nullptr);
-    D3DDevice = device_.get();
-    ApplyCameraCalibration(*device_);
-    // The default scenario's images in place of the fixture's stand-ins.
-    ResetImageAtlas();
-    ResetAtlasChips();
-    LoadImageData("", {});
-    LoadImageData("2", {});
+    screen_ = std::make_unique<DrawnScreen>(manager_, kW, kH);
+    ASSERT_TRUE(screen_->Ready());
     Define(R"(
 class guard {
   super = fighter
@@ -68,29 +49,22 @@ class bowman {
     stage_.fieldChips["g"].image = "grass";
     stage_.fieldChips["r"].image = "road";
     stage_.quarterViewSetting = GetParam();
-    manager_.window.view = new GameView();
   }
 
   void TearDown() override {
     manager_.task.ClearTasks();
     red_->ReleaseUnits();
     blue_->ReleaseUnits();
-    delete manager_.window.view;
-    manager_.window.view = nullptr;
-    ResetImageAtlas();
-    ReleaseAllTextures();
-    D3DDevice = nullptr;
-    device_.reset();
-    cwd_.reset();
+    screen_.reset();
     BattleTest::TearDown();
   }
 
   std::vector<std::uint32_t> Render(const std::string& name) {
     manager_.window.view->Render();
     std::vector<std::uint32_t> pixels;
-    EXPECT_TRUE(device_->ReadBackBuffer(pixels));
+    EXPECT_TRUE(screen_->Device().ReadBackBuffer(pixels));
     if (const char* out = std::getenv("RENDER_TEST_PNG_DIR")) {
-      device_->SaveScreenshot(std::string(out) + "/" + name + ".png");
+      screen_->Device().SaveScreenshot(std::string(out) + "/" + name + ".png");
     }
     return pixels;
   }
@@ -107,8 +81,7 @@ class bowman {
     return {red, blue};
   }
 
-  std::unique_ptr<testsupport::ScopedCurrentDir> cwd_;
-  std::unique_ptr<platform::GraphicsDevice> device_;
+  std::unique_ptr<DrawnScreen> screen_;
 };
 
 TEST_P(BattleScreenshotTest, TwoTroopsWalkTowardEachOther) {

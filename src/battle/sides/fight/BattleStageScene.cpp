@@ -20,6 +20,7 @@
 #include "flow/GameEvent.h"
 #include "script/GameData.h"
 #include "script/vars/RelationKeys.h"
+#include "world/DefinitionBounds.h"
 #include "world/power/PowerData.h"
 #include "world/spot/SpotData.h"
 
@@ -163,6 +164,8 @@ void BattleStageScene::PlaceMapObjects(SpotData* spot) {
   if (model == nullptr) return;
   std::int32_t lot = spot != nullptr ? spot->GetValue("castle_lot").number : 0;
   if (lot == 0) lot = data_.GetContextInt("btl_castle_lot", 200);
+  // The castle area's radius, a distance on the field.
+  lot = defbounds::Within(lot, defbounds::kFieldReach);
   for (const auto& castle : stage_.castles) castle->Init(lot, *model, stage_, flow_.castleFlags[0]);
 }
 
