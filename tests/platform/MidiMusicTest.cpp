@@ -8,6 +8,7 @@
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/MidiMusic.h"
 #include "support/AudioProbe.h"
+#include "support/Fixtures.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -172,6 +173,20 @@ TEST_F(MidiMusicTest, FilesThatAreNotMidiAreNotLoaded) {
   EXPECT_FALSE(music_->PlayReset(text.string()));
   music_->Play(0, 0);
   EXPECT_FALSE(music_->IsPlaying());
+}
+
+// A file past the bound is refused from its size, however good its header;
+// one at the bound is read.
+TEST_F(MidiMusicTest, FilesPastTheirBoundAreRefusedFromTheirSize) {
+  testsupport::TempDir dir;
+  const std::string note = testsupport::ReadBytes(SoundFixture("note.mid"));
+  const auto at = dir.Write("at.mid", note);
+  std::filesystem::resize_file(at, platform::MidiMusic::kMostFileBytes);
+  const auto past = dir.Write("past.mid", note);
+  std::filesystem::resize_file(past, platform::MidiMusic::kMostFileBytes + 1);
+  EXPECT_TRUE(music_->Load(at.string()));
+  EXPECT_FALSE(music_->Load(past.string()));
+  EXPECT_FALSE(music_->PlayReset(past.string()));
 }
 
 TEST_F(MidiMusicTest, WithoutASoundFontNoMidiPlaysAndThatIsSaidOnce) {

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <string>
 
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/Mp3Music.h"
 #include "support/AudioProbe.h"
 #include "support/Fifo.h"
+#include "support/Fixtures.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -77,6 +81,48 @@ TEST_F(Mp3MusicTest, FilesThatCannotBeOpenedPlayNothing) {
   music_->Run();
   EXPECT_FALSE(music_->IsRunning());
   EXPECT_TRUE(testsupport::AllZero(device_->Render(FramesOf(20))));
+}
+
+// Resident memory in kilobytes: now, and at its highest since the mark
+// was reset.
+std::size_t StatusKilobytes(const std::string& field) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind(field + ":", 0) == 0) return std::stoul(line.substr(field.size() + 1));
+  }
+  return 0;
+}
+void ResetPeakMemory() {
+  std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// An ID3v2 tag may claim 256 MB: it is passed over, not read into memory,
+// and the piece after it plays. A file of nothing but zeros is given up
+// after the decoder's 64 KiB search.
+TEST_F(Mp3MusicTest, TagsArePassedOverUnreadAndZerosAreGivenUp) {
+  testsupport::TempDir dir;
+  constexpr std::uint32_t kTag = (1u << 28) - 1;  // the largest an ID3v2 size can say
+  const std::string header = std::string("ID3\x03\x00\x00", 6) + char((kTag >> 21) & 0x7F) +
+                             char((kTag >> 14) & 0x7F) + char((kTag >> 7) & 0x7F) +
+                             char(kTag & 0x7F);
+  const auto tagged = dir.Write("tagged.mp3", header);
+  std::filesystem::resize_file(tagged, header.size() + kTag);  // the tag, sparse
+  {
+    std::ofstream out(tagged, std::ios::binary | std::ios::app);
+    out << testsupport::ReadBytes(testsupport::SoundFixture("tone_500ms.mp3"));
+  }
+  ResetPeakMemory();
+  const std::size_t before = StatusKilobytes("VmRSS");
+  ASSERT_TRUE(music_->Open(tagged.string()));
+  EXPECT_LT(StatusKilobytes("VmHWM"), before + (64u << 10));
+  music_->Run();
+  EXPECT_GT(LeftRms(device_->Render(FramesOf(400)), FramesOf(100), FramesOf(400)), 3000.0);
+
+  const auto zeros = dir.Write("zeros.mp3", "");
+  std::filesystem::resize_file(zeros, std::uintmax_t{1} << 30);
+  platform::Mp3Music other(*device_);
+  EXPECT_FALSE(other.Open(zeros.string()));
 }
 
 }  // namespace

@@ -191,11 +191,10 @@ TEST(OggDecoderSamplesTest, APartCutBeforeItsLastPageGoesOnWithTheFileAfterIt) {
   }
 }
 
-TEST(OggDecoderSamplesTest, ACommentHeaderLargerThanASoundPacketIsRead) {
-  // The comment header with a picture in it: more bytes than any sound
-  // packet may have, over many pages.
+// The pages of tone_300ms.ogg with a comment header that holds a picture
+// of pictureBytes, over as many pages as it takes.
+std::string WithCommentPicture(std::size_t pictureBytes) {
   const auto pages = Pages("tone_300ms.ogg");
-  ASSERT_GE(pages.size(), 3u);
   std::size_t commentSegments = 0;
   std::size_t commentBytes = 0;
   while (pages[1].lacing[commentSegments] == 255)
@@ -208,8 +207,7 @@ TEST(OggDecoderSamplesTest, ACommentHeaderLargerThanASoundPacketIsRead) {
     for (int i = 0; i < 4; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
     return out;
   };
-  const std::string picture = "METADATA_BLOCK_PICTURE=" +
-                              std::string(platform::OggPacketStream::kMaxPacketBytes + 1000, 'Q');
+  const std::string picture = "METADATA_BLOCK_PICTURE=" + std::string(pictureBytes, 'Q');
   const std::string comment = std::string("\x03vorbis", 7) + le32(4) + "test" + le32(1) +
                               le32(picture.size()) + picture + std::string(1, '\x01');
   const std::uint32_t serial = pages[0].serial;
@@ -225,13 +223,30 @@ TEST(OggDecoderSamplesTest, ACommentHeaderLargerThanASoundPacketIsRead) {
     out.push_back(pages[i]);
     out.back().sequence += shift;
   }
+  return testsupport::OggFileBytes(out);
+}
+
+TEST(OggDecoderSamplesTest, ACommentHeaderLargerThanASoundPacketIsRead) {
+  // The comment header with a picture in it: more bytes than any sound
+  // packet may have, over many pages.
+  ASSERT_GE(Pages("tone_300ms.ogg").size(), 3u);
   testsupport::TempDir dir;
-  const std::string path = dir.Write("picture.ogg", testsupport::OggFileBytes(out)).string();
+  const std::string path =
+      dir.Write("picture.ogg",
+                WithCommentPicture(platform::OggPacketStream::kMaxPacketBytes + 1000))
+          .string();
   const Bytes reference = ReferenceSamples(path);
   ASSERT_TRUE(reference == ReferenceSamples(SoundFixture("tone_300ms.ogg").string()));
   OggDecoder decoder(path);
   ASSERT_TRUE(decoder.IsReady());
   EXPECT_TRUE(Decoded(decoder, 4096) == reference);
+}
+
+TEST(OggDecoderSamplesTest, HeadersPastTheirBoundAreRefused) {
+  testsupport::TempDir dir;
+  const std::string path =
+      dir.Write("huge.ogg", WithCommentPicture(OggDecoder::kMostHeaderBytes)).string();
+  EXPECT_FALSE(OggDecoder(path).IsReady());
 }
 
 TEST(OggDecoderSamplesTest, TheFirstGranulePositionTrimsTheStartAlsoOnAPageThatEndsInAPacket) {

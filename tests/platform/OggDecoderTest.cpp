@@ -11,6 +11,7 @@
 #include "platform/audio/OggDecoder.h"
 #include "support/AudioProbe.h"
 #include "support/Fifo.h"
+#include "support/OggPages.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -222,6 +223,37 @@ TEST(OggDecoderTest, AFileIsRefusedWhenNoPageBeginsWithinTheSearchBound) {
   const std::string near = falsePages.substr(0, OggDecoder::kHeaderSearchBytes - 200);
   EXPECT_TRUE(OggDecoder(dir.Write("near.ogg", near + piece).string()).IsReady());
   EXPECT_FALSE(OggDecoder(dir.Write("far.ogg", falsePages + piece).string()).IsReady());
+}
+
+// A sound packet that never ends, page after page to the file's end: a fill
+// reads at most its bound of it and leaves the rest silent, not ended, so
+// that it holds the stream no longer than that much takes; the fills after
+// it go on where it stopped, and the data ends with the file.
+TEST(OggDecoderTest, AFillReadsAtMostItsBoundOfAPacketThatNeverEnds) {
+  const auto fixture = SoundFixture("tone_300ms.ogg");
+  const std::string headers = testsupport::OggHeaderPageBytes(fixture);
+  const auto pages = testsupport::ReadOggPages(fixture);
+  std::uint32_t sequence = 0;
+  while (pages[sequence].granulePosition == 0) ++sequence;
+  auto endless =
+      testsupport::PacketOggPages(pages[0].serial, sequence, std::string(20u << 20, 'x'));
+  endless.pop_back();  // the page that would end it
+  const std::string body = testsupport::OggFileBytes(endless);
+  testsupport::TempDir dir;
+  OggDecoder decoder(dir.Write("endless.ogg", headers + body).string());
+  ASSERT_TRUE(decoder.IsReady());
+  const auto fills =
+      (body.size() + OggDecoder::kMostBytesPerFill - 1) / OggDecoder::kMostBytesPerFill;
+  ASSERT_GE(fills, 3u);
+  std::vector<std::uint8_t> buffer(4096, 0xAB);
+  for (std::size_t fill = 1; fill <= fills; ++fill) {
+    std::uint32_t written = 7;
+    bool ended = false;
+    ASSERT_TRUE(decoder.GetSegment(buffer.data(), 4096, &written, &ended));
+    EXPECT_EQ(written, 0u);
+    EXPECT_EQ(ended, fill == fills) << fill;
+    EXPECT_EQ(std::count(buffer.begin(), buffer.end(), 0), 4096);
+  }
 }
 
 // Files a fuzzer made that crashed the Ogg stream layer of the system's

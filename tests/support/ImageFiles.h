@@ -56,6 +56,18 @@ inline void WriteImage(const std::filesystem::path& file, ImageKind kind, int wi
   if (rc != 0) throw std::runtime_error("cannot write test image " + path);
 }
 
+// A PNG's signature, a header chunk claiming width × height and its end,
+// without pixels: what a loader reads before it weighs a picture (decoding
+// it fails).
+inline std::string PngHeaderClaiming(std::uint32_t width, std::uint32_t height) {
+  auto be32 = [](std::uint32_t v) {
+    return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16),
+                       static_cast<char>(v >> 8), static_cast<char>(v)};
+  };
+  return std::string("\x89PNG\r\n\x1a\n", 8) + be32(13) + "IHDR" + be32(width) + be32(height) +
+         std::string("\x08\x06\x00\x00\x00", 5) + be32(0) + be32(0) + "IEND" + be32(0);
+}
+
 // A palette PNG: pixel values are palette indices; the palette entries are
 // 0x00RRGGBB; transparentIndex (or -1) is written as the transparent entry.
 inline void WritePalettePng(const std::filesystem::path& file, int width, int height,

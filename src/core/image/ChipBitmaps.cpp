@@ -3,7 +3,7 @@
 #include <map>
 
 #include "core/image/AtlasChips.h"
-#include "core/image/DibSurface.h"
+#include "core/image/PictureBudget.h"
 #include "platform/gdi/GdiTypes.h"
 
 namespace {
@@ -30,9 +30,14 @@ platform::BitmapPtr GetChipBitmap(const std::string& name) {
     return length > 0 && length <= platform::Bitmap::kMaxSide ? static_cast<std::int32_t>(length)
                                                               : 0;
   };
-  DibSurface chip;
-  CreateDibDC(chip, side(rect.left, rect.right), side(rect.top, rect.bottom));
-  platform::BitmapPtr bitmap = chip.TakeBitmap();
+  const std::int32_t width = side(rect.left, rect.right);
+  const std::int32_t height = side(rect.top, rect.bottom);
+  const bool possible =
+      width > 0 && height > 0 && std::int64_t{width} * height <= platform::Bitmap::kMaxPixels;
+  // A chip counts against the picture budget (a damaged index can give many
+  // chips of the largest bitmap's size); without room it is missing.
+  platform::BitmapPtr bitmap = possible ? NewCountedBitmap(width, height) : NewCountedBitmap(1, 1);
+  if (!bitmap) return nullptr;
   const platform::BitmapPtr& atlas = UnitAtlasBitmap();
   const std::uint32_t key = platform::ColourToPixel(AtlasColourKey(AtlasSet::Unit));
   for (std::int32_t y = 0; y < bitmap->Height(); ++y) {

@@ -9,7 +9,8 @@
 
 #include "platform/gdi/Bitmap.h"
 
-// Null when the atlas has no chip of that name.
+// Null when the atlas has no chip of that name, or the picture budget
+// (core/image/PictureBudget.h) no room for it (not cached).
 platform::BitmapPtr GetChipBitmap(const std::string& name);
 
 void ClearChipBitmaps();

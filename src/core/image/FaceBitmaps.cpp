@@ -45,7 +45,7 @@ platform::BitmapPtr GetFaceBitmap(const std::string& name) {
   auto& faces = Faces();
   if (const auto it = faces.find(key); it != faces.end()) return it->second;
   DibSurface load;
-  if (!LoadImageFile(FindDataFile("face/" + name), load)) return nullptr;
+  if (!LoadImageFile(FindDataFile("face/" + name), load, {}, ImageCharge::None)) return nullptr;
   platform::BitmapPtr bitmap = load.TakeBitmap();
   load.Release();
   faces[key] = bitmap;

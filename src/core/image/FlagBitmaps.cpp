@@ -1,11 +1,13 @@
 #include "core/image/FlagBitmaps.h"
 
 #include <map>
+#include <utility>
 
 #include "core/files/DataFile.h"
 #include "core/image/AtlasChips.h"
 #include "core/image/DibSurface.h"
 #include "core/image/ImageFile.h"
+#include "core/image/PictureBudget.h"
 
 namespace {
 
@@ -14,9 +16,12 @@ std::map<std::string, platform::BitmapPtr>& Flags() {
   return flags;
 }
 
+// Null when the picture budget has no room for it.
 platform::BitmapPtr CutHalf(const platform::Bitmap* image, std::int32_t sourceX) {
+  platform::BitmapPtr bitmap = NewCountedBitmap(kFlagSize, kFlagSize);
+  if (!bitmap) return nullptr;
   DibSurface half;
-  CreateDibDC(half, kFlagSize, kFlagSize);
+  CreateDibDCWith(half, std::move(bitmap));
   half.dc->FillRect(platform::Rect{0, 0, kFlagSize, kFlagSize}, AtlasColourKey(AtlasSet::Unit));
   half.dc->TransparentBlt(0, 0, kFlagSize, kFlagSize, image, sourceX, 0, kFlagSize, kFlagSize,
                           platform::MakeColour(0, 0, 0));
@@ -33,9 +38,11 @@ std::optional<FlagBitmaps> GetFlagBitmaps(const std::string& name) {
   const auto b = flags.find(name + "b");
   if (a != flags.end() && b != flags.end()) return FlagBitmaps{a->second, b->second};
   DibSurface image;
-  if (!LoadImageFile(FindDataFile("flag/" + name), image)) return std::nullopt;
+  if (!LoadImageFile(FindDataFile("flag/" + name), image, {}, ImageCharge::None))
+    return std::nullopt;
   FlagBitmaps pair{CutHalf(image.SelectedBitmap().get(), 0),
                    CutHalf(image.SelectedBitmap().get(), kFlagSize)};
+  if (!pair.left || !pair.right) return std::nullopt;
   flags[name + "a"] = pair.left;
   flags[name + "b"] = pair.right;
   return pair;

@@ -16,7 +16,8 @@ struct FlagBitmaps {
   platform::BitmapPtr right;  // (32, 0)-(64, 32)
 };
 
-// The two halves, or none when the file cannot be loaded.
+// The two halves, or none when the file cannot be loaded or the picture
+// budget has no room for them.
 std::optional<FlagBitmaps> GetFlagBitmaps(const std::string& name);
 
 void ClearFlagBitmaps();

@@ -16,7 +16,8 @@ inline constexpr std::int32_t kIconSize = 24;
 // last name to the first, so that the first lies on top; an empty name or a
 // file that cannot be loaded is skipped; a layer with a non-zero alpha is
 // blended by its own alpha and that constant alpha, a layer with alpha 0 is
-// copied with black transparent. A missing alpha counts as 0.
+// copied with black transparent. A missing alpha counts as 0. Null, not
+// cached, when the picture budget has no room for the icon.
 platform::BitmapPtr GetIconStrip(const std::string& key, const std::vector<std::string>* names,
                                  const std::vector<std::int32_t>* alphas);
 

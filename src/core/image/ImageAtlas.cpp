@@ -5,9 +5,11 @@
 
 #include "core/Sjis.h"
 #include "core/files/DataFile.h"
+#include "core/files/RefusedFiles.h"
 #include "core/image/AtlasFilters.h"
 #include "core/image/DibSurface.h"
 #include "core/image/ImageFile.h"
+#include "core/image/PictureBudget.h"
 #include "core/loop/Options.h"
 #include "core/texture/TextureObject.h"
 #include "core/texture/TextureTable.h"
@@ -36,11 +38,12 @@ std::int32_t ReadInt32(const std::uint8_t* p) {
       static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24);
 }
 
-// The atlas bitmap file, decoded; null when missing or unreadable.
+// The atlas bitmap file (a bitmap file as it stands, no "mycg" layout),
+// decoded; null when missing, unreadable or refused.
 platform::BitmapPtr LoadAtlasBitmap(const std::string& set) {
-  std::vector<std::uint8_t> bytes;
-  if (!platform::ReadFile(ResolveDataPath("image/image" + set + ".dat"), bytes)) return nullptr;
-  return platform::DecodeImage(bytes.data(), bytes.size());
+  std::optional<PictureFile> file =
+      ReadPictureFile(ResolveDataPath("image/image" + set + ".dat"), {}, ImageCharge::None, false);
+  return file ? DecodePictureFile(std::move(*file)) : nullptr;
 }
 
 bool BloomMatches(const std::string& name, const std::vector<std::string>& bloom) {
@@ -111,7 +114,7 @@ platform::BitmapPtr CollectChipFiles(std::int32_t width, std::int32_t startHeigh
     // A chip that is a link out of the scenario's folders is none.
     if (!DataFileExists(folder + "/" + entry.name)) continue;
     DibSurface surface;
-    if (!LoadImageFile(folder + "/" + entry.name, surface)) continue;
+    if (!LoadImageFile(folder + "/" + entry.name, surface, {}, ImageCharge::None)) continue;
     images.push_back({entry.name.substr(0, entry.name.find('.')), surface.TakeBitmap()});
   }
   images.erase(
@@ -142,8 +145,7 @@ platform::BitmapPtr CollectChipFiles(std::int32_t width, std::int32_t startHeigh
   }
   const std::int64_t packedHeight = rowTop + rowHeight;
   if (packedHeight > platform::Bitmap::kMaxSide) return nullptr;
-  platform::BitmapPtr packed =
-      platform::Bitmap::Create(width, static_cast<std::int32_t>(packedHeight));
+  platform::BitmapPtr packed = NewCountedBitmap(width, static_cast<std::int32_t>(packedHeight));
   if (!packed) return nullptr;
   platform::DrawContext dc;
   dc.SelectBitmap(packed);
@@ -175,9 +177,20 @@ void BuildImageAtlas(const std::string& set, ChipRectMap& rects,
     height = kAtlasMaxHeight;
   }
 
-  DibSurface& scratch = SharedScratchSurface();
-  CreateDib(scratch, width, static_cast<std::int32_t>(height));
-  const platform::BitmapPtr dib = scratch.SelectedBitmap();
+  AtlasState& state = TheAtlasState();
+  TextureObject*& texture = state.textures[static_cast<int>(which)];
+  ReleaseTextureObject(texture);
+  if (which == AtlasSet::Unit) SetUnitAtlasBitmap(nullptr);
+  if (height <= 0) return;  // nothing to build
+  // The unit set's atlas is kept for the chips cut from it; either is
+  // counted against the picture budget while it is built.
+  platform::BitmapPtr dib = NewCountedBitmap(width, static_cast<std::int32_t>(height));
+  if (!dib) {
+    ReportRefusedFile(ResolveDataPath("image/image" + set + ".dat"), NoPictureRoomReason());
+    return;
+  }
+  DibSurface scratch;
+  CreateDibDCWith(scratch, dib);
   if (atlas) scratch.dc->BitBlt(0, 0, atlas->Width(), atlas->Height(), atlas.get(), 0, 0);
   ApplyColourKey(*dib, AtlasColourKey(which));
   if (loose) {
@@ -194,23 +207,21 @@ void BuildImageAtlas(const std::string& set, ChipRectMap& rects,
     if (BloomMatches(name, bloom)) ApplyEdgeBleed(*dib, rect);
   }
 
-  AtlasState& state = TheAtlasState();
-  TextureObject*& texture = state.textures[static_cast<int>(which)];
-  ReleaseTextureObject(texture);
   texture = CreateTextureFromDib({0, 0, width, static_cast<std::int32_t>(height)}, scratch,
                                  kAlphaModeAdd);
-  if (which == AtlasSet::Unit) {
-    SetUnitAtlasBitmap(scratch.TakeBitmap());
-  } else {
-    RestoreDcBitmap(scratch);
-  }
+  if (which == AtlasSet::Unit) SetUnitAtlasBitmap(scratch.TakeBitmap());
 }
 
 void LoadImageData(const std::string& set, const std::vector<std::string>& bloom) {
   const AtlasSet which = AtlasSetOf(set);
   ChipRectMap rects;
   std::vector<std::uint8_t> bytes;
-  if (platform::ReadFile(ResolveDataPath("image/imagedata" + set + ".dat"), bytes)) {
+  const std::string indexPath = ResolveDataPath("image/imagedata" + set + ".dat");
+  const platform::WholeFile read = platform::ReadWholeFile(indexPath, bytes, kMostImageIndexBytes);
+  if (read == platform::WholeFile::TooLarge) {
+    ReportRefusedFile(indexPath, TooLargeReason(kMostImageIndexBytes));
+  }
+  if (read == platform::WholeFile::Read) {
     const ImageIndex index = ParseImageIndex(bytes);
     if (index.colourKey) SetAtlasColourKey(which, *index.colourKey);
     for (const auto& [name, rect] : index.records) {

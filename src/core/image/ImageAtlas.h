@@ -27,6 +27,11 @@ inline constexpr std::int32_t kAtlasMaxHeight = 2048;
 inline constexpr std::int32_t kAtlasDefaultWidth = 1024;
 // Longest chip name an index file can give; longer ones are cut to it.
 inline constexpr std::size_t kChipNameMax = 103;
+// The most bytes an index file may have; a larger one is refused from its
+// size as a missing one is. A record is 16 bytes and its name: 4 MiB holds
+// some 200,000 records, three times the chips of 16 × 16 that the largest
+// atlas (8192 × 2048) has room for.
+inline constexpr std::size_t kMostImageIndexBytes = std::size_t{4} << 20;
 
 using ChipRectMap = std::map<std::string, ChipRect>;
 

@@ -6,6 +6,7 @@
 #include "core/WorkMeter.h"
 #include "core/files/DataFile.h"
 #include "core/image/ImageFile.h"
+#include "core/image/PictureBudget.h"
 #include "core/image/PictureFade.h"
 
 bool FullbodyDetail = false;
@@ -34,14 +35,13 @@ std::size_t PixelBytes(const DibSurface& surface) {
          static_cast<std::size_t>(surface.bitmap.height) * 4;
 }
 
-// Lets go of the least recently used pictures nobody else holds until the
-// cache is within its count and bytes again. Held pictures stay, so that a
-// picture on the screen is never decoded a second time.
-void Trim(Pictures& cache) {
-  const std::size_t limit = (FullbodyDetail ? kPictureCacheLimitFullbody : kPictureCacheLimit) + 1;
+// Lets go of the least recently used pictures nobody else holds while the
+// cache is over what it may keep. Held pictures stay, so that a picture on
+// the screen is never decoded a second time.
+template <typename Over>
+void LetGo(Pictures& cache, Over over) {
   auto it = cache.recency.begin();
-  while (it != cache.recency.end() &&
-         (cache.byKey.size() > limit || cache.bytes > kPictureCacheBytes)) {
+  while (it != cache.recency.end() && over()) {
     const auto entry = cache.byKey.find(*it);
     if (entry->second.surface.use_count() > 1) {
       ++it;
@@ -51,6 +51,12 @@ void Trim(Pictures& cache) {
     cache.byKey.erase(entry);
     it = cache.recency.erase(it);
   }
+}
+
+// Back within the cache's count and bytes.
+void Trim(Pictures& cache) {
+  const std::size_t limit = (FullbodyDetail ? kPictureCacheLimitFullbody : kPictureCacheLimit) + 1;
+  LetGo(cache, [&] { return cache.byKey.size() > limit || cache.bytes > kPictureCacheBytes; });
 }
 
 // The cached surface under the key, made the most recent; else the file
@@ -95,6 +101,10 @@ std::vector<std::string> PictureCacheKeys() {
 
 std::size_t PictureCacheBytes() {
   return Cache().bytes;
+}
+
+void DropUnheldPictures(std::uint64_t room) {
+  LetGo(Cache(), [room] { return PictureBytesHeld() + room > kPictureBudgetBytes; });
 }
 
 void ClearPictureCache() {

@@ -6,7 +6,9 @@
 // folder. The cache is bounded in count and in bytes of pixels; past either
 // the least recently used picture goes first, but never one that someone
 // still holds (a window or a cut-in showing it): such a picture stays and
-// is served again rather than decoded a second time.
+// is served again rather than decoded a second time. Its pictures count
+// against the picture budget (core/image/PictureBudget.h), which takes
+// those nobody holds back from it when another picture needs the room.
 //
 // A non-zero variant reshapes a picture's alpha once, when it is loaded, so
 // that it fades out along a scalloped bottom edge and along both sides.
@@ -46,5 +48,10 @@ std::shared_ptr<const DibSurface> GetImageFile(const std::string& folder, const 
 std::vector<std::string> PictureCacheKeys();
 // The bytes of pixels the cache keeps.
 std::size_t PictureCacheBytes();
+
+// Lets go of the pictures nobody else holds, least recently used first,
+// until room more bytes fit in the picture budget (core/image/PictureBudget.h)
+// or none is left to let go of.
+void DropUnheldPictures(std::uint64_t room);
 
 void ClearPictureCache();

@@ -49,8 +49,9 @@ void PrepareSkin(WindowFrameImage& image) {
 // The system folder's own file when it exists, else the data file.
 void LoadPreferringSystemFolder(DibSurface& surface, const std::string& systemFile,
                                 const std::string& dataName) {
-  if (platform::PathExists(systemFile) && LoadImageFile(systemFile, surface)) return;
-  LoadImageFile(FindDataFile(dataName), surface);
+  if (platform::PathExists(systemFile) && LoadImageFile(systemFile, surface, {}, ImageCharge::None))
+    return;
+  LoadImageFile(FindDataFile(dataName), surface, {}, ImageCharge::None);
 }
 
 }  // namespace
@@ -74,16 +75,17 @@ void LoadSystemImages() {
   for (int i = 0; i < kWindowFrameImageCount; ++i) {
     WindowFrameImage& frame = images.frames[i];
     frame.surface.Release();
-    LoadImageFile(FindDataFile("image/wnd" + std::to_string(i)), frame.surface);
+    LoadImageFile(FindDataFile("image/wnd" + std::to_string(i)), frame.surface, {},
+                  ImageCharge::None);
     PrepareSkin(frame);
   }
   images.nextPage.Release();
   LoadPreferringSystemFolder(images.nextPage, "a_system/nextmsg.png", "image/nextmsg");
   for (DibSurface& surface : images.troopButtons) surface.Release();
   LoadPreferringSystemFolder(images.troopButtons[0], "a_system/alltp.png", "image/alltp");
-  LoadImageFile(FindDataFile("image/alltp_f"), images.troopButtons[1]);
-  LoadImageFile(FindDataFile("image/alltp_b"), images.troopButtons[2]);
-  LoadImageFile(FindDataFile("image/alltp_g"), images.troopButtons[3]);
+  LoadImageFile(FindDataFile("image/alltp_f"), images.troopButtons[1], {}, ImageCharge::None);
+  LoadImageFile(FindDataFile("image/alltp_b"), images.troopButtons[2], {}, ImageCharge::None);
+  LoadImageFile(FindDataFile("image/alltp_g"), images.troopButtons[3], {}, ImageCharge::None);
 }
 
 void FreeSystemImages() {

@@ -1,13 +1,17 @@
 #include "core/sound/BgmChannel.h"
 
 #include <algorithm>
+#include <optional>
 
+#include "core/files/RefusedFiles.h"
+#include "core/image/ImageFile.h"
 #include "core/sound/BgmPlayer.h"
 #include "core/sound/StreamSound.h"
 #include "core/sound/VolumeConversion.h"
 #include "platform/audio/MidiMusic.h"
 #include "platform/audio/Mp3Music.h"
 #include "platform/audio/OggDecoder.h"
+#include "platform/sys/Files.h"
 
 namespace {
 
@@ -16,6 +20,15 @@ std::string Extension(const std::string& name) {
   const auto dot = name.find('.');
   if (dot == std::string::npos || name.size() - dot - 1 < 3) return {};
   return name.substr(dot + 1, 3);
+}
+
+// Whether a MIDI file is within the bound the synthesizer reads; a larger
+// one is refused as an unreadable one is, and debug mode names it.
+bool MidiWithinBound(const std::string& path) {
+  const std::optional<std::uint64_t> size = platform::FileSize(path);
+  if (!size || *size <= platform::MidiMusic::kMostFileBytes) return true;
+  ReportRefusedFile(path, TooLargeReason(platform::MidiMusic::kMostFileBytes));
+  return false;
 }
 
 // The name up to three characters after its first "." (the file to look up).
@@ -129,9 +142,10 @@ bool BgmChannel::PlayMidi(const std::string& name, std::int32_t startPoint, bool
                           std::int32_t startVolume) {
   if (midi_ == nullptr) return false;
   // A reset file puts the synthesizer back into a known state first.
-  if (owner_->HasMidiReset()) midi_->PlayReset(BgmPlayer::kMidiResetFile);
+  if (owner_->HasMidiReset() && MidiWithinBound(BgmPlayer::kMidiResetFile))
+    midi_->PlayReset(BgmPlayer::kMidiResetFile);
   const std::string path = owner_->FindFile(name);
-  if (path.empty() || !midi_->Load(path)) return false;
+  if (path.empty() || !MidiWithinBound(path) || !midi_->Load(path)) return false;
   midi_->SetVolume(startVolume);
   midi_->Play(startPoint, loop ? 1000 : 0);
   return true;

@@ -166,13 +166,14 @@ bool MidiMusic::HasSoundFont() const {
 }
 
 bool MidiMusic::Load(const std::string& path) {
+  // Read before the mixer is locked: the sound plays on while it is read.
+  std::vector<std::uint8_t> bytes;
+  if (ReadWholeFile(path, bytes, kMostFileBytes) != WholeFile::Read) return false;
+  const std::int32_t division = Division(bytes);
+  if (division <= 0) return false;
   auto lock = LockMixer();
   State& s = *state_;
   if (s.synth == nullptr || !s.EnsureFont(*GetMixer())) return false;
-  std::vector<std::uint8_t> bytes;
-  if (!ReadFile(path, bytes)) return false;
-  const std::int32_t division = Division(bytes);
-  if (division <= 0) return false;
   s.piece = std::move(bytes);
   s.division = division;
   return true;
@@ -211,7 +212,8 @@ bool MidiMusic::IsPlaying() const {
 
 bool MidiMusic::PlayReset(const std::string& path) {
   std::vector<std::uint8_t> bytes;
-  if (!ReadFile(path, bytes) || Division(bytes) <= 0) return false;
+  if (ReadWholeFile(path, bytes, kMostFileBytes) != WholeFile::Read || Division(bytes) <= 0)
+    return false;
   auto lock = LockMixer();
   State& s = *state_;
   if (s.synth == nullptr || !s.EnsureFont(*GetMixer())) return false;

@@ -37,8 +37,16 @@ class MidiMusic : public Voice {
   bool LoadSoundFont();
   bool HasSoundFont() const;
 
+  // The most bytes a MIDI file may have; a larger one is refused from its
+  // size as an unreadable one is. FluidSynth parses a piece when it starts
+  // to play, with the mixer held, and keeps each event as a record of its
+  // own: a file of 1 MiB of the densest events (half a million) took 2 s
+  // and 50 MB on the development machine under load, 4 MiB 7.7 s. A real
+  // piece is a few tens of kilobytes; the largest run to some hundreds.
+  static constexpr std::size_t kMostFileBytes = std::size_t{1} << 20;
+
   // Reads a standard MIDI file as the piece to play. False when there is no
-  // sound font or the file cannot be read.
+  // sound font or the file cannot be read or is past kMostFileBytes.
   bool Load(const std::string& path);
   // Plays the loaded piece from startPoint (music time); at its end it goes
   // back to startPoint, repeats more times.
@@ -50,7 +58,8 @@ class MidiMusic : public Voice {
 
   // Runs the file's first 100 ms through the synthesizer without sound and
   // forgets it: a file of controller and system messages resets the state of
-  // the synthesizer. False when it could not be played.
+  // the synthesizer. False when it could not be played (a file past
+  // kMostFileBytes is not).
   bool PlayReset(const std::string& path);
 
  protected:

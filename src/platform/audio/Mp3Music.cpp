@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <mpg123.h>
 
+#include <cstdio>
 #include <mutex>
 #include <vector>
 
@@ -12,8 +13,29 @@
 
 namespace platform {
 
+namespace {
+
+// The decoder reads through a buffered file: its search for the first frame
+// in a file that is not MP3 reads byte by byte (64 KiB of them before it
+// gives up), one system call each from a file of its own.
+mpg123_ssize_t ReadFromFile(void* file, void* buffer, std::size_t bytes) {
+  auto* stream = static_cast<std::FILE*>(file);
+  const std::size_t got = std::fread(buffer, 1, bytes, stream);
+  if (got == 0 && std::ferror(stream)) return -1;
+  return static_cast<mpg123_ssize_t>(got);
+}
+
+off_t SeekInFile(void* file, off_t offset, int whence) {
+  auto* stream = static_cast<std::FILE*>(file);
+  if (fseeko(stream, offset, whence) != 0) return -1;
+  return ftello(stream);
+}
+
+}  // namespace
+
 struct Mp3Music::State {
   mpg123_handle* handle = nullptr;
+  std::FILE* file = nullptr;          // read by the decoder, closed after it
   SDL_AudioStream* stream = nullptr;  // to stereo floats at the mixer's rate
   bool running = false;
   bool decodedAll = false;
@@ -27,8 +49,10 @@ struct Mp3Music::State {
       mpg123_close(handle);
       mpg123_delete(handle);
     }
+    if (file != nullptr) std::fclose(file);
     stream = nullptr;
     handle = nullptr;
+    file = nullptr;
     running = false;
     decodedAll = false;
     completion = false;
@@ -55,13 +79,18 @@ bool Mp3Music::Open(const std::string& path) {
   mpg123_handle* handle = mpg123_new(nullptr, &error);
   if (handle == nullptr) return false;
   state_->handle = handle;
-  // Failures are the engine's to report (it plays nothing, silently).
-  mpg123_param(handle, MPG123_ADD_FLAGS, MPG123_QUIET, 0.0);
+  // Failures are the engine's to report (it plays nothing, silently). Tags
+  // are passed over unread: an ID3v2 tag may claim 256 MB, which the
+  // decoder would otherwise read into memory while the file is opened.
+  mpg123_param(handle, MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_SKIP_ID3V2, 0.0);
   long rate = 0;
   int channels = 0;
   int encoding = 0;
   // Only a regular file: a named pipe would be waited on, with the mixer held.
-  if (!IsRegularFile(path) || mpg123_open(handle, ResolvePath(path).c_str()) != MPG123_OK ||
+  if (IsRegularFile(path)) state_->file = std::fopen(ResolvePath(path).c_str(), "rb");
+  if (state_->file == nullptr ||
+      mpg123_replace_reader_handle(handle, ReadFromFile, SeekInFile, nullptr) != MPG123_OK ||
+      mpg123_open_handle(handle, state_->file) != MPG123_OK ||
       mpg123_getformat(handle, &rate, &channels, &encoding) != MPG123_OK || rate <= 0 ||
       channels < 1) {
     state_->Close();

@@ -17,7 +17,9 @@ class Mp3Music : public Voice {
   explicit Mp3Music(const AudioDevice& device);
   ~Mp3Music() override;
 
-  // Opens the file (stopped, at its start). False when mpg123 cannot read it.
+  // Opens the file (stopped, at its start). False when mpg123 cannot read it;
+  // a file that is not MP3 is given up after 64 KiB without a frame. Tags
+  // are passed over unread.
   bool Open(const std::string& path);
   void Run();
   void Stop();  // keeps the position

@@ -149,6 +149,10 @@ struct OggDecoder::State {
   std::size_t keptAt = 0;
   bool keptWhole = false;
   bool tooLongToKeep = false;
+  // What the fill under way may still read of the file, and whether it has
+  // read all it may.
+  std::uint64_t readLeft = kMostBytesPerFill;
+  bool paused = false;
 
   void Clear() {
     later.Clear();
@@ -190,7 +194,16 @@ struct OggDecoder::State {
     return true;
   }
 
+  // The next page of a part's headers: within kHeaderSearchBytes of the
+  // last, and not past kMostHeaderBytes from partStart.
+  bool NextHeaderPage(std::uint64_t partStart) {
+    const std::uint64_t taken = pages.Tell() - partStart;
+    if (taken >= kMostHeaderBytes) return false;
+    return pages.Next(&page, std::min(kHeaderSearchBytes, kMostHeaderBytes - taken));
+  }
+
   bool ReadHeaders(vorbis_info& info, vorbis_comment& comment) {
+    const std::uint64_t partStart = pages.Tell();
     bool chosen = false;
     // The first pages of all streams come first; the first one whose first
     // packet is a Vorbis identification header is played.
@@ -206,7 +219,7 @@ struct OggDecoder::State {
           }
         }
       }
-      if (!pages.Next(&page, kHeaderSearchBytes)) return false;
+      if (!NextHeaderPage(partStart)) return false;
       if (chosen && page.serial == stream.Serial()) {
         stream.Add(page);
         break;
@@ -224,7 +237,7 @@ struct OggDecoder::State {
         continue;
       }
       for (;;) {
-        if (!pages.Next(&page, kHeaderSearchBytes)) return false;
+        if (!NextHeaderPage(partStart)) return false;
         if (page.serial == stream.Serial()) {
           stream.Add(page);
           break;
@@ -281,6 +294,23 @@ struct OggDecoder::State {
     kept.insert(kept.end(), bytes, bytes + count);
   }
 
+  void TakeFromFill(std::uint64_t bytes) {
+    readLeft -= std::min(bytes, readLeft);
+    if (readLeft == 0) paused = true;
+  }
+
+  // The next page of sound, within what the fill may still read.
+  bool NextSoundPage() {
+    if (readLeft == 0) {
+      paused = true;
+      return false;
+    }
+    const std::uint64_t from = pages.Tell();
+    const bool found = pages.Next(&page, readLeft);
+    TakeFromFill(pages.Tell() - from);
+    return found;
+  }
+
   // Frames decoded and not yet taken, at pcm (one array per channel);
   // decodes further packets when none wait. 0 at the end of the data.
   int DecodedFrames(float*** pcm) {
@@ -300,7 +330,7 @@ struct OggDecoder::State {
       // Data lost: the decoder goes on with the next packet, which the
       // packet numbers tell it does not follow the last.
       if (taken == OggPacketStream::Taken::kHole) continue;
-      if (!pages.Next(&page)) return 0;
+      if (!NextSoundPage()) return 0;
       if (page.serial == stream.Serial()) {
         // Also after the stream's last page: a file joined to itself plays
         // on with the same decoder, as the Vorbis file layer plays it.
@@ -310,7 +340,10 @@ struct OggDecoder::State {
       // A page of a stream multiplexed with this one is passed over; a
       // stream that begins here is the next part of a chained file.
       if (!page.IsFirst()) continue;
-      if (!StartPart(later)) {
+      const std::uint64_t headersFrom = pages.Tell();
+      const bool started = StartPart(later);
+      TakeFromFill(pages.Tell() - headersFrom);
+      if (!started) {
         later.Clear();
         current = nullptr;
         return 0;
@@ -373,6 +406,8 @@ bool OggDecoder::GetSegment(std::uint8_t* buffer, std::uint32_t length, std::uin
   // sample.
   const std::uint32_t usable = length - length % block;
   State& state = *state_;
+  state.readLeft = kMostBytesPerFill;
+  state.paused = false;
   std::uint32_t filled = 0;
   bool rewoundWithoutData = false;
   while (filled < usable) {
@@ -399,6 +434,9 @@ bool OggDecoder::GetSegment(std::uint8_t* buffer, std::uint32_t length, std::uin
         rewoundWithoutData = false;
         continue;
       }
+      // The fill has read what it may: the rest is silence, and the next
+      // fill goes on from here.
+      if (state.paused) break;
       // The round has ended: a piece short enough is kept whole.
       if (!state.tooLongToKeep && !state.kept.empty()) {
         state.keptWhole = true;

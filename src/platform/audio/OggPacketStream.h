@@ -37,8 +37,9 @@ class OggPacketStream {
   // otherwise grow without bound).
   static constexpr std::size_t kMaxPacketBytes = 4u << 20;
   // The three header packets are handed over whole up to this bound: the
-  // comment header can hold pictures.
-  static constexpr std::size_t kMaxHeaderPacketBytes = 64u << 20;
+  // comment header can hold pictures (the decoder reads no more of a part's
+  // headers than this either, OggDecoder::kMostHeaderBytes).
+  static constexpr std::size_t kMaxHeaderPacketBytes = 16u << 20;
   static constexpr std::int64_t kHeaderPackets = 3;
 
   // Starts over for the stream with this serial number.

@@ -91,12 +91,9 @@ std::optional<WaveData> DecodeWave(const std::vector<std::uint8_t>& bytes) {
 
 std::shared_ptr<SoundBuffer> LoadWaveFile(const AudioDevice& device, const std::string& path,
                                           std::uint64_t mostBytes) {
-  // One byte past the bound tells a file that is too large (also one that
-  // grew after its size was asked).
-  const std::size_t readAtMost =
-      mostBytes >= SIZE_MAX ? SIZE_MAX : static_cast<std::size_t>(mostBytes) + 1;
   std::vector<std::uint8_t> bytes;
-  if (!ReadFile(path, bytes, readAtMost) || bytes.size() > mostBytes) return nullptr;
+  const std::size_t bound = mostBytes >= SIZE_MAX ? SIZE_MAX : static_cast<std::size_t>(mostBytes);
+  if (ReadWholeFile(path, bytes, bound) != WholeFile::Read) return nullptr;
   auto wave = DecodeWave(bytes);
   if (!wave) return nullptr;
   return device.CreateBuffer(wave->format, std::move(wave->samples));

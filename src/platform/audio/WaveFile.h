@@ -27,7 +27,7 @@ struct WaveData {
 std::optional<WaveData> DecodeWave(const std::vector<std::uint8_t>& bytes);
 
 // A new stopped buffer holding the file's sound, or null; a file larger
-// than mostBytes is refused without reading more of it.
+// than mostBytes is refused from its size, before a byte of it is read.
 std::shared_ptr<SoundBuffer> LoadWaveFile(const AudioDevice& device, const std::string& path,
                                           std::uint64_t mostBytes = UINT64_MAX);
 

@@ -158,6 +158,12 @@ BitmapPtr DecodeImage(const std::uint8_t* data, std::size_t size, std::string* e
   if (!rw) return Fail(error, SDL_GetError());
   SDL_Surface* decoded = IMG_LoadTyped_RW(rw, 1, type);
   if (!decoded) return Fail(error, std::string("damaged image: ") + IMG_GetError());
+  // The caller has weighed the size the header gives; a decoder that found
+  // another gives nothing.
+  if (decoded->w != info->width || decoded->h != info->height) {
+    SDL_FreeSurface(decoded);
+    return Fail(error, "damaged image: its size is not the one its header gives");
+  }
   if (BitmapPtr direct = ConvertDirectly(decoded)) {
     SDL_FreeSurface(decoded);
     return direct;

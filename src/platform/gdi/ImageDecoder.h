@@ -26,10 +26,11 @@ struct ImageInfo {
 // three formats, the header is cut short or the size is out of range.
 std::optional<ImageInfo> ReadImageInfo(const std::uint8_t* data, std::size_t size);
 
-// Decodes the image. Pixels keep the colour and alpha of the file; an image
-// without an alpha channel is opaque (alpha 255); a transparent palette
-// entry gives alpha 0. Null on failure, with a short reason in *error when
-// asked.
+// Decodes the image, at the size ReadImageInfo gives or not at all: what
+// the decoder finds of another size is refused as damaged. Pixels keep the
+// colour and alpha of the file; an image without an alpha channel is opaque
+// (alpha 255); a transparent palette entry gives alpha 0. Null on failure,
+// with a short reason in *error when asked.
 BitmapPtr DecodeImage(const std::uint8_t* data, std::size_t size, std::string* error = nullptr);
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include "core/image/FaceBitmaps.h"
 #include "core/image/FlagBitmaps.h"
 #include "core/image/IconStrips.h"
+#include "support/MeteredWork.h"
 
 namespace {
 
@@ -186,6 +187,23 @@ TEST_F(ImageAssetTest, FlagHalvesOnTheUnitKeyWithBlackTransparent) {
   EXPECT_EQ(narrow->right->At(5, 5), keyPixel);  // nothing to cut: the key shows
 
   EXPECT_FALSE(GetFlagBitmaps("none"));
+}
+
+// A statement that shows territories draws their powers' flags: the
+// scenario's own pictures, read once and kept, which cost the statement
+// nothing however large they are; one past the bound of a picture is
+// refused from its header, never decoded.
+TEST_F(ImageAssetTest, LargeFlagsCostTheStatementThatShowsThemNothing) {
+  SolidPng("scen/flag/large.png", 2048, 2048, kBlue);
+  temp_.Write("scen/flag/huge.png", testsupport::PngHeaderClaiming(8192, 8192));
+  std::optional<FlagBitmaps> large, huge;
+  EXPECT_TRUE(testsupport::FinishesWithin(1000, [&] {
+    large = GetFlagBitmaps("large");
+    huge = GetFlagBitmaps("huge");
+  }));
+  ASSERT_TRUE(large);
+  EXPECT_EQ(large->right->At(0, 0), kBlue);
+  EXPECT_FALSE(huge);
 }
 
 TEST_F(ImageAssetTest, ChipBitmapCopiesVisiblePixelsAndKeysTheRest) {

@@ -301,4 +301,34 @@ TEST_F(ImageAtlasTest, ALooseChipThatLeadsOutOfTheFoldersIsNone) {
   EXPECT_EQ(GetChipRect("shared"), (ChipRect{0, 8, 3, 11}));
 }
 
+// An index file past its bound is refused from its size as a missing one
+// is (one at the bound is read), and so is an atlas bitmap of more pixels
+// than a picture may have: its set is built without it.
+TEST_F(ImageAtlasTest, AnIndexOrAtlasPastItsBoundIsMissing) {
+  for (const std::uintmax_t size :
+       {std::uintmax_t{kMostImageIndexBytes}, kMostImageIndexBytes + 1}) {
+    ResetAtlasChips();
+    WriteIndex("", 0x010000, {{"kept", {0, 0, 4, 4}}});
+    std::filesystem::resize_file(temp_.Path() / "scen/image/imagedata.dat", size);
+    LoadImageData("", {});
+    EXPECT_EQ(GetChipRect("kept"),
+              size <= kMostImageIndexBytes ? (ChipRect{0, 0, 4, 4}) : ChipRect{})
+        << size;
+  }
+  // An 8-bit run-length BMP of 8192 × 4096 whose runs end at once: a few
+  // bytes that decode to 32 million pixels.
+  std::vector<std::uint8_t> bmp = {'B', 'M'};
+  const std::int32_t pixelsAt = 14 + 40 + 256 * 4;
+  for (std::int32_t v : {pixelsAt + 2, 0, pixelsAt, 40, 8192, 4096}) PutInt(bmp, v);
+  bmp.insert(bmp.end(), {1, 0, 8, 0});                             // one plane, 8 bits
+  for (std::int32_t v : {1, 2, 2835, 2835, 0, 0}) PutInt(bmp, v);  // run-length 8
+  bmp.resize(pixelsAt);
+  bmp.insert(bmp.end(), {0, 1});  // the end of the bitmap
+  temp_.Write("scen/image/image2.dat", std::string(bmp.begin(), bmp.end()));
+  Png("scen/chip2/fire.png", 2, 5, testsupport::SolidPixels(2, 5, kDot));
+  LoadImageData("2", {});
+  ASSERT_NE(AtlasTexture(AtlasSet::Skill), nullptr);
+  EXPECT_EQ(GetChipRect("fire"), (ChipRect{0, 0, 2, 5}));  // the loose chips alone
+}
+
 }  // namespace

@@ -6,8 +6,11 @@
 #include <filesystem>
 #include <numeric>
 
+#include "core/files/RefusedFiles.h"
 #include "core/image/DibSurface.h"
 #include "core/image/ImageFile.h"
+#include "core/image/PictureBudget.h"
+#include "core/loop/Options.h"
 #include "support/Fixtures.h"
 #include "support/ImageFiles.h"
 #include "support/MeteredWork.h"
@@ -174,4 +177,62 @@ TEST_F(ImageFileLoad, AScriptPaysForADecodeByItsPixelsAndItsBytes) {
     // Outside a script nothing is charged and nothing is left open.
     EXPECT_FALSE(WorkMeter::IsOpen());
   }
+}
+
+// A picture past its bound is refused from its header before it is decoded,
+// a file past its bound from its size before it is read; debug mode names
+// either. What passes the bounds goes on to the decoder (here damaged).
+TEST_F(ImageFileLoad, FilesAndPicturesPastTheirBoundsAreRefusedAndNamed) {
+  const std::string png = testsupport::ReadBytes(WritePng("ok.png"));
+  const auto sparse = dir_.Write("sparse.png", png);
+  std::filesystem::resize_file(sparse, kMostPictureFileBytes + 1);
+  const auto atBound = dir_.Write("at.png", png);
+  std::filesystem::resize_file(atBound, kMostPictureFileBytes);
+  struct Case {
+    std::string name;
+    std::string bytes;  // none: the file written above
+    const char* named;  // the reason debug mode gives, or none
+  } cases[] = {
+      {"square.png", testsupport::PngHeaderClaiming(8192, 8192),
+       "画像が大きすぎます（4096×4096画素まで）"},
+      {"long.png", testsupport::PngHeaderClaiming(32767, 513), "画像が大きすぎます"},
+      {"mycg.png", ToMycg(testsupport::PngHeaderClaiming(4097, 4096) + std::string(100, '\0')),
+       "画像が大きすぎます"},
+      {"sparse.png", "", "大きすぎます（80MBまで）"},
+      {"claims.png", testsupport::PngHeaderClaiming(65535, 65535),
+       nullptr},  // no picture can have that size
+      {"bound.png", testsupport::PngHeaderClaiming(4096, 4096), nullptr},
+      {"wide.png", testsupport::PngHeaderClaiming(8192, 2048), nullptr},
+      {"at.png", "", nullptr},  // a picture of 16 × 8 and zeros up to the bound
+  };
+  DebugMode = true;
+  for (const Case& c : cases) {
+    ResetRefusedFiles();
+    const std::string path =
+        c.bytes.empty() ? (dir_.Path() / c.name).string() : dir_.Write(c.name, c.bytes).string();
+    const std::uint64_t held = PictureBytesHeld();
+    DibSurface surface;
+    testing::internal::CaptureStderr();
+    const bool loaded = LoadImageFile(path, surface);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(loaded, c.name == "at.png") << c.name;
+    EXPECT_EQ(PictureBytesHeld(), held + (loaded ? PictureBytes(16, 8) : 0)) << c.name;
+    if (c.named) {
+      EXPECT_NE(said.find(c.named), std::string::npos) << c.name << ": " << said;
+      EXPECT_NE(said.find(c.name), std::string::npos) << said;
+    } else {
+      EXPECT_EQ(said.find("ファイルを読み込めません"), std::string::npos) << c.name << ": " << said;
+    }
+  }
+  DebugMode = false;
+}
+
+// The pictures the engine keeps for its own drawing cost a script nothing.
+TEST_F(ImageFileLoad, AnUnchargedReadCostsAScriptNothing) {
+  const std::string path = WritePng("kept.png");
+  DibSurface surface;
+  EXPECT_EQ(testsupport::ChargedUnits(
+                [&] { ASSERT_TRUE(LoadImageFile(path, surface, {}, ImageCharge::None)); }),
+            0);
+  ExpectLoaded(surface);
 }
