@@ -85,7 +85,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   if (const char* seed = std::getenv("FUZZ_SAVE_SEED")) {
     data->AutoSave();
     std::vector<std::uint8_t> bytes;
-    platform::ReadFile(folder + "auto.sav", bytes);
+    platform::ReadFile(folder + "auto.sav", bytes, std::size_t{64} << 20);  // a fuzz world's save is small
     bytes.resize(DescrambleData(bytes.data(), bytes.size()));
     std::ofstream(seed, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()),

@@ -44,6 +44,9 @@
 
 #include "core/Unset.h"
 #include "script/ChainLookupMemo.h"
+#include "script/DefinitionChain.h"
+#include "script/ListItems.h"
+#include "script/RecordPtr.h"
 #include "script/tree/ScriptDatabase.h"
 #include "script/tree/ScriptElement.h"
 #include "script/vars/ScriptVariables.h"
@@ -55,23 +58,6 @@ class PowerData;
 class SpotData;
 class SkillData;
 class TurnSource;
-
-// A world record owned by the game data. The deleter comes from the code that
-// made the record, where its type is complete.
-template <class Record>
-using RecordPtr = std::unique_ptr<Record, void (*)(Record*)>;
-
-template <class Record>
-RecordPtr<Record> MakeRecordPtr(Record* record) {
-  return RecordPtr<Record>(record, [](Record* r) { delete r; });
-}
-
-// The list modes of GetPropertyList.
-enum class ListMode : std::int32_t {
-  FirstHolder = 0,    // the first list on the chain, even an empty one
-  FirstNonEmpty = 1,  // the first non-empty list on the chain
-  Collect = 2,        // every list on the chain, the definition's own first
-};
 
 class GameData {
  public:
@@ -461,20 +447,6 @@ class GameData {
   // order the engine has always released them.
   void ReleaseRecords();
 
-  // The resolved definition and its ancestors, at most 50 (kept without an
-  // allocation: lookups run many times a frame).
-  class DefinitionChain {
-   public:
-    static constexpr std::size_t Limit = 50;
-    void Add(const ScriptKeyMap* definition) { items_[size_++] = definition; }
-    bool Full() const { return size_ == Limit; }
-    const ScriptKeyMap* const* begin() const { return items_.data(); }
-    const ScriptKeyMap* const* end() const { return items_.data() + size_; }
-
-   private:
-    std::array<const ScriptKeyMap*, Limit> items_;
-    std::size_t size_ = 0;
-  };
   DefinitionChain Chain(Text kind, Text name) const;
   const ScriptKeyMap* Resolve(Text kind, Text name) const;
   // False when the key or the definition part of the name is longer than
@@ -516,11 +488,3 @@ class GameData {
 // Tests point it at their own object.
 GameData* CurrentGameData();
 void SetCurrentGameData(GameData* data);
-
-// The texts of a list's items, in order (items that are no value give "").
-std::vector<std::string> ListTexts(const ScriptBlock& list);
-// Item i of a list as a value; the empty value when there is none.
-ScriptData ListItem(const ScriptBlock& list, std::size_t index);
-// The text of a list's item read in place, charged as read ("" for an item
-// that is no value).
-const std::string& ListItemText(const ScriptElement* item);

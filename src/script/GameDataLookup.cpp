@@ -77,7 +77,7 @@ const ScriptKeyMap* Parent(const ScriptTagMap& tags, const ScriptKeyMap& definit
 
 }  // namespace
 
-GameData::DefinitionChain GameData::Chain(Text kind, Text name) const {
+DefinitionChain GameData::Chain(Text kind, Text name) const {
   DefinitionChain chain;
   const ScriptKeyMap* current = Resolve(kind, name);
   if (!current) return chain;

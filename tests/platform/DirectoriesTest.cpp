@@ -74,7 +74,7 @@ TEST_F(DirectoriesTest, ListedNamesOpenAgain) {
   const auto entries = platform::ListDirectory("face/");
   ASSERT_EQ(entries.size(), 1u);
   std::vector<std::uint8_t> bytes;
-  EXPECT_TRUE(platform::ReadFile("face/" + entries[0].name, bytes));
+  EXPECT_TRUE(platform::ReadFile("face/" + entries[0].name, bytes, SIZE_MAX));
   EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "png");
 }
 

@@ -73,7 +73,7 @@ TEST_F(FilesTest, ReadFileReadsWholeOrAPrefix) {
   for (int i = 0; i < 200000; ++i) content.push_back(static_cast<char>(i * 31));
   temp_.Write("Save/save1.sav", content);
   std::vector<std::uint8_t> bytes{1, 2, 3};
-  ASSERT_TRUE(platform::ReadFile("save/SAVE1.SAV", bytes));
+  ASSERT_TRUE(platform::ReadFile("save/SAVE1.SAV", bytes, SIZE_MAX));
   EXPECT_EQ(std::string(bytes.begin(), bytes.end()), content);
   ASSERT_TRUE(platform::ReadFile("save/save1.sav", bytes, 1024));
   EXPECT_EQ(std::string(bytes.begin(), bytes.end()), content.substr(0, 1024));
@@ -82,11 +82,11 @@ TEST_F(FilesTest, ReadFileReadsWholeOrAPrefix) {
 
   temp_.Write("empty.dat", "");
   bytes = {9};
-  ASSERT_TRUE(platform::ReadFile("empty.dat", bytes));
+  ASSERT_TRUE(platform::ReadFile("empty.dat", bytes, SIZE_MAX));
   EXPECT_TRUE(bytes.empty());
 
-  EXPECT_FALSE(platform::ReadFile("save/none.sav", bytes));
-  EXPECT_FALSE(platform::ReadFile("save", bytes));
+  EXPECT_FALSE(platform::ReadFile("save/none.sav", bytes, SIZE_MAX));
+  EXPECT_FALSE(platform::ReadFile("save", bytes, SIZE_MAX));
 }
 
 TEST_F(FilesTest, ReadWholeFileRefusesAFileLargerThanItsBoundBeforeReading) {

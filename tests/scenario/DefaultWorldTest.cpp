@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 
 std::string Payload(const fs::path& file) {
   std::vector<std::uint8_t> bytes;
-  EXPECT_TRUE(platform::ReadFile(file.string(), bytes));
+  EXPECT_TRUE(platform::ReadFile(file.string(), bytes, SIZE_MAX));
   bytes.resize(DescrambleData(bytes.data(), bytes.size()));
   return std::string(bytes.begin(), bytes.end());
 }

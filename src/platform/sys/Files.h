@@ -47,7 +47,7 @@ std::optional<FileId> GetFileId(const std::string& path);
 // be opened or read, or is not a regular file (a folder, a named pipe, a
 // device): such a file is never waited on.
 bool ReadFile(const std::string& path, std::vector<std::uint8_t>& out,
-              std::size_t maxBytes = SIZE_MAX);
+              std::size_t maxBytes);
 
 // What ReadWholeFile found.
 enum class WholeFile : std::uint8_t {

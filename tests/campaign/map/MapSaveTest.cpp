@@ -114,7 +114,7 @@ TEST_F(MapSaveTest, TheMapObjectsComeBackWithTheSave) {
 TEST_F(MapSaveTest, AMapSectionNamingWhatTheFilesRecordsLackLeavesTheWorldAsItWas) {
   data_.SaveGame(Path("good.sav"), BuildSaveHeader(data_));
   std::vector<std::uint8_t> bytes;
-  ASSERT_TRUE(platform::ReadFile(Path("good.sav"), bytes));
+  ASSERT_TRUE(platform::ReadFile(Path("good.sav"), bytes, SIZE_MAX));
   bytes.resize(DescrambleData(bytes.data(), bytes.size()));
   const std::string good(bytes.begin(), bytes.end());
   const std::size_t mapSection = good.rfind(Str("00000000"));

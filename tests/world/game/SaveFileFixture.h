@@ -117,7 +117,7 @@ class SaveFileTest : public worldtest::WorldTest {
 
   std::string Payload(const std::string& file) {
     std::vector<std::uint8_t> bytes;
-    EXPECT_TRUE(platform::ReadFile((folder_ / file).string(), bytes));
+    EXPECT_TRUE(platform::ReadFile((folder_ / file).string(), bytes, SIZE_MAX));
     bytes.resize(DescrambleData(bytes.data(), bytes.size()));
     return std::string(bytes.begin(), bytes.end());
   }
