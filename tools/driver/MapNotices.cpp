@@ -46,7 +46,9 @@ void TellMapNotices(std::int32_t frame) {
     }
   }
   // A talk as it opens: its speaker, and the face and the name that the
-  // talk windows find for that speaker's unit record.
+  // talk windows find for that speaker's unit record. The name label keeps
+  // the last name it drew after it closes, so a message without a speaker
+  // (its label closed or closing) is told without one.
   static std::string talk;
   MessageWnd& message = TheMessageWnd();
   const std::string said = message.IsOpen() ? message.text : std::string();
@@ -54,7 +56,8 @@ void TellMapNotices(std::int32_t frame) {
     talk = said;
     if (!said.empty()) {
       const TalkHooks& hooks = TheTalkHooks();
-      const std::string& speaker = TheNameLabelWnd().labelName;
+      NameLabelWnd& nameLabel = TheNameLabelWnd();
+      const std::string speaker = nameLabel.IsOpen(true) ? nameLabel.labelName : std::string();
       std::optional<std::string> face;
       std::optional<UnitLabel> label;
       if (hooks.unitFace) face = hooks.unitFace(speaker);
