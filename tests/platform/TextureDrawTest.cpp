@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/gfx/Drawing.h"
@@ -169,6 +170,24 @@ TEST_F(TextureDrawTest, AQuadFarLargerThanTheViewShowsTheTexelsUnderTheView) {
       EXPECT_EQ(Pixel(32, y), 0xFF000000u | second) << mirrored;
       EXPECT_EQ(Pixel(kW - 1, y), 0xFF000000u | second) << mirrored;
     }
+  }
+}
+
+// A sprite whose size overflowed to corners two billion pixels away (a
+// chip of a hostile atlas) is not drawn; the renderer's integer pixels
+// would overflow on it.
+TEST_F(TextureDrawTest, CornersFarBeyondAnyScreenDrawNothing) {
+  const TexturePtr texture = Texture::Create(1, 1);
+  const std::uint32_t texel = 0xFFFF0000;
+  texture->Upload(&texel, 1, 1, 1);
+  device_->Clear(0xFF000000);
+  ASSERT_TRUE(DrawStrip(Quad(8, -2147483525.0f, 31, -2147483519.0f, 0xFFFFFFFF), {texture.get()}));
+  ASSERT_TRUE(DrawStrip(Quad(-2e9f, -2e9f, 2e9f, 2e9f, 0xFFFFFFFF), {texture.get()}));
+  const std::vector<CharaVertex> triangle = {
+      {0, 0, 0, 0xFFFF0000, 0, 0}, {3e9f, 0, 0, 0xFFFF0000, 0, 0}, {0, 40, 0, 0xFFFF0000, 0, 0}};
+  ASSERT_TRUE(DrawPrimitiveUP(*device_, PrimitiveType::TriangleList, triangle.data(), 3, 1, {}));
+  for (const auto& [x, y] : {std::pair{0, 0}, std::pair{5, 5}, std::pair{kW - 1, kH - 1}}) {
+    EXPECT_EQ(Pixel(x, y), 0xFF000000u) << x << ',' << y;
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/image/ChipBitmaps.h"
 #include "core/image/FaceBitmaps.h"
+#include "core/image/FailedPictures.h"
 #include "core/image/FlagBitmaps.h"
 #include "core/image/IconStrips.h"
 #include "core/image/PictureCache.h"
@@ -12,4 +13,5 @@ void ClearBitmapCaches() {
   ClearFlagBitmaps();
   ClearChipBitmaps();
   ClearPictureCache();
+  ForgetUndecodable();
 }

@@ -2,8 +2,9 @@
 
 // The caches of GDI bitmaps by name: faces, composed skill icons, flag
 // halves, single atlas chips and pictures. Every named bitmap is decoded once
-// and then served from its cache; only pictures are evicted. Failures are not
-// remembered: the next request tries the file again. What the caches keep
+// and then served from its cache; only pictures are evicted. A missing file is
+// looked for again at the next request; a file that could not be decoded is
+// tried again once it changes (core/image/FailedPictures.h). What the caches keep
 // counts against the picture budget (core/image/PictureBudget.h) and is
 // given back when they are emptied.
 

@@ -81,8 +81,10 @@ ImageIndex ParseImageIndex(const std::vector<std::uint8_t>& bytes) {
     if (name == "________") break;
     pos += length + 1;
     if (bytes.size() - pos < 16) break;
-    const ChipRect rect{ReadInt32(&bytes[pos]), ReadInt32(&bytes[pos + 4]),
-                        ReadInt32(&bytes[pos + 8]), ReadInt32(&bytes[pos + 12])};
+    const auto edge = [&](std::size_t at) {
+      return std::clamp(ReadInt32(&bytes[at]), -kMostChipCoordinate, kMostChipCoordinate);
+    };
+    const ChipRect rect{edge(pos), edge(pos + 4), edge(pos + 8), edge(pos + 12)};
     pos += 16;
     index.records.emplace_back(std::move(name), rect);
   }

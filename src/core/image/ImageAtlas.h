@@ -33,6 +33,12 @@ inline constexpr std::size_t kChipNameMax = 103;
 // atlas (8192 × 2048) has room for.
 inline constexpr std::size_t kMostImageIndexBytes = std::size_t{4} << 20;
 
+// The farthest an index record's edge may lie from the atlas's origin; an
+// edge beyond is held to it. Eight times the largest atlas: a record past
+// the atlas shows no picture of it anyway, and a chip's size stays a size
+// the sprites and the screen can hold.
+inline constexpr std::int32_t kMostChipCoordinate = 65'536;
+
 using ChipRectMap = std::map<std::string, ChipRect>;
 
 // An index file's contents: the colour key (a colour value 0x00BBGGRR) and
@@ -43,7 +49,8 @@ struct ImageIndex {
   std::vector<std::pair<std::string, ChipRect>> records;
 };
 // Reads records up to the "________" marker or the end of the bytes; a
-// record cut short by the end is dropped.
+// record cut short by the end is dropped; edges held to
+// ±kMostChipCoordinate.
 ImageIndex ParseImageIndex(const std::vector<std::uint8_t>& bytes);
 
 // Loads one set: reads its index, builds its atlas and gives every chip of

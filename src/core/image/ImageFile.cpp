@@ -8,6 +8,7 @@
 #include "core/WorkMeter.h"
 #include "core/files/RefusedFiles.h"
 #include "core/image/DibSurface.h"
+#include "core/image/FailedPictures.h"
 #include "core/image/PictureBudget.h"
 #include "platform/gdi/ImageDecoder.h"
 #include "platform/sys/Files.h"
@@ -59,7 +60,9 @@ std::optional<std::vector<std::uint8_t>> ImageBytesFromFile(std::vector<std::uin
 std::optional<PictureFile> ReadPictureFile(const std::string& path, const ImageAdmit& admit,
                                            ImageCharge charge, bool mycgLayout) {
   std::vector<std::uint8_t> bytes;
-  if (!platform::ReadFile(path, bytes, kPictureHeadBytes)) return std::nullopt;
+  if (IsKnownUndecodable(path) || !platform::ReadFile(path, bytes, kPictureHeadBytes)) {
+    return std::nullopt;
+  }
   const bool mycg = mycgLayout && IsMycgFile(bytes.data(), bytes.size());
   // A plain file tells its picture's size in its first bytes; a "mycg" file
   // keeps them at its end and is read whole first.
@@ -97,12 +100,15 @@ std::optional<PictureFile> ReadPictureFile(const std::string& path, const ImageA
     WorkMeter::ChargeEach(static_cast<std::uint64_t>(info->width) * info->height,
                           kDecodeUnitsPerPixel);
   }
-  return PictureFile{std::move(*image), *info, std::move(*hold)};
+  return PictureFile{std::move(*image), *info, std::move(*hold), path};
 }
 
 platform::BitmapPtr DecodePictureFile(PictureFile file) {
   platform::BitmapPtr decoded = platform::DecodeImage(file.image.data(), file.image.size());
-  if (!decoded) return nullptr;
+  if (!decoded) {
+    RememberUndecodable(file.path);
+    return nullptr;
+  }
   std::vector<std::uint8_t>().swap(file.image);  // not needed past the decode
   return KeepCounted(std::move(decoded), std::move(file.hold));
 }

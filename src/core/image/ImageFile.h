@@ -72,6 +72,7 @@ struct PictureFile {
   std::vector<std::uint8_t> image;
   platform::ImageInfo info;
   PixelHold hold;
+  std::string path;  // where it was read from
 };
 
 // Reads the file at path when it is within kMostPictureFileBytes and its
@@ -84,7 +85,8 @@ std::optional<PictureFile> ReadPictureFile(const std::string& path, const ImageA
                                            ImageCharge charge, bool mycgLayout = true);
 // The file's picture decoded, its pixels as the file holds them, counted
 // against the budget by the file's hold while the bitmap lives; null when
-// it cannot be decoded.
+// it cannot be decoded. A file that could not be decoded is not read again
+// until it changes (core/image/FailedPictures.h).
 platform::BitmapPtr DecodePictureFile(PictureFile file);
 
 // The reasons a refused file is named with (code page 932): a file past

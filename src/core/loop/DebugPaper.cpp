@@ -6,7 +6,6 @@
 #include "core/files/ScriptEncoder.h"
 #include "core/loop/CommandLine.h"
 #include "core/loop/Options.h"
-#include "platform/gfx/CharaVertex.h"
 #include "platform/sys/Files.h"
 
 namespace {
@@ -79,10 +78,11 @@ bool ApplyDebugPaperLines(const std::vector<std::string>& lines, bool inCurrentF
       const std::string rest = line.substr(4);
       if (!rest.empty()) {
         const std::int64_t capacity = std::int64_t{DecimalPrefixValue(rest)} + 100;
-        // No more than the renderer can hold; a value that still finds no
-        // memory fails as the graphics device does at start-up.
-        VertexCapacity = static_cast<std::int32_t>(
-            std::min<std::int64_t>(capacity, platform::MaxVertexCapacity));
+        // The buffer is kept twice (the view's and the device's): at most
+        // kMostZoomVertices, some 200 MB, a million sprites drawn at once,
+        // four times a screen of the largest map's objects.
+        VertexCapacity =
+            static_cast<std::int32_t>(std::min<std::int64_t>(capacity, kMostZoomVertices));
       }
       VertexCapacity = std::max(VertexCapacity, 30100);
     } else if (inCurrentFolder) {

@@ -16,6 +16,9 @@
 // empty result is skipped.
 std::vector<std::string> DebugPaperLines(const std::vector<std::uint8_t>& bytes);
 
+// The most sprite corner points the word "zoom"N asks the view to hold.
+inline constexpr std::int32_t kMostZoomVertices = 4'194'304;
+
 // Applies counted lines to the program-wide options. inCurrentFolder tells
 // whether the file lay in the current folder (only that one names a scenario
 // and adds unknown words to DebugWords). Returns whether "encode" was among

@@ -22,6 +22,9 @@ namespace platform {
 
 namespace {
 
+// The farthest from the screen's origin a drawn corner may lie.
+constexpr float kFarthestPixel = 16'777'216.0f;
+
 struct Screen {
   float x = 0, y = 0;  // renderer pixels
   float u = 0, v = 0;
@@ -69,6 +72,9 @@ void TransformVertices(const GraphicsDevice& device, const CharaVertex* in, std:
     // the renderer's.
     s.x = vp.x + (x / w + 1.0f) * vp.width * 0.5f + 0.5f;
     s.y = vp.y + (1.0f - y / w) * vp.height * 0.5f + 0.5f;
+    // A corner millions of pixels away comes only from a size no screen
+    // holds; the renderer's integer pixels would overflow on it.
+    s.usable = std::fabs(s.x) <= kFarthestPixel && std::fabs(s.y) <= kFarthestPixel;
   }
 }
 

@@ -54,6 +54,15 @@ void AddAttributeDefaults(ScriptDatabase& database) {
   }
 }
 
+// The folder that holds a folder given with its closing slash ("./" for the
+// current folder).
+std::string ParentFolder(const std::string& folder) {
+  const std::size_t end = folder.find_last_not_of('/');
+  if (end == std::string::npos) return folder;
+  const std::size_t slash = folder.find_last_of('/', end);
+  return slash == std::string::npos ? std::string("./") : folder.substr(0, slash + 1);
+}
+
 }  // namespace
 
 bool ComparePaths(const std::string& a, const std::string& b) {
@@ -65,6 +74,9 @@ bool ComparePaths(const std::string& a, const std::string& b) {
 std::vector<std::string> ListScriptFiles(const std::string& folder) {
   std::vector<std::string> result;
   std::deque<std::string> queue{folder};
+  // A script folder that is itself a link out of the folder that holds it
+  // (the scenario's) is not read.
+  if (!platform::LiesWithin(folder, platform::RealRoots({ParentFolder(folder)}))) return result;
   // Folders are remembered by where they lie on disk, so that a link back
   // into the tree is not walked again; links out of the folder, to folders
   // or files, are not followed.

@@ -9,11 +9,13 @@
 #include "core/files/Scramble.h"
 #include "platform/sys/Files.h"
 #include "script/GameData.h"
+#include "world/game/SaveFolder.h"
 #include "world/power/PowerData.h"
 
 std::optional<SlotHeader> ReadSlotHeader(const std::string& fileName) {
   std::vector<std::uint8_t> bytes;
-  if (!platform::ReadFile(GameData::SavePath(fileName), bytes, kSlotHeaderBytes)) {
+  const std::string path = GameData::SavePath(fileName);
+  if (!SaveStaysInFolder(path) || !platform::ReadFile(path, bytes, kSlotHeaderBytes)) {
     return std::nullopt;
   }
   return ParseSlotHeader(bytes.data(), bytes.size());

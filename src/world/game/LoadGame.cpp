@@ -20,6 +20,7 @@
 #include "world/game/GameFlowLinks.h"
 #include "world/game/GameSetupSteps.h"
 #include "world/game/SaveBounds.h"
+#include "world/game/SaveFolder.h"
 #include "world/power/PowerData.h"
 #include "world/spot/SpotData.h"
 #include "world/unit/UnitData.h"
@@ -37,6 +38,7 @@ struct LoadedWorld {
 // Opens the file for reading its sections; LoadException when it cannot be
 // read or is larger than any save a game writes (refused from its size).
 void OpenSave(SaveFileBuffer& file, const std::string& path) {
+  if (!SaveStaysInFolder(path)) throw LoadException("");
   switch (file.Open(path, kMostSaveFileBytes)) {
     case SaveFileBuffer::Opened::Ready:
       return;

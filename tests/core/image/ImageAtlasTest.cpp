@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -56,6 +57,15 @@ TEST(ImageIndexTest, RecordsUpToTheMarkerOrTheEnd) {
   ASSERT_EQ(full.records.size(), 2u);
   EXPECT_EQ(full.records[1].first, "bb");
   EXPECT_EQ(full.records[1].second, (ChipRect{8, 0, 16, -8}));
+
+  // Edges at the ends of the 32-bit range are held to what an atlas's
+  // chips may span.
+  const ImageIndex extreme = ParseImageIndex(
+      IndexBytes(0, {{"far", {INT32_MIN, INT32_MAX, -1, 65536}}, {"edge", {0, 0, 40, INT32_MAX}}}));
+  ASSERT_EQ(extreme.records.size(), 2u);
+  EXPECT_EQ(extreme.records[0].second,
+            (ChipRect{-kMostChipCoordinate, kMostChipCoordinate, -1, 65536}));
+  EXPECT_EQ(extreme.records[1].second, (ChipRect{0, 0, 40, kMostChipCoordinate}));
 
   // Nothing after the marker is read.
   std::vector<std::uint8_t> bytes = IndexBytes(0x00FF00FF, records);

@@ -11,6 +11,7 @@
 #include "core/image/ImageFile.h"
 #include "core/image/PictureBudget.h"
 #include "core/loop/Options.h"
+#include "support/BytesRead.h"
 #include "support/Fixtures.h"
 #include "support/ImageFiles.h"
 #include "support/MeteredWork.h"
@@ -148,6 +149,22 @@ TEST_F(ImageFileLoad, FailuresLeaveNoSurfaceBehind) {
   DibSurface missing;
   EXPECT_FALSE(LoadImageFile((dir_.Path() / "none.png").string(), missing));
   EXPECT_FALSE(missing.HasDC());
+}
+
+// A file that claims a large picture over bytes that do not decode (a flag
+// a window asks for at every redraw) is read once; once it changes it is
+// tried again.
+TEST_F(ImageFileLoad, AFileThatFailedToDecodeIsNotReadAgainUntilItChanges) {
+  const auto path = dir_.Write(
+      "flag.png", testsupport::PngHeaderClaiming(4096, 4096) + std::string(1 << 20, 'x'));
+  DibSurface surface;
+  EXPECT_FALSE(LoadImageFile(path.string(), surface));
+  const std::uint64_t before = testsupport::BytesReadByProcess();
+  for (int i = 0; i < 5; ++i) EXPECT_FALSE(LoadImageFile(path.string(), surface));
+  EXPECT_LT(testsupport::BytesReadByProcess() - before, std::uint64_t{64} << 10);
+  WritePng("flag.png");
+  ASSERT_TRUE(LoadImageFile(path.string(), surface));
+  ExpectLoaded(surface);
 }
 
 }  // namespace

@@ -81,10 +81,10 @@ TEST_F(DebugPaperOptionsTest, OptionWords) {
       {{"zoom20000"}, 50, 1000, 30100, true, true, false, false},
       {{"zoom40000"}, 50, 1000, 40100, true, true, false, false},
       {{"zoom", "zoommax200"}, 50, 200, 50100, true, true, false, false},
-      // No more vertices than the renderer can hold.
-      {{"zoom89478385"}, 50, 1000, 89478485, true, true, false, false},
-      {{"zoom89478386"}, 50, 1000, 89478485, true, true, false, false},
-      {{"zoom2147483647"}, 50, 1000, 89478485, true, true, false, false},
+      // No more vertices than kMostZoomVertices.
+      {{"zoom4194204"}, 50, 1000, 4194304, true, true, false, false},
+      {{"zoom4194205"}, 50, 1000, 4194304, true, true, false, false},
+      {{"zoom2147483647"}, 50, 1000, 4194304, true, true, false, false},
       {{"noactive", "skillcheckoff", "encode"}, 50, 100, 50100, false, false, true, true},
       // Words are compared exactly.
       {{"Encode", "noactive "}, 50, 100, 50100, false, true, false, false},

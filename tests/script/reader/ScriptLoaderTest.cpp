@@ -87,6 +87,17 @@ TEST_F(ScriptLoaderTest, ListingDoesNotFollowLinksOutOfTheFolder) {
   EXPECT_EQ(ListScriptFiles("s/"), inside);
 }
 
+// A script folder that is itself a link is read where it stays within the
+// scenario's folder, and not where it leads out of it.
+TEST_F(ScriptLoaderTest, AScriptFolderLinkedOutOfItsScenarioIsNotRead) {
+  dir_.Write("outside/script/a.dat", "");
+  dir_.Write("scen/kept/b.dat", "");
+  std::filesystem::create_directory_symlink("../outside/script", dir_.Path() / "scen/script");
+  std::filesystem::create_directory_symlink("kept", dir_.Path() / "scen/script2");
+  EXPECT_EQ(ListScriptFiles("scen/script/"), std::vector<std::string>{});
+  EXPECT_EQ(ListScriptFiles("scen/script2/"), (std::vector<std::string>{"scen/script2/b.dat"}));
+}
+
 TEST_F(ScriptLoaderTest, ComparesPathsByUnsignedBytes) {
   EXPECT_TRUE(ComparePaths("B.dat", "a.dat"));
   EXPECT_TRUE(ComparePaths("a", "ab"));

@@ -136,6 +136,26 @@ TEST_F(SaveBoundsTest, DebugModeNamesASaveRefusedForItsBounds) {
   }
 }
 
+// A save that lies in the scenario's folder by its name but is a link out
+// of it (to another scenario's save, to a system file) is read as missing;
+// a link within the folder is read.
+TEST_F(SaveBoundsTest, ASaveLinkedOutOfTheScenarioFolderIsMissing) {
+  const std::filesystem::path outside = folder_.string() + "_outside";
+  std::filesystem::create_directories(outside);
+  data_.SaveGame((outside / "far.sav").string(), Header());
+  data_.SaveGame("kept.sav", Header());
+  std::filesystem::create_symlink(outside / "far.sav", folder_ / "save1.sav");
+  std::filesystem::create_symlink("kept.sav", folder_ / "save2.sav");
+  data_.FindPower("red")->money = 5;
+  const std::string before = Snapshot();
+  EXPECT_THROW(data_.CheckSaveFile("save1.sav"), LoadException);
+  EXPECT_THROW(data_.LoadGame("save1.sav"), LoadException);
+  EXPECT_EQ(Snapshot(), before);
+  data_.LoadGame("save2.sav");
+  EXPECT_NE(data_.FindPower("red")->money, 5);
+  std::filesystem::remove_all(outside);
+}
+
 // The format ignores what lies after the last section (a save written over
 // a longer one): it is never read.
 TEST_F(SaveBoundsTest, ASaveFollowedByZerosLoadsReadingOnlyItsSections) {
