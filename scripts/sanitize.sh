@@ -10,8 +10,8 @@
 # part of CI.
 #   scripts/sanitize.sh [--keep] [--seed S] [--frames N] [--jobs N]
 # The default cap lets the seeds 1 to 12 play to their endings with
-# room to spare (the longest, seed 5, ends at turn 82 after 28,250 frames;
-# seed 7 at turn 56 after 24,944).
+# room to spare (the longest, seed 5, ends at turn 82 after 28,603 frames;
+# seed 7 at turn 56 after 25,078).
 # SANITIZE_LOG_DIR, when set, receives each run's driver output.
 set -euo pipefail
 cd "$(dirname "$0")/.."
