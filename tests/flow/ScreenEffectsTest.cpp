@@ -184,6 +184,20 @@ TEST_F(BigPictureTest, AFilePastTheBoundIsRefusedByItsHeaderAndNeverDecoded) {
   EXPECT_EQ(PictureCacheKeys(), std::vector<std::string>{"image/big"});
 }
 
+TEST_F(BigPictureTest, AFileWhosePictureIsPastOnePicturesBoundIsMissingNotAScriptError) {
+  // A face or picture whose own header claims more pixels than a picture
+  // may have is a missing file: the script plays on with nothing shown,
+  // whether or not the bound of the pictures shown could hold it.
+  temp_.Write("scen/face/wide.png", testsupport::PngHeaderClaiming(4097, 4097));
+  temp_.Write("scen/picture/huge.png", testsupport::PngHeaderClaiming(8192, 8192));
+  EXPECT_EQ(RunToError("face(wide, 50, 50)\npicture(huge, 50, 50)\nimage(huge, 50, 50)\n"
+                       "set(after, 1)"),
+            "");
+  EXPECT_TRUE(runner.effects.images.empty());
+  EXPECT_EQ(ShownPicture::LiveBytes(), 0);
+  EXPECT_TRUE(PictureCacheKeys().empty());
+}
+
 TEST_F(BigPictureTest, OneNameShownAgainAndAgainAtTheBoundKeepsOnePictureAndOneDecode) {
   // A picture that takes the place of one under its name needs no more room.
   std::string script;

@@ -17,16 +17,18 @@ static_assert(kMostPicturePixels == std::int64_t{4096} * 4096, "the refusal belo
 
 namespace {
 
-// The picture's size admitted by the caller, by the bound of one picture and
+// The picture's size admitted by the bound of one picture, by the caller and
 // by the budget: the budget's hold for its pixels, or none when it is
-// refused (named in debug mode).
+// refused (named in debug mode). A picture past its own bound is a missing
+// file before the caller is asked: the caller's refusal (a script's error)
+// is for what it asks of a picture that could be shown.
 std::optional<PixelHold> AdmitPicture(const std::string& path, const platform::ImageInfo& info,
                                       const ImageAdmit& admit) {
-  if (admit) admit(info.width, info.height);
   if (std::int64_t{info.width} * info.height > kMostPicturePixels) {
     ReportRefusedFile(path, Sjis("画像が大きすぎます（4096×4096画素まで）"));
     return std::nullopt;
   }
+  if (admit) admit(info.width, info.height);
   std::optional<PixelHold> hold = HoldPictureBytes(PictureBytes(info.width, info.height));
   if (!hold) ReportRefusedFile(path, NoPictureRoomReason());
   return hold;
