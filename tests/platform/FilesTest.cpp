@@ -191,6 +191,12 @@ TEST_F(FilesTest, WritesThatCannotStartFail) {
   EXPECT_TRUE(fs::is_directory(temp_.Path() / "scen/folder.sav"));
   EXPECT_EQ(FolderNames("scen"), (std::vector<std::string>{"folder.sav"}));
   EXPECT_FALSE(platform::WriteFileReplacing("scen/", data.data(), data.size()));
+  // A pipe (or a device) where the file would go stays what it is.
+  testsupport::MakeFifo(temp_.Path() / "scen/pipe.sav");
+  EXPECT_FALSE(platform::WriteFileReplacing("scen/pipe.sav", data.data(), data.size(), &reason));
+  EXPECT_EQ(reason, platform::SystemErrorText(EINVAL));
+  EXPECT_TRUE(fs::is_fifo(temp_.Path() / "scen/pipe.sav"));
+  EXPECT_EQ(FolderNames("scen"), (std::vector<std::string>{"folder.sav", "pipe.sav"}));
 }
 
 TEST_F(FilesTest, AnUnwritableFolderFailsWithoutHarm) {

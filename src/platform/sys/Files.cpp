@@ -224,6 +224,14 @@ bool WriteFileReplacing(const std::string& path, const void* data, std::size_t s
   const std::string target = ResolvePath(path);
   if (target.empty() || target.back() == '/') return fail(EISDIR);
   const std::string folder = FolderOf(target);
+  // Only a file (or a link, which the new file replaces) is written over:
+  // renamed over a pipe or a device, the save would take the node's place
+  // and report success though nothing reached what the name stood for.
+  struct stat existing;
+  if (lstat(target.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode) &&
+      !S_ISLNK(existing.st_mode)) {
+    return fail(S_ISDIR(existing.st_mode) ? EISDIR : EINVAL);
+  }
 
   std::string temp;
   const int fd = CreateLockedTemp(folder, temp);

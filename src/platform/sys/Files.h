@@ -89,7 +89,8 @@ class OpenedFile {
 
 // Writes a whole file: into a temporary file in the same folder, flushed, then
 // renamed over the target, so that a failure never destroys the old file.
-// On failure the system's reason goes into reason (when given). After a
+// A target that is a folder, a pipe or a device is not written over. On
+// failure the system's reason goes into reason (when given). After a
 // success the temporary files that killed writers left in the folder are
 // removed.
 bool WriteFileReplacing(const std::string& path, const void* data, std::size_t size,
