@@ -1,5 +1,6 @@
 #include "campaign/map/ArmyMarch.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
@@ -116,9 +117,10 @@ void ArmyChipBuilder::Act() {
       return;
     }
   }
-  if (spawned >= static_cast<std::int32_t>(units.size())) return;
+  const auto shown = static_cast<std::int32_t>(std::min(units.size(), kMostMarchChips));
+  if (spawned >= shown) return;
   UnitData* unit = units[static_cast<std::size_t>(spawned)];
-  const bool last = spawned + 1 == static_cast<std::int32_t>(units.size());
+  const bool last = spawned + 1 == shown;
   ++spawned;
   GameWindow* window = source->owner;
   auto* chip = new ArmyChip(*unit, window, this, starts, ends, last);

@@ -5,6 +5,7 @@
 // to the destination; when the last chip has arrived all of them vanish and
 // the war flow goes on.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -18,6 +19,13 @@ class GameWindow;
 class PowerData;
 class Spot;
 class UnitData;
+
+// The most chips a march sends out: its first units in order, the others
+// going with them unseen. A chip leaves every other frame and every chip
+// out walks each frame, so a march of an army made of tens of thousands of
+// units (a definition's member list) held the turn for minutes; a real
+// war's army is some tens of units.
+inline constexpr std::size_t kMostMarchChips = 256;
 
 class ArmyChipBuilder : public Actionable {
  public:

@@ -129,6 +129,23 @@ TEST_F(MarchTest, TheLastChipArrivingEndsTheMarch) {
   EXPECT_EQ(arrivals_, 1);
 }
 
+TEST_F(MarchTest, AHugeArmySendsOutItsFirstChipsOnlyAndArrivesWithThem) {
+  const std::vector<UnitData*> army = Army(static_cast<int>(kMostMarchChips) + 40);
+  std::unique_ptr<ArmyChipBuilder> builder(StartArmyMarch(At("b"), army, At("a"), {}));
+  ASSERT_NE(builder, nullptr);
+  int frames = 0;
+  while (!builder->finished && frames < 5000) {
+    Frame(*builder);
+    ++frames;
+  }
+  EXPECT_TRUE(builder->finished);
+  EXPECT_EQ(arrivals_, 1);
+  ASSERT_EQ(builder->chips.size(), kMostMarchChips);
+  // The last chip out ends the march as a single chip's arrival does, 8
+  // frames after it leaves (every other frame from the first).
+  EXPECT_EQ(frames, 2 * static_cast<int>(kMostMarchChips) - 1 + 8);
+}
+
 TEST_F(MarchTest, AMarchWithoutARouteStartsNothingAndTellsNobody) {
   EXPECT_EQ(StartArmyMarch(At("lone"), Army(2), At("a"), {}), nullptr);
   EXPECT_EQ(arrivals_, 0);
