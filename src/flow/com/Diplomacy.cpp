@@ -27,6 +27,13 @@ void Pay(PowerData& from, PowerData& to, std::int32_t price) {
   to.money = SaturateInt32(std::int64_t{to.money} + price);
 }
 
+// The player's yes to a power's envoy: the power pays, and its panel, shown
+// through the question, shows the money it has left.
+void PayThePlayer(TurnScreens& screens, PowerData& power, PowerData& player) {
+  Pay(power, player, player.GetDiplomacyCost());
+  screens.RefreshComPanel();
+}
+
 bool Contains(const std::set<PowerData*>& set, PowerData* power) {
   return set.count(power) != 0;
 }
@@ -335,7 +342,7 @@ void ComPowers::AnswerFriendship(GameCtrl& ctrl, bool yes) {
     ChangeFriendship(*player, *power, -data.GetContextInt("diplo_frd_down", 10));
     return;
   }
-  Pay(*power, *player, player->GetDiplomacyCost());
+  PayThePlayer(Screens(), *power, *player);
   power->SetPeaceTurn(*player);
   Notice(power->GetName() + Sjis("との友好を深めました"), 500, "decide2", MasterFace(*power));
   data.SetFriendship(player, power,
@@ -352,7 +359,7 @@ void ComPowers::AnswerAlliance(GameCtrl& ctrl, bool yes) {
     Notice(power->GetName() + Sjis("との同盟を拒否しました"), 500, "decide3");
     return;
   }
-  Pay(*power, *player, player->GetDiplomacyCost());
+  PayThePlayer(Screens(), *power, *player);
   Notice(power->GetName() + Sjis("と同盟しました"), 500, "decide2", MasterFace(*power));
   if (AllianceLeft(player, power) != kNoEndTurnsLeft) {
     data.SetLeague(player, power, Turn() + data.GetContextInt("diplo_league_up", 6));
@@ -370,7 +377,7 @@ void ComPowers::AnswerJointFront(GameCtrl& ctrl, bool yes) {
     Notice(power->GetName() + Sjis("の共同戦線の申し出を拒否しました"), 500, "decide3");
     return;
   }
-  Pay(*power, *player, player->GetDiplomacyCost());
+  PayThePlayer(Screens(), *power, *player);
   const std::int32_t length = data.GetContextInt("diplo_sup_up", 6);
   Notice(power->GetName() + Sjis("の共同戦線の申し出を受諾しました"), 500, "decide2",
          MasterFace(*power));

@@ -99,11 +99,14 @@ TEST_F(DiplomacyTest, ThePlayerIsAskedAtMostOnceATurn) {
   EXPECT_EQ(ctrl.stepState, -1);
   EXPECT_FALSE(decisions.RunDiplomacy(ctrl));
   EXPECT_EQ(Keys().size(), 1u);
-  // The player's yes: the price comes from red, friendship grows.
+  // The player's yes: the price comes from red, friendship grows, and red's
+  // panel, shown through the question, draws the money red has left.
+  comScreens.ShowComPower(red);
   const std::int32_t price = blue->GetDiplomacyCost();
   decisions.AnswerFriendship(ctrl, true);
   EXPECT_EQ(data.GetFriendship(red, blue), 70);
   EXPECT_EQ(red->money, 100000 - price);
+  EXPECT_EQ(comScreens.panelMoney, red->money);
   EXPECT_TRUE(red->IsAtPeaceWith("blue"));
 }
 
