@@ -1,9 +1,9 @@
 #pragma once
 
-// A marching army on the strategy map: each unit of the army leaves the
-// source territory as a small chip, one after another, and walks the route
-// to the destination; when the last chip has arrived all of them vanish and
-// the war flow goes on.
+// A marching army on the strategy map: each unit of the army (its first
+// kMostMarchChips) leaves the source territory as a small chip, one after
+// another, and walks the route to the destination; when the last chip has
+// arrived all of them vanish and the war flow goes on.
 
 #include <cstddef>
 #include <cstdint>
@@ -12,8 +12,8 @@
 
 #include "core/Directions.h"
 #include "core/image/ChipUV.h"
-#include "core/view/Chara.h"
 #include "core/loop/Actionable.h"
+#include "core/view/Chara.h"
 
 class GameWindow;
 class PowerData;
