@@ -14,7 +14,10 @@
 # --root: the folder holding the scenario folders (default: a copy of
 # a_default and a_system); its a_default/auto.sav is overwritten.
 set -uo pipefail
+# Relative paths given are read from the caller's folder.
+called_from="$PWD"
 cd "$(dirname "$0")/.."
+from_start() { case "$1" in /*) echo "$1" ;; *) echo "$called_from/$1" ;; esac; }
 driver="$PWD/build/bin/driver"
 root=""
 seed=1
@@ -24,13 +27,13 @@ every=0.25
 keep=""
 while [ $# -gt 0 ]; do
   case "$1" in
-    --root) root="$2"; shift ;;
+    --root) root="$(from_start "$2")"; shift ;;
     --seed) seed="$2"; shift ;;
     --frames) frames="$2"; shift ;;
     --stop) stop="$2"; shift ;;
     --every) every="$2"; shift ;;
-    --driver) driver="$2"; shift ;;
-    --keep) keep="$2"; shift ;;
+    --driver) driver="$(from_start "$2")"; shift ;;
+    --keep) keep="$(from_start "$2")"; shift ;;
     *)
       echo "usage: scripts/paused_game.sh [--root DIR] [--seed S] [--frames N]" \
         "[--stop SECONDS] [--every SECONDS] [--driver PATH] [--keep DIR]" >&2

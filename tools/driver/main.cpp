@@ -218,11 +218,14 @@ int RunDriver(int argc, char** argv) {
       shootTo(LoadingShotName(loadingShots++, percent));
     };
   }
+  std::int32_t firstTurn = 0;
   start.beforeMainLoop = [&] {
     ShowBattleMap(options.battleMap);
     input.Push(1);
     worldError = StartWorld(options);
     if (!worldError.text.empty()) platform::InjectWindowClose();
+    // A loaded game's turns are counted from the turn it was saved on.
+    firstTurn = DriverTurn();
   };
   bool turnsDone = false;
   bool warDone = false;
@@ -239,7 +242,7 @@ int RunDriver(int argc, char** argv) {
     // A watched game also ends with its ending.
     bool ended = false;
     if (options.watch && worldError.text.empty()) {
-      turnsWatched = DriverTurn();
+      turnsWatched = DriverTurn() - firstTurn;
       ended = StepDriverWatch(frame);
     }
     turnsDone = ended || (options.turns > 0 && turnsWatched >= options.turns);
