@@ -251,15 +251,17 @@ TEST_F(DriverRunTest, WatchesTwentyTurnsAndTheAutomaticSaveLoadsBack) {
       << testsupport::ReadBytes(log);
 
   // Watched on from the save, the game goes on as the saved one would: no
-  // peaceful ending right after the load (six turns in about 5,700 frames).
+  // peaceful ending right after the load (six turns in about 5,700 frames);
+  // --turns counts the turns after the loaded one.
   const fs::path kept = out.Path() / "turn20.sav";
   fs::copy_file(autoSave, kept);
   ASSERT_EQ(
-      RunDriver(base + "--frames 9000 --watch --load '" + kept.string() + "' --turns 26", log), 0)
+      RunDriver(base + "--frames 9000 --watch --load '" + kept.string() + "' --turns 6", log), 0)
       << testsupport::ReadBytes(log);
   const std::string resumed = testsupport::ReadBytes(log);
   EXPECT_NE(resumed.find("player -, hero -, turn 20"), std::string::npos) << resumed;
-  EXPECT_NE(resumed.find("watched 26 turns"), std::string::npos) << resumed;
+  EXPECT_NE(resumed.find("watched 6 turns"), std::string::npos) << resumed;
+  EXPECT_NE(resumed.find("turn 26; wars"), std::string::npos) << resumed;
 }
 
 // The watched game goes through the game's own world scene: the map

@@ -127,27 +127,3 @@ TEST_F(WatchedGameRunTest, TheGameGoesOnWithDamagedOggMusic) {
 }
 
 }  // namespace
-
-// A loaded game watched for N turns plays N turns more, whatever turn it was
-// saved on.
-TEST_F(WatchedGameRunTest, TurnsAfterALoadAreNewTurns) {
-  const fs::path saved = out.Path() / "turn2.sav";
-  const fs::path first = out.Path() / "first.txt";
-  ASSERT_EQ(sceneplay::RunDriver("--root '" + root.Path().string() +
-                                     "' --watch --seed 1 --turns 2 --frames 6000 --save '" +
-                                     saved.string() + "'",
-                                 first),
-            0)
-      << testsupport::ReadBytes(first);
-  ASSERT_EQ(Count(testsupport::ReadBytes(first), "watched"), 2) << testsupport::ReadBytes(first);
-
-  const fs::path log = out.Path() / "loaded.txt";
-  ASSERT_EQ(sceneplay::RunDriver("--root '" + root.Path().string() + "' --load '" + saved.string() +
-                                     "' --watch --seed 1 --turns 3 --frames 9000",
-                                 log),
-            0)
-      << testsupport::ReadBytes(log);
-  const std::string text = testsupport::ReadBytes(log);
-  EXPECT_EQ(Count(text, "watched"), 3) << text;
-  EXPECT_NE(text.find("turn 5; wars"), std::string::npos) << text;
-}
