@@ -129,6 +129,13 @@ std::string FolderIndex::Match(const std::string& engineName, const NameMatcher&
 
 KeptIndex KeptIndexOfFolder(const std::string& diskFolder) {
   const std::string folder = FolderPath(diskFolder);
+  {
+    // Most folders on a path are never read (their names are found as
+    // spelled): no stat for those.
+    KeptTable& table = Table();
+    std::lock_guard<std::mutex> guard(table.lock);
+    if (table.folders.count(folder) == 0) return {};
+  }
   const timespec now = StampClock();
   const std::optional<FolderStamp> stamp = StampOfFolder(folder);
   if (!stamp) return {};

@@ -50,7 +50,7 @@ struct KeptIndex {
 
 // The index kept for a folder on disk (empty path: the current folder) while
 // its stamp stays the same and it is not due to be read again; a null index
-// otherwise. Reads nothing but the folder's stamp.
+// otherwise. Reads nothing but the stamp of a folder that has a kept index.
 KeptIndex KeptIndexOfFolder(const std::string& diskFolder);
 
 // The kept index, else the folder read afresh (and kept); null when the
