@@ -20,7 +20,7 @@ namespace platform {
 inline constexpr std::size_t kMostTreeFolders = 65536;
 inline constexpr std::size_t kMostTreeNames = 262144;
 // Trees kept at most (by root and walk roots); past that the oldest goes.
-inline constexpr std::size_t kMostKeptTrees = 8;
+inline constexpr std::size_t kMostKeptTrees = 4;
 
 // The folders of the tree below root (an engine path ending in "/") that may
 // hold name, in the order the walk enters them, as engine paths ending in
