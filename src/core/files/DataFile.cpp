@@ -1,12 +1,12 @@
 #include "core/files/DataFile.h"
 
-#include <deque>
 #include <optional>
 
 #include "core/Sjis.h"
 #include "core/files/RefusedFiles.h"
 #include "core/loop/Options.h"
 #include "platform/sys/Files.h"
+#include "platform/sys/FolderTree.h"
 #include "platform/sys/RealPaths.h"
 
 namespace {
@@ -32,19 +32,12 @@ void ReportOutside(const std::string& path) {
 }
 
 std::optional<std::string> SearchTree(const std::string& root, const std::string& name) {
-  // Folders are remembered by where they lie on disk, so that a link back up
-  // the tree cannot make the walk go round for ever, and a link out of the
-  // scenario's folders is not walked at all.
-  platform::FolderWalkGuard walk(DataFolders());
-  std::deque<std::string> queue{root};
-  while (!queue.empty()) {
-    const std::string folder = std::move(queue.front());
-    queue.pop_front();
-    if (!walk.Enter(folder)) continue;
+  // The tree's folders and names are kept between look-ups (a battle asks
+  // for its map at every start); the walk stays in the scenario's folders
+  // and goes round no link. Each folder that may hold the name is asked in
+  // the walk's order.
+  for (const std::string& folder : platform::TreeFoldersHolding(root, name, DataFolders())) {
     if (DataFileExists(folder + name)) return folder + name;
-    for (const auto& entry : platform::ListDirectory(folder)) {
-      if (entry.isDirectory) queue.push_back(folder + entry.name + "/");
-    }
   }
   return std::nullopt;
 }

@@ -39,6 +39,8 @@ std::string FindDataFile(const std::string& name);
 // the scenario folder's tree, then in the default folder's; when no tree holds
 // it, ResolveDataPath(folder + name). Links that lead back into the tree are
 // not followed again, and links out of the scenario's folders not at all.
+// Each tree is walked once and kept until one of its folders changes, within
+// the bounds of platform/sys/FolderTree.h (a name beyond them is not found).
 std::string FindDataFileInTree(const std::string& name, const std::string& folder);
 
 // False, and debug mode names it, when a name a scenario gives leaves the

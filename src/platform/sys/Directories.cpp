@@ -54,14 +54,7 @@ bool WildcardMatch(const std::string& pattern, const std::string& name) {
 std::vector<DirEntry> ListDirectory(const std::string& folder) {
   std::vector<filenames::RawEntry> raw;
   if (!filenames::ReadRawDirectory(ResolvePath(folder), raw)) return {};
-  std::vector<DirEntry> entries;
-  entries.reserve(raw.size());
-  for (const auto& entry : raw) {
-    entries.push_back({filenames::EngineFormOf(entry.name), entry.isDirectory});
-  }
-  std::sort(entries.begin(), entries.end(),
-            [](const DirEntry& a, const DirEntry& b) { return a.name < b.name; });
-  return entries;
+  return filenames::EngineEntries(raw);
 }
 
 std::vector<DirEntry> FindFiles(const std::string& pattern) {

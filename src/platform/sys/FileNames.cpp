@@ -3,9 +3,18 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <atomic>
+
 #include "platform/sys/TextCodec.h"
 
 namespace platform::filenames {
+
+namespace {
+
+std::atomic<std::uint64_t> listingsRead{0};
+
+}  // namespace
 
 std::string FoldCp932(const std::string& name) {
   std::string folded = name;
@@ -71,6 +80,7 @@ bool ReadRawDirectory(const std::string& diskFolder, std::vector<RawEntry>& out)
   const std::string folder = diskFolder.empty() ? std::string(".") : diskFolder;
   DIR* dir = opendir(folder.c_str());
   if (dir == nullptr) return false;
+  ++listingsRead;
   while (const dirent* entry = readdir(dir)) {
     const std::string name = entry->d_name;
     if (name == "." || name == "..") continue;
@@ -86,6 +96,23 @@ bool ReadRawDirectory(const std::string& diskFolder, std::vector<RawEntry>& out)
   }
   closedir(dir);
   return true;
+}
+
+}  // namespace platform::filenames
+
+namespace platform::filenames {
+
+std::uint64_t RawDirectoryReads() {
+  return listingsRead.load();
+}
+
+std::vector<DirEntry> EngineEntries(const std::vector<RawEntry>& raw) {
+  std::vector<DirEntry> entries;
+  entries.reserve(raw.size());
+  for (const auto& entry : raw) entries.push_back({EngineFormOf(entry.name), entry.isDirectory});
+  std::sort(entries.begin(), entries.end(),
+            [](const DirEntry& a, const DirEntry& b) { return a.name < b.name; });
+  return entries;
 }
 
 }  // namespace platform::filenames

@@ -3,8 +3,11 @@
 // Matching engine file names (code page 932) against names on disk (code
 // page 932 bytes or UTF-8). Used inside platform/sys only.
 
+#include <cstdint>
 #include <string>
 #include <vector>
+
+#include "platform/sys/Files.h"
 
 namespace platform::filenames {
 
@@ -48,5 +51,11 @@ struct RawEntry {
   bool isDirectory = false;
 };
 bool ReadRawDirectory(const std::string& diskFolder, std::vector<RawEntry>& out);
+// How many listings ReadRawDirectory has read so far (for tests that check
+// how often a folder is read).
+std::uint64_t RawDirectoryReads();
+
+// The entries as the engine names them (EngineFormOf), sorted by name.
+std::vector<DirEntry> EngineEntries(const std::vector<RawEntry>& raw);
 
 }  // namespace platform::filenames

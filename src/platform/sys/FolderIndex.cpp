@@ -1,46 +1,97 @@
 #include "platform/sys/FolderIndex.h"
 
-#include <sys/stat.h>
-
-#include <ctime>
+#include <cstdint>
 #include <map>
 #include <mutex>
+#include <optional>
+
+#include "platform/sys/FolderStamp.h"
 
 namespace platform::filenames {
 
 namespace {
 
-// How recent a folder change must be for the folder not to be kept.
-constexpr std::time_t kSettleSeconds = 2;
-// Folders kept at most; past that the table starts again.
-constexpr std::size_t kMaxKept = 512;
+// A node of the maps besides its two strings (links, hash, bucket, the
+// allocator's own), roughly.
+constexpr std::size_t kNodeBytes = 96;
 
 struct Kept {
-  dev_t device;
-  ino_t inode;
-  timespec modified;
+  FolderStamp stamp;
+  timespec recheckAt{};
   std::shared_ptr<const FolderIndex> index;
+  std::uint64_t lastUse = 0;
 };
 
-std::mutex keptLock;
-std::map<std::string, Kept>& KeptIndexes() {
-  static std::map<std::string, Kept> kept;
-  return kept;
+struct KeptTable {
+  std::mutex lock;
+  std::map<std::string, Kept> folders;
+  std::size_t bytes = 0;
+  std::uint64_t uses = 0;
+
+  void Erase(std::map<std::string, Kept>::iterator it) {
+    bytes -= it->second.index->Bytes();
+    folders.erase(it);
+  }
+  void EraseLeastRecentlyUsed() {
+    auto oldest = folders.begin();
+    for (auto it = folders.begin(); it != folders.end(); ++it) {
+      if (it->second.lastUse < oldest->second.lastUse) oldest = it;
+    }
+    Erase(oldest);
+  }
+};
+
+KeptTable& Table() {
+  static KeptTable table;
+  return table;
 }
 
-bool SameTime(const timespec& a, const timespec& b) {
-  return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+std::string FolderPath(const std::string& diskFolder) {
+  return diskFolder.empty() ? std::string(".") : diskFolder;
 }
 
-bool Settled(const timespec& modified) {
-  timespec now{};
-  clock_gettime(CLOCK_REALTIME, &now);
-  // A time in the future (a clock set back) is never taken as settled.
-  return modified.tv_sec < now.tv_sec - kSettleSeconds;
+// The kept index when the folder is as it was when read and not due to be
+// read again at now.
+KeptIndex Current(const std::string& folder, const FolderStamp& stamp, const timespec& now) {
+  KeptTable& table = Table();
+  std::lock_guard<std::mutex> guard(table.lock);
+  const auto found = table.folders.find(folder);
+  if (found == table.folders.end()) return {};
+  Kept& kept = found->second;
+  if (!(kept.stamp == stamp) || !Before(now, kept.recheckAt)) {
+    table.Erase(found);
+    return {};
+  }
+  kept.lastUse = ++table.uses;
+  return {kept.index, !Before(kept.recheckAt, kNeverRecheck)};
+}
+
+void Keep(const std::string& folder, Kept kept) {
+  KeptTable& table = Table();
+  std::lock_guard<std::mutex> guard(table.lock);
+  if (const auto old = table.folders.find(folder); old != table.folders.end()) table.Erase(old);
+  const std::size_t bytes = kept.index->Bytes();
+  if (bytes > kMostKeptIndexBytes) return;
+  while (!table.folders.empty() &&
+         (table.folders.size() >= kMostKeptFolders || table.bytes + bytes > kMostKeptIndexBytes)) {
+    table.EraseLeastRecentlyUsed();
+  }
+  kept.lastUse = ++table.uses;
+  table.bytes += bytes;
+  table.folders.emplace(folder, std::move(kept));
 }
 
 std::string Smaller(const std::string& best, const std::string& candidate) {
   return best.empty() || candidate < best ? candidate : best;
+}
+
+bool Holds(const std::unordered_multimap<std::string, std::string>& names, const std::string& key,
+           const std::string& name) {
+  auto [from, to] = names.equal_range(key);
+  for (auto it = from; it != to; ++it) {
+    if (it->second == name) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -49,8 +100,12 @@ FolderIndex::FolderIndex(const std::vector<RawEntry>& entries) {
   byCp932_.reserve(entries.size());
   for (const auto& entry : entries) {
     byCp932_.emplace(FoldCp932(entry.name), entry.name);
+    bytes_ += kNodeBytes + 2 * entry.name.size();
     // Only a name with non-ASCII bytes can be a UTF-8 form that differs.
-    if (HasHighBytes(entry.name)) byAscii_.emplace(FoldAscii(entry.name), entry.name);
+    if (HasHighBytes(entry.name)) {
+      byAscii_.emplace(FoldAscii(entry.name), entry.name);
+      bytes_ += kNodeBytes + 2 * entry.name.size();
+    }
   }
 }
 
@@ -65,28 +120,40 @@ std::string FolderIndex::Find(const NameMatcher& matcher) const {
   return best;
 }
 
-std::shared_ptr<const FolderIndex> IndexOfFolder(const std::string& diskFolder) {
-  const std::string folder = diskFolder.empty() ? std::string(".") : diskFolder;
-  struct stat st;
-  if (stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return nullptr;
+std::string FolderIndex::Match(const std::string& engineName, const NameMatcher& matcher) const {
+  if (Holds(byCp932_, matcher.FoldedCp932(), engineName)) return engineName;
+  const std::string& utf8 = matcher.Utf8Form();
+  if (!utf8.empty() && Holds(byAscii_, matcher.FoldedUtf8(), utf8)) return utf8;
+  return Find(matcher);
+}
+
+KeptIndex KeptIndexOfFolder(const std::string& diskFolder) {
+  const std::string folder = FolderPath(diskFolder);
   {
-    std::lock_guard<std::mutex> guard(keptLock);
-    auto& kept = KeptIndexes();
-    auto found = kept.find(folder);
-    if (found != kept.end() && found->second.device == st.st_dev &&
-        found->second.inode == st.st_ino && SameTime(found->second.modified, st.st_mtim)) {
-      return found->second.index;
-    }
+    // Most folders on a path are never read (their names are found as
+    // spelled): no stat for those.
+    KeptTable& table = Table();
+    std::lock_guard<std::mutex> guard(table.lock);
+    if (table.folders.count(folder) == 0) return {};
   }
+  const timespec now = StampClock();
+  const std::optional<FolderStamp> stamp = StampOfFolder(folder);
+  if (!stamp) return {};
+  return Current(folder, *stamp, now);
+}
+
+std::shared_ptr<const FolderIndex> IndexOfFolder(const std::string& diskFolder) {
+  const std::string folder = FolderPath(diskFolder);
+  // The clock is read before the stamp: a change after it is then stamped
+  // no earlier than this time.
+  const timespec readAt = StampClock();
+  const std::optional<FolderStamp> stamp = StampOfFolder(folder);
+  if (!stamp) return nullptr;
+  if (KeptIndex kept = Current(folder, *stamp, readAt); kept.index) return kept.index;
   std::vector<RawEntry> entries;
   if (!ReadRawDirectory(folder, entries)) return nullptr;
   auto index = std::make_shared<const FolderIndex>(entries);
-  if (Settled(st.st_mtim)) {
-    std::lock_guard<std::mutex> guard(keptLock);
-    auto& kept = KeptIndexes();
-    if (kept.size() >= kMaxKept) kept.clear();
-    kept[folder] = Kept{st.st_dev, st.st_ino, st.st_mtim, index};
-  }
+  Keep(folder, Kept{*stamp, RecheckAt(*stamp, readAt), index});
   return index;
 }
 

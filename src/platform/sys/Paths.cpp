@@ -30,14 +30,19 @@ std::vector<std::string> SplitComponents(const std::string& normalised) {
 }
 
 // The name on disk inside diskFolder that stands for one engine component, or
-// empty when none does. Exact forms are tried before a listing is read.
+// empty when none does. A settled index of the folder answers alone, so a
+// name the folder lacks costs a stat of the folder; otherwise the exact
+// forms are tried before a listing is read (a folder whose names are all
+// found as spelled is never read).
 std::string MatchComponent(const std::string& diskFolder, const std::string& component) {
-  if (ExistsOnDisk(diskFolder + component)) return component;
   const filenames::NameMatcher matcher(component);
+  const filenames::KeptIndex kept = filenames::KeptIndexOfFolder(diskFolder);
+  if (kept.index && kept.settled) return kept.index->Match(component, matcher);
+  if (ExistsOnDisk(diskFolder + component)) return component;
   const std::string& utf8 = matcher.Utf8Form();
   if (!utf8.empty() && ExistsOnDisk(diskFolder + utf8)) return utf8;
 
-  const auto index = filenames::IndexOfFolder(diskFolder);
+  const auto index = kept.index ? kept.index : filenames::IndexOfFolder(diskFolder);
   return index ? index->Find(matcher) : std::string();
 }
 

@@ -7,7 +7,9 @@
 #include "core/files/DataFile.h"
 #include "core/files/RefusedFiles.h"
 #include "core/loop/Options.h"
+#include "platform/sys/FileNames.h"
 #include "platform/sys/Files.h"
+#include "support/FolderClock.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -128,6 +130,59 @@ TEST_F(DataFileTest, FindDataFileInTreeDoesNotWalkOutOfTheFolders) {
   fs::create_directory_symlink("/", temp_.Path() / "scen/stage/root");
   EXPECT_EQ(FindDataFileInTree("secret.map", "stage/"), "a_default/stage/secret.map");
   EXPECT_FALSE(platform::PathExists(FindDataFileInTree("secret.map", "stage/")));
+}
+
+TEST_F(DataFileTest, FindDataFileInTreeMatchesNamesAsFilesAreMatched) {
+  File("scen/stage/Upper/Field.MAP");
+  temp_.Write("scen/stage/u/勇者.map", "x");  // UTF-8 on disk
+  File("scen/stage/sub/inner/part.map");
+  const std::string hero = "\x97\x45\x8E\xD2.map";  // 勇者 in code page 932
+  const std::pair<std::string, std::string> cases[] = {
+      {"field.map", "scen/stage/Upper/field.map"},  // the path keeps the name as asked
+      {"FIELD.map", "scen/stage/Upper/FIELD.map"},
+      {hero, "scen/stage/u/" + hero},
+      {"inner/part.map", "scen/stage/sub/inner/part.map"},
+      {"inner\\PART.map", "scen/stage/sub/inner\\PART.map"},
+      {"./field.map", "scen/stage/Upper/./field.map"},
+  };
+  for (const auto& [name, expected] : cases) {
+    const std::string found = FindDataFileInTree(name, "stage/");
+    EXPECT_EQ(found, expected) << name;
+    EXPECT_TRUE(platform::IsRegularFile(found)) << name;
+  }
+}
+
+// A battle asks for its map at every start: a stage tree of many folders is
+// walked once, and walked again only when one of its folders changes.
+TEST_F(DataFileTest, TheStageTreeIsWalkedOnceAcrossLookUps) {
+  testsupport::HeldStampClock clock;
+  for (int i = 0; i < 200; ++i) temp_.MakeDir("scen/stage/f" + std::to_string(1000 + i));
+  File("scen/stage/f1199/deep/far.map");
+  File("a_default/stage/base.map");
+  const std::pair<const char*, const char*> cases[] = {
+      {"far.map", "scen/stage/f1199/deep/far.map"},
+      {"base.map", "a_default/stage/base.map"},
+      {"none.map", "a_default/stage/none.map"},
+  };
+  for (const auto& [name, expected] : cases) FindDataFileInTree(name, "stage/");
+  const auto before = platform::filenames::RawDirectoryReads();
+  for (int round = 0; round < 20; ++round) {
+    for (const auto& [name, expected] : cases) {
+      EXPECT_EQ(FindDataFileInTree(name, "stage/"), expected) << name;
+    }
+  }
+  EXPECT_EQ(platform::filenames::RawDirectoryReads() - before, 0u);
+
+  // Found where it is added, in a folder that the walk reaches earlier.
+  testsupport::WaitPastChange(temp_.Path() / "scen/stage/f1050");
+  File("scen/stage/f1050/far.map");
+  EXPECT_EQ(FindDataFileInTree("far.map", "stage/"), "scen/stage/f1050/far.map");
+  testsupport::WaitPastChange(temp_.Path() / "scen/stage");
+  File("scen/stage/new/none.map");
+  EXPECT_EQ(FindDataFileInTree("none.map", "stage/"), "scen/stage/new/none.map");
+  testsupport::WaitPastChange(temp_.Path() / "scen/stage/f1050");
+  std::filesystem::remove(temp_.Path() / "scen/stage/f1050/far.map");
+  EXPECT_EQ(FindDataFileInTree("far.map", "stage/"), "scen/stage/f1199/deep/far.map");
 }
 
 TEST_F(DataFileTest, ListImageFilesGoesByExtensionThenName) {
