@@ -36,8 +36,16 @@ std::optional<std::string> SearchTree(const std::string& root, const std::string
   // for its map at every start); the walk stays in the scenario's folders
   // and goes round no link. Each folder that may hold the name is asked in
   // the walk's order.
-  for (const std::string& folder : platform::TreeFoldersHolding(root, name, DataFolders())) {
+  bool cutShort = false;
+  for (const std::string& folder :
+       platform::TreeFoldersHolding(root, name, DataFolders(), &cutShort)) {
     if (DataFileExists(folder + name)) return folder + name;
+  }
+  // A tree past the walk's bounds is searched only as far as they reach.
+  if (cutShort) {
+    ReportRefusedFile(root, Sjis("フォルダが多すぎます（") +
+                                std::to_string(platform::kMostTreeFolders) + Sjis("フォルダ、") +
+                                std::to_string(platform::kMostTreeNames) + Sjis("項目まで）"));
   }
   return std::nullopt;
 }

@@ -46,6 +46,7 @@ class WalkedTree {
   // True while every folder keeps its stamp and no recheck is due.
   bool Current() const;
   std::vector<std::string> Holding(const std::string& name) const;
+  bool CutShort() const { return cutShort_; }
 
  private:
   // False when the names bound leaves no room for the folder's names.
@@ -59,6 +60,7 @@ class WalkedTree {
   // Folders whose names are not known: they may hold any.
   std::vector<std::uint32_t> unlisted_;
   timespec recheckAt_ = filenames::kNeverRecheck;
+  bool cutShort_ = false;
 };
 
 WalkedTree::WalkedTree(const std::string& root, const std::vector<std::string>& walkRoots) {
@@ -83,14 +85,20 @@ WalkedTree::WalkedTree(const std::string& root, const std::vector<std::string>& 
       unlisted_.push_back(ordinal);
       continue;
     }
-    if (!AddNames(ordinal, raw)) break;
+    if (!AddNames(ordinal, raw)) {
+      cutShort_ = true;
+      break;
+    }
     if (full) continue;
     // Past the bound no folder is queued any more, so that the folders
     // walked stay the first ones of the whole walk's order.
     for (const DirEntry& entry : filenames::EngineEntries(raw)) {
       if (!entry.isDirectory) continue;
       full = queued == kMostTreeFolders;
-      if (full) break;
+      if (full) {
+        cutShort_ = true;
+        break;
+      }
       queue.push_back(folder + entry.name + "/");
       ++queued;
     }
@@ -156,7 +164,9 @@ KeptTrees& Trees() {
 }  // namespace
 
 std::vector<std::string> TreeFoldersHolding(const std::string& root, const std::string& name,
-                                            const std::vector<std::string>& walkRoots) {
+                                            const std::vector<std::string>& walkRoots,
+                                            bool* cutShort) {
+  if (cutShort) *cutShort = false;
   const std::optional<std::string> realRoot = RealPath(root);
   if (!realRoot) return {};
   // The same folder reached by another spelling gives other paths, and other
@@ -177,6 +187,7 @@ std::vector<std::string> TreeFoldersHolding(const std::string& root, const std::
     kept.trees.emplace_back(key, std::make_unique<WalkedTree>(root, walkRoots));
     found = kept.trees.end() - 1;
   }
+  if (cutShort) *cutShort = found->second->CutShort();
   return found->second->Holding(name);
 }
 

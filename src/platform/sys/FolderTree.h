@@ -29,7 +29,10 @@ inline constexpr std::size_t kMostKeptTrees = 4;
 // could not be read. Every folder where root-relative folder + name exists
 // is among them; the caller checks each. A name with no component but "."
 // gives every folder.
+// cutShort (when given) tells whether the walk stopped at a bound, so that
+// a name not found may lie beyond it.
 std::vector<std::string> TreeFoldersHolding(const std::string& root, const std::string& name,
-                                            const std::vector<std::string>& walkRoots);
+                                            const std::vector<std::string>& walkRoots,
+                                            bool* cutShort = nullptr);
 
 }  // namespace platform
