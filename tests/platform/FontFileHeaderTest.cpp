@@ -80,7 +80,7 @@ TEST(FontFileHeaderTest, RegisteringQueriesOnlyTheFacesKeptWithinTheBounds) {
        {"Probe A", "Probe B"}},
       {"a collection listing its two faces to the bound",
        [&] {
-         // The font library takes no more faces than 32 bytes of the file each.
+         // The font library takes no more faces than the file has 32 bytes.
          std::string bytes = TrueTypeCollection({a, b}, kMostFontFaces);
          bytes.resize(std::max<std::size_t>(bytes.size(), 32 * kMostFontFaces));
          return bytes;
@@ -90,7 +90,10 @@ TEST(FontFileHeaderTest, RegisteringQueriesOnlyTheFacesKeptWithinTheBounds) {
        {"Probe A", "Probe B"}},
       {"a collection listing its two faces 20,000 times",
        [&] {
-         return TrueTypeCollection({a, b}, 20000);
+         // As large as the font library needs to take so many faces.
+         std::string bytes = TrueTypeCollection({a, b}, 20000);
+         bytes.resize(32 * 20000);
+         return bytes;
        },
        FontFileOutcome::TooManyFaces,
        0,
