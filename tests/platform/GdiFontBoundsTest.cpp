@@ -106,6 +106,34 @@ TEST_F(GdiFontBoundsTest, AFontFarLargerThanItsCellDrawsWithinTheLineBounds) {
   }
 }
 
+// A long line may span a glyph far wider than a cell, but no glyph is drawn
+// that reaches further from its place than a line may be high: the line
+// that holds one draws nothing, the others draw as before.
+TEST_F(GdiFontBoundsTest, AGlyphReachingFarPastItsPlaceIsNotDrawn) {
+  TrueTypeFace face = PlainFace(kFamily);
+  face.unitsPerEm = 16;
+  face.ascender = 13;
+  face.descender = -3;
+  face.glyphs.front() = {0, 0, 8, 12, 16, {'A'}};
+  for (std::int16_t xMin : {-4000, 0}) {
+    face.glyphs.push_back(
+        {xMin, 0, static_cast<std::int16_t>(xMin + 4000), 12, 16, {xMin < 0 ? U'L' : U'R'}});
+  }
+  face.headBox = TrueTypeFace::Box{0, -3, 8, 13};
+  const std::string file = Register(face);
+  const auto font = Font::Create(FontSpec{kFamily, 12});
+  ASSERT_EQ(font->FilePath(), file);
+  const std::string plain(1000, 'A');
+  EXPECT_GT(Inked(font->Render(plain)), 0u);
+  for (const std::string& line : {plain + "R", "L" + plain}) {
+    // Within the line's own bounds: only the glyph gives it away.
+    EXPECT_LE(font->Measure(line).width, Font::MostLineSize(12, line.size()).width);
+    EXPECT_GT(font->Measure(line).width, 2900);
+    EXPECT_EQ(Inked(font->Render(line)), 0u) << line.front();
+  }
+  EXPECT_GT(Inked(font->Render(plain)), 0u);
+}
+
 // The bounds are far from what the system's Japanese fonts draw: every line
 // comes out whole, as wide as it measures and at least a cell high.
 TEST_F(GdiFontBoundsTest, RealFontsDrawTheirLinesWhole) {

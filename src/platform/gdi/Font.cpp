@@ -17,6 +17,9 @@ namespace platform {
 
 struct Font::Handle {
   TTF_Font* font = nullptr;
+  // The characters whose glyphs were found within reach of their place,
+  // by code point below 0x10000, so that each is weighed once.
+  std::vector<bool> withinReach;
 };
 
 namespace {
@@ -70,6 +73,32 @@ TTF_Font* OpenSized(const std::string& file, std::int32_t requested, std::int32_
     return nullptr;
   }
   return ttf;
+}
+
+// Whether the glyph of every character of the line lies within reach of
+// its place: its box no further than reach from the pen on any side, its
+// advance no more than reach. The library keeps each glyph it draws, and a
+// glyph's drawing costs by its box, so that one far larger than the line
+// needs is weighed before the line is drawn. Only the metrics are loaded.
+bool GlyphsWithinReach(Font::Handle& handle, const std::string& utf8, std::int32_t reach) {
+  std::vector<bool>& known = handle.withinReach;
+  for (std::size_t i = 0; i < utf8.size();) {
+    std::uint32_t code = 0;
+    const std::size_t length = Utf8CharacterAt(utf8, i, code);
+    if (length == 0) return false;
+    i += length;
+    if (code < known.size() && known[code]) continue;
+    int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
+    if (TTF_GlyphMetrics32(handle.font, code, &minX, &maxX, &minY, &maxY, &advance) != 0)
+      return false;
+    for (int side : {minX, maxX, minY, maxY, advance})
+      if (std::abs(side) > reach) return false;
+    if (code < 0x10000) {
+      if (known.empty()) known.resize(0x10000);
+      known[code] = true;
+    }
+  }
+  return true;
 }
 
 }  // namespace
@@ -159,7 +188,8 @@ TextMask Font::Render(std::string_view textCp932) const {
   // every glyph where the font places it, however far that is.
   int w = 0, h = 0;
   const Size most = MostLineSize(cellAsked_, textCp932.size());
-  if (TTF_SizeUTF8(handle_->font, utf8.c_str(), &w, &h) != 0 || w > most.width || h > most.height)
+  if (TTF_SizeUTF8(handle_->font, utf8.c_str(), &w, &h) != 0 || w > most.width || h > most.height ||
+      !GlyphsWithinReach(*handle_, utf8, MostLineSize(cellAsked_, 0).height))
     return mask;
   const SDL_Color white{255, 255, 255, 255};
   SDL_Surface* rendered = spec_.antialiased

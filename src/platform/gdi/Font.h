@@ -59,10 +59,12 @@ class Font {
   // byte of its text in width: a real font's line is about a cell high and
   // at most a cell wide a byte. A line past that (a font whose glyphs or
   // advances reach far past its em, or whose em is far larger than its
-  // cell) draws nothing and measures as wide as the bound, so that text in
-  // any font costs in proportion to the text and the height asked for. A
-  // font whose em or cell at the height asked for is past kMostLineCells
-  // cells is not opened at all (as a font not found).
+  // cell) draws nothing and measures as wide as the bound; a line one of
+  // whose characters' glyphs reaches further from its place than that
+  // height draws nothing too. So text in any font costs in proportion to
+  // the text and the height asked for. A font whose em or cell at the height
+  // asked for is past kMostLineCells cells is not opened at all (as a font
+  // not found).
   static constexpr std::int32_t kMostLineCells = 4;
   static constexpr std::int32_t kMostCellsPerByte = 2;
   static constexpr std::int32_t kLineSlackPixels = 8;

@@ -22,8 +22,8 @@ inline constexpr std::uint64_t kMostFontFileBytes = std::uint64_t{128} << 20;
 // regions 10, one of every weight and region some tens).
 inline constexpr std::uint32_t kMostFontFaces = 128;
 // A face whose glyph box reaches further than this many ems from the
-// glyphs' origin is refused: Japanese fonts stay within 1.5 em, decorative
-// and symbol fonts within 3.
+// glyphs' origin is refused: the system's Japanese fonts reach 1 em, the
+// furthest of its other fonts (a maths font's) 3.6 em.
 inline constexpr std::int32_t kMostGlyphBoxEms = 8;
 
 enum class FontFileOutcome : std::uint8_t {
