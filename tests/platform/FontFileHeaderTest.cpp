@@ -69,12 +69,18 @@ TEST(FontFileHeaderTest, RegisteringQueriesOnlyTheFacesKeptWithinTheBounds) {
   const TrueTypeFace b = PlainFace("Probe B");
   const std::uint16_t em = 16;
   const std::int16_t atBound = kMostGlyphBoxEms * em;
+  // The collection of a and b, changed by the edit.
+  const auto pair = [&](std::function<void(std::string&)> edit) {
+    return [=] {
+      std::string bytes = TrueTypeCollection({a, b}, 2);
+      edit(bytes);
+      return bytes;
+    };
+  };
   const std::vector<Case> cases = {
       {"a font", [&] { return TrueTypeFont(a); }, FontFileOutcome::Registered, 1, {"Probe A"}},
       {"a collection of two",
-       [&] {
-         return TrueTypeCollection({a, b}, 2);
-       },
+       pair([](std::string&) {}),
        FontFileOutcome::Registered,
        2,
        {"Probe A", "Probe B"}},
@@ -100,41 +106,27 @@ TEST(FontFileHeaderTest, RegisteringQueriesOnlyTheFacesKeptWithinTheBounds) {
        {},
        {"Probe A"}},
       {"a collection claiming 20,000 faces with a list of two",
-       [&] {
-         std::string bytes = TrueTypeCollection({a, b}, 2);
-         SetBe32(bytes, 8, 20000);
-         return bytes;
-       },
+       pair([](std::string& bytes) { SetBe32(bytes, 8, 20000); }),
        FontFileOutcome::TooManyFaces,
        0,
        {},
        {"Probe A"}},
       {"a collection listing a face past its end",
-       [&] {
-         std::string bytes = TrueTypeCollection({a, b}, 2);
+       pair([](std::string& bytes) {
          SetBe32(bytes, 16, static_cast<std::uint32_t>(bytes.size()) - 4);
-         return bytes;
-       },
+       }),
        FontFileOutcome::Damaged,
        0,
        {},
        {"Probe A"}},
       {"a collection whose second face's tables lie past its end",
-       [&] {
-         std::string bytes = TrueTypeCollection({a, b}, 2);
-         MoveFirstTableOut(bytes, 1);
-         return bytes;
-       },
+       pair([](std::string& bytes) { MoveFirstTableOut(bytes, 1); }),
        FontFileOutcome::Registered,
        1,
        {"Probe A"},
        {"Probe B"}},
       {"a collection whose first face's tables lie past its end",
-       [&] {
-         std::string bytes = TrueTypeCollection({a, b}, 2);
-         MoveFirstTableOut(bytes, 0);
-         return bytes;
-       },
+       pair([](std::string& bytes) { MoveFirstTableOut(bytes, 0); }),
        FontFileOutcome::Damaged,
        0,
        {},
