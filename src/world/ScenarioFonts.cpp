@@ -1,14 +1,48 @@
 #include "world/ScenarioFonts.h"
 
+#include "core/Sjis.h"
 #include "core/files/DataFile.h"
+#include "core/files/RefusedFiles.h"
+#include "core/image/ImageFile.h"
 #include "platform/gdi/Font.h"
+
+namespace {
+
+// A font refused for a bound is named in debug mode, as every file is that
+// the engine will not read; one that is missing or no font is not.
+void ReportRefusedFont(const std::string& path, platform::FontFileOutcome outcome) {
+  switch (outcome) {
+    case platform::FontFileOutcome::TooLarge:
+      ReportRefusedFile(path, TooLargeReason(platform::kMostFontFileBytes));
+      break;
+    case platform::FontFileOutcome::TooManyFaces:
+      ReportRefusedFile(path, Sjis("フォントの数が多すぎます（") +
+                                  std::to_string(platform::kMostFontFaces) + Sjis("個まで）"));
+      break;
+    case platform::FontFileOutcome::GlyphsTooLarge:
+      ReportRefusedFile(path, Sjis("字形が大きすぎます（字の大きさの") +
+                                  std::to_string(platform::kMostGlyphBoxEms) + Sjis("倍まで）"));
+      break;
+    case platform::FontFileOutcome::Registered:
+    case platform::FontFileOutcome::NotAFont:
+    case platform::FontFileOutcome::Damaged:
+      break;
+  }
+}
+
+}  // namespace
 
 std::vector<std::string> RegisterScenarioFonts(const std::vector<std::string>& fontFiles) {
   std::vector<std::string> registered;
   for (const std::string& file : fontFiles) {
     if (file.empty()) continue;
     std::string path = ResolveDataPath("image/" + file);
-    if (platform::RegisterPrivateFontFile(path)) registered.push_back(path);
+    const platform::FontFileOutcome outcome = platform::RegisterPrivateFontFile(path);
+    if (outcome == platform::FontFileOutcome::Registered) {
+      registered.push_back(path);
+    } else {
+      ReportRefusedFont(path, outcome);
+    }
   }
   return registered;
 }

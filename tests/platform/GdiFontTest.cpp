@@ -209,9 +209,11 @@ TEST(GdiFont, ScenarioFontFileIsFoundByItsFamilyName) {
   const auto copy = dir.Path() / "own.ttf";
   std::filesystem::copy_file(gothic->FilePath(), copy);
   std::filesystem::path junk = dir.Write("junk.ttf", "not a font");
-  EXPECT_FALSE(platform::RegisterPrivateFontFile(junk.string()));
-  EXPECT_FALSE(platform::RegisterPrivateFontFile((dir.Path() / "missing.ttf").string()));
-  ASSERT_TRUE(platform::RegisterPrivateFontFile(copy.string()));
+  using platform::FontFileOutcome;
+  EXPECT_EQ(platform::RegisterPrivateFontFile(junk.string()), FontFileOutcome::NotAFont);
+  EXPECT_EQ(platform::RegisterPrivateFontFile((dir.Path() / "missing.ttf").string()),
+            FontFileOutcome::NotAFont);
+  ASSERT_EQ(platform::RegisterPrivateFontFile(copy.string()), FontFileOutcome::Registered);
   const auto own = Font::Create(FontSpec{"ipagothic", 16});  // ASCII case ignored
   EXPECT_EQ(std::filesystem::path(own->FilePath()), copy);
   const auto other = Font::Create(FontSpec{kMincho, 16});

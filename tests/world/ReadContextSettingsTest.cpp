@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/files/RefusedFiles.h"
 #include "core/image/PictureCache.h"
 #include "core/loop/Options.h"
 #include "platform/gdi/Font.h"
@@ -17,6 +18,7 @@
 #include "script/GameData.h"
 #include "script/reader/ParseException.h"
 #include "support/TempDir.h"
+#include "support/TrueTypeFiles.h"
 #include "world/ContextColours.h"
 #include "world/ContextSettings.h"
 
@@ -226,6 +228,39 @@ TEST_F(ReadContextSettingsTest, ScenarioFontsAreRegistered) {
   auto found = platform::FindPrivateFontFile("IPAGothic");
   ASSERT_TRUE(found);
   EXPECT_NE(found->find("own.ttf"), std::string::npos);
+}
+
+// A font file past the bounds of its kind is passed over, as a missing one
+// is, and named in debug mode; the valid font beside it is registered.
+TEST_F(ReadContextSettingsTest, ScenarioFontsPastTheirBoundsAreNamedInDebugMode) {
+  using testsupport::PlainFace;
+  dir_.Write("scen/image/own.ttf", testsupport::TrueTypeFont(PlainFace("Probe Sans")));
+  dir_.Write("scen/image/many.ttc",
+             testsupport::TrueTypeCollection({PlainFace("Probe Many")}, 20000));
+  testsupport::TrueTypeFace tall = PlainFace("Probe Tall");
+  tall.unitsPerEm = 16;
+  tall.glyphs.front().yMin = -4000;
+  tall.glyphs.front().yMax = 4000;
+  dir_.Write("scen/image/tall.ttf", testsupport::TrueTypeFont(tall));
+  const std::filesystem::path big =
+      dir_.Write("scen/image/big.ttf", testsupport::TrueTypeFont(PlainFace("Probe Big")));
+  std::filesystem::resize_file(big, platform::kMostFontFileBytes + 1);  // sparse
+  ResetRefusedFiles();
+  DebugMode = true;
+  testing::internal::CaptureStderr();
+  Read("font_file = own.ttf, many.ttc, tall.ttf, big.ttf");
+  const std::string told = testing::internal::GetCapturedStderr();
+  ResetOptions();
+  EXPECT_TRUE(platform::FindPrivateFontFile("Probe Sans"));
+  for (const char* family : {"Probe Many", "Probe Tall", "Probe Big"})
+    EXPECT_FALSE(platform::FindPrivateFontFile(family)) << family;
+  for (const std::string& part :
+       {std::string("many.ttc"), std::string("フォントの数が多すぎます（128個まで）"),
+        std::string("tall.ttf"), std::string("字形が大きすぎます（字の大きさの8倍まで）"),
+        std::string("big.ttf"), std::string("大きすぎます（128MBまで）")}) {
+    EXPECT_NE(told.find(part), std::string::npos) << part << " in " << told;
+  }
+  EXPECT_EQ(told.find("own.ttf"), std::string::npos) << told;
 }
 
 TEST_F(ReadContextSettingsTest, ASyntaxErrorStopsBeforeTheSettings) {

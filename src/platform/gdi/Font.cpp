@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <mutex>
 
 #include "platform/gdi/FontLookup.h"
@@ -16,6 +17,9 @@ namespace platform {
 
 struct Font::Handle {
   TTF_Font* font = nullptr;
+  // The characters whose glyphs were found within reach of their place,
+  // by code point below 0x10000, so that each is weighed once.
+  std::vector<bool> withinReach;
 };
 
 namespace {
@@ -44,6 +48,59 @@ std::string ToUtf8Line(std::string_view textCp932) {
   return utf8;
 }
 
+// The font file opened at the size whose cell is the height asked for (a
+// positive height), or at the character height (a negative one); null when
+// it cannot be opened, or when its em or its cell at that size is past
+// kMostLineCells cells asked for: its line metrics are then far from its
+// glyphs, and it is treated as a font not found.
+TTF_Font* OpenSized(const std::string& file, std::int32_t requested, std::int32_t target,
+                    std::int32_t cellAsked) {
+  TTF_Font* ttf = TTF_OpenFont(file.c_str(), target);
+  if (!ttf) return nullptr;
+  const std::int64_t most = std::int64_t{Font::kMostLineCells} * cellAsked;
+  // The font's cell at a size of n is not exactly n pixels: the size is
+  // corrected once by the ratio.
+  std::int64_t size = target;
+  if (requested > 0) {
+    const int cell = TTF_FontHeight(ttf);
+    if (cell > 0 && cell != target) {
+      size = std::max<std::int64_t>(1, std::llround(double(target) * target / cell));
+      if (size <= most) TTF_SetFontSize(ttf, static_cast<int>(size));
+    }
+  }
+  if (size > most || TTF_FontHeight(ttf) > most) {
+    TTF_CloseFont(ttf);
+    return nullptr;
+  }
+  return ttf;
+}
+
+// Whether the glyph of every character of the line lies within reach of
+// its place: its box no further than reach from the pen on any side, its
+// advance no more than reach. The library keeps each glyph it draws, and a
+// glyph's drawing costs by its box, so that one far larger than the line
+// needs is weighed before the line is drawn. Only the metrics are loaded.
+bool GlyphsWithinReach(Font::Handle& handle, const std::string& utf8, std::int32_t reach) {
+  std::vector<bool>& known = handle.withinReach;
+  for (std::size_t i = 0; i < utf8.size();) {
+    std::uint32_t code = 0;
+    const std::size_t length = Utf8CharacterAt(utf8, i, code);
+    if (length == 0) return false;
+    i += length;
+    if (code < known.size() && known[code]) continue;
+    int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
+    if (TTF_GlyphMetrics32(handle.font, code, &minX, &maxX, &minY, &maxY, &advance) != 0)
+      return false;
+    for (int side : {minX, maxX, minY, maxY, advance})
+      if (std::abs(side) > reach) return false;
+    if (code < 0x10000) {
+      if (known.empty()) known.resize(0x10000);
+      known[code] = true;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 std::shared_ptr<Font> Font::Create(const FontSpec& spec) {
@@ -52,26 +109,20 @@ std::shared_ptr<Font> Font::Create(const FontSpec& spec) {
   const std::int32_t requested = spec.height == 0 ? kDefaultHeight : spec.height;
   font->height_ = std::min(std::abs(requested), 4096);
   // A character height (negative) makes a taller cell.
-  font->chargeHeight_ = requested > 0 ? font->height_ : font->height_ * 3 / 2;
+  font->cellAsked_ = requested > 0 ? font->height_ : font->height_ * 3 / 2;
 
   std::lock_guard lock(TtfMutex());
   if (!InitTtf()) return font;
+  // The scenario's own font of that name, else the system's; one that
+  // cannot be opened within the bounds is passed over.
   std::optional<std::string> file = FindPrivateFontFile(Cp932ToUtf8(spec.face));
-  if (!file) file = FindFontFile(spec.face);
-  if (!file || file->empty()) return font;
-
-  // A positive height is the whole cell (ascent and descent); the font's
-  // cell at a size of n is not exactly n pixels, so the size is corrected
-  // once by the ratio.
-  const int target = font->height_;
-  TTF_Font* ttf = TTF_OpenFont(file->c_str(), target);
-  if (!ttf) return font;
-  if (requested > 0) {
-    const int cell = TTF_FontHeight(ttf);
-    if (cell > 0 && cell != target) {
-      const int size = std::max(1, static_cast<int>(std::lround(double(target) * target / cell)));
-      TTF_SetFontSize(ttf, size);
-    }
+  TTF_Font* ttf = nullptr;
+  if (file) ttf = OpenSized(*file, requested, font->height_, font->cellAsked_);
+  if (!ttf) {
+    file = FindFontFile(spec.face);
+    if (!file || file->empty()) return font;
+    ttf = OpenSized(*file, requested, font->height_, font->cellAsked_);
+    if (!ttf) return font;
   }
   int style = TTF_STYLE_NORMAL;
   if (spec.weight >= 600) style |= TTF_STYLE_BOLD;
@@ -94,6 +145,16 @@ Font::~Font() {
   delete handle_;
 }
 
+Size Font::MostLineSize(std::int32_t cellAsked, std::size_t bytes) {
+  const std::int64_t cell = std::max(cellAsked, 1);
+  const std::int64_t high = kMostLineCells * cell + kLineSlackPixels;
+  const std::int64_t wide =
+      high + kMostCellsPerByte * cell * static_cast<std::int64_t>(std::min(bytes, kMostLineBytes));
+  const std::int64_t most = std::numeric_limits<std::int32_t>::max();
+  return Size{static_cast<std::int32_t>(std::min(wide, most)),
+              static_cast<std::int32_t>(std::min(high, most))};
+}
+
 Size Font::Measure(std::string_view textCp932) const {
   textCp932 = Cp932Prefix(textCp932, kMostLineBytes);
   Size size{0, height_};
@@ -105,7 +166,8 @@ Size Font::Measure(std::string_view textCp932) const {
   if (utf8.empty()) return size;
   std::lock_guard lock(TtfMutex());
   int w = 0, h = 0;
-  if (TTF_SizeUTF8(handle_->font, utf8.c_str(), &w, &h) == 0) size.width = w;
+  if (TTF_SizeUTF8(handle_->font, utf8.c_str(), &w, &h) == 0)
+    size.width = std::min(w, MostLineSize(cellAsked_, textCp932.size()).width);
   return size;
 }
 
@@ -117,11 +179,18 @@ TextMask Font::Render(std::string_view textCp932) const {
   // asked for (not by the widths of whatever font this machine has), so
   // that a line too long to pay for is never rendered.
   ChargeTextShaped(textCp932.size());
-  ChargeTextRendered(textCp932.size(), chargeHeight_);
+  ChargeTextRendered(textCp932.size(), cellAsked_);
   if (!handle_) return mask;
   const std::string utf8 = ToUtf8Line(textCp932);
   if (utf8.empty()) return mask;
   std::lock_guard lock(TtfMutex());
+  // The mask the library would make is weighed before it is made: it spans
+  // every glyph where the font places it, however far that is.
+  int w = 0, h = 0;
+  const Size most = MostLineSize(cellAsked_, textCp932.size());
+  if (TTF_SizeUTF8(handle_->font, utf8.c_str(), &w, &h) != 0 || w > most.width || h > most.height ||
+      !GlyphsWithinReach(*handle_, utf8, MostLineSize(cellAsked_, 0).height))
+    return mask;
   const SDL_Color white{255, 255, 255, 255};
   SDL_Surface* rendered = spec_.antialiased
                               ? TTF_RenderUTF8_Blended(handle_->font, utf8.c_str(), white)

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/gdi/FontFileHeader.h"
 #include "platform/gdi/GdiTypes.h"
 
 namespace platform {
@@ -53,6 +54,22 @@ class Font {
   // megabytes would otherwise be shaped whole at every redraw.
   static constexpr std::size_t kMostLineBytes = 8192;
 
+  // A line's mask spans at most kMostLineCells cells asked for (and
+  // kLineSlackPixels) in height, and as much plus kMostCellsPerByte cells a
+  // byte of its text in width: a real font's line is about a cell high and
+  // at most a cell wide a byte. A line past that (a font whose glyphs or
+  // advances reach far past its em, or whose em is far larger than its
+  // cell) draws nothing and measures as wide as the bound; a line one of
+  // whose characters' glyphs reaches further from its place than that
+  // height draws nothing too. So text in any font costs in proportion to
+  // the text and the height asked for. A font whose em or cell at the height
+  // asked for is past kMostLineCells cells is not opened at all (as a font
+  // not found).
+  static constexpr std::int32_t kMostLineCells = 4;
+  static constexpr std::int32_t kMostCellsPerByte = 2;
+  static constexpr std::int32_t kLineSlackPixels = 8;
+  static Size MostLineSize(std::int32_t cellAsked, std::size_t bytes);
+
   // Advance width of one line of text and the cell height.
   Size Measure(std::string_view textCp932) const;
   TextMask Render(std::string_view textCp932) const;
@@ -64,15 +81,16 @@ class Font {
   FontSpec spec_;
   std::string filePath_;
   std::int32_t height_ = 0;
-  // The cell height the work of rendering is charged by: the one asked for.
-  std::int32_t chargeHeight_ = 0;
+  // The cell height asked for: the work of rendering is charged by it, and
+  // what a line draws is bounded by it.
+  std::int32_t cellAsked_ = 0;
   Handle* handle_ = nullptr;
 };
 
 // Makes the font file (an engine path) known to Create under its family
-// names, for this process only. False when it is not a font file that can be
-// opened.
-bool RegisterPrivateFontFile(const std::string& path);
+// names, for this process only. Registered, or why not: a file past the
+// bounds of FontFileHeader.h is refused before any font library reads it.
+FontFileOutcome RegisterPrivateFontFile(const std::string& path);
 // Forgets every registered file (tests, shutdown).
 void ClearPrivateFontFiles();
 

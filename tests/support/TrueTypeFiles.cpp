@@ -1,0 +1,327 @@
+#include "support/TrueTypeFiles.h"
+
+#include <algorithm>
+#include <map>
+#include <utility>
+
+namespace testsupport {
+
+namespace {
+
+constexpr std::uint16_t kEmptyGlyphAdvance = 500;
+
+void Put16(std::string& out, std::uint32_t value) {
+  out.push_back(static_cast<char>((value >> 8) & 0xFF));
+  out.push_back(static_cast<char>(value & 0xFF));
+}
+
+void Put32(std::string& out, std::uint32_t value) {
+  Put16(out, value >> 16);
+  Put16(out, value & 0xFFFF);
+}
+
+void PadTo4(std::string& out) {
+  while (out.size() % 4 != 0) out.push_back('\0');
+}
+
+std::uint32_t CheckSum(std::string table) {
+  PadTo4(table);
+  std::uint32_t sum = 0;
+  for (std::size_t i = 0; i < table.size(); i += 4) {
+    std::uint32_t word = 0;
+    for (std::size_t k = 0; k < 4; ++k) word = word << 8 | static_cast<std::uint8_t>(table[i + k]);
+    sum += word;
+  }
+  return sum;
+}
+
+TrueTypeFace::Box GlyphUnion(const TrueTypeFace& face) {
+  if (face.headBox) return *face.headBox;
+  if (face.glyphs.empty()) return {0, 0, 0, 0};
+  TrueTypeFace::Box box{INT16_MAX, INT16_MAX, INT16_MIN, INT16_MIN};
+  for (const TrueTypeGlyph& g : face.glyphs) {
+    box.xMin = std::min(box.xMin, g.xMin);
+    box.yMin = std::min(box.yMin, g.yMin);
+    box.xMax = std::max(box.xMax, g.xMax);
+    box.yMax = std::max(box.yMax, g.yMax);
+  }
+  return box;
+}
+
+std::string Head(const TrueTypeFace& face) {
+  const TrueTypeFace::Box box = GlyphUnion(face);
+  std::string t;
+  Put32(t, 0x00010000);  // version
+  Put32(t, 0x00010000);  // font revision
+  Put32(t, 0);           // checksum adjustment
+  Put32(t, 0x5F0F3CF5);  // magic number
+  Put16(t, 0x000B);      // flags: baseline at 0, left side bearing at 0, integer scaling
+  Put16(t, face.unitsPerEm);
+  for (int i = 0; i < 4; ++i) Put32(t, 0);  // created, modified
+  for (std::int16_t side : {box.xMin, box.yMin, box.xMax, box.yMax})
+    Put16(t, static_cast<std::uint16_t>(side));
+  Put16(t, 0);  // mac style
+  Put16(t, 8);  // lowest readable size
+  Put16(t, 2);  // direction hint
+  Put16(t, 1);  // long offsets in loca
+  Put16(t, 0);  // glyph data format
+  return t;
+}
+
+std::string Hhea(const TrueTypeFace& face) {
+  std::uint16_t widest = kEmptyGlyphAdvance;
+  std::int16_t leftMost = 0, rightMost = 0, extent = 0;
+  for (const TrueTypeGlyph& g : face.glyphs) {
+    widest = std::max(widest, g.advance);
+    leftMost = std::min(leftMost, g.xMin);
+    rightMost = std::min<std::int16_t>(rightMost, static_cast<std::int16_t>(g.advance - g.xMax));
+    extent = std::max(extent, g.xMax);
+  }
+  std::string t;
+  Put32(t, 0x00010000);
+  Put16(t, static_cast<std::uint16_t>(face.ascender));
+  Put16(t, static_cast<std::uint16_t>(face.descender));
+  Put16(t, 0);  // line gap
+  Put16(t, widest);
+  Put16(t, static_cast<std::uint16_t>(leftMost));
+  Put16(t, static_cast<std::uint16_t>(rightMost));
+  Put16(t, static_cast<std::uint16_t>(extent));
+  Put16(t, 1);                              // caret slope rise
+  for (int i = 0; i < 6; ++i) Put16(t, 0);  // caret run and offset, reserved
+  Put16(t, 0);                              // metric data format
+  Put16(t, static_cast<std::uint16_t>(face.glyphs.size() + 1));
+  return t;
+}
+
+std::string Maxp(const TrueTypeFace& face) {
+  std::string t;
+  Put32(t, 0x00010000);
+  Put16(t, static_cast<std::uint16_t>(face.glyphs.size() + 1));
+  Put16(t, 4);  // points
+  Put16(t, 1);  // contours
+  Put16(t, 0);
+  Put16(t, 0);
+  Put16(t, 2);  // zones
+  for (int i = 0; i < 8; ++i) Put16(t, 0);
+  return t;
+}
+
+std::string Os2(const TrueTypeFace& face, char32_t first, char32_t last) {
+  std::string t;
+  Put16(t, 4);  // version
+  Put16(t, face.glyphs.empty() ? kEmptyGlyphAdvance : face.glyphs.front().advance);
+  Put16(t, 400);                             // weight
+  Put16(t, 5);                               // width
+  Put16(t, 0);                               // embedding: installable
+  for (int i = 0; i < 10; ++i) Put16(t, 0);  // sub- and superscripts, strikeout
+  Put16(t, 0);                               // family class
+  t.append(10, '\0');                        // panose
+  for (int i = 0; i < 4; ++i) Put32(t, 0);   // unicode ranges
+  t += "NONE";                               // vendor
+  Put16(t, 0x40);                            // regular
+  Put16(t, static_cast<std::uint16_t>(first));
+  Put16(t, static_cast<std::uint16_t>(last));
+  Put16(t, static_cast<std::uint16_t>(face.ascender));
+  Put16(t, static_cast<std::uint16_t>(face.descender));
+  Put16(t, 0);  // line gap
+  Put16(t, static_cast<std::uint16_t>(face.ascender));
+  Put16(t, static_cast<std::uint16_t>(-face.descender));
+  Put32(t, 1u | 1u << 17);  // code pages: Latin 1, Japanese
+  Put32(t, 0);
+  for (int i = 0; i < 5; ++i) Put16(t, 0);  // heights, default and break characters, context
+  return t;
+}
+
+std::string Hmtx(const TrueTypeFace& face) {
+  std::string t;
+  Put16(t, kEmptyGlyphAdvance);
+  Put16(t, 0);
+  for (const TrueTypeGlyph& g : face.glyphs) {
+    Put16(t, g.advance);
+    Put16(t, static_cast<std::uint16_t>(g.xMin));
+  }
+  return t;
+}
+
+// One rectangle, its corners clockwise from the lower left.
+std::string Glyph(const TrueTypeGlyph& g) {
+  std::string t;
+  Put16(t, 1);
+  for (std::int16_t side : {g.xMin, g.yMin, g.xMax, g.yMax})
+    Put16(t, static_cast<std::uint16_t>(side));
+  Put16(t, 3);          // the last point of the contour
+  Put16(t, 0);          // no instructions
+  t.append(4, '\x01');  // on the curve, coordinates as 16-bit deltas
+  for (int dx : {int{g.xMin}, 0, g.xMax - g.xMin, 0}) Put16(t, static_cast<std::uint16_t>(dx));
+  for (int dy : {int{g.yMin}, g.yMax - g.yMin, 0, g.yMin - g.yMax})
+    Put16(t, static_cast<std::uint16_t>(dy));
+  PadTo4(t);
+  return t;
+}
+
+std::pair<std::string, std::string> GlyfAndLoca(const TrueTypeFace& face) {
+  std::string glyf, loca;
+  Put32(loca, 0);
+  Put32(loca, 0);  // glyph 0 is empty
+  for (const TrueTypeGlyph& g : face.glyphs) {
+    glyf += Glyph(g);
+    Put32(loca, static_cast<std::uint32_t>(glyf.size()));
+  }
+  return {glyf, loca};
+}
+
+std::string Cmap(const std::map<char32_t, std::uint16_t>& glyphOf) {
+  std::vector<std::pair<std::uint16_t, std::uint16_t>> segments;  // character, glyph
+  for (const auto& [c, glyph] : glyphOf)
+    segments.emplace_back(static_cast<std::uint16_t>(c), glyph);
+  segments.emplace_back(0xFFFF, 0);
+  const auto count = static_cast<std::uint16_t>(segments.size());
+  std::uint16_t range = 1, selector = 0;
+  while (range * 2 <= count) {
+    range *= 2;
+    ++selector;
+  }
+  std::string sub;
+  Put16(sub, 4);
+  Put16(sub, static_cast<std::uint16_t>(16 + 8 * count));
+  Put16(sub, 0);  // language
+  Put16(sub, 2 * count);
+  Put16(sub, 2 * range);
+  Put16(sub, selector);
+  Put16(sub, 2 * count - 2 * range);
+  for (const auto& s : segments) Put16(sub, s.first);
+  Put16(sub, 0);
+  for (const auto& s : segments) Put16(sub, s.first);
+  for (const auto& s : segments)
+    Put16(sub, s.first == 0xFFFF ? 1 : static_cast<std::uint16_t>(s.second - s.first));
+  for (std::uint16_t i = 0; i < count; ++i) Put16(sub, 0);
+  std::string t;
+  Put16(t, 0);
+  Put16(t, 1);
+  Put16(t, 3);  // Windows, Unicode BMP
+  Put16(t, 1);
+  Put32(t, 12);
+  return t + sub;
+}
+
+std::string Name(const std::string& family) {
+  std::string postScript = family;
+  postScript.erase(std::remove(postScript.begin(), postScript.end(), ' '), postScript.end());
+  const std::vector<std::pair<std::uint16_t, std::string>> names = {
+      {1, family}, {2, "Regular"}, {3, family}, {4, family}, {6, postScript}};
+  std::string strings;
+  std::string t;
+  Put16(t, 0);
+  Put16(t, static_cast<std::uint16_t>(names.size()));
+  Put16(t, static_cast<std::uint16_t>(6 + 12 * names.size()));
+  for (const auto& [id, text] : names) {
+    Put16(t, 3);
+    Put16(t, 1);
+    Put16(t, 0x409);
+    Put16(t, id);
+    Put16(t, static_cast<std::uint16_t>(2 * text.size()));
+    Put16(t, static_cast<std::uint16_t>(strings.size()));
+    for (char c : text) Put16(strings, static_cast<std::uint8_t>(c));
+  }
+  return t + strings;
+}
+
+std::string Post() {
+  std::string t;
+  Put32(t, 0x00030000);
+  Put32(t, 0);  // italic angle
+  Put16(t, static_cast<std::uint16_t>(-100));
+  Put16(t, 50);
+  for (int i = 0; i < 5; ++i) Put32(t, 0);
+  return t;
+}
+
+// The face's tables, sorted by tag.
+std::vector<std::pair<std::string, std::string>> Tables(const TrueTypeFace& face) {
+  std::map<char32_t, std::uint16_t> glyphOf;
+  for (std::size_t i = 0; i < face.glyphs.size(); ++i)
+    for (char32_t c : face.glyphs[i].characters) glyphOf[c] = static_cast<std::uint16_t>(i + 1);
+  const char32_t first = glyphOf.empty() ? 0 : glyphOf.begin()->first;
+  const char32_t last = glyphOf.empty() ? 0 : glyphOf.rbegin()->first;
+  auto [glyf, loca] = GlyfAndLoca(face);
+  return {{"OS/2", Os2(face, first, last)},
+          {"cmap", Cmap(glyphOf)},
+          {"glyf", glyf},
+          {"head", Head(face)},
+          {"hhea", Hhea(face)},
+          {"hmtx", Hmtx(face)},
+          {"loca", loca},
+          {"maxp", Maxp(face)},
+          {"name", Name(face.family)},
+          {"post", Post()}};
+}
+
+// Appends the face's offset table and tables to out, its table offsets
+// counted from the start of out.
+void AppendFace(std::string& out, const TrueTypeFace& face) {
+  const auto tables = Tables(face);
+  const auto count = static_cast<std::uint16_t>(tables.size());
+  std::uint16_t range = 1, selector = 0;
+  while (range * 2 <= count) {
+    range *= 2;
+    ++selector;
+  }
+  Put32(out, 0x00010000);
+  Put16(out, count);
+  Put16(out, 16 * range);
+  Put16(out, selector);
+  Put16(out, 16 * count - 16 * range);
+  std::size_t at = out.size() + 16 * tables.size();
+  for (const auto& [tag, bytes] : tables) {
+    out += tag;
+    Put32(out, CheckSum(bytes));
+    Put32(out, static_cast<std::uint32_t>(at));
+    Put32(out, static_cast<std::uint32_t>(bytes.size()));
+    at += (bytes.size() + 3) / 4 * 4;
+  }
+  for (const auto& table : tables) {
+    out += table.second;
+    PadTo4(out);
+  }
+}
+
+}  // namespace
+
+TrueTypeFace PlainFace(const std::string& family) {
+  TrueTypeFace face;
+  face.family = family;
+  TrueTypeGlyph glyph;
+  for (char32_t c = 'A'; c <= 'Z'; ++c) glyph.characters.push_back(c);
+  for (char32_t c = 'a'; c <= 'z'; ++c) glyph.characters.push_back(c);
+  for (char32_t c = '0'; c <= '9'; ++c) glyph.characters.push_back(c);
+  for (char32_t c : {U'あ', U'い', U'う'}) glyph.characters.push_back(c);
+  face.glyphs.push_back(glyph);
+  return face;
+}
+
+std::string TrueTypeFont(const TrueTypeFace& face) {
+  std::string out;
+  AppendFace(out, face);
+  return out;
+}
+
+std::string TrueTypeCollection(const std::vector<TrueTypeFace>& faces, std::uint32_t listed) {
+  std::string out = "ttcf";
+  Put32(out, 0x00010000);
+  Put32(out, listed);
+  const std::size_t listAt = out.size();
+  out.append(4 * std::size_t{listed}, '\0');
+  std::vector<std::uint32_t> starts;
+  for (const TrueTypeFace& face : faces) {
+    starts.push_back(static_cast<std::uint32_t>(out.size()));
+    AppendFace(out, face);
+  }
+  for (std::uint32_t i = 0; i < listed; ++i) {
+    std::string offset;
+    Put32(offset, starts[i % starts.size()]);
+    out.replace(listAt + 4 * i, 4, offset);
+  }
+  return out;
+}
+
+}  // namespace testsupport

@@ -1,0 +1,50 @@
+#pragma once
+
+// Small TrueType fonts written byte by byte for the tests: every glyph one
+// rectangle of the size asked for, so that a font whose glyphs reach far
+// past its em, or a collection that claims more faces than it holds, takes
+// a few hundred bytes.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+struct TrueTypeGlyph {
+  // The rectangle, in font units from the glyph's origin.
+  std::int16_t xMin = 50;
+  std::int16_t yMin = 0;
+  std::int16_t xMax = 450;
+  std::int16_t yMax = 700;
+  std::uint16_t advance = 500;
+  std::vector<char32_t> characters;  // mapped to it, all below U+FFFF
+};
+
+struct TrueTypeFace {
+  std::string family = "Probe Sans";  // ASCII
+  std::uint16_t unitsPerEm = 1000;
+  std::int16_t ascender = 800;
+  std::int16_t descender = -200;
+  std::vector<TrueTypeGlyph> glyphs;  // after the empty glyph 0
+  // The box the head table gives; the glyphs' own union when unset.
+  struct Box {
+    std::int16_t xMin, yMin, xMax, yMax;
+  };
+  std::optional<Box> headBox;
+};
+
+// A face whose glyph maps the ASCII letters, digits and a few kana
+// (あいう), each the default rectangle.
+TrueTypeFace PlainFace(const std::string& family);
+
+// The bytes of a TrueType file holding the face (for TempDir::Write).
+std::string TrueTypeFont(const TrueTypeFace& face);
+
+// The bytes of a collection of the faces. listed: the faces its header
+// claims (at least faces.size()); the offsets past the faces held point at
+// them again in turn, so that every face listed is a readable one.
+std::string TrueTypeCollection(const std::vector<TrueTypeFace>& faces, std::uint32_t listed);
+
+}  // namespace testsupport
