@@ -122,6 +122,7 @@ class GameFlowParts : public FlowParts,
   void SetGameMode(std::int32_t difficulty) override;
   // x and y are the mouse's point on the title, which is the screen's.
   void OpenLoadWindow(std::int32_t x, std::int32_t y) override;
+  bool IsLoadWindowOpen() const override;
   void OpenToolWindow(std::int32_t x, std::int32_t y, bool centred) override;
   void HideFlash() override;
   bool IsHelpOpen() const override;

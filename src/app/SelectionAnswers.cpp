@@ -58,6 +58,10 @@ void GameFlowParts::OpenLoadWindow(std::int32_t x, std::int32_t y) {
   TheWindowTable().load.Open({x, y});
 }
 
+bool GameFlowParts::IsLoadWindowOpen() const {
+  return TheWindowTable().load.IsOpen(true);
+}
+
 void GameFlowParts::OpenToolWindow(std::int32_t x, std::int32_t y, bool centred) {
   const std::optional<IntPoint> from =
       x == Unset || y == Unset ? std::nullopt : std::optional<IntPoint>(IntPoint{x, y});

@@ -280,6 +280,7 @@ TEST_F(InstalledServicesTest, NoInstalledServiceAnswersWithItsDefault) {
     a.Check("ClickTitleEntry", &SelectionScreens::ClickTitleEntry);
     a.Check("SetGameMode", &SelectionScreens::SetGameMode);
     a.Check("OpenLoadWindow", &SelectionScreens::OpenLoadWindow);
+    a.Check("IsLoadWindowOpen", &SelectionScreens::IsLoadWindowOpen);
     a.Check("OpenToolWindow", &SelectionScreens::OpenToolWindow);
     a.Check("IsHelpOpen", &SelectionScreens::IsHelpOpen);
     a.Check("ShowHelp", &SelectionScreens::ShowHelp);

@@ -1,8 +1,8 @@
 // The battle screen of the default scenario's bridge battle, played by the
 // headless driver from tests/driver/inputs/battle_screen.txt: the clock at
-// the top left, the life list at the top right (empty, as the corps bar:
-// the player's side is led by its commander), the mini-map of the river and
-// the bridge at the bottom right;
+// the top left, the life list at the top right (a row for each of the two
+// troops the player commands, アルノス's and カイル's), the mini-map of the
+// river and the bridge at the bottom right;
 // リゼット's call shows her speech board; the script's cut-in brings
 // アルノス's picture in from the left when the bandits' chief is hurt;
 // paused, the pause panel stands above the mini-map and the pointer on
@@ -59,17 +59,19 @@ TEST(BattleScreenRunTest, TheBridgeBattleShowsItsWindowsBoardsAndCutins) {
   }
   ASSERT_NO_FATAL_FAILURE(sceneplay::RunFrames(
       root.Path(), out.Path(),
-      testsupport::SourceDir() / "tests" / "driver" / "inputs" / "battle_screen.txt", 1700,
-      "1500,1548-1600/4,1620-1640/2,1700", " --pause 1670"));
+      testsupport::SourceDir() / "tests" / "driver" / "inputs" / "battle_screen.txt", 1750,
+      "1500,1520-1576/4,1672-1700/2,1750", " --pause 1720"));
   const auto battle = Shot(out.Path(), 1500);
   {
     SCOPED_TRACE("the clock, the life list and the mini-map");
     // "残り時間" and the counter in yellow.
     EXPECT_GT(Count(battle, {10, 10, 220, 40}, Yellow), 20);
-    // The life list's frame with no row: the troops on the field are led
-    // by the side's commander, and a row of theirs would take no click.
+    // The life list's frame with two rows of green life chips, and no
+    // third: リゼット's troop fights on its own and takes no orders.
     EXPECT_GT(Count(battle, {800, 0, 960, 34}, BarBorder), 60);
-    EXPECT_EQ(Count(battle, {800, 0, 960, 100}, ChipGreen), 0);
+    EXPECT_GT(Count(battle, {800, 10, 960, 38}, ChipGreen), 60);
+    EXPECT_GT(Count(battle, {800, 38, 960, 66}, ChipGreen), 60);
+    EXPECT_EQ(Count(battle, {800, 66, 960, 100}, ChipGreen), 0);
     // The river across the mini-map and the view's yellow frame.
     EXPECT_GT(Count(battle, {800, 600, 960, 720}, River), 30);
     EXPECT_GT(Count(battle, {800, 600, 960, 720}, Yellow), 60);
@@ -78,8 +80,8 @@ TEST(BattleScreenRunTest, TheBridgeBattleShowsItsWindowsBoardsAndCutins) {
     SCOPED_TRACE("リゼット's speech board");
     // The board's white words above the field.
     int words = 0;
-    for (int frame = 1548; frame <= 1600; frame += 4) {
-      words = std::max(words, Count(Shot(out.Path(), frame), {440, 200, 660, 290}, White));
+    for (int frame = 1520; frame <= 1576; frame += 4) {
+      words = std::max(words, Count(Shot(out.Path(), frame), {300, 168, 580, 200}, White));
     }
     EXPECT_GT(words, 120);
   }
@@ -88,7 +90,7 @@ TEST(BattleScreenRunTest, TheBridgeBattleShowsItsWindowsBoardsAndCutins) {
     // The picture slides in at the lower left, where the talk window that
     // follows does not reach: most of that strip changes colour.
     int changed = 0;
-    for (int frame = 1620; frame <= 1640; frame += 2) {
+    for (int frame = 1672; frame <= 1700; frame += 2) {
       const auto shot = Shot(out.Path(), frame);
       int differing = 0;
       for (int y = 400; y < 720; y += 4) {
@@ -107,7 +109,7 @@ TEST(BattleScreenRunTest, TheBridgeBattleShowsItsWindowsBoardsAndCutins) {
   }
   {
     SCOPED_TRACE("paused: the pause panel and the status sheet");
-    const auto paused = Shot(out.Path(), 1700);
+    const auto paused = Shot(out.Path(), 1750);
     // "標準", the chosen speed, in cyan above the group panel (which rests
     // on the mini-map).
     EXPECT_GT(Count(paused, {880, 488, 950, 520}, Cyan), 10);

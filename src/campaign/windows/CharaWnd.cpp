@@ -290,7 +290,7 @@ void CharaWnd::ClearDropHighlight() {
 
 void CharaWnd::ScrollToUnit(const UnitData& unit) {
   const IntRect cell = GetUnitCellRect(unit);
-  if (cell.bottom != 0) ScrollContentTo(cell.top);
+  if (cell.bottom != 0) ScrollToShow(cell.top, cell.bottom);
 }
 
 // ---- Close ----

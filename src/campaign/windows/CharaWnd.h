@@ -80,7 +80,8 @@ class CharaWnd : public FadeWnd {
   void ClearSelectionMark();
   // A drop highlight taken off (the roster refreshed), when there is one.
   void ClearDropHighlight();
-  // Scrolls the list so that the row of the unit's troop comes first.
+  // Scrolls the list as little as brings the row of the unit's troop into
+  // view, so that the rows above it stay in view where they fit.
   void ScrollToUnit(const UnitData& unit);
   // The content rectangle of the first cell that shows the unit; all zero
   // when none does.

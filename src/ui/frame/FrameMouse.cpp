@@ -69,6 +69,25 @@ void FrameWnd::ScrollContentTo(std::int32_t offset) {
   Redraw(0, false);
 }
 
+void FrameWnd::ScrollToShow(std::int32_t top, std::int32_t bottom) {
+  if (!scrollable) return;
+  const std::int32_t visible = ContentVisibleHeight();
+  const std::int32_t shown = ScrollOffset();
+  const bool upward = top < shown || bottom - top > visible;
+  if (!upward && bottom <= shown + visible) return;
+  ScrollContentTo(upward ? top : bottom - visible);
+  // One thumb pixel may stand for several content rows, and the rounding
+  // may stop one short: step on until the rows show or the thumb is at its end.
+  bool stepped = false;
+  while (upward ? ScrollOffset() > top : ScrollOffset() + visible < bottom) {
+    if (!MoveThumbTo(thumbRect.top + (upward ? -1 : 1))) break;
+    stepped = true;
+  }
+  if (!stepped) return;
+  PaintScrollBar();
+  Redraw(0, false);
+}
+
 std::int32_t FrameWnd::HitScrollTrack(std::int32_t x, std::int32_t y) const {
   if (!scrollable) return 0;
   const std::int32_t wx = x - rect.left, wy = y - rect.top;

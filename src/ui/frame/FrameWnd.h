@@ -133,6 +133,10 @@ class FrameWnd : public FrontView, public Actionable, public NoDeletedObject {
   // Scrolls so that the content row at offset is the first shown, as far
   // as the content allows.
   void ScrollContentTo(std::int32_t offset);
+  // Scrolls as little as brings the content rows top..bottom into view:
+  // not at all when they show, else until they show at the lower or upper
+  // edge (their top at the upper edge when they are taller than the view).
+  void ScrollToShow(std::int32_t top, std::int32_t bottom);
   // For a screen point on the track: -1 above the thumb, 1 below it, 0 on
   // it (0 as well off the track or when not scrollable).
   std::int32_t HitScrollTrack(std::int32_t x, std::int32_t y) const;

@@ -15,6 +15,17 @@ std::string DefinitionNameOf(std::string_view id) {
   return std::string(id.substr(0, id.find('+')));
 }
 
+std::string UnitNameOfId(const GameData& data, std::string_view id) {
+  if (const UnitData* record = data.FindUnit(id)) return record->GetName();
+  const std::string definition = DefinitionNameOf(id);
+  if (!data.HasProperty("unit", std::nullopt, definition))
+    return data.GetScenarioProperty(definition, "name", "class").text;
+  std::string name = data.GetScenarioProperty(definition, "name", "unit").text;
+  if (!name.empty()) return name;
+  const std::string unitClass = data.GetScenarioProperty(definition, "class", "unit").text;
+  return data.GetScenarioProperty(unitClass, "name", "class").text;
+}
+
 namespace {
 
 bool HasUnitDefinitionOf(const GameData& data, std::string_view definition) {

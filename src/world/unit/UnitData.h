@@ -263,3 +263,7 @@ UnitData& SameClassPreviewRecord();
 
 // Definition-name part of an instance id: up to the first "+".
 std::string DefinitionNameOf(std::string_view id);
+// The name shown for a unit id: its record's while the world keeps it,
+// else the name of the definition the id was made from ("soldier+3" is a
+// soldier), the class's when the unit definition has none.
+std::string UnitNameOfId(const GameData& data, std::string_view id);

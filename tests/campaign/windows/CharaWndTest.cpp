@@ -1,8 +1,10 @@
 // The territory roster: its cells and level labels, the summary line, which
-// rosters may be edited and renumber their troops, and a layout far larger
-// than the usual one.
+// rosters may be edited and renumber their troops, how far it scrolls to a
+// leader's row, and a layout far larger than the usual one.
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "RosterFixture.h"
 #include "platform/sys/TextCodec.h"
@@ -147,6 +149,55 @@ spot big {
   const IntRect last = roster.CellRect(CharaWnd::kMostRowUnits - 1);
   EXPECT_LE(last.right, roster.ContentSurface().bitmap.width);
   EXPECT_NE(roster.cellUnits[CharaWnd::kMostRowUnits - 1], nullptr);
+}
+
+// After a hire the roster scrolls to the hiring leader's row: only as far
+// as brings it into view, so the rows above it stay in view where they fit.
+TEST_F(RosterTest, ScrollingToALeaderBringsItsRowIntoViewAndNoFurther) {
+  Build(R"(
+context {
+  member = 8
+}
+class soldier {
+}
+spot wide {
+  capacity = 24
+}
+)");
+  Power("mine", {"wide"});
+  std::vector<UnitData*> leaders;
+  for (std::int32_t row = 0; row < 24; ++row) leaders.push_back(Troop("wide", {"soldier"}, row));
+  CharaWnd& roster = Open(0, "wide");
+  ASSERT_TRUE(roster.scrollable);
+  ASSERT_EQ(roster.ScrollOffset(), 0);
+  const std::int32_t visible = roster.ContentVisibleHeight();
+  // The rows wholly in view.
+  const auto shownRows = [&] {
+    std::vector<std::int32_t> rows;
+    for (std::int32_t row = 0; row < 24; ++row) {
+      const std::int32_t top = CharaWnd::kRowHeight * row;
+      if (top >= roster.ScrollOffset() &&
+          top + CharaWnd::kRowHeight <= roster.ScrollOffset() + visible)
+        rows.push_back(row);
+    }
+    return rows;
+  };
+  struct Step {
+    std::int32_t row;
+    std::int32_t firstShown;  // the first row wholly in view afterwards
+  };
+  // From the top: row 1 is in view already. Down to the last row, which
+  // then shows at the lower edge; row 20 is in view there; row 12 lies
+  // above and comes in at the upper edge; row 0 back at the top.
+  const std::int32_t lastFirst = 24 - visible / CharaWnd::kRowHeight;
+  for (const Step& step :
+       {Step{1, 0}, Step{23, lastFirst}, Step{20, lastFirst}, Step{12, 12}, Step{0, 0}}) {
+    roster.ScrollToUnit(*leaders[static_cast<std::size_t>(step.row)]);
+    const std::vector<std::int32_t> rows = shownRows();
+    ASSERT_FALSE(rows.empty()) << "row " << step.row;
+    EXPECT_EQ(rows.front(), step.firstShown) << "row " << step.row;
+    EXPECT_NE(std::find(rows.begin(), rows.end(), step.row), rows.end()) << "row " << step.row;
+  }
 }
 
 TEST_F(RosterTest, ALeftClickSelectsAUnitAndAClickOnAnotherMovesTheMark) {

@@ -7,6 +7,7 @@
 #include "battle/ui/windows/BarDrawing.h"
 #include "battle/ui/windows/CorpsWnd.h"
 #include "battle/units/Unit.h"
+#include "battle/units/UnitWorld.h"
 #include "campaign/select/WindowBits.h"
 #include "campaign/windows/WindowDrawing.h"
 #include "core/Sjis.h"
@@ -291,10 +292,18 @@ bool GroupWnd::OnHover(std::int32_t x, std::int32_t y) {
   } else if (groups[static_cast<std::size_t>(part)].empty()) {
     text = hints.emptyGroup;
   } else {
+    // A group kept from an earlier battle may name units that are not on
+    // this field: their names come from the world's records.
     const bool troopMode = TheCorpsWnd().troopMode;
+    const GameData* data = TheUnitWorld().data;
     for (const std::string& name : groups[static_cast<std::size_t>(part)]) {
       const Unit* unit = side_ != nullptr ? side_->Flow().FindBattleUnit(name) : nullptr;
-      text += unit != nullptr && unit->data != nullptr ? unit->data->GetName() : name;
+      if (unit != nullptr && unit->data != nullptr) {
+        text += unit->data->GetName();
+      } else {
+        const std::string shown = data != nullptr ? UnitNameOfId(*data, name) : std::string();
+        text += shown.empty() ? name : shown;
+      }
       text += troopMode ? hints.troopSuffix : std::string("\n");
     }
     DropLastCharacter(text);

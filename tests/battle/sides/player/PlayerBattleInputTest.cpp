@@ -1,9 +1,9 @@
 // The player's battle input on the fixture battle: what a click is and
 // what a selection is, where troops go in two lines, the lock-on marker's
 // and the formation flash's timing, the selection by remaining life, the
-// number keys reaching the stored groups, the side's commander leading the
-// automatic troops, the retreat the troop panel's question orders, and the
-// defender's click that opens a gate.
+// number keys reaching the stored groups and the groups' hints, the side's
+// commander leading the automatic troops, the retreat the troop panel's
+// question orders, and the defender's click that opens a gate.
 
 #include <gtest/gtest.h>
 
@@ -26,6 +26,7 @@
 #include "core/Sjis.h"
 #include "core/loop/Options.h"
 #include "platform/input/Input.h"
+#include "ui/system/HelpWnd.h"
 #include "world/unit/UnitData.h"
 
 namespace battletest {
@@ -266,6 +267,46 @@ TEST_F(PlayerBattleInputTest, NumberKeysOneToFourSelectTheGroupsOfButtonsTwoToFi
   }
   groups.groups[0].clear();
   for (std::int32_t i = 0; i < 4; ++i) groups.groups[static_cast<std::size_t>(2 + i)].clear();
+}
+
+// A group kept from an earlier battle may name units that are not on this
+// field, or whose records are gone: the hint still shows what they are.
+TEST_F(PlayerBattleInputTest, AGroupButtonsHintNamesTheUnitsAlsoOffTheField) {
+  GroupWnd& groups = TheGroupWnd();
+  groups.Setup();
+  groups.Attach(player_.get(), &manager_.window);
+  // Shown where Attach put it (the panel's own Open places it by the
+  // battle screen's mini-map).
+  groups.FrameWnd::Open(nullptr);
+  CorpsWnd& corps = TheCorpsWnd();
+  Unit* onField = Place(*player_, redPower_, "archer", 200, 200);
+  UnitData* away = Record("fighter", redPower_);
+  const IntRect& button = groups.buttonRects[GroupWnd::kFirstGroup];
+  const std::int32_t x = groups.rect.left + groups.contentRect.left + button.left + 4;
+  const std::int32_t y = groups.rect.top + groups.contentRect.top + button.top + 4;
+  struct Case {
+    std::vector<std::string> ids;
+    bool troopMode;
+    const char* shown;
+  };
+  // "redking" is a unit definition's record that is not on the field;
+  // "archer+99" and "redking+4" have no record, only their definitions.
+  for (const Case& c :
+       {Case{{onField->data->id}, true, "弓兵部隊"}, Case{{"redking"}, true, "赤王部隊"},
+        Case{{away->id}, true, "剣士部隊"}, Case{{"archer+99"}, true, "弓兵部隊"},
+        Case{{"redking+4"}, true, "赤王部隊"},
+        Case{{"redking", "archer+99"}, true, "赤王部隊\n弓兵部隊"},
+        Case{{"redking", "archer+99"}, false, "赤王\n弓兵"}}) {
+    groups.groups[GroupWnd::kFirstGroup] = c.ids;
+    corps.troopMode = c.troopMode;
+    groups.hoveredPart = Unset;
+    EXPECT_TRUE(groups.OnHover(x, y));
+    EXPECT_EQ(TheHelpWnd().shownText, Sjis(c.shown)) << c.ids.front() << " " << c.troopMode;
+  }
+  corps.troopMode = true;
+  groups.groups[GroupWnd::kFirstGroup].clear();
+  groups.Close(false);
+  if (TheHelpWnd().IsOpen()) TheHelpWnd().Close(false);
 }
 
 TEST_F(PlayerBattleInputTest, ASideWithoutAPowerIgnoresTheSelectionKeys) {

@@ -53,7 +53,10 @@ void SelectionInput::HandleTitleMenu() {
     }
   }
   std::int32_t& mark = player_.lastMark;
-  if (hit == Unset) {
+  // The load window takes every move on the title, also where it does not
+  // reach (while it flies in it is smaller than at rest): while it is open
+  // no entry is pointed at, so none is lit, shows its hint or takes a click.
+  if (hit == Unset || screens_->IsLoadWindowOpen()) {
     if (mark != Unset) {
       screens_->PointTitleEntry(mark, false);
       screens_->CloseHelp();

@@ -29,6 +29,8 @@ class SelectionScreens {
   virtual void ClickTitleEntry(std::int32_t /*index*/) {}
   virtual void SetGameMode(std::int32_t /*difficulty*/) {}
   virtual void OpenLoadWindow(std::int32_t /*x*/, std::int32_t /*y*/) {}
+  // The load window is open and not flying out.
+  virtual bool IsLoadWindowOpen() const { return false; }
   // The flight starts at (x, y); Unset coordinates for none.
   virtual void OpenToolWindow(std::int32_t /*x*/, std::int32_t /*y*/, bool /*centred*/) {}
 

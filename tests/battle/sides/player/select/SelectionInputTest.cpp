@@ -35,6 +35,7 @@ class Screens : public SelectionScreens {
   }
   void SetGameMode(std::int32_t mode) override { log.push_back("mode " + std::to_string(mode)); }
   void OpenLoadWindow(std::int32_t, std::int32_t) override { log.push_back("load"); }
+  bool IsLoadWindowOpen() const override { return loadOpen; }
   void OpenToolWindow(std::int32_t, std::int32_t, bool centred) override {
     log.push_back(centred ? "tool centred" : "tool");
   }
@@ -85,6 +86,7 @@ class Screens : public SelectionScreens {
   void ClosePowersList() override { log.push_back("powers closed"); }
 
   bool helpOpen = true;
+  bool loadOpen = false;
   bool prologue = false;
   bool up = false;
   SpotData* spot = nullptr;
@@ -169,6 +171,37 @@ TEST_F(SelectionInputTest, ContinueOpensTheLoadWindowAndToolTheToolWindow) {
     Input().HandleTitleMenu();
     EXPECT_NE(std::find(screens_.log.begin(), screens_.log.end(), expected), screens_.log.end());
   }
+}
+
+// The load window takes the title's moves wherever the pointer is (it flies
+// in from CONTINUE, smaller than at rest): the entry lit before it opened
+// goes out with its hint, and none lights up, shows a hint or takes a click
+// until it has closed.
+TEST_F(SelectionInputTest, WhileTheLoadWindowIsOpenNoTitleEntryIsPointedAt) {
+  ReadContext("");
+  Point(650, 260);
+  Input().HandleTitleMenu();
+  EXPECT_EQ(P().lastMark, 4);
+  screens_.loadOpen = true;
+  screens_.log.clear();
+  effects_.clear();
+  Point(650, 110);
+  Input().HandleTitleMenu();
+  EXPECT_EQ(screens_.log, (std::vector<std::string>{"point 4 off", "help closed", "flash off"}));
+  EXPECT_EQ(P().lastMark, Unset);
+  screens_.log.clear();
+  Input().HandleTitleMenu();
+  Point(650, 110, true);
+  Input().HandleTitleMenu();
+  EXPECT_TRUE(screens_.log.empty());
+  EXPECT_TRUE(effects_.empty());
+  EXPECT_TRUE(Fades().empty());
+  EXPECT_EQ(P().lastMark, Unset);
+  // Closed again, the entry under the pointer lights up with its hint.
+  screens_.loadOpen = false;
+  Point(650, 110);
+  Input().HandleTitleMenu();
+  EXPECT_EQ(screens_.log, (std::vector<std::string>{"point 1 on", "help Normal game"}));
 }
 
 TEST_F(SelectionInputTest, TheDiscScreenKeepsItsHelpShownFirst) {
