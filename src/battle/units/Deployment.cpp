@@ -107,6 +107,7 @@ Troop* MakeTroopOf(UnitSide& side, PowerData* power, UnitData& leader, bool hand
   GameData* data = TheUnitWorld().data;
   auto* troop = new Troop(&side);
   troop->handle = handle;
+  const Troop::Making making(*troop);
   MakeBattleUnit(leader, power, side, troop);
   if (data != nullptr) {
     for (const std::string& name : leader.members) {
@@ -148,18 +149,21 @@ const std::vector<Unit*>& PlaceNamedPointUnits(NewGameStage& stage, UnitSide& si
         troop->namedPoint = true;
       }
       troop->formationMode = point.flags;
-      placed.push_back(MakeBattleUnit(*leader, power, side, troop));
-      const std::vector<std::string> memberNames =
-          ownMembers ? leader->members : DefinitionMembers(data, *leader);
-      for (const std::string& memberName : memberNames) {
-        if (!HasRoomForUnit(side)) break;
-        UnitData* member = data.FindUnit(memberName);
-        if (member == nullptr || !(ownMembers || member->IsMasterOrTalent())) {
-          bool unused = false;
-          member = NamedRecord(data, world.flow, memberName, power, baseLevel, unused);
-          if (member == nullptr) continue;
+      {
+        const Troop::Making making(*troop);
+        placed.push_back(MakeBattleUnit(*leader, power, side, troop));
+        const std::vector<std::string> memberNames =
+            ownMembers ? leader->members : DefinitionMembers(data, *leader);
+        for (const std::string& memberName : memberNames) {
+          if (!HasRoomForUnit(side)) break;
+          UnitData* member = data.FindUnit(memberName);
+          if (member == nullptr || !(ownMembers || member->IsMasterOrTalent())) {
+            bool unused = false;
+            member = NamedRecord(data, world.flow, memberName, power, baseLevel, unused);
+            if (member == nullptr) continue;
+          }
+          placed.push_back(MakeBattleUnit(*member, power, side, troop));
         }
-        placed.push_back(MakeBattleUnit(*member, power, side, troop));
       }
       probed += troop->ArrangeFormation(point.x, point.y, point.facing * kQuarterPi);
     }

@@ -194,6 +194,7 @@ std::uint64_t Troop::PlaceMemberAt(Unit* unit, std::int32_t x, std::int32_t y,
 void Troop::UpdateExtent() {
   std::int32_t living = 0;
   std::int64_t diameters = 0;
+  visits_ += members.size();
   for (const Unit* unit : members) {
     if (unit->dead) continue;
     ++living;
