@@ -104,6 +104,8 @@ Unit* MakeBattleUnit(UnitData& record, PowerData* power, UnitSide& side, Troop* 
 }
 
 Troop* MakeTroopOf(UnitSide& side, PowerData* power, UnitData& leader, bool handle) {
+  auto hasRoom = [&side] { return side.UnitList().size() < kMostSideUnits; };
+  if (!hasRoom()) return nullptr;
   GameData* data = TheUnitWorld().data;
   auto* troop = new Troop(&side);
   troop->handle = handle;
@@ -111,6 +113,7 @@ Troop* MakeTroopOf(UnitSide& side, PowerData* power, UnitData& leader, bool hand
   MakeBattleUnit(leader, power, side, troop);
   if (data != nullptr) {
     for (const std::string& name : leader.members) {
+      if (!hasRoom()) break;
       if (UnitData* member = data->FindUnit(name)) MakeBattleUnit(*member, power, side, troop);
     }
   }
@@ -194,7 +197,9 @@ void DeployDungeonParty(NewGameStage& stage, UnitSide& sideB,
   for (const std::vector<UnitData*>& group : partyGroups) {
     std::vector<Troop*> troops;
     for (UnitData* leader : group) {
-      if (leader != nullptr) troops.push_back(MakeTroopOf(sideB, data.neutralPower.get(), *leader));
+      if (leader == nullptr) continue;
+      if (Troop* troop = MakeTroopOf(sideB, data.neutralPower.get(), *leader))
+        troops.push_back(troop);
     }
     PlaceTroopsInLine(stage, troops, home.x, home.y, true, towardCentre);
   }
@@ -390,7 +395,8 @@ void DeployBattle(NewGameStage& stage, UnitSide& sideA, UnitSide& sideB, SpotDat
       PowerData* power = reinforcing ? reinforcement->second.power : attacker;
       std::vector<Troop*> troops;
       for (UnitData* leader : army.leaders) {
-        if (leader != nullptr) troops.push_back(MakeTroopOf(side, power, *leader));
+        if (leader == nullptr) continue;
+        if (Troop* troop = MakeTroopOf(side, power, *leader)) troops.push_back(troop);
       }
       if (!hasSecondHome) {
         PlaceTroopsInLine(stage, troops, group.point.x, group.point.y, false,
@@ -417,7 +423,8 @@ void DeployBattle(NewGameStage& stage, UnitSide& sideA, UnitSide& sideB, SpotDat
   spot.GetTroopLeaders(leaders, false, true);
   std::vector<Troop*> troops;
   for (UnitData* leader : leaders) {
-    if (leader != nullptr) troops.push_back(MakeTroopOf(sideA, defender, *leader));
+    if (leader == nullptr) continue;
+    if (Troop* troop = MakeTroopOf(sideA, defender, *leader)) troops.push_back(troop);
   }
   const auto towardMain = [&](IntPoint from, double& angle) {
     if (mainPoint.x == Unset) return false;
