@@ -5,19 +5,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <deque>
-#include <unordered_set>
 
-#include "battle/field/FieldGeometry.h"
 #include "battle/field/model/NewGameModel.h"
-#include "battle/field/stage/NewGameStage.h"
 #include "battle/units/FreeGroundSearch.h"
 #include "battle/units/Troop.h"
 #include "battle/units/Unit.h"
 #include "battle/units/UnitGeometry.h"
 #include "battle/units/UnitWorld.h"
 #include "core/WorkMeter.h"
-#include "flow/GameEvent.h"
 
 namespace {
 
