@@ -147,8 +147,11 @@ void BattleWnd::DrawSide(const SidePicture& side, const IntRect& panel, std::uin
   GameData* data = CurrentGameData();
   for (UnitData* leader : side.leaders) {
     if (y + rowHeight > panel.bottom) return;
+    // The row's cells only: the window is drawn every frame of the fight,
+    // and a troop may have thousands of members.
     std::vector<UnitData*> troop{leader};
     for (const std::string& name : leader->members) {
+      if (troop.size() >= static_cast<std::size_t>(kCellsPerRow)) break;
       // A member without a record keeps its empty cell.
       troop.push_back(data != nullptr ? data->FindUnit(name) : nullptr);
     }

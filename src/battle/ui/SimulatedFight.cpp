@@ -171,7 +171,8 @@ void SimulatedFight::BuildTroops() {
     for (UnitData* leader : leaders) {
       if (leader == nullptr) continue;
       defenderLeaders.push_back(leader);
-      defenderTroops.push_back(MakeTroopOf(*defender_, defenderPower, *leader));
+      if (Troop* troop = MakeTroopOf(*defender_, defenderPower, *leader))
+        defenderTroops.push_back(troop);
     }
   }
   for (const SortieArmy& army : flow_.armies) {
@@ -184,7 +185,7 @@ void SimulatedFight::BuildTroops() {
     for (UnitData* leader : army.leaders) {
       if (leader == nullptr) continue;
       (forDefence ? defenderLeaders : attackerLeaders).push_back(leader);
-      group.push_back(MakeTroopOf(side, power, *leader));
+      if (Troop* troop = MakeTroopOf(side, power, *leader)) group.push_back(troop);
     }
   }
 }

@@ -104,12 +104,16 @@ Unit* MakeBattleUnit(UnitData& record, PowerData* power, UnitSide& side, Troop* 
 }
 
 Troop* MakeTroopOf(UnitSide& side, PowerData* power, UnitData& leader, bool handle) {
+  auto hasRoom = [&side] { return side.UnitList().size() < kMostSideUnits; };
+  if (!hasRoom()) return nullptr;
   GameData* data = TheUnitWorld().data;
   auto* troop = new Troop(&side);
   troop->handle = handle;
+  const Troop::Making making(*troop);
   MakeBattleUnit(leader, power, side, troop);
   if (data != nullptr) {
     for (const std::string& name : leader.members) {
+      if (!hasRoom()) break;
       if (UnitData* member = data->FindUnit(name)) MakeBattleUnit(*member, power, side, troop);
     }
   }
@@ -148,18 +152,21 @@ const std::vector<Unit*>& PlaceNamedPointUnits(NewGameStage& stage, UnitSide& si
         troop->namedPoint = true;
       }
       troop->formationMode = point.flags;
-      placed.push_back(MakeBattleUnit(*leader, power, side, troop));
-      const std::vector<std::string> memberNames =
-          ownMembers ? leader->members : DefinitionMembers(data, *leader);
-      for (const std::string& memberName : memberNames) {
-        if (!HasRoomForUnit(side)) break;
-        UnitData* member = data.FindUnit(memberName);
-        if (member == nullptr || !(ownMembers || member->IsMasterOrTalent())) {
-          bool unused = false;
-          member = NamedRecord(data, world.flow, memberName, power, baseLevel, unused);
-          if (member == nullptr) continue;
+      {
+        const Troop::Making making(*troop);
+        placed.push_back(MakeBattleUnit(*leader, power, side, troop));
+        const std::vector<std::string> memberNames =
+            ownMembers ? leader->members : DefinitionMembers(data, *leader);
+        for (const std::string& memberName : memberNames) {
+          if (!HasRoomForUnit(side)) break;
+          UnitData* member = data.FindUnit(memberName);
+          if (member == nullptr || !(ownMembers || member->IsMasterOrTalent())) {
+            bool unused = false;
+            member = NamedRecord(data, world.flow, memberName, power, baseLevel, unused);
+            if (member == nullptr) continue;
+          }
+          placed.push_back(MakeBattleUnit(*member, power, side, troop));
         }
-        placed.push_back(MakeBattleUnit(*member, power, side, troop));
       }
       probed += troop->ArrangeFormation(point.x, point.y, point.facing * kQuarterPi);
     }
@@ -190,7 +197,9 @@ void DeployDungeonParty(NewGameStage& stage, UnitSide& sideB,
   for (const std::vector<UnitData*>& group : partyGroups) {
     std::vector<Troop*> troops;
     for (UnitData* leader : group) {
-      if (leader != nullptr) troops.push_back(MakeTroopOf(sideB, data.neutralPower.get(), *leader));
+      if (leader == nullptr) continue;
+      if (Troop* troop = MakeTroopOf(sideB, data.neutralPower.get(), *leader))
+        troops.push_back(troop);
     }
     PlaceTroopsInLine(stage, troops, home.x, home.y, true, towardCentre);
   }
@@ -386,7 +395,8 @@ void DeployBattle(NewGameStage& stage, UnitSide& sideA, UnitSide& sideB, SpotDat
       PowerData* power = reinforcing ? reinforcement->second.power : attacker;
       std::vector<Troop*> troops;
       for (UnitData* leader : army.leaders) {
-        if (leader != nullptr) troops.push_back(MakeTroopOf(side, power, *leader));
+        if (leader == nullptr) continue;
+        if (Troop* troop = MakeTroopOf(side, power, *leader)) troops.push_back(troop);
       }
       if (!hasSecondHome) {
         PlaceTroopsInLine(stage, troops, group.point.x, group.point.y, false,
@@ -413,7 +423,8 @@ void DeployBattle(NewGameStage& stage, UnitSide& sideA, UnitSide& sideB, SpotDat
   spot.GetTroopLeaders(leaders, false, true);
   std::vector<Troop*> troops;
   for (UnitData* leader : leaders) {
-    if (leader != nullptr) troops.push_back(MakeTroopOf(sideA, defender, *leader));
+    if (leader == nullptr) continue;
+    if (Troop* troop = MakeTroopOf(sideA, defender, *leader)) troops.push_back(troop);
   }
   const auto towardMain = [&](IntPoint from, double& angle) {
     if (mainPoint.x == Unset) return false;

@@ -12,6 +12,7 @@
 // monsters of a dungeon floor); side B is the other. Every operation does
 // nothing on a stage without cells.
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -78,6 +79,14 @@ void PlaceTroopsInLine(NewGameStage& stage, std::vector<Troop*> troops, std::int
 // its record that names an existing record. A handled troop is the
 // player's whatever its power: the flag is set before the units are made,
 // since each unit reads it as it is made.
+//
+// A side makes at most kMostSideUnits units from its troops for one
+// battle: the units past it are the last in making order (the troops in
+// their order, each leader before its members) and do not fight; none
+// when the side holds its most units before the leader (the troop is not
+// made). A battle unit takes some 10 KB besides its record, and the world
+// may hold 100,000 records in one troop.
 Troop* MakeTroopOf(UnitSide& side, PowerData* power, UnitData& leader, bool handle = false);
+inline constexpr std::size_t kMostSideUnits = 20000;
 // The battle unit of a record: a simulated one in the grid-mode battle.
 Unit* MakeBattleUnit(UnitData& record, PowerData* power, UnitSide& side, Troop* troop);

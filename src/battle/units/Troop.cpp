@@ -55,6 +55,7 @@ void Troop::Reset(UnitSide* ownSide) {
   gameManager = TheUnitWorld().root;
   side = ownSide;
   members.clear();
+  knownDead_ = 0;
   ended = false;
   isSelection = true;
   selected = handle = activateTwice = reformPending = goalMoveFlag = false;
@@ -74,6 +75,16 @@ void Troop::Reset(UnitSide* ownSide) {
 
 // ---- Members ----
 
+Troop::Making::Making(Troop& troop) : troop_(troop) {
+  ++troop_.making_;
+}
+
+Troop::Making::~Making() {
+  if (--troop_.making_ > 0 || !troop_.extentPending_) return;
+  troop_.extentPending_ = false;
+  troop_.UpdateExtent();
+}
+
 void Troop::AddUnit(Unit* unit) {
   if (unit == nullptr) return;
   if (isSelection) {
@@ -85,7 +96,11 @@ void Troop::AddUnit(Unit* unit) {
   }
   members.push_back(unit);
   unit->troop = this;
-  UpdateExtent();
+  if (making_ > 0) {
+    extentPending_ = true;
+  } else {
+    UpdateExtent();
+  }
   if (members.size() == 1) TakeLeaderSettings(*unit);
 }
 
@@ -200,14 +215,25 @@ void Troop::Refresh() {
   }
 }
 
+std::size_t Troop::SkipKnownDead() const {
+  if (isSelection) return 0;
+  knownDead_ = std::min(knownDead_, members.size());
+  while (knownDead_ < members.size() && members[knownDead_]->dead) {
+    ++knownDead_;
+    ++visits_;
+  }
+  return knownDead_;
+}
+
 Unit* Troop::NextLivingMember(bool skipRetreating, const Unit* after) const {
-  auto it = members.begin();
+  auto it = members.begin() + static_cast<std::ptrdiff_t>(SkipKnownDead());
   if (after != nullptr) {
     it = std::find(members.begin(), members.end(), after);
     if (it == members.end()) return nullptr;
     ++it;
   }
   for (; it != members.end(); ++it) {
+    ++visits_;
     if ((*it)->dead) continue;
     if (skipRetreating && (*it)->retreating) continue;
     return *it;
@@ -216,6 +242,7 @@ Unit* Troop::NextLivingMember(bool skipRetreating, const Unit* after) const {
 }
 
 std::int32_t Troop::LivingCount() const {
+  visits_ += members.size();
   return static_cast<std::int32_t>(
       std::count_if(members.begin(), members.end(), [](const Unit* unit) { return !unit->dead; }));
 }

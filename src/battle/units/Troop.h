@@ -67,6 +67,21 @@ class Troop : public Actionable, public FieldTroop, public NoDeletedObject {
   std::int32_t Spacing() const override { return extent; }
 
   // ---- Members ----
+  // Members added while a Making of the troop lives join without the
+  // extent measured for each: it is measured once as the last one ends.
+  // Nothing about the members changes while a troop is made, so that
+  // extent is the one the last addition would have measured; measured at
+  // every addition, a troop's making walked its members once per member.
+  class Making {
+   public:
+    explicit Making(Troop& troop);
+    ~Making();
+    Making(const Making&) = delete;
+    Making& operator=(const Making&) = delete;
+
+   private:
+    Troop& troop_;
+  };
   void AddUnit(Unit* unit);
   // Selection only.
   void RemoveMember(Unit* unit);
@@ -81,6 +96,12 @@ class Troop : public Actionable, public FieldTroop, public NoDeletedObject {
   Unit* NextLivingMember(bool skipRetreating, const Unit* after = nullptr) const;
   Unit* FirstLiving() const { return NextLivingMember(false); }
   std::int32_t LivingCount() const;
+  // A member that was dead stands again (the walks above skip the members
+  // known dead from the front).
+  void MemberRevived() { knownDead_ = 0; }
+  // The members the troop's walks have looked at so far: what making,
+  // measuring and searching the troop cost.
+  std::uint64_t MemberVisits() const { return visits_; }
 
   // ---- Orders ----
   void SetDestination(std::int32_t x, std::int32_t y);
@@ -171,7 +192,16 @@ class Troop : public Actionable, public FieldTroop, public NoDeletedObject {
   void KeepFormation();
   void Reform();
   std::vector<Unit*> SortedLiving() const;
+  // The first member not known dead: the members before it are all dead.
+  // A troop of the field only gains members at its end, so the front it
+  // has lost is skipped by every later search; a selection's members are
+  // reordered and removed, so it keeps no such front.
+  std::size_t SkipKnownDead() const;
   std::vector<IntPoint> slots_;
+  std::int32_t making_ = 0;
+  bool extentPending_ = false;
+  mutable std::size_t knownDead_ = 0;
+  mutable std::uint64_t visits_ = 0;
 };
 
 // Deployment orders of troops and the formation order of members.

@@ -5,18 +5,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <deque>
-#include <unordered_set>
 
-#include "battle/field/FieldGeometry.h"
 #include "battle/field/model/NewGameModel.h"
-#include "battle/field/stage/NewGameStage.h"
+#include "battle/units/FreeGroundSearch.h"
 #include "battle/units/Troop.h"
 #include "battle/units/Unit.h"
 #include "battle/units/UnitGeometry.h"
 #include "battle/units/UnitWorld.h"
 #include "core/WorkMeter.h"
-#include "flow/GameEvent.h"
 
 namespace {
 
@@ -124,6 +120,7 @@ std::uint64_t Troop::ArrangeFormation(std::int32_t x, std::int32_t y, double new
   // The troop is placed whole and a script pays for the points tried after
   // (WorkMeter): a stop never leaves a member nowhere.
   std::uint64_t probed = 0;
+  FreeGround ground;
   {
     const WorkMeter::Prepaid whole;
     WalkRows(
@@ -131,7 +128,7 @@ std::uint64_t Troop::ArrangeFormation(std::int32_t x, std::int32_t y, double new
         [](const Unit& unit) { return 2 * unit.GetFormationRadius(); },
         [&](Unit* unit, std::int32_t lateral, std::int32_t depth) {
           const IntPoint slot = units::Add({x, y}, Turned(lateral, depth, newFacing));
-          probed += PlaceMemberAt(unit, slot.x, slot.y, direction, x, y);
+          probed += FreeGround::Place(&ground, *unit, slot.x, slot.y, direction, x, y);
         });
   }
   WorkMeter::ChargeEach(probed, kPlaceProbed);
@@ -142,58 +139,13 @@ std::uint64_t Troop::PlaceMemberAt(Unit* unit, std::int32_t x, std::int32_t y,
                                    std::int32_t direction, std::int32_t fallbackX,
                                    std::int32_t fallbackY) {
   if (unit == nullptr) return 0;
-  const UnitWorld& world = TheUnitWorld();
-  NewGameStage* stage = world.stage;
-  NewGameModel* model = world.model;
-  const bool grid = model != nullptr && model->gridMode;
-  auto onStage = [stage](IntPoint p) { return stage == nullptr || stage->IsPointVisible(0, p); };
-  if (!onStage({x, y})) {
-    x = fallbackX;
-    y = fallbackY;
-  }
-  IntRect field = world.flow != nullptr ? world.flow->fieldRect : IntRect{};
-  if (field.right <= field.left || field.bottom <= field.top) {
-    field = stage != nullptr ? stage->stageRect : IntRect{0, 0, 0, 0};
-  }
-  // Points are told apart by both coordinates whole; the search gives up
-  // after a bounded number of points even on a field without edges.
-  constexpr std::size_t kSearchLimit = 65536;
-  auto key = [](IntPoint p) {
-    return (static_cast<std::int64_t>(p.y) << 32) | static_cast<std::uint32_t>(p.x);
-  };
-  std::unordered_set<std::int64_t> visited{key({x, y})};
-  std::deque<IntPoint> queue{{x, y}};
-  const std::int32_t spacing = grid ? 32 : 16;
-  // The points tested, each with its neighbours looked up and queued.
-  std::uint64_t probed = 0;
-  while (!queue.empty() && visited.size() <= kSearchLimit) {
-    const IntPoint p = queue.front();
-    queue.pop_front();
-    ++probed;
-    if (grid) {
-      if (model->GetCollisionDepth(unit, p.x, p.y, 0) == 1) {
-        unit->PlaceAt(p.x - p.x % 32 + 16, p.y - p.y % 32 + 31, direction, 0);
-        return probed;
-      }
-    } else if (model == nullptr || model->GetCollisionDepth(unit, p.x, p.y, 5) < 5) {
-      unit->PlaceAt(p.x, p.y, direction, 0);
-      return probed;
-    }
-    for (std::int32_t offset : field::kAroundOffsets) {
-      const std::int32_t d = field::Wrap8(direction - 4 + offset);
-      const IntPoint next{p.x + field::kDirX[d] * spacing, p.y + field::kDirY[d] * spacing};
-      const bool inside = grid ? field::Contains(field, next) : onStage(next);
-      if (!inside || !visited.insert(key(next)).second) continue;
-      queue.push_back(next);
-    }
-  }
-  unit->MarkDead();
-  return probed;
+  return FreeGround::Place(nullptr, *unit, x, y, direction, fallbackX, fallbackY);
 }
 
 void Troop::UpdateExtent() {
   std::int32_t living = 0;
   std::int64_t diameters = 0;
+  visits_ += members.size();
   for (const Unit* unit : members) {
     if (unit->dead) continue;
     ++living;

@@ -23,6 +23,7 @@ void Unit::PlaceAt(std::int32_t x, std::int32_t y, std::int32_t newFacing, std::
   if (mode == 2) {
     if (owner != nullptr) owner->AddChara(this);
     dead = false;
+    if (troop != nullptr) troop->MemberRevived();
     UpdateMarkColor(Unset);
     return;
   }
@@ -97,7 +98,7 @@ void Unit::MarkDead() {
   dead = true;
   if (data != nullptr) data->fell = true;
   hp = 0;
-  if (troop != nullptr && troop->LivingCount() == 0) troop->Refresh();
+  if (troop != nullptr && troop->FirstLiving() == nullptr) troop->Refresh();
 }
 
 void Unit::OnRemove() {

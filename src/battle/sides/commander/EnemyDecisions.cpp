@@ -24,10 +24,7 @@ namespace {
 
 // The first member that is not dead (and, for an own troop, not retreating).
 Unit* FrontOf(const Troop& troop, bool skipRetreating) {
-  for (Unit* unit : troop.members) {
-    if (!unit->dead && !(skipRetreating && unit->retreating)) return unit;
-  }
-  return nullptr;
+  return troop.NextLivingMember(skipRetreating);
 }
 
 double Distance(const Unit& a, const Unit& b) {

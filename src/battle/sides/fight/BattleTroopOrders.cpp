@@ -56,6 +56,7 @@ void BattleTroopOrders::AddTroop(UnitData& leader, std::int32_t side, IntPoint p
   if (person == nullptr) return;
   Troop* troop =
       MakeTroopOf(*person, person->Power(), leader, units::On(leader.GetValue("handle")));
+  if (troop == nullptr) return;
   troop->ArrangeFormation(point.x, point.y, angle);
   if (troopAdded) troopAdded(*troop);
 }
