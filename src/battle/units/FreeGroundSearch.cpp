@@ -52,6 +52,7 @@ std::optional<IntPoint> FreeGroundSearch::Next(Unit& unit, NewGameModel* model) 
     const IntPoint p = queue_.front();
     queue_.pop_front();
     ++probed_;
+    ++tested_;
     const bool free = grid_ ? model->GetCollisionDepth(&unit, p.x, p.y, 0) == 1
                             : model == nullptr || model->GetCollisionDepth(&unit, p.x, p.y, 5) < 5;
     if (free) {
@@ -99,6 +100,7 @@ std::uint64_t FreeGround::Place(FreeGround* kept, Unit& unit, std::int32_t x, st
   if (kept == nullptr || !grid || !unit.isSimple) {
     FreeGroundSearch search(start, direction, grid, field, stage);
     const std::optional<IntPoint> p = search.Next(unit, model);
+    if (kept != nullptr) kept->tested_ += search.Tested();
     return place(p, search.Probed());
   }
   const bool inField = field::Contains(field, start);
@@ -112,7 +114,9 @@ std::uint64_t FreeGround::Place(FreeGround* kept, Unit& unit, std::int32_t x, st
   } else {
     search = &own.emplace(start, direction, grid, field, stage);
   }
+  const std::uint64_t before = search->Tested();
   const std::optional<IntPoint> p = search->Next(unit, model);
+  kept->tested_ += search->Tested() - before;
   if (!p && inField && search->Exhausted()) kept->fullClasses_[cls] = search->Probed();
   return place(p, search->Probed());
 }

@@ -44,6 +44,8 @@ class FreeGroundSearch {
   std::optional<IntPoint> Next(Unit& unit, NewGameModel* model);
   // The points tried from the start so far.
   std::uint64_t Probed() const { return probed_; }
+  // The points tested for the unit's fit so far.
+  std::uint64_t Tested() const { return tested_; }
   // Whether every point the search can reach was tried.
   bool Exhausted() const { return queue_.empty() && !found_; }
 
@@ -60,6 +62,7 @@ class FreeGroundSearch {
   std::deque<IntPoint> queue_;
   std::optional<IntPoint> found_;
   std::uint64_t probed_ = 0;
+  std::uint64_t tested_ = 0;
 };
 
 class FreeGround {
@@ -71,6 +74,8 @@ class FreeGround {
   static std::uint64_t Place(FreeGround* kept, Unit& unit, std::int32_t x, std::int32_t y,
                              std::int32_t direction, std::int32_t fallbackX,
                              std::int32_t fallbackY);
+  // The points tested for a unit's fit through this FreeGround so far.
+  std::uint64_t Tested() const { return tested_; }
 
  private:
   static std::size_t ClassOf(IntPoint p);
@@ -81,4 +86,5 @@ class FreeGround {
   // For each class known full, the points its search tried; 0 for a class
   // not known full.
   std::array<std::uint64_t, 32 * 32> fullClasses_{};
+  std::uint64_t tested_ = 0;
 };

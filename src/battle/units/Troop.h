@@ -102,6 +102,10 @@ class Troop : public Actionable, public FieldTroop, public NoDeletedObject {
   // The members the troop's walks have looked at so far: what making,
   // measuring and searching the troop cost.
   std::uint64_t MemberVisits() const { return visits_; }
+  // The points the troop's placings tested for free ground so far. A
+  // placing that already knows a point's answer counts it in what it
+  // returns (what a script pays) without testing it.
+  std::uint64_t GroundTests() const { return groundTests_; }
 
   // ---- Orders ----
   void SetDestination(std::int32_t x, std::int32_t y);
@@ -202,6 +206,7 @@ class Troop : public Actionable, public FieldTroop, public NoDeletedObject {
   bool extentPending_ = false;
   mutable std::size_t knownDead_ = 0;
   mutable std::uint64_t visits_ = 0;
+  std::uint64_t groundTests_ = 0;
 };
 
 // Deployment orders of troops and the formation order of members.

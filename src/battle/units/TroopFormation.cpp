@@ -131,6 +131,7 @@ std::uint64_t Troop::ArrangeFormation(std::int32_t x, std::int32_t y, double new
           probed += FreeGround::Place(&ground, *unit, slot.x, slot.y, direction, x, y);
         });
   }
+  groundTests_ += ground.Tested();
   WorkMeter::ChargeEach(probed, kPlaceProbed);
   return probed;
 }
