@@ -6,29 +6,32 @@
 // within the field (grid mode) or the stage, up to kSearchLimit points. The
 // first point where the unit fits is where it stands.
 //
-// While a troop is placed in grid mode, what a search found holds for the
-// next: whether a cell is free does not depend on the unit, and placing a
-// simple unit only takes its cell, so the cells taken only grow. FreeGround
-// keeps that knowledge for one troop's placing (ArrangeFormation): the
-// search from the formation's centre, where every member whose slot lies off
-// the stage starts, goes on from where the last one stopped; and a search
-// that tried every point of its start's class (the points whole cells from
-// it within the field) without a free one found that class full, so later
-// searches from inside the field in it fail at once. Each counts the points
-// a search of its own from the start would have tried, so that what a
-// script pays for the placing is the same.
+// While one troop is placed (ArrangeFormation) nothing moves or leaves and
+// units are only added, so a point where a unit did not fit stays so. Which
+// points fit depends on the unit only through its kind: nothing in grid
+// mode (a cell is free or taken), its collision profile otherwise (radii,
+// side, whether its gates let it through). FreeGround keeps what the
+// searches learn for each kind: the search from the formation's centre,
+// where every member whose slot lies off the stage starts, is made once and
+// each kind goes on from the point its last member took; and a search that
+// tried every point it could reach (a class: the points whole steps from
+// its start, within the field or the stage) without ground found that class
+// full for its kind, so later searches of the kind from inside it fail at
+// once. Each counts the points a search of its own from its start would have
+// tried, so that what a script pays for the placing is the same.
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <optional>
 #include <unordered_set>
+#include <vector>
 
+#include "battle/field/model/NewGameModel.h"
 #include "core/Directions.h"
 #include "core/IntRect.h"
 
-class NewGameModel;
 class NewGameStage;
 class Unit;
 
@@ -38,31 +41,33 @@ class FreeGroundSearch {
 
   FreeGroundSearch(IntPoint start, std::int32_t direction, bool grid, const IntRect& field,
                    const NewGameStage* stage);
-  // The next point in the search's order where the unit fits, or none. The
-  // point found is expanded at the next call, as a search that found it
-  // taken would.
-  std::optional<IntPoint> Next(Unit& unit, NewGameModel* model);
-  // The points tried from the start so far.
+  // The next point in the search's order, or none after the last.
+  std::optional<IntPoint> Next();
+  // The points given so far.
   std::uint64_t Probed() const { return probed_; }
-  // The points tested for the unit's fit so far.
-  std::uint64_t Tested() const { return tested_; }
-  // Whether every point the search can reach was tried.
-  bool Exhausted() const { return queue_.empty() && !found_; }
+  // Whether every point the search can reach was given.
+  bool Exhausted() const { return queue_.empty(); }
+  // The points reached so far: all that can be, once exhausted.
+  const std::unordered_set<std::int64_t>& Reached() const { return visited_; }
+  // Whether a search goes on from the point: it is within the field (grid
+  // mode) or the stage.
+  static bool Inside(IntPoint p, bool grid, const IntRect& field, const NewGameStage* stage);
+
+  // The point's key among those reached.
+  static std::int64_t Key(IntPoint p) {
+    return (static_cast<std::int64_t>(p.y) << 32) | static_cast<std::uint32_t>(p.x);
+  }
 
  private:
-  bool Inside(IntPoint p) const;
   void Expand(IntPoint p);
 
-  IntPoint start_;
   std::int32_t direction_;
   bool grid_;
   IntRect field_;
   const NewGameStage* stage_;
   std::unordered_set<std::int64_t> visited_;
   std::deque<IntPoint> queue_;
-  std::optional<IntPoint> found_;
   std::uint64_t probed_ = 0;
-  std::uint64_t tested_ = 0;
 };
 
 class FreeGround {
@@ -78,13 +83,34 @@ class FreeGround {
   std::uint64_t Tested() const { return tested_; }
 
  private:
-  static std::size_t ClassOf(IntPoint p);
+  // The points of one class a search of a kind tried every one of without
+  // ground, as steps from the class's origin.
+  struct FullClass {
+    IntRect box;                       // the steps held; right and bottom past them
+    std::vector<std::uint64_t> bits;   // row by row over the box, when it is dense
+    std::vector<std::int64_t> sorted;  // the steps' keys otherwise
+    std::uint64_t probed = 0;
+    bool Holds(IntPoint step) const;
+  };
+  using Kind = NewGameModel::CollisionProfile;
 
-  // The search from the fallback point, gone on with by each member that
-  // starts there.
-  std::optional<FreeGroundSearch> fromFallback_;
-  // For each class known full, the points its search tried; 0 for a class
-  // not known full.
-  std::array<std::uint64_t, 32 * 32> fullClasses_{};
+  // The kind the unit's fit is known by, or none when what a search learns
+  // does not hold for the next.
+  std::optional<std::size_t> KindOf(Unit& unit, NewGameModel* model, bool grid);
+  static std::size_t ClassOf(IntPoint p, std::int32_t spacing);
+  const FullClass* FullFor(std::size_t kind, IntPoint start, std::int32_t spacing) const;
+  void RememberFull(std::size_t kind, IntPoint start, const FreeGroundSearch& search,
+                    std::int32_t spacing);
+
   std::uint64_t tested_ = 0;
+  std::map<Kind, std::size_t> kinds_;
+  // The search from the fallback point, the points it gave in order, and
+  // for each kind the first of them not known to refuse it.
+  std::optional<FreeGroundSearch> fromFallback_;
+  IntPoint fallbackStart_;
+  std::int32_t fallbackDirection_ = 0;
+  std::vector<IntPoint> fallbackOrder_;
+  std::vector<std::size_t> fallbackNext_;
+  // For each kind and class, what searches found full.
+  std::map<std::pair<std::size_t, std::size_t>, std::vector<FullClass>> full_;
 };

@@ -3,6 +3,7 @@
 // extent of a troop made at once, the front of dead members its searches
 // skip, and the units a side makes from its troops for one battle at most.
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -40,6 +41,23 @@ class LargeTroopTest : public BattleTest {
     }
     return visits;
   }
+
+  // The points tested for ground while two troops of n members each are
+  // placed on a watched field of 6 x 6 cells: the first fills it and leaves
+  // most of its members without ground, the second finds none.
+  std::uint64_t GroundTestsOnAFullWatchedField(std::int32_t n) {
+    LoadMap(6, 6);
+    std::uint64_t tests = 0;
+    std::int32_t fallen = 0;
+    for (std::int32_t i = 0; i < 2; ++i) {
+      Troop* troop = MakeTroopOf(*red_, redPower_, *Leader(redPower_, n));
+      troop->ArrangeFormation(96, 96, 0);
+      tests += troop->GroundTests();
+      for (const Unit* unit : troop->members) fallen += unit->dead ? 1 : 0;
+    }
+    EXPECT_GT(fallen, 2 * n - 60) << n;
+    return tests;
+  }
 };
 
 TEST_F(LargeTroopTest, MakingAndPlacingCostsTheSameForEachMemberOfABiggerTroop) {
@@ -53,6 +71,16 @@ TEST_F(LargeTroopTest, MakingAndPlacingCostsTheSameForEachMemberOfABiggerTroop) 
   // member added or lost walked the troop).
   EXPECT_GT(small, 0u);
   EXPECT_LE(large, 5 * small) << small << " then " << large;
+}
+
+TEST_F(LargeTroopTest, PlacingOnAFullWatchedFieldCostsTheSameForEachMemberOfABiggerTroop) {
+  const std::int32_t n = 150;
+  const std::uint64_t small = GroundTestsOnAFullWatchedField(n);
+  const std::uint64_t large = GroundTestsOnAFullWatchedField(4 * n);
+  // The 6n members more test a few points each, not every point of the
+  // field.
+  EXPECT_GT(small, 0u);
+  EXPECT_LE(large - std::min(large, small), 2u * 6 * n) << small << " then " << large;
 }
 
 TEST_F(LargeTroopTest, ATroopMadeAtOnceMeasuresTheExtentOfOneBuiltMemberByMember) {

@@ -21,10 +21,6 @@ using field::kDirX;
 using field::kDirY;
 using field::Nearest;
 
-bool SameSide(FieldUnit* a, FieldUnit* b) {
-  return a->Side() != nullptr && a->Side() == b->Side();
-}
-
 }  // namespace
 
 NewGameModel::NewGameModel(std::int32_t worldExtent)
@@ -160,6 +156,25 @@ void NewGameModel::MoveUnit(FieldUnit* unit, std::int32_t x, std::int32_t y) {
   AddUnit(unit, x, y);
 }
 
+NewGameModel::CollisionProfile NewGameModel::ProfileOf(const FieldUnit& unit) const {
+  CollisionProfile profile;
+  profile.own = unit.CollisionRadius();
+  profile.ally = unit.AllyRadius();
+  profile.side = unit.Side();
+  profile.passesGates = profile.side != nullptr && !profile.side->IsAttacker() &&
+                        (unit.IsRetreating() || unit.IsFallingBackToCastle() ||
+                         (unit.DistanceToTarget() > gateThrough && !unit.IsHeldInPlace()));
+  return profile;
+}
+
+bool NewGameModel::Files(FieldUnit& unit) const {
+  const IntPoint at = unit.modelPosition;
+  Chara* chara = &unit.AsChara();
+  if (gridMode) return GridOccupant(at.x / 32, at.y / 32) == chara;
+  const std::vector<Chara*>& bucket = BucketAt(at.x, at.y);
+  return std::find(bucket.begin(), bucket.end(), chara) != bucket.end();
+}
+
 std::int32_t NewGameModel::GetCollisionDepth(FieldUnit* unit, std::int32_t x, std::int32_t y,
                                              std::int32_t limit) {
   if (gridMode) {
@@ -167,8 +182,9 @@ std::int32_t NewGameModel::GetCollisionDepth(FieldUnit* unit, std::int32_t x, st
     return GridCellExists(column, row) && GridOccupant(column, row) == nullptr ? 1 : 0;
   }
   const bool unitsPass = flow != nullptr && !flow->IsBattleRunning();
-  const std::int32_t rOwn = unit != nullptr ? unit->CollisionRadius() : 16;
-  const std::int32_t rAlly = unit != nullptr ? unit->AllyRadius() : 16;
+  // What is read of the unit is read here, once (see ProfileOf).
+  const CollisionProfile profile = unit != nullptr ? ProfileOf(*unit) : CollisionProfile{};
+  const std::int32_t rOwn = profile.own;
   // Radii of any size: the sums are taken in 64 bits.
   std::int64_t depth = 0;
   if (stage != nullptr) {
@@ -188,16 +204,13 @@ std::int32_t NewGameModel::GetCollisionDepth(FieldUnit* unit, std::int32_t x, st
         IntPoint position;
         if (FieldUnit* other = AsFieldUnit(object)) {
           if (unitsPass || other == unit) continue;
-          const bool same = SameSide(other, unit);
+          const bool same = other->Side() != nullptr && other->Side() == profile.side;
           const std::int32_t reach =
-              (!other->IsStatic() && other->ContactEnemy() == nullptr && same) ? rAlly : rOwn;
+              (!other->IsStatic() && other->ContactEnemy() == nullptr && same) ? profile.ally
+                                                                               : rOwn;
           sum = std::int64_t{other->CollisionRadius()} + reach;
           if (other->CollisionRadius() == 0 && same) sum = 8;
-          if (other->IsGate() && unit->Side() != nullptr && !unit->Side()->IsAttacker() &&
-              (unit->IsRetreating() || unit->IsFallingBackToCastle() ||
-               (unit->DistanceToTarget() > gateThrough && !unit->IsHeldInPlace()))) {
-            sum = 8;
-          }
+          if (other->IsGate() && profile.passesGates) sum = 8;
           position = other->modelPosition;
         } else if (auto* block = dynamic_cast<Block*>(object)) {
           sum = std::int64_t{block->radius} + rOwn;

@@ -30,6 +30,7 @@
 class Chara;
 class FieldFlow;
 class FieldMissile;
+class FieldSide;
 class FieldTroop;
 class FieldUnit;
 class NewGameStage;
@@ -62,6 +63,19 @@ class NewGameModel : public GameModel {
   // unit only the map edge counts (radius 16).
   std::int32_t GetCollisionDepth(FieldUnit* unit, std::int32_t x, std::int32_t y,
                                  std::int32_t limit);
+  // All the collision depth reads of the unit whose standing it measures:
+  // two units alike in it meet the same depth at every point, as long as
+  // neither is filed (a unit does not meet itself).
+  struct CollisionProfile {
+    std::int32_t own = 16;   // its radius toward anything
+    std::int32_t ally = 16;  // toward an ally that moves and fights nobody
+    const FieldSide* side = nullptr;
+    bool passesGates = false;  // its side's gates let it through
+    auto operator<=>(const CollisionProfile&) const = default;
+  };
+  CollisionProfile ProfileOf(const FieldUnit& unit) const;
+  // Whether the unit is filed under its model position.
+  bool Files(FieldUnit& unit) const;
   FieldUnit* FindContactEnemy(FieldUnit* unit);
   Chara* FindFirstHit(const FieldMissile& missile);
   const std::vector<Chara*>& CollectHits(const FieldMissile& missile);
