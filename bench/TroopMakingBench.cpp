@@ -1,10 +1,11 @@
-// Making and placing one troop for an unwatched battle: a leader whose
-// record names 1,000, 10,000 or 100,000 members (of which the side makes
-// its most units, 20,000), its battle units made and put in formation on a
-// grid-mode map of 80 x 60 cells, where most of a large troop finds no
-// ground. Reports the time of a troop and the time of each unit made: a
-// flat time per unit is a troop whose making walks its members a fixed
-// number of times.
+// Making and placing one troop for an unwatched or a watched battle: a
+// leader whose record names 1,000, 10,000 or 100,000 members (of which the
+// side makes its most units, 20,000), its battle units made and put in
+// formation on a map of 80 x 60 cells (grid mode, or the free placing of a
+// watched battle), where most of a large troop finds no ground. Reports
+// the time of a troop and the time of each unit made: a flat time per unit
+// is a troop whose making walks its members a fixed number of times and
+// whose members without ground do not search the whole field each.
 
 #include <benchmark/benchmark.h>
 
@@ -55,11 +56,11 @@ power red {
 using benchfield::Manager;
 
 struct Field {
-  explicit Field(std::int64_t members) {
+  Field(std::int64_t members, bool grid) : grid(grid) {
     CreateBlockPool();
     SeedRand(1);
     benchfield::ReadScript(data, kScript);
-    model = benchfield::LoadGrassField(manager, stage, kColumns, kRows, true);
+    model = benchfield::LoadGrassField(manager, stage, kColumns, kRows, grid);
     flow.root = &manager;
     flow.data = &data;
     flow.playMode = 1;
@@ -100,10 +101,11 @@ struct Field {
     manager.window.model = nullptr;
     delete model;
     ResetBlockPool();
-    model = benchfield::LoadGrassField(manager, stage, kColumns, kRows, true);
+    model = benchfield::LoadGrassField(manager, stage, kColumns, kRows, grid);
     TheUnitWorld().model = model;
   }
 
+  bool grid;
   Manager manager;
   GameData data;
   GameEvent flow;
@@ -115,7 +117,7 @@ struct Field {
 };
 
 void BM_MakeAndPlaceTroop(benchmark::State& state) {
-  Field field(state.range(0));
+  Field field(state.range(0), state.range(1) == 0);
   std::int64_t made = 0;
   for (auto _ : state) {
     made += static_cast<std::int64_t>(field.MakeAndPlace());
@@ -127,10 +129,9 @@ void BM_MakeAndPlaceTroop(benchmark::State& state) {
   state.counters["units_made"] =
       benchmark::Counter(static_cast<double>(made), benchmark::Counter::kAvgIterations);
 }
+// The second argument: 0 grid mode, 1 watched.
 BENCHMARK(BM_MakeAndPlaceTroop)
-    ->Arg(1'000)
-    ->Arg(10'000)
-    ->Arg(100'000)
+    ->ArgsProduct({{1'000, 10'000, 100'000}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 
