@@ -3,8 +3,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <string_view>
 
 namespace platform {
 
@@ -64,9 +66,31 @@ bool LiesWithin(const std::string& path, const std::vector<std::string>& realRoo
 }
 
 FolderWalkGuard::FolderWalkGuard(const std::vector<std::string>& roots)
-    : realRoots_(RealRoots(roots)) {}
+    : realRoots_(RealRoots(roots)) {
+  for (const std::string& root : roots) roots_.push_back(NormaliseSeparators(root));
+}
+
+std::size_t FolderWalkGuard::LevelsBelowRoots(const std::string& folder) const {
+  const std::string spelled = NormaliseSeparators(folder);
+  auto levels = [](std::string_view path) {
+    std::size_t count = 0;
+    bool inName = false;
+    for (char c : path) {
+      if (c != '/' && !inName) ++count;
+      inName = c != '/';
+    }
+    return count;
+  };
+  std::size_t fewest = levels(spelled);
+  for (const std::string& root : roots_) {
+    if (!IsBelow(spelled, root)) continue;
+    fewest = std::min(fewest, levels(std::string_view(spelled).substr(root.size())));
+  }
+  return fewest;
+}
 
 bool FolderWalkGuard::Enter(const std::string& folder) {
+  if (LevelsBelowRoots(folder) > kMostWalkDepth) return false;
   const std::optional<std::string> real = RealPath(folder);
   if (!real || !BelowAny(*real, realRoots_)) return false;
   struct stat st;

@@ -7,6 +7,7 @@
 // scenario folder linked next to the program) counts as the folder it
 // leads to.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <set>
@@ -35,17 +36,28 @@ bool LiesWithin(const std::string& path, const std::vector<std::string>& realRoo
 // A walk of a folder tree that stays inside its roots: a folder is entered
 // once (a link back up the tree is not walked again) and only when it lies
 // inside a root, so a link out of the tree (to "/") is never followed.
+// A folder more than kMostWalkDepth levels below its root (by its spelling)
+// is not entered: a scenario's folders lie a few levels deep, and each
+// folder's real path costs a look-up of every folder above it, so a chain
+// of thousands of nested folders would cost their number cubed.
+inline constexpr std::size_t kMostWalkDepth = 32;
+
 class FolderWalkGuard {
  public:
   explicit FolderWalkGuard(const std::vector<std::string>& roots);
 
-  // True the first time the walk reaches a folder that lies inside a root;
-  // false for one outside, one already entered or one that does not exist.
+  // True the first time the walk reaches a folder that lies inside a root
+  // and within kMostWalkDepth levels of one; false for one outside, one too
+  // deep, one already entered or one that does not exist.
   bool Enter(const std::string& folder);
   // True when the file (a link resolved) lies inside a root.
   bool Holds(const std::string& path) const { return LiesWithin(path, realRoots_); }
 
  private:
+  // The folders below the roots as spelled, levels below the nearest.
+  std::size_t LevelsBelowRoots(const std::string& folder) const;
+
+  std::vector<std::string> roots_;  // as spelled, separators normalised
   std::vector<std::string> realRoots_;
   std::set<FileId> entered_;
 };

@@ -11,6 +11,7 @@
 
 #include "core/files/Scramble.h"
 #include "core/loop/Options.h"
+#include "platform/sys/RealPaths.h"
 #include "script/ScriptTestSupport.h"
 #include "script/reader/ParseException.h"
 #include "script/reader/ScriptFileReader.h"
@@ -85,6 +86,24 @@ TEST_F(ScriptLoaderTest, ListingDoesNotFollowLinksBackIntoTheTree) {
 TEST_F(ScriptLoaderTest, ListingDoesNotFollowLinksOutOfTheFolder) {
   const std::vector<std::string> inside = testsupport::MakeFolderWithLinksOut(dir_, "s/", "");
   EXPECT_EQ(ListScriptFiles("s/"), inside);
+}
+
+// Folders nested deeper than a walk goes (kMostWalkDepth below the script
+// folder) are not read: each level would cost a look-up of every level above.
+TEST_F(ScriptLoaderTest, ListingStopsAtTheWalksDepth) {
+  std::string deepest = "s/";
+  std::string atBound;
+  for (std::size_t level = 1; level <= platform::kMostWalkDepth + 3; ++level) {
+    deepest += "d/";
+    if (level == platform::kMostWalkDepth) atBound = deepest + "in.dat";
+  }
+  dir_.Write(atBound, "");
+  dir_.Write(deepest + "out.dat", "");
+  dir_.Write("s/top.dat", "");
+  EXPECT_EQ(ListScriptFiles("s/"), (std::vector<std::string>{"s/top.dat", atBound}));
+  // Spelled with a doubled separator, the same levels.
+  EXPECT_EQ(ListScriptFiles("s//"),
+            (std::vector<std::string>{"s//top.dat", "s//" + atBound.substr(2)}));
 }
 
 // A script folder that is itself a link is read where it stays within the
