@@ -43,9 +43,10 @@ std::optional<std::string> SearchTree(const std::string& root, const std::string
   }
   // A tree past the walk's bounds is searched only as far as they reach.
   if (cutShort) {
-    ReportRefusedFile(root, Sjis("フォルダが多すぎます（") +
+    ReportRefusedFile(root, Sjis("フォルダが多すぎるか深すぎます（") +
                                 std::to_string(platform::kMostTreeFolders) + Sjis("フォルダ、") +
-                                std::to_string(platform::kMostTreeNames) + Sjis("項目まで）"));
+                                std::to_string(platform::kMostTreeNames) + Sjis("項目、") +
+                                std::to_string(platform::kMostWalkDepth) + Sjis("階層まで）"));
   }
   return std::nullopt;
 }

@@ -103,6 +103,7 @@ WalkedTree::WalkedTree(const std::string& root, const std::vector<std::string>& 
       ++queued;
     }
   }
+  if (walk.WentTooDeep()) cutShort_ = true;
 }
 
 bool WalkedTree::AddNames(std::uint32_t folder, const std::vector<filenames::RawEntry>& raw) {

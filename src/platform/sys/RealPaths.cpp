@@ -90,7 +90,10 @@ std::size_t FolderWalkGuard::LevelsBelowRoots(const std::string& folder) const {
 }
 
 bool FolderWalkGuard::Enter(const std::string& folder) {
-  if (LevelsBelowRoots(folder) > kMostWalkDepth) return false;
+  if (LevelsBelowRoots(folder) > kMostWalkDepth) {
+    tooDeep_ = true;
+    return false;
+  }
   const std::optional<std::string> real = RealPath(folder);
   if (!real || !BelowAny(*real, realRoots_)) return false;
   struct stat st;

@@ -52,6 +52,8 @@ class FolderWalkGuard {
   bool Enter(const std::string& folder);
   // True when the file (a link resolved) lies inside a root.
   bool Holds(const std::string& path) const { return LiesWithin(path, realRoots_); }
+  // True once a folder was refused for its depth.
+  bool WentTooDeep() const { return tooDeep_; }
 
  private:
   // The folders below the roots as spelled, levels below the nearest.
@@ -60,6 +62,7 @@ class FolderWalkGuard {
   std::vector<std::string> roots_;  // as spelled, separators normalised
   std::vector<std::string> realRoots_;
   std::set<FileId> entered_;
+  bool tooDeep_ = false;
 };
 
 }  // namespace platform
