@@ -23,6 +23,11 @@ void ReportRefusedFont(const std::string& path, platform::FontFileOutcome outcom
       ReportRefusedFile(path, Sjis("字形が大きすぎます（字の大きさの") +
                                   std::to_string(platform::kMostGlyphBoxEms) + Sjis("倍まで）"));
       break;
+    case platform::FontFileOutcome::GlyphsTooComplex:
+      ReportRefusedFile(path, Sjis("字形が複雑すぎます（1字") +
+                                  std::to_string(platform::kMostGlyphParts) + Sjis("点、入れ子") +
+                                  std::to_string(platform::kMostComponentDepth) + Sjis("段まで）"));
+      break;
     case platform::FontFileOutcome::Registered:
     case platform::FontFileOutcome::NotAFont:
     case platform::FontFileOutcome::Damaged:

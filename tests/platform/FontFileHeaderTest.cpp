@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "platform/gdi/Font.h"
@@ -19,9 +20,11 @@ namespace platform {
 namespace {
 
 using testsupport::PlainFace;
+using testsupport::TowerFace;
 using testsupport::TrueTypeCollection;
 using testsupport::TrueTypeFace;
 using testsupport::TrueTypeFont;
+using testsupport::TrueTypeGlyph;
 
 std::uint32_t Be32(const std::string& bytes, std::size_t at) {
   std::uint32_t value = 0;
@@ -38,6 +41,37 @@ void SetBe32(std::string& bytes, std::size_t at, std::uint32_t value) {
 void MoveFirstTableOut(std::string& collection, std::uint32_t face) {
   const std::size_t table = Be32(collection, 12 + 4 * face);
   SetBe32(collection, table + 12 + 8, static_cast<std::uint32_t>(collection.size()));
+}
+
+// Where the table of the tag starts in a font file (not a collection).
+std::size_t TableStart(const std::string& font, const std::string& tag) {
+  const std::size_t tables = Be32(font, 4) >> 16;
+  for (std::size_t i = 0; i < tables; ++i)
+    if (font.compare(12 + 16 * i, 4, tag) == 0) return Be32(font, 12 + 16 * i + 8);
+  ADD_FAILURE() << "no " << tag;
+  return 0;
+}
+
+// A face whose glyphs, each of them composite, all start within one run of
+// component records and read on to its end: each glyph is small, but
+// weighing them all would read the run once a glyph.
+std::string OverlappingGlyphs(const std::string& family) {
+  constexpr std::uint32_t kMore = 2000;
+  TrueTypeFace face = PlainFace(family);
+  face.glyphs.resize(1 + kMore, TrueTypeGlyph{});
+  std::string font = TrueTypeFont(face);
+  const std::size_t glyf = TableStart(font, "glyf");
+  const std::size_t loca = TableStart(font, "loca");
+  // Glyph 2 onwards: all bytes 0xFF, a composite whose components, all
+  // flagged as followed by more, name no glyph the face has.
+  const std::uint32_t run = Be32(font, loca + 4 * 2);
+  const std::uint32_t end = Be32(font, loca + 4 * (2 + kMore));
+  std::fill(font.begin() + glyf + run, font.begin() + glyf + end, '\xFF');
+  // Each starts one record later than the glyph after it, so that each
+  // location lies past the next and the glyph reads on to the table's end.
+  for (std::uint32_t i = 0; i < kMore; ++i)
+    SetBe32(font, loca + 4 * (2 + i), run + 10 * (kMore - 1 - i));
+  return font;
 }
 
 // A face whose glyphs reach reach units above and below the baseline.
@@ -160,6 +194,81 @@ TEST(FontFileHeaderTest, RegisteringQueriesOnlyTheFacesKeptWithinTheBounds) {
        1,
        {"Probe A"},
        {"Probe B"}},
+      {"glyphs of two copies of the one before, 40 deep, over a rectangle",
+       [&] { return TrueTypeFont(TowerFace("Probe A", 40, 2, true)); },
+       FontFileOutcome::GlyphsTooComplex,
+       0,
+       {},
+       {"Probe A"}},
+      {"glyphs of two copies of the one before, 40 deep, over the empty glyph",
+       [&] { return TrueTypeFont(TowerFace("Probe A", 40, 2, false)); },
+       FontFileOutcome::GlyphsTooComplex,
+       0,
+       {},
+       {"Probe A"}},
+      {"2^13 rectangles a glyph, by nesting within the bounds",
+       [&] { return TrueTypeFont(TowerFace("Probe A", 13, 2, true)); },
+       FontFileOutcome::Registered,
+       1,
+       {"Probe A"}},
+      {"2^14 rectangles a glyph, by nesting within the bounds",
+       [&] { return TrueTypeFont(TowerFace("Probe A", 14, 2, true)); },
+       FontFileOutcome::GlyphsTooComplex,
+       0,
+       {},
+       {"Probe A"}},
+      {"4^8 empty glyphs a glyph: no points, but as many components",
+       [&] { return TrueTypeFont(TowerFace("Probe A", 8, 4, false)); },
+       FontFileOutcome::GlyphsTooComplex,
+       0,
+       {},
+       {"Probe A"}},
+      {"components nested as deep as the bound",
+       [&] { return TrueTypeFont(TowerFace("Probe A", kMostComponentDepth, 1, true)); },
+       FontFileOutcome::Registered,
+       1,
+       {"Probe A"}},
+      {"components nested deeper than the bound",
+       [&] { return TrueTypeFont(TowerFace("Probe A", kMostComponentDepth + 1, 1, true)); },
+       FontFileOutcome::GlyphsTooComplex,
+       0,
+       {},
+       {"Probe A"}},
+      {"a glyph made of itself",
+       [&] {
+         TrueTypeFace face = PlainFace("Probe A");
+         face.glyphs.front().components = {1};
+         return TrueTypeFont(face);
+       },
+       FontFileOutcome::GlyphsTooComplex,
+       0,
+       {},
+       {"Probe A"}},
+      {"two glyphs made of each other, neither of them mapped",
+       [&] {
+         TrueTypeFace face = PlainFace("Probe A");
+         face.glyphs.push_back(TrueTypeGlyph{.components = {3}});
+         face.glyphs.push_back(TrueTypeGlyph{.components = {2}});
+         return TrueTypeFont(face);
+       },
+       FontFileOutcome::GlyphsTooComplex,
+       0,
+       {},
+       {"Probe A"}},
+      {"glyphs whose data overlap, read again for each",
+       [&] { return OverlappingGlyphs("Probe A"); },
+       FontFileOutcome::Damaged,
+       0,
+       {},
+       {"Probe A"}},
+      {"a collection whose second face's glyphs multiply",
+       [&] {
+         return TrueTypeCollection({a, TowerFace("Probe B", 40, 2, true)}, 2);
+       },
+       FontFileOutcome::Registered,
+       1,
+       {"Probe A"},
+       {"Probe B"}},
       {"a font past the size bound",
        [&] { return TrueTypeFont(a); },
        FontFileOutcome::TooLarge,
@@ -211,6 +320,29 @@ TEST(FontFileHeaderTest, TheHeaderTellsTheFacesKept) {
   EXPECT_FALSE(other.sfnt);
   EXPECT_EQ(ReadFontFileFaces((dir.Path() / "none.ttf").string()).outcome,
             FontFileOutcome::NotAFont);
+}
+
+// The fonts installed on the system, Japanese and other, composite glyphs
+// among them, pass every bound with all their faces.
+TEST(FontFileHeaderTest, TheSystemsFontsPassWhole) {
+  std::size_t weighed = 0;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(
+           "/usr/share/fonts", std::filesystem::directory_options::skip_permission_denied, error)) {
+    const std::string ext = entry.path().extension().string();
+    if (ext != ".ttf" && ext != ".otf" && ext != ".ttc") continue;
+    SCOPED_TRACE(entry.path().string());
+    const FontFileFaces faces = ReadFontFileFaces(entry.path().string());
+    EXPECT_EQ(faces.outcome, FontFileOutcome::Registered);
+    EXPECT_TRUE(faces.sfnt);
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::string start(12, '\0');
+    in.read(start.data(), 12);
+    const std::uint32_t listed = start.compare(0, 4, "ttcf") == 0 ? Be32(start, 8) : 1;
+    EXPECT_EQ(faces.faces.size(), listed);
+    ++weighed;
+  }
+  if (weighed == 0) GTEST_SKIP() << "no fonts installed";
 }
 
 }  // namespace

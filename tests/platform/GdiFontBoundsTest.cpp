@@ -17,8 +17,10 @@ namespace platform {
 namespace {
 
 using testsupport::PlainFace;
+using testsupport::TowerFace;
 using testsupport::TrueTypeFace;
 using testsupport::TrueTypeFont;
+using testsupport::TrueTypeGlyph;
 
 const std::string kFamily = "Probe Sans";
 
@@ -132,6 +134,54 @@ TEST_F(GdiFontBoundsTest, AGlyphReachingFarPastItsPlaceIsNotDrawn) {
     EXPECT_EQ(Inked(font->Render(line)), 0u) << line.front();
   }
   EXPECT_GT(Inked(font->Render(plain)), 0u);
+}
+
+// A glyph made of others draws as they would together, nested as well;
+// a face whose glyphs multiply is never opened: its family is the system's
+// font, as one not found.
+TEST_F(GdiFontBoundsTest, ComposedGlyphsDrawAndGlyphsThatMultiplyAreNeverOpened) {
+  const TrueTypeFace plain = PlainFace("Probe Plain");
+  TrueTypeFace composed = PlainFace(kFamily);
+  TrueTypeGlyph& whole = composed.glyphs.front();
+  whole.components = {2, 3};
+  TrueTypeGlyph left = whole, right = whole;
+  left.components.clear();
+  left.characters.clear();
+  left.xMax = 250;
+  right.components.clear();
+  right.characters.clear();
+  right.xMin = 250;
+  composed.glyphs.push_back(left);
+  composed.glyphs.push_back(right);
+  // 'Z' is the whole made again of the whole: nested two deep.
+  whole.characters.erase(std::find(whole.characters.begin(), whole.characters.end(), U'Z'));
+  TrueTypeGlyph again = composed.glyphs.front();
+  again.components = {1};
+  again.characters = {U'Z'};
+  composed.glyphs.push_back(again);
+  ASSERT_EQ(RegisterPrivateFontFile(dir_.Write("plain.ttf", TrueTypeFont(plain)).string()),
+            FontFileOutcome::Registered);
+  const std::string file = Register(composed);
+  const auto font = Font::Create(FontSpec{kFamily, 20});
+  ASSERT_EQ(font->FilePath(), file);
+  const auto reference = Font::Create(FontSpec{"Probe Plain", 20});
+  for (const std::string& line : {std::string("A"), std::string("AZ"), std::string("ZZZ")}) {
+    const TextMask mask = font->Render(line);
+    EXPECT_GT(Inked(mask), 0u) << line;
+    EXPECT_EQ(mask.coverage, reference->Render(line).coverage) << line;
+  }
+
+  for (bool boxLeaf : {true, false}) {
+    SCOPED_TRACE(boxLeaf ? "over a rectangle" : "over the empty glyph");
+    ClearPrivateFontFiles();
+    const std::filesystem::path bomb =
+        dir_.Write("bomb.ttf", TrueTypeFont(TowerFace(kFamily, 40, 2, boxLeaf)));
+    EXPECT_EQ(RegisterPrivateFontFile(bomb.string()), FontFileOutcome::GlyphsTooComplex);
+    const auto fallen = Font::Create(FontSpec{kFamily, 20});
+    ASSERT_NE(fallen->FilePath(), bomb.string());
+    EXPECT_FALSE(fallen->FilePath().empty());
+    EXPECT_GT(Inked(fallen->Render("AZ")), 0u);
+  }
 }
 
 // The bounds are far from what the system's Japanese fonts draw: every line

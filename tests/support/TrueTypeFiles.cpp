@@ -143,8 +143,27 @@ std::string Hmtx(const TrueTypeFace& face) {
   return t;
 }
 
+// Glyphs placed at the origin, one after another.
+std::string Composite(const TrueTypeGlyph& g) {
+  constexpr std::uint16_t kArgsAreWords = 0x0001, kArgsAreOffsets = 0x0002, kMore = 0x0020;
+  std::string t;
+  Put16(t, 0xFFFF);  // no contours of its own
+  for (std::int16_t side : {g.xMin, g.yMin, g.xMax, g.yMax})
+    Put16(t, static_cast<std::uint16_t>(side));
+  for (std::size_t i = 0; i < g.components.size(); ++i) {
+    const bool last = i + 1 == g.components.size();
+    Put16(t, kArgsAreWords | kArgsAreOffsets | (last ? 0 : kMore));
+    Put16(t, g.components[i]);
+    Put16(t, 0);
+    Put16(t, 0);
+  }
+  PadTo4(t);
+  return t;
+}
+
 // One rectangle, its corners clockwise from the lower left.
 std::string Glyph(const TrueTypeGlyph& g) {
+  if (!g.components.empty()) return Composite(g);
   std::string t;
   Put16(t, 1);
   for (std::int16_t side : {g.xMin, g.yMin, g.xMax, g.yMax})
@@ -296,6 +315,20 @@ TrueTypeFace PlainFace(const std::string& family) {
   for (char32_t c = '0'; c <= '9'; ++c) glyph.characters.push_back(c);
   for (char32_t c : {U'あ', U'い', U'う'}) glyph.characters.push_back(c);
   face.glyphs.push_back(glyph);
+  return face;
+}
+
+TrueTypeFace TowerFace(const std::string& family, int levels, int copies, bool boxLeaf) {
+  TrueTypeFace face = PlainFace(family);
+  const std::vector<char32_t> characters = face.glyphs.front().characters;
+  face.glyphs.front().characters.clear();
+  if (!boxLeaf) face.glyphs.clear();
+  for (int level = 0; level < levels; ++level) {
+    TrueTypeGlyph glyph;
+    glyph.components.assign(copies, static_cast<std::uint16_t>(face.glyphs.size()));
+    face.glyphs.push_back(glyph);
+  }
+  face.glyphs.back().characters = characters;
   return face;
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 
 // Small TrueType fonts written byte by byte for the tests: every glyph one
-// rectangle of the size asked for, so that a font whose glyphs reach far
-// past its em, or a collection that claims more faces than it holds, takes
-// a few hundred bytes.
+// rectangle of the size asked for, or a composite of other glyphs, so that a
+// font whose glyphs reach far past its em or expand to far more than they
+// hold, or a collection that claims more faces than it holds, takes a few
+// hundred bytes.
 
 #include <cstdint>
 #include <optional>
@@ -20,6 +21,10 @@ struct TrueTypeGlyph {
   std::int16_t yMax = 700;
   std::uint16_t advance = 500;
   std::vector<char32_t> characters;  // mapped to it, all below U+FFFF
+  // When not empty, the glyph is made of these glyphs, each placed at its
+  // origin, rather than of the rectangle, whose sides then give only its
+  // box. By index: 0 the empty glyph, 1 the face's first glyph, and so on.
+  std::vector<std::uint16_t> components;
 };
 
 struct TrueTypeFace {
@@ -38,6 +43,13 @@ struct TrueTypeFace {
 // A face whose glyph maps the ASCII letters, digits and a few kana
 // (あいう), each the default rectangle.
 TrueTypeFace PlainFace(const std::string& family);
+
+// A face whose characters (PlainFace's) all map to the top of a tower of
+// composite glyphs: each of its levels glyphs is made of copies copies of
+// the glyph below it, over a leaf that is the default rectangle, or the
+// empty glyph when boxLeaf is false. Expanded, the top holds copies^levels
+// leaves.
+TrueTypeFace TowerFace(const std::string& family, int levels, int copies, bool boxLeaf);
 
 // The bytes of a TrueType file holding the face (for TempDir::Write).
 std::string TrueTypeFont(const TrueTypeFace& face);

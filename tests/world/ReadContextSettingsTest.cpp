@@ -242,21 +242,24 @@ TEST_F(ReadContextSettingsTest, ScenarioFontsPastTheirBoundsAreNamedInDebugMode)
   tall.glyphs.front().yMin = -4000;
   tall.glyphs.front().yMax = 4000;
   dir_.Write("scen/image/tall.ttf", testsupport::TrueTypeFont(tall));
+  dir_.Write("scen/image/bomb.ttf",
+             testsupport::TrueTypeFont(testsupport::TowerFace("Probe Bomb", 40, 2, false)));
   const std::filesystem::path big =
       dir_.Write("scen/image/big.ttf", testsupport::TrueTypeFont(PlainFace("Probe Big")));
   std::filesystem::resize_file(big, platform::kMostFontFileBytes + 1);  // sparse
   ResetRefusedFiles();
   DebugMode = true;
   testing::internal::CaptureStderr();
-  Read("font_file = own.ttf, many.ttc, tall.ttf, big.ttf");
+  Read("font_file = own.ttf, many.ttc, tall.ttf, bomb.ttf, big.ttf");
   const std::string told = testing::internal::GetCapturedStderr();
   ResetOptions();
   EXPECT_TRUE(platform::FindPrivateFontFile("Probe Sans"));
-  for (const char* family : {"Probe Many", "Probe Tall", "Probe Big"})
+  for (const char* family : {"Probe Many", "Probe Tall", "Probe Bomb", "Probe Big"})
     EXPECT_FALSE(platform::FindPrivateFontFile(family)) << family;
   for (const std::string& part :
        {std::string("many.ttc"), std::string("フォントの数が多すぎます（128個まで）"),
         std::string("tall.ttf"), std::string("字形が大きすぎます（字の大きさの8倍まで）"),
+        std::string("bomb.ttf"), std::string("字形が複雑すぎます（1字65536点、入れ子16段まで）"),
         std::string("big.ttf"), std::string("大きすぎます（128MBまで）")}) {
     EXPECT_NE(told.find(part), std::string::npos) << part << " in " << told;
   }

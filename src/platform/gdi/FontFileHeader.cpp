@@ -1,7 +1,10 @@
 #include "platform/gdi/FontFileHeader.h"
 
 #include <cstdlib>
+#include <optional>
 
+#include "platform/gdi/FontFileBytes.h"
+#include "platform/gdi/GlyphOutlineWeigher.h"
 #include "platform/sys/Files.h"
 
 namespace platform {
@@ -22,38 +25,34 @@ constexpr std::uint64_t kTableRecordBytes = 16;
 // Where the head table keeps the em and the glyph box, and the bytes to hold them.
 constexpr std::size_t kHeadUnitsPerEm = 18;
 constexpr std::size_t kHeadBox = 36;
+constexpr std::size_t kHeadLocationFormat = 50;
 constexpr std::size_t kHeadBytes = 54;
+// Where maxp counts the glyphs.
+constexpr std::size_t kMaxpGlyphs = 4;
+constexpr std::uint64_t kMaxpBytes = 6;
 // The em's bounds in the format; a face outside them has no em to weigh its glyphs by.
 constexpr std::uint32_t kLeastUnitsPerEm = 16;
 constexpr std::uint32_t kMostUnitsPerEm = 16384;
-
-std::uint32_t Be16(const std::uint8_t* p) {
-  return std::uint32_t{p[0]} << 8 | p[1];
-}
-
-std::uint32_t Be32(const std::uint8_t* p) {
-  return Be16(p) << 16 | Be16(p + 2);
-}
-
-// Reads exactly out.size() bytes at offset, all within the file.
-bool ReadExactly(OpenedFile& file, std::uint64_t offset, std::vector<std::uint8_t>& out) {
-  if (offset > file.Size() || out.size() > file.Size() - offset) return false;
-  std::size_t done = 0;
-  while (done < out.size()) {
-    const std::int64_t got = file.ReadAt(offset + done, out.data() + done, out.size() - done);
-    if (got <= 0) return false;
-    done += static_cast<std::size_t>(got);
-  }
-  return true;
-}
 
 bool IsSingleFaceVersion(std::uint32_t version) {
   return version == kTrueTypeVersion || version == Tag("OTTO") || version == Tag("true");
 }
 
-// The face whose offset table starts at offset: Registered, Damaged or
-// GlyphsTooLarge.
-FontFileOutcome CheckFace(OpenedFile& file, std::uint64_t offset) {
+struct TableAt {
+  std::uint64_t at = 0;
+  std::uint64_t bytes = 0;
+};
+
+// The glyph count maxp gives; 0 when it gives none.
+std::uint32_t MaxpGlyphs(OpenedFile& file, const std::optional<TableAt>& maxp) {
+  std::vector<std::uint8_t> bytes(kMaxpBytes);
+  if (!maxp || maxp->bytes < kMaxpBytes || !ReadExactly(file, maxp->at, bytes)) return 0;
+  return Be16(bytes.data() + kMaxpGlyphs);
+}
+
+// The face whose offset table starts at offset: Registered, Damaged,
+// GlyphsTooLarge or GlyphsTooComplex.
+FontFileOutcome CheckFace(OpenedFile& file, std::uint64_t offset, GlyphOutlineWeigher& outlines) {
   std::vector<std::uint8_t> table(kOffsetTableBytes);
   if (!ReadExactly(file, offset, table) || !IsSingleFaceVersion(Be32(table.data())))
     return FontFileOutcome::Damaged;
@@ -62,6 +61,7 @@ FontFileOutcome CheckFace(OpenedFile& file, std::uint64_t offset) {
   if (!ReadExactly(file, offset + kOffsetTableBytes, records)) return FontFileOutcome::Damaged;
   std::uint64_t headAt = 0;
   std::uint64_t headBytes = 0;
+  std::optional<TableAt> glyf, loca, maxp;
   for (std::uint32_t i = 0; i < tables; ++i) {
     const std::uint8_t* record = records.data() + i * kTableRecordBytes;
     const std::uint64_t at = Be32(record + 8);
@@ -72,6 +72,12 @@ FontFileOutcome CheckFace(OpenedFile& file, std::uint64_t offset) {
     if (tag == Tag("head") || (tag == Tag("bhed") && headBytes == 0)) {
       headAt = at;
       headBytes = bytes;
+    } else if (tag == Tag("glyf")) {
+      glyf = TableAt{at, bytes};
+    } else if (tag == Tag("loca")) {
+      loca = TableAt{at, bytes};
+    } else if (tag == Tag("maxp")) {
+      maxp = TableAt{at, bytes};
     }
   }
   if (headBytes < kHeadBytes) return FontFileOutcome::Damaged;
@@ -84,7 +90,11 @@ FontFileOutcome CheckFace(OpenedFile& file, std::uint64_t offset) {
     if (std::abs(std::int32_t{reach}) > kMostGlyphBoxEms * static_cast<std::int32_t>(em))
       return FontFileOutcome::GlyphsTooLarge;
   }
-  return FontFileOutcome::Registered;
+  // Outlines are weighed wherever the face has them, whatever else it has.
+  if (!glyf || !loca) return FontFileOutcome::Registered;
+  return outlines.Weigh(GlyphTables{glyf->at, glyf->bytes, loca->at, loca->bytes,
+                                    Be16(head.data() + kHeadLocationFormat) != 0,
+                                    MaxpGlyphs(file, maxp)});
 }
 
 }  // namespace
@@ -127,8 +137,9 @@ FontFileFaces ReadFontFileFaces(const std::string& path) {
     return found;
   }
   found.sfnt = true;
+  GlyphOutlineWeigher outlines(file);
   for (std::uint32_t face = 0; face < offsets.size(); ++face) {
-    const FontFileOutcome checked = CheckFace(file, offsets[face]);
+    const FontFileOutcome checked = CheckFace(file, offsets[face], outlines);
     if (checked == FontFileOutcome::Registered) {
       found.faces.push_back(face);
     } else if (face == 0) {
