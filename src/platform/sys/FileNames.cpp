@@ -98,10 +98,6 @@ bool ReadRawDirectory(const std::string& diskFolder, std::vector<RawEntry>& out)
   return true;
 }
 
-}  // namespace platform::filenames
-
-namespace platform::filenames {
-
 std::uint64_t RawDirectoryReads() {
   return listingsRead.load();
 }

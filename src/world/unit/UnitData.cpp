@@ -15,17 +15,6 @@ std::string DefinitionNameOf(std::string_view id) {
   return std::string(id.substr(0, id.find('+')));
 }
 
-std::string UnitNameOfId(const GameData& data, std::string_view id) {
-  if (const UnitData* record = data.FindUnit(id)) return record->GetName();
-  const std::string definition = DefinitionNameOf(id);
-  if (!data.HasProperty("unit", std::nullopt, definition))
-    return data.GetScenarioProperty(definition, "name", "class").text;
-  std::string name = data.GetScenarioProperty(definition, "name", "unit").text;
-  if (!name.empty()) return name;
-  const std::string unitClass = data.GetScenarioProperty(definition, "class", "unit").text;
-  return data.GetScenarioProperty(unitClass, "name", "class").text;
-}
-
 namespace {
 
 bool HasUnitDefinitionOf(const GameData& data, std::string_view definition) {
@@ -57,7 +46,22 @@ ScriptBlock UnitOrClassListOf(const GameData& data, std::string_view definition,
   return *list;
 }
 
+// A unit definition's own name, or its class's when it has none.
+std::string NameOfDefinition(const GameData& data, const std::string& definition,
+                             const std::string& unitClass) {
+  std::string name = data.GetScenarioProperty(definition, "name", "unit").text;
+  if (!name.empty()) return name;
+  return data.GetScenarioProperty(unitClass, "name", "class").text;
+}
+
 }  // namespace
+
+std::string UnitNameOfId(const GameData& data, std::string_view id) {
+  if (const UnitData* record = data.FindUnit(id)) return record->GetName();
+  const std::string definition = DefinitionNameOf(id);
+  return NameOfDefinition(data, definition,
+                          ClassOf(data, definition, HasUnitDefinitionOf(data, definition)));
+}
 
 bool UnitData::HasUnitDefinition() const {
   return HasUnitDefinitionOf(Data(), definition);
@@ -233,9 +237,7 @@ bool UnitData::IsEnabled() const {
 }
 
 std::string UnitData::GetName() const {
-  std::string name = Data().GetScenarioProperty(definition, "name", "unit").text;
-  if (!name.empty()) return name;
-  return Data().GetScenarioProperty(unitClass, "name", "class").text;
+  return NameOfDefinition(Data(), definition, unitClass);
 }
 
 std::string UnitData::GetNameWithClass() const {
