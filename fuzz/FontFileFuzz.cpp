@@ -1,10 +1,10 @@
-// Feeds arbitrary bytes to the reader that weighs a scenario's font file
-// before any font library opens it: the header, the collection's face list,
-// each face's table directory, head, maxp, loca and glyf tables, composite
-// glyphs among them. A damaged file is refused; the reader never crashes,
-// hangs or reads outside a buffer, and what it keeps is what the font
-// configuration may be given: the first face, then others in order, no more
-// than the bound.
+// Feeds arbitrary bytes to the weighing of a scenario's font file, before
+// any font library sees it: the container (a font, a collection, a WOFF
+// file), each face's table directory, head, maxp, loca, glyf, CFF, cmap and
+// name tables, composite glyphs and charstrings among them. A damaged file
+// is refused; the weighing never crashes, hangs or reads outside a buffer,
+// and what it keeps is a copy of no more faces than the bound, the file's
+// first face first.
 //
 // Seeds: fuzz/font_corpus, fonts written by tests/support/TrueTypeFiles.h (a
 // plain face, a tower of composites three deep, a composite made of a
@@ -15,44 +15,21 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
-#include <string>
 
-#include "ScratchFolder.h"
-#include "platform/gdi/FontFileHeader.h"
-
-namespace {
-
-const std::string& FontPath() {
-  static const std::string path = (ScratchFolder("font_fuzz") / "input.ttf").string();
-  return path;
-}
-
-void CheckKept(const platform::FontFileFaces& found) {
-  if (found.outcome != platform::FontFileOutcome::Registered) {
-    if (!found.faces.empty()) std::abort();
-    return;
-  }
-  if (!found.sfnt) {
-    if (!found.faces.empty()) std::abort();
-    return;
-  }
-  if (found.faces.empty() || found.faces.front() != 0) std::abort();
-  if (found.faces.size() > platform::kMostFontFaces) std::abort();
-  for (std::size_t i = 1; i < found.faces.size(); ++i)
-    if (found.faces[i] <= found.faces[i - 1]) std::abort();
-  if (found.faces.back() >= platform::kMostFontFaces) std::abort();
-}
-
-}  // namespace
+#include "platform/gdi/fontfile/FontFileWeigher.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string& path = FontPath();
-  FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) return 0;
-  const bool whole = std::fwrite(data, 1, size, file) == size;
-  if (std::fclose(file) != 0 || !whole) return 0;
-  CheckKept(platform::ReadFontFileFaces(path));
+  const platform::WeighedFontFile weighed = platform::WeighFontFile({data, size});
+  if (weighed.outcome != platform::FontFileOutcome::Registered) {
+    if (!weighed.faces.empty() || !weighed.drawn.empty()) std::abort();
+    return 0;
+  }
+  if (weighed.faces.empty() || weighed.faces.front().fileIndex != 0) std::abort();
+  if (weighed.faces.size() > platform::kMostFontFaces) std::abort();
+  for (std::size_t i = 0; i < weighed.faces.size(); ++i) {
+    if (weighed.faces[i].index != i) std::abort();
+    if (i > 0 && weighed.faces[i].fileIndex <= weighed.faces[i - 1].fileIndex) std::abort();
+  }
   return 0;
 }

@@ -5,6 +5,7 @@
 #include "core/files/RefusedFiles.h"
 #include "core/image/ImageFile.h"
 #include "platform/gdi/Font.h"
+#include "platform/gdi/fontfile/CharstringWeigher.h"
 
 namespace {
 
@@ -27,6 +28,28 @@ void ReportRefusedFont(const std::string& path, platform::FontFileOutcome outcom
       ReportRefusedFile(path, Sjis("字形が複雑すぎます（1字") +
                                   std::to_string(platform::kMostGlyphParts) + Sjis("点、入れ子") +
                                   std::to_string(platform::kMostComponentDepth) + Sjis("段まで）"));
+      break;
+    case platform::FontFileOutcome::CharstringsTooCostly:
+      ReportRefusedFile(path, Sjis("字形の手順が多すぎます（1字") +
+                                  std::to_string(platform::kMostCharstringSteps) +
+                                  Sjis("手まで）"));
+      break;
+    case platform::FontFileOutcome::OtherKind:
+      ReportRefusedFile(path, Sjis("この種類のフォントは描けません（") +
+                                  platform::OtherFontFileKind(path) +
+                                  Sjis("）。TrueType、OpenType、WOFFのフォントを使ってください"));
+      break;
+    case platform::FontFileOutcome::NoOutlines:
+      ReportRefusedFile(path,
+                        Sjis("輪郭のない字形（ビットマップ、色の絵）だけのフォントは描けません"));
+      break;
+    case platform::FontFileOutcome::NeedsHinting:
+      ReportRefusedFile(path, Sjis("ヒントの手順なしには描けないフォントです"));
+      break;
+    case platform::FontFileOutcome::TooManyFonts:
+      ReportRefusedFile(path, Sjis("フォントが多すぎます（合わせて") +
+                                  std::to_string(platform::kMostRegisteredFontBytes >> 20) +
+                                  Sjis("MBまで）"));
       break;
     case platform::FontFileOutcome::Registered:
     case platform::FontFileOutcome::NotAFont:

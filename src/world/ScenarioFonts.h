@@ -4,7 +4,8 @@
 // names a file in the "image" folder of the scenario (else of the default
 // folder), registered for this process so that fonts can be asked for by its
 // family names. A file that cannot be registered is passed over; one past a
-// font file's bounds (platform/gdi/FontFileHeader.h) is named in debug mode.
+// font file's bounds or of a kind the engine does not draw
+// (platform/gdi/fontfile/FontFileBounds.h) is named in debug mode.
 
 #include <string>
 #include <vector>

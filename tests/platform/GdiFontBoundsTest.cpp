@@ -153,8 +153,10 @@ TEST_F(GdiFontBoundsTest, ComposedGlyphsDrawAndGlyphsThatMultiplyAreNeverOpened)
   right.xMin = 250;
   composed.glyphs.push_back(left);
   composed.glyphs.push_back(right);
-  // 'Z' is the whole made again of the whole: nested two deep.
-  whole.characters.erase(std::find(whole.characters.begin(), whole.characters.end(), U'Z'));
+  // 'Z' is the whole made again of the whole: nested two deep. (The
+  // glyphs have moved as the list grew: the whole is taken again.)
+  std::vector<char32_t>& mapped = composed.glyphs.front().characters;
+  mapped.erase(std::find(mapped.begin(), mapped.end(), U'Z'));
   TrueTypeGlyph again = composed.glyphs.front();
   again.components = {1};
   again.characters = {U'Z'};

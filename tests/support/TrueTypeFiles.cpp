@@ -4,6 +4,8 @@
 #include <map>
 #include <utility>
 
+#include <zlib.h>
+
 namespace testsupport {
 
 namespace {
@@ -168,8 +170,9 @@ std::string Glyph(const TrueTypeGlyph& g) {
   Put16(t, 1);
   for (std::int16_t side : {g.xMin, g.yMin, g.xMax, g.yMax})
     Put16(t, static_cast<std::uint16_t>(side));
-  Put16(t, 3);          // the last point of the contour
-  Put16(t, 0);          // no instructions
+  Put16(t, 3);  // the last point of the contour
+  Put16(t, static_cast<std::uint32_t>(g.instructions.size()));
+  t += g.instructions;
   t.append(4, '\x01');  // on the curve, coordinates as 16-bit deltas
   for (int dx : {int{g.xMin}, 0, g.xMax - g.xMin, 0}) Put16(t, static_cast<std::uint16_t>(dx));
   for (int dy : {int{g.yMin}, g.yMax - g.yMin, 0, g.yMin - g.yMax})
@@ -263,16 +266,24 @@ std::vector<std::pair<std::string, std::string>> Tables(const TrueTypeFace& face
   const char32_t first = glyphOf.empty() ? 0 : glyphOf.begin()->first;
   const char32_t last = glyphOf.empty() ? 0 : glyphOf.rbegin()->first;
   auto [glyf, loca] = GlyfAndLoca(face);
-  return {{"OS/2", Os2(face, first, last)},
-          {"cmap", Cmap(glyphOf)},
-          {"glyf", glyf},
-          {"head", Head(face)},
-          {"hhea", Hhea(face)},
-          {"hmtx", Hmtx(face)},
-          {"loca", loca},
-          {"maxp", Maxp(face)},
-          {"name", Name(face.family)},
-          {"post", Post()}};
+  std::map<std::string, std::string> tables = {{"OS/2", Os2(face, first, last)},
+                                               {"cmap", Cmap(glyphOf)},
+                                               {"glyf", glyf},
+                                               {"head", Head(face)},
+                                               {"hhea", Hhea(face)},
+                                               {"hmtx", Hmtx(face)},
+                                               {"loca", loca},
+                                               {"maxp", Maxp(face)},
+                                               {"name", Name(face.family)},
+                                               {"post", Post()}};
+  for (const auto& [tag, bytes] : face.tables) {
+    if (bytes.empty()) {
+      tables.erase(tag);
+    } else {
+      tables[tag] = bytes;
+    }
+  }
+  return {tables.begin(), tables.end()};
 }
 
 // Appends the face's offset table and tables to out, its table offsets
@@ -285,7 +296,7 @@ void AppendFace(std::string& out, const TrueTypeFace& face) {
     range *= 2;
     ++selector;
   }
-  Put32(out, 0x00010000);
+  Put32(out, face.version);
   Put16(out, count);
   Put16(out, 16 * range);
   Put16(out, selector);
@@ -305,6 +316,50 @@ void AppendFace(std::string& out, const TrueTypeFace& face) {
 }
 
 }  // namespace
+
+std::string GlyfTable(const TrueTypeFace& face) {
+  return GlyfAndLoca(face).first;
+}
+
+std::string WoffFont(const std::string& font) {
+  const std::size_t count =
+      (static_cast<std::uint8_t>(font[4]) << 8) | static_cast<std::uint8_t>(font[5]);
+  std::string directory, data;
+  const std::size_t dataAt = 44 + 20 * count;
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::size_t record = 12 + 16 * i;
+    auto field = [&](std::size_t at) {
+      std::uint32_t value = 0;
+      for (std::size_t k = 0; k < 4; ++k)
+        value = value << 8 | static_cast<std::uint8_t>(font[at + k]);
+      return value;
+    };
+    const std::string table = font.substr(field(record + 8), field(record + 12));
+    uLongf packedSize = compressBound(static_cast<uLong>(table.size()));
+    std::string packed(packedSize, '\0');
+    compress(reinterpret_cast<Bytef*>(packed.data()), &packedSize,
+             reinterpret_cast<const Bytef*>(table.data()), static_cast<uLong>(table.size()));
+    packed.resize(packedSize);
+    const std::string& stored = packed.size() < table.size() ? packed : table;
+    directory += font.substr(record, 4);
+    Put32(directory, static_cast<std::uint32_t>(dataAt + data.size()));
+    Put32(directory, static_cast<std::uint32_t>(stored.size()));
+    Put32(directory, static_cast<std::uint32_t>(table.size()));
+    Put32(directory, field(record + 4));
+    data += stored;
+    PadTo4(data);
+  }
+  std::string out = "wOFF";
+  out += font.substr(0, 4);  // the flavour: the font's own version tag
+  Put32(out, static_cast<std::uint32_t>(dataAt + data.size()));
+  Put16(out, static_cast<std::uint32_t>(count));
+  Put16(out, 0);
+  Put32(out, static_cast<std::uint32_t>(font.size()));
+  Put16(out, 1);
+  Put16(out, 0);
+  for (int i = 0; i < 5; ++i) Put32(out, 0);  // no metadata, no private data
+  return out + directory + data;
+}
 
 TrueTypeFace PlainFace(const std::string& family) {
   TrueTypeFace face;

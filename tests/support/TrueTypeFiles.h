@@ -7,6 +7,7 @@
 // hundred bytes.
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,11 +21,13 @@ struct TrueTypeGlyph {
   std::int16_t xMax = 450;
   std::int16_t yMax = 700;
   std::uint16_t advance = 500;
-  std::vector<char32_t> characters;  // mapped to it, all below U+FFFF
+  std::vector<char32_t> characters{};  // mapped to it, all below U+FFFF
   // When not empty, the glyph is made of these glyphs, each placed at its
   // origin, rather than of the rectangle, whose sides then give only its
   // box. By index: 0 the empty glyph, 1 the face's first glyph, and so on.
-  std::vector<std::uint16_t> components;
+  std::vector<std::uint16_t> components{};
+  // The glyph's own hinting program (a simple glyph's only).
+  std::string instructions{};
 };
 
 struct TrueTypeFace {
@@ -38,6 +41,11 @@ struct TrueTypeFace {
     std::int16_t xMin, yMin, xMax, yMax;
   };
   std::optional<Box> headBox;
+  // The version tag its offset table starts with.
+  std::uint32_t version = 0x00010000;
+  // Tables added to the ones written, or put in their place (by tag); a
+  // table given as empty is left out.
+  std::map<std::string, std::string> tables;
 };
 
 // A face whose glyph maps the ASCII letters, digits and a few kana
@@ -53,6 +61,14 @@ TrueTypeFace TowerFace(const std::string& family, int levels, int copies, bool b
 
 // The bytes of a TrueType file holding the face (for TempDir::Write).
 std::string TrueTypeFont(const TrueTypeFace& face);
+
+// The glyf table TrueTypeFont writes for the face (its loca table counts
+// from its start, so that more may follow).
+std::string GlyfTable(const TrueTypeFace& face);
+
+// The font packed as a WOFF file, each table compressed with zlib where
+// that makes it smaller.
+std::string WoffFont(const std::string& font);
 
 // The bytes of a collection of the faces. listed: the faces its header
 // claims (at least faces.size()); the offsets past the faces held point at

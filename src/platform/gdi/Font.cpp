@@ -17,6 +17,8 @@ namespace platform {
 
 struct Font::Handle {
   TTF_Font* font = nullptr;
+  // A scenario's font: the copy the library reads, held while it is open.
+  std::shared_ptr<const std::vector<std::uint8_t>> bytes;
   // The characters whose glyphs were found within reach of their place,
   // by code point below 0x10000, so that each is weighed once.
   std::vector<bool> withinReach;
@@ -48,14 +50,25 @@ std::string ToUtf8Line(std::string_view textCp932) {
   return utf8;
 }
 
-// The font file opened at the size whose cell is the height asked for (a
+// Opens a system font file, or a scenario's font from its copy (drawn
+// without hinting, set before any glyph is loaded), at a size.
+TTF_Font* OpenAt(const std::string& file, const PrivateFont* own, int size) {
+  if (!own) return TTF_OpenFont(file.c_str(), size);
+  SDL_RWops* bytes = SDL_RWFromConstMem(own->bytes->data(), static_cast<int>(own->bytes->size()));
+  if (!bytes) return nullptr;
+  TTF_Font* ttf = TTF_OpenFontIndexRW(bytes, 1, size, own->face);
+  if (ttf) TTF_SetFontHinting(ttf, TTF_HINTING_NONE);
+  return ttf;
+}
+
+// The font opened at the size whose cell is the height asked for (a
 // positive height), or at the character height (a negative one); null when
 // it cannot be opened, or when its em or its cell at that size is past
 // kMostLineCells cells asked for: its line metrics are then far from its
 // glyphs, and it is treated as a font not found.
-TTF_Font* OpenSized(const std::string& file, std::int32_t requested, std::int32_t target,
-                    std::int32_t cellAsked) {
-  TTF_Font* ttf = TTF_OpenFont(file.c_str(), target);
+TTF_Font* OpenSized(const std::string& file, const PrivateFont* own, std::int32_t requested,
+                    std::int32_t target, std::int32_t cellAsked) {
+  TTF_Font* ttf = OpenAt(file, own, target);
   if (!ttf) return nullptr;
   const std::int64_t most = std::int64_t{Font::kMostLineCells} * cellAsked;
   // The font's cell at a size of n is not exactly n pixels: the size is
@@ -115,22 +128,27 @@ std::shared_ptr<Font> Font::Create(const FontSpec& spec) {
   if (!InitTtf()) return font;
   // The scenario's own font of that name, else the system's; one that
   // cannot be opened within the bounds is passed over.
-  std::optional<std::string> file = FindPrivateFontFile(Cp932ToUtf8(spec.face));
+  std::optional<PrivateFont> own = FindPrivateFont(Cp932ToUtf8(spec.face));
+  std::optional<std::string> file;
   TTF_Font* ttf = nullptr;
-  if (file) ttf = OpenSized(*file, requested, font->height_, font->cellAsked_);
+  if (own) {
+    ttf = OpenSized(own->file, &*own, requested, font->height_, font->cellAsked_);
+    file = own->file;
+  }
   if (!ttf) {
+    own.reset();
     file = FindFontFile(spec.face);
     if (!file || file->empty()) return font;
-    ttf = OpenSized(*file, requested, font->height_, font->cellAsked_);
+    ttf = OpenSized(*file, nullptr, requested, font->height_, font->cellAsked_);
     if (!ttf) return font;
   }
   int style = TTF_STYLE_NORMAL;
   if (spec.weight >= 600) style |= TTF_STYLE_BOLD;
   if (spec.italic) style |= TTF_STYLE_ITALIC;
   TTF_SetFontStyle(ttf, style);
-  if (!spec.antialiased) TTF_SetFontHinting(ttf, TTF_HINTING_MONO);
+  if (!spec.antialiased && !own) TTF_SetFontHinting(ttf, TTF_HINTING_MONO);
 
-  font->handle_ = new Handle{ttf};
+  font->handle_ = new Handle{ttf, own ? own->bytes : nullptr, {}};
   font->filePath_ = *file;
   font->height_ = std::max(1, TTF_FontHeight(ttf));
   return font;

@@ -5,6 +5,11 @@
 // with RegisterPrivateFontFile), then through the system's font
 // configuration, which maps names such as "ＭＳ ゴシック" to an installed
 // Japanese font. Text is converted to UTF-8 only here.
+//
+// A scenario's font is drawn from the weighed copy made when its file was
+// registered, without hinting: its hinting programs would cost the font
+// library work the engine cannot weigh. The system's fonts are drawn
+// hinted, as the system's font configuration draws them.
 
 #include <cstddef>
 #include <cstdint>
@@ -13,8 +18,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/gdi/FontFileHeader.h"
 #include "platform/gdi/GdiTypes.h"
+#include "platform/gdi/fontfile/FontFileBounds.h"
 
 namespace platform {
 
@@ -44,7 +49,8 @@ class Font {
   Font& operator=(const Font&) = delete;
 
   const FontSpec& Spec() const { return spec_; }
-  // The font file in use (a path on disk); empty when none could be opened.
+  // The font file in use (a path on disk: for a scenario's font, the file its
+  // copy was made from); empty when none could be opened.
   const std::string& FilePath() const { return filePath_; }
   // The height of a line (the cell height).
   std::int32_t Height() const { return height_; }
@@ -87,11 +93,16 @@ class Font {
   Handle* handle_ = nullptr;
 };
 
-// Makes the font file (an engine path) known to Create under its family
-// names, for this process only. Registered, or why not: a file past the
-// bounds of FontFileHeader.h is refused before any font library reads it.
+// Makes the font file (an engine path) known to Create under its faces'
+// family names, for this process only. Registered, or why not: a file past
+// the bounds of fontfile/FontFileBounds.h, or of a kind the engine does not
+// draw, is refused before any font library reads it. Registering a file
+// again replaces what was registered from it.
 FontFileOutcome RegisterPrivateFontFile(const std::string& path);
 // Forgets every registered file (tests, shutdown).
 void ClearPrivateFontFiles();
+// The kind of a font file refused as OtherKind ("Type 1", "BDF" …), read
+// from its first bytes; empty when it starts no font file.
+std::string OtherFontFileKind(const std::string& path);
 
 }  // namespace platform

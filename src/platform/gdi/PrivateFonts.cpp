@@ -1,14 +1,12 @@
 #include "platform/gdi/PrivateFonts.h"
 
-#include <fontconfig/fontconfig.h>
-
 #include <algorithm>
-#include <atomic>
 #include <mutex>
-#include <vector>
 
 #include "platform/gdi/Font.h"
-#include "platform/gdi/FontFileHeader.h"
+#include "platform/gdi/fontfile/FaceCheck.h"
+#include "platform/gdi/fontfile/FontFileKind.h"
+#include "platform/gdi/fontfile/FontFileWeigher.h"
 #include "platform/sys/Files.h"
 
 namespace platform {
@@ -16,8 +14,13 @@ namespace platform {
 namespace {
 
 struct Registered {
-  std::string file;                   // path on disk
-  std::vector<std::string> families;  // UTF-8, every name the file gives itself
+  std::string file;  // path on disk
+  std::shared_ptr<const std::vector<std::uint8_t>> bytes;
+  struct Face {
+    std::uint32_t index = 0;
+    std::vector<std::string> families;  // UTF-8, every name the face gives itself
+  };
+  std::vector<Face> faces;
 };
 
 std::mutex& RegistryMutex() {
@@ -39,54 +42,63 @@ bool EqualIgnoringAsciiCase(const std::string& a, const std::string& b) {
   });
 }
 
-std::atomic<std::uint64_t>& FacesQueried() {
-  static std::atomic<std::uint64_t> count{0};
-  return count;
-}
-
-// The family names of one face, in the file's own languages; faces: how
-// many the file holds by the library's reading (unchanged when it cannot be
-// read). False when the face cannot be read.
-bool AddFamilyNames(const std::string& file, std::uint32_t face, std::vector<std::string>& names,
-                    int& faces) {
-  FacesQueried().fetch_add(1, std::memory_order_relaxed);
-  FcPattern* pattern = FcFreeTypeQuery(reinterpret_cast<const FcChar8*>(file.c_str()),
-                                       static_cast<int>(face), nullptr, &faces);
-  if (!pattern) return false;
-  FcChar8* name = nullptr;
-  for (int i = 0; FcPatternGetString(pattern, FC_FAMILY, i, &name) == FcResultMatch; ++i)
-    names.emplace_back(reinterpret_cast<const char*>(name));
-  FcPatternDestroy(pattern);
-  return true;
-}
-
-// Every family name of the faces kept: those the header check kept, or for
-// a file of another format as many as the library finds, up to the same
-// bound. Each face is queried once.
-std::vector<std::string> FamilyNames(const std::string& file, const FontFileFaces& faces) {
-  std::vector<std::string> names;
-  int count = 0;
-  if (faces.sfnt) {
-    for (std::uint32_t face : faces.faces) AddFamilyNames(file, face, names, count);
-    return names;
-  }
-  for (std::uint32_t face = 0; face < kMostFontFaces; ++face) {
-    if (!AddFamilyNames(file, face, names, count) || static_cast<int>(face) + 1 >= count) break;
-  }
-  return names;
+std::uint64_t HeldBytes(const std::vector<Registered>& registry) {
+  std::uint64_t held = 0;
+  for (const Registered& entry : registry) held += entry.bytes->size();
+  return held;
 }
 
 }  // namespace
 
 FontFileOutcome RegisterPrivateFontFile(const std::string& path) {
   const std::string file = ResolvePath(path);
-  const FontFileFaces faces = ReadFontFileFaces(file);
-  if (faces.outcome != FontFileOutcome::Registered) return faces.outcome;
-  std::vector<std::string> families = FamilyNames(file, faces);
-  if (families.empty()) return FontFileOutcome::NotAFont;
+  std::vector<std::uint8_t> bytes;
+  switch (ReadWholeFile(file, bytes, kMostFontFileBytes)) {
+    case WholeFile::Read:
+      break;
+    case WholeFile::TooLarge:
+      return FontFileOutcome::TooLarge;
+    case WholeFile::Missing:
+      return FontFileOutcome::NotAFont;
+  }
+  WeighedFontFile weighed = WeighFontFile(bytes);
+  if (weighed.outcome == FontFileOutcome::NotAFont && !OtherFontKind(bytes, bytes.size()).empty())
+    return FontFileOutcome::OtherKind;
+  if (weighed.outcome != FontFileOutcome::Registered) return weighed.outcome;
+  Registered entry{file, nullptr, {}};
+  auto drawn = std::make_shared<const std::vector<std::uint8_t>>(std::move(weighed.drawn));
+  // The library's own word on each face of the copy: the first face's is
+  // the file's.
+  for (WeighedFontFile::Face& face : weighed.faces) {
+    const FaceVerdict verdict = CheckFace(*drawn, face.index);
+    if (verdict != FaceVerdict::Opens) {
+      if (face.fileIndex != 0) continue;
+      return verdict == FaceVerdict::NeedsHinting ? FontFileOutcome::NeedsHinting
+                                                  : FontFileOutcome::NotAFont;
+    }
+    entry.faces.push_back(Registered::Face{face.index, std::move(face.families)});
+  }
+  entry.bytes = std::move(drawn);
   std::lock_guard lock(RegistryMutex());
-  Registry().push_back(Registered{file, std::move(families)});
+  auto& registry = Registry();
+  // Registered again (a new game reads the scenario's settings again): the
+  // new copy takes the old one's place.
+  const auto same = [&](const Registered& known) { return known.file == file; };
+  std::uint64_t held = HeldBytes(registry);
+  for (const Registered& known : registry)
+    if (same(known)) held -= known.bytes->size();
+  if (held + entry.bytes->size() > kMostRegisteredFontBytes) return FontFileOutcome::TooManyFonts;
+  std::erase_if(registry, same);
+  registry.push_back(std::move(entry));
   return FontFileOutcome::Registered;
+}
+
+std::string OtherFontFileKind(const std::string& path) {
+  const std::string file = ResolvePath(path);
+  std::vector<std::uint8_t> start;
+  const std::optional<std::uint64_t> size = FileSize(file);
+  if (!size || !ReadFile(file, start, 64)) return {};
+  return OtherFontKind(start, *size);
 }
 
 void ClearPrivateFontFiles() {
@@ -94,18 +106,27 @@ void ClearPrivateFontFiles() {
   Registry().clear();
 }
 
-std::optional<std::string> FindPrivateFontFile(const std::string& familyUtf8) {
+std::optional<PrivateFont> FindPrivateFont(const std::string& familyUtf8) {
   std::lock_guard lock(RegistryMutex());
   const auto& registry = Registry();
   for (auto it = registry.rbegin(); it != registry.rend(); ++it) {
-    for (const std::string& family : it->families)
-      if (EqualIgnoringAsciiCase(family, familyUtf8)) return it->file;
+    for (const Registered::Face& face : it->faces)
+      for (const std::string& family : face.families)
+        if (EqualIgnoringAsciiCase(family, familyUtf8))
+          return PrivateFont{it->bytes, face.index, it->file};
   }
   return std::nullopt;
 }
 
-std::uint64_t PrivateFontFacesQueried() {
-  return FacesQueried().load(std::memory_order_relaxed);
+std::optional<std::string> FindPrivateFontFile(const std::string& familyUtf8) {
+  std::optional<PrivateFont> font = FindPrivateFont(familyUtf8);
+  if (!font) return std::nullopt;
+  return font->file;
+}
+
+std::uint64_t PrivateFontBytes() {
+  std::lock_guard lock(RegistryMutex());
+  return HeldBytes(Registry());
 }
 
 }  // namespace platform

@@ -1,19 +1,32 @@
 #pragma once
 
-// The registry of a scenario's own font files, shared by the font code.
+// The registry of a scenario's own font files, shared by the font code. A
+// file is read once, when it is registered: fonts are drawn from the copy
+// its weighing wrote (fontfile/FontFileWeigher.h), never from the file on
+// disk, which may have changed since.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace platform {
 
-// The registered file whose family names include familyUtf8 (ASCII case
+struct PrivateFont {
+  // The copy the font library reads: a font file, or a collection.
+  std::shared_ptr<const std::vector<std::uint8_t>> bytes;
+  std::uint32_t face = 0;  // in bytes
+  std::string file;        // the file on disk it was weighed from
+};
+
+// The registered face one of whose family names is familyUtf8 (ASCII case
 // ignored); the most recently registered file wins.
+std::optional<PrivateFont> FindPrivateFont(const std::string& familyUtf8);
+// The file on disk of that face.
 std::optional<std::string> FindPrivateFontFile(const std::string& familyUtf8);
 
-// How many faces registering has asked the font configuration about, ever:
-// what registering a file costs goes by it.
-std::uint64_t PrivateFontFacesQueried();
+// What the registered files' copies hold in all.
+std::uint64_t PrivateFontBytes();
 
 }  // namespace platform

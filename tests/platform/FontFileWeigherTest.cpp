@@ -1,8 +1,8 @@
-// A scenario's font files are weighed by their headers before the font
-// configuration reads them: registering costs a query per face kept,
-// whatever a collection claims.
+// A scenario's font files are weighed from their own bytes before any font
+// library reads them, whatever their headers claim: the faces that pass are
+// known by their family names, the others are not.
 
-#include "platform/gdi/FontFileHeader.h"
+#include "platform/gdi/fontfile/FontFileWeigher.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <map>
 
 #include "platform/gdi/Font.h"
 #include "platform/gdi/PrivateFonts.h"
@@ -25,6 +27,11 @@ using testsupport::TrueTypeCollection;
 using testsupport::TrueTypeFace;
 using testsupport::TrueTypeFont;
 using testsupport::TrueTypeGlyph;
+using testsupport::WoffFont;
+
+FontBytes AsBytes(const std::string& bytes) {
+  return {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()};
+}
 
 std::uint32_t Be32(const std::string& bytes, std::size_t at) {
   std::uint32_t value = 0;
@@ -88,17 +95,57 @@ TrueTypeFace TallFace(const std::string& family, std::uint16_t em, std::int16_t 
   return face;
 }
 
+TrueTypeFace Tagged(TrueTypeFace face, std::uint32_t version) {
+  face.version = version;
+  return face;
+}
+
+TrueTypeFace Without(TrueTypeFace face, std::vector<std::string> tags,
+                     std::map<std::string, std::string> added = {}) {
+  for (const std::string& tag : tags) face.tables[tag] = "";
+  for (auto& [tag, bytes] : added) face.tables[tag] = bytes;
+  return face;
+}
+
+void Put32(std::string& out, std::uint32_t value) {
+  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<char>(value >> shift));
+}
+
+// A character map whose records, all Windows Unicode ones, name one format
+// 12 subtable of groups of one character each, mapping to glyph 1: a font
+// library validates the subtable once for each record.
+std::string ManyRecordsOneSubtable(std::uint32_t records, std::uint32_t groups) {
+  std::string out;
+  out += std::string("\0\0", 2);
+  out += static_cast<char>(records >> 8);
+  out += static_cast<char>(records);
+  const std::uint32_t subtable = 4 + 8 * records;
+  for (std::uint32_t i = 0; i < records; ++i) {
+    out += std::string("\0\x03\0\x01", 4);
+    Put32(out, subtable);
+  }
+  Put32(out, 12u << 16);
+  Put32(out, 16 + 12 * groups);
+  Put32(out, 0);
+  Put32(out, groups);
+  for (std::uint32_t i = 0; i < groups; ++i) {
+    Put32(out, 'A' + 2 * i);
+    Put32(out, 'A' + 2 * i);
+    Put32(out, 1);
+  }
+  return out;
+}
+
 struct Case {
   const char* what;
   std::function<std::string()> bytes;
   FontFileOutcome outcome;
-  std::uint64_t queried;                  // faces the font configuration was asked about
   std::vector<const char*> found;         // families then known
   std::vector<const char*> missing = {};  // families then unknown
   std::uint64_t sizeOnDisk = 0;           // grown to this (sparse) when set
 };
 
-TEST(FontFileHeaderTest, RegisteringQueriesOnlyTheFacesKeptWithinTheBounds) {
+TEST(FontFileWeigherTest, OnlyTheFacesWithinTheBoundsAreKnownByName) {
   const TrueTypeFace a = PlainFace("Probe A");
   const TrueTypeFace b = PlainFace("Probe B");
   const std::uint16_t em = 16;
@@ -112,11 +159,10 @@ TEST(FontFileHeaderTest, RegisteringQueriesOnlyTheFacesKeptWithinTheBounds) {
     };
   };
   const std::vector<Case> cases = {
-      {"a font", [&] { return TrueTypeFont(a); }, FontFileOutcome::Registered, 1, {"Probe A"}},
+      {"a font", [&] { return TrueTypeFont(a); }, FontFileOutcome::Registered, {"Probe A"}},
       {"a collection of two",
        pair([](std::string&) {}),
        FontFileOutcome::Registered,
-       2,
        {"Probe A", "Probe B"}},
       {"a collection listing its two faces to the bound",
        [&] {
@@ -126,7 +172,6 @@ TEST(FontFileHeaderTest, RegisteringQueriesOnlyTheFacesKeptWithinTheBounds) {
          return bytes;
        },
        FontFileOutcome::Registered,
-       kMostFontFaces,
        {"Probe A", "Probe B"}},
       {"a collection listing its two faces 20,000 times",
        [&] {
@@ -136,13 +181,11 @@ TEST(FontFileHeaderTest, RegisteringQueriesOnlyTheFacesKeptWithinTheBounds) {
          return bytes;
        },
        FontFileOutcome::TooManyFaces,
-       0,
        {},
        {"Probe A"}},
       {"a collection claiming 20,000 faces with a list of two",
        pair([](std::string& bytes) { SetBe32(bytes, 8, 20000); }),
        FontFileOutcome::TooManyFaces,
-       0,
        {},
        {"Probe A"}},
       {"a collection listing a face past its end",
@@ -150,31 +193,26 @@ TEST(FontFileHeaderTest, RegisteringQueriesOnlyTheFacesKeptWithinTheBounds) {
          SetBe32(bytes, 16, static_cast<std::uint32_t>(bytes.size()) - 4);
        }),
        FontFileOutcome::Damaged,
-       0,
        {},
        {"Probe A"}},
       {"a collection whose second face's tables lie past its end",
        pair([](std::string& bytes) { MoveFirstTableOut(bytes, 1); }),
        FontFileOutcome::Registered,
-       1,
        {"Probe A"},
        {"Probe B"}},
       {"a collection whose first face's tables lie past its end",
        pair([](std::string& bytes) { MoveFirstTableOut(bytes, 0); }),
        FontFileOutcome::Damaged,
-       0,
        {},
        {"Probe A", "Probe B"}},
       {"glyphs of 4,000 units at 16 to the em",
        [&] { return TrueTypeFont(TallFace("Probe A", em, 4000)); },
        FontFileOutcome::GlyphsTooLarge,
-       0,
        {},
        {"Probe A"}},
       {"glyphs reaching just the bound",
        [&] { return TrueTypeFont(TallFace("Probe A", em, atBound)); },
        FontFileOutcome::Registered,
-       1,
        {"Probe A"}},
       {"a glyph box past the bound though the glyphs are small",
        [&] {
@@ -183,7 +221,6 @@ TEST(FontFileHeaderTest, RegisteringQueriesOnlyTheFacesKeptWithinTheBounds) {
          return TrueTypeFont(face);
        },
        FontFileOutcome::GlyphsTooLarge,
-       0,
        {},
        {"Probe A"}},
       {"a collection whose second face's glyphs are too large",
@@ -191,47 +228,39 @@ TEST(FontFileHeaderTest, RegisteringQueriesOnlyTheFacesKeptWithinTheBounds) {
          return TrueTypeCollection({a, TallFace("Probe B", em, 4000)}, 2);
        },
        FontFileOutcome::Registered,
-       1,
        {"Probe A"},
        {"Probe B"}},
       {"glyphs of two copies of the one before, 40 deep, over a rectangle",
        [&] { return TrueTypeFont(TowerFace("Probe A", 40, 2, true)); },
        FontFileOutcome::GlyphsTooComplex,
-       0,
        {},
        {"Probe A"}},
       {"glyphs of two copies of the one before, 40 deep, over the empty glyph",
        [&] { return TrueTypeFont(TowerFace("Probe A", 40, 2, false)); },
        FontFileOutcome::GlyphsTooComplex,
-       0,
        {},
        {"Probe A"}},
       {"2^13 rectangles a glyph, by nesting within the bounds",
        [&] { return TrueTypeFont(TowerFace("Probe A", 13, 2, true)); },
        FontFileOutcome::Registered,
-       1,
        {"Probe A"}},
       {"2^14 rectangles a glyph, by nesting within the bounds",
        [&] { return TrueTypeFont(TowerFace("Probe A", 14, 2, true)); },
        FontFileOutcome::GlyphsTooComplex,
-       0,
        {},
        {"Probe A"}},
       {"4^8 empty glyphs a glyph: no points, but as many components",
        [&] { return TrueTypeFont(TowerFace("Probe A", 8, 4, false)); },
        FontFileOutcome::GlyphsTooComplex,
-       0,
        {},
        {"Probe A"}},
       {"components nested as deep as the bound",
        [&] { return TrueTypeFont(TowerFace("Probe A", kMostComponentDepth, 1, true)); },
        FontFileOutcome::Registered,
-       1,
        {"Probe A"}},
       {"components nested deeper than the bound",
        [&] { return TrueTypeFont(TowerFace("Probe A", kMostComponentDepth + 1, 1, true)); },
        FontFileOutcome::GlyphsTooComplex,
-       0,
        {},
        {"Probe A"}},
       {"a glyph made of itself",
@@ -241,7 +270,6 @@ TEST(FontFileHeaderTest, RegisteringQueriesOnlyTheFacesKeptWithinTheBounds) {
          return TrueTypeFont(face);
        },
        FontFileOutcome::GlyphsTooComplex,
-       0,
        {},
        {"Probe A"}},
       {"two glyphs made of each other, neither of them mapped",
@@ -252,13 +280,11 @@ TEST(FontFileHeaderTest, RegisteringQueriesOnlyTheFacesKeptWithinTheBounds) {
          return TrueTypeFont(face);
        },
        FontFileOutcome::GlyphsTooComplex,
-       0,
        {},
        {"Probe A"}},
       {"glyphs whose data overlap, read again for each",
        [&] { return OverlappingGlyphs("Probe A"); },
        FontFileOutcome::Damaged,
-       0,
        {},
        {"Probe A"}},
       {"a collection whose second face's glyphs multiply",
@@ -266,28 +292,123 @@ TEST(FontFileHeaderTest, RegisteringQueriesOnlyTheFacesKeptWithinTheBounds) {
          return TrueTypeCollection({a, TowerFace("Probe B", 40, 2, true)}, 2);
        },
        FontFileOutcome::Registered,
-       1,
        {"Probe A"},
        {"Probe B"}},
       {"a font past the size bound",
        [&] { return TrueTypeFont(a); },
        FontFileOutcome::TooLarge,
-       0,
        {},
        {"Probe A"},
        kMostFontFileBytes + 1},
       {"a font at the size bound",
        [&] { return TrueTypeFont(a); },
        FontFileOutcome::Registered,
-       1,
        {"Probe A"},
        {},
        kMostFontFileBytes},
       {"no font",
        [] { return std::string("not a font at all"); },
        FontFileOutcome::NotAFont,
-       1,
        {},
+       {"Probe A"}},
+      // Every tag a font library takes for TrueType outlines is weighed as one.
+      {"the tower of composites under the version tag 2.0",
+       [&] { return TrueTypeFont(Tagged(TowerFace("Probe A", 34, 2, true), 0x00020000)); },
+       FontFileOutcome::GlyphsTooComplex,
+       {},
+       {"Probe A"}},
+      {"the tower of composites under the version tag 'true'",
+       [&] { return TrueTypeFont(Tagged(TowerFace("Probe A", 34, 2, true), 0x74727565)); },
+       FontFileOutcome::GlyphsTooComplex,
+       {},
+       {"Probe A"}},
+      {"a plain face under the version tag 2.0",
+       [&] { return TrueTypeFont(Tagged(a, 0x00020000)); },
+       FontFileOutcome::Registered,
+       {"Probe A"}},
+      {"a plain face under the version tag 0xA5 'kbd'",
+       [&] { return TrueTypeFont(Tagged(a, 0xA56B6264)); },
+       FontFileOutcome::Registered,
+       {"Probe A"}},
+      {"a plain face under an unknown version tag",
+       [&] { return TrueTypeFont(Tagged(a, 0x00030000)); },
+       FontFileOutcome::NotAFont,
+       {},
+       {"Probe A"}},
+      {"a WOFF file of a plain face",
+       [&] { return WoffFont(TrueTypeFont(a)); },
+       FontFileOutcome::Registered,
+       {"Probe A"}},
+      {"a WOFF file of the tower of composites",
+       [&] { return WoffFont(TrueTypeFont(TowerFace("Probe A", 34, 2, true))); },
+       FontFileOutcome::GlyphsTooComplex,
+       {},
+       {"Probe A"}},
+      {"a WOFF file whose tables would unpack to 3 GB",
+       [&] {
+         std::string woff = WoffFont(TrueTypeFont(a));
+         SetBe32(woff, 44 + 12, 0xC0000000);  // the first table's unpacked length
+         return woff;
+       },
+       FontFileOutcome::TooLarge,
+       {},
+       {"Probe A"}},
+      {"a WOFF file whose compressed table is cut",
+       [&] {
+         std::string woff = WoffFont(TrueTypeFont(a));
+         const std::size_t glyf = 44 + 20 * 2;  // cmap, then glyf
+         SetBe32(woff, glyf + 8, Be32(woff, glyf + 8) / 2);
+         return woff;
+       },
+       FontFileOutcome::Damaged,
+       {},
+       {"Probe A"}},
+      {"a WOFF2 file",
+       [] { return std::string("wOF2\0\1\0\0 and what follows"); },
+       FontFileOutcome::OtherKind,
+       {},
+       {"Probe A"}},
+      {"a Type 1 font",
+       [] { return std::string("%!PS-AdobeFont-1.0: Probe-A 001.000\n/FontName /ProbeA def\n"); },
+       FontFileOutcome::OtherKind,
+       {},
+       {"Probe A"}},
+      {"a Type 1 font within an sfnt",
+       [&] { return TrueTypeFont(Tagged(a, 0x74797031)); },
+       FontFileOutcome::OtherKind,
+       {},
+       {"Probe A"}},
+      {"a BDF font",
+       [] { return std::string("STARTFONT 2.1\nFONT -probe-a\nSIZE 12 75 75\n"); },
+       FontFileOutcome::OtherKind,
+       {},
+       {"Probe A"}},
+      {"a face of bitmaps only",
+       [&] {
+         return TrueTypeFont(Without(a, {"glyf", "loca"}, {{"EBLC", "bitmaps"}}));
+       },
+       FontFileOutcome::NoOutlines,
+       {},
+       {"Probe A"}},
+      {"a face the font library draws only hinted",
+       [&] { return TrueTypeFont(PlainFace("MingLiU")); },
+       FontFileOutcome::NeedsHinting,
+       {},
+       {"MingLiU"}},
+      {"a face the font library does not open (no horizontal metrics)",
+       [&] {
+         return TrueTypeFont(Without(a, {"hhea", "hmtx"}));
+       },
+       FontFileOutcome::NotAFont,
+       {},
+       {"Probe A"}},
+      {"a character map of 65,535 records naming one subtable of 200,000 groups",
+       [&] {
+         TrueTypeFace face = a;
+         face.tables["cmap"] = ManyRecordsOneSubtable(65535, 200000);
+         return TrueTypeFont(face);
+       },
+       FontFileOutcome::Registered,
        {"Probe A"}},
   };
   for (const Case& c : cases) {
@@ -295,9 +416,7 @@ TEST(FontFileHeaderTest, RegisteringQueriesOnlyTheFacesKeptWithinTheBounds) {
     testsupport::TempDir dir;
     const std::filesystem::path file = dir.Write("own.ttf", c.bytes());
     if (c.sizeOnDisk != 0) std::filesystem::resize_file(file, c.sizeOnDisk);
-    const std::uint64_t before = PrivateFontFacesQueried();
     EXPECT_EQ(RegisterPrivateFontFile(file.string()), c.outcome);
-    EXPECT_EQ(PrivateFontFacesQueried() - before, c.queried);
     for (const char* family : c.found) {
       EXPECT_EQ(FindPrivateFontFile(family), file.string()) << family;
     }
@@ -306,25 +425,39 @@ TEST(FontFileHeaderTest, RegisteringQueriesOnlyTheFacesKeptWithinTheBounds) {
   }
 }
 
-TEST(FontFileHeaderTest, TheHeaderTellsTheFacesKept) {
-  testsupport::TempDir dir;
+TEST(FontFileWeigherTest, TheCopyHoldsTheFacesKeptInTheirOrder) {
   std::string bytes = TrueTypeCollection({PlainFace("A"), PlainFace("B"), PlainFace("C")}, 3);
   MoveFirstTableOut(bytes, 1);
-  const FontFileFaces faces = ReadFontFileFaces(dir.Write("three.ttc", bytes).string());
-  EXPECT_EQ(faces.outcome, FontFileOutcome::Registered);
-  EXPECT_TRUE(faces.sfnt);
-  EXPECT_EQ(faces.faces, (std::vector<std::uint32_t>{0, 2}));
-  // Another format is left to the font library.
-  const FontFileFaces other = ReadFontFileFaces(dir.Write("other.pcf", "\1fcp and more").string());
-  EXPECT_EQ(other.outcome, FontFileOutcome::Registered);
-  EXPECT_FALSE(other.sfnt);
-  EXPECT_EQ(ReadFontFileFaces((dir.Path() / "none.ttf").string()).outcome,
-            FontFileOutcome::NotAFont);
+  const WeighedFontFile weighed = WeighFontFile(AsBytes(bytes));
+  ASSERT_EQ(weighed.outcome, FontFileOutcome::Registered);
+  ASSERT_EQ(weighed.faces.size(), 2u);
+  EXPECT_EQ(weighed.faces[0].fileIndex, 0u);
+  EXPECT_EQ(weighed.faces[1].fileIndex, 2u);
+  EXPECT_EQ(weighed.faces[1].index, 1u);
+  EXPECT_EQ(weighed.faces[1].families, std::vector<std::string>{"C"});
+  // A collection of the two, sharing the tables the faces shared.
+  const std::string drawn(weighed.drawn.begin(), weighed.drawn.end());
+  EXPECT_EQ(drawn.substr(0, 4), "ttcf");
+  EXPECT_EQ(Be32(drawn, 8), 2u);
+  // Only what drawing needs, the hinting programs, layout tables and
+  // pictures left out.
+  TrueTypeFace rich = PlainFace("Rich");
+  for (const char* tag : {"fpgm", "prep", "cvt ", "GSUB", "GPOS", "GDEF", "kern", "morx", "CBDT",
+                          "CBLC", "sbix", "SVG ", "COLR", "CPAL", "EBDT", "EBLC", "fvar", "gvar"})
+    rich.tables[tag] = "0123";
+  const WeighedFontFile one = WeighFontFile(AsBytes(TrueTypeFont(rich)));
+  ASSERT_EQ(one.outcome, FontFileOutcome::Registered);
+  const std::string copy(one.drawn.begin(), one.drawn.end());
+  std::vector<std::string> tags;
+  for (std::size_t i = 0; i < (Be32(copy, 4) >> 16); ++i)
+    tags.push_back(copy.substr(12 + 16 * i, 4));
+  EXPECT_EQ(tags, (std::vector<std::string>{"OS/2", "cmap", "glyf", "head", "hhea", "hmtx", "loca",
+                                            "maxp", "name", "post"}));
 }
 
 // The fonts installed on the system, Japanese and other, composite glyphs
 // among them, pass every bound with all their faces.
-TEST(FontFileHeaderTest, TheSystemsFontsPassWhole) {
+TEST(FontFileWeigherTest, TheSystemsFontsPassWhole) {
   std::size_t weighed = 0;
   std::error_code error;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(
@@ -332,13 +465,11 @@ TEST(FontFileHeaderTest, TheSystemsFontsPassWhole) {
     const std::string ext = entry.path().extension().string();
     if (ext != ".ttf" && ext != ".otf" && ext != ".ttc") continue;
     SCOPED_TRACE(entry.path().string());
-    const FontFileFaces faces = ReadFontFileFaces(entry.path().string());
-    EXPECT_EQ(faces.outcome, FontFileOutcome::Registered);
-    EXPECT_TRUE(faces.sfnt);
     std::ifstream in(entry.path(), std::ios::binary);
-    std::string start(12, '\0');
-    in.read(start.data(), 12);
-    const std::uint32_t listed = start.compare(0, 4, "ttcf") == 0 ? Be32(start, 8) : 1;
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const WeighedFontFile faces = WeighFontFile(AsBytes(bytes));
+    EXPECT_EQ(faces.outcome, FontFileOutcome::Registered);
+    const std::uint32_t listed = bytes.compare(0, 4, "ttcf") == 0 ? Be32(bytes, 8) : 1;
     EXPECT_EQ(faces.faces.size(), listed);
     ++weighed;
   }

@@ -1,9 +1,7 @@
-#include "platform/gdi/GlyphOutlineWeigher.h"
+#include "platform/gdi/fontfile/GlyphOutlineWeigher.h"
 
 #include <algorithm>
 #include <span>
-
-#include "platform/gdi/FontFileBytes.h"
 
 namespace platform {
 
@@ -17,8 +15,6 @@ constexpr std::uint32_t kHasScale = 0x0008;
 constexpr std::uint32_t kMoreComponents = 0x0020;
 constexpr std::uint32_t kHasXYScale = 0x0040;
 constexpr std::uint32_t kHasTwoByTwo = 0x0080;
-// Components name their glyphs in 16 bits: no more glyphs can be reached.
-constexpr std::uint32_t kMostGlyphs = 65536;
 
 // The bytes of a component record with these flags, as a font library reads it.
 std::size_t ComponentBytes(std::uint32_t flags) {
@@ -145,41 +141,36 @@ class FaceOutlines {
 
 }  // namespace
 
-GlyphOutlineWeigher::GlyphOutlineWeigher(OpenedFile& file)
-    : file_(file), budget_(2 * file.Size()) {}
+GlyphOutlineWeigher::GlyphOutlineWeigher(std::uint64_t fileBytes) : budget_(2 * fileBytes) {}
 
-FontFileOutcome GlyphOutlineWeigher::Weigh(const GlyphTables& tables) {
-  for (const auto& [known, outcome] : weighed_)
-    if (known == tables) return outcome;
-  // Read once for the faces that share it: the read counts as looking at
-  // each byte once.
-  if (!glyfRead_ || glyfAt_ != tables.glyfAt || glyf_.size() != tables.glyfBytes) {
-    if (tables.glyfBytes > budget_) return FontFileOutcome::Damaged;
-    budget_ -= tables.glyfBytes;
-    glyf_.assign(tables.glyfBytes, 0);
-    glyfRead_ = ReadExactly(file_, tables.glyfAt, glyf_);
-    glyfAt_ = tables.glyfAt;
-    if (!glyfRead_) return FontFileOutcome::Damaged;
+WeighedOutlines GlyphOutlineWeigher::Weigh(const GlyphTables& tables) {
+  for (const Weighed& known : weighed_) {
+    if (known.glyf == tables.glyf.data() && known.glyfBytes == tables.glyf.size() &&
+        known.loca == tables.loca.data() && known.locaBytes == tables.loca.size() &&
+        known.longOffsets == tables.longOffsets && known.glyphs == tables.glyphs)
+      return known.outlines;
   }
-  // The locations of as many glyphs as the loca table or maxp counts: a
-  // font library reads the locations maxp counts past the loca table's
-  // end when the file holds them there.
-  const std::uint64_t entryBytes = tables.longOffsets ? 4 : 2;
-  const std::uint64_t listed = tables.locaBytes / entryBytes;
-  const std::uint64_t glyphs = std::min<std::uint64_t>(
-      kMostGlyphs, std::max<std::uint64_t>(tables.glyphs, listed ? listed - 1 : 0));
-  const std::uint64_t held = (file_.Size() - std::min(file_.Size(), tables.locaAt)) / entryBytes;
-  std::vector<std::uint8_t> loca(std::min(glyphs + 1, held) * entryBytes);
-  if (!ReadExactly(file_, tables.locaAt, loca)) return FontFileOutcome::Damaged;
-  std::vector<std::uint64_t> starts(glyphs + 1, 0);
-  for (std::size_t i = 0; i < loca.size() / entryBytes; ++i)
-    starts[i] = tables.longOffsets ? Be32(loca.data() + 4 * i) : 2 * Be16(loca.data() + 2 * i);
-  // Locations the file does not hold leave their glyphs empty.
-  for (std::size_t i = loca.size() / entryBytes; i < starts.size(); ++i)
-    starts[i] = i == 0 ? 0 : starts[i - 1];
-  const FontFileOutcome outcome = FaceOutlines(glyf_, std::move(starts), budget_).WeighAll();
-  weighed_.emplace_back(tables, outcome);
-  return outcome;
+  WeighedOutlines result;
+  // Each distinct glyf table counts as looking at each of its bytes once.
+  if (tables.glyf.size() > budget_) return result;
+  budget_ -= tables.glyf.size();
+  const std::size_t entryBytes = tables.longOffsets ? 4 : 2;
+  const std::size_t listed = tables.loca.size() / entryBytes;
+  auto starts = std::make_shared<std::vector<std::uint32_t>>(std::size_t{tables.glyphs} + 1, 0);
+  for (std::size_t i = 0; i < starts->size(); ++i) {
+    if (i < listed) {
+      const std::uint8_t* entry = tables.loca.data() + entryBytes * i;
+      (*starts)[i] = tables.longOffsets ? Be32(entry) : 2 * Be16(entry);
+    } else if (i > 0) {
+      (*starts)[i] = (*starts)[i - 1];
+    }
+  }
+  std::vector<std::uint64_t> wide(starts->begin(), starts->end());
+  result.outcome = FaceOutlines(tables.glyf, std::move(wide), budget_).WeighAll();
+  if (result.outcome == FontFileOutcome::Registered) result.starts = std::move(starts);
+  weighed_.push_back(Weighed{tables.glyf.data(), tables.glyf.size(), tables.loca.data(),
+                             tables.loca.size(), tables.longOffsets, tables.glyphs, result});
+  return result;
 }
 
 }  // namespace platform

@@ -1,0 +1,23 @@
+#pragma once
+
+// A face's character map, written anew for the copy the font library draws
+// from: the one subtable the text renderer would pick (a Unicode map for
+// all planes, else one for the Basic Multilingual Plane or a symbol map),
+// read whatever its format, and written as one format 12 subtable whose
+// groups are sorted and apart. Looking up a character in it then costs a
+// binary search, whereas a font library walks some formats group by group
+// and validates the same subtable once for each record that names it.
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/gdi/fontfile/FontFileBytes.h"
+
+namespace platform {
+
+// cmap: the face's cmap table; glyphs: how many glyphs the face has, as
+// maxp counts them (characters mapped past them, or to glyph 0, are left
+// out). Empty when no subtable maps characters a line of text could hold.
+std::vector<std::uint8_t> RebuildCharacterMap(FontBytes cmap, std::uint32_t glyphs);
+
+}  // namespace platform

@@ -1,0 +1,59 @@
+#pragma once
+
+// What a scenario's font file may cost, and why one is refused. A font file
+// is never handed to the font library as it lies on disk: the engine reads
+// it, weighs every face it holds against these bounds, and draws from a copy
+// it writes itself of the faces that pass (FontFileWeigher.h).
+
+#include <cstdint>
+
+namespace platform {
+
+// A scenario's font file is refused from its size past this: a Japanese
+// font takes some 4 to 20 MB (the system's IPA Gothic 6 MB), a collection
+// of several some tens. A WOFF file is refused when the tables it packs
+// would unpack past it.
+inline constexpr std::uint64_t kMostFontFileBytes = std::uint64_t{128} << 20;
+// What the copies of every registered file may hold together: a game uses
+// a handful of fonts.
+inline constexpr std::uint64_t kMostRegisteredFontBytes = std::uint64_t{256} << 20;
+// A collection listing more faces than this is refused: one holds a few
+// faces (a Gothic with its proportional and UI forms 3, a family for five
+// regions 10, one of every weight and region some tens).
+inline constexpr std::uint32_t kMostFontFaces = 128;
+// A face whose glyph box reaches further than this many ems from the
+// glyphs' origin is refused: the system's Japanese fonts reach 1 em, the
+// furthest of its other fonts (a maths font's) 3.6 em.
+inline constexpr std::int32_t kMostGlyphBoxEms = 8;
+// A face any of whose glyphs, expanded with the glyphs it is composed of,
+// holds more parts than this (its points, its contours and a part for each
+// component taken in, however often) is refused, and so is one whose
+// components nest deeper than kMostComponentDepth or a glyph that contains
+// itself: a font library loads every component of a glyph it loads, so
+// that glyphs of two copies of the one before, some tens deep, cost it
+// hours. The system's Japanese fonts have no composite glyphs and at most
+// 328 points a glyph; its other fonts at most 852 points, composites of
+// 168 points, nested 4 deep.
+inline constexpr std::uint32_t kMostGlyphParts = 65536;
+inline constexpr std::uint32_t kMostComponentDepth = 16;
+
+enum class FontFileOutcome : std::uint8_t {
+  Registered,            // kept (for a weighing: nothing found against it)
+  NotAFont,              // missing, or nothing a font library can open
+  TooLarge,              // past kMostFontFileBytes (read or unpacked): refused from its size
+  TooManyFaces,          // a collection listing more than kMostFontFaces faces
+  Damaged,               // a face listed, or the first face's tables, lie outside the file,
+                         // or its glyphs' data overlap (GlyphOutlineWeigher.h)
+  GlyphsTooLarge,        // the first face's glyph box reaches past kMostGlyphBoxEms
+  GlyphsTooComplex,      // a glyph of the first face expands past kMostGlyphParts or
+                         // kMostComponentDepth, or contains itself
+  CharstringsTooCostly,  // a glyph's charstring, run, costs past kMostCharstringSteps
+                         // (CharstringWeigher.h), or the face's past what weighing may cost
+  OtherKind,             // a font of a kind the engine does not draw (Type 1, bitmap
+                         // formats, WOFF2 …): FontFileKind names it
+  NoOutlines,            // the first face holds only bitmaps or colour pictures
+  NeedsHinting,          // the first face draws only with its own hinting programs run
+  TooManyFonts,          // the registered files would hold past kMostRegisteredFontBytes
+};
+
+}  // namespace platform

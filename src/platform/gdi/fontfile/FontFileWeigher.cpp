@@ -1,0 +1,197 @@
+#include "platform/gdi/fontfile/FontFileWeigher.h"
+
+#include <cstdlib>
+#include <deque>
+#include <map>
+
+#include "platform/gdi/fontfile/CharacterMap.h"
+#include "platform/gdi/fontfile/CharstringWeigher.h"
+#include "platform/gdi/fontfile/FamilyNames.h"
+#include "platform/gdi/fontfile/GlyphOutlineWeigher.h"
+#include "platform/gdi/fontfile/SfntFaces.h"
+#include "platform/gdi/fontfile/SfntWriter.h"
+
+namespace platform {
+
+namespace {
+
+// Where the head table keeps the em, the glyph box and the loca format.
+constexpr std::size_t kHeadUnitsPerEm = 18;
+constexpr std::size_t kHeadBox = 36;
+constexpr std::size_t kHeadLocationFormat = 50;
+constexpr std::size_t kHeadBytes = 54;
+// Where maxp counts the glyphs.
+constexpr std::size_t kMaxpGlyphs = 4;
+constexpr std::size_t kMaxpBytes = 6;
+// The em's bounds in the format; a face outside them has no em to weigh its glyphs by.
+constexpr std::uint32_t kLeastUnitsPerEm = 16;
+constexpr std::uint32_t kMostUnitsPerEm = 16384;
+// The post table's header, all that is kept of it: glyph names are not.
+constexpr std::size_t kPostHeaderBytes = 32;
+constexpr std::uint32_t kPostWithoutNames = 0x00030000;
+
+// The tables the copy holds as the file gives them: the metrics and names.
+// Everything else a face may hold is left out but for what is written anew.
+constexpr std::uint32_t kTablesAsGiven[] = {FontTag("hhea"), FontTag("hmtx"), FontTag("OS/2"),
+                                            FontTag("name"), FontTag("maxp")};
+
+class Weighing {
+ public:
+  explicit Weighing(FontBytes file) : file_(file), outlines_(file.size()) {}
+
+  WeighedFontFile Run() {
+    WeighedFontFile result;
+    SfntFaces faces = ReadSfntFaces(file_);
+    result.outcome = faces.outcome;
+    if (faces.outcome != FontFileOutcome::Registered) return result;
+    std::vector<FaceToWrite> kept;
+    for (std::uint32_t i = 0; i < faces.faces.size(); ++i) {
+      FaceToWrite face;
+      std::vector<std::string> families;
+      const FontFileOutcome outcome = WeighFace(faces.faces[i], face, families);
+      if (outcome != FontFileOutcome::Registered) {
+        if (i == 0) {
+          result.outcome = outcome;
+          return result;
+        }
+        continue;
+      }
+      result.faces.push_back(
+          WeighedFontFile::Face{static_cast<std::uint32_t>(kept.size()), i, std::move(families)});
+      kept.push_back(std::move(face));
+    }
+    result.drawn = WriteSfnt(kept);
+    return result;
+  }
+
+ private:
+  // Registered, with the copy's tables and the face's family names, or why not.
+  FontFileOutcome WeighFace(const SfntFace& face, FaceToWrite& out,
+                            std::vector<std::string>& families) {
+    if (!face.whole) return FontFileOutcome::Damaged;
+    const SfntOutlines kind = OutlinesOf(face.version);
+    if (kind == SfntOutlines::Other) return FontFileOutcome::NotAFont;
+    const std::optional<FontBytes> head = face.Find(FontTag("head"));
+    const std::optional<FontBytes> maxp = face.Find(FontTag("maxp"));
+    if (!head || head->size() < kHeadBytes || !maxp || maxp->size() < kMaxpBytes)
+      return FontFileOutcome::Damaged;
+    const std::uint32_t em = Be16(head->data() + kHeadUnitsPerEm);
+    if (em < kLeastUnitsPerEm || em > kMostUnitsPerEm) return FontFileOutcome::Damaged;
+    for (std::size_t side = 0; side < 4; ++side) {
+      const auto reach = static_cast<std::int16_t>(Be16(head->data() + kHeadBox + 2 * side));
+      if (std::abs(std::int32_t{reach}) > kMostGlyphBoxEms * static_cast<std::int32_t>(em))
+        return FontFileOutcome::GlyphsTooLarge;
+    }
+    const std::uint32_t glyphs = Be16(maxp->data() + kMaxpGlyphs);
+    out.version = kind == SfntOutlines::TrueType ? 0x00010000 : FontTag("OTTO");
+    const FontFileOutcome outlines = kind == SfntOutlines::TrueType
+                                         ? KeepTrueTypeOutlines(face, *head, glyphs, out)
+                                         : KeepCffOutlines(face, *head, out);
+    if (outlines != FontFileOutcome::Registered) return outlines;
+    for (std::uint32_t tag : kTablesAsGiven)
+      if (std::optional<FontBytes> table = face.Find(tag)) out.tables.push_back({tag, *table});
+    if (std::optional<FontBytes> cmap = face.Find(FontTag("cmap"))) {
+      const FontBytes rebuilt = Rebuilt(*cmap, glyphs);
+      if (!rebuilt.empty()) out.tables.push_back({FontTag("cmap"), rebuilt});
+    }
+    if (std::optional<FontBytes> post = face.Find(FontTag("post"));
+        post && post->size() >= kPostHeaderBytes) {
+      std::vector<std::uint8_t>& header = Own(post->first(kPostHeaderBytes));
+      PutBe32(header, 0, kPostWithoutNames);
+      out.tables.push_back({FontTag("post"), header});
+    }
+    if (std::optional<FontBytes> name = face.Find(FontTag("name")))
+      families = ReadFamilyNames(*name);
+    return FontFileOutcome::Registered;
+  }
+
+  // The glyf table as weighed, with a loca table of long locations written
+  // from the locations weighed, and the head saying so.
+  FontFileOutcome KeepTrueTypeOutlines(const SfntFace& face, FontBytes head, std::uint32_t glyphs,
+                                       FaceToWrite& out) {
+    const std::optional<FontBytes> glyf = face.Find(FontTag("glyf"));
+    const std::optional<FontBytes> loca = face.Find(FontTag("loca"));
+    // Bitmaps only: strikes of fixed sizes, or colour pictures.
+    if (!glyf || !loca) return FontFileOutcome::NoOutlines;
+    const WeighedOutlines weighed = outlines_.Weigh(
+        GlyphTables{*glyf, *loca, Be16(head.data() + kHeadLocationFormat) != 0, glyphs});
+    if (weighed.outcome != FontFileOutcome::Registered) return weighed.outcome;
+    std::vector<std::uint8_t>& locations = Own(weighed.starts->size() * 4);
+    for (std::size_t i = 0; i < weighed.starts->size(); ++i)
+      PutBe32(locations, 4 * i, (*weighed.starts)[i]);
+    std::vector<std::uint8_t>& longHead = Own(head);
+    longHead[kHeadLocationFormat] = 0;
+    longHead[kHeadLocationFormat + 1] = 1;
+    out.tables.push_back({FontTag("head"), longHead});
+    out.tables.push_back({FontTag("glyf"), *glyf});
+    out.tables.push_back({FontTag("loca"), locations});
+    return FontFileOutcome::Registered;
+  }
+
+  // The CFF2 table, else the CFF table, as the font library prefers them,
+  // once its charstrings are weighed.
+  FontFileOutcome KeepCffOutlines(const SfntFace& face, FontBytes head, FaceToWrite& out) {
+    const std::uint32_t tag = face.Find(FontTag("CFF2")) ? FontTag("CFF2") : FontTag("CFF ");
+    const std::optional<FontBytes> table = face.Find(tag);
+    if (!table) return FontFileOutcome::NoOutlines;
+    const FontFileOutcome weighed = WeighedCharstrings(*table, tag == FontTag("CFF2"));
+    if (weighed != FontFileOutcome::Registered) return weighed;
+    out.tables.push_back({FontTag("head"), head});
+    out.tables.push_back({tag, *table});
+    return FontFileOutcome::Registered;
+  }
+
+  // Each table is weighed once, however many faces share it; what the
+  // file's weighing costs in all is bounded as one face's is.
+  FontFileOutcome WeighedCharstrings(FontBytes table, bool cff2) {
+    const auto key = std::make_pair(table.data(), table.size());
+    if (const auto known = charstrings_.find(key); known != charstrings_.end())
+      return known->second;
+    FontFileOutcome outcome = FontFileOutcome::CharstringsTooCostly;
+    if (charstringSteps_ <= kMostCharstringWeighingSteps) {
+      const CharstringWeighing weighing = WeighCharstrings(table, cff2);
+      charstringSteps_ += weighing.steps;
+      outcome = weighing.weight == CharstringWeight::Within ? FontFileOutcome::Registered
+                : weighing.weight == CharstringWeight::Damaged
+                    ? FontFileOutcome::Damaged
+                    : FontFileOutcome::CharstringsTooCostly;
+    }
+    charstrings_.emplace(key, outcome);
+    return outcome;
+  }
+
+  // The character map written anew, once for the faces that share one.
+  FontBytes Rebuilt(FontBytes cmap, std::uint32_t glyphs) {
+    const auto key = std::make_tuple(cmap.data(), cmap.size(), glyphs);
+    if (const auto known = cmaps_.find(key); known != cmaps_.end()) return known->second;
+    const FontBytes rebuilt = Own(RebuildCharacterMap(cmap, glyphs));
+    cmaps_.emplace(key, rebuilt);
+    return rebuilt;
+  }
+
+  std::vector<std::uint8_t>& Own(std::vector<std::uint8_t> bytes) {
+    return owned_.emplace_back(std::move(bytes));
+  }
+  std::vector<std::uint8_t>& Own(FontBytes bytes) {
+    return Own(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+  }
+  std::vector<std::uint8_t>& Own(std::size_t bytes) {
+    return Own(std::vector<std::uint8_t>(bytes, 0));
+  }
+
+  FontBytes file_;
+  GlyphOutlineWeigher outlines_;
+  std::map<std::pair<const std::uint8_t*, std::size_t>, FontFileOutcome> charstrings_;
+  std::uint64_t charstringSteps_ = 0;
+  std::map<std::tuple<const std::uint8_t*, std::size_t, std::uint32_t>, FontBytes> cmaps_;
+  // Tables written anew; a deque keeps them where they are as it grows.
+  std::deque<std::vector<std::uint8_t>> owned_;
+};
+
+}  // namespace
+
+WeighedFontFile WeighFontFile(FontBytes file) {
+  return Weighing(file).Run();
+}
+
+}  // namespace platform

@@ -1,0 +1,22 @@
+#pragma once
+
+// Writes an sfnt font file (one face) or a collection (several) from the
+// tables given: each table once however many faces list it, the table
+// directories sorted by tag, every table on a four-byte boundary.
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/gdi/fontfile/SfntFaces.h"
+
+namespace platform {
+
+struct FaceToWrite {
+  std::uint32_t version = 0x00010000;
+  // Tables with the same bytes (the same place in memory) are written once.
+  std::vector<SfntTable> tables;
+};
+
+std::vector<std::uint8_t> WriteSfnt(const std::vector<FaceToWrite>& faces);
+
+}  // namespace platform

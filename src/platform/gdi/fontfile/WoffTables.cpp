@@ -1,0 +1,56 @@
+#include "platform/gdi/fontfile/WoffTables.h"
+
+#include <zlib.h>
+
+namespace platform {
+
+namespace {
+
+constexpr std::uint64_t kWoffHeaderBytes = 44;
+constexpr std::uint64_t kWoffEntryBytes = 20;
+
+}  // namespace
+
+FontFileOutcome UnpackWoff(FontBytes file, std::vector<std::uint8_t>& unpacked,
+                           std::vector<SfntTable>& tables) {
+  const FontBytes header = BytesAt(file, 0, kWoffHeaderBytes);
+  if (header.empty()) return FontFileOutcome::Damaged;
+  const std::uint32_t count = Be16(header.data() + 12);
+  const FontBytes entries = BytesAt(file, kWoffHeaderBytes, kWoffEntryBytes * count);
+  if (Be32(header.data() + 8) != file.size() || count == 0 || entries.empty())
+    return FontFileOutcome::Damaged;
+  if (Be32(header.data() + 16) > kMostFontFileBytes) return FontFileOutcome::TooLarge;
+  // Weighed whole before anything is unpacked.
+  std::uint64_t total = 0;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    const std::uint8_t* entry = entries.data() + kWoffEntryBytes * i;
+    const std::uint64_t packed = Be32(entry + 8);
+    const std::uint64_t length = Be32(entry + 12);
+    if (BytesAt(file, Be32(entry + 4), packed).size() != packed || packed > length)
+      return FontFileOutcome::Damaged;
+    total += PaddedToFour(length);
+  }
+  if (total > kMostFontFileBytes) return FontFileOutcome::TooLarge;
+  unpacked.assign(total, 0);
+  tables.clear();
+  std::uint64_t at = 0;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    const std::uint8_t* entry = entries.data() + kWoffEntryBytes * i;
+    const FontBytes packed = BytesAt(file, Be32(entry + 4), Be32(entry + 8));
+    const std::uint64_t length = Be32(entry + 12);
+    std::uint8_t* out = unpacked.data() + at;
+    if (packed.size() == length) {
+      std::copy(packed.begin(), packed.end(), out);
+    } else {
+      uLongf made = static_cast<uLongf>(length);
+      if (uncompress(out, &made, packed.data(), static_cast<uLong>(packed.size())) != Z_OK ||
+          made != length)
+        return FontFileOutcome::Damaged;
+    }
+    tables.push_back(SfntTable{Be32(entry), FontBytes(out, static_cast<std::size_t>(length))});
+    at += PaddedToFour(length);
+  }
+  return FontFileOutcome::Registered;
+}
+
+}  // namespace platform
