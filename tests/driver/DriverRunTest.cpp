@@ -64,6 +64,21 @@ TEST_F(DriverRunTest, RunsTheFramesAndWritesScreenshots) {
   EXPECT_FALSE(fs::exists(out.Path() / "frame_000011.png"));
 }
 
+// A range that reaches far past the run shoots the frames the run reaches;
+// listed frame by frame it had taken gigabytes before the first frame.
+TEST_F(DriverRunTest, ShotAtARangeReachingPastTheRunShootsTheFramesReached) {
+  const fs::path log = out.Path() / "log.txt";
+  const int code =
+      RunDriver("--root '" + root.Path().string() + "' --frames 4 --shot-at 2-2147483647 --out '" +
+                    out.Path().string() + "'",
+                log);
+  EXPECT_EQ(code, 0) << testsupport::ReadBytes(log);
+  for (const char* name : {"frame_000002.png", "frame_000003.png", "frame_000004.png"}) {
+    EXPECT_TRUE(fs::exists(out.Path() / name)) << name;
+  }
+  EXPECT_FALSE(fs::exists(out.Path() / "frame_000001.png"));
+}
+
 TEST_F(DriverRunTest, EscapeFromTheInputFileEndsTheProgramEarly) {
   const struct {
     const char* lines;
