@@ -97,6 +97,27 @@ TEST_F(DriverRunTest, EscapeFromTheInputFileEndsTheProgramEarly) {
   }
 }
 
+// Escape closes the game on the strategy map and in a battle as on the
+// title (README.md says so): a watched game's map, its panels told at the
+// frame before, and a war's battle under way.
+TEST_F(DriverRunTest, EscapeClosesTheStrategyMapAndABattle) {
+  const struct {
+    const char* options;
+    const char* before;  // what the log shows of the screen before Escape
+  } cases[] = {
+      {"--watch --frames 700 --shot-at 599", "panels at frame 599,"},
+      {"--war ice_hill --attacker gald --frames 700", "war: the battle scene from frame"},
+  };
+  for (const auto& c : cases) {
+    int code = -1;
+    const std::string log = RunWithInput("600 keydown escape\n", c.options, code);
+    EXPECT_EQ(code, 0) << log;
+    EXPECT_NE(log.find(c.before), std::string::npos) << log;
+    EXPECT_NE(log.find("ended after 600 of 700"), std::string::npos) << log;
+    EXPECT_EQ(log.find("battle ended"), std::string::npos) << log;
+  }
+}
+
 TEST_F(DriverRunTest, HelpPrintsTheUsageAndSucceeds) {
   const fs::path log = out.Path() / "log.txt";
   EXPECT_EQ(RunDriver("--help 2>/dev/null", log), 0);
