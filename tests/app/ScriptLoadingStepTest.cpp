@@ -3,6 +3,7 @@
 // display) and a failure exit; plain and scrambled scripts start alike.
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -71,6 +72,27 @@ TEST_F(ScriptLoadingStepTest, SyntaxErrorStopsTheProgramWithFileAndLine) {
                         "データ文が不正です。又は関数の書き方が不正です"),
             std::string::npos)
       << errors;
+}
+
+// The scenario's script folder is a link to scripts elsewhere: the engine
+// does not read them, and the player is told which folder and why, not that
+// the scenario has no files.
+TEST_F(ScriptLoadingStepTest, AScriptFolderLeadingOutOfTheScenarioIsNamedWithTheReason) {
+  TempDir elsewhere;
+  elsewhere.Write("script/a.dat", Cp(kUnits));
+  dir_.MakeDir("scen");
+  std::filesystem::create_directory_symlink(elsewhere.Path() / "script",
+                                            dir_.Path() / "scen/script");
+  testing::internal::CaptureStderr();
+  const int result = RunOnce();
+  const std::string errors = testing::internal::GetCapturedStderr();
+  EXPECT_NE(result, ExitNormal);
+  EXPECT_FALSE(mainLoopReached_);
+  EXPECT_NE(errors.find("ファイル名：scen/script/\n行：0\n"
+                        "フォルダを読み込めません: シナリオのフォルダの外を指しています"),
+            std::string::npos)
+      << errors;
+  EXPECT_EQ(errors.find("no file"), std::string::npos) << errors;
 }
 
 TEST_F(ScriptLoadingStepTest, PlainAndScrambledScriptsStartAlike) {

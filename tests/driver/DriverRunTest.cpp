@@ -64,6 +64,21 @@ TEST_F(DriverRunTest, RunsTheFramesAndWritesScreenshots) {
   EXPECT_FALSE(fs::exists(out.Path() / "frame_000011.png"));
 }
 
+// A range that reaches far past the run shoots the frames the run reaches;
+// listed frame by frame it had taken gigabytes before the first frame.
+TEST_F(DriverRunTest, ShotAtARangeReachingPastTheRunShootsTheFramesReached) {
+  const fs::path log = out.Path() / "log.txt";
+  const int code =
+      RunDriver("--root '" + root.Path().string() + "' --frames 4 --shot-at 2-2147483647 --out '" +
+                    out.Path().string() + "'",
+                log);
+  EXPECT_EQ(code, 0) << testsupport::ReadBytes(log);
+  for (const char* name : {"frame_000002.png", "frame_000003.png", "frame_000004.png"}) {
+    EXPECT_TRUE(fs::exists(out.Path() / name)) << name;
+  }
+  EXPECT_FALSE(fs::exists(out.Path() / "frame_000001.png"));
+}
+
 TEST_F(DriverRunTest, EscapeFromTheInputFileEndsTheProgramEarly) {
   const struct {
     const char* lines;
@@ -79,6 +94,27 @@ TEST_F(DriverRunTest, EscapeFromTheInputFileEndsTheProgramEarly) {
     EXPECT_EQ(code, 0) << log;
     EXPECT_NE(log.find(c.note), std::string::npos) << log;
     EXPECT_FALSE(fs::exists(out.Path() / "frame_000050.png"));
+  }
+}
+
+// Escape closes the game on the strategy map and in a battle as on the
+// title (README.md says so): a watched game's map, its panels told at the
+// frame before, and a war's battle under way.
+TEST_F(DriverRunTest, EscapeClosesTheStrategyMapAndABattle) {
+  const struct {
+    const char* options;
+    const char* before;  // what the log shows of the screen before Escape
+  } cases[] = {
+      {"--watch --frames 700 --shot-at 599", "panels at frame 599,"},
+      {"--war ice_hill --attacker gald --frames 700", "war: the battle scene from frame"},
+  };
+  for (const auto& c : cases) {
+    int code = -1;
+    const std::string log = RunWithInput("600 keydown escape\n", c.options, code);
+    EXPECT_EQ(code, 0) << log;
+    EXPECT_NE(log.find(c.before), std::string::npos) << log;
+    EXPECT_NE(log.find("ended after 600 of 700"), std::string::npos) << log;
+    EXPECT_EQ(log.find("battle ended"), std::string::npos) << log;
   }
 }
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <vector>
+
 #include "DriverOptions.h"
 
 namespace {
@@ -215,11 +218,40 @@ TEST(DriverOptionsTest, FrameLists) {
       {"1,,2", false, {}},      {"a-b", false, {}},
   };
   for (const auto& c : cases) {
-    std::set<std::int32_t> frames;
+    FrameList frames;
     EXPECT_EQ(ParseFrameList(c.text, frames), c.ok) << c.text;
     if (c.ok) {
-      EXPECT_EQ(frames, c.frames) << c.text;
+      std::set<std::int32_t> named;
+      for (std::int32_t frame = -1; frame <= 200; ++frame) {
+        if (frames.contains(frame)) named.insert(frame);
+      }
+      EXPECT_EQ(named, c.frames) << c.text;
     }
+  }
+}
+
+// Ranges up to the largest frame are kept as ranges: listed frame by frame
+// they took gigabytes before a run of five frames began.
+TEST(DriverOptionsTest, FrameRangesReachingTheLargestFrame) {
+  const struct {
+    const char* text;
+    std::vector<std::int32_t> in, out;
+  } cases[] = {
+      {"1-2147483647", {1, 2, 5, 1000000, 2147483647}, {0, -1}},
+      {"3-2147483647/1000000000,7", {3, 7, 1000000003, 2000000003}, {1, 4, 1000000000, 2147483647}},
+      {"2147483640-2147483647/3",
+       {2147483640, 2147483643, 2147483646},
+       {2147483641, 2147483647, 1}},
+      {"2147483647", {2147483647}, {2147483646}},
+      {"9-9/5,20-22/5", {9, 20}, {10, 14, 22, 25}},
+  };
+  for (const auto& c : cases) {
+    FrameList frames;
+    ASSERT_TRUE(ParseFrameList(c.text, frames)) << c.text;
+    for (const std::int32_t frame : c.in)
+      EXPECT_TRUE(frames.contains(frame)) << c.text << " " << frame;
+    for (const std::int32_t frame : c.out)
+      EXPECT_FALSE(frames.contains(frame)) << c.text << " " << frame;
   }
 }
 

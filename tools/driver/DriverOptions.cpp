@@ -16,7 +16,23 @@ void ParseNewGame(int argc, const char* const* argv, int& i, DriverOptions& opti
 
 }  // namespace
 
-bool ParseFrameList(const std::string& text, std::set<std::int32_t>& frames) {
+void FrameList::AddRange(std::int32_t first, std::int32_t last, std::int32_t step) {
+  // A range that names one frame is looked up as one.
+  if (last - first < step) {
+    Add(first);
+  } else {
+    ranges_.push_back({first, last, step});
+  }
+}
+
+bool FrameList::contains(std::int32_t frame) const {
+  if (singles_.contains(frame)) return true;
+  return std::any_of(ranges_.begin(), ranges_.end(), [frame](const Range& range) {
+    return frame >= range.first && frame <= range.last && (frame - range.first) % range.step == 0;
+  });
+}
+
+bool ParseFrameList(const std::string& text, FrameList& frames) {
   std::size_t start = 0;
   while (start <= text.size()) {
     const std::size_t comma = std::min(text.find(',', start), text.size());
@@ -26,7 +42,7 @@ bool ParseFrameList(const std::string& text, std::set<std::int32_t>& frames) {
     const std::size_t dash = item.find('-');
     if (dash == std::string::npos) {
       if (!ParseNumber(item, first) || first < 1) return false;
-      frames.insert(first);
+      frames.Add(first);
       continue;
     }
     const std::size_t slash = item.find('/', dash);
@@ -39,9 +55,7 @@ bool ParseFrameList(const std::string& text, std::set<std::int32_t>& frames) {
     if (slash != std::string::npos && (!ParseNumber(item.substr(slash + 1), step) || step < 1)) {
       return false;
     }
-    for (std::int64_t frame = first; frame <= last; frame += step) {
-      frames.insert(static_cast<std::int32_t>(frame));
-    }
+    frames.AddRange(first, last, step);
   }
   return true;
 }

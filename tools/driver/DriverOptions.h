@@ -14,10 +14,29 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "BattleMapOption.h"
 #include "OpenWindowOption.h"
 #include "WarOption.h"
+
+// Frames to shoot: single frames, and ranges kept as their ends and step, so
+// that a range reaching far past the run's last frame costs what a single
+// frame costs, not one entry for every frame it names.
+class FrameList {
+ public:
+  void Add(std::int32_t frame) { singles_.insert(frame); }
+  // Every step-th frame from first up to last (first <= last, step >= 1).
+  void AddRange(std::int32_t first, std::int32_t last, std::int32_t step);
+  bool contains(std::int32_t frame) const;
+
+ private:
+  struct Range {
+    std::int32_t first, last, step;
+  };
+  std::set<std::int32_t> singles_;
+  std::vector<Range> ranges_;
+};
 
 struct DriverOptions {
   std::string root;
@@ -25,7 +44,7 @@ struct DriverOptions {
   std::uint32_t seed = 1;
   std::int32_t shotEvery = 0;  // 0: only after the last frame
   // Further frames to shoot (--shot-at).
-  std::set<std::int32_t> shotFrames;
+  FrameList shotFrames;
   std::string out = ".";
   std::string input;
   // After loading: a new game of the root's scenario (bound to the power,
@@ -58,7 +77,7 @@ struct DriverOptions {
 
 // Reads a list of frames: numbers and ranges "A-B" or "A-B/STEP" (every
 // STEP-th frame from A), separated by commas, into frames.
-bool ParseFrameList(const std::string& text, std::set<std::int32_t>& frames);
+bool ParseFrameList(const std::string& text, FrameList& frames);
 
 // False with the reason in error when the arguments do not form options.
 bool ParseDriverOptions(int argc, const char* const* argv, DriverOptions& options,

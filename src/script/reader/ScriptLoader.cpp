@@ -21,7 +21,30 @@ namespace {
   throw ParseException(FormatScriptSyntaxError(file, line, message), file, line, message);
 }
 
-void ReadPass(ScriptFileReader& reader, const std::vector<std::string>& files) {
+// The folder that holds a folder given with its closing slash ("./" for the
+// current folder).
+std::string ParentFolder(const std::string& folder) {
+  const std::size_t end = folder.find_last_not_of('/');
+  if (end == std::string::npos) return folder;
+  const std::size_t slash = folder.find_last_of('/', end);
+  return slash == std::string::npos ? std::string("./") : folder.substr(0, slash + 1);
+}
+
+// Whether the folder, its links resolved, lies within the folder that holds
+// it (the scenario's); false for a folder that is not there.
+bool StaysInItsParent(const std::string& folder) {
+  return platform::LiesWithin(folder, platform::RealRoots({ParentFolder(folder)}));
+}
+
+// Reads the script files of a folder (path ending in "/"). A folder that is
+// there but leads out of the scenario is named with the reason, as a file
+// the loader will not read is: "no file" would send the author looking for
+// files that are there.
+void ReadPass(ScriptFileReader& reader, const std::string& folder) {
+  if (platform::PathExists(folder) && !StaysInItsParent(folder)) {
+    FailLoading(folder, 0, Sjis("フォルダを読み込めません: シナリオのフォルダの外を指しています"));
+  }
+  const std::vector<std::string> files = ListScriptFiles(folder);
   if (files.empty()) {
     FailLoading("no file", reader.LineCount(), Sjis("ファイルがありません"));
   }
@@ -54,15 +77,6 @@ void AddAttributeDefaults(ScriptDatabase& database) {
   }
 }
 
-// The folder that holds a folder given with its closing slash ("./" for the
-// current folder).
-std::string ParentFolder(const std::string& folder) {
-  const std::size_t end = folder.find_last_not_of('/');
-  if (end == std::string::npos) return folder;
-  const std::size_t slash = folder.find_last_of('/', end);
-  return slash == std::string::npos ? std::string("./") : folder.substr(0, slash + 1);
-}
-
 }  // namespace
 
 bool ComparePaths(const std::string& a, const std::string& b) {
@@ -76,7 +90,7 @@ std::vector<std::string> ListScriptFiles(const std::string& folder) {
   std::deque<std::string> queue{folder};
   // A script folder that is itself a link out of the folder that holds it
   // (the scenario's) is not read.
-  if (!platform::LiesWithin(folder, platform::RealRoots({ParentFolder(folder)}))) return result;
+  if (!StaysInItsParent(folder)) return result;
   // Folders are remembered by where they lie on disk, so that a link back
   // into the tree is not walked again; links out of the folder, to folders
   // or files, are not followed.
@@ -124,12 +138,12 @@ void LoadAllScripts(ScriptDatabase& database) {
   reader.SetReparseMode(false);
   if (platform::IsDirectory(ScenarioFolder + "script2")) {
     reader.BeginPass(false);
-    ReadPass(reader, ListScriptFiles(ScenarioFolder + "script2/"));
+    ReadPass(reader, ScenarioFolder + "script2/");
     reader.BeginPass(true);
-    ReadPass(reader, ListScriptFiles(DefaultFolder + "script/"));
+    ReadPass(reader, DefaultFolder + "script/");
   } else {
     reader.BeginPass(false);
-    ReadPass(reader, ListScriptFiles(ScenarioFolder + "script/"));
+    ReadPass(reader, ScenarioFolder + "script/");
   }
   AddAttributeDefaults(database);
 }

@@ -15,8 +15,10 @@
 
 class ScriptDatabase;
 
-// Reads every script file of ScenarioFolder. On a syntax error, or a pass
-// without any script file, shows the error box and raises ParseException.
+// Reads every script file of ScenarioFolder. On a syntax error, a pass
+// without any script file, or a script folder that leads out of the folder
+// that holds it (named, with the reason, as a refused file), shows the error
+// box and raises ParseException.
 // Afterwards the attribute definition (when the scripts have one) receives
 // the built-in attribute names it lacks.
 void LoadAllScripts(ScriptDatabase& database);

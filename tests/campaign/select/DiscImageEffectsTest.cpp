@@ -216,7 +216,9 @@ TEST(DiscImageEffects, FeatheringIsTheRepeatedFiveByFiveAverage) {
     for (std::uint32_t& pixel : p.data)
       if (pixel != 0xDEADBEEF && pixel != 0 && random() % 4 != 0) pixel |= 0xFF000000;
     const std::vector<std::uint32_t> expected = SlowFeather(Rows(p), c.width, c.height);
-    if (std::min(c.width, c.height) >= 10) EXPECT_TRUE(HasPartAlpha(expected));
+    if (std::min(c.width, c.height) >= 10) {
+      EXPECT_TRUE(HasPartAlpha(expected));
+    }
     BitmapDescription d = p.Describe();
     FeatherDiscImage(d);
     EXPECT_EQ(Rows(p), expected);
@@ -237,7 +239,9 @@ TEST(DiscImageEffects, TheGlowAveragesTheCircleAndCountsPositionsOffThePicture) 
     Pixels target(c.targetWidth, c.targetHeight, 0x12345678);
     const std::vector<std::uint32_t> expected =
         SlowGlow(Rows(source), c.width, c.height, c.targetWidth, c.targetHeight);
-    if (std::min(c.width, c.height) >= 10) EXPECT_TRUE(HasPartAlpha(expected));
+    if (std::min(c.width, c.height) >= 10) {
+      EXPECT_TRUE(HasPartAlpha(expected));
+    }
     BitmapDescription s = source.Describe();
     BitmapDescription t = target.Describe();
     MakeGlowImage(t, s);

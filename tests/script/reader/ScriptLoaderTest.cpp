@@ -117,6 +117,37 @@ TEST_F(ScriptLoaderTest, AScriptFolderLinkedOutOfItsScenarioIsNotRead) {
   EXPECT_EQ(ListScriptFiles("scen/script2/"), (std::vector<std::string>{"scen/script2/b.dat"}));
 }
 
+// Loading stops at such a folder with its name and why it is not read,
+// whichever pass it belongs to, rather than as a scenario without files.
+TEST_F(ScriptLoaderTest, AScriptFolderLinkedOutOfItsScenarioIsNamedWithTheReason) {
+  const struct {
+    const char* link;     // the folder that leads out
+    const char* besides;  // a script of the scenario's first pass, or ""
+  } cases[] = {
+      {"scen/script", ""},
+      {"scen/script2", ""},
+      {"a_default/script", "scen/script2/b.dat"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.link);
+    for (const char* folder : {"scen", "a_default", "outside"}) {
+      std::filesystem::remove_all(dir_.Path() / folder);
+      dir_.MakeDir(folder);
+    }
+    Script("outside/script/a.dat", "unit a {\n}\n");
+    if (*c.besides != '\0') Script(c.besides, "unit b {\n}\n");
+    std::filesystem::create_directory_symlink(dir_.Path() / "outside/script", dir_.Path() / c.link);
+    const std::string folder = std::string(c.link) + "/";
+    ScriptDatabase database;
+    EXPECT_EQ(Load(database),
+              Cp("スクリプトテキストに構文エラーがあります\n\nファイル名：" + folder +
+                 "\n行：0\nフォルダを読み込めません: "
+                 "シナリオのフォルダの外を指しています"));
+    EXPECT_EQ(file_, folder);
+    EXPECT_EQ(database.FindDefinition("unit", "a"), nullptr);
+  }
+}
+
 TEST_F(ScriptLoaderTest, ComparesPathsByUnsignedBytes) {
   EXPECT_TRUE(ComparePaths("B.dat", "a.dat"));
   EXPECT_TRUE(ComparePaths("a", "ab"));
