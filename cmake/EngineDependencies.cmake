@@ -5,6 +5,7 @@ find_package(SDL2 REQUIRED)
 pkg_check_modules(SDL2_IMAGE REQUIRED IMPORTED_TARGET SDL2_image)
 pkg_check_modules(SDL2_TTF REQUIRED IMPORTED_TARGET SDL2_ttf)
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
+pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 pkg_check_modules(VORBIS REQUIRED IMPORTED_TARGET vorbis)
 # The Vorbis file layer serves the tests alone, as the reference decoder of
 # the sound fixtures, and the decoding benchmark, which also encodes its
@@ -21,6 +22,6 @@ find_package(ZLIB REQUIRED)
 add_library(engine_third_party INTERFACE)
 target_link_libraries(engine_third_party INTERFACE
   SDL2::SDL2 PkgConfig::SDL2_IMAGE PkgConfig::SDL2_TTF PkgConfig::FONTCONFIG
-  PkgConfig::VORBIS PkgConfig::MPG123 PkgConfig::FLUIDSYNTH
+  PkgConfig::FREETYPE PkgConfig::VORBIS PkgConfig::MPG123 PkgConfig::FLUIDSYNTH
   ZLIB::ZLIB Threads::Threads)
 target_include_directories(engine_third_party INTERFACE ${GLM_INCLUDE_DIR})
