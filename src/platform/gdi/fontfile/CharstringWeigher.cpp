@@ -20,6 +20,9 @@ constexpr std::uint32_t kMostNesting = 16;
 constexpr std::uint32_t kStorage = 32;
 // Stem hints a mask can name.
 constexpr std::uint32_t kMostStems = 96;
+// What a glyph costs the weighing however short its charstring: a table of
+// millions of empty glyphs is weighed within the face's bound too.
+constexpr std::uint64_t kGlyphWeighingSteps = 64;
 // The unscaled outline's scale, 1/64 in 16.16.
 constexpr std::int32_t kUnscaled = 0x400;
 
@@ -36,6 +39,32 @@ struct Operand {
 struct Coord {
   std::int32_t value = 0;
   bool known = true;
+};
+
+// The operand stack, held in place and left uninitialised: a glyph's run
+// allocates and clears nothing.
+class OperandStack {
+ public:
+  OperandStack() {}
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  Operand& back() { return cells_.at[size_ - 1].operand; }
+  void pop_back() { --size_; }
+  void push_back(const Operand& operand) { cells_.at[size_++].operand = operand; }
+  void clear() { size_ = 0; }
+  void resize(std::size_t size) { size_ = size; }  // only to shrink
+  Operand& operator[](std::size_t i) { return cells_.at[i].operand; }
+
+ private:
+  struct Cell {
+    Operand operand;
+  };
+  // Cells are written before they are read.
+  union Cells {
+    Cells() {}
+    Cell at[kCff2Stack];
+  } cells_;
+  std::size_t size_ = 0;
 };
 
 std::int32_t Add32(std::int32_t a, std::int32_t b) {
@@ -70,6 +99,11 @@ class Outline {
     bool on;
   };
 
+  void Clear() {
+    points_.clear();
+    ends_.clear();
+    begun_ = false;
+  }
   void MoveTo() {
     Close();
     begun_ = false;
@@ -127,8 +161,10 @@ class Outline {
 // composition's two components.
 struct GlyphLoad {
   GlyphLoad(const CffTables& t, std::span<const std::uint8_t> b, const CffSubfont& s,
-            std::uint64_t most)
-      : tables(t), bytes(b), subfont(s), limit(most), vsindex(s.vsindex) {}
+            std::uint64_t most, Outline& o)
+      : tables(t), bytes(b), subfont(s), limit(most), outline(o), vsindex(s.vsindex) {
+    outline.Clear();
+  }
 
   const CffTables& tables;
   std::span<const std::uint8_t> bytes;
@@ -136,7 +172,7 @@ struct GlyphLoad {
   std::uint64_t limit = 0;
   std::uint64_t steps = 0;
   Stop stop = Stop::None;
-  Outline outline;
+  Outline& outline;
   bool outlineKnown = true;
   bool usedBlend = false;
   std::uint32_t vsindex = 0;
@@ -161,9 +197,7 @@ class CharstringCall {
         stackSize_(cff2_ ? kCff2Stack : kCffStack),
         doingSeac_(doingSeac),
         curX_(x),
-        curY_(y) {
-    stack_.reserve(stackSize_);
-  }
+        curY_(y) {}
 
   void Run(CffBytes charstring) {
     frames_[0] = {charstring.at, charstring.at + charstring.size};
@@ -522,7 +556,10 @@ class CharstringCall {
     // The library turns the bottom of the stack, not its top.
     std::int64_t by = shift.value < 0 ? -(-std::int64_t{shift.value} % n) : shift.value % n;
     if (by < 0) by += n;
-    std::rotate(stack_.begin(), stack_.begin() + (n - by) % n, stack_.begin() + n);
+    std::array<Operand, kCff2Stack> turned;
+    for (std::uint32_t i = 0; i < n; ++i)
+      turned[(i + static_cast<std::uint32_t>(by)) % n] = stack_[i];
+    for (std::uint32_t i = 0; i < n; ++i) stack_[i] = turned[i];
   }
 
   // The operators of Type 2 arithmetic and storage (CFF only).
@@ -823,7 +860,7 @@ class CharstringCall {
   const std::uint32_t stackSize_;
   const bool doingSeac_;
   Coord curX_, curY_;
-  std::vector<Operand> stack_;
+  OperandStack stack_;
   std::array<Frame, kMostNesting + 1> frames_{};
   std::uint32_t depth_ = 0;
   std::array<Coord, kStorage> storage_{};
@@ -853,10 +890,12 @@ struct GlyphResult {
   std::int32_t contours = -1;
 };
 
+// outline: kept from glyph to glyph, so that its storage is reused.
 GlyphResult RunGlyph(const CffTables& tables, std::span<const std::uint8_t> bytes,
-                     std::uint32_t glyph, std::uint32_t subfont, std::uint64_t limit) {
+                     std::uint32_t glyph, std::uint32_t subfont, std::uint64_t limit,
+                     Outline& outline) {
   const CffSubfont& font = tables.Subfonts()[subfont];
-  GlyphLoad load(tables, bytes, font, limit);
+  GlyphLoad load(tables, bytes, font, limit, outline);
   std::uint64_t scanned = 0;
   const CffBytes charstring = tables.Charstring(glyph, scanned);
   load.Charge(scanned);
@@ -880,12 +919,14 @@ CharstringWeighing WeighCharstrings(std::span<const std::uint8_t> table, bool cf
   if (!tables) return weighing;
   weighing.weight = CharstringWeight::Within;
   std::vector<std::uint32_t> subfonts;
+  Outline outline;
   for (std::uint32_t glyph = 0; glyph < tables->Glyphs(); ++glyph) {
     tables->SubfontsOf(glyph, subfonts);
     // A glyph the library refuses before running it still costs a look.
     std::uint64_t glyphSteps = subfonts.empty() ? 1 : 0;
     for (std::uint32_t subfont : subfonts) {
-      const GlyphResult run = RunGlyph(*tables, table, glyph, subfont, kMostCharstringSteps);
+      const GlyphResult run =
+          RunGlyph(*tables, table, glyph, subfont, kMostCharstringSteps, outline);
       glyphSteps += run.steps;
       weighing.mostSteps =
           std::max(weighing.mostSteps,
@@ -895,7 +936,7 @@ CharstringWeighing WeighCharstrings(std::span<const std::uint8_t> table, bool cf
     }
     ++weighing.glyphs;
     weighing.steps += glyphSteps;
-    if (weighing.steps > kMostCharstringWeighingSteps)
+    if (weighing.steps + weighing.glyphs * kGlyphWeighingSteps > kMostCharstringWeighingSteps)
       weighing.weight = CharstringWeight::TooCostly;
     if (weighing.weight != CharstringWeight::Within) return weighing;
   }
@@ -908,6 +949,7 @@ std::optional<std::vector<CharstringRun>> RunCharstrings(std::span<const std::ui
   if (!tables) return std::nullopt;
   std::vector<CharstringRun> runs(tables->Glyphs());
   std::vector<std::uint32_t> subfonts;
+  Outline outline;
   for (std::uint32_t glyph = 0; glyph < tables->Glyphs(); ++glyph) {
     tables->SubfontsOf(glyph, subfonts);
     CharstringRun& run = runs[glyph];
@@ -916,7 +958,7 @@ std::optional<std::vector<CharstringRun>> RunCharstrings(std::span<const std::ui
       continue;
     }
     const GlyphResult result =
-        RunGlyph(*tables, table, glyph, subfonts.front(), kMostCharstringSteps);
+        RunGlyph(*tables, table, glyph, subfonts.front(), kMostCharstringSteps, outline);
     run.steps = static_cast<std::uint32_t>(std::min<std::uint64_t>(result.steps, UINT32_MAX));
     run.weight = result.stop == Stop::Costly || result.stop == Stop::Unfollowed
                      ? CharstringWeight::TooCostly

@@ -26,12 +26,14 @@ namespace platform {
 
 // Per glyph: the library's work for one glyph load is at most some
 // constant times this. The costliest glyph of the real CFF fonts measured
-// (Noto Sans and Serif CJK, TeX Gyre, Cantarell) takes 4,066 steps.
+// (Noto Sans and Serif CJK, TeX Gyre, Cantarell) takes 8,749 steps, the
+// median CJK glyph 500 to 1,000.
 inline constexpr std::uint32_t kMostCharstringSteps = 65536;
-// Per face: what weighing every glyph may cost in all, so that the
-// weighing stays bounded. A whole Noto Sans CJK face (65,535 glyphs) takes
-// 46 million steps, 0.4 s; the bound is weighed in about 2 s.
-inline constexpr std::uint64_t kMostCharstringWeighingSteps = 256'000'000;
+// Per face: what weighing every glyph may cost in all (each glyph counting
+// at least 64 steps however short), so that the weighing stays bounded.
+// A whole CJK face of 65,535 glyphs takes 36 to 71 million steps, 0.3 to
+// 0.6 s; the bound takes 1 to 2 s whatever the glyphs hold.
+inline constexpr std::uint64_t kMostCharstringWeighingSteps = 192'000'000;
 
 enum class CharstringWeight : std::uint8_t { Within, TooCostly, Damaged };
 
