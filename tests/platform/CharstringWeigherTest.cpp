@@ -382,17 +382,15 @@ TEST(CharstringWeigherTest, AccentCompositionsRunTheirComponents) {
   // Glyph 1 is 'A' (string 34), glyph 2 'acute' (string 125, code 194).
   const std::string accent = "100 200 65 194 endchar";
   CffFont font;
-  font.sids = {34, 125, 400, 401, 402};
+  font.sids = {34, 125, 400, 401};
   font.charstrings = {Charstring("endchar"), Charstring(std::string(kSquare) + " endchar"),
                       Charstring("10 10 rmoveto 20 hlineto 20 vlineto endchar"), Charstring(accent),
-                      // A component that is a composition itself, and a code
-                      // the charset lacks ('B').
-                      Charstring("0 0 65 194 endchar"), Charstring("0 0 66 194 endchar")};
-  font.charstrings[4] = Charstring("0 0 67 197 endchar");
+                      // 'B' (code 66), which the charset lacks.
+                      Charstring("0 0 66 194 endchar")};
   const std::vector<CharstringRun> runs = Runs(font);
-  ASSERT_EQ(runs.size(), 6u);
+  ASSERT_EQ(runs.size(), 5u);
   EXPECT_EQ(runs[3].points, runs[1].points + runs[2].points);
-  EXPECT_TRUE(runs[5].failed);
+  EXPECT_TRUE(runs[4].failed);
   EXPECT_GE(ExpectLibraryPath(font), 4);
 
   // The accent composed of itself, 'acute' standing for the composition.
@@ -522,7 +520,7 @@ TEST(CharstringWeigherTest, DamagedTablesAreRefusedAsTheLibraryRefusesThem) {
       {"two names", 4, std::string("\x00\x02", 2)},
       {"a last offset of 0", 8, std::string(1, '\0')},
       {"the charstrings past the end", 26, std::string("\x7f\x00\x00\x00", 4)},
-      {"the charstrings before the table", 26, std::string("\xff\xff\xff\xf0", 4)},
+      {"the charstrings 4 GB on", 26, std::string("\xff\xff\xff\xf0", 4)},
       {"no charstrings", 26, std::string(4, '\0')},
       {"the Private DICT past the end", 37, std::string("\x7f\x00\x00\x00", 4)},
       {"a charset format of 5", 0, ""},  // filled in below

@@ -556,10 +556,14 @@ class CharstringCall {
     // The library turns the bottom of the stack, not its top.
     std::int64_t by = shift.value < 0 ? -(-std::int64_t{shift.value} % n) : shift.value % n;
     if (by < 0) by += n;
-    std::array<Operand, kCff2Stack> turned;
-    for (std::uint32_t i = 0; i < n; ++i)
-      turned[(i + static_cast<std::uint32_t>(by)) % n] = stack_[i];
-    for (std::uint32_t i = 0; i < n; ++i) stack_[i] = turned[i];
+    // Each moves by places, in place: reverse the two parts, then the whole.
+    const auto reverse = [&](std::uint32_t from, std::uint32_t to) {
+      for (; from + 1 < to; ++from, --to) std::swap(stack_[from], stack_[to - 1]);
+    };
+    const auto places = static_cast<std::uint32_t>(by);
+    reverse(0, n - places);
+    reverse(n - places, n);
+    reverse(0, n);
   }
 
   // The operators of Type 2 arithmetic and storage (CFF only).
