@@ -14,8 +14,10 @@
 // bounds the weighing itself.
 //
 // Values that come out of arithmetic (or of the random operator) are not
-// computed: a subroutine call, an index or roll, a blend or accent code that
-// takes one refuses the face, as no real font computes them.
+// all computed: a subroutine call, roll, blend, vsindex or accent
+// composition that takes an unknown one refuses the face, as no real font
+// computes them. Where FreeType would fail on a value of the wrong kind
+// (a real number as a subroutine number), the glyph ends as it does.
 
 #include <cstdint>
 #include <optional>
