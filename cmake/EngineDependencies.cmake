@@ -21,7 +21,7 @@ find_package(ZLIB REQUIRED)
 # precompiled headers are made with the same options and definitions.
 add_library(engine_third_party INTERFACE)
 target_link_libraries(engine_third_party INTERFACE
-  SDL2::SDL2 PkgConfig::SDL2_IMAGE PkgConfig::SDL2_TTF PkgConfig::FONTCONFIG PkgConfig::FREETYPE
-  PkgConfig::VORBIS PkgConfig::MPG123 PkgConfig::FLUIDSYNTH
+  SDL2::SDL2 PkgConfig::SDL2_IMAGE PkgConfig::SDL2_TTF PkgConfig::FONTCONFIG
+  PkgConfig::FREETYPE PkgConfig::VORBIS PkgConfig::MPG123 PkgConfig::FLUIDSYNTH
   ZLIB::ZLIB Threads::Threads)
 target_include_directories(engine_third_party INTERFACE ${GLM_INCLUDE_DIR})
