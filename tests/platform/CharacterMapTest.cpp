@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -139,6 +140,14 @@ struct Mapped {
   std::size_t groups = 0;
 };
 
+// Rebuilt with as many runs as one face's map may hold.
+Bytes Rebuild(const Bytes& cmap, std::uint32_t glyphs = 65535) {
+  std::uint64_t runs = kMostCharacterRuns;
+  std::optional<Bytes> rebuilt = RebuildCharacterMap(cmap, glyphs, runs);
+  EXPECT_TRUE(rebuilt);
+  return rebuilt ? *rebuilt : Bytes{};
+}
+
 Mapped Read(const Bytes& rebuilt) {
   Mapped m;
   if (rebuilt.empty()) return m;
@@ -217,7 +226,7 @@ TEST(CharacterMapTest, EachFormatMapsItsCharacters) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const Mapped mapped = Read(RebuildCharacterMap(c.cmap, 65535));
+    const Mapped mapped = Read(Rebuild(c.cmap));
     EXPECT_EQ(mapped.encoding, c.encoding);
     for (const auto& [code, glyph] : c.expected) {
       const auto it = mapped.glyphOf.find(code);
@@ -225,7 +234,7 @@ TEST(CharacterMapTest, EachFormatMapsItsCharacters) {
     }
   }
   // Glyphs past the face's own are left out.
-  const Mapped few = Read(RebuildCharacterMap(Cmap({{3, 1, Format12({{'A', 'E', 1}})}}), 4));
+  const Mapped few = Read(Rebuild(Cmap({{3, 1, Format12({{'A', 'E', 1}})}}), 4));
   EXPECT_EQ(few.glyphOf, (std::map<std::uint32_t, std::uint32_t>{{'A', 1}, {'B', 2}, {'C', 3}}));
 }
 
@@ -235,13 +244,21 @@ TEST(CharacterMapTest, EachFormatMapsItsCharacters) {
 TEST(CharacterMapTest, OverlappingPartsCostTheCharactersTheyCover) {
   std::vector<Segment> segments(32766, Segment{0, 0xFFFE, 1, {}});
   segments.push_back({0xFFFF, 0xFFFF, 1, {}});
-  const Mapped plane = Read(RebuildCharacterMap(Cmap({{3, 1, Format4(segments)}}), 65535));
+  const Mapped plane = Read(Rebuild(Cmap({{3, 1, Format4(segments)}})));
   EXPECT_EQ(plane.groups, 1u);
   EXPECT_EQ(plane.glyphOf.at(0x1234), 0x1235u);
   const std::vector<Group> groups(100000, Group{0, 0x10FFFF, 1});
-  const Mapped all = Read(RebuildCharacterMap(Cmap({{3, 10, Format12(groups)}}), 65535));
+  const Mapped all = Read(Rebuild(Cmap({{3, 10, Format12(groups)}})));
   EXPECT_GE(all.groups, 1u);
   EXPECT_EQ(all.glyphOf.at(0x10), 0x11u);
+  // The runs a file's maps hold together are bounded: a map past what is
+  // left is not written.
+  std::uint64_t left = 99999;
+  EXPECT_FALSE(RebuildCharacterMap(Cmap({{3, 10, Format12(groups)}}), 65535, left));
+  EXPECT_EQ(left, 99999u);
+  left = 100000;
+  EXPECT_TRUE(RebuildCharacterMap(Cmap({{3, 10, Format12(groups)}}), 65535, left));
+  EXPECT_EQ(left, 0u);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 
 #include "platform/gdi/Font.h"
 #include "platform/gdi/PrivateFonts.h"
+#include "support/CffFiles.h"
 #include "support/TempDir.h"
 #include "support/TrueTypeFiles.h"
 
@@ -134,6 +135,28 @@ std::string ManyRecordsOneSubtable(std::uint32_t records, std::uint32_t groups) 
     Put32(out, 1);
   }
   return out;
+}
+
+// A CFF font whose glyphs are squares, or whose glyphs call global
+// subroutine 0, where subroutine k calls k + 1 fifty times, twelve deep: a
+// second a glyph for the font library.
+testsupport::CffFont CffSquares(bool bomb) {
+  using testsupport::Charstring;
+  testsupport::CffFont font;
+  if (bomb) {
+    // Thirteen subroutines: the bias of so few is 107.
+    for (int level = 0; level < 12; ++level) {
+      std::string body;
+      for (int i = 0; i < 50; ++i) body += std::to_string(level + 1 - 107) + " callgsubr ";
+      font.globalSubrs.push_back(Charstring(body));
+    }
+    font.globalSubrs.push_back("");
+  }
+  const std::string square = "100 0 rmoveto 400 0 rlineto 0 700 rlineto -400 0 rlineto";
+  for (int glyph = 0; glyph < 8; ++glyph)
+    font.charstrings.push_back(
+        Charstring(std::string(bomb && glyph > 0 ? "-107 callgsubr " : "") + square + " endchar"));
+  return font;
 }
 
 struct Case {
@@ -402,6 +425,20 @@ TEST(FontFileWeigherTest, OnlyTheFacesWithinTheBoundsAreKnownByName) {
        FontFileOutcome::NotAFont,
        {},
        {"Probe A"}},
+      {"a CFF font",
+       [] { return testsupport::OpenTypeCffFont(CffSquares(false)); },
+       FontFileOutcome::Registered,
+       {"Probe Serif"}},
+      {"a CFF font whose glyphs call subroutines 50^12 times",
+       [] { return testsupport::OpenTypeCffFont(CffSquares(true)); },
+       FontFileOutcome::CharstringsTooCostly,
+       {},
+       {"Probe Serif"}},
+      {"the same packed as WOFF",
+       [] { return WoffFont(testsupport::OpenTypeCffFont(CffSquares(true))); },
+       FontFileOutcome::CharstringsTooCostly,
+       {},
+       {"Probe Serif"}},
       {"a character map of 65,535 records naming one subtable of 200,000 groups",
        [&] {
          TrueTypeFace face = a;

@@ -9,6 +9,7 @@
 
 #include "platform/gdi/Font.h"
 #include "platform/gdi/PrivateFonts.h"
+#include "support/CffFiles.h"
 #include "support/TempDir.h"
 #include "support/TrueTypeFiles.h"
 
@@ -118,6 +119,21 @@ TEST_F(GdiScenarioFontTest, AHintingProgramOfMuchWorkIsNeverRun) {
     EXPECT_EQ(font->Measure("ABC").width, plain->Measure("ABC").width);
     EXPECT_EQ(font->Render("ABC").coverage, plain->Render("ABC").coverage);
   }
+}
+
+// A CFF font's glyphs are drawn from its charstrings, as the TrueType
+// face of the same outline is.
+TEST_F(GdiScenarioFontTest, ACffFontDrawsItsGlyphs) {
+  testsupport::CffFont cff;
+  for (int glyph = 0; glyph < 4; ++glyph)
+    cff.charstrings.push_back(testsupport::Charstring(
+        "100 0 rmoveto 400 0 rlineto 0 700 rlineto -400 0 rlineto endchar"));
+  Register("squares.otf", testsupport::OpenTypeCffFont(cff));
+  const auto font = Font::Create(FontSpec{"Probe Serif", 20});
+  const TextMask mask = font->Render("AB");
+  // Two squares of 8 by 14 pixels.
+  EXPECT_GT(std::count(mask.coverage.begin(), mask.coverage.end(), 255), 2 * 6 * 12);
+  EXPECT_EQ(font->Measure("AB").width, 20);
 }
 
 // Asked for by the family of a collection's second face, the font draws

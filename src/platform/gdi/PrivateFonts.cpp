@@ -124,6 +124,16 @@ std::optional<std::string> FindPrivateFontFile(const std::string& familyUtf8) {
   return font->file;
 }
 
+std::vector<std::string> PrivateFontFamilies() {
+  std::lock_guard lock(RegistryMutex());
+  std::vector<std::string> families;
+  const auto& registry = Registry();
+  for (auto it = registry.rbegin(); it != registry.rend(); ++it)
+    for (const Registered::Face& face : it->faces)
+      families.insert(families.end(), face.families.begin(), face.families.end());
+  return families;
+}
+
 std::uint64_t PrivateFontBytes() {
   std::lock_guard lock(RegistryMutex());
   return HeldBytes(Registry());

@@ -26,6 +26,10 @@ std::optional<PrivateFont> FindPrivateFont(const std::string& familyUtf8);
 // The file on disk of that face.
 std::optional<std::string> FindPrivateFontFile(const std::string& familyUtf8);
 
+// Every family name of the registered faces (UTF-8), the most recently
+// registered file's first.
+std::vector<std::string> PrivateFontFamilies();
+
 // What the registered files' copies hold in all.
 std::uint64_t PrivateFontBytes();
 

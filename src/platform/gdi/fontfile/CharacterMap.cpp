@@ -51,10 +51,15 @@ void FillRuns(std::vector<Run>& runs, FontBytes subtable, std::vector<std::uint3
 }
 
 // The runs of a subtable in one of the formats read; nullopt for another
-// format or a subtable that does not lie within its table.
-std::optional<std::vector<Run>> ReadRuns(FontBytes subtable) {
+// format or a subtable that does not lie within its table, and when it
+// would hold more than most runs (overLimit then set).
+std::optional<std::vector<Run>> ReadRuns(FontBytes subtable, std::uint64_t most, bool& overLimit) {
   if (subtable.size() < 4) return std::nullopt;
   std::vector<Run> runs;
+  const auto over = [&](std::uint64_t count) {
+    overLimit = count > most;
+    return overLimit;
+  };
   const std::uint32_t format = Be16(subtable.data());
   if (format == 0) {
     const FontBytes array = BytesAt(subtable, 6, 256);
@@ -101,7 +106,7 @@ std::optional<std::vector<Run>> ReadRuns(FontBytes subtable) {
     const std::uint64_t first = Be32(head.data()), count = Be32(head.data() + 4);
     if (first >= kCodes || count > kCodes - first) return std::nullopt;
     const FontBytes array = BytesAt(subtable, 20, 2 * count);
-    if (array.size() != 2 * count) return std::nullopt;
+    if (array.size() != 2 * count || over(count)) return std::nullopt;
     for (std::uint32_t i = 0; i < count; ++i) {
       const auto code = static_cast<std::uint32_t>(first + i);
       runs.push_back(Run{code, code, Be16(array.data() + 2 * i), 1, {}});
@@ -111,7 +116,7 @@ std::optional<std::vector<Run>> ReadRuns(FontBytes subtable) {
     if (head.empty()) return std::nullopt;
     const std::uint64_t count = Be32(head.data());
     const FontBytes groups = BytesAt(subtable, 16, 12 * count);
-    if (count > kMostGroups || groups.size() != 12 * count) return std::nullopt;
+    if (count > kMostGroups || groups.size() != 12 * count || over(count)) return std::nullopt;
     for (std::uint64_t i = 0; i < count; ++i) {
       const std::uint8_t* group = groups.data() + 12 * i;
       const std::uint32_t first = Be32(group), last = Be32(group + 4);
@@ -121,6 +126,7 @@ std::optional<std::vector<Run>> ReadRuns(FontBytes subtable) {
   } else {
     return std::nullopt;
   }
+  if (over(runs.size())) return std::nullopt;
   return runs;
 }
 
@@ -132,8 +138,9 @@ struct Chosen {
 
 // The subtable a text renderer asks for: the first Windows Unicode map for
 // all planes, else the first map of Windows Unicode or symbol, ISO 10646 or
-// the Unicode platform.
-std::optional<Chosen> Choose(FontBytes cmap) {
+// the Unicode platform. Nothing is chosen past a map of more than most
+// runs (overLimit then set).
+std::optional<Chosen> Choose(FontBytes cmap, std::uint64_t most, bool& overLimit) {
   if (cmap.size() < 4) return std::nullopt;
   const std::uint32_t records = Be16(cmap.data() + 2);
   for (int pass = 0; pass < 2; ++pass) {
@@ -148,7 +155,8 @@ std::optional<Chosen> Choose(FontBytes cmap) {
       const std::uint64_t at = Be32(record.data() + 4);
       if (at >= cmap.size()) continue;
       const FontBytes subtable = cmap.subspan(static_cast<std::size_t>(at));
-      std::optional<std::vector<Run>> runs = ReadRuns(subtable);
+      std::optional<std::vector<Run>> runs = ReadRuns(subtable, most, overLimit);
+      if (overLimit) return std::nullopt;
       if (!runs) continue;
       return Chosen{platform == 3 && encoding == 0 ? 0u : 10u, std::move(*runs), subtable};
     }
@@ -168,9 +176,13 @@ void Put16(std::vector<std::uint8_t>& out, std::uint32_t value) {
 
 }  // namespace
 
-std::vector<std::uint8_t> RebuildCharacterMap(FontBytes cmap, std::uint32_t glyphs) {
-  std::optional<Chosen> chosen = Choose(cmap);
-  if (!chosen) return {};
+std::optional<std::vector<std::uint8_t>> RebuildCharacterMap(FontBytes cmap, std::uint32_t glyphs,
+                                                             std::uint64_t& runsLeft) {
+  bool overLimit = false;
+  std::optional<Chosen> chosen = Choose(cmap, runsLeft, overLimit);
+  if (overLimit) return std::nullopt;
+  if (!chosen) return std::vector<std::uint8_t>{};
+  runsLeft -= chosen->runs.size();
   std::vector<std::uint32_t> glyphOf(kCodes, 0);
   FillRuns(chosen->runs, chosen->subtable, glyphOf);
   // Groups of characters whose glyphs follow one another.
@@ -185,7 +197,7 @@ std::vector<std::uint8_t> RebuildCharacterMap(FontBytes cmap, std::uint32_t glyp
       groups.insert(groups.end(), {code, code, glyph});
     }
   }
-  if (groups.empty()) return {};
+  if (groups.empty()) return std::vector<std::uint8_t>{};
   std::vector<std::uint8_t> out;
   const std::uint32_t count = static_cast<std::uint32_t>(groups.size() / 3);
   out.reserve(12 + 16 + 12 * std::size_t{count});

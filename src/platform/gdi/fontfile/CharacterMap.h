@@ -9,15 +9,25 @@
 // and validates the same subtable once for each record that names it.
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/gdi/fontfile/FontFileBytes.h"
 
 namespace platform {
 
+// What the character maps of one file's faces may hold in all, in runs of
+// characters read (a group, a segment, or a character of a format that
+// maps them one by one): four times every character there is, which one
+// face's map never needs.
+inline constexpr std::uint64_t kMostCharacterRuns = 4 * 0x110000;
+
 // cmap: the face's cmap table; glyphs: how many glyphs the face has, as
 // maxp counts them (characters mapped past them, or to glyph 0, are left
-// out). Empty when no subtable maps characters a line of text could hold.
-std::vector<std::uint8_t> RebuildCharacterMap(FontBytes cmap, std::uint32_t glyphs);
+// out); runsLeft: what the file's maps may still hold, less this one's.
+// Empty when no subtable maps characters a line of text could hold;
+// nullopt when this map would hold more than runsLeft.
+std::optional<std::vector<std::uint8_t>> RebuildCharacterMap(FontBytes cmap, std::uint32_t glyphs,
+                                                             std::uint64_t& runsLeft);
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #include "platform/gdi/fontfile/FontFileWeigher.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <deque>
 #include <map>
@@ -44,6 +45,7 @@ class Weighing {
     SfntFaces faces = ReadSfntFaces(file_);
     result.outcome = faces.outcome;
     if (faces.outcome != FontFileOutcome::Registered) return result;
+    GatherCharstringTables(faces);
     std::vector<FaceToWrite> kept;
     for (std::uint32_t i = 0; i < faces.faces.size(); ++i) {
       FaceToWrite face;
@@ -60,7 +62,7 @@ class Weighing {
           WeighedFontFile::Face{static_cast<std::uint32_t>(kept.size()), i, std::move(families)});
       kept.push_back(std::move(face));
     }
-    result.drawn = WriteSfnt(kept);
+    result.drawn = WriteSfnt(kept, cffTail_);
     return result;
   }
 
@@ -91,8 +93,10 @@ class Weighing {
     for (std::uint32_t tag : kTablesAsGiven)
       if (std::optional<FontBytes> table = face.Find(tag)) out.tables.push_back({tag, *table});
     if (std::optional<FontBytes> cmap = face.Find(FontTag("cmap"))) {
-      const FontBytes rebuilt = Rebuilt(*cmap, glyphs);
-      if (!rebuilt.empty()) out.tables.push_back({FontTag("cmap"), rebuilt});
+      const std::optional<FontBytes> rebuilt = Rebuilt(*cmap, glyphs);
+      // Past what the file's maps may hold: only a later face's can be.
+      if (!rebuilt) return FontFileOutcome::Damaged;
+      if (!rebuilt->empty()) out.tables.push_back({FontTag("cmap"), *rebuilt});
     }
     if (std::optional<FontBytes> post = face.Find(FontTag("post"));
         post && post->size() >= kPostHeaderBytes) {
@@ -128,28 +132,63 @@ class Weighing {
     return FontFileOutcome::Registered;
   }
 
-  // The CFF2 table, else the CFF table, as the font library prefers them,
-  // once its charstrings are weighed.
+  // The CFF2 table, else the CFF table, as the font library prefers them.
+  static std::optional<SfntTable> CharstringTable(const SfntFace& face) {
+    for (const std::uint32_t tag : {FontTag("CFF2"), FontTag("CFF ")})
+      if (const std::optional<FontBytes> table = face.Find(tag)) return SfntTable{tag, *table};
+    return std::nullopt;
+  }
+
+  // The font library reads a face's CFF data through the whole file: an
+  // offset in the table may reach the bytes that follow it. The copy ends
+  // with every CFF table of the file, each four-byte aligned, so that what
+  // follows a table there is known before it is weighed: the tables after
+  // it, then the file's end.
+  void GatherCharstringTables(const SfntFaces& faces) {
+    std::vector<std::pair<FontBytes, std::size_t>> tables;  // and where each goes
+    std::size_t size = 0;
+    for (const SfntFace& face : faces.faces) {
+      if (!face.whole || OutlinesOf(face.version) != SfntOutlines::Cff) continue;
+      const std::optional<SfntTable> table = CharstringTable(face);
+      if (!table) continue;
+      const bool known = std::any_of(tables.begin(), tables.end(), [&](const auto& t) {
+        return t.first.data() == table->bytes.data() && t.first.size() == table->bytes.size();
+      });
+      if (known) continue;
+      tables.emplace_back(table->bytes, size);
+      size += PaddedToFour(table->bytes.size());
+    }
+    cffTail_.assign(size, 0);
+    for (const auto& [bytes, at] : tables) {
+      std::copy(bytes.begin(), bytes.end(), cffTail_.begin() + at);
+      tailAt_.emplace(std::make_pair(bytes.data(), bytes.size()), at);
+    }
+  }
+
+  // The charstring table once weighed, from the copy's tail.
   FontFileOutcome KeepCffOutlines(const SfntFace& face, FontBytes head, FaceToWrite& out) {
-    const std::uint32_t tag = face.Find(FontTag("CFF2")) ? FontTag("CFF2") : FontTag("CFF ");
-    const std::optional<FontBytes> table = face.Find(tag);
+    const std::optional<SfntTable> table = CharstringTable(face);
     if (!table) return FontFileOutcome::NoOutlines;
-    const FontFileOutcome weighed = WeighedCharstrings(*table, tag == FontTag("CFF2"));
+    const std::size_t at = tailAt_.at({table->bytes.data(), table->bytes.size()});
+    const FontBytes inTail(cffTail_.data() + at, table->bytes.size());
+    const FontFileOutcome weighed =
+        WeighedCharstrings(FontBytes(cffTail_).subspan(at), table->tag == FontTag("CFF2"));
     if (weighed != FontFileOutcome::Registered) return weighed;
     out.tables.push_back({FontTag("head"), head});
-    out.tables.push_back({tag, *table});
+    out.tables.push_back({table->tag, inTail});
     return FontFileOutcome::Registered;
   }
 
   // Each table is weighed once, however many faces share it; what the
   // file's weighing costs in all is bounded as one face's is.
-  FontFileOutcome WeighedCharstrings(FontBytes table, bool cff2) {
-    const auto key = std::make_pair(table.data(), table.size());
+  // readOn: the table and what follows it in the copy.
+  FontFileOutcome WeighedCharstrings(FontBytes readOn, bool cff2) {
+    const auto key = std::make_pair(readOn.data(), readOn.size());
     if (const auto known = charstrings_.find(key); known != charstrings_.end())
       return known->second;
     FontFileOutcome outcome = FontFileOutcome::CharstringsTooCostly;
     if (charstringSteps_ <= kMostCharstringWeighingSteps) {
-      const CharstringWeighing weighing = WeighCharstrings(table, cff2);
+      const CharstringWeighing weighing = WeighCharstrings(readOn, cff2);
       charstringSteps_ += weighing.steps;
       outcome = weighing.weight == CharstringWeight::Within ? FontFileOutcome::Registered
                 : weighing.weight == CharstringWeight::Damaged
@@ -161,12 +200,14 @@ class Weighing {
   }
 
   // The character map written anew, once for the faces that share one.
-  FontBytes Rebuilt(FontBytes cmap, std::uint32_t glyphs) {
+  std::optional<FontBytes> Rebuilt(FontBytes cmap, std::uint32_t glyphs) {
     const auto key = std::make_tuple(cmap.data(), cmap.size(), glyphs);
     if (const auto known = cmaps_.find(key); known != cmaps_.end()) return known->second;
-    const FontBytes rebuilt = Own(RebuildCharacterMap(cmap, glyphs));
-    cmaps_.emplace(key, rebuilt);
-    return rebuilt;
+    std::optional<std::vector<std::uint8_t>> rebuilt = RebuildCharacterMap(cmap, glyphs, cmapRuns_);
+    if (!rebuilt) return std::nullopt;
+    const FontBytes kept = Own(std::move(*rebuilt));
+    cmaps_.emplace(key, kept);
+    return kept;
   }
 
   std::vector<std::uint8_t>& Own(std::vector<std::uint8_t> bytes) {
@@ -182,8 +223,12 @@ class Weighing {
   FontBytes file_;
   GlyphOutlineWeigher outlines_;
   std::map<std::pair<const std::uint8_t*, std::size_t>, FontFileOutcome> charstrings_;
+  // The copy's last bytes: every CFF table of the file, and where each lies in them.
+  std::vector<std::uint8_t> cffTail_;
+  std::map<std::pair<const std::uint8_t*, std::size_t>, std::size_t> tailAt_;
   std::uint64_t charstringSteps_ = 0;
   std::map<std::tuple<const std::uint8_t*, std::size_t, std::uint32_t>, FontBytes> cmaps_;
+  std::uint64_t cmapRuns_ = kMostCharacterRuns;
   // Tables written anew; a deque keeps them where they are as it grows.
   std::deque<std::vector<std::uint8_t>> owned_;
 };

@@ -37,7 +37,7 @@ void PutSearchFields(std::vector<std::uint8_t>& out, std::size_t at, std::uint32
 
 }  // namespace
 
-std::vector<std::uint8_t> WriteSfnt(const std::vector<FaceToWrite>& faces) {
+std::vector<std::uint8_t> WriteSfnt(const std::vector<FaceToWrite>& faces, FontBytes tail) {
   const bool collection = faces.size() > 1;
   std::size_t header = collection ? kCollectionHeaderBytes + 4 * faces.size() : 0;
   std::vector<std::size_t> directories;
@@ -52,19 +52,33 @@ std::vector<std::uint8_t> WriteSfnt(const std::vector<FaceToWrite>& faces) {
     std::uint32_t sum = 0;
   };
   std::map<std::pair<const std::uint8_t*, std::size_t>, Placed> placed;
+  const auto inTail = [&](FontBytes bytes) {
+    return !tail.empty() && bytes.data() >= tail.data() &&
+           bytes.data() + bytes.size() <= tail.data() + tail.size();
+  };
   std::size_t size = PaddedToFour(header);
   for (const FaceToWrite& face : faces) {
     for (const SfntTable& table : face.tables) {
+      if (inTail(table.bytes)) continue;
       const auto key = std::make_pair(table.bytes.data(), table.bytes.size());
       if (placed.emplace(key, Placed{static_cast<std::uint32_t>(size), 0}).second)
         size += PaddedToFour(table.bytes.size());
     }
   }
-  std::vector<std::uint8_t> out(size, 0);
+  const std::size_t tailAt = size;
+  for (const FaceToWrite& face : faces) {
+    for (const SfntTable& table : face.tables) {
+      if (!inTail(table.bytes)) continue;
+      const auto offset = static_cast<std::uint32_t>(tailAt + (table.bytes.data() - tail.data()));
+      placed.emplace(std::make_pair(table.bytes.data(), table.bytes.size()), Placed{offset, 0});
+    }
+  }
+  std::vector<std::uint8_t> out(tailAt + tail.size(), 0);
+  std::copy(tail.begin(), tail.end(), out.begin() + tailAt);
   for (auto& [key, where] : placed) {
     const FontBytes bytes(key.first, key.second);
     where.sum = CheckSum(bytes);
-    std::copy(bytes.begin(), bytes.end(), out.begin() + where.offset);
+    if (where.offset < tailAt) std::copy(bytes.begin(), bytes.end(), out.begin() + where.offset);
   }
   if (collection) {
     PutBe32(out, 0, FontTag("ttcf"));

@@ -2,7 +2,8 @@
 
 // Writes an sfnt font file (one face) or a collection (several) from the
 // tables given: each table once however many faces list it, the table
-// directories sorted by tag, every table on a four-byte boundary.
+// directories sorted by tag, every table on a four-byte boundary, and the
+// tail last, as it is: the tables that lie within it where they lie in it.
 
 #include <cstdint>
 #include <vector>
@@ -17,6 +18,7 @@ struct FaceToWrite {
   std::vector<SfntTable> tables;
 };
 
-std::vector<std::uint8_t> WriteSfnt(const std::vector<FaceToWrite>& faces);
+// tail: bytes to end the file with (their size a multiple of four).
+std::vector<std::uint8_t> WriteSfnt(const std::vector<FaceToWrite>& faces, FontBytes tail = {});
 
 }  // namespace platform
