@@ -4,6 +4,8 @@
 #include <map>
 #include <stdexcept>
 
+#include "support/TrueTypeFiles.h"
+
 namespace testsupport {
 
 namespace {
@@ -307,35 +309,6 @@ std::string Cmap(std::size_t glyphs) {
   return t + sub;
 }
 
-std::string Name() {
-  const std::vector<std::pair<std::uint16_t, std::string>> names = {
-      {1, "Probe Serif"}, {2, "Regular"}, {4, "Probe Serif"}, {6, "ProbeSerif"}};
-  std::string strings, t;
-  Put16(t, 0);
-  Put16(t, static_cast<std::uint32_t>(names.size()));
-  Put16(t, static_cast<std::uint32_t>(6 + 12 * names.size()));
-  for (const auto& [id, text] : names) {
-    Put16(t, 3);
-    Put16(t, 1);
-    Put16(t, 0x409);
-    Put16(t, id);
-    Put16(t, static_cast<std::uint32_t>(2 * text.size()));
-    Put16(t, static_cast<std::uint32_t>(strings.size()));
-    for (char c : text) Put16(strings, static_cast<std::uint8_t>(c));
-  }
-  return t + strings;
-}
-
-std::string Post() {
-  std::string t;
-  Put32(t, 0x00030000);
-  Put32(t, 0);
-  Put16(t, static_cast<std::uint16_t>(-100));
-  Put16(t, 50);
-  for (int i = 0; i < 5; ++i) Put32(t, 0);
-  return t;
-}
-
 std::uint32_t Tag(std::string_view tag) {
   return std::uint32_t{static_cast<std::uint8_t>(tag[0])} << 24 |
          std::uint32_t{static_cast<std::uint8_t>(tag[1])} << 16 |
@@ -390,8 +363,8 @@ std::string OpenTypeCffFont(const CffFont& font) {
                                                      {"hhea", Hhea(glyphs)},
                                                      {"hmtx", hmtx},
                                                      {"maxp", maxp},
-                                                     {"name", Name()},
-                                                     {"post", Post()}};
+                                                     {"name", NameTable("Probe Serif")},
+                                                     {"post", PostTable()}};
   const auto count = static_cast<std::uint16_t>(tables.size());
   std::uint16_t range = 1, selector = 0;
   while (range * 2 <= count) {

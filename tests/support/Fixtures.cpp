@@ -13,9 +13,9 @@ std::filesystem::path SourceDir() {
 
 void CopyTree(const std::filesystem::path& from, const std::filesystem::path& dest) {
   std::filesystem::create_directories(dest);
-  std::filesystem::copy(from, dest,
-                        std::filesystem::copy_options::recursive |
-                            std::filesystem::copy_options::overwrite_existing);
+  std::filesystem::copy(
+      from, dest,
+      std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
 }
 
 std::string ReadBytes(const std::filesystem::path& file) {

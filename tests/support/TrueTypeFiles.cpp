@@ -226,7 +226,7 @@ std::string Cmap(const std::map<char32_t, std::uint16_t>& glyphOf) {
   return t + sub;
 }
 
-std::string Name(const std::string& family) {
+std::string NameOf(const std::string& family) {
   std::string postScript = family;
   postScript.erase(std::remove(postScript.begin(), postScript.end(), ' '), postScript.end());
   const std::vector<std::pair<std::uint16_t, std::string>> names = {
@@ -248,7 +248,7 @@ std::string Name(const std::string& family) {
   return t + strings;
 }
 
-std::string Post() {
+std::string PostWithoutNames() {
   std::string t;
   Put32(t, 0x00030000);
   Put32(t, 0);  // italic angle
@@ -274,8 +274,8 @@ std::vector<std::pair<std::string, std::string>> Tables(const TrueTypeFace& face
                                                {"hmtx", Hmtx(face)},
                                                {"loca", loca},
                                                {"maxp", Maxp(face)},
-                                               {"name", Name(face.family)},
-                                               {"post", Post()}};
+                                               {"name", NameOf(face.family)},
+                                               {"post", PostWithoutNames()}};
   for (const auto& [tag, bytes] : face.tables) {
     if (bytes.empty()) {
       tables.erase(tag);
@@ -316,6 +316,14 @@ void AppendFace(std::string& out, const TrueTypeFace& face) {
 }
 
 }  // namespace
+
+std::string NameTable(const std::string& family) {
+  return NameOf(family);
+}
+
+std::string PostTable() {
+  return PostWithoutNames();
+}
 
 std::string GlyfTable(const TrueTypeFace& face) {
   return GlyfAndLoca(face).first;

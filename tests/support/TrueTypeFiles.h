@@ -62,6 +62,12 @@ TrueTypeFace TowerFace(const std::string& family, int levels, int copies, bool b
 // The bytes of a TrueType file holding the face (for TempDir::Write).
 std::string TrueTypeFont(const TrueTypeFace& face);
 
+// The name table of a face of the family (Windows Unicode names: family,
+// style, unique, full and PostScript names), and a post table without
+// glyph names: the tables any test font needs as they are.
+std::string NameTable(const std::string& family);
+std::string PostTable();
+
 // The glyf table TrueTypeFont writes for the face (its loca table counts
 // from its start, so that more may follow).
 std::string GlyfTable(const TrueTypeFace& face);

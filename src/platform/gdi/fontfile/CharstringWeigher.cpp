@@ -391,12 +391,7 @@ class CharstringCall {
       same = false;
     }
     if (same && !newMap) return;
-    if (moveIsPending_) {
-      PushMove(currentX_, currentY_);
-      moveIsPending_ = false;
-      pathIsOpen_ = true;
-    }
-    if (elemIsQueued_) EmitQueued();
+    OpenPendingPath();
     elemIsQueued_ = true;
     queuedLine_ = true;
     qx_[0] = x;
@@ -405,13 +400,18 @@ class CharstringCall {
     currentX_ = x;
     currentY_ = y;
   }
-  void CurveTo(Coord x1, Coord y1, Coord x2, Coord y2, Coord x3, Coord y3) {
+  // A line or curve begins: the move before it is made, and the element
+  // queued before it is given out.
+  void OpenPendingPath() {
     if (moveIsPending_) {
       PushMove(currentX_, currentY_);
       moveIsPending_ = false;
       pathIsOpen_ = true;
     }
     if (elemIsQueued_) EmitQueued();
+  }
+  void CurveTo(Coord x1, Coord y1, Coord x2, Coord y2, Coord x3, Coord y3) {
+    OpenPendingPath();
     elemIsQueued_ = true;
     queuedLine_ = false;
     qx_ = {x1, x2, x3};
