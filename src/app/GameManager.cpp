@@ -68,7 +68,8 @@ void GameManager::ClearScene() {
 void GameManager::PollInput() {
   if (window.mouse == nullptr) return;
   window.mouse->Poll();
-  if (window.mouse->escapeHeld != 0 && WindowActive && task.Host() != nullptr) {
+  const bool escape = window.mouse->escapeHeld != 0 || window.mouse->escapePressed != 0;
+  if (escape && WindowActive && task.Host() != nullptr) {
     task.Host()->RequestClose();
   }
 }

@@ -40,8 +40,10 @@ class FakeReader : public GameMouse {
   void Poll() override {
     ++polls;
     escapeHeld = escape ? 1 : 0;
+    escapePressed = tapped ? 1 : 0;
   }
   bool escape = false;
+  bool tapped = false;  // pressed and released within the frame
   int polls = 0;
 };
 
@@ -147,6 +149,10 @@ TEST_F(GameManagerTest, EscapeClosesOnlyWhileTheWindowIsActive) {
   manager.PollInput();
   EXPECT_EQ(host.closeRequests, 1);
   EXPECT_EQ(reader->polls, 3);
+  // A tap no longer held when the frame reads it closes too.
+  reader->tapped = true;
+  manager.PollInput();
+  EXPECT_EQ(host.closeRequests, 2);
 }
 
 TEST_F(GameManagerTest, LocksInARunningBattleDropToTwentyFiveFrames) {

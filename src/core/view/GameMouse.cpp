@@ -11,7 +11,7 @@ void GameMouse::Reset() {
   x = screenWidth / 2;
   y = screenHeight / 2;
   wheel = 0;
-  escapeHeld = 0;
+  escapeHeld = escapePressed = 0;
   leftReleaseTime = rightReleaseTime = 0;
   leftReleased_ = rightReleased_ = false;
 }
@@ -34,7 +34,7 @@ void GameMouse::OnButton(std::uint8_t& held, std::uint8_t& pressed, std::uint8_t
 }
 
 void GameMouse::Poll() {
-  leftPressed = rightPressed = middlePressed = spacePressed = 0;
+  leftPressed = rightPressed = middlePressed = spacePressed = escapePressed = 0;
   leftDoubleClick = rightDoubleClick = 0;
   if (!WindowActive) return;
 
@@ -74,6 +74,7 @@ void GameMouse::Poll() {
     switch (key.key) {
       case platform::Key::Escape:
         escapeHeld = key.down ? 1 : 0;
+        if (key.down) escapePressed = 1;
         break;
       case platform::Key::Space:
         spaceHeld = key.down ? 1 : 0;

@@ -63,6 +63,9 @@ class GameMouse {
   std::uint8_t spaceHeld = 0;
   std::uint8_t spacePressed = 0;
   std::uint8_t escapeHeld = 0;
+  // Escape went down this frame: a press and its release read by the same
+  // frame (a quick tap while frames run long) still counts.
+  std::uint8_t escapePressed = 0;
   std::uint8_t leftDoubleClick = 0;
   std::uint8_t rightDoubleClick = 0;
 

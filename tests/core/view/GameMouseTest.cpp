@@ -206,7 +206,21 @@ TEST_F(GameMouseTest, EscapeAndSpaceAreKeptHereAndEveryOtherKeyGoesToOnKey) {
   mouse.Poll();
   EXPECT_EQ(mouse.spaceHeld, 0);
   EXPECT_EQ(mouse.escapeHeld, 0);
+  EXPECT_EQ(mouse.escapePressed, 0);
   EXPECT_EQ(mouse.keys.size(), 3u);
+
+  // A tap whose press and release a long frame reads together is kept for
+  // that frame, as Space's is.
+  FeedKey(Key::Escape, true);
+  FeedKey(Key::Escape, false);
+  FeedKey(Key::Space, true);
+  FeedKey(Key::Space, false);
+  mouse.Poll();
+  EXPECT_EQ(mouse.escapeHeld, 0);
+  EXPECT_EQ(mouse.escapePressed, 1);
+  EXPECT_EQ(mouse.spacePressed, 1);
+  mouse.Poll();
+  EXPECT_EQ(mouse.escapePressed, 0);
 }
 
 // Sets every flag the way a busy frame leaves them.
