@@ -17,6 +17,7 @@
 #include "platform/gdi/PrivateFonts.h"
 #include "script/GameData.h"
 #include "script/reader/ParseException.h"
+#include "support/CffFiles.h"
 #include "support/TempDir.h"
 #include "support/TrueTypeFiles.h"
 #include "world/ContextColours.h"
@@ -247,23 +248,48 @@ TEST_F(ReadContextSettingsTest, ScenarioFontsPastTheirBoundsAreNamedInDebugMode)
   const std::filesystem::path big =
       dir_.Write("scen/image/big.ttf", testsupport::TrueTypeFont(PlainFace("Probe Big")));
   std::filesystem::resize_file(big, platform::kMostFontFileBytes + 1);  // sparse
+  dir_.Write("scen/image/type1.pfa", "%!PS-AdobeFont-1.0: ProbeOne 001.000\n");
+  testsupport::TrueTypeFace bitmaps = PlainFace("Probe Bitmaps");
+  bitmaps.tables = {{"glyf", ""}, {"loca", ""}, {"EBLC", "strikes"}, {"EBDT", "bitmaps"}};
+  dir_.Write("scen/image/bitmaps.ttf", testsupport::TrueTypeFont(bitmaps));
+  dir_.Write("scen/image/tricky.ttf", testsupport::TrueTypeFont(PlainFace("MingLiU")));
+  testsupport::CffFont calls;
+  for (int level = 0; level < 12; ++level) {
+    std::string body;
+    for (int i = 0; i < 50; ++i) body += std::to_string(level + 1 - 107) + " callgsubr ";
+    calls.globalSubrs.push_back(testsupport::Charstring(body));
+  }
+  calls.globalSubrs.push_back("");
+  calls.charstrings = {testsupport::Charstring("endchar"),
+                       testsupport::Charstring("-107 callgsubr endchar")};
+  dir_.Write("scen/image/calls.otf", testsupport::OpenTypeCffFont(calls));
+  dir_.Write("scen/image/noise.ttf", "no font at all");
   ResetRefusedFiles();
   DebugMode = true;
   testing::internal::CaptureStderr();
-  Read("font_file = own.ttf, many.ttc, tall.ttf, bomb.ttf, big.ttf");
+  Read(
+      "font_file = own.ttf, many.ttc, tall.ttf, bomb.ttf, big.ttf, type1.pfa, bitmaps.ttf, "
+      "tricky.ttf, calls.otf, noise.ttf");
   const std::string told = testing::internal::GetCapturedStderr();
   ResetOptions();
   EXPECT_TRUE(platform::FindPrivateFontFile("Probe Sans"));
-  for (const char* family : {"Probe Many", "Probe Tall", "Probe Bomb", "Probe Big"})
+  for (const char* family : {"Probe Many", "Probe Tall", "Probe Bomb", "Probe Big", "Probe Bitmaps",
+                             "MingLiU", "Probe Serif"})
     EXPECT_FALSE(platform::FindPrivateFontFile(family)) << family;
   for (const std::string& part :
        {std::string("many.ttc"), std::string("フォントの数が多すぎます（128個まで）"),
         std::string("tall.ttf"), std::string("字形が大きすぎます（字の大きさの8倍まで）"),
         std::string("bomb.ttf"), std::string("字形が複雑すぎます（1字65536点、入れ子16段まで）"),
-        std::string("big.ttf"), std::string("大きすぎます（128MBまで）")}) {
+        std::string("big.ttf"), std::string("大きすぎます（128MBまで）"), std::string("type1.pfa"),
+        std::string("この種類のフォントは描けません（Type 1）"), std::string("bitmaps.ttf"),
+        std::string("輪郭のない字形"), std::string("tricky.ttf"),
+        std::string("ヒントの手順なしには描けないフォントです"), std::string("calls.otf"),
+        std::string("字形の手順が多すぎます（1字65536手まで）")}) {
     EXPECT_NE(told.find(part), std::string::npos) << part << " in " << told;
   }
+  // A file that is no font is passed over as a missing one.
   EXPECT_EQ(told.find("own.ttf"), std::string::npos) << told;
+  EXPECT_EQ(told.find("noise.ttf"), std::string::npos) << told;
 }
 
 TEST_F(ReadContextSettingsTest, ASyntaxErrorStopsBeforeTheSettings) {
