@@ -9,6 +9,8 @@
 #include "core/view/GameView.h"
 #include "platform/gdi/Font.h"
 #include "support/MeteredWork.h"
+#include "support/TempDir.h"
+#include "support/TrueTypeFiles.h"
 #include "ui/font/ButtonFlashMark.h"
 #include "ui/font/FontCache.h"
 #include "ui/font/UiFonts.h"
@@ -85,6 +87,48 @@ TEST_F(FontsAndFlashTest, TheFontCacheKeepsABoundedNumberButNeverOneInUse) {
   EXPECT_EQ(first->Spec().weight, 700);
   EXPECT_EQ(CachedFont(at(20)), first);
   ClearFontCache();
+}
+
+// A scenario's font costs its opening besides: what the font library reads
+// of it, its character map above all. A map of 400,000 groups would
+// otherwise open hundreds of times a frame at a real font's charge.
+TEST_F(FontsAndFlashTest, AScenarioFontsOpeningIsChargedByWhatTheLibraryReads) {
+  ClearFontCache();
+  testsupport::TempDir dir;
+  testsupport::TrueTypeFace wide = testsupport::PlainFace("Probe Wide");
+  // Every other character from U+0100 on, each mapped to the face's glyph.
+  std::string map = std::string("\0\0\0\x01\0\x03\0\x0A\0\0\0\x0C", 12);
+  const auto put32 = [&map](std::uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) map.push_back(static_cast<char>(v >> shift));
+  };
+  constexpr std::uint32_t kGroups = 400000;
+  put32(12u << 16);
+  put32(16 + 12 * kGroups);
+  put32(0);
+  put32(kGroups);
+  for (std::uint32_t i = 0; i < kGroups; ++i) {
+    put32(0x100 + 2 * i);
+    put32(0x100 + 2 * i);
+    put32(1);
+  }
+  wide.tables["cmap"] = map;
+  for (const auto& [name, face] :
+       {std::pair{"plain.ttf", testsupport::PlainFace("Probe Plain")}, std::pair{"wide.ttf", wide}})
+    ASSERT_EQ(platform::RegisterPrivateFontFile(
+                  dir.Write(name, testsupport::TrueTypeFont(face)).string()),
+              platform::FontFileOutcome::Registered);
+  platform::FontSpec plain, wideSpec;
+  plain.face = "Probe Plain";
+  wideSpec.face = "Probe Wide";
+  const std::int64_t plainCharge = testsupport::ChargedUnits([&] { CachedFont(plain); });
+  const std::int64_t wideCharge = testsupport::ChargedUnits([&] { CachedFont(wideSpec); });
+  EXPECT_LT(plainCharge, 2 * kFontOpenUnits);
+  // The map written anew holds the 400,000 groups: 4.8 MB.
+  EXPECT_GT(wideCharge, kFontOpenUnits + 12 * kGroups / 32);
+  // Served again from the cache: the face's name looked up only.
+  EXPECT_EQ(testsupport::ChargedUnits([&] { CachedFont(wideSpec); }), 1);
+  ClearFontCache();
+  platform::ClearPrivateFontFiles();
 }
 
 TEST_F(FontsAndFlashTest, BlinkRisesToEightyAndFallsOverEightyOneFrames) {

@@ -154,6 +154,11 @@ std::shared_ptr<Font> Font::Create(const FontSpec& spec) {
   return font;
 }
 
+std::uint64_t Font::OpeningBytes(const FontSpec& spec) {
+  const std::optional<PrivateFont> own = FindPrivateFont(Cp932ToUtf8(spec.face));
+  return own ? own->openingBytes : 0;
+}
+
 Font::~Font() {
   if (!handle_) return;
   {

@@ -76,6 +76,12 @@ class Font {
   static constexpr std::int32_t kLineSlackPixels = 8;
   static Size MostLineSize(std::int32_t cellAsked, std::size_t bytes);
 
+  // What opening the font the spec names reads beyond a font's usual
+  // opening: a scenario's font's tables but its outlines (its character
+  // map above all), which a face may make a hundred times a real font's;
+  // 0 for the system's fonts.
+  static std::uint64_t OpeningBytes(const FontSpec& spec);
+
   // Advance width of one line of text and the cell height.
   Size Measure(std::string_view textCp932) const;
   TextMask Render(std::string_view textCp932) const;

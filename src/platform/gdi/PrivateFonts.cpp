@@ -19,6 +19,7 @@ struct Registered {
   struct Face {
     std::uint32_t index = 0;
     std::vector<std::string> families;  // UTF-8, every name the face gives itself
+    std::uint64_t openingBytes = 0;
   };
   std::vector<Face> faces;
 };
@@ -76,7 +77,8 @@ FontFileOutcome RegisterPrivateFontFile(const std::string& path) {
       return verdict == FaceVerdict::NeedsHinting ? FontFileOutcome::NeedsHinting
                                                   : FontFileOutcome::NotAFont;
     }
-    entry.faces.push_back(Registered::Face{face.index, std::move(face.families)});
+    entry.faces.push_back(
+        Registered::Face{face.index, std::move(face.families), face.openingBytes});
   }
   entry.bytes = std::move(drawn);
   std::lock_guard lock(RegistryMutex());
@@ -113,7 +115,7 @@ std::optional<PrivateFont> FindPrivateFont(const std::string& familyUtf8) {
     for (const Registered::Face& face : it->faces)
       for (const std::string& family : face.families)
         if (EqualIgnoringAsciiCase(family, familyUtf8))
-          return PrivateFont{it->bytes, face.index, it->file};
+          return PrivateFont{it->bytes, face.index, it->file, face.openingBytes};
   }
   return std::nullopt;
 }

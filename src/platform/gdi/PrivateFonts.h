@@ -18,6 +18,8 @@ struct PrivateFont {
   std::shared_ptr<const std::vector<std::uint8_t>> bytes;
   std::uint32_t face = 0;  // in bytes
   std::string file;        // the file on disk it was weighed from
+  // What the font library reads of the copy to open the face.
+  std::uint64_t openingBytes = 0;
 };
 
 // The registered face one of whose family names is familyUtf8 (ASCII case

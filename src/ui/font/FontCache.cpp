@@ -45,6 +45,8 @@ std::shared_ptr<platform::Font> CachedFont(const platform::FontSpec& spec) {
     return it->second->second;
   }
   WorkMeter::Charge(kFontOpenUnits);
+  if (const std::uint64_t bytes = platform::Font::OpeningBytes(spec))
+    WorkMeter::ChargeBytes(static_cast<std::size_t>(bytes));
   std::shared_ptr<platform::Font> font = platform::Font::Create(spec);
   cache.recency.emplace_back(key, font);
   cache.byKey.emplace(std::move(key), std::prev(cache.recency.end()));

@@ -7,7 +7,9 @@
 // most kFontCacheSize fonts that nobody else holds; past that the least
 // recently used goes first, never a font a window still has selected (it
 // stays and is served again). A font opened, not found here, costs a
-// running script kFontOpenUnits (WorkMeter).
+// running script kFontOpenUnits (WorkMeter), and a scenario's font besides
+// what the font library reads to open it (Font::OpeningBytes), by the
+// byte as texts are charged.
 
 #include <cstddef>
 #include <cstdint>

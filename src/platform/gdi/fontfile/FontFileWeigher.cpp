@@ -58,8 +58,8 @@ class Weighing {
         }
         continue;
       }
-      result.faces.push_back(
-          WeighedFontFile::Face{static_cast<std::uint32_t>(kept.size()), i, std::move(families)});
+      result.faces.push_back(WeighedFontFile::Face{static_cast<std::uint32_t>(kept.size()), i,
+                                                   std::move(families), OpeningBytes(face)});
       kept.push_back(std::move(face));
     }
     result.drawn = WriteSfnt(kept, cffTail_);
@@ -107,6 +107,22 @@ class Weighing {
     if (std::optional<FontBytes> name = face.Find(FontTag("name")))
       families = ReadFamilyNames(*name);
     return FontFileOutcome::Registered;
+  }
+
+  static std::uint64_t OpeningBytes(const FaceToWrite& face) {
+    // A CFF face's charstring offsets and charset, some bytes a glyph.
+    constexpr std::uint64_t kCffBytesPerGlyph = 8;
+    std::uint64_t bytes = 0, glyphs = 0;
+    bool cff = false;
+    for (const SfntTable& table : face.tables) {
+      if (table.tag == FontTag("maxp")) glyphs = Be16(table.bytes.data() + kMaxpGlyphs);
+      if (table.tag == FontTag("CFF ") || table.tag == FontTag("CFF2")) {
+        cff = true;
+      } else if (table.tag != FontTag("glyf")) {
+        bytes += table.bytes.size();
+      }
+    }
+    return bytes + (cff ? kCffBytesPerGlyph * glyphs : 0);
   }
 
   // The glyf table as weighed, with a loca table of long locations written

@@ -28,6 +28,11 @@ struct WeighedFontFile {
     std::uint32_t index = 0;            // in drawn
     std::uint32_t fileIndex = 0;        // in the file weighed
     std::vector<std::string> families;  // UTF-8
+    // What the font library reads of the copy to open the face: its tables
+    // but for the outlines, which it reads a glyph at a time, and a CFF
+    // face's offsets and charset. Opening a face whose character map
+    // lists a million groups costs 100 times a real font's.
+    std::uint64_t openingBytes = 0;
   };
   // The first face kept is the file's first face.
   std::vector<Face> faces;
