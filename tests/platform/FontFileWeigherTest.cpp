@@ -482,8 +482,12 @@ TEST(FontFileWeigherTest, TheCopyHoldsTheFacesKeptInTheirOrder) {
   for (const char* tag : {"fpgm", "prep", "cvt ", "GSUB", "GPOS", "GDEF", "kern", "morx", "CBDT",
                           "CBLC", "sbix", "SVG ", "COLR", "CPAL", "EBDT", "EBLC", "fvar", "gvar"})
     rich.tables[tag] = "0123";
+  // Bytes past what a table's own fields reach are left behind too.
+  rich.tables["name"] = testsupport::NameTable("Rich") + std::string(1 << 20, 'x');
   const WeighedFontFile one = WeighFontFile(AsBytes(TrueTypeFont(rich)));
   ASSERT_EQ(one.outcome, FontFileOutcome::Registered);
+  EXPECT_LT(one.drawn.size(), 4096u);
+  EXPECT_EQ(one.faces.front().families, std::vector<std::string>{"Rich"});
   const std::string copy(one.drawn.begin(), one.drawn.end());
   std::vector<std::string> tags;
   for (std::size_t i = 0; i < (Be32(copy, 4) >> 16); ++i)

@@ -36,6 +36,44 @@ constexpr std::uint32_t kPostWithoutNames = 0x00030000;
 constexpr std::uint32_t kTablesAsGiven[] = {FontTag("hhea"), FontTag("hmtx"), FontTag("OS/2"),
                                             FontTag("name"), FontTag("maxp")};
 
+// The part of a table kept as given that a font library reads: a table's
+// bytes past it (as much as the file holds) would only weigh on the copy.
+FontBytes UsedPart(std::uint32_t tag, FontBytes table, const SfntFace& face, std::uint32_t glyphs) {
+  std::uint64_t used = table.size();
+  if (tag == FontTag("hhea")) {
+    used = 36;
+  } else if (tag == FontTag("maxp")) {
+    used = 32;
+  } else if (tag == FontTag("OS/2")) {
+    used = 100;  // version 5, the longest
+  } else if (tag == FontTag("hmtx")) {
+    const std::optional<FontBytes> hhea = face.Find(FontTag("hhea"));
+    if (hhea && hhea->size() >= 36) {
+      const std::uint64_t full = Be16(hhea->data() + 34);
+      used = 4 * full + 2 * (glyphs > full ? glyphs - full : 0);
+    }
+  } else if (tag == FontTag("name") && table.size() >= 6) {
+    const std::uint64_t count = Be16(table.data() + 2), strings = Be16(table.data() + 4);
+    std::uint64_t end = 6 + 12 * count;
+    std::uint64_t stringsEnd = 0;
+    for (std::uint64_t i = 0; i < count && 6 + 12 * i + 12 <= table.size(); ++i) {
+      const std::uint8_t* record = table.data() + 6 + 12 * i;
+      stringsEnd = std::max<std::uint64_t>(stringsEnd, Be16(record + 10) + Be16(record + 8));
+    }
+    // A format 1 table's language tags follow the records.
+    if (Be16(table.data()) == 1 && end + 2 <= table.size()) {
+      const std::uint64_t tags = Be16(table.data() + end);
+      for (std::uint64_t i = 0; i < tags && end + 2 + 4 * i + 4 <= table.size(); ++i) {
+        const std::uint8_t* record = table.data() + end + 2 + 4 * i;
+        stringsEnd = std::max<std::uint64_t>(stringsEnd, Be16(record + 2) + Be16(record));
+      }
+      end += 2 + 4 * tags;
+    }
+    used = std::max(end, strings + stringsEnd);
+  }
+  return table.first(static_cast<std::size_t>(std::min<std::uint64_t>(used, table.size())));
+}
+
 class Weighing {
  public:
   explicit Weighing(FontBytes file) : file_(file), outlines_(file.size()) {}
@@ -91,7 +129,8 @@ class Weighing {
                                          : KeepCffOutlines(face, *head, out);
     if (outlines != FontFileOutcome::Registered) return outlines;
     for (std::uint32_t tag : kTablesAsGiven)
-      if (std::optional<FontBytes> table = face.Find(tag)) out.tables.push_back({tag, *table});
+      if (std::optional<FontBytes> table = face.Find(tag))
+        out.tables.push_back({tag, UsedPart(tag, *table, face, glyphs)});
     if (std::optional<FontBytes> cmap = face.Find(FontTag("cmap"))) {
       const std::optional<FontBytes> rebuilt = Rebuilt(*cmap, glyphs);
       // Past what the file's maps may hold: only a later face's can be.
