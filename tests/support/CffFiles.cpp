@@ -38,21 +38,6 @@ std::string DictOp(int op) {
   return out;
 }
 
-void PadTo4(std::string& out) {
-  while (out.size() % 4 != 0) out.push_back('\0');
-}
-
-std::uint32_t CheckSum(std::string table) {
-  PadTo4(table);
-  std::uint32_t sum = 0;
-  for (std::size_t i = 0; i < table.size(); i += 4) {
-    std::uint32_t word = 0;
-    for (std::size_t k = 0; k < 4; ++k) word = word << 8 | static_cast<std::uint8_t>(table[i + k]);
-    sum += word;
-  }
-  return sum;
-}
-
 // A Private DICT with its local subroutines after it; subrs is the offset
 // of those from the DICT's start (filled in once the DICT's size is known).
 std::string PrivateDict(bool withSubrs, std::uint32_t subrs) {
@@ -365,30 +350,7 @@ std::string OpenTypeCffFont(const CffFont& font) {
                                                      {"maxp", maxp},
                                                      {"name", NameTable("Probe Serif")},
                                                      {"post", PostTable()}};
-  const auto count = static_cast<std::uint16_t>(tables.size());
-  std::uint16_t range = 1, selector = 0;
-  while (range * 2 <= count) {
-    range *= 2;
-    ++selector;
-  }
-  std::string out = "OTTO";
-  Put16(out, count);
-  Put16(out, 16 * range);
-  Put16(out, selector);
-  Put16(out, 16 * count - 16 * range);
-  std::size_t at = out.size() + 16 * tables.size();
-  for (const auto& [tag, bytes] : tables) {
-    Put32(out, Tag(tag));
-    Put32(out, CheckSum(bytes));
-    Put32(out, static_cast<std::uint32_t>(at));
-    Put32(out, static_cast<std::uint32_t>(bytes.size()));
-    at += (bytes.size() + 3) / 4 * 4;
-  }
-  for (const auto& [tag, bytes] : tables) {
-    out += bytes;
-    PadTo4(out);
-  }
-  return out;
+  return SfntFile(0x4F54544F, tables);  // "OTTO"
 }
 
 std::string_view CffTableOf(const std::string& file, bool& cff2) {

@@ -286,17 +286,17 @@ std::vector<std::pair<std::string, std::string>> Tables(const TrueTypeFace& face
   return {tables.begin(), tables.end()};
 }
 
-// Appends the face's offset table and tables to out, its table offsets
+// Appends the offset table and the tables to out, its table offsets
 // counted from the start of out.
-void AppendFace(std::string& out, const TrueTypeFace& face) {
-  const auto tables = Tables(face);
+void AppendFace(std::string& out, std::uint32_t version,
+                const std::vector<std::pair<std::string, std::string>>& tables) {
   const auto count = static_cast<std::uint16_t>(tables.size());
   std::uint16_t range = 1, selector = 0;
   while (range * 2 <= count) {
     range *= 2;
     ++selector;
   }
-  Put32(out, face.version);
+  Put32(out, version);
   Put16(out, count);
   Put16(out, 16 * range);
   Put16(out, selector);
@@ -315,7 +315,17 @@ void AppendFace(std::string& out, const TrueTypeFace& face) {
   }
 }
 
+void AppendFace(std::string& out, const TrueTypeFace& face) {
+  AppendFace(out, face.version, Tables(face));
+}
+
 }  // namespace
+
+std::string SfntFile(std::uint32_t version, const std::map<std::string, std::string>& tables) {
+  std::string out;
+  AppendFace(out, version, {tables.begin(), tables.end()});
+  return out;
+}
 
 std::string NameTable(const std::string& family) {
   return NameOf(family);

@@ -62,6 +62,10 @@ TrueTypeFace TowerFace(const std::string& family, int levels, int copies, bool b
 // The bytes of a TrueType file holding the face (for TempDir::Write).
 std::string TrueTypeFont(const TrueTypeFace& face);
 
+// An sfnt file of one face: the version tag, then the tables (by tag,
+// written in the map's order, each four-byte aligned).
+std::string SfntFile(std::uint32_t version, const std::map<std::string, std::string>& tables);
+
 // The name table of a face of the family (Windows Unicode names: family,
 // style, unique, full and PostScript names), and a post table without
 // glyph names: the tables any test font needs as they are.
