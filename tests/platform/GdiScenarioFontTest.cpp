@@ -167,6 +167,33 @@ TEST_F(GdiScenarioFontTest, WhatIsDrawnIsTheFileAsItWasWeighed) {
   EXPECT_EQ(font->Render("AB").coverage, before.coverage);
 }
 
+// A file named again and again, or through links, is read and weighed
+// once while it stays as it was: a list naming one large font 400 times
+// weighed it 400 times. A changed file is weighed again.
+TEST_F(GdiScenarioFontTest, AFileNamedAgainIsWeighedOnceWhileItStaysTheSame) {
+  const std::uint64_t before = PrivateFontFilesWeighed();
+  const std::string file = Register("own.ttf", TrueTypeFont(PlainFace("Probe Sans")));
+  const std::uint64_t held = PrivateFontBytes();
+  for (int i = 0; i < 400; ++i)
+    EXPECT_EQ(RegisterPrivateFontFile(file), FontFileOutcome::Registered);
+  std::filesystem::create_symlink(file, dir_.Path() / "link.ttf");
+  EXPECT_EQ(RegisterPrivateFontFile((dir_.Path() / "link.ttf").string()),
+            FontFileOutcome::Registered);
+  EXPECT_EQ(PrivateFontFilesWeighed() - before, 1u);
+  EXPECT_EQ(PrivateFontBytes(), held);
+  EXPECT_EQ(FindPrivateFont("Probe Sans")->file, (dir_.Path() / "link.ttf").string());
+  // Refused, it is refused again without being weighed again.
+  const std::filesystem::path bomb =
+      dir_.Write("bomb.ttf", TrueTypeFont(TowerFace("Probe Bomb", 40, 2, true)));
+  for (int i = 0; i < 100; ++i)
+    EXPECT_EQ(RegisterPrivateFontFile(bomb.string()), FontFileOutcome::GlyphsTooComplex);
+  EXPECT_EQ(PrivateFontFilesWeighed() - before, 2u);
+  // Changed, it is weighed again.
+  dir_.Write("bomb.ttf", TrueTypeFont(PlainFace("Probe Bomb")) + "more");
+  EXPECT_EQ(RegisterPrivateFontFile(bomb.string()), FontFileOutcome::Registered);
+  EXPECT_EQ(PrivateFontFilesWeighed() - before, 3u);
+}
+
 // Registering a file again (each new game reads the scenario's settings)
 // replaces its copy; the copies of different files together stay within
 // their bound, and a file past it is refused.

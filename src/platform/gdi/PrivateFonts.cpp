@@ -1,7 +1,12 @@
 #include "platform/gdi/PrivateFonts.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <atomic>
+#include <deque>
 #include <mutex>
+#include <set>
 
 #include "platform/gdi/Font.h"
 #include "platform/gdi/fontfile/FaceCheck.h"
@@ -13,8 +18,30 @@ namespace platform {
 
 namespace {
 
+// What tells a file from a later one without reading it. A file changed
+// within the clock step of the stamp seen keeps the stamp: it is then not
+// weighed again, and its earlier copy (what was weighed) is what draws.
+struct FileStamp {
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  std::int64_t modified = 0;  // nanoseconds
+  std::int64_t changed = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+
+std::optional<FileStamp> StampOf(const std::string& file) {
+  struct stat st {};
+  if (stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  const auto nanos = [](const timespec& t) {
+    return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+  };
+  return FileStamp{st.st_dev, st.st_ino, st.st_size, nanos(st.st_mtim), nanos(st.st_ctim)};
+}
+
 struct Registered {
-  std::string file;  // path on disk
+  std::string file;                // path on disk
+  std::optional<FileStamp> stamp;  // as it was when read
   std::shared_ptr<const std::vector<std::uint8_t>> bytes;
   struct Face {
     std::uint32_t index = 0;
@@ -43,16 +70,71 @@ bool EqualIgnoringAsciiCase(const std::string& a, const std::string& b) {
   });
 }
 
+// Files refused, by stamp, so that a file named again and again is weighed
+// once; the most recent kept.
+constexpr std::size_t kMostRefusedKept = 256;
+std::deque<std::pair<FileStamp, FontFileOutcome>>& Refused() {
+  static std::deque<std::pair<FileStamp, FontFileOutcome>> refused;
+  return refused;
+}
+
+// Each copy once, however many files (links, or a file named again) share it.
 std::uint64_t HeldBytes(const std::vector<Registered>& registry) {
+  std::set<const std::vector<std::uint8_t>*> counted;
   std::uint64_t held = 0;
-  for (const Registered& entry : registry) held += entry.bytes->size();
+  for (const Registered& entry : registry)
+    if (counted.insert(entry.bytes.get()).second) held += entry.bytes->size();
   return held;
 }
 
-}  // namespace
+// Keeps entry in the registry in the place of what was registered from its
+// file before, within the bound of what the copies may hold together.
+FontFileOutcome Keep(Registered entry) {
+  auto& registry = Registry();
+  const auto same = [&](const Registered& known) { return known.file == entry.file; };
+  std::vector<Registered> without;
+  for (const Registered& known : registry)
+    if (!same(known)) without.push_back(known);
+  without.push_back(entry);
+  if (HeldBytes(without) > kMostRegisteredFontBytes) return FontFileOutcome::TooManyFonts;
+  registry = std::move(without);
+  return FontFileOutcome::Registered;
+}
 
-FontFileOutcome RegisterPrivateFontFile(const std::string& path) {
-  const std::string file = ResolvePath(path);
+// The outcome of a file already weighed as it is now: registered again
+// from the copy it gave, or refused again. nullopt when it must be weighed.
+std::optional<FontFileOutcome> Known(const std::string& file, const FileStamp& stamp) {
+  for (const Registered& known : Registry()) {
+    if (known.stamp != stamp) continue;
+    if (known.file == file) return FontFileOutcome::Registered;
+    Registered again = known;
+    again.file = file;
+    return Keep(std::move(again));
+  }
+  for (const auto& [refused, outcome] : Refused())
+    if (refused == stamp) return outcome;
+  return std::nullopt;
+}
+
+FontFileOutcome RememberRefused(const std::optional<FileStamp>& stamp, FontFileOutcome outcome) {
+  if (stamp) {
+    std::lock_guard lock(RegistryMutex());
+    auto& refused = Refused();
+    refused.emplace_back(*stamp, outcome);
+    if (refused.size() > kMostRefusedKept) refused.pop_front();
+  }
+  return outcome;
+}
+
+std::atomic<std::uint64_t>& FilesWeighed() {
+  static std::atomic<std::uint64_t> count{0};
+  return count;
+}
+
+// Weighs the file and writes its copy; Registered with the entry filled,
+// or why not.
+FontFileOutcome Weigh(const std::string& file, Registered& entry) {
+  FilesWeighed().fetch_add(1, std::memory_order_relaxed);
   std::vector<std::uint8_t> bytes;
   switch (ReadWholeFile(file, bytes, kMostFontFileBytes)) {
     case WholeFile::Read:
@@ -66,7 +148,6 @@ FontFileOutcome RegisterPrivateFontFile(const std::string& path) {
   if (weighed.outcome == FontFileOutcome::NotAFont && !OtherFontKind(bytes, bytes.size()).empty())
     return FontFileOutcome::OtherKind;
   if (weighed.outcome != FontFileOutcome::Registered) return weighed.outcome;
-  Registered entry{file, nullptr, {}};
   auto drawn = std::make_shared<const std::vector<std::uint8_t>>(std::move(weighed.drawn));
   // The library's own word on each face of the copy: the first face's is
   // the file's.
@@ -81,18 +162,23 @@ FontFileOutcome RegisterPrivateFontFile(const std::string& path) {
         Registered::Face{face.index, std::move(face.families), face.openingBytes});
   }
   entry.bytes = std::move(drawn);
-  std::lock_guard lock(RegistryMutex());
-  auto& registry = Registry();
-  // Registered again (a new game reads the scenario's settings again): the
-  // new copy takes the old one's place.
-  const auto same = [&](const Registered& known) { return known.file == file; };
-  std::uint64_t held = HeldBytes(registry);
-  for (const Registered& known : registry)
-    if (same(known)) held -= known.bytes->size();
-  if (held + entry.bytes->size() > kMostRegisteredFontBytes) return FontFileOutcome::TooManyFonts;
-  std::erase_if(registry, same);
-  registry.push_back(std::move(entry));
   return FontFileOutcome::Registered;
+}
+
+}  // namespace
+
+FontFileOutcome RegisterPrivateFontFile(const std::string& path) {
+  const std::string file = ResolvePath(path);
+  const std::optional<FileStamp> stamp = StampOf(file);
+  if (stamp) {
+    std::lock_guard lock(RegistryMutex());
+    if (const std::optional<FontFileOutcome> known = Known(file, *stamp)) return *known;
+  }
+  Registered entry{file, stamp, nullptr, {}};
+  const FontFileOutcome outcome = Weigh(file, entry);
+  if (outcome != FontFileOutcome::Registered) return RememberRefused(stamp, outcome);
+  std::lock_guard lock(RegistryMutex());
+  return Keep(std::move(entry));
 }
 
 std::string OtherFontFileKind(const std::string& path) {
@@ -106,6 +192,7 @@ std::string OtherFontFileKind(const std::string& path) {
 void ClearPrivateFontFiles() {
   std::lock_guard lock(RegistryMutex());
   Registry().clear();
+  Refused().clear();
 }
 
 std::optional<PrivateFont> FindPrivateFont(const std::string& familyUtf8) {
@@ -134,6 +221,10 @@ std::vector<std::string> PrivateFontFamilies() {
     for (const Registered::Face& face : it->faces)
       families.insert(families.end(), face.families.begin(), face.families.end());
   return families;
+}
+
+std::uint64_t PrivateFontFilesWeighed() {
+  return FilesWeighed().load(std::memory_order_relaxed);
 }
 
 std::uint64_t PrivateFontBytes() {

@@ -32,6 +32,10 @@ std::optional<std::string> FindPrivateFontFile(const std::string& familyUtf8);
 // registered file's first.
 std::vector<std::string> PrivateFontFamilies();
 
+// How many times a file was read and weighed to be registered, ever: a
+// file registered again as it was is not weighed again, nor a link to it.
+std::uint64_t PrivateFontFilesWeighed();
+
 // What the registered files' copies hold in all.
 std::uint64_t PrivateFontBytes();
 
