@@ -46,7 +46,6 @@ thread_local bool onLoadingThread = false;
 
 constexpr std::int32_t kLoaded = 1;
 constexpr std::int32_t kLoadingStopped = 2;
-std::atomic<bool> stopRequested{false};
 
 ProgressState& Progress() {
   static ProgressState state;
@@ -129,14 +128,6 @@ void ReleaseEngineResources() {
 
 }  // namespace
 
-void RequestLoadingStop() {
-  stopRequested.store(true);
-}
-
-bool IsLoadingStopRequested() {
-  return stopRequested.load();
-}
-
 bool IsLoading() {
   std::lock_guard guard(LoadingLock);
   return LoadingFlag == 1;
@@ -188,7 +179,7 @@ std::int32_t LoadingThreadProc() {
   };
   try {
     for (const auto& step : steps) {
-      if (stopRequested.load()) return kLoadingStopped;
+      if (IsLoadingStopRequested()) return kLoadingStopped;
       PublishLoadingProgress(Sjis(step.message), step.percent);
       step.run();
     }
@@ -198,7 +189,7 @@ std::int32_t LoadingThreadProc() {
   } catch (...) {
     return 0;
   }
-  return stopRequested.load() ? kLoadingStopped : kLoaded;
+  return IsLoadingStopRequested() ? kLoadingStopped : kLoaded;
 }
 
 std::int32_t RunGame(const std::function<void()>& beforeMainLoop,
@@ -254,7 +245,7 @@ std::int32_t RunGame(const std::function<void()>& beforeMainLoop,
 
 void ResetLoadingPhase() {
   SetLoadingFlag(0);
-  stopRequested.store(false);
+  ResetLoadingStop();
   ProgressState& state = Progress();
   std::lock_guard guard(state.lock);
   state.progress = {};

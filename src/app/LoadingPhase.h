@@ -9,6 +9,11 @@
 #include <mutex>
 #include <string>
 
+// A close request during loading (RequestLoadingStop): the loading thread
+// stops before its next step, or its next file where it reads a list, and
+// the program ends normally, without its main loop.
+#include "core/loop/LoadingStop.h"
+
 // 1 while the loading thread runs; read and written only under LoadingLock.
 // The window ignores a close request while it is set.
 extern std::int32_t LoadingFlag;
@@ -37,11 +42,6 @@ std::int32_t RunGame(const std::function<void()>& beforeMainLoop = {},
 // The loading thread's body: 1 when every step ran, 0 when one failed, 2
 // when a close request stopped it between two steps.
 std::int32_t LoadingThreadProc();
-
-// A close request during loading: the loading thread stops before its next
-// step and the program ends normally, without its main loop.
-void RequestLoadingStop();
-bool IsLoadingStopRequested();
 
 // Forgets the loading phase's state.
 void ResetLoadingPhase();

@@ -4,7 +4,9 @@
 #include "core/files/DataFile.h"
 #include "core/files/RefusedFiles.h"
 #include "core/image/ImageFile.h"
+#include "core/loop/LoadingStop.h"
 #include "platform/gdi/Font.h"
+#include "platform/gdi/PrivateFonts.h"
 #include "platform/gdi/fontfile/CharstringWeigher.h"
 
 namespace {
@@ -62,9 +64,16 @@ void ReportRefusedFont(const std::string& path, platform::FontFileOutcome outcom
 
 std::vector<std::string> RegisterScenarioFonts(const std::vector<std::string>& fontFiles) {
   std::vector<std::string> registered;
+  const std::uint64_t readBefore = platform::PrivateFontBytesRead();
   for (const std::string& file : fontFiles) {
+    if (IsLoadingStopRequested()) break;
     if (file.empty()) continue;
     std::string path = ResolveDataPath("image/" + file);
+    if (platform::PrivateFontBytesRead() - readBefore >= kMostFontBytesRead) {
+      ReportRefusedFile(path, Sjis("フォントファイルが多すぎます（読むのは合わせて") +
+                                  std::to_string(kMostFontBytesRead >> 20) + Sjis("MBまで）"));
+      continue;
+    }
     const platform::FontFileOutcome outcome = platform::RegisterPrivateFontFile(path);
     if (outcome == platform::FontFileOutcome::Registered) {
       registered.push_back(path);

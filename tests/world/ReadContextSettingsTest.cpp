@@ -11,6 +11,7 @@
 
 #include "core/files/RefusedFiles.h"
 #include "core/image/PictureCache.h"
+#include "core/loop/LoadingStop.h"
 #include "core/loop/Options.h"
 #include "platform/gdi/Font.h"
 #include "platform/gdi/GdiTypes.h"
@@ -41,6 +42,7 @@ class ReadContextSettingsTest : public ::testing::Test {
     ResetOptions();
     ResetContextSettings();
     platform::ClearPrivateFontFiles();
+    ResetLoadingStop();
   }
 
   // Reads a scenario whose only script holds the context lines given (and
@@ -229,6 +231,43 @@ TEST_F(ReadContextSettingsTest, ScenarioFontsAreRegistered) {
   auto found = platform::FindPrivateFontFile("IPAGothic");
   ASSERT_TRUE(found);
   EXPECT_NE(found->find("own.ttf"), std::string::npos);
+}
+
+// A list of font files costs at most what reading kMostFontBytesRead
+// costs: files past it are passed over and named in debug mode, and a
+// request to close the program while the scenario loads ends the list at
+// the next file.
+TEST_F(ReadContextSettingsTest, AListOfFontFilesReadsWithinItsBoundAndStopsWhenAsked) {
+  using testsupport::PlainFace;
+  // Nine files of 128 MB each (sparse), each a face at its start.
+  std::string list;
+  for (int i = 0; i < 9; ++i) {
+    const std::string name = "large" + std::to_string(i) + ".ttf";
+    const std::filesystem::path file = dir_.Write(
+        "scen/image/" + name, testsupport::TrueTypeFont(PlainFace("Large" + std::to_string(i))));
+    std::filesystem::resize_file(file, platform::kMostFontFileBytes);
+    list += (i == 0 ? "" : ", ") + name;
+  }
+  ResetRefusedFiles();
+  DebugMode = true;
+  testing::internal::CaptureStderr();
+  Read("font_file = " + list);
+  const std::string told = testing::internal::GetCapturedStderr();
+  DebugMode = false;
+  for (int i = 0; i < 8; ++i)
+    EXPECT_TRUE(platform::FindPrivateFontFile("Large" + std::to_string(i)));
+  EXPECT_FALSE(platform::FindPrivateFontFile("Large8"));
+  EXPECT_NE(told.find("large8.ttf"), std::string::npos) << told;
+  EXPECT_NE(told.find("フォントファイルが多すぎます（読むのは合わせて1024MBまで）"),
+            std::string::npos)
+      << told;
+
+  platform::ClearPrivateFontFiles();
+  dir_.Write("scen/image/own.ttf", testsupport::TrueTypeFont(PlainFace("Probe Sans")));
+  RequestLoadingStop();
+  Read("font_file = own.ttf");
+  ResetLoadingStop();
+  EXPECT_FALSE(platform::FindPrivateFontFile("Probe Sans"));
 }
 
 // A font file past the bounds of its kind is passed over, as a missing one

@@ -131,6 +131,11 @@ std::atomic<std::uint64_t>& FilesWeighed() {
   return count;
 }
 
+std::atomic<std::uint64_t>& BytesRead() {
+  static std::atomic<std::uint64_t> count{0};
+  return count;
+}
+
 // Weighs the file and writes its copy; Registered with the entry filled,
 // or why not.
 FontFileOutcome Weigh(const std::string& file, Registered& entry) {
@@ -144,6 +149,7 @@ FontFileOutcome Weigh(const std::string& file, Registered& entry) {
     case WholeFile::Missing:
       return FontFileOutcome::NotAFont;
   }
+  BytesRead().fetch_add(bytes.size(), std::memory_order_relaxed);
   WeighedFontFile weighed = WeighFontFile(bytes);
   if (weighed.outcome == FontFileOutcome::NotAFont && !OtherFontKind(bytes, bytes.size()).empty())
     return FontFileOutcome::OtherKind;
@@ -225,6 +231,10 @@ std::vector<std::string> PrivateFontFamilies() {
 
 std::uint64_t PrivateFontFilesWeighed() {
   return FilesWeighed().load(std::memory_order_relaxed);
+}
+
+std::uint64_t PrivateFontBytesRead() {
+  return BytesRead().load(std::memory_order_relaxed);
 }
 
 std::uint64_t PrivateFontBytes() {
