@@ -76,8 +76,8 @@ class Font {
   static constexpr std::int32_t kLineSlackPixels = 8;
   static Size MostLineSize(std::int32_t cellAsked, std::size_t bytes);
 
-  // What opening the font the spec names reads beyond a font's usual
-  // opening: a scenario's font's tables but its outlines (its character
+  // What opening this face reads beyond a font's usual opening: the
+  // tables of a scenario's font other than its outlines (its character
   // map above all), which a face may make a hundred times a real font's;
   // 0 for the system's fonts.
   static std::uint64_t OpeningBytes(const FontSpec& spec);
