@@ -48,21 +48,18 @@ class OperandStack {
   OperandStack() {}
   std::size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
-  Operand& back() { return cells_.at[size_ - 1].operand; }
+  Operand& back() { return cells_.at[size_ - 1]; }
   void pop_back() { --size_; }
-  void push_back(const Operand& operand) { cells_.at[size_++].operand = operand; }
+  void push_back(const Operand& operand) { cells_.at[size_++] = operand; }
   void clear() { size_ = 0; }
   void resize(std::size_t size) { size_ = size; }  // only to shrink
-  Operand& operator[](std::size_t i) { return cells_.at[i].operand; }
+  Operand& operator[](std::size_t i) { return cells_.at[i]; }
 
  private:
-  struct Cell {
-    Operand operand;
-  };
   // Cells are written before they are read.
   union Cells {
     Cells() {}
-    Cell at[kCff2Stack];
+    Operand at[kCff2Stack];
   } cells_;
   std::size_t size_ = 0;
 };

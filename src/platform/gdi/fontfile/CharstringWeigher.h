@@ -28,8 +28,8 @@ namespace platform {
 
 // Per glyph: the library's work for one glyph load is at most some
 // constant times this. The costliest glyph of the real CFF fonts measured
-// (Noto Sans and Serif CJK, TeX Gyre, Cantarell) takes 8,749 steps, the
-// median CJK glyph 500 to 1,000.
+// (Noto Sans and Serif CJK, TeX Gyre, Cantarell) takes 12,829 steps, the
+// costliest CJK glyph 8,749, the median CJK glyph 500 to 1,000.
 inline constexpr std::uint32_t kMostCharstringSteps = 65536;
 // Per face: what weighing every glyph may cost in all (each glyph counting
 // at least 64 steps however short), so that the weighing stays bounded.

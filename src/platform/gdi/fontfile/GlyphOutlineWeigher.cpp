@@ -33,10 +33,10 @@ std::size_t ComponentBytes(std::uint32_t flags) {
 // components, already weighed, plus one part for each.
 class FaceOutlines {
  public:
-  FaceOutlines(std::span<const std::uint8_t> glyf, std::vector<std::uint64_t> starts,
+  FaceOutlines(std::span<const std::uint8_t> glyf, std::span<const std::uint32_t> starts,
                std::uint64_t& budget)
       : glyf_(glyf),
-        starts_(std::move(starts)),
+        starts_(starts),
         weights_(starts_.empty() ? 0 : starts_.size() - 1),
         budget_(budget) {}
 
@@ -133,7 +133,7 @@ class FaceOutlines {
 
   std::span<const std::uint8_t> glyf_;
   // Each glyph's location in glyf_, and one past the last glyph's.
-  std::vector<std::uint64_t> starts_;
+  std::span<const std::uint32_t> starts_;
   std::vector<Weight> weights_;
   std::uint64_t& budget_;
   FontFileOutcome outcome_ = FontFileOutcome::Registered;
@@ -165,8 +165,7 @@ WeighedOutlines GlyphOutlineWeigher::Weigh(const GlyphTables& tables) {
       (*starts)[i] = (*starts)[i - 1];
     }
   }
-  std::vector<std::uint64_t> wide(starts->begin(), starts->end());
-  result.outcome = FaceOutlines(tables.glyf, std::move(wide), budget_).WeighAll();
+  result.outcome = FaceOutlines(tables.glyf, *starts, budget_).WeighAll();
   if (result.outcome == FontFileOutcome::Registered) result.starts = std::move(starts);
   weighed_.push_back(Weighed{tables.glyf.data(), tables.glyf.size(), tables.loca.data(),
                              tables.loca.size(), tables.longOffsets, tables.glyphs, result});
