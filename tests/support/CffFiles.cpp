@@ -206,100 +206,6 @@ std::string Cff2Table(const CffFont& font) {
   return out + topDict(charstringsAt, fdArrayAt, fdSelectAt, storeAt) + globals + body;
 }
 
-std::string Head() {
-  std::string t;
-  Put32(t, 0x00010000);
-  Put32(t, 0x00010000);
-  Put32(t, 0);           // checksum adjustment
-  Put32(t, 0x5F0F3CF5);  // magic number
-  Put16(t, 0x000B);
-  Put16(t, 1000);  // units per em
-  for (int i = 0; i < 4; ++i) Put32(t, 0);
-  for (int side : {0, -200, 1000, 800}) Put16(t, static_cast<std::uint16_t>(side));
-  Put16(t, 0);
-  Put16(t, 8);
-  Put16(t, 2);
-  Put16(t, 0);
-  Put16(t, 0);
-  return t;
-}
-
-std::string Hhea(std::size_t glyphs) {
-  std::string t;
-  Put32(t, 0x00010000);
-  Put16(t, 800);
-  Put16(t, static_cast<std::uint16_t>(-200));
-  Put16(t, 0);
-  Put16(t, 1000);
-  for (int i = 0; i < 3; ++i) Put16(t, 0);
-  Put16(t, 1);
-  for (int i = 0; i < 6; ++i) Put16(t, 0);
-  Put16(t, 0);
-  Put16(t, static_cast<std::uint32_t>(glyphs));
-  return t;
-}
-
-std::string Os2() {
-  std::string t;
-  Put16(t, 4);
-  Put16(t, 500);
-  Put16(t, 400);
-  Put16(t, 5);
-  Put16(t, 0);
-  for (int i = 0; i < 10; ++i) Put16(t, 0);
-  Put16(t, 0);
-  t.append(10, '\0');
-  for (int i = 0; i < 4; ++i) Put32(t, 0);
-  t += "NONE";
-  Put16(t, 0x40);
-  Put16(t, 'A');
-  Put16(t, 'Z');
-  Put16(t, 800);
-  Put16(t, static_cast<std::uint16_t>(-200));
-  Put16(t, 0);
-  Put16(t, 800);
-  Put16(t, 200);
-  Put32(t, 1);
-  Put32(t, 0);
-  for (int i = 0; i < 5; ++i) Put16(t, 0);
-  return t;
-}
-
-// Glyphs 1 on mapped from 'A' on, as far as 'Z'.
-std::string Cmap(std::size_t glyphs) {
-  const std::uint16_t mapped = static_cast<std::uint16_t>(std::min<std::size_t>(glyphs - 1, 26));
-  std::string sub;
-  Put16(sub, 4);
-  Put16(sub, 16 + 8 * 2);
-  Put16(sub, 0);
-  Put16(sub, 4);  // two segments
-  Put16(sub, 4);
-  Put16(sub, 1);
-  Put16(sub, 0);
-  Put16(sub, 'A' + mapped - 1);
-  Put16(sub, 0xFFFF);
-  Put16(sub, 0);
-  Put16(sub, 'A');
-  Put16(sub, 0xFFFF);
-  Put16(sub, static_cast<std::uint16_t>(1 - 'A'));
-  Put16(sub, 1);
-  Put16(sub, 0);
-  Put16(sub, 0);
-  std::string t;
-  Put16(t, 0);
-  Put16(t, 1);
-  Put16(t, 3);
-  Put16(t, 1);
-  Put32(t, 12);
-  return t + sub;
-}
-
-std::uint32_t Tag(std::string_view tag) {
-  return std::uint32_t{static_cast<std::uint8_t>(tag[0])} << 24 |
-         std::uint32_t{static_cast<std::uint8_t>(tag[1])} << 16 |
-         std::uint32_t{static_cast<std::uint8_t>(tag[2])} << 8 | static_cast<std::uint8_t>(tag[3]);
-}
-
 }  // namespace
 
 std::string CffIndex(const std::vector<std::string>& items, bool cff2, int offSize) {
@@ -332,25 +238,18 @@ std::string CffTable(const CffFont& font) {
 }
 
 std::string OpenTypeCffFont(const CffFont& font) {
-  const std::size_t glyphs = font.charstrings.size();
-  std::string hmtx;
-  for (std::size_t g = 0; g < glyphs; ++g) {
-    Put16(hmtx, 500);
-    Put16(hmtx, 0);
+  // The TrueType writer's face, its outlines given as the CFF table.
+  TrueTypeFace face;
+  face.family = "Probe Serif";
+  face.version = 0x4F54544F;  // "OTTO"
+  face.headBox = TrueTypeFace::Box{0, -200, 1000, 800};
+  for (std::size_t g = 1; g < font.charstrings.size(); ++g) {
+    TrueTypeGlyph glyph;
+    if (g <= 26) glyph.characters.push_back(static_cast<char32_t>('A' + g - 1));
+    face.glyphs.push_back(glyph);
   }
-  std::string maxp;
-  Put32(maxp, 0x00005000);
-  Put16(maxp, static_cast<std::uint32_t>(glyphs));
-  const std::map<std::string, std::string> tables = {{font.cff2 ? "CFF2" : "CFF ", CffTable(font)},
-                                                     {"OS/2", Os2()},
-                                                     {"cmap", Cmap(glyphs)},
-                                                     {"head", Head()},
-                                                     {"hhea", Hhea(glyphs)},
-                                                     {"hmtx", hmtx},
-                                                     {"maxp", maxp},
-                                                     {"name", NameTable("Probe Serif")},
-                                                     {"post", PostTable()}};
-  return SfntFile(0x4F54544F, tables);  // "OTTO"
+  face.tables = {{"glyf", ""}, {"loca", ""}, {font.cff2 ? "CFF2" : "CFF ", CffTable(font)}};
+  return TrueTypeFont(face);
 }
 
 std::string_view CffTableOf(const std::string& file, bool& cff2) {
@@ -362,9 +261,9 @@ std::string_view CffTableOf(const std::string& file, bool& cff2) {
   const std::uint32_t count = be(4, 2);
   for (std::uint32_t i = 0; i < count; ++i) {
     const std::size_t record = 12 + 16 * i;
-    const std::uint32_t tag = be(record, 4);
-    if (tag == Tag("CFF ") || tag == Tag("CFF2")) {
-      cff2 = tag == Tag("CFF2");
+    const std::string_view tag = std::string_view(file).substr(record, 4);
+    if (tag == "CFF " || tag == "CFF2") {
+      cff2 = tag == "CFF2";
       return std::string_view(file).substr(be(record + 8, 4));
     }
   }
