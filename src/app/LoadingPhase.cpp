@@ -17,6 +17,7 @@
 #include "core/texture/TextureTable.h"
 #include "core/view/ChildLink.h"
 #include "event/GameException.h"
+#include "platform/sys/CloseGuard.h"
 #include "platform/sys/TerminalText.h"
 #include "platform/window/MainThread.h"
 #include "platform/window/MessageBox.h"
@@ -60,6 +61,8 @@ void SetLoadingFlag(std::int32_t value) {
 // Shows the text of an error that ended a later loading step; the game then
 // does not start.
 void ShowLoadingError(const std::exception& error) {
+  // The program ends with 1 (a close requested meanwhile too).
+  platform::SetCloseExitCode(1);
   platform::ShowMessage(error.what());
 }
 
@@ -159,6 +162,7 @@ std::int32_t LoadingThreadProc() {
     LoadScriptsStep();
   } catch (const ParseException&) {
     // The script reader has shown the error already.
+    platform::SetCloseExitCode(1);
     return 0;
   } catch (const std::exception& error) {
     ShowLoadingError(error);
@@ -230,15 +234,20 @@ std::int32_t RunGame(const std::function<void()>& beforeMainLoop,
       if (beforeMainLoop) beforeMainLoop();
       result = manager.Run();
     } catch (const GameException& error) {
+      platform::SetCloseExitCode(1);
       manager.ClearScene();
       platform::ShowMessage(error.what());
       result = 1;
     } catch (const std::exception& error) {
+      platform::SetCloseExitCode(1);
       manager.ClearScene();
       std::fprintf(stderr, "%s\n", platform::TerminalTextFromCp932(error.what()).c_str());
       result = 1;
     }
   }
+  // Whatever ended the run, the program now closes in order; a close
+  // request still waiting has been honoured.
+  platform::NoteOrderlyClose();
   ReleaseEngineResources();
   return result;
 }

@@ -15,6 +15,8 @@
 #include "core/view/Device.h"
 #include "platform/gfx/GraphicsDevice.h"
 #include "platform/input/Input.h"
+#include "platform/sys/CloseGuard.h"
+#include "platform/sys/CloseRequest.h"
 #include "platform/sys/Files.h"
 #include "platform/sys/Process.h"
 #include "platform/window/Cursor.h"
@@ -59,6 +61,8 @@ class ShutdownGuard {
 };
 
 int Fail(const char* utf8Message) {
+  // A close requested while the message is shown ends as the failure does.
+  platform::SetCloseExitCode(ExitFailure);
   platform::ShowFailure(Sjis(utf8Message));
   return ExitFailure;
 }
@@ -71,6 +75,7 @@ void ResetEngineState() {
   ResetLoadingPhase();
   platform::ResetMessages();
   platform::ResetInput();
+  platform::ResetCloseRequest();
   D3DDevice = nullptr;
 }
 
@@ -85,6 +90,8 @@ std::string JoinArguments(int argc, char** argv) {
 
 int RunEngine(const EngineStart& start) {
   ResetEngineState();
+  // A new run has not begun to close, and would end with 0.
+  platform::ResetCloseGuardState();
   UnattendedGame = start.unattended;
   if (start.endOtherInstances) platform::KillOtherInstances();
 

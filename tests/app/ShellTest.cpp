@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <optional>
 #include <stdexcept>
@@ -19,7 +20,10 @@
 #include "core/loop/Options.h"
 #include "platform/input/Inject.h"
 #include "platform/sys/Clock.h"
+#include "platform/sys/CloseGuard.h"
+#include "platform/sys/CloseRequest.h"
 #include "platform/window/ScenarioList.h"
+#include "support/CloseClock.h"
 #include "support/Fixtures.h"
 #include "support/TempDir.h"
 
@@ -199,6 +203,32 @@ TEST_F(ShellTest, ChooserTakesADoubleClickedRow) {
   EXPECT_FALSE(platform::TheScenarioList().Exists());
 }
 
+// A frame that does not return after a request to close: the guard ends
+// the program once the bound has passed on the close clock, with the run's
+// exit code. The frame, once it returns, is the last.
+TEST_F(ShellTest, AFrameThatHoldsARequestToCloseIsEndedByTheGuardInTime) {
+  dir.Write("x/script/a.dat", kScript);
+  testsupport::SteppedCloseClock closeClock;
+  testsupport::RecordedEndings endings;
+  platform::CloseGuard guard(endings.Recorder());
+  ASSERT_TRUE(guard.Start());
+  start.afterFrame = [&](std::int32_t frame) {
+    frames = frame;
+    if (frame != 2) return;
+    ASSERT_EQ(std::raise(SIGTERM), 0);
+    const std::int64_t requested = platform::CloseRequestTime();
+    // The frame goes on, 50 ms of the close clock at a time.
+    while (endings.Count() == 0 && closeClock.Now() - requested < 10000) {
+      ASSERT_TRUE(closeClock.Step(50, [&] { return endings.Count() > 0; }));
+    }
+  };
+  EXPECT_EQ(Run(), ExitNormal);
+  ASSERT_EQ(endings.Count(), 1);
+  EXPECT_EQ(endings.Code(), ExitNormal);
+  EXPECT_EQ(endings.LateMs(), platform::kCloseGuardMs);
+  EXPECT_EQ(frames, 2);
+}
+
 TEST_F(ShellTest, ClosingTheChooserEndsWithoutStarting) {
   dir.Write("x/script/a.dat", kScript);
   dir.Write("y/script/a.dat", kScript);
@@ -257,6 +287,8 @@ TEST_F(ShellTest, AnErrorInALaterLoadingStepIsShownAndTheGameDoesNotStart) {
   EXPECT_FALSE(started);
   EXPECT_EQ(frames, 0);
   EXPECT_NE(shown.find("layout broken"), std::string::npos) << shown;
+  // A close requested while the error is shown ends with the same code.
+  EXPECT_EQ(platform::CloseExitCode(), result);
   EXPECT_EQ(links.poolReleases, 1);
 }
 

@@ -132,6 +132,8 @@ bool ParseDriverOptions(int argc, const char* const* argv, DriverOptions& option
       ok = ParseOpenWindow(value, options.openWindows);
     } else if (arg == "--pause") {
       ok = ParseNumber(value, options.pauseFrame) && options.pauseFrame >= 1;
+    } else if (arg == "--stall") {
+      ok = ParseNumber(value, options.stallFrame) && options.stallFrame >= 1;
     } else if (arg == "--turns") {
       ok = ParseNumber(value, options.turns) && options.turns >= 1;
     } else if (arg == "--war") {
@@ -239,6 +241,8 @@ const char* DriverUsage() {
          "                    (driver: music FILE at frame F)\n"
          "  --draw-all        every frame is drawn as the game draws it (by default only\n"
          "                    the frames shot are); the number drawn is told at the end\n"
+         "  --stall FRAME     frame FRAME never ends (it waits in real time), to try\n"
+         "                    that a request to close still ends the program\n"
          "  --war SPOT        after loading, a new game watched by nobody goes to the\n"
          "                    strategy map and a power attacks the territory SPOT with\n"
          "                    the troops of its neighbouring territories; the battle is\n"

@@ -7,7 +7,7 @@
 //          [--watch [--turns N]] [--open WINDOW:UNIT@FRAME]
 //          [--war SPOT [--attacker POWER] [--unwatched]]
 //          [--battle-map NAME [--battle-view V] [--battle-troops A,D]]
-//          [--sounds] [--draw-all]
+//          [--sounds] [--draw-all] [--stall FRAME]
 //          [-- command-line words of the game]
 //   driver --help
 
@@ -73,6 +73,9 @@ struct DriverOptions {
   // --draw-all: every frame is drawn as the game draws it, not only the
   // frames shot (nothing more is written).
   bool drawAll = false;
+  // --stall: this frame never ends (0: none); it waits in real time, as a
+  // frame the font library or the renderer holds for good would.
+  std::int32_t stallFrame = 0;
 };
 
 // Reads a list of frames: numbers and ranges "A-B" or "A-B/STEP" (every

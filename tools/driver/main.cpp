@@ -2,12 +2,14 @@
 // does, runs a fixed number of frames against a virtual clock, writes
 // screenshots and replays input from a file. See README.md.
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include "BattleBars.h"
@@ -27,9 +29,10 @@
 #include "core/Unset.h"
 #include "core/view/Device.h"
 #include "platform/gfx/GraphicsDevice.h"
-#include "platform/input/Inject.h"
 #include "platform/sys/Clock.h"
+#include "platform/sys/CloseGuard.h"
 #include "platform/sys/Files.h"
+#include "platform/window/Messages.h"
 
 namespace fs = std::filesystem;
 
@@ -162,11 +165,20 @@ int RunDriver(int argc, char** argv) {
   bool shotFailed = false;
   WorldError worldError;
   bool listLeftWaiting = false;
+  // The exit code the run would end with if it were closed now: a request
+  // to close that the program does not honour in time ends it with that.
+  auto noteEndingCode = [&] {
+    int code = shotFailed ? 3 : 0;
+    if (listLeftWaiting) code = 2;
+    if (!worldError.text.empty()) code = worldError.code;
+    platform::SetCloseExitCode(code);
+  };
   auto shootTo = [&](const std::string& name) {
     const fs::path path = out / name;
     if (D3DDevice == nullptr || !D3DDevice->SaveScreenshot(path.string())) {
       std::fprintf(stderr, "driver: cannot write %s\n", path.c_str());
       shotFailed = true;
+      noteEndingCode();
     }
   };
   // Only the frames that are shot are drawn (every frame the game draws
@@ -209,7 +221,8 @@ int RunDriver(int argc, char** argv) {
   // up without a choice nobody else will make one.
   start.whileChoosing = [&] {
     listLeftWaiting = true;
-    platform::InjectWindowClose();
+    noteEndingCode();
+    platform::PostCloseMessage();
   };
   // The loading screen's progress frames are shot too.
   std::int32_t loadingShots = 0;
@@ -223,7 +236,8 @@ int RunDriver(int argc, char** argv) {
     ShowBattleMap(options.battleMap);
     input.Push(1);
     worldError = StartWorld(options);
-    if (!worldError.text.empty()) platform::InjectWindowClose();
+    noteEndingCode();
+    if (!worldError.text.empty()) platform::PostCloseMessage();
     // A loaded game's turns are counted from the turn it was saved on.
     firstTurn = DriverTurn();
   };
@@ -233,6 +247,10 @@ int RunDriver(int argc, char** argv) {
   start.afterFrame = [&](std::int32_t frame) {
     if (frame > options.frames || turnsDone || warDone) return;
     framesRun = frame;
+    if (frame == options.stallFrame) {
+      std::fprintf(stderr, "driver: frame %d stalls\n", static_cast<int>(frame));
+      for (;;) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
     // A war the scenario cannot declare (no such territory or power, no
     // troops next to it, or the attacker owning it) is a bad option.
     if (worldError.text.empty())
@@ -257,15 +275,24 @@ int RunDriver(int argc, char** argv) {
       shoot(frame);
       TellCornerPanels(frame);
     }
+    noteEndingCode();
     if (last) {
       if (!options.battleMap.attacker.empty()) DescribeBattleSides();
       if (worldError.text.empty()) worldError = SaveWorld(options);
-      platform::InjectWindowClose();
+      noteEndingCode();
+      // The driver's own end, not a request from outside: the close guard
+      // leaves it the time it takes.
+      platform::PostCloseMessage();
     } else {
       input.Push(frame + 1);
     }
   };
   const int result = RunEngine(start);
+  if (result != ExitNormal) {
+    platform::SetCloseExitCode(result);
+  } else {
+    noteEndingCode();
+  }
   platform::SetClock(nullptr);
   SetRandSeedFixed(false);
 
@@ -309,6 +336,8 @@ int RunDriver(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A request to close is honoured within a second, whatever a frame does.
+  platform::StartCloseGuard();
   const int result = RunDriver(argc, argv);
   // The game's parts go while the statics they reach still live.
   ResetEngineState();

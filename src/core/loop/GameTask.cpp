@@ -13,6 +13,7 @@
 #include "core/view/Chara.h"
 #include "core/view/GameView.h"
 #include "platform/sys/Clock.h"
+#include "platform/sys/CloseRequest.h"
 
 namespace {
 
@@ -235,7 +236,9 @@ std::int32_t GameTask::Run() {
         owner_->EnterPause();
       }
       RunTasks();
-      Draw();
+      // A close requested during the frame ends the program at the next
+      // message: the frame it would draw is never looked at.
+      if (!platform::CloseRequested()) Draw();
       host_->FrameDone();
     }
   } catch (...) {

@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+#include "platform/sys/CloseRequest.h"
+
 namespace {
 
 std::atomic<bool>& StopRequested() {
@@ -16,7 +18,9 @@ void RequestLoadingStop() {
 }
 
 bool IsLoadingStopRequested() {
-  return StopRequested().load();
+  // A termination signal is seen here at once, before the main thread's
+  // message handling turns it into the window's close.
+  return StopRequested().load() || platform::CloseRequested();
 }
 
 void ResetLoadingStop() {

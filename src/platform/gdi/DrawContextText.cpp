@@ -6,6 +6,7 @@
 
 #include "platform/gdi/DrawContext.h"
 #include "platform/gdi/Font.h"
+#include "platform/sys/CloseRequest.h"
 #include "platform/sys/TextCodec.h"
 
 namespace platform {
@@ -85,6 +86,9 @@ std::int32_t DrawContext::DrawText(std::string_view text, const Rect& rect,
   if (format.vertical == VAlign::Bottom) y = rect.bottom - blockHeight;
   const std::int32_t firstY = y;
   for (std::string_view line : lines) {
+    // Each line may cost the font library long; after a request to close
+    // the rest is never shown.
+    if (CloseRequested()) break;
     const std::int32_t width = font_->Measure(line).width;
     std::int32_t x = rect.left;
     if (format.horizontal == HAlign::Center) x = rect.left + (rect.Width() - width) / 2;

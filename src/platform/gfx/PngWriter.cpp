@@ -7,6 +7,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/sys/CloseGuard.h"
+
 namespace platform {
 
 namespace {
@@ -76,6 +78,8 @@ bool WritePngFile(const std::string& path, const std::uint32_t* argb, std::int32
   PutChunk(file, "IDAT", packed.data(), packedSize);
   PutChunk(file, "IEND", nullptr, 0);
 
+  // The close guard does not end the process halfway through.
+  const FileWriteScope writing;
   const std::unique_ptr<std::FILE, int (*)(std::FILE*)> out(std::fopen(path.c_str(), "wb"),
                                                             &std::fclose);
   if (out == nullptr) return false;

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/sys/CloseGuard.h"
 #include "platform/sys/TextCodec.h"
 
 namespace platform {
@@ -233,6 +234,8 @@ bool WriteFileReplacing(const std::string& path, const void* data, std::size_t s
     return fail(S_ISDIR(existing.st_mode) ? EISDIR : EINVAL);
   }
 
+  // The close guard does not end the process halfway through.
+  const FileWriteScope writing;
   std::string temp;
   const int fd = CreateLockedTemp(folder, temp);
   if (fd < 0) return fail(errno);

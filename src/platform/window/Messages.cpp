@@ -10,6 +10,7 @@
 
 #include "platform/input/InputDetail.h"
 #include "platform/sys/Clock.h"
+#include "platform/sys/CloseRequest.h"
 #include "platform/window/MainThread.h"
 #include "platform/window/ScenarioList.h"
 #include "platform/window/Window.h"
@@ -84,6 +85,7 @@ void TranslateWindowEvent(const SDL_WindowEvent& window, bool& redraw) {
       message.type = MessageType::Deactivate;
       break;
     case SDL_WINDOWEVENT_CLOSE:
+      NoteCloseRequest();
       message.type = MessageType::Close;
       break;
     case SDL_WINDOWEVENT_EXPOSED:
@@ -101,6 +103,7 @@ void Translate(const SDL_Event& event, bool& redraw) {
   Message message;
   switch (event.type) {
     case SDL_QUIT:
+      NoteCloseRequest();
       message.type = MessageType::Close;
       detail::QueueMessage(message);
       return;
@@ -205,6 +208,12 @@ void Translate(const SDL_Event& event, bool& redraw) {
 void ReadEvents() {
   RunMainThreadWork();
   if (!VideoStarted()) return;
+  // A termination signal was noted by its handler already.
+  if (TakeCloseSignal()) {
+    Message close;
+    close.type = MessageType::Close;
+    detail::QueueMessage(close);
+  }
   bool redraw = false;
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) Translate(event, redraw);

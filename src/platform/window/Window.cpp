@@ -9,6 +9,7 @@
 
 #include "platform/input/Inject.h"
 #include "platform/input/Input.h"
+#include "platform/sys/CloseRequest.h"
 #include "platform/sys/TextCodec.h"
 #include "platform/window/Cursor.h"
 #include "platform/window/MainThread.h"
@@ -57,6 +58,8 @@ std::int32_t FloorDiv(std::int32_t value, std::int32_t divisor) {
 bool InitVideo() {
   WindowState& state = TheWindowState();
   if (state.started) return true;
+  // Before the library starts its events, which would install its own.
+  InstallCloseSignals();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     std::fprintf(stderr, "video: %s\n", SDL_GetError());
     return false;

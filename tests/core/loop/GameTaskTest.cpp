@@ -14,6 +14,7 @@
 #include "core/loop/Options.h"
 #include "core/view/Chara.h"
 #include "platform/sys/Clock.h"
+#include "platform/sys/CloseRequest.h"
 #include "support/MeteredWork.h"
 
 namespace {
@@ -318,6 +319,27 @@ TEST_F(GameTaskTest, SlowFramesAreNotDelayedFurther) {
   // yet; after that every frame is already late.
   EXPECT_EQ(clock.SleptTotal(), 40u);
   task.Reset();
+}
+
+// A request to close that comes during a frame's update ends the program at
+// the next message: that frame is not drawn, whatever drawing it would cost.
+TEST_F(GameTaskTest, AFrameDuringWhichACloseCameIsNotDrawn) {
+  Resident obj;
+  // It acts from the second frame; host.frames counts the frames done.
+  obj.onAct = [&] {
+    if (host.frames == 2) platform::NoteCloseRequest();
+  };
+  task.AddTask(&obj);
+  std::vector<int> presentsAfter;
+  host.onFrame = [&](int frame) {
+    presentsAfter.push_back(host.presents);
+    if (frame >= 3) manager.runState = 1;
+  };
+  task.Run();
+  platform::ResetCloseRequest();
+  task.Reset();
+  // One present as the scene starts, then one a frame drawn.
+  EXPECT_EQ(presentsAfter, (std::vector<int>{2, 3, 3}));
 }
 
 TEST_F(GameTaskTest, AtOneHundredFramesEveryOtherFrameIsDrawn) {
