@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <system_error>
 
 #include "platform/sys/CloseRequest.h"
 
@@ -98,12 +99,16 @@ CloseGuard::~CloseGuard() {
     [[maybe_unused]] const ssize_t written = write(pipe_[1], &byte, 1);
     thread_.join();
   }
-  if (pipe_[1] >= 0) {
-    detail::SetCloseWakeFd(-1);
-    close(pipe_[0]);
-    close(pipe_[1]);
-  }
+  ClosePipe();
   writesStopped.store(false);
+}
+
+void CloseGuard::ClosePipe() {
+  if (pipe_[1] < 0) return;
+  detail::SetCloseWakeFd(-1);
+  close(pipe_[0]);
+  close(pipe_[1]);
+  pipe_[0] = pipe_[1] = -1;
 }
 
 bool CloseGuard::Start() {
@@ -116,6 +121,7 @@ bool CloseGuard::Start() {
   try {
     thread_ = std::thread([this] { Run(); });
   } catch (const std::system_error&) {
+    ClosePipe();
     return false;
   }
   return true;

@@ -82,6 +82,7 @@ class CloseGuard {
   // Waits for a wake-up at most timeoutMs (-1: for good); false once the
   // guard is told to stop.
   bool Wait(std::int64_t timeoutMs);
+  void ClosePipe();
 
   Ending ending_;
   int pipe_[2] = {-1, -1};
