@@ -100,11 +100,18 @@ class CloseRunTest : public testing::Test {
   testsupport::TempDir out;
 };
 
+// On the title, whose frames cost a few milliseconds: on a busy machine a
+// watched game's first frames took longer than the guard's bound (which
+// then ends the program, as the next test checks).
 TEST_F(CloseRunTest, ARequestBetweenFramesClosesInOrder) {
   const fs::path log = out.Path() / "log.txt";
-  const pid_t pid = StartDriver(Options({"--watch", "--frames", "1000000"}), log);
+  const pid_t pid = StartDriver(Options({"--frames", "1000000", "--shot-at", "40"}), log);
   ASSERT_NE(pid, 0);
-  ASSERT_TRUE(WaitForLine(pid, log, "driver: world:")) << testsupport::ReadBytes(log);
+  const auto giveUp = Clock::now() + std::chrono::minutes(3);
+  while (!fs::exists(out.Path() / "frame_000040.png") && Clock::now() < giveUp) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ASSERT_TRUE(fs::exists(out.Path() / "frame_000040.png")) << testsupport::ReadBytes(log);
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   const Ended ended = Terminate(pid);
   const std::string text = testsupport::ReadBytes(log);
