@@ -1,5 +1,8 @@
 #include "platform/gdi/fontfile/CffDictParser.h"
 
+#include <cstdlib>
+#include <string>
+
 namespace platform::cff {
 
 namespace {
@@ -97,6 +100,36 @@ class DictParser {
     return operand;
   }
 
+  // A real number's value from its nibbles (digits, point, exponents,
+  // minus); what is not a number reads as 0.
+  double Real(std::uint64_t p) const {
+    std::string text;
+    for (++p; p < limit_; ++p) {
+      const std::uint32_t byte = table_[p];
+      for (const std::uint32_t nibble : {byte >> 4, byte & 0xF}) {
+        if (nibble == 0xF) return std::strtod(text.c_str(), nullptr);
+        static constexpr const char* kNibbles[] = {"0", "1", "2", "3", "4",  "5", "6", "7",
+                                                   "8", "9", ".", "E", "E-", "",  "-"};
+        text += kNibbles[nibble];
+      }
+    }
+    return std::strtod(text.c_str(), nullptr);
+  }
+
+  double Value(std::size_t i) const {
+    const DictOperand operand = Number(i);
+    if (operand.real) return Real(operand.at);
+    return static_cast<double>(operand.value);
+  }
+
+  // The FontMatrix: its first four operands.
+  bool TakeMatrix(std::size_t args, DictValues& values) {
+    if (args < 6) return false;
+    values.hasFontMatrix = true;
+    for (std::size_t i = 0; i < 4; ++i) values.fontMatrix[i] = Value(i);
+    return true;
+  }
+
   // An entry the charstrings depend on takes the first operand; a real
   // number there cannot be followed.
   bool Take(std::uint64_t& field) {
@@ -115,7 +148,7 @@ class DictParser {
       case DictKind::Cff2Private:
         return PrivateEntry(code, args, values, blend);
       case DictKind::Cff2Top:
-        if (code == 0x107) return args >= 6;  // FontMatrix
+        if (code == 0x107) return TakeMatrix(args, values);
         if (code == 17 || code == 0x124 || code == 0x125 || code == 24 || code == 25) {
           if (args < 1) return false;
           if (code == 17) return Take(values.charstrings);
@@ -125,7 +158,7 @@ class DictParser {
         }
         return true;
       case DictKind::Cff2Font:
-        if (code == 0x107) return args >= 6;
+        if (code == 0x107) return TakeMatrix(args, values);
         if (code == 18) return PrivateOperands(args, values);
         return true;
     }
@@ -145,7 +178,7 @@ class DictParser {
   bool TopEntry(std::uint32_t code, std::size_t args, DictValues& values) {
     switch (code) {
       case 0x107:  // FontMatrix
-        return args >= 6;
+        return TakeMatrix(args, values);
       case 5:  // FontBBox
         return args >= 4;
       case 18:

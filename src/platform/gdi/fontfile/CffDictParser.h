@@ -3,6 +3,7 @@
 // The DICTs of a CFF or CFF2 table (Top, Font and Private), parsed as the
 // font library parses them, for the entries the charstrings depend on.
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -31,6 +32,9 @@ struct DictValues {
   std::uint64_t variationStore = 0;
   std::uint64_t subrs = 0;
   std::uint32_t vsindex = 0;
+  // The FontMatrix's linear part (xx, yx, xy, yy), when the DICT has one.
+  bool hasFontMatrix = false;
+  std::array<double, 4> fontMatrix{};
 };
 
 // Parses the DICT's bytes into values. False when the library refuses the

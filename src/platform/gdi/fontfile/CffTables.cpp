@@ -1,5 +1,10 @@
 #include "platform/gdi/fontfile/CffTables.h"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+
 #include "platform/gdi/fontfile/CffDictParser.h"
 #include "platform/gdi/fontfile/CffIndexReader.h"
 #include "platform/gdi/fontfile/CffSubtables.h"
@@ -14,6 +19,44 @@ using cff::ReadIndex;
 using cff::ReadSubrs;
 using cff::TableOffset;
 using cff::TableReader;
+
+namespace {
+
+// How much longer a subfont's glyphs are drawn than their charstrings give
+// them over the head's em (CffSubfont::outlineStretch). The library scales
+// a glyph by the em, then by the top FontMatrix (with a Font DICT's
+// concatenated) divided by its own vertical scale, and for a Font DICT by
+// the ratio of the two matrices' ems: in all, the matrix over the top
+// matrix's vertical scale, or, without a top matrix, the Font DICT's matrix
+// over the head's em. A matrix stretches |dx| + |dy| by at most its largest
+// sum of two entries along a row or a column. A matrix the library finds
+// strange it replaces by its default, which stretches nothing: never less
+// than 1.
+double OutlineStretch(const DictValues& top, const DictValues* sub, std::uint32_t unitsPerEm) {
+  using Matrix = std::array<double, 4>;  // xx, yx, xy, yy
+  const auto norm = [](const Matrix& m) {
+    return std::max({std::abs(m[0]) + std::abs(m[1]), std::abs(m[2]) + std::abs(m[3]),
+                     std::abs(m[0]) + std::abs(m[2]), std::abs(m[1]) + std::abs(m[3])});
+  };
+  double stretch = 1;
+  if (top.hasFontMatrix) {
+    const Matrix& t = top.fontMatrix;
+    const double vertical = t[3] != 0 ? std::abs(t[3]) : std::abs(t[1]);
+    Matrix m = t;
+    if (sub && sub->hasFontMatrix) {
+      const Matrix& b = sub->fontMatrix;
+      // The library's product of the top matrix and the Font DICT's.
+      m = {t[0] * b[0] + t[2] * b[1], t[1] * b[0] + t[3] * b[1], t[0] * b[2] + t[2] * b[3],
+           t[1] * b[2] + t[3] * b[3]};
+    }
+    stretch = vertical == 0 ? std::numeric_limits<double>::infinity() : norm(m) / vertical;
+  } else if (sub && sub->hasFontMatrix) {
+    stretch = norm(sub->fontMatrix) * unitsPerEm;
+  }
+  return std::max(stretch, 1.0);
+}
+
+}  // namespace
 
 CffBytes CffTables::Charstring(std::uint32_t glyph, std::uint64_t& scanned) const {
   return AccessElement(TableReader(table_), charstrings_, glyph, scanned);
@@ -57,7 +100,8 @@ std::int32_t CffTables::StandardGlyph(std::int32_t code, std::uint32_t& cost) co
   return glyph;
 }
 
-std::optional<CffTables> CffTables::Read(std::span<const std::uint8_t> table, bool cff2) {
+std::optional<CffTables> CffTables::Read(std::span<const std::uint8_t> table, bool cff2,
+                                         std::uint32_t unitsPerEm) {
   CffTables tables;
   tables.table_ = table;
   tables.cff2_ = cff2;
@@ -116,6 +160,7 @@ std::optional<CffTables> CffTables::Read(std::span<const std::uint8_t> table, bo
 
   CffSubfont topFont;
   if (!cid && !loadSubfont(top, topFont)) return std::nullopt;
+  topFont.outlineStretch = OutlineStretch(top, nullptr, unitsPerEm);
   std::uint64_t at = 0;
   if (!TableOffset(0, top.charstrings, at) || !reader.Seek(at)) return std::nullopt;
   const std::optional<CffIndex> charstrings = ReadIndex(reader, cff2);
@@ -138,6 +183,7 @@ std::optional<CffTables> CffTables::Read(std::span<const std::uint8_t> table, bo
                        dict) ||
             !loadSubfont(dict, subfont))
           return std::nullopt;
+        subfont.outlineStretch = OutlineStretch(top, &dict, unitsPerEm);
         tables.subfonts_.push_back(std::move(subfont));
       }
       // CFF2 leaves the FDSelect out when there is one Font DICT.

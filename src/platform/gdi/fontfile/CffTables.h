@@ -65,6 +65,11 @@ struct CffFdSelect {
 struct CffSubfont {
   CffSubrs localSubrs;
   std::uint32_t vsindex = 0;  // CFF2: the item variation data blends use at first
+  // How much longer the library draws its glyphs' outlines than their
+  // charstrings give them over the head's em: the FontMatrix (the top
+  // DICT's, concatenated with a Font DICT's) may stretch them, and a Font
+  // DICT's may scale them. 1 for a real font.
+  double outlineStretch = 1;
 };
 
 // One item variation data of a CFF2 variation store.
@@ -77,7 +82,9 @@ class CffTables {
  public:
   // The table's bytes from its start to the file's end. Nothing when the
   // library refuses the face.
-  static std::optional<CffTables> Read(std::span<const std::uint8_t> table, bool cff2);
+  // unitsPerEm: the face's (its head's), by which the library scales glyphs.
+  static std::optional<CffTables> Read(std::span<const std::uint8_t> table, bool cff2,
+                                       std::uint32_t unitsPerEm = 1000);
 
   bool Cff2() const { return cff2_; }
   std::uint32_t Glyphs() const { return charstrings_.count; }

@@ -23,6 +23,7 @@ class Outline {
     points_.clear();
     ends_.clear();
     begun_ = false;
+    length_ = 0;
   }
   void MoveTo() {
     Close();
@@ -31,12 +32,14 @@ class Outline {
   void LineTo(const Point& from, const Point& to) {
     Start(from);
     points_.push_back(to);
+    length_ += Leg(from, to);
   }
   void CubeTo(const Point& from, const Point& c1, const Point& c2, const Point& to) {
     Start(from);
     points_.push_back(c1);
     points_.push_back(c2);
     points_.push_back(to);
+    length_ += Leg(from, c1) + Leg(c1, c2) + Leg(c2, to);
   }
   void Close() {
     const auto count = static_cast<std::int64_t>(points_.size());
@@ -62,8 +65,18 @@ class Outline {
   }
   std::size_t Points() const { return points_.size(); }
   std::size_t Contours() const { return ends_.size(); }
+  // The path's length in font units: |dx| + |dy| over every line and every
+  // leg of a curve's control polygon, which bounds the curve. The path
+  // closes each contour itself, so this is what the rasterizer walks.
+  std::uint64_t Length() const { return length_; }
 
  private:
+  static std::uint64_t Leg(const Point& a, const Point& b) {
+    // Coordinates are 16.16 values scaled down, far from overflowing here.
+    return static_cast<std::uint64_t>((a.x < b.x ? b.x - a.x : a.x - b.x) +
+                                      (a.y < b.y ? b.y - a.y : a.y - b.y));
+  }
+
   void Start(const Point& at) {
     if (begun_) return;
     begun_ = true;
@@ -75,6 +88,7 @@ class Outline {
   std::vector<Point> points_;
   std::vector<std::int64_t> ends_;
   bool begun_ = false;
+  std::uint64_t length_ = 0;
 };
 
 }  // namespace platform::charstring

@@ -1,9 +1,11 @@
 #include "platform/gdi/fontfile/CharstringWeigher.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/gdi/fontfile/CffTables.h"
 #include "platform/gdi/fontfile/CharstringCall.h"
+#include "platform/gdi/fontfile/FontFileBounds.h"
 
 namespace platform {
 
@@ -23,6 +25,7 @@ struct GlyphResult {
   Stop stop = Stop::None;
   std::int32_t points = -1;
   std::int32_t contours = -1;
+  std::int64_t length = -1;
 };
 
 // outline: kept from glyph to glyph, so that its storage is reused.
@@ -41,20 +44,39 @@ GlyphResult RunGlyph(const CffTables& tables, std::span<const std::uint8_t> byte
     if (load.outlineKnown) {
       result.points = static_cast<std::int32_t>(load.outline.Points());
       result.contours = static_cast<std::int32_t>(load.outline.Contours());
+      result.length = static_cast<std::int64_t>(load.outline.Length());
     }
   }
   return result;
 }
 
+// Whether the glyph's outline draws within the bound. One whose coordinates
+// arithmetic left unknown does not; one the library fails to load draws
+// nothing.
+// stretch: the subfont's (CffSubfont::outlineStretch).
+bool DrawsWithinBound(const GlyphResult& run, double stretch, std::uint32_t unitsPerEm) {
+  if (run.stop != Stop::None) return true;
+  if (run.length < 0) return false;
+  // Past this, the length is past any bound.
+  constexpr double kLongest = 1e15;
+  const double length = std::ceil(std::min(static_cast<double>(run.length) * stretch, kLongest));
+  return OutlineWithinDrawingBound(static_cast<std::uint64_t>(length),
+                                   static_cast<std::uint64_t>(run.points + run.contours),
+                                   unitsPerEm);
+}
+
 }  // namespace
 
-CharstringWeighing WeighCharstrings(std::span<const std::uint8_t> table, bool cff2) {
+CharstringWeighing WeighCharstrings(std::span<const std::uint8_t> table, bool cff2,
+                                    std::uint32_t unitsPerEm) {
   CharstringWeighing weighing;
-  const std::optional<CffTables> tables = CffTables::Read(table, cff2);
+  const std::optional<CffTables> tables = CffTables::Read(table, cff2, unitsPerEm);
   if (!tables) return weighing;
   weighing.weight = CharstringWeight::Within;
   std::vector<std::uint32_t> subfonts;
   Outline outline;
+  // A glyph past the drawing bound refuses the face unless a glyph's steps do.
+  bool tooLong = false;
   for (std::uint32_t glyph = 0; glyph < tables->Glyphs(); ++glyph) {
     tables->SubfontsOf(glyph, subfonts);
     // A glyph the library refuses before running it still costs a look.
@@ -68,6 +90,8 @@ CharstringWeighing WeighCharstrings(std::span<const std::uint8_t> table, bool cf
                    static_cast<std::uint32_t>(std::min<std::uint64_t>(run.steps, UINT32_MAX)));
       if (run.stop == Stop::Costly || run.stop == Stop::Unfollowed)
         weighing.weight = CharstringWeight::TooCostly;
+      else if (!DrawsWithinBound(run, tables->Subfonts()[subfont].outlineStretch, unitsPerEm))
+        tooLong = true;
     }
     ++weighing.glyphs;
     weighing.steps += glyphSteps;
@@ -75,6 +99,7 @@ CharstringWeighing WeighCharstrings(std::span<const std::uint8_t> table, bool cf
       weighing.weight = CharstringWeight::TooCostly;
     if (weighing.weight != CharstringWeight::Within) return weighing;
   }
+  if (tooLong) weighing.weight = CharstringWeight::TooLong;
   return weighing;
 }
 
@@ -101,6 +126,7 @@ std::optional<std::vector<CharstringRun>> RunCharstrings(std::span<const std::ui
     run.failed = result.stop == Stop::Error;
     run.points = result.points;
     run.contours = result.contours;
+    run.length = result.length;
   }
   return runs;
 }
