@@ -62,28 +62,13 @@ std::vector<char32_t> LineCharacters() {
 // A comb of teeth an em tall across an em, as many as keep its drawing
 // weight (its length in ems, and an em for every kGlyphPartsPerEm parts)
 // under the bound: each tooth's sides cross every row of the glyph.
-testsupport::TrueTypeGlyph Comb(std::uint16_t unitsPerEm) {
-  testsupport::TrueTypeGlyph glyph;
+testsupport::TrueTypeGlyph Comb(std::int16_t unitsPerEm) {
   const double most = platform::kMostGlyphOutlineEms - 1.0;
   int teeth = 1;
   // Each tooth: two sides of about an em and two points.
   while ((2.0 * (teeth + 1) + 2.0) + (2.0 * (teeth + 1) + 2) / platform::kGlyphPartsPerEm < most)
     ++teeth;
-  std::vector<std::pair<std::int16_t, std::int16_t>> points;
-  const int em = unitsPerEm;
-  for (int i = 0; i < teeth; ++i) {
-    points.emplace_back(static_cast<std::int16_t>(i * em / teeth), 0);
-    points.emplace_back(static_cast<std::int16_t>(i * em / teeth + em / (2 * teeth)),
-                        static_cast<std::int16_t>(em));
-  }
-  points.emplace_back(static_cast<std::int16_t>(em), 0);
-  glyph.contours = {points};
-  glyph.xMin = 0;
-  glyph.yMin = 0;
-  glyph.xMax = static_cast<std::int16_t>(em);
-  glyph.yMax = static_cast<std::int16_t>(em);
-  glyph.advance = static_cast<std::uint16_t>(em);
-  return glyph;
+  return testsupport::CombGlyph(teeth, unitsPerEm, unitsPerEm);
 }
 
 // The heaviest face: the lines' characters on combs numbered 256 apart.
@@ -91,7 +76,7 @@ std::string HeaviestFont() {
   testsupport::TrueTypeFace face;
   face.family = "Heaviest Comb";
   const std::vector<char32_t> characters = LineCharacters();
-  const testsupport::TrueTypeGlyph comb = Comb(face.unitsPerEm);
+  const testsupport::TrueTypeGlyph comb = Comb(static_cast<std::int16_t>(face.unitsPerEm));
   testsupport::TrueTypeGlyph filler;  // the default rectangle, mapped to nothing
   for (std::size_t i = 0; i < characters.size(); ++i) {
     // Glyph numbers 256 * i + 2: glyph 0 is the empty one, 1 a filler.

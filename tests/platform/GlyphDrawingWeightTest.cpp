@@ -34,24 +34,8 @@ using testsupport::TrueTypeGlyph;
 
 constexpr std::int16_t kEm = 1000;
 
-// A comb of teeth across an em, each tooth's sides rising height units:
-// its outline is about 2 * teeth * height units long, over 2 * teeth + 1
-// points.
 TrueTypeGlyph Comb(int teeth, std::int16_t height) {
-  TrueTypeGlyph glyph;
-  std::vector<std::pair<std::int16_t, std::int16_t>> points;
-  for (int i = 0; i < teeth; ++i) {
-    points.emplace_back(static_cast<std::int16_t>(i * kEm / teeth), 0);
-    points.emplace_back(static_cast<std::int16_t>(i * kEm / teeth + kEm / (2 * teeth)), height);
-  }
-  points.emplace_back(kEm, 0);
-  glyph.contours = {points};
-  glyph.xMin = 0;
-  glyph.yMin = 0;
-  glyph.xMax = kEm;
-  glyph.yMax = height;
-  glyph.advance = kEm;
-  return glyph;
+  return testsupport::CombGlyph(teeth, height, kEm);
 }
 
 // The comb's drawing weight in ems: its length and an em for every
@@ -87,14 +71,11 @@ TrueTypeFace FaceOf(const std::string& family, std::vector<TrueTypeGlyph> extra)
 
 // A composite of the glyph numbered component, copies times, each scaled.
 TrueTypeGlyph CompositeOf(std::uint16_t component, int copies, std::int16_t scale) {
-  TrueTypeGlyph glyph;
+  // A comb's box and advance.
+  TrueTypeGlyph glyph = Comb(1, kEm);
+  glyph.contours.clear();
   glyph.components.assign(static_cast<std::size_t>(copies), component);
   glyph.componentScale = scale;
-  glyph.xMin = 0;
-  glyph.yMin = 0;
-  glyph.xMax = kEm;
-  glyph.yMax = kEm;
-  glyph.advance = kEm;
   return glyph;
 }
 

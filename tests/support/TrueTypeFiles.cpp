@@ -442,6 +442,23 @@ TrueTypeFace TowerFace(const std::string& family, int levels, int copies, bool b
   return face;
 }
 
+TrueTypeGlyph CombGlyph(int teeth, std::int16_t height, std::int16_t em) {
+  TrueTypeGlyph glyph;
+  std::vector<std::pair<std::int16_t, std::int16_t>> points;
+  for (int i = 0; i < teeth; ++i) {
+    points.emplace_back(static_cast<std::int16_t>(i * em / teeth), 0);
+    points.emplace_back(static_cast<std::int16_t>(i * em / teeth + em / (2 * teeth)), height);
+  }
+  points.emplace_back(em, 0);
+  glyph.contours = {points};
+  glyph.xMin = 0;
+  glyph.yMin = 0;
+  glyph.xMax = em;
+  glyph.yMax = height;
+  glyph.advance = static_cast<std::uint16_t>(em);
+  return glyph;
+}
+
 std::string TrueTypeFont(const TrueTypeFace& face) {
   std::string out;
   AppendFace(out, face);

@@ -66,6 +66,12 @@ TrueTypeFace PlainFace(const std::string& family);
 // leaves.
 TrueTypeFace TowerFace(const std::string& family, int levels, int copies, bool boxLeaf);
 
+// A comb of teeth across an em of em units, each tooth's sides rising
+// height units: one contour some 2 * teeth * height units long over
+// 2 * teeth + 1 points, every tooth's sides crossing every row of the glyph
+// (the costliest shape to rasterize for its length).
+TrueTypeGlyph CombGlyph(int teeth, std::int16_t height, std::int16_t em);
+
 // The bytes of a TrueType file holding the face (for TempDir::Write).
 std::string TrueTypeFont(const TrueTypeFace& face);
 

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <map>
 #include <span>
+#include <utility>
 
 namespace platform {
 
@@ -130,12 +132,14 @@ std::uint64_t SimpleGlyphLength(std::span<const std::uint8_t> data, std::uint32_
 class FaceOutlines {
  public:
   FaceOutlines(std::span<const std::uint8_t> glyf, std::span<const std::uint32_t> starts,
-               std::uint32_t unitsPerEm, std::uint64_t& budget)
+               std::uint32_t unitsPerEm, std::uint64_t& budget,
+               std::map<std::pair<const std::uint8_t*, std::size_t>, std::uint64_t>& lengths)
       : glyf_(glyf),
         unitsPerEm_(unitsPerEm),
         starts_(starts),
         weights_(starts_.empty() ? 0 : starts_.size() - 1),
-        budget_(budget) {}
+        budget_(budget),
+        lengths_(lengths) {}
 
   // A glyph past the parts, the nesting or itself refuses the face before
   // one past the drawing bound does.
@@ -200,10 +204,18 @@ class FaceOutlines {
       weight.parts = points + static_cast<std::uint32_t>(contours);
       weight.state = State::Weighed;
       if (weight.parts > kMostGlyphParts) return Refuse(FontFileOutcome::GlyphsTooComplex);
-      std::uint64_t read = 0;
-      weight.length =
-          SimpleGlyphLength(data, static_cast<std::uint32_t>(contours), points, flags_, read);
-      return Charge(read) && WithinDrawingBound(weight);
+      // Glyph data met before (faces sharing their glyf table, glyphs
+      // sharing their data) is read once; data overlapping otherwise is
+      // charged again.
+      const auto [known, fresh] = lengths_.try_emplace({data.data(), data.size()}, 0);
+      if (fresh) {
+        std::uint64_t read = 0;
+        known->second =
+            SimpleGlyphLength(data, static_cast<std::uint32_t>(contours), points, flags_, read);
+        if (!Charge(read)) return false;
+      }
+      weight.length = known->second;
+      return WithinDrawingBound(weight);
     }
     weight.state = State::Weighing;
     std::uint64_t parts = 0;
@@ -253,6 +265,7 @@ class FaceOutlines {
   std::span<const std::uint32_t> starts_;
   std::vector<Weight> weights_;
   std::uint64_t& budget_;
+  std::map<std::pair<const std::uint8_t*, std::size_t>, std::uint64_t>& lengths_;
   std::vector<std::uint8_t> flags_;  // a simple glyph's, reused
   bool tooLong_ = false;             // a glyph past the drawing bound was met
   FontFileOutcome outcome_ = FontFileOutcome::Registered;
@@ -285,7 +298,8 @@ WeighedOutlines GlyphOutlineWeigher::Weigh(const GlyphTables& tables) {
       (*starts)[i] = (*starts)[i - 1];
     }
   }
-  result.outcome = FaceOutlines(tables.glyf, *starts, tables.unitsPerEm, budget_).WeighAll();
+  result.outcome =
+      FaceOutlines(tables.glyf, *starts, tables.unitsPerEm, budget_, lengths_).WeighAll();
   if (result.outcome == FontFileOutcome::Registered) result.starts = std::move(starts);
   weighed_.push_back(Weighed{tables.glyf.data(), tables.glyf.size(), tables.loca.data(),
                              tables.loca.size(), tables.longOffsets, tables.glyphs,

@@ -18,7 +18,9 @@
 // so that the weighing would look at more are refused as damaged.
 
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/gdi/fontfile/FontFileBounds.h"
@@ -71,6 +73,9 @@ class GlyphOutlineWeigher {
     WeighedOutlines outlines;
   };
   std::vector<Weighed> weighed_;
+  // Each simple glyph's outline length in font units, by where its data
+  // lies in the file: read once whatever faces and glyphs share it.
+  std::map<std::pair<const std::uint8_t*, std::size_t>, std::uint64_t> lengths_;
 };
 
 }  // namespace platform
