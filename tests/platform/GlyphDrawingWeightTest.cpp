@@ -103,12 +103,14 @@ struct Case {
 
 TEST(GlyphDrawingWeightTest, GlyphsCostlyToDrawAreRefusedWithinTheBoxAndPointBounds) {
   const int atBound = TeethAtTheBound();
-  // A comb of teeth an em tall weighing 30 ems, and its composites.
-  const int thirty = 14;
-  ASSERT_LT(CombWeight(thirty, kEm), 31);
-  ASSERT_GT(CombWeight(thirty, kEm), 30);
-  ASSERT_LT(3 * 31, kMostGlyphOutlineEms);
-  ASSERT_GT(4 * 30, kMostGlyphOutlineEms);
+  // A comb of teeth an em tall weighing some 30% of the bound, and its
+  // composites: three copies of it within the bound, four past it.
+  int third = 1;
+  while (CombWeight(third + 1, kEm) <= 0.31 * kMostGlyphOutlineEms) ++third;
+  ASSERT_LT(3 * CombWeight(third, kEm) + 1, kMostGlyphOutlineEms);
+  ASSERT_GT(4 * CombWeight(third, kEm), kMostGlyphOutlineEms);
+  // About 2.02 ems a tooth.
+  const int cffTeeth = static_cast<int>(0.8 * kMostGlyphOutlineEms / 2.02);
   const std::int16_t half = 0x2000, nearlyTwo = 0x7FFF;
   const std::vector<Case> cases = {
       {"rectangles", [] { return TrueTypeFont(PlainFace("Probe W")); },
@@ -124,29 +126,29 @@ TEST(GlyphDrawingWeightTest, GlyphsCostlyToDrawAreRefusedWithinTheBoxAndPointBou
       {"the same teeth a unit tall weigh their points",
        [&] { return TrueTypeFont(FaceOf("Probe W", {Comb(2000, 1)})); },
        FontFileOutcome::Registered},
-      {"three copies of a 30-em comb",
+      {"three copies of a comb of 30% of the bound",
        [&] {
          const auto comb = static_cast<std::uint16_t>(PlainFace("").glyphs.size() + 1);
-         return TrueTypeFont(FaceOf("Probe W", {Comb(thirty, kEm), CompositeOf(comb, 3, 0)}));
+         return TrueTypeFont(FaceOf("Probe W", {Comb(third, kEm), CompositeOf(comb, 3, 0)}));
        },
        FontFileOutcome::Registered},
       {"four copies of it",
        [&] {
          const auto comb = static_cast<std::uint16_t>(PlainFace("").glyphs.size() + 1);
-         return TrueTypeFont(FaceOf("Probe W", {Comb(thirty, kEm), CompositeOf(comb, 4, 0)}));
+         return TrueTypeFont(FaceOf("Probe W", {Comb(third, kEm), CompositeOf(comb, 4, 0)}));
        },
        FontFileOutcome::OutlinesTooLong},
       {"two copies of it scaled nearly twice",
        [&] {
          const auto comb = static_cast<std::uint16_t>(PlainFace("").glyphs.size() + 1);
          return TrueTypeFont(
-             FaceOf("Probe W", {Comb(thirty, kEm), CompositeOf(comb, 2, nearlyTwo)}));
+             FaceOf("Probe W", {Comb(third, kEm), CompositeOf(comb, 2, nearlyTwo)}));
        },
        FontFileOutcome::OutlinesTooLong},
       {"six copies of it scaled by half",
        [&] {
          const auto comb = static_cast<std::uint16_t>(PlainFace("").glyphs.size() + 1);
-         return TrueTypeFont(FaceOf("Probe W", {Comb(thirty, kEm), CompositeOf(comb, 6, half)}));
+         return TrueTypeFont(FaceOf("Probe W", {Comb(third, kEm), CompositeOf(comb, 6, half)}));
        },
        FontFileOutcome::Registered},
       {"a composite of composites, each of two copies",
@@ -154,21 +156,21 @@ TEST(GlyphDrawingWeightTest, GlyphsCostlyToDrawAreRefusedWithinTheBoxAndPointBou
          const auto comb = static_cast<std::uint16_t>(PlainFace("").glyphs.size() + 1);
          const auto comb2 = static_cast<std::uint16_t>(comb + 1);
          return TrueTypeFont(FaceOf(
-             "Probe W", {Comb(thirty, kEm), CompositeOf(comb, 2, 0), CompositeOf(comb2, 2, 0)}));
+             "Probe W", {Comb(third, kEm), CompositeOf(comb, 2, 0), CompositeOf(comb2, 2, 0)}));
        },
        FontFileOutcome::OutlinesTooLong},
       {"a CFF square", [] { return CffFontOf("100 0 rmoveto 400 0 rlineto 0 700 rlineto"); },
        FontFileOutcome::Registered},
-      {"a CFF comb of 40 teeth (82 ems)", [] { return CffFontOf(CffComb(40)); },
+      {"a CFF comb weighing some 80% of the bound", [&] { return CffFontOf(CffComb(cffTeeth)); },
        FontFileOutcome::Registered},
       {"the same comb under a FontMatrix of the usual scale",
        [] {
-         return CffFontOf(CffComb(40), {"0.001", "0", "0", "0.001", "0", "0"});
+         return CffFontOf(CffComb(cffTeeth), {"0.001", "0", "0", "0.001", "0", "0"});
        },
        FontFileOutcome::Registered},
       {"the same comb stretched a hundred times across by its FontMatrix",
        [] {
-         return CffFontOf(CffComb(40), {"0.1", "0", "0", "0.001", "0", "0"});
+         return CffFontOf(CffComb(cffTeeth), {"0.1", "0", "0", "0.001", "0", "0"});
        },
        FontFileOutcome::OutlinesTooLong},
       {"a CFF comb of 500 teeth in 3,500 steps", [] { return CffFontOf(CffComb(500)); },
