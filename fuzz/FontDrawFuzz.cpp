@@ -6,13 +6,17 @@
 // outside a buffer, a font whose registering or drawing is slow is a
 // finding: run it with a time limit per input that a real font is far
 // below (a real Japanese font takes some tens of milliseconds here under
-// the sanitizers, the seeds a few):
+// the sanitizers, the seeds a few, the heaviest outline the weighing lets
+// through some hundreds). Inputs may be as large as a glyph of the most
+// points the library loads (32,767, some 164 KB) and its tables:
 //   mkdir -p fuzz/corpus_font_draw
-//   fuzz_FontDrawFuzz -timeout=10 -rss_limit_mb=2048 -dict=fuzz/font.dict \
-//     fuzz/corpus_font_draw fuzz/font_corpus
+//   fuzz_FontDrawFuzz -timeout=10 -rss_limit_mb=2048 -max_len=262144 \
+//     -dict=fuzz/font.dict fuzz/corpus_font_draw fuzz/font_corpus
 //
 // Seeds: fuzz/font_corpus (TrueType fonts, a collection, a WOFF file and a
-// CFF font written by the tests' font writers).
+// CFF font written by the tests' font writers; heavy_comb.ttf and
+// heavy_comb.otf, a comb of teeth an em tall weighing just under the
+// drawing bound, TrueType and CFF; zigzag.ttf, 2,000 teeth past it).
 
 #include <cstddef>
 #include <cstdint>

@@ -11,7 +11,7 @@
 // composite and a rectangle, a collection of two). The corpus folder must
 // exist (libFuzzer does not make it):
 //   mkdir -p fuzz/corpus_font
-//   fuzz_FontFileFuzz -dict=fuzz/font.dict fuzz/corpus_font fuzz/font_corpus
+//   fuzz_FontFileFuzz -max_len=262144 -dict=fuzz/font.dict fuzz/corpus_font fuzz/font_corpus
 
 #include <cstddef>
 #include <cstdint>

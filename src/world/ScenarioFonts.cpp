@@ -53,6 +53,11 @@ void ReportRefusedFont(const std::string& path, platform::FontFileOutcome outcom
                                   std::to_string(platform::kMostRegisteredFontBytes >> 20) +
                                   Sjis("MBまで）"));
       break;
+    case platform::FontFileOutcome::OutlinesTooLong:
+      ReportRefusedFile(path, Sjis("字形の輪郭が長すぎます（1字の輪郭は字の大きさの") +
+                                  std::to_string(platform::kMostGlyphOutlineEms) +
+                                  Sjis("倍まで）"));
+      break;
     case platform::FontFileOutcome::Registered:
     case platform::FontFileOutcome::NotAFont:
     case platform::FontFileOutcome::Damaged:

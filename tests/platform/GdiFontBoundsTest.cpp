@@ -72,9 +72,13 @@ TEST_F(GdiFontBoundsTest, AFontFarLargerThanItsCellDrawsWithinTheLineBounds) {
     face.unitsPerEm = 16;
     face.ascender = 13;
     face.descender = -3;
-    face.glyphs.front() = {0, -4000, 8, 4000, 16, face.glyphs.front().characters};
+    // Nearly as high as the drawing bound lets a rectangle 8 units wide be
+    // (its length 2 * (8 + height) units, 16 to the em).
+    const auto half = static_cast<std::int16_t>(4 * (kMostGlyphOutlineEms - 2) - 4);
+    face.glyphs.front() = {0,  static_cast<std::int16_t>(-half), 8, half,
+                           16, face.glyphs.front().characters};
     face.headBox = smallBox;
-    cases.push_back({"glyphs 250 em high behind a small box", face, 12, true});
+    cases.push_back({"glyphs over 40 em high behind a small box", face, 12, true});
     face.glyphs.front() = {0, 0, 8, 12, 65535, face.glyphs.front().characters};
     cases.push_back({"advances of 4,000 em", face, 12, true});
     face.glyphs.front() = {16000, 0, 16008, 12, 16, face.glyphs.front().characters};
@@ -117,9 +121,11 @@ TEST_F(GdiFontBoundsTest, AGlyphReachingFarPastItsPlaceIsNotDrawn) {
   face.ascender = 13;
   face.descender = -3;
   face.glyphs.front() = {0, 0, 8, 12, 16, {'A'}};
-  for (std::int16_t xMin : {-4000, 0}) {
+  // Nearly as wide as the drawing bound lets a rectangle 12 units high be.
+  const auto wide = static_cast<std::int16_t>(8 * (kMostGlyphOutlineEms - 2) - 12);
+  for (std::int16_t xMin : {static_cast<std::int16_t>(-wide), std::int16_t{0}}) {
     face.glyphs.push_back(
-        {xMin, 0, static_cast<std::int16_t>(xMin + 4000), 12, 16, {xMin < 0 ? U'L' : U'R'}});
+        {xMin, 0, static_cast<std::int16_t>(xMin + wide), 12, 16, {xMin < 0 ? U'L' : U'R'}});
   }
   face.headBox = TrueTypeFace::Box{0, -3, 8, 13};
   const std::string file = Register(face);

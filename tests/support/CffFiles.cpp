@@ -31,6 +31,31 @@ std::string DictInt(std::uint32_t value) {
   return out;
 }
 
+// A real number in a DICT's nibbles: digits, point, exponent, minus.
+std::string DictReal(const std::string& text) {
+  std::string nibbles;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c >= '0' && c <= '9') nibbles += static_cast<char>(c - '0');
+    if (c == '.') nibbles += '\x0a';
+    if (c == '-') nibbles += '\x0e';
+    if (c == 'E' || c == 'e') {
+      if (i + 1 < text.size() && text[i + 1] == '-') {
+        nibbles += '\x0c';
+        ++i;
+      } else {
+        nibbles += '\x0b';
+      }
+    }
+  }
+  nibbles += '\x0f';
+  if (nibbles.size() % 2 != 0) nibbles += '\x0f';
+  std::string out(1, '\x1e');
+  for (std::size_t i = 0; i < nibbles.size(); i += 2)
+    out += static_cast<char>(nibbles[i] << 4 | nibbles[i + 1]);
+  return out;
+}
+
 std::string DictOp(int op) {
   std::string out;
   if (op >= 0x100) Put8(out, 12);
@@ -101,6 +126,10 @@ std::string Cff1Table(const CffFont& font) {
                            std::uint32_t fdArray, std::uint32_t fdSelect) {
     std::string dict;
     if (cid) dict += "\x8b\x8b\x8b" + DictOp(0x11E);  // ROS
+    if (!font.fontMatrix.empty()) {
+      for (const std::string& number : font.fontMatrix) dict += DictReal(number);
+      dict += DictOp(0x107);
+    }
     dict += DictInt(charset) + DictOp(15);
     dict += DictInt(charstrings) + DictOp(17);
     if (cid) {

@@ -36,6 +36,9 @@ struct CffFont {
   // CFF2: a variation store of one axis with this many regions, all in its
   // one item variation data; none when 0.
   std::uint16_t variationRegions = 0;
+  // CFF: the top DICT's FontMatrix, six numbers as a DICT writes them
+  // (reals in text, such as "0.001"); none when empty.
+  std::vector<std::string> fontMatrix;
 };
 
 // The table's bytes.

@@ -99,8 +99,15 @@ std::string Maxp(const TrueTypeFace& face) {
   std::string t;
   Put32(t, 0x00010000);
   Put16(t, static_cast<std::uint16_t>(face.glyphs.size() + 1));
-  Put16(t, 4);  // points
-  Put16(t, 1);  // contours
+  std::size_t points = 4, contours = 1;
+  for (const TrueTypeGlyph& g : face.glyphs) {
+    std::size_t held = 0;
+    for (const auto& contour : g.contours) held += contour.size();
+    points = std::max(points, held);
+    contours = std::max(contours, g.contours.size());
+  }
+  Put16(t, static_cast<std::uint16_t>(points));
+  Put16(t, static_cast<std::uint16_t>(contours));
   Put16(t, 0);
   Put16(t, 0);
   Put16(t, 2);  // zones
@@ -147,17 +154,46 @@ std::string Hmtx(const TrueTypeFace& face) {
 
 // Glyphs placed at the origin, one after another.
 std::string Composite(const TrueTypeGlyph& g) {
-  constexpr std::uint16_t kArgsAreWords = 0x0001, kArgsAreOffsets = 0x0002, kMore = 0x0020;
+  constexpr std::uint16_t kArgsAreWords = 0x0001, kArgsAreOffsets = 0x0002, kScale = 0x0008,
+                          kMore = 0x0020;
   std::string t;
   Put16(t, 0xFFFF);  // no contours of its own
   for (std::int16_t side : {g.xMin, g.yMin, g.xMax, g.yMax})
     Put16(t, static_cast<std::uint16_t>(side));
   for (std::size_t i = 0; i < g.components.size(); ++i) {
     const bool last = i + 1 == g.components.size();
-    Put16(t, kArgsAreWords | kArgsAreOffsets | (last ? 0 : kMore));
+    Put16(t, kArgsAreWords | kArgsAreOffsets | (last ? 0 : kMore) |
+                 (g.componentScale != 0 ? kScale : 0));
     Put16(t, g.components[i]);
     Put16(t, 0);
     Put16(t, 0);
+    if (g.componentScale != 0) Put16(t, static_cast<std::uint16_t>(g.componentScale));
+  }
+  PadTo4(t);
+  return t;
+}
+
+// Contours of points on the curve, each coordinate a 16-bit delta.
+std::string Outline(const TrueTypeGlyph& g) {
+  std::string t;
+  Put16(t, static_cast<std::uint32_t>(g.contours.size()));
+  for (std::int16_t side : {g.xMin, g.yMin, g.xMax, g.yMax})
+    Put16(t, static_cast<std::uint16_t>(side));
+  std::size_t points = 0;
+  for (const auto& contour : g.contours) {
+    points += contour.size();
+    Put16(t, static_cast<std::uint32_t>(points - 1));
+  }
+  Put16(t, 0);  // no instructions
+  t.append(points, '\x01');
+  for (int axis = 0; axis < 2; ++axis) {
+    int at = 0;
+    for (const auto& contour : g.contours)
+      for (const auto& point : contour) {
+        const int value = axis == 0 ? point.first : point.second;
+        Put16(t, static_cast<std::uint16_t>(value - at));
+        at = value;
+      }
   }
   PadTo4(t);
   return t;
@@ -166,6 +202,7 @@ std::string Composite(const TrueTypeGlyph& g) {
 // One rectangle, its corners clockwise from the lower left.
 std::string Glyph(const TrueTypeGlyph& g) {
   if (!g.components.empty()) return Composite(g);
+  if (!g.contours.empty()) return Outline(g);
   std::string t;
   Put16(t, 1);
   for (std::int16_t side : {g.xMin, g.yMin, g.xMax, g.yMax})
@@ -403,6 +440,23 @@ TrueTypeFace TowerFace(const std::string& family, int levels, int copies, bool b
   }
   face.glyphs.back().characters = characters;
   return face;
+}
+
+TrueTypeGlyph CombGlyph(int teeth, std::int16_t height, std::int16_t em) {
+  TrueTypeGlyph glyph;
+  std::vector<std::pair<std::int16_t, std::int16_t>> points;
+  for (int i = 0; i < teeth; ++i) {
+    points.emplace_back(static_cast<std::int16_t>(i * em / teeth), 0);
+    points.emplace_back(static_cast<std::int16_t>(i * em / teeth + em / (2 * teeth)), height);
+  }
+  points.emplace_back(em, 0);
+  glyph.contours = {points};
+  glyph.xMin = 0;
+  glyph.yMin = 0;
+  glyph.xMax = em;
+  glyph.yMax = height;
+  glyph.advance = static_cast<std::uint16_t>(em);
+  return glyph;
 }
 
 std::string TrueTypeFont(const TrueTypeFace& face) {

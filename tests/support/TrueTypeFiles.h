@@ -10,6 +10,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace testsupport {
@@ -28,6 +29,12 @@ struct TrueTypeGlyph {
   std::vector<std::uint16_t> components{};
   // The glyph's own hinting program (a simple glyph's only).
   std::string instructions{};
+  // When not empty (and there are no components), the glyph is made of
+  // these contours of points on the curve, in font units from its origin,
+  // rather than of the rectangle, whose sides then give only its box.
+  std::vector<std::vector<std::pair<std::int16_t, std::int16_t>>> contours{};
+  // Each component's scale in 2.14 (0x4000 is one); none written when 0.
+  std::int16_t componentScale = 0;
 };
 
 struct TrueTypeFace {
@@ -58,6 +65,12 @@ TrueTypeFace PlainFace(const std::string& family);
 // empty glyph when boxLeaf is false. Expanded, the top holds copies^levels
 // leaves.
 TrueTypeFace TowerFace(const std::string& family, int levels, int copies, bool boxLeaf);
+
+// A comb of teeth across an em of em units, each tooth's sides rising
+// height units: one contour some 2 * teeth * height units long over
+// 2 * teeth + 1 points, every tooth's sides crossing every row of the glyph
+// (the costliest shape to rasterize for its length).
+TrueTypeGlyph CombGlyph(int teeth, std::int16_t height, std::int16_t em);
 
 // The bytes of a TrueType file holding the face (for TempDir::Write).
 std::string TrueTypeFont(const TrueTypeFace& face);

@@ -49,10 +49,27 @@ struct CffSubrs {
   }
 };
 
+// Standard strings an accent composition can look for: the standard
+// encoding names no string past 149.
+inline constexpr std::uint32_t kCffStandardSids = 150;
+
+// An FDSelect: format 0 (a subfont a glyph, data) or format 3 (ranges).
+struct CffFdSelect {
+  std::uint8_t format = 0;
+  CffBytes data;
+  std::vector<std::uint8_t> fdOfGlyph;   // format 3: by glyph, as the ranges are scanned
+  std::vector<std::uint32_t> uncertain;  // format 3 out of order: every subfont named
+};
+
 // What a subfont's Private DICT gives its glyphs' charstrings.
 struct CffSubfont {
   CffSubrs localSubrs;
   std::uint32_t vsindex = 0;  // CFF2: the item variation data blends use at first
+  // How much longer the library draws its glyphs' outlines than their
+  // charstrings give them over the head's em: the FontMatrix (the top
+  // DICT's, concatenated with a Font DICT's) may stretch them, and a Font
+  // DICT's may scale them. 1 for a real font.
+  double outlineStretch = 1;
 };
 
 // One item variation data of a CFF2 variation store.
@@ -65,7 +82,9 @@ class CffTables {
  public:
   // The table's bytes from its start to the file's end. Nothing when the
   // library refuses the face.
-  static std::optional<CffTables> Read(std::span<const std::uint8_t> table, bool cff2);
+  // unitsPerEm: the face's (its head's), by which the library scales glyphs.
+  static std::optional<CffTables> Read(std::span<const std::uint8_t> table, bool cff2,
+                                       std::uint32_t unitsPerEm = 1000);
 
   bool Cff2() const { return cff2_; }
   std::uint32_t Glyphs() const { return charstrings_.count; }
@@ -100,14 +119,11 @@ class CffTables {
   // otherwise every glyph runs with the top DICT's.
   bool keyed_ = false;
   // FDSelect: none (every glyph in subfont 0), format 0 or format 3.
-  std::uint8_t fdFormat_ = 0;
   bool fdSelect_ = false;
-  CffBytes fdData_;
-  std::vector<std::uint8_t> fdOfGlyph_;     // format 3: by glyph, as the ranges are scanned
-  std::vector<std::uint32_t> fdUncertain_;  // format 3 out of order: every subfont named
+  CffFdSelect fd_;
   // The first glyph of each standard string the accent composition looks for.
   bool hasCharset_ = false;
-  std::array<std::int32_t, 150> glyphOfSid_{};
+  std::array<std::int32_t, kCffStandardSids> glyphOfSid_{};
   std::vector<CffVariationData> variationData_;
   std::uint32_t axes_ = 0;
 };

@@ -37,7 +37,10 @@ inline constexpr std::uint32_t kMostCharstringSteps = 65536;
 // 0.6 s; the bound takes 1 to 2 s whatever the glyphs hold.
 inline constexpr std::uint64_t kMostCharstringWeighingSteps = 192'000'000;
 
-enum class CharstringWeight : std::uint8_t { Within, TooCostly, Damaged };
+// TooLong: a glyph whose outline weighs past kMostGlyphOutlineEms
+// (FontFileBounds.h) to draw, or whose coordinates come out of arithmetic,
+// so that its drawing cannot be weighed.
+enum class CharstringWeight : std::uint8_t { Within, TooCostly, TooLong, Damaged };
 
 struct CharstringWeighing {
   CharstringWeight weight = CharstringWeight::Damaged;
@@ -51,7 +54,10 @@ struct CharstringWeighing {
 // FreeType reads a face's CFF data through the file's stream, so these run
 // from the table's start to the file's end. FreeType takes 'CFF2' when a
 // face has both.
-CharstringWeighing WeighCharstrings(std::span<const std::uint8_t> table, bool cff2);
+// unitsPerEm: the face's em (its head's), which the drawing bound weighs
+// the glyphs' outlines by.
+CharstringWeighing WeighCharstrings(std::span<const std::uint8_t> table, bool cff2,
+                                    std::uint32_t unitsPerEm = 1000);
 
 // One glyph as the weighing runs it, for comparison with the library's
 // own loading.
@@ -61,6 +67,7 @@ struct CharstringRun {
   bool failed = false;         // the library reports an error loading it
   std::int32_t points = -1;    // the outline's points when loaded unscaled, or -1
   std::int32_t contours = -1;  // when arithmetic made a coordinate unknown
+  std::int64_t length = -1;    // the outline's (Outline::Length), or -1 likewise
 };
 
 // Every glyph's run, each with the subfont the library's FDSelect names

@@ -36,6 +36,31 @@ inline constexpr std::int32_t kMostGlyphBoxEms = 8;
 // 168 points, nested 4 deep.
 inline constexpr std::uint32_t kMostGlyphParts = 65536;
 inline constexpr std::uint32_t kMostComponentDepth = 16;
+// A face any of whose glyphs would cost the font library's rasterizer past
+// this to draw is refused. The rasterizer walks every pixel cell the outline
+// crosses, and when its fixed pool of cells overflows it splits the rows
+// into bands and walks the whole outline again for each: a glyph's drawing
+// grows with its outline's length over the pixel grid and with its points,
+// and faster than either at large heights. A glyph's drawing weight is the
+// length of its outline in ems, taken as the sum of |dx| + |dy| over the
+// segments between its points (control points included, which bound the
+// curves through them; a composite's components by their transforms'
+// norms), and an em for every kGlyphPartsPerEm of its parts (points,
+// contours and components, as for kMostGlyphParts). The real fonts measured
+// weigh at most 51 ems a glyph (a kanji of an antique Mincho of rough
+// outlines; Noto Serif CJK 43, Latin, maths and brush fonts under 38). A
+// zigzag of 32,000 points over 4 ems weighs 125,000 and took 0.6 s to draw
+// at 26 pixels.
+inline constexpr std::uint32_t kMostGlyphOutlineEms = 96;
+inline constexpr std::uint32_t kGlyphPartsPerEm = 128;
+
+// Whether a glyph whose outline is length font units long, of parts parts,
+// draws within kMostGlyphOutlineEms in a face of that em.
+inline bool OutlineWithinDrawingBound(std::uint64_t length, std::uint64_t parts,
+                                      std::uint32_t unitsPerEm) {
+  const std::uint64_t most = std::uint64_t{kMostGlyphOutlineEms} * kGlyphPartsPerEm * unitsPerEm;
+  return length <= most && parts <= most && length * kGlyphPartsPerEm + parts * unitsPerEm <= most;
+}
 
 enum class FontFileOutcome : std::uint8_t {
   Registered,            // kept (for a weighing: nothing found against it)
@@ -54,6 +79,8 @@ enum class FontFileOutcome : std::uint8_t {
   NoOutlines,            // the first face holds only bitmaps or colour pictures
   NeedsHinting,          // the first face draws only with its own hinting programs run
   TooManyFonts,          // the registered files would hold past kMostRegisteredFontBytes
+  OutlinesTooLong,       // a glyph of the first face weighs past kMostGlyphOutlineEms to draw,
+                         // or its coordinates come from charstring arithmetic
 };
 
 }  // namespace platform

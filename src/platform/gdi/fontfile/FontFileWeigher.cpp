@@ -172,8 +172,9 @@ class Weighing {
     const std::optional<FontBytes> loca = face.Find(FontTag("loca"));
     // Bitmaps only: strikes of fixed sizes, or colour pictures.
     if (!glyf || !loca) return FontFileOutcome::NoOutlines;
-    const WeighedOutlines weighed = outlines_.Weigh(
-        GlyphTables{*glyf, *loca, Be16(head.data() + kHeadLocationFormat) != 0, glyphs});
+    const WeighedOutlines weighed =
+        outlines_.Weigh(GlyphTables{*glyf, *loca, Be16(head.data() + kHeadLocationFormat) != 0,
+                                    glyphs, Be16(head.data() + kHeadUnitsPerEm)});
     if (weighed.outcome != FontFileOutcome::Registered) return weighed.outcome;
     std::vector<std::uint8_t>& locations = Own(weighed.starts->size() * 4);
     for (std::size_t i = 0; i < weighed.starts->size(); ++i)
@@ -227,7 +228,8 @@ class Weighing {
     const std::size_t at = tailAt_.at({table->bytes.data(), table->bytes.size()});
     const FontBytes inTail(cffTail_.data() + at, table->bytes.size());
     const FontFileOutcome weighed =
-        WeighedCharstrings(FontBytes(cffTail_).subspan(at), table->tag == FontTag("CFF2"));
+        WeighedCharstrings(FontBytes(cffTail_).subspan(at), table->tag == FontTag("CFF2"),
+                           Be16(head.data() + kHeadUnitsPerEm));
     if (weighed != FontFileOutcome::Registered) return weighed;
     out.tables.push_back({FontTag("head"), head});
     out.tables.push_back({table->tag, inTail});
@@ -237,17 +239,18 @@ class Weighing {
   // Each table is weighed once, however many faces share it; what the
   // file's weighing costs in all is bounded as one face's is.
   // readOn: the table and what follows it in the copy.
-  FontFileOutcome WeighedCharstrings(FontBytes readOn, bool cff2) {
-    const auto key = std::make_pair(readOn.data(), readOn.size());
+  FontFileOutcome WeighedCharstrings(FontBytes readOn, bool cff2, std::uint32_t unitsPerEm) {
+    const auto key = std::make_tuple(readOn.data(), readOn.size(), unitsPerEm);
     if (const auto known = charstrings_.find(key); known != charstrings_.end())
       return known->second;
     FontFileOutcome outcome = FontFileOutcome::CharstringsTooCostly;
     if (charstringSteps_ <= kMostCharstringWeighingSteps) {
-      const CharstringWeighing weighing = WeighCharstrings(readOn, cff2);
+      const CharstringWeighing weighing = WeighCharstrings(readOn, cff2, unitsPerEm);
       charstringSteps_ += weighing.steps;
-      outcome = weighing.weight == CharstringWeight::Within ? FontFileOutcome::Registered
-                : weighing.weight == CharstringWeight::Damaged
-                    ? FontFileOutcome::Damaged
+      outcome = weighing.weight == CharstringWeight::Within    ? FontFileOutcome::Registered
+                : weighing.weight == CharstringWeight::Damaged ? FontFileOutcome::Damaged
+                : weighing.weight == CharstringWeight::TooLong
+                    ? FontFileOutcome::OutlinesTooLong
                     : FontFileOutcome::CharstringsTooCostly;
     }
     charstrings_.emplace(key, outcome);
@@ -277,7 +280,8 @@ class Weighing {
 
   FontBytes file_;
   GlyphOutlineWeigher outlines_;
-  std::map<std::pair<const std::uint8_t*, std::size_t>, FontFileOutcome> charstrings_;
+  std::map<std::tuple<const std::uint8_t*, std::size_t, std::uint32_t>, FontFileOutcome>
+      charstrings_;
   // The copy's last bytes: every CFF table of the file, and where each lies in them.
   std::vector<std::uint8_t> cffTail_;
   std::map<std::pair<const std::uint8_t*, std::size_t>, std::size_t> tailAt_;

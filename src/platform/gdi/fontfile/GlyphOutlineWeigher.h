@@ -8,13 +8,19 @@
 // glyphs each made of two copies of the one before would cost it 2^40
 // loads; the weighing instead weighs each glyph once.
 //
+// Each glyph's outline is weighed for its drawing too (kMostGlyphOutlineEms):
+// a simple glyph's points are read once, a composite's length bounded from
+// its components' by its transforms.
+//
 // The weighing of one file looks at no more than twice the file's bytes,
 // whatever its faces and glyphs claim: faces sharing their tables (a
 // collection's usual way) are weighed once, and glyphs whose data overlap
 // so that the weighing would look at more are refused as damaged.
 
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/gdi/fontfile/FontFileBounds.h"
@@ -27,8 +33,9 @@ namespace platform {
 struct GlyphTables {
   FontBytes glyf;
   FontBytes loca;
-  bool longOffsets = false;  // the head's index to location format
-  std::uint32_t glyphs = 0;  // as maxp counts them
+  bool longOffsets = false;         // the head's index to location format
+  std::uint32_t glyphs = 0;         // as maxp counts them
+  std::uint32_t unitsPerEm = 1000;  // the head's
 };
 
 struct WeighedOutlines {
@@ -47,7 +54,8 @@ class GlyphOutlineWeigher {
   explicit GlyphOutlineWeigher(std::uint64_t fileBytes);
 
   // Registered (with the locations), GlyphsTooComplex (a glyph past
-  // kMostGlyphParts or kMostComponentDepth, or one that contains itself)
+  // kMostGlyphParts or kMostComponentDepth, or one that contains itself),
+  // OutlinesTooLong (a glyph that weighs past kMostGlyphOutlineEms to draw)
   // or Damaged (glyph data the weighing would look at past its share).
   WeighedOutlines Weigh(const GlyphTables& tables);
 
@@ -61,9 +69,13 @@ class GlyphOutlineWeigher {
     std::size_t locaBytes;
     bool longOffsets;
     std::uint32_t glyphs;
+    std::uint32_t unitsPerEm;
     WeighedOutlines outlines;
   };
   std::vector<Weighed> weighed_;
+  // Each simple glyph's outline length in font units, by where its data
+  // lies in the file: read once whatever faces and glyphs share it.
+  std::map<std::pair<const std::uint8_t*, std::size_t>, std::uint64_t> lengths_;
 };
 
 }  // namespace platform
