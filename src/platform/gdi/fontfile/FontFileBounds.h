@@ -36,6 +36,19 @@ inline constexpr std::int32_t kMostGlyphBoxEms = 8;
 // 168 points, nested 4 deep.
 inline constexpr std::uint32_t kMostGlyphParts = 65536;
 inline constexpr std::uint32_t kMostComponentDepth = 16;
+// What one reading of a scenario's list of font files may cost to weigh in
+// all, in steps (WeighingBudget.h): some eight times what a Noto CJK
+// collection costs, the costliest real font measured. A file whose
+// weighing passes what is left is refused, and so is every file after.
+inline constexpr std::uint64_t kMostFontListWeighingSteps = 1'000'000'000;
+// A face whose opening makes the font library keep more than this is
+// refused: the library keeps its own copy of what it reads whole of a face
+// (its character map and metrics, a CFF face's strings and subroutines,
+// these once for each subfont that names them), for every height the face
+// is opened at. The real fonts measured keep at most 2.7 MB (the Noto CJK
+// collections' faces), Japanese TrueType fonts 0.2 to 0.8 MB, Latin ones
+// 0.1 to 0.3 MB.
+inline constexpr std::uint64_t kMostFaceHeldBytes = std::uint64_t{16} << 20;
 
 enum class FontFileOutcome : std::uint8_t {
   Registered,            // kept (for a weighing: nothing found against it)
@@ -54,6 +67,10 @@ enum class FontFileOutcome : std::uint8_t {
   NoOutlines,            // the first face holds only bitmaps or colour pictures
   NeedsHinting,          // the first face draws only with its own hinting programs run
   TooManyFonts,          // the registered files would hold past kMostRegisteredFontBytes
+  ListTooCostly,         // weighing it would pass what is left of the list's weighing budget
+                         // (kMostFontListWeighingSteps)
+  HoldsTooMuch,          // opening the first face would make the font library keep past
+                         // kMostFaceHeldBytes
 };
 
 }  // namespace platform

@@ -58,7 +58,7 @@ SfntOutlines OutlinesOf(std::uint32_t version) {
   return version == FontTag("OTTO") ? SfntOutlines::Cff : SfntOutlines::Other;
 }
 
-SfntFaces ReadSfntFaces(FontBytes file) {
+SfntFaces ReadSfntFaces(FontBytes file, WeighingBudget& budget) {
   SfntFaces found;
   if (file.size() < kOffsetTableBytes) return found;
   const std::uint32_t tag = Be32(file.data());
@@ -68,7 +68,7 @@ SfntFaces ReadSfntFaces(FontBytes file) {
   }
   if (tag == FontTag("wOFF")) {
     SfntFace face;
-    found.outcome = UnpackWoff(file, found.unpacked, face.tables);
+    found.outcome = UnpackWoff(file, found.unpacked, face.tables, budget);
     if (found.outcome != FontFileOutcome::Registered) return found;
     face.version = Be32(file.data() + 4);
     face.whole = true;
