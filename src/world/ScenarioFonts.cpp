@@ -74,18 +74,11 @@ void ReportRefusedFont(const std::string& path, platform::FontFileOutcome outcom
 
 std::vector<std::string> RegisterScenarioFonts(const std::vector<std::string>& fontFiles) {
   std::vector<std::string> registered;
-  const std::uint64_t readBefore = platform::PrivateFontBytesRead();
-  // What weighing the list's files costs, all of them together.
   platform::WeighingBudget budget(platform::kMostFontListWeighingSteps);
   for (const std::string& file : fontFiles) {
     if (IsLoadingStopRequested()) break;
     if (file.empty()) continue;
     std::string path = ResolveDataPath("image/" + file);
-    if (platform::PrivateFontBytesRead() - readBefore >= kMostFontBytesRead) {
-      ReportRefusedFile(path, Sjis("フォントファイルが多すぎます（読むのは合わせて") +
-                                  std::to_string(kMostFontBytesRead >> 20) + Sjis("MBまで）"));
-      continue;
-    }
     const platform::FontFileOutcome outcome = platform::RegisterPrivateFontFile(path, budget);
     if (outcome == platform::FontFileOutcome::Registered) {
       registered.push_back(path);

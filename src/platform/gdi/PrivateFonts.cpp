@@ -132,11 +132,6 @@ std::atomic<std::uint64_t>& FilesWeighed() {
   return count;
 }
 
-std::atomic<std::uint64_t>& BytesRead() {
-  static std::atomic<std::uint64_t> count{0};
-  return count;
-}
-
 // Weighs the file and writes its copy within the budget; Registered with
 // the entry filled, or why not.
 FontFileOutcome Weigh(const std::string& file, Registered& entry, WeighingBudget& budget) {
@@ -154,7 +149,6 @@ FontFileOutcome Weigh(const std::string& file, Registered& entry, WeighingBudget
     case WholeFile::Missing:
       return FontFileOutcome::NotAFont;
   }
-  BytesRead().fetch_add(bytes.size(), std::memory_order_relaxed);
   WeighedFontFile weighed = WeighFontFile(bytes, budget);
   if (weighed.outcome == FontFileOutcome::NotAFont && !OtherFontKind(bytes, bytes.size()).empty())
     return FontFileOutcome::OtherKind;
@@ -253,10 +247,6 @@ std::vector<std::string> PrivateFontFamilies() {
 
 std::uint64_t PrivateFontFilesWeighed() {
   return FilesWeighed().load(std::memory_order_relaxed);
-}
-
-std::uint64_t PrivateFontBytesRead() {
-  return BytesRead().load(std::memory_order_relaxed);
 }
 
 std::uint64_t PrivateFontBytes() {

@@ -39,9 +39,6 @@ std::vector<std::string> PrivateFontFamilies();
 // file registered again as it was is not weighed again, nor a link to it.
 std::uint64_t PrivateFontFilesWeighed();
 
-// How many bytes of font files were read to be weighed, ever.
-std::uint64_t PrivateFontBytesRead();
-
 // What the registered files' copies hold in all.
 std::uint64_t PrivateFontBytes();
 

@@ -1,28 +1,30 @@
 #pragma once
 
 // What weighing font files may cost, counted in steps. A step is one step
-// of a CFF glyph's charstring as the weighing runs it (some 6 ns); every
-// other kind of work registering a file does is counted by the bytes it
-// goes over, each kind at what it costs measured in such steps. One reading
-// of a scenario's list of font files is weighed within one budget
+// of a CFF glyph's charstring as the weighing runs it, 6 to 7 ns measured
+// (bench/FontWeighingBench.cpp); every other kind of work registering a
+// file does is counted by the bytes it goes over, each kind at a rate that
+// makes a step of it cost no more than that. One reading of a scenario's
+// list of font files is weighed within one budget
 // (kMostFontListWeighingSteps), so that whatever the files hold and however
 // many are listed, registering them costs at most the budget and the one
 // piece of work under way when it ran out: one face's charstrings at most
-// (kMostCharstringWeighingSteps), since they are counted once run.
+// (kMostCharstringWeighingSteps), which are counted once run.
 
 #include <cstdint>
 
 namespace platform {
 
-// Steps a byte costs, by what is done with it: read from the file (and
-// its table directory looked through); unpacked from a WOFF file, counted
-// by what its directory says it unpacks to before any of it is; a glyf
-// or loca table's bytes weighed as outlines; a character map's bytes read
-// and written anew; the copy's bytes written (each summed and copied);
-// and the bytes the font library reads and allocates to open a face when
-// it is checked.
+// Steps a byte costs, by what is done with it: read from the file (6 to 8
+// ns a byte, most of it the fresh memory's first touch); unpacked from a
+// WOFF file, counted by what its directory says it unpacks to before any
+// of it is (11 ns); a glyf or loca table's bytes weighed as outlines; a
+// character map's bytes read, and its bytes written anew; the copy's
+// bytes written, each summed and copied; and the bytes the font library
+// reads and allocates to open a face when it is checked (these four at
+// 0.2 to 3 ns).
 inline constexpr std::uint64_t kStepsPerByteRead = 1;
-inline constexpr std::uint64_t kStepsPerByteUnpacked = 1;
+inline constexpr std::uint64_t kStepsPerByteUnpacked = 2;
 inline constexpr std::uint64_t kStepsPerOutlineByte = 1;
 inline constexpr std::uint64_t kStepsPerCharacterMapByte = 1;
 inline constexpr std::uint64_t kStepsPerByteWritten = 1;
