@@ -58,6 +58,11 @@ void ReportRefusedFont(const std::string& path, platform::FontFileOutcome outcom
                                   std::to_string(platform::kMostFontListWeighingSteps) +
                                   Sjis("手まで）"));
       break;
+    case platform::FontFileOutcome::GlyphsTooLong:
+      ReportRefusedFile(path, Sjis("字形のデータが大きすぎます（1字") +
+                                  std::to_string(platform::kMostGlyphBytes >> 10) +
+                                  Sjis("KBまで）"));
+      break;
     case platform::FontFileOutcome::HoldsTooMuch:
       ReportRefusedFile(path, Sjis("開くのに要るメモリが多すぎるフォントです（1書体") +
                                   std::to_string(platform::kMostFaceHeldBytes >> 20) +

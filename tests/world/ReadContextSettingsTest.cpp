@@ -311,29 +311,43 @@ TEST_F(ReadContextSettingsTest, ScenarioFontsPastTheirBoundsAreNamedInDebugMode)
                        testsupport::Charstring("-107 callgsubr endchar")};
   dir_.Write("scen/image/calls.otf", testsupport::OpenTypeCffFont(calls));
   dir_.Write("scen/image/holds.otf", testsupport::CffFontHolding(platform::kMostFaceHeldBytes));
+  testsupport::TrueTypeFace longGlyph = PlainFace("Probe Long");
+  longGlyph.glyphs.front().instructions = std::string(65535, '\0');
+  dir_.Write("scen/image/long.ttf", testsupport::TrueTypeFont(longGlyph));
   dir_.Write("scen/image/noise.ttf", "no font at all");
   ResetRefusedFiles();
   DebugMode = true;
   testing::internal::CaptureStderr();
   Read(
       "font_file = own.ttf, many.ttc, tall.ttf, bomb.ttf, big.ttf, type1.pfa, bitmaps.ttf, "
-      "tricky.ttf, calls.otf, holds.otf, noise.ttf");
+      "tricky.ttf, calls.otf, holds.otf, long.ttf, noise.ttf");
   const std::string told = testing::internal::GetCapturedStderr();
   ResetOptions();
   EXPECT_TRUE(platform::FindPrivateFontFile("Probe Sans"));
   for (const char* family : {"Probe Many", "Probe Tall", "Probe Bomb", "Probe Big", "Probe Bitmaps",
-                             "MingLiU", "Probe Serif"})
+                             "MingLiU", "Probe Serif", "Probe Long"})
     EXPECT_FALSE(platform::FindPrivateFontFile(family)) << family;
   for (const std::string& part :
-       {std::string("many.ttc"), std::string("フォントの数が多すぎます（128個まで）"),
-        std::string("tall.ttf"), std::string("字形が大きすぎます（字の大きさの8倍まで）"),
-        std::string("bomb.ttf"), std::string("字形が複雑すぎます（1字65536点、入れ子16段まで）"),
-        std::string("big.ttf"), std::string("大きすぎます（128MBまで）"), std::string("type1.pfa"),
-        std::string("この種類のフォントは描けません（Type 1）"), std::string("bitmaps.ttf"),
-        std::string("輪郭のない字形"), std::string("tricky.ttf"),
-        std::string("ヒントの手順なしには描けないフォントです"), std::string("calls.otf"),
-        std::string("字形の手順が多すぎます（1字65536手まで）"), std::string("holds.otf"),
-        std::string("開くのに要るメモリが多すぎるフォントです（1書体16MBまで）")}) {
+       {std::string("many.ttc"),
+        std::string("フォントの数が多すぎます（128個まで）"),
+        std::string("tall.ttf"),
+        std::string("字形が大きすぎます（字の大きさの8倍まで）"),
+        std::string("bomb.ttf"),
+        std::string("字形が複雑すぎます（1字65536点、入れ子16段まで）"),
+        std::string("big.ttf"),
+        std::string("大きすぎます（128MBまで）"),
+        std::string("type1.pfa"),
+        std::string("この種類のフォントは描けません（Type 1）"),
+        std::string("bitmaps.ttf"),
+        std::string("輪郭のない字形"),
+        std::string("tricky.ttf"),
+        std::string("ヒントの手順なしには描けないフォントです"),
+        std::string("calls.otf"),
+        std::string("字形の手順が多すぎます（1字65536手まで）"),
+        std::string("holds.otf"),
+        std::string("開くのに要るメモリが多すぎるフォントです（1書体16MBまで）"),
+        std::string("long.ttf"),
+        std::string("字形のデータが大きすぎます（1字64KBまで）")}) {
     EXPECT_NE(told.find(part), std::string::npos) << part << " in " << told;
   }
   // A file that is no font is passed over as a missing one.

@@ -36,6 +36,12 @@ inline constexpr std::int32_t kMostGlyphBoxEms = 8;
 // 168 points, nested 4 deep.
 inline constexpr std::uint32_t kMostGlyphParts = 65536;
 inline constexpr std::uint32_t kMostComponentDepth = 16;
+// A face one of whose glyphs' data (a TrueType glyph's bytes in glyf, a CFF
+// glyph's charstring) takes more than this is refused: the font library
+// copies a glyph's data whole each time it loads the glyph, however little
+// of it the glyph uses. The real fonts' largest take 2.8 KB (Noto Serif
+// CJK), 2.3 KB (DejaVu Sans), 2 KB (the brush fonts).
+inline constexpr std::uint32_t kMostGlyphBytes = 64 << 10;
 // What one reading of a scenario's list of font files may cost to weigh in
 // all, in steps (WeighingBudget.h): some eight times what a Noto CJK
 // collection costs, the costliest real font measured. A file whose
@@ -71,6 +77,7 @@ enum class FontFileOutcome : std::uint8_t {
                          // (kMostFontListWeighingSteps)
   HoldsTooMuch,          // opening the first face would make the font library keep past
                          // kMostFaceHeldBytes
+  GlyphsTooLong,         // a glyph's data in the first face takes past kMostGlyphBytes
 };
 
 }  // namespace platform

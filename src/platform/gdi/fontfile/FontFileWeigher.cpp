@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 
+#include "platform/gdi/fontfile/CffTables.h"
 #include "platform/gdi/fontfile/CharacterMap.h"
 #include "platform/gdi/fontfile/CharstringWeigher.h"
 #include "platform/gdi/fontfile/FamilyNames.h"
@@ -172,6 +173,9 @@ class Weighing {
     const WeighedOutlines weighed = outlines_.Weigh(
         GlyphTables{*glyf, *loca, Be16(head.data() + kHeadLocationFormat) != 0, glyphs});
     if (weighed.outcome != FontFileOutcome::Registered) return weighed.outcome;
+    const std::vector<std::uint32_t>& starts = *weighed.starts;
+    for (std::size_t i = 0; i + 1 < starts.size(); ++i)
+      if (starts[i + 1] - starts[i] > kMostGlyphBytes) return FontFileOutcome::GlyphsTooLong;
     std::vector<std::uint8_t>& locations = Own(weighed.starts->size() * 4);
     for (std::size_t i = 0; i < weighed.starts->size(); ++i)
       PutBe32(locations, 4 * i, (*weighed.starts)[i]);
@@ -251,9 +255,23 @@ class Weighing {
                     : FontFileOutcome::CharstringsTooCostly;
       if (!budget_.Spend(weighing.steps + weighing.glyphs * kStepsPerGlyphLooked))
         outcome = FontFileOutcome::ListTooCostly;
+      else if (outcome == FontFileOutcome::Registered && !CharstringsWithinBytes(readOn, cff2))
+        outcome = FontFileOutcome::GlyphsTooLong;
     }
     charstrings_.emplace(key, outcome);
     return outcome;
+  }
+
+  // Whether every glyph's charstring takes at most kMostGlyphBytes: the
+  // library copies a glyph's charstring whole to load it.
+  static bool CharstringsWithinBytes(FontBytes readOn, bool cff2) {
+    const std::optional<CffTables> tables = CffTables::Read(readOn, cff2);
+    if (!tables) return false;
+    for (std::uint32_t glyph = 0; glyph < tables->Glyphs(); ++glyph) {
+      std::uint64_t scanned = 0;
+      if (tables->Charstring(glyph, scanned).size > kMostGlyphBytes) return false;
+    }
+    return true;
   }
 
   // The character map written anew, once for the faces that share one;
