@@ -104,7 +104,7 @@ class Weighing {
           WeighedFontFile::Face{static_cast<std::uint32_t>(kept.size()), i, std::move(families)});
       kept.push_back(std::move(face));
     }
-    result.drawn = WriteSfnt(kept, cffTail_);
+    result.drawn = WriteSfnt(kept, std::move(cffTail_));
     if (!budget_.Spend(result.drawn.size() * kStepsPerByteWritten)) {
       result.outcome = FontFileOutcome::ListTooCostly;
       result.drawn.clear();
@@ -199,10 +199,23 @@ class Weighing {
   // offset in the table may reach the bytes that follow it. The copy ends
   // with every CFF table of the file, each four-byte aligned, so that what
   // follows a table there is known before it is weighed: the tables after
-  // it, then the file's end.
+  // it, then the file's end. The tail becomes the copy (WriteSfnt), so it
+  // has room before it for all else the copy may hold: the CFF tables are
+  // held twice while the file is weighed (as read, and in the tail), not
+  // three times.
   void GatherCharstringTables(const SfntFaces& faces) {
     std::vector<std::pair<FontBytes, std::size_t>> tables;  // and where each goes
     std::size_t size = 0;
+    std::set<const std::uint8_t*> others;
+    std::uint64_t room = 12 * std::uint64_t{kMostCharacterRuns} + 1024;
+    for (const SfntFace& face : faces.faces) {
+      // Its directory, loca and head written anew, the post table's header.
+      room += 4 + 12 + 16 * face.tables.size() + 4 * (std::uint64_t{0xFFFF} + 1) + 64 + 32;
+      for (const SfntTable& table : face.tables)
+        if (table.tag != FontTag("CFF ") && table.tag != FontTag("CFF2") &&
+            others.insert(table.bytes.data()).second)
+          room += PaddedToFour(table.bytes.size());
+    }
     for (const SfntFace& face : faces.faces) {
       if (!face.whole || OutlinesOf(face.version) != SfntOutlines::Cff) continue;
       const std::optional<SfntTable> table = CharstringTable(face);
@@ -214,6 +227,7 @@ class Weighing {
       tables.emplace_back(table->bytes, size);
       size += PaddedToFour(table->bytes.size());
     }
+    cffTail_.reserve(size + room);
     cffTail_.assign(size, 0);
     for (const auto& [bytes, at] : tables) {
       std::copy(bytes.begin(), bytes.end(), cffTail_.begin() + at);
