@@ -85,6 +85,13 @@ SfntFaces ReadSfntFaces(FontBytes file, WeighingBudget& budget) {
     for (std::uint32_t i = 0; i < listed; ++i) {
       const std::uint64_t offset = Be32(list.data() + 4 * i);
       if (offset + kOffsetTableBytes > file.size()) return found;
+      // Each face's directory is read and kept, however many faces list
+      // the same one.
+      const std::uint64_t records = Be16(file.data() + offset + 4);
+      if (!budget.Take(kTableRecordBytes * records * kStepsPerByteRead)) {
+        found.outcome = FontFileOutcome::ListTooCostly;
+        return found;
+      }
       found.faces.push_back(ReadFace(file, offset));
     }
   } else if (IsFaceTag(tag)) {

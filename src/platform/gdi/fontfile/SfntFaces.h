@@ -40,7 +40,8 @@ struct SfntFaces {
   // Registered when the file is an sfnt file whose first face is whole;
   // NotAFont (no sfnt file), OtherKind (a Type 1 font in an sfnt, a WOFF2
   // file), TooManyFaces, TooLarge (a WOFF file unpacking past the bound),
-  // ListTooCostly (a WOFF file unpacking past the budget) or Damaged
+  // ListTooCostly (a WOFF file unpacking, or a collection's directories read,
+  // past the budget) or Damaged
   // otherwise.
   FontFileOutcome outcome = FontFileOutcome::NotAFont;
   std::vector<SfntFace> faces;

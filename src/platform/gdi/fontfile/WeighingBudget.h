@@ -15,7 +15,8 @@
 
 namespace platform {
 
-// Steps a byte costs, by what is done with it: read from the file (6 to 8
+// Steps a byte costs, by what is done with it: read from the file, and a
+// collection's face directories once for each face that lists one (6 to 8
 // ns a byte, most of it the fresh memory's first touch); unpacked from a
 // WOFF file, counted by what its directory says it unpacks to before any
 // of it is (11 ns); a glyf or loca table's bytes weighed as outlines; a
