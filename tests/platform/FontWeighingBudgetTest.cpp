@@ -69,6 +69,11 @@ TEST_F(FontWeighingBudgetTest, AListsFilesAreWeighedWithinOneBudget) {
         << i;
   EXPECT_EQ(PrivateFontFilesWeighed() - weighedBefore, 4u);
   EXPECT_EQ(budget.Left(), 0u);
+  // However small, a file after them is refused too.
+  const std::string small =
+      dir_.Write("small.ttf", testsupport::TrueTypeFont(testsupport::PlainFace("Probe Small")))
+          .string();
+  EXPECT_EQ(RegisterPrivateFontFile(small, budget), FontFileOutcome::ListTooCostly);
   EXPECT_TRUE(FindPrivateFont("Probe Serif"));
   // The file refused for the budget is not remembered as refused: a list
   // with budget left registers it.
@@ -77,8 +82,8 @@ TEST_F(FontWeighingBudgetTest, AListsFilesAreWeighedWithinOneBudget) {
 }
 
 // A WOFF file whose directory says its tables unpack to 16 MB is charged
-// that before any is unpacked: past the budget it is refused with nothing
-// taken, even when its packed data would not unpack at all.
+// that before any is unpacked: past the budget it is refused, even when
+// its packed data would not unpack at all, and the budget is spent.
 TEST_F(FontWeighingBudgetTest, AWoffFileIsChargedWhatItUnpacksToBeforeUnpacking) {
   testsupport::TrueTypeFace face = testsupport::PlainFace("Probe Packed");
   constexpr std::uint64_t kUnpacked = std::uint64_t{16} << 20;
@@ -97,7 +102,7 @@ TEST_F(FontWeighingBudgetTest, AWoffFileIsChargedWhatItUnpacksToBeforeUnpacking)
   for (const std::string* file : {&woff, &broken}) {
     WeighingBudget small(kUnpacked * kStepsPerByteUnpacked - 1);
     EXPECT_EQ(WeighFontFile(AsBytes(*file), small).outcome, FontFileOutcome::ListTooCostly);
-    EXPECT_EQ(small.Left(), kUnpacked * kStepsPerByteUnpacked - 1);
+    EXPECT_EQ(small.Left(), 0u);
   }
   WeighingBudget plenty(enough);
   EXPECT_EQ(WeighFontFile(AsBytes(woff), plenty).outcome, FontFileOutcome::Registered);

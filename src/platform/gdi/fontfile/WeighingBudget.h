@@ -39,9 +39,13 @@ class WeighingBudget {
   explicit WeighingBudget(std::uint64_t steps) : left_(steps) {}
 
   // Work about to be done: taken when it fits in what is left (true);
-  // otherwise nothing is taken, and the work is not to be done.
+  // otherwise the work is not to be done, and the budget is spent, so that
+  // nothing after it is done either (a list's files are weighed in order).
   bool Take(std::uint64_t steps) {
-    if (steps > left_) return false;
+    if (steps > left_) {
+      left_ = 0;
+      return false;
+    }
     left_ -= steps;
     return true;
   }
