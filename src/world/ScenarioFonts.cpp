@@ -58,6 +58,21 @@ void ReportRefusedFont(const std::string& path, platform::FontFileOutcome outcom
                                   std::to_string(platform::kMostGlyphOutlineEms) +
                                   Sjis("倍まで）"));
       break;
+    case platform::FontFileOutcome::ListTooCostly:
+      ReportRefusedFile(path, Sjis("フォントファイルが多すぎます（調べる手間は合わせて") +
+                                  std::to_string(platform::kMostFontListWeighingSteps) +
+                                  Sjis("手まで）"));
+      break;
+    case platform::FontFileOutcome::GlyphsTooLong:
+      ReportRefusedFile(path, Sjis("字形のデータが大きすぎます（1字") +
+                                  std::to_string(platform::kMostGlyphBytes >> 10) +
+                                  Sjis("KBまで）"));
+      break;
+    case platform::FontFileOutcome::HoldsTooMuch:
+      ReportRefusedFile(path, Sjis("開くのに要るメモリが多すぎるフォントです（1書体") +
+                                  std::to_string(platform::kMostFaceHeldBytes >> 20) +
+                                  Sjis("MBまで）"));
+      break;
     case platform::FontFileOutcome::Registered:
     case platform::FontFileOutcome::NotAFont:
     case platform::FontFileOutcome::Damaged:
@@ -69,17 +84,12 @@ void ReportRefusedFont(const std::string& path, platform::FontFileOutcome outcom
 
 std::vector<std::string> RegisterScenarioFonts(const std::vector<std::string>& fontFiles) {
   std::vector<std::string> registered;
-  const std::uint64_t readBefore = platform::PrivateFontBytesRead();
+  platform::WeighingBudget budget(platform::kMostFontListWeighingSteps);
   for (const std::string& file : fontFiles) {
     if (IsLoadingStopRequested()) break;
     if (file.empty()) continue;
     std::string path = ResolveDataPath("image/" + file);
-    if (platform::PrivateFontBytesRead() - readBefore >= kMostFontBytesRead) {
-      ReportRefusedFile(path, Sjis("フォントファイルが多すぎます（読むのは合わせて") +
-                                  std::to_string(kMostFontBytesRead >> 20) + Sjis("MBまで）"));
-      continue;
-    }
-    const platform::FontFileOutcome outcome = platform::RegisterPrivateFontFile(path);
+    const platform::FontFileOutcome outcome = platform::RegisterPrivateFontFile(path, budget);
     if (outcome == platform::FontFileOutcome::Registered) {
       registered.push_back(path);
     } else {

@@ -7,17 +7,16 @@
 // font file's bounds or of a kind the engine does not draw
 // (platform/gdi/fontfile/FontFileBounds.h) is named in debug mode.
 
-#include <cstdint>
 #include <string>
 #include <vector>
 
-// What one reading of the list may read of font files in all: each file is
-// read whole to be weighed (128 MB at most), and a list may name thousands.
-// A file named again as it was is not read again. Files past it are passed
-// over, named in debug mode.
-inline constexpr std::uint64_t kMostFontBytesRead = std::uint64_t{1} << 30;
-
-// The engine paths of the files that were registered, in list order. A
-// request to close the program while the scenario loads ends the list at
-// the next file.
+// The engine paths of the files that were registered, in list order. The
+// list's files are weighed within one budget
+// (platform::kMostFontListWeighingSteps): what reading, unpacking and
+// weighing them all costs, and the font library's opening of their faces,
+// each file read whole (128 MB at most), however many the list names. A
+// file whose weighing passes what is left is passed over, and so is every
+// file after it, named in debug mode; a file named again as it was is not
+// weighed again and costs nothing. A request to close the program while
+// the scenario loads ends the list at the next file.
 std::vector<std::string> RegisterScenarioFonts(const std::vector<std::string>& fontFiles);

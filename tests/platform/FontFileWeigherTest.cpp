@@ -445,6 +445,32 @@ TEST(FontFileWeigherTest, OnlyTheFacesWithinTheBoundsAreKnownByName) {
        FontFileOutcome::CharstringsTooCostly,
        {},
        {"Probe Serif"}},
+      {"a glyph whose data (its hinting program, never run) takes past the bound",
+       [&] {
+         TrueTypeFace face = a;
+         face.glyphs.front().instructions = std::string(65535, '\0');
+         return TrueTypeFont(face);
+       },
+       FontFileOutcome::GlyphsTooLong,
+       {},
+       {"Probe A"}},
+      {"a glyph whose data takes some less than the bound",
+       [&] {
+         TrueTypeFace face = a;
+         face.glyphs.front().instructions = std::string(60000, '\0');
+         return TrueTypeFont(face);
+       },
+       FontFileOutcome::Registered,
+       {"Probe A"}},
+      {"a CFF glyph whose charstring ends long before its bytes do",
+       [] {
+         testsupport::CffFont font = CffSquares(false);
+         font.charstrings[1] += std::string(kMostGlyphBytes, 'x');
+         return testsupport::OpenTypeCffFont(font);
+       },
+       FontFileOutcome::GlyphsTooLong,
+       {},
+       {"Probe Serif"}},
       {"a character map of 65,535 records naming one subtable of 200,000 groups",
        [&] {
          TrueTypeFace face = a;

@@ -219,5 +219,44 @@ TEST_F(GdiScenarioFontTest, TheCopiesKeptStayWithinTheirBound) {
   EXPECT_TRUE(FindPrivateFont("Probe Sans"));
 }
 
+// The font library keeps its own copy of a CFF face's subroutines for
+// every height the face is opened at. A face whose subroutines alone pass
+// what a face may make it keep is refused; the faces open at once keep at
+// most their bound together, past which a scenario's face is not opened
+// (the system's font of the name is asked for instead) until others close.
+TEST_F(GdiScenarioFontTest, WhatTheLibraryKeepsForOpenFacesIsBounded) {
+  const std::filesystem::path over =
+      dir_.Write("over.otf", testsupport::CffFontHolding(kMostFaceHeldBytes));
+  EXPECT_EQ(RegisterPrivateFontFile(over.string()), FontFileOutcome::HoldsTooMuch);
+  EXPECT_FALSE(FindPrivateFont("Probe Serif"));
+
+  // Subroutines of 12 MB: some ten such faces fit in the bound.
+  const std::string file = Register("holds.otf", testsupport::CffFontHolding(12'000'000));
+  FontSpec spec;
+  spec.face = "Probe Serif";
+  const std::uint64_t held = Font::HeldBytes(spec);
+  EXPECT_GT(held, 12'000'000u);
+  EXPECT_LE(held, kMostFaceHeldBytes);
+  const std::uint64_t before = Font::OpenFaceBytes();
+  std::vector<std::shared_ptr<Font>> open;
+  std::size_t own = 0;
+  for (std::int32_t height = 10; height < 40; ++height) {
+    spec.height = height;
+    open.push_back(Font::Create(spec));
+    if (open.back()->FilePath() == file) ++own;
+    EXPECT_LE(Font::OpenFaceBytes(), Font::kMostOpenFaceBytes) << height;
+  }
+  EXPECT_EQ(own, (Font::kMostOpenFaceBytes - before) / held);
+  EXPECT_EQ(Font::OpenFaceBytes(), before + own * held);
+  // The first heights were opened from the scenario's face, the last not.
+  EXPECT_EQ(open.front()->FilePath(), file);
+  EXPECT_NE(open.back()->FilePath(), file);
+  open.erase(open.begin());
+  spec.height = 50;
+  EXPECT_EQ(Font::Create(spec)->FilePath(), file);
+  open.clear();
+  EXPECT_EQ(Font::OpenFaceBytes(), before);
+}
+
 }  // namespace
 }  // namespace platform

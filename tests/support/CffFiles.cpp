@@ -281,6 +281,14 @@ std::string OpenTypeCffFont(const CffFont& font) {
   return TrueTypeFont(face);
 }
 
+std::string CffFontHolding(std::size_t subroutineBytes) {
+  CffFont font;
+  font.globalSubrs = {std::string(subroutineBytes, '\x0b')};  // return
+  font.charstrings = {Charstring("endchar"),
+                      Charstring("0 0 rmoveto 500 0 rlineto 0 500 rlineto -500 0 rlineto endchar")};
+  return OpenTypeCffFont(font);
+}
+
 std::string_view CffTableOf(const std::string& file, bool& cff2) {
   const auto be = [&](std::size_t at, int bytes) {
     std::uint32_t value = 0;

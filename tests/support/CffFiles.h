@@ -47,6 +47,11 @@ std::string CffTable(const CffFont& font);
 // An OpenType file holding the font, its glyphs mapped from 'A' on.
 std::string OpenTypeCffFont(const CffFont& font);
 
+// An OpenType CFF font of a square glyph whose global subroutines, which
+// no glyph calls, take the bytes given: a font library opening the face
+// reads them whole and keeps its own copy.
+std::string CffFontHolding(std::size_t subroutineBytes);
+
 // The table of a file written by OpenTypeCffFont, from its start to the
 // file's end, and whether it is a CFF2 table.
 std::string_view CffTableOf(const std::string& file, bool& cff2);

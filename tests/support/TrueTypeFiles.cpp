@@ -428,6 +428,27 @@ TrueTypeFace PlainFace(const std::string& family) {
   return face;
 }
 
+TrueTypeFace WideMapFace(const std::string& family, std::uint32_t groups) {
+  TrueTypeFace face = PlainFace(family);
+  std::string map;
+  Put16(map, 0);
+  Put16(map, 1);  // one subtable
+  Put16(map, 3);
+  Put16(map, 10);  // Windows, Unicode for all planes
+  Put32(map, 12);
+  Put32(map, 12u << 16);  // format 12
+  Put32(map, 16 + 12 * groups);
+  Put32(map, 0);
+  Put32(map, groups);
+  for (std::uint32_t i = 0; i < groups; ++i) {
+    Put32(map, 0x100 + 2 * i);
+    Put32(map, 0x100 + 2 * i);
+    Put32(map, 1);
+  }
+  face.tables["cmap"] = map;
+  return face;
+}
+
 TrueTypeFace TowerFace(const std::string& family, int levels, int copies, bool boxLeaf) {
   TrueTypeFace face = PlainFace(family);
   const std::vector<char32_t> characters = face.glyphs.front().characters;

@@ -72,6 +72,12 @@ TrueTypeFace TowerFace(const std::string& family, int levels, int copies, bool b
 // (the costliest shape to rasterize for its length).
 TrueTypeGlyph CombGlyph(int teeth, std::int16_t height, std::int16_t em);
 
+// A face (PlainFace's) whose character map is one format 12 subtable
+// mapping every other character from U+0100 on to its glyph, a group
+// each: 12 bytes a group, which a font library opening the face reads and
+// keeps whole.
+TrueTypeFace WideMapFace(const std::string& family, std::uint32_t groups);
+
 // The bytes of a TrueType file holding the face (for TempDir::Write).
 std::string TrueTypeFont(const TrueTypeFace& face);
 

@@ -2,12 +2,16 @@
 // for, and the button flash mark's blink, placement and sound.
 
 #include <gtest/gtest.h>
+#include <malloc.h>
+
+#include <algorithm>
 
 #include "UiTestSupport.h"
 #include "core/loop/GameWindow.h"
 #include "core/texture/TextureObject.h"
 #include "core/view/GameView.h"
 #include "platform/gdi/Font.h"
+#include "support/CffFiles.h"
 #include "support/MeteredWork.h"
 #include "support/TempDir.h"
 #include "support/TrueTypeFiles.h"
@@ -95,23 +99,8 @@ TEST_F(FontsAndFlashTest, TheFontCacheKeepsABoundedNumberButNeverOneInUse) {
 TEST_F(FontsAndFlashTest, AScenarioFontsOpeningIsChargedByWhatTheLibraryReads) {
   ClearFontCache();
   testsupport::TempDir dir;
-  testsupport::TrueTypeFace wide = testsupport::PlainFace("Probe Wide");
-  // Every other character from U+0100 on, each mapped to the face's glyph.
-  std::string map = std::string("\0\0\0\x01\0\x03\0\x0A\0\0\0\x0C", 12);
-  const auto put32 = [&map](std::uint32_t v) {
-    for (int shift = 24; shift >= 0; shift -= 8) map.push_back(static_cast<char>(v >> shift));
-  };
   constexpr std::uint32_t kGroups = 400000;
-  put32(12u << 16);
-  put32(16 + 12 * kGroups);
-  put32(0);
-  put32(kGroups);
-  for (std::uint32_t i = 0; i < kGroups; ++i) {
-    put32(0x100 + 2 * i);
-    put32(0x100 + 2 * i);
-    put32(1);
-  }
-  wide.tables["cmap"] = map;
+  const testsupport::TrueTypeFace wide = testsupport::WideMapFace("Probe Wide", kGroups);
   for (const auto& [name, face] :
        {std::pair{"plain.ttf", testsupport::PlainFace("Probe Plain")}, std::pair{"wide.ttf", wide}})
     ASSERT_EQ(platform::RegisterPrivateFontFile(
@@ -128,6 +117,42 @@ TEST_F(FontsAndFlashTest, AScenarioFontsOpeningIsChargedByWhatTheLibraryReads) {
   // Served again from the cache: the face's name looked up only.
   EXPECT_EQ(testsupport::ChargedUnits([&] { CachedFont(wideSpec); }), 1);
   ClearFontCache();
+  platform::ClearPrivateFontFiles();
+}
+
+// A script may ask the message window for a face at any number of
+// heights, and the font library keeps its own copy of a face's character
+// map for each: the cache closes the fonts nobody holds, least recently
+// used first, so that what the scenario's faces open keep stays within its
+// bound, and every height asked for is still drawn in the scenario's face.
+TEST_F(FontsAndFlashTest, AFaceAskedForAtManyHeightsKeepsWithinTheBound) {
+  ClearFontCache();
+  testsupport::TempDir dir;
+  // Subroutines of 8 MB, which the library copies for each height.
+  const std::string file = dir.Write("holds.otf", testsupport::CffFontHolding(8 << 20)).string();
+  ASSERT_EQ(platform::RegisterPrivateFontFile(file), platform::FontFileOutcome::Registered);
+  platform::FontSpec spec;
+  spec.face = "Probe Serif";
+  const std::uint64_t before = platform::Font::OpenFaceBytes();
+  const auto allocated = [] {
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+  };
+  const std::size_t allocatedBefore = allocated();
+  std::size_t most = 0;
+  for (std::int32_t height = 10; height <= 60; ++height) {
+    spec.height = height;
+    EXPECT_EQ(CachedFont(spec)->FilePath(), file) << height;
+    EXPECT_LE(platform::Font::OpenFaceBytes(), platform::Font::kMostOpenFaceBytes) << height;
+    most = std::max(most, allocated() - std::min(allocated(), allocatedBefore));
+  }
+  EXPECT_LT(FontCacheCount(), kFontCacheSize);
+#ifndef ENGINE_SANITIZE
+  // The library's memory itself, as the process's allocator counts it.
+  EXPECT_LT(most, platform::Font::kMostOpenFaceBytes + (std::size_t{32} << 20));
+#endif
+  ClearFontCache();
+  EXPECT_EQ(platform::Font::OpenFaceBytes(), before);
   platform::ClearPrivateFontFiles();
 }
 

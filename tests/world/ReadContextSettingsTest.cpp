@@ -233,15 +233,18 @@ TEST_F(ReadContextSettingsTest, ScenarioFontsAreRegistered) {
   EXPECT_NE(found->find("own.ttf"), std::string::npos);
 }
 
-// A list of font files costs at most what reading kMostFontBytesRead
-// costs: files past it are passed over and named in debug mode, and a
-// request to close the program while the scenario loads ends the list at
-// the next file.
-TEST_F(ReadContextSettingsTest, AListOfFontFilesReadsWithinItsBoundAndStopsWhenAsked) {
+// A list of font files is weighed within one budget, reading each file
+// included: the files of 128 MB each (sparse) past it are passed over and
+// named in debug mode, unread; and a request to close the program while
+// the scenario loads ends the list at the next file.
+TEST_F(ReadContextSettingsTest, AListOfFontFilesReadsWithinItsBudgetAndStopsWhenAsked) {
   using testsupport::PlainFace;
-  // Nine files of 128 MB each (sparse), each a face at its start.
+  // As many files as the budget reads, and two more.
+  const int fit = static_cast<int>(platform::kMostFontListWeighingSteps /
+                                   (platform::kMostFontFileBytes * platform::kStepsPerByteRead));
+  ASSERT_GT(fit, 0);
   std::string list;
-  for (int i = 0; i < 9; ++i) {
+  for (int i = 0; i < fit + 2; ++i) {
     const std::string name = "large" + std::to_string(i) + ".ttf";
     const std::filesystem::path file = dir_.Write(
         "scen/image/" + name, testsupport::TrueTypeFont(PlainFace("Large" + std::to_string(i))));
@@ -250,15 +253,20 @@ TEST_F(ReadContextSettingsTest, AListOfFontFilesReadsWithinItsBoundAndStopsWhenA
   }
   ResetRefusedFiles();
   DebugMode = true;
+  const std::uint64_t weighed = platform::PrivateFontFilesWeighed();
   testing::internal::CaptureStderr();
   Read("font_file = " + list);
   const std::string told = testing::internal::GetCapturedStderr();
   DebugMode = false;
-  for (int i = 0; i < 8; ++i)
-    EXPECT_TRUE(platform::FindPrivateFontFile("Large" + std::to_string(i)));
-  EXPECT_FALSE(platform::FindPrivateFontFile("Large8"));
-  EXPECT_NE(told.find("large8.ttf"), std::string::npos) << told;
-  EXPECT_NE(told.find("フォントファイルが多すぎます（読むのは合わせて1024MBまで）"),
+  EXPECT_EQ(platform::PrivateFontFilesWeighed() - weighed, static_cast<std::uint64_t>(fit));
+  for (int i = 0; i < fit + 2; ++i) {
+    const std::string family = "Large" + std::to_string(i);
+    EXPECT_EQ(platform::FindPrivateFontFile(family).has_value(), i < fit) << family;
+    const std::string name = "large" + std::to_string(i) + ".ttf";
+    EXPECT_EQ(told.find(name) != std::string::npos, i >= fit) << name << " in " << told;
+  }
+  EXPECT_NE(told.find("フォントファイルが多すぎます（調べる手間は合わせて" +
+                      std::to_string(platform::kMostFontListWeighingSteps) + "手まで）"),
             std::string::npos)
       << told;
 
@@ -302,28 +310,44 @@ TEST_F(ReadContextSettingsTest, ScenarioFontsPastTheirBoundsAreNamedInDebugMode)
   calls.charstrings = {testsupport::Charstring("endchar"),
                        testsupport::Charstring("-107 callgsubr endchar")};
   dir_.Write("scen/image/calls.otf", testsupport::OpenTypeCffFont(calls));
+  dir_.Write("scen/image/holds.otf", testsupport::CffFontHolding(platform::kMostFaceHeldBytes));
+  testsupport::TrueTypeFace longGlyph = PlainFace("Probe Long");
+  longGlyph.glyphs.front().instructions = std::string(65535, '\0');
+  dir_.Write("scen/image/long.ttf", testsupport::TrueTypeFont(longGlyph));
   dir_.Write("scen/image/noise.ttf", "no font at all");
   ResetRefusedFiles();
   DebugMode = true;
   testing::internal::CaptureStderr();
   Read(
       "font_file = own.ttf, many.ttc, tall.ttf, bomb.ttf, big.ttf, type1.pfa, bitmaps.ttf, "
-      "tricky.ttf, calls.otf, noise.ttf");
+      "tricky.ttf, calls.otf, holds.otf, long.ttf, noise.ttf");
   const std::string told = testing::internal::GetCapturedStderr();
   ResetOptions();
   EXPECT_TRUE(platform::FindPrivateFontFile("Probe Sans"));
   for (const char* family : {"Probe Many", "Probe Tall", "Probe Bomb", "Probe Big", "Probe Bitmaps",
-                             "MingLiU", "Probe Serif"})
+                             "MingLiU", "Probe Serif", "Probe Long"})
     EXPECT_FALSE(platform::FindPrivateFontFile(family)) << family;
   for (const std::string& part :
-       {std::string("many.ttc"), std::string("フォントの数が多すぎます（128個まで）"),
-        std::string("tall.ttf"), std::string("字形が大きすぎます（字の大きさの8倍まで）"),
-        std::string("bomb.ttf"), std::string("字形が複雑すぎます（1字65536点、入れ子16段まで）"),
-        std::string("big.ttf"), std::string("大きすぎます（128MBまで）"), std::string("type1.pfa"),
-        std::string("この種類のフォントは描けません（Type 1）"), std::string("bitmaps.ttf"),
-        std::string("輪郭のない字形"), std::string("tricky.ttf"),
-        std::string("ヒントの手順なしには描けないフォントです"), std::string("calls.otf"),
-        std::string("字形の手順が多すぎます（1字65536手まで）")}) {
+       {std::string("many.ttc"),
+        std::string("フォントの数が多すぎます（128個まで）"),
+        std::string("tall.ttf"),
+        std::string("字形が大きすぎます（字の大きさの8倍まで）"),
+        std::string("bomb.ttf"),
+        std::string("字形が複雑すぎます（1字65536点、入れ子16段まで）"),
+        std::string("big.ttf"),
+        std::string("大きすぎます（128MBまで）"),
+        std::string("type1.pfa"),
+        std::string("この種類のフォントは描けません（Type 1）"),
+        std::string("bitmaps.ttf"),
+        std::string("輪郭のない字形"),
+        std::string("tricky.ttf"),
+        std::string("ヒントの手順なしには描けないフォントです"),
+        std::string("calls.otf"),
+        std::string("字形の手順が多すぎます（1字65536手まで）"),
+        std::string("holds.otf"),
+        std::string("開くのに要るメモリが多すぎるフォントです（1書体16MBまで）"),
+        std::string("long.ttf"),
+        std::string("字形のデータが大きすぎます（1字64KBまで）")}) {
     EXPECT_NE(told.find(part), std::string::npos) << part << " in " << told;
   }
   // A file that is no font is passed over as a missing one.

@@ -17,8 +17,10 @@ namespace platform {
 
 struct Font::Handle {
   TTF_Font* font = nullptr;
-  // A scenario's font: the copy the library reads, held while it is open.
+  // A scenario's font: the copy the library reads, held while it is open,
+  // and what the library keeps for it.
   std::shared_ptr<const std::vector<std::uint8_t>> bytes;
+  std::uint64_t heldBytes = 0;
   // The characters whose glyphs were found within reach of their place,
   // by code point below 0x10000, so that each is weighed once.
   std::vector<bool> withinReach;
@@ -39,6 +41,12 @@ std::mutex& TtfMutex() {
 bool InitTtf() {
   static const bool ready = TTF_Init() == 0;
   return ready;
+}
+
+// What the scenario's faces open now keep in the library (under the lock).
+std::uint64_t& OpenHeld() {
+  static std::uint64_t held = 0;
+  return held;
 }
 
 std::string ToUtf8Line(std::string_view textCp932) {
@@ -131,6 +139,7 @@ std::shared_ptr<Font> Font::Create(const FontSpec& spec) {
   std::optional<PrivateFont> own = FindPrivateFont(Cp932ToUtf8(spec.face));
   std::optional<std::string> file;
   TTF_Font* ttf = nullptr;
+  if (own && OpenHeld() + own->heldBytes > kMostOpenFaceBytes) own.reset();
   if (own) {
     ttf = OpenSized(own->file, &*own, requested, font->height_, font->cellAsked_);
     file = own->file;
@@ -148,7 +157,8 @@ std::shared_ptr<Font> Font::Create(const FontSpec& spec) {
   TTF_SetFontStyle(ttf, style);
   if (!spec.antialiased && !own) TTF_SetFontHinting(ttf, TTF_HINTING_MONO);
 
-  font->handle_ = new Handle{ttf, own ? own->bytes : nullptr, {}};
+  font->handle_ = new Handle{ttf, own ? own->bytes : nullptr, own ? own->heldBytes : 0, {}};
+  OpenHeld() += font->handle_->heldBytes;
   font->filePath_ = *file;
   font->height_ = std::max(1, TTF_FontHeight(ttf));
   return font;
@@ -159,11 +169,22 @@ std::uint64_t Font::OpeningBytes(const FontSpec& spec) {
   return own ? own->openingBytes : 0;
 }
 
+std::uint64_t Font::HeldBytes(const FontSpec& spec) {
+  const std::optional<PrivateFont> own = FindPrivateFont(Cp932ToUtf8(spec.face));
+  return own ? own->heldBytes : 0;
+}
+
+std::uint64_t Font::OpenFaceBytes() {
+  std::lock_guard lock(TtfMutex());
+  return OpenHeld();
+}
+
 Font::~Font() {
   if (!handle_) return;
   {
     std::lock_guard lock(TtfMutex());
     TTF_CloseFont(handle_->font);
+    OpenHeld() -= handle_->heldBytes;
   }
   delete handle_;
 }

@@ -20,6 +20,7 @@
 
 #include "platform/gdi/GdiTypes.h"
 #include "platform/gdi/fontfile/FontFileBounds.h"
+#include "platform/gdi/fontfile/WeighingBudget.h"
 
 namespace platform {
 
@@ -76,11 +77,24 @@ class Font {
   static constexpr std::int32_t kLineSlackPixels = 8;
   static Size MostLineSize(std::int32_t cellAsked, std::size_t bytes);
 
-  // What opening this face reads beyond a font's usual opening: the
-  // tables of a scenario's font other than its outlines (its character
-  // map above all), which a face may make a hundred times a real font's;
+  // What opening this face costs beyond a font's usual opening: for a
+  // scenario's font, what the font library reads of its copy and
+  // allocates (its character map and metrics, a CFF face's strings and
+  // subroutines), which a face may make a hundred times a real font's;
   // 0 for the system's fonts.
   static std::uint64_t OpeningBytes(const FontSpec& spec);
+
+  // What the font library keeps for a scenario's face while it is open at
+  // a height (each height is a face of its own), as measured when its file
+  // was registered; 0 for the system's fonts. The scenario's faces open at
+  // once keep at most kMostOpenFaceBytes together: past it, a scenario's
+  // face is not opened (the system's font of the name is, as for a face
+  // not found). A real CJK face keeps some 2.5 MB, so that the message
+  // window's cache and the windows' fonts all fit in one face.
+  static std::uint64_t HeldBytes(const FontSpec& spec);
+  static constexpr std::uint64_t kMostOpenFaceBytes = std::uint64_t{128} << 20;
+  // What the scenario's faces open now keep together.
+  static std::uint64_t OpenFaceBytes();
 
   // Advance width of one line of text and the cell height.
   Size Measure(std::string_view textCp932) const;
@@ -103,7 +117,10 @@ class Font {
 // family names, for this process only. Registered, or why not: a file past
 // the bounds of fontfile/FontFileBounds.h, or of a kind the engine does not
 // draw, is refused before any font library reads it. Registering a file
-// again replaces what was registered from it.
+// again replaces what was registered from it. Its weighing is charged to
+// the budget (a list's); ListTooCostly past what is left of it, and
+// nothing registered. Without one, a list's budget of its own.
+FontFileOutcome RegisterPrivateFontFile(const std::string& path, WeighingBudget& budget);
 FontFileOutcome RegisterPrivateFontFile(const std::string& path);
 // Forgets every registered file (tests, shutdown).
 void ClearPrivateFontFiles();

@@ -47,6 +47,7 @@ struct Registered {
     std::uint32_t index = 0;
     std::vector<std::string> families;  // UTF-8, every name the face gives itself
     std::uint64_t openingBytes = 0;
+    std::uint64_t heldBytes = 0;
   };
   std::vector<Face> faces;
 };
@@ -131,14 +132,13 @@ std::atomic<std::uint64_t>& FilesWeighed() {
   return count;
 }
 
-std::atomic<std::uint64_t>& BytesRead() {
-  static std::atomic<std::uint64_t> count{0};
-  return count;
-}
-
-// Weighs the file and writes its copy; Registered with the entry filled,
-// or why not.
-FontFileOutcome Weigh(const std::string& file, Registered& entry) {
+// Weighs the file and writes its copy within the budget; Registered with
+// the entry filled, or why not.
+FontFileOutcome Weigh(const std::string& file, Registered& entry, WeighingBudget& budget) {
+  // Charged by its size before it is read; a file past the bound is not read.
+  const std::uint64_t size = FileSize(file).value_or(0);
+  if (size <= kMostFontFileBytes && !budget.Take(size * kStepsPerByteRead))
+    return FontFileOutcome::ListTooCostly;
   FilesWeighed().fetch_add(1, std::memory_order_relaxed);
   std::vector<std::uint8_t> bytes;
   switch (ReadWholeFile(file, bytes, kMostFontFileBytes)) {
@@ -149,23 +149,32 @@ FontFileOutcome Weigh(const std::string& file, Registered& entry) {
     case WholeFile::Missing:
       return FontFileOutcome::NotAFont;
   }
-  BytesRead().fetch_add(bytes.size(), std::memory_order_relaxed);
-  WeighedFontFile weighed = WeighFontFile(bytes);
+  WeighedFontFile weighed = WeighFontFile(bytes, budget);
   if (weighed.outcome == FontFileOutcome::NotAFont && !OtherFontKind(bytes, bytes.size()).empty())
     return FontFileOutcome::OtherKind;
   if (weighed.outcome != FontFileOutcome::Registered) return weighed.outcome;
+  // The file's bytes go before the library opens the copy.
+  std::vector<std::uint8_t>().swap(bytes);
   auto drawn = std::make_shared<const std::vector<std::uint8_t>>(std::move(weighed.drawn));
   // The library's own word on each face of the copy: the first face's is
   // the file's.
   for (WeighedFontFile::Face& face : weighed.faces) {
-    const FaceVerdict verdict = CheckFace(*drawn, face.index);
-    if (verdict != FaceVerdict::Opens) {
+    const CheckedFace checked = CheckFace(*drawn, face.index);
+    if (!budget.Spend(checked.openingBytes * kStepsPerByteOpened))
+      return FontFileOutcome::ListTooCostly;
+    if (checked.verdict != FaceVerdict::Opens) {
       if (face.fileIndex != 0) continue;
-      return verdict == FaceVerdict::NeedsHinting ? FontFileOutcome::NeedsHinting
-                                                  : FontFileOutcome::NotAFont;
+      switch (checked.verdict) {
+        case FaceVerdict::NeedsHinting:
+          return FontFileOutcome::NeedsHinting;
+        case FaceVerdict::HoldsTooMuch:
+          return FontFileOutcome::HoldsTooMuch;
+        default:
+          return FontFileOutcome::NotAFont;
+      }
     }
-    entry.faces.push_back(
-        Registered::Face{face.index, std::move(face.families), face.openingBytes});
+    entry.faces.push_back(Registered::Face{face.index, std::move(face.families),
+                                           checked.openingBytes, checked.heldBytes});
   }
   entry.bytes = std::move(drawn);
   return FontFileOutcome::Registered;
@@ -173,7 +182,7 @@ FontFileOutcome Weigh(const std::string& file, Registered& entry) {
 
 }  // namespace
 
-FontFileOutcome RegisterPrivateFontFile(const std::string& path) {
+FontFileOutcome RegisterPrivateFontFile(const std::string& path, WeighingBudget& budget) {
   const std::string file = ResolvePath(path);
   const std::optional<FileStamp> stamp = StampOf(file);
   if (stamp) {
@@ -181,10 +190,17 @@ FontFileOutcome RegisterPrivateFontFile(const std::string& path) {
     if (const std::optional<FontFileOutcome> known = Known(file, *stamp)) return *known;
   }
   Registered entry{file, stamp, nullptr, {}};
-  const FontFileOutcome outcome = Weigh(file, entry);
+  const FontFileOutcome outcome = Weigh(file, entry, budget);
+  // Refused for what was left of a list's budget: another list may have more.
+  if (outcome == FontFileOutcome::ListTooCostly) return outcome;
   if (outcome != FontFileOutcome::Registered) return RememberRefused(stamp, outcome);
   std::lock_guard lock(RegistryMutex());
   return Keep(std::move(entry));
+}
+
+FontFileOutcome RegisterPrivateFontFile(const std::string& path) {
+  WeighingBudget budget(kMostFontListWeighingSteps);
+  return RegisterPrivateFontFile(path, budget);
 }
 
 std::string OtherFontFileKind(const std::string& path) {
@@ -208,7 +224,7 @@ std::optional<PrivateFont> FindPrivateFont(const std::string& familyUtf8) {
     for (const Registered::Face& face : it->faces)
       for (const std::string& family : face.families)
         if (EqualIgnoringAsciiCase(family, familyUtf8))
-          return PrivateFont{it->bytes, face.index, it->file, face.openingBytes};
+          return PrivateFont{it->bytes, face.index, it->file, face.openingBytes, face.heldBytes};
   }
   return std::nullopt;
 }
@@ -231,10 +247,6 @@ std::vector<std::string> PrivateFontFamilies() {
 
 std::uint64_t PrivateFontFilesWeighed() {
   return FilesWeighed().load(std::memory_order_relaxed);
-}
-
-std::uint64_t PrivateFontBytesRead() {
-  return BytesRead().load(std::memory_order_relaxed);
 }
 
 std::uint64_t PrivateFontBytes() {

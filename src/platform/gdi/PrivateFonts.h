@@ -18,8 +18,11 @@ struct PrivateFont {
   std::shared_ptr<const std::vector<std::uint8_t>> bytes;
   std::uint32_t face = 0;  // in bytes
   std::string file;        // the file on disk it was weighed from
-  // What the font library reads of the copy to open the face.
+  // What opening the face costs the font library (the bytes it reads of
+  // the copy and allocates), and what it keeps while the face is open at a
+  // height, as measured when the file was registered (fontfile/FaceCheck.h).
   std::uint64_t openingBytes = 0;
+  std::uint64_t heldBytes = 0;
 };
 
 // The registered face one of whose family names is familyUtf8 (ASCII case
@@ -35,9 +38,6 @@ std::vector<std::string> PrivateFontFamilies();
 // How many times a file was read and weighed to be registered, ever: a
 // file registered again as it was is not weighed again, nor a link to it.
 std::uint64_t PrivateFontFilesWeighed();
-
-// How many bytes of font files were read to be weighed, ever.
-std::uint64_t PrivateFontBytesRead();
 
 // What the registered files' copies hold in all.
 std::uint64_t PrivateFontBytes();

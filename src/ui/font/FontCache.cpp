@@ -22,9 +22,12 @@ Fonts& Cache() {
   return cache;
 }
 
-void Trim(Fonts& cache) {
+// Closes the fonts nobody else holds, least recently used first, while
+// tooMany says there are too many.
+template <typename TooMany>
+void Trim(Fonts& cache, TooMany tooMany) {
   auto it = cache.recency.begin();
-  while (it != cache.recency.end() && cache.byKey.size() > kFontCacheSize) {
+  while (it != cache.recency.end() && tooMany()) {
     if (it->second.use_count() > 1) {
       ++it;
       continue;
@@ -47,10 +50,16 @@ std::shared_ptr<platform::Font> CachedFont(const platform::FontSpec& spec) {
   WorkMeter::Charge(kFontOpenUnits);
   if (const std::uint64_t bytes = platform::Font::OpeningBytes(spec))
     WorkMeter::ChargeBytes(static_cast<std::size_t>(bytes));
+  // Room for what the library will keep for a scenario's face.
+  if (const std::uint64_t held = platform::Font::HeldBytes(spec)) {
+    Trim(cache, [held] {
+      return platform::Font::OpenFaceBytes() + held > platform::Font::kMostOpenFaceBytes;
+    });
+  }
   std::shared_ptr<platform::Font> font = platform::Font::Create(spec);
   cache.recency.emplace_back(key, font);
   cache.byKey.emplace(std::move(key), std::prev(cache.recency.end()));
-  Trim(cache);
+  Trim(cache, [&cache] { return cache.byKey.size() > kFontCacheSize; });
   return font;
 }
 

@@ -8,8 +8,11 @@
 // recently used goes first, never a font a window still has selected (it
 // stays and is served again). A font opened, not found here, costs a
 // running script kFontOpenUnits (WorkMeter), and a scenario's font besides
-// what the font library reads to open it (Font::OpeningBytes), by the
-// byte as texts are charged.
+// what the font library reads and allocates to open it
+// (Font::OpeningBytes), by the byte as texts are charged. Before a
+// scenario's face is opened, the fonts nobody else holds are closed, least
+// recently used first, until what the library keeps for it fits within
+// Font::kMostOpenFaceBytes with the scenario's faces open.
 
 #include <cstddef>
 #include <cstdint>

@@ -61,6 +61,25 @@ inline bool OutlineWithinDrawingBound(std::uint64_t length, std::uint64_t parts,
   const std::uint64_t most = std::uint64_t{kMostGlyphOutlineEms} * kGlyphPartsPerEm * unitsPerEm;
   return length <= most && parts <= most && length * kGlyphPartsPerEm + parts * unitsPerEm <= most;
 }
+// A face one of whose glyphs' data (a TrueType glyph's bytes in glyf, a CFF
+// glyph's charstring) takes more than this is refused: the font library
+// copies a glyph's data whole each time it loads the glyph, however little
+// of it the glyph uses. The real fonts' largest take 2.8 KB (Noto Serif
+// CJK), 2.3 KB (DejaVu Sans), 2 KB (the brush fonts).
+inline constexpr std::uint32_t kMostGlyphBytes = 64 << 10;
+// What one reading of a scenario's list of font files may cost to weigh in
+// all, in steps (WeighingBudget.h): some eight times what a Noto CJK
+// collection costs, the costliest real font measured. A file whose
+// weighing passes what is left is refused, and so is every file after.
+inline constexpr std::uint64_t kMostFontListWeighingSteps = 1'000'000'000;
+// A face whose opening makes the font library keep more than this is
+// refused: the library keeps its own copy of what it reads whole of a face
+// (its character map and metrics, a CFF face's strings and subroutines,
+// these once for each subfont that names them), for every height the face
+// is opened at. The real fonts measured keep at most 2.7 MB (the Noto CJK
+// collections' faces), Japanese TrueType fonts 0.2 to 0.8 MB, Latin ones
+// 0.1 to 0.3 MB.
+inline constexpr std::uint64_t kMostFaceHeldBytes = std::uint64_t{16} << 20;
 
 enum class FontFileOutcome : std::uint8_t {
   Registered,            // kept (for a weighing: nothing found against it)
@@ -81,6 +100,11 @@ enum class FontFileOutcome : std::uint8_t {
   TooManyFonts,          // the registered files would hold past kMostRegisteredFontBytes
   OutlinesTooLong,       // a glyph of the first face weighs past kMostGlyphOutlineEms to draw,
                          // or its coordinates come from charstring arithmetic
+  ListTooCostly,         // weighing it would pass what is left of the list's weighing budget
+                         // (kMostFontListWeighingSteps)
+  HoldsTooMuch,          // opening the first face would make the font library keep past
+                         // kMostFaceHeldBytes
+  GlyphsTooLong,         // a glyph's data in the first face takes past kMostGlyphBytes
 };
 
 }  // namespace platform

@@ -4,7 +4,9 @@
 #include <cstdlib>
 #include <deque>
 #include <map>
+#include <set>
 
+#include "platform/gdi/fontfile/CffTables.h"
 #include "platform/gdi/fontfile/CharacterMap.h"
 #include "platform/gdi/fontfile/CharstringWeigher.h"
 #include "platform/gdi/fontfile/FamilyNames.h"
@@ -76,11 +78,12 @@ FontBytes UsedPart(std::uint32_t tag, FontBytes table, const SfntFace& face, std
 
 class Weighing {
  public:
-  explicit Weighing(FontBytes file) : file_(file), outlines_(file.size()) {}
+  Weighing(FontBytes file, WeighingBudget& budget)
+      : file_(file), budget_(budget), outlines_(file.size()) {}
 
   WeighedFontFile Run() {
     WeighedFontFile result;
-    SfntFaces faces = ReadSfntFaces(file_);
+    SfntFaces faces = ReadSfntFaces(file_, budget_);
     result.outcome = faces.outcome;
     if (faces.outcome != FontFileOutcome::Registered) return result;
     GatherCharstringTables(faces);
@@ -90,17 +93,23 @@ class Weighing {
       std::vector<std::string> families;
       const FontFileOutcome outcome = WeighFace(faces.faces[i], face, families);
       if (outcome != FontFileOutcome::Registered) {
-        if (i == 0) {
+        // The budget spent: the file is refused, whichever face it was.
+        if (i == 0 || outcome == FontFileOutcome::ListTooCostly) {
           result.outcome = outcome;
           return result;
         }
         continue;
       }
-      result.faces.push_back(WeighedFontFile::Face{static_cast<std::uint32_t>(kept.size()), i,
-                                                   std::move(families), OpeningBytes(face)});
+      result.faces.push_back(
+          WeighedFontFile::Face{static_cast<std::uint32_t>(kept.size()), i, std::move(families)});
       kept.push_back(std::move(face));
     }
-    result.drawn = WriteSfnt(kept, cffTail_);
+    result.drawn = WriteSfnt(kept, std::move(cffTail_));
+    if (!budget_.Spend(result.drawn.size() * kStepsPerByteWritten)) {
+      result.outcome = FontFileOutcome::ListTooCostly;
+      result.drawn.clear();
+      result.faces.clear();
+    }
     return result;
   }
 
@@ -132,10 +141,11 @@ class Weighing {
       if (std::optional<FontBytes> table = face.Find(tag))
         out.tables.push_back({tag, UsedPart(tag, *table, face, glyphs)});
     if (std::optional<FontBytes> cmap = face.Find(FontTag("cmap"))) {
-      const std::optional<FontBytes> rebuilt = Rebuilt(*cmap, glyphs);
-      // Past what the file's maps may hold: only a later face's can be.
-      if (!rebuilt) return FontFileOutcome::Damaged;
-      if (!rebuilt->empty()) out.tables.push_back({FontTag("cmap"), *rebuilt});
+      FontBytes rebuilt;
+      if (const FontFileOutcome map = Rebuilt(*cmap, glyphs, rebuilt);
+          map != FontFileOutcome::Registered)
+        return map;
+      if (!rebuilt.empty()) out.tables.push_back({FontTag("cmap"), rebuilt});
     }
     if (std::optional<FontBytes> post = face.Find(FontTag("post"));
         post && post->size() >= kPostHeaderBytes) {
@@ -148,22 +158,6 @@ class Weighing {
     return FontFileOutcome::Registered;
   }
 
-  static std::uint64_t OpeningBytes(const FaceToWrite& face) {
-    // A CFF face's charstring offsets and charset, some bytes a glyph.
-    constexpr std::uint64_t kCffBytesPerGlyph = 8;
-    std::uint64_t bytes = 0, glyphs = 0;
-    bool cff = false;
-    for (const SfntTable& table : face.tables) {
-      if (table.tag == FontTag("maxp")) glyphs = Be16(table.bytes.data() + kMaxpGlyphs);
-      if (table.tag == FontTag("CFF ") || table.tag == FontTag("CFF2")) {
-        cff = true;
-      } else if (table.tag != FontTag("glyf")) {
-        bytes += table.bytes.size();
-      }
-    }
-    return bytes + (cff ? kCffBytesPerGlyph * glyphs : 0);
-  }
-
   // The glyf table as weighed, with a loca table of long locations written
   // from the locations weighed, and the head saying so.
   FontFileOutcome KeepTrueTypeOutlines(const SfntFace& face, FontBytes head, std::uint32_t glyphs,
@@ -172,10 +166,16 @@ class Weighing {
     const std::optional<FontBytes> loca = face.Find(FontTag("loca"));
     // Bitmaps only: strikes of fixed sizes, or colour pictures.
     if (!glyf || !loca) return FontFileOutcome::NoOutlines;
-    const WeighedOutlines weighed =
-        outlines_.Weigh(GlyphTables{*glyf, *loca, Be16(head.data() + kHeadLocationFormat) != 0,
-                                    glyphs, Be16(head.data() + kHeadUnitsPerEm)});
+    // Each glyph table once, however many faces share it.
+    if (outlinesCharged_.insert(glyf->data()).second &&
+        !budget_.Take((glyf->size() + loca->size()) * kStepsPerOutlineByte))
+      return FontFileOutcome::ListTooCostly;
+    const WeighedOutlines weighed = outlines_.Weigh(
+        GlyphTables{*glyf, *loca, Be16(head.data() + kHeadLocationFormat) != 0, glyphs, Be16(head.data() + kHeadUnitsPerEm)});
     if (weighed.outcome != FontFileOutcome::Registered) return weighed.outcome;
+    const std::vector<std::uint32_t>& starts = *weighed.starts;
+    for (std::size_t i = 0; i + 1 < starts.size(); ++i)
+      if (starts[i + 1] - starts[i] > kMostGlyphBytes) return FontFileOutcome::GlyphsTooLong;
     std::vector<std::uint8_t>& locations = Own(weighed.starts->size() * 4);
     for (std::size_t i = 0; i < weighed.starts->size(); ++i)
       PutBe32(locations, 4 * i, (*weighed.starts)[i]);
@@ -199,10 +199,23 @@ class Weighing {
   // offset in the table may reach the bytes that follow it. The copy ends
   // with every CFF table of the file, each four-byte aligned, so that what
   // follows a table there is known before it is weighed: the tables after
-  // it, then the file's end.
+  // it, then the file's end. The tail becomes the copy (WriteSfnt), so it
+  // has room before it for all else the copy may hold: the CFF tables are
+  // held twice while the file is weighed (as read, and in the tail), not
+  // three times.
   void GatherCharstringTables(const SfntFaces& faces) {
     std::vector<std::pair<FontBytes, std::size_t>> tables;  // and where each goes
     std::size_t size = 0;
+    std::set<const std::uint8_t*> others;
+    std::uint64_t room = 12 * std::uint64_t{kMostCharacterRuns} + 1024;
+    for (const SfntFace& face : faces.faces) {
+      // Its directory, loca and head written anew, the post table's header.
+      room += 4 + 12 + 16 * face.tables.size() + 4 * (std::uint64_t{0xFFFF} + 1) + 64 + 32;
+      for (const SfntTable& table : face.tables)
+        if (table.tag != FontTag("CFF ") && table.tag != FontTag("CFF2") &&
+            others.insert(table.bytes.data()).second)
+          room += PaddedToFour(table.bytes.size());
+    }
     for (const SfntFace& face : faces.faces) {
       if (!face.whole || OutlinesOf(face.version) != SfntOutlines::Cff) continue;
       const std::optional<SfntTable> table = CharstringTable(face);
@@ -214,6 +227,7 @@ class Weighing {
       tables.emplace_back(table->bytes, size);
       size += PaddedToFour(table->bytes.size());
     }
+    cffTail_.reserve(size + room);
     cffTail_.assign(size, 0);
     for (const auto& [bytes, at] : tables) {
       std::copy(bytes.begin(), bytes.end(), cffTail_.begin() + at);
@@ -237,14 +251,17 @@ class Weighing {
   }
 
   // Each table is weighed once, however many faces share it; what the
-  // file's weighing costs in all is bounded as one face's is.
+  // file's weighing costs in all is bounded as one face's is, and is
+  // charged to the budget once run (a weighing cannot be cut short).
   // readOn: the table and what follows it in the copy.
   FontFileOutcome WeighedCharstrings(FontBytes readOn, bool cff2, std::uint32_t unitsPerEm) {
     const auto key = std::make_tuple(readOn.data(), readOn.size(), unitsPerEm);
     if (const auto known = charstrings_.find(key); known != charstrings_.end())
       return known->second;
     FontFileOutcome outcome = FontFileOutcome::CharstringsTooCostly;
-    if (charstringSteps_ <= kMostCharstringWeighingSteps) {
+    if (budget_.Left() == 0) {
+      outcome = FontFileOutcome::ListTooCostly;
+    } else if (charstringSteps_ <= kMostCharstringWeighingSteps) {
       const CharstringWeighing weighing = WeighCharstrings(readOn, cff2, unitsPerEm);
       charstringSteps_ += weighing.steps;
       outcome = weighing.weight == CharstringWeight::Within    ? FontFileOutcome::Registered
@@ -252,20 +269,45 @@ class Weighing {
                 : weighing.weight == CharstringWeight::TooLong
                     ? FontFileOutcome::OutlinesTooLong
                     : FontFileOutcome::CharstringsTooCostly;
+      if (!budget_.Spend(weighing.steps + weighing.glyphs * kStepsPerGlyphLooked))
+        outcome = FontFileOutcome::ListTooCostly;
+      else if (outcome == FontFileOutcome::Registered && !CharstringsWithinBytes(readOn, cff2))
+        outcome = FontFileOutcome::GlyphsTooLong;
     }
     charstrings_.emplace(key, outcome);
     return outcome;
   }
 
-  // The character map written anew, once for the faces that share one.
-  std::optional<FontBytes> Rebuilt(FontBytes cmap, std::uint32_t glyphs) {
+  // Whether every glyph's charstring takes at most kMostGlyphBytes: the
+  // library copies a glyph's charstring whole to load it.
+  static bool CharstringsWithinBytes(FontBytes readOn, bool cff2) {
+    const std::optional<CffTables> tables = CffTables::Read(readOn, cff2);
+    if (!tables) return false;
+    for (std::uint32_t glyph = 0; glyph < tables->Glyphs(); ++glyph) {
+      std::uint64_t scanned = 0;
+      if (tables->Charstring(glyph, scanned).size > kMostGlyphBytes) return false;
+    }
+    return true;
+  }
+
+  // The character map written anew, once for the faces that share one;
+  // Damaged past what the file's maps may hold (only a later face's can
+  // be), or ListTooCostly.
+  FontFileOutcome Rebuilt(FontBytes cmap, std::uint32_t glyphs, FontBytes& kept) {
     const auto key = std::make_tuple(cmap.data(), cmap.size(), glyphs);
-    if (const auto known = cmaps_.find(key); known != cmaps_.end()) return known->second;
+    if (const auto known = cmaps_.find(key); known != cmaps_.end()) {
+      kept = known->second;
+      return FontFileOutcome::Registered;
+    }
+    if (!budget_.Take(cmap.size() * kStepsPerCharacterMapByte))
+      return FontFileOutcome::ListTooCostly;
     std::optional<std::vector<std::uint8_t>> rebuilt = RebuildCharacterMap(cmap, glyphs, cmapRuns_);
-    if (!rebuilt) return std::nullopt;
-    const FontBytes kept = Own(std::move(*rebuilt));
+    if (!rebuilt) return FontFileOutcome::Damaged;
+    if (!budget_.Spend(rebuilt->size() * kStepsPerCharacterMapByte))
+      return FontFileOutcome::ListTooCostly;
+    kept = Own(std::move(*rebuilt));
     cmaps_.emplace(key, kept);
-    return kept;
+    return FontFileOutcome::Registered;
   }
 
   std::vector<std::uint8_t>& Own(std::vector<std::uint8_t> bytes) {
@@ -279,7 +321,9 @@ class Weighing {
   }
 
   FontBytes file_;
+  WeighingBudget& budget_;
   GlyphOutlineWeigher outlines_;
+  std::set<const std::uint8_t*> outlinesCharged_;
   std::map<std::tuple<const std::uint8_t*, std::size_t, std::uint32_t>, FontFileOutcome>
       charstrings_;
   // The copy's last bytes: every CFF table of the file, and where each lies in them.
@@ -294,8 +338,13 @@ class Weighing {
 
 }  // namespace
 
+WeighedFontFile WeighFontFile(FontBytes file, WeighingBudget& budget) {
+  return Weighing(file, budget).Run();
+}
+
 WeighedFontFile WeighFontFile(FontBytes file) {
-  return Weighing(file).Run();
+  WeighingBudget budget(kMostFontListWeighingSteps);
+  return WeighFontFile(file, budget);
 }
 
 }  // namespace platform

@@ -15,6 +15,7 @@
 
 #include "platform/gdi/fontfile/FontFileBounds.h"
 #include "platform/gdi/fontfile/FontFileBytes.h"
+#include "platform/gdi/fontfile/WeighingBudget.h"
 
 namespace platform {
 
@@ -28,17 +29,15 @@ struct WeighedFontFile {
     std::uint32_t index = 0;            // in drawn
     std::uint32_t fileIndex = 0;        // in the file weighed
     std::vector<std::string> families;  // UTF-8
-    // What the font library reads of the copy to open the face: its tables
-    // but for the outlines, which it reads a glyph at a time, and a CFF
-    // face's offsets and charset. Opening a face whose character map
-    // lists a million groups costs 100 times a real font's.
-    std::uint64_t openingBytes = 0;
   };
   // The first face kept is the file's first face.
   std::vector<Face> faces;
 };
 
-// file: the whole file.
+// file: the whole file. What the weighing costs is charged to the budget
+// (WeighingBudget.h): ListTooCostly when it passed what was left.
+WeighedFontFile WeighFontFile(FontBytes file, WeighingBudget& budget);
+// Within a budget of its own, a list's.
 WeighedFontFile WeighFontFile(FontBytes file);
 
 }  // namespace platform

@@ -58,7 +58,7 @@ SfntOutlines OutlinesOf(std::uint32_t version) {
   return version == FontTag("OTTO") ? SfntOutlines::Cff : SfntOutlines::Other;
 }
 
-SfntFaces ReadSfntFaces(FontBytes file) {
+SfntFaces ReadSfntFaces(FontBytes file, WeighingBudget& budget) {
   SfntFaces found;
   if (file.size() < kOffsetTableBytes) return found;
   const std::uint32_t tag = Be32(file.data());
@@ -68,7 +68,7 @@ SfntFaces ReadSfntFaces(FontBytes file) {
   }
   if (tag == FontTag("wOFF")) {
     SfntFace face;
-    found.outcome = UnpackWoff(file, found.unpacked, face.tables);
+    found.outcome = UnpackWoff(file, found.unpacked, face.tables, budget);
     if (found.outcome != FontFileOutcome::Registered) return found;
     face.version = Be32(file.data() + 4);
     face.whole = true;
@@ -85,6 +85,13 @@ SfntFaces ReadSfntFaces(FontBytes file) {
     for (std::uint32_t i = 0; i < listed; ++i) {
       const std::uint64_t offset = Be32(list.data() + 4 * i);
       if (offset + kOffsetTableBytes > file.size()) return found;
+      // Each face's directory is read and kept, however many faces list
+      // the same one.
+      const std::uint64_t records = Be16(file.data() + offset + 4);
+      if (!budget.Take(kTableRecordBytes * records * kStepsPerByteRead)) {
+        found.outcome = FontFileOutcome::ListTooCostly;
+        return found;
+      }
       found.faces.push_back(ReadFace(file, offset));
     }
   } else if (IsFaceTag(tag)) {

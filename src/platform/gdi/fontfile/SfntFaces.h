@@ -11,6 +11,7 @@
 
 #include "platform/gdi/fontfile/FontFileBounds.h"
 #include "platform/gdi/fontfile/FontFileBytes.h"
+#include "platform/gdi/fontfile/WeighingBudget.h"
 
 namespace platform {
 
@@ -38,8 +39,10 @@ SfntOutlines OutlinesOf(std::uint32_t version);
 struct SfntFaces {
   // Registered when the file is an sfnt file whose first face is whole;
   // NotAFont (no sfnt file), OtherKind (a Type 1 font in an sfnt, a WOFF2
-  // file), TooManyFaces, TooLarge (a WOFF file unpacking past the bound) or
-  // Damaged otherwise.
+  // file), TooManyFaces, TooLarge (a WOFF file unpacking past the bound),
+  // ListTooCostly (a WOFF file unpacking, or a collection's directories read,
+  // past the budget) or Damaged
+  // otherwise.
   FontFileOutcome outcome = FontFileOutcome::NotAFont;
   std::vector<SfntFace> faces;
   // The unpacked tables of a WOFF file, which the faces' tables point into;
@@ -48,7 +51,8 @@ struct SfntFaces {
 };
 
 // file: the whole file. The faces' tables point into it (or into the
-// result's unpacked bytes), so it must outlive them.
-SfntFaces ReadSfntFaces(FontBytes file);
+// result's unpacked bytes), so it must outlive them. A WOFF file's
+// unpacking is charged to the budget.
+SfntFaces ReadSfntFaces(FontBytes file, WeighingBudget& budget);
 
 }  // namespace platform

@@ -37,7 +37,8 @@ void PutSearchFields(std::vector<std::uint8_t>& out, std::size_t at, std::uint32
 
 }  // namespace
 
-std::vector<std::uint8_t> WriteSfnt(const std::vector<FaceToWrite>& faces, FontBytes tail) {
+std::vector<std::uint8_t> WriteSfnt(const std::vector<FaceToWrite>& faces,
+                                    std::vector<std::uint8_t> tail) {
   const bool collection = faces.size() > 1;
   std::size_t header = collection ? kCollectionHeaderBytes + 4 * faces.size() : 0;
   std::vector<std::size_t> directories;
@@ -73,13 +74,13 @@ std::vector<std::uint8_t> WriteSfnt(const std::vector<FaceToWrite>& faces, FontB
       placed.emplace(std::make_pair(table.bytes.data(), table.bytes.size()), Placed{offset, 0});
     }
   }
-  std::vector<std::uint8_t> out(tailAt + tail.size(), 0);
-  std::copy(tail.begin(), tail.end(), out.begin() + tailAt);
-  for (auto& [key, where] : placed) {
-    const FontBytes bytes(key.first, key.second);
-    where.sum = CheckSum(bytes);
-    if (where.offset < tailAt) std::copy(bytes.begin(), bytes.end(), out.begin() + where.offset);
-  }
+  // Summed where they lie, before the tail moves.
+  for (auto& [key, where] : placed) where.sum = CheckSum(FontBytes(key.first, key.second));
+  std::vector<std::uint8_t> out = std::move(tail);
+  out.insert(out.begin(), tailAt, 0);
+  for (const auto& [key, where] : placed)
+    if (where.offset < tailAt)
+      std::copy(key.first, key.first + key.second, out.begin() + where.offset);
   if (collection) {
     PutBe32(out, 0, FontTag("ttcf"));
     PutBe32(out, 4, 0x00010000);

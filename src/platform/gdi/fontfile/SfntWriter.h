@@ -4,6 +4,8 @@
 // tables given: each table once however many faces list it, the table
 // directories sorted by tag, every table on a four-byte boundary, and the
 // tail last, as it is: the tables that lie within it where they lie in it.
+// The copy is written in the tail's own memory, moved before it: with room
+// for the rest reserved, the tail is never copied whole.
 
 #include <cstdint>
 #include <vector>
@@ -19,6 +21,7 @@ struct FaceToWrite {
 };
 
 // tail: bytes to end the file with (their size a multiple of four).
-std::vector<std::uint8_t> WriteSfnt(const std::vector<FaceToWrite>& faces, FontBytes tail = {});
+std::vector<std::uint8_t> WriteSfnt(const std::vector<FaceToWrite>& faces,
+                                    std::vector<std::uint8_t> tail = {});
 
 }  // namespace platform

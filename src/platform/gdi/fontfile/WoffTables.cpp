@@ -12,7 +12,7 @@ constexpr std::uint64_t kWoffEntryBytes = 20;
 }  // namespace
 
 FontFileOutcome UnpackWoff(FontBytes file, std::vector<std::uint8_t>& unpacked,
-                           std::vector<SfntTable>& tables) {
+                           std::vector<SfntTable>& tables, WeighingBudget& budget) {
   const FontBytes header = BytesAt(file, 0, kWoffHeaderBytes);
   if (header.empty()) return FontFileOutcome::Damaged;
   const std::uint32_t count = Be16(header.data() + 12);
@@ -31,6 +31,7 @@ FontFileOutcome UnpackWoff(FontBytes file, std::vector<std::uint8_t>& unpacked,
     total += PaddedToFour(length);
   }
   if (total > kMostFontFileBytes) return FontFileOutcome::TooLarge;
+  if (!budget.Take(total * kStepsPerByteUnpacked)) return FontFileOutcome::ListTooCostly;
   unpacked.assign(total, 0);
   tables.clear();
   std::uint64_t at = 0;

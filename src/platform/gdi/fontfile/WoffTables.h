@@ -8,13 +8,16 @@
 #include <vector>
 
 #include "platform/gdi/fontfile/SfntFaces.h"
+#include "platform/gdi/fontfile/WeighingBudget.h"
 
 namespace platform {
 
 // file: a whole file starting with "wOFF". Registered with the tables in
 // unpacked (which tables point into); TooLarge when they would unpack past
-// kMostFontFileBytes, Damaged when the file is not what it says.
+// kMostFontFileBytes, ListTooCostly when unpacking them would pass what is
+// left of the budget (charged before any is unpacked), Damaged when the
+// file is not what it says.
 FontFileOutcome UnpackWoff(FontBytes file, std::vector<std::uint8_t>& unpacked,
-                           std::vector<SfntTable>& tables);
+                           std::vector<SfntTable>& tables, WeighingBudget& budget);
 
 }  // namespace platform

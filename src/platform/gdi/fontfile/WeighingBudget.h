@@ -1,0 +1,65 @@
+#pragma once
+
+// What weighing font files may cost, counted in steps. A step is one step
+// of a CFF glyph's charstring as the weighing runs it, 6 to 7 ns measured
+// (bench/FontWeighingBench.cpp); every other kind of work registering a
+// file does is counted by the bytes it goes over, each kind at a rate that
+// makes a step of it cost no more than that. One reading of a scenario's
+// list of font files is weighed within one budget
+// (kMostFontListWeighingSteps), so that whatever the files hold and however
+// many are listed, registering them costs at most the budget and the one
+// piece of work under way when it ran out: one face's charstrings at most
+// (kMostCharstringWeighingSteps), which are counted once run.
+
+#include <cstdint>
+
+namespace platform {
+
+// Steps a byte costs, by what is done with it: read from the file, and a
+// collection's face directories once for each face that lists one (6 to 8
+// ns a byte, most of it the fresh memory's first touch); unpacked from a
+// WOFF file, counted by what its directory says it unpacks to before any
+// of it is (11 ns); a glyf or loca table's bytes weighed as outlines; a
+// character map's bytes read, and its bytes written anew; the copy's
+// bytes written, each summed and copied; and the bytes the font library
+// reads and allocates to open a face when it is checked (these four at
+// 0.2 to 3 ns).
+inline constexpr std::uint64_t kStepsPerByteRead = 1;
+inline constexpr std::uint64_t kStepsPerByteUnpacked = 2;
+inline constexpr std::uint64_t kStepsPerOutlineByte = 1;
+inline constexpr std::uint64_t kStepsPerCharacterMapByte = 1;
+inline constexpr std::uint64_t kStepsPerByteWritten = 1;
+inline constexpr std::uint64_t kStepsPerByteOpened = 1;
+// Each CFF glyph weighed costs at least this besides its charstring's
+// steps (finding its charstring and subfont).
+inline constexpr std::uint64_t kStepsPerGlyphLooked = 64;
+
+class WeighingBudget {
+ public:
+  explicit WeighingBudget(std::uint64_t steps) : left_(steps) {}
+
+  // Work about to be done: taken when it fits in what is left (true);
+  // otherwise the work is not to be done, and the budget is spent, so that
+  // nothing after it is done either (a list's files are weighed in order).
+  bool Take(std::uint64_t steps) {
+    if (steps > left_) {
+      left_ = 0;
+      return false;
+    }
+    left_ -= steps;
+    return true;
+  }
+  // Work done already: taken from what is left, all of it when it does not
+  // fit (false).
+  bool Spend(std::uint64_t steps) {
+    const bool fits = steps <= left_;
+    left_ = fits ? left_ - steps : 0;
+    return fits;
+  }
+  std::uint64_t Left() const { return left_; }
+
+ private:
+  std::uint64_t left_;
+};
+
+}  // namespace platform
