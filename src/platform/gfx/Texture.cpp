@@ -15,6 +15,9 @@ namespace platform {
 
 namespace {
 
+// The pixels the white copy is made of at a time.
+constexpr std::int32_t kWhiteBandPixels = 1 << 16;
+
 // Every living texture, so that a device going away or being reset can drop
 // the renderer copies made on it, and the reset listener of each device
 // that holds copies.
@@ -135,10 +138,19 @@ SDL_Texture* RealiseTexture(GraphicsDevice& device, Texture& texture, bool white
     native.whiteStale = true;
   }
   if (native.whiteStale) {
-    std::vector<std::uint32_t> silhouette(texture.Pixels().size());
-    std::transform(texture.Pixels().begin(), texture.Pixels().end(), silhouette.begin(),
-                   [](std::uint32_t pixel) { return (pixel & 0xFF000000u) | 0x00FFFFFFu; });
-    SDL_UpdateTexture(native.white, nullptr, silhouette.data(), texture.Width() * 4);
+    // Band by band: a copy of the whole texture beside its three others
+    // would be one more of its size for as long as it takes.
+    const std::int32_t width = texture.Width();
+    const std::int32_t bandRows = std::max(kWhiteBandPixels / width, 1);
+    std::vector<std::uint32_t> band(static_cast<std::size_t>(bandRows) * width);
+    for (std::int32_t top = 0; top < texture.Height(); top += bandRows) {
+      const std::int32_t rows = std::min(bandRows, texture.Height() - top);
+      const std::uint32_t* from = texture.Pixels().data() + static_cast<std::size_t>(top) * width;
+      std::transform(from, from + static_cast<std::size_t>(rows) * width, band.begin(),
+                     [](std::uint32_t pixel) { return (pixel & 0xFF000000u) | 0x00FFFFFFu; });
+      const SDL_Rect area{0, top, width, rows};
+      SDL_UpdateTexture(native.white, &area, band.data(), width * 4);
+    }
     native.whiteStale = false;
   }
   return native.white;
