@@ -6,11 +6,23 @@
 #include "core/files/RefusedFiles.h"
 #include "core/texture/TextureUpload.h"
 
+namespace {
+
+constexpr std::uint64_t kPage = 4096;
+
+}  // namespace
+
 std::uint64_t TextureCopiesBytes(std::int32_t width, std::int32_t height, bool white) {
+  if (width <= 0 || height <= 0) return 0;
   const std::uint64_t all = PictureBytes(width, height);
-  const std::uint64_t reachable =
-      PictureBytes(std::min(width, kStagingSide), std::min(height, kStagingSide));
-  return all + reachable + (white ? all : 0);
+  // The engine's copy: the rows the staging surface reaches, each as far as
+  // it reaches and the page it ends in (the rows do not start on pages).
+  const std::uint64_t row = PictureBytes(width, 1);
+  const std::uint64_t reached =
+      std::min(row, PictureBytes(std::min(width, kStagingSide), 1) + kPage);
+  const std::uint64_t engines =
+      reached * static_cast<std::uint64_t>(std::min(height, kStagingSide));
+  return all + engines + (white ? all : 0);
 }
 
 std::optional<PixelHold> HoldTextureBytes(std::uint64_t bytes) {

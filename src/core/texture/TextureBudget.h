@@ -5,10 +5,10 @@
 // counts while it lives (TextureUpload.h): the renderer's copy of all its
 // pixels, the engine's own copy kept to restore a lost renderer (what the
 // uploads can reach of it: a texture is filled through the staging surface,
-// so from its top-left kStagingSide × kStagingSide at most, and a block of
-// pixels never written costs no memory), and for a texture drawn with the
-// additive colour operation the white copy the renderer draws it with (the
-// atlas's).
+// so from its top-left kStagingSide × kStagingSide at most, and pixels
+// never written are never read and cost no memory), and for a texture drawn
+// with the additive colour operation the white copy the renderer draws it
+// with (the atlas's).
 //
 // A texture made from a picture (the atlas and the chips dragged from it, a
 // cut-in, a picture a script shows, a background's tiles, an edge picture,
@@ -37,8 +37,8 @@ inline constexpr std::uint64_t kTextureBudgetBytes = std::uint64_t{256} << 20;
 
 // The bytes a texture of width × height pixels (its power-of-two sizes)
 // holds with its copies: the renderer's, the engine's (what the staging
-// surface can fill of it) and, with white, the additive white copy. 0 for
-// a size that is not positive.
+// surface can fill of it, in whole pages) and, with white, the additive
+// white copy. 0 for a size that is not positive.
 std::uint64_t TextureCopiesBytes(std::int32_t width, std::int32_t height, bool white);
 
 // A hold in the texture budget, or none when the bytes do not fit.

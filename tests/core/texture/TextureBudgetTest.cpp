@@ -58,9 +58,10 @@ TEST_F(TextureBudgetTest, APicturesTextureHoldsItsCopiesWhileItLives) {
       // The engine's own drawing is not counted here.
       {100, 50, TextureFrom::Engine, 0},
       // 4096 × 4096 for the renderer; of the engine's copy only what the
-      // staging surface can fill, its top-left 2048 × 2048.
-      {4096, 3000, TextureFrom::Picture, 64 * kMiB + 16 * kMiB},
-      {8192, 2048, TextureFrom::AdditivePicture, 64 * kMiB + 16 * kMiB + 64 * kMiB},
+      // staging surface can fill, its top-left 2048 × 2048, with the page
+      // each row of that ends in.
+      {4096, 3000, TextureFrom::Picture, 64 * kMiB + 2048 * (2048 * 4 + 4096)},
+      {8192, 2048, TextureFrom::AdditivePicture, 64 * kMiB + 2048 * (2048 * 4 + 4096) + 64 * kMiB},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
