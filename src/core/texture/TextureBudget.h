@@ -26,14 +26,16 @@
 
 #include "core/image/PictureBudget.h"
 
-// What the textures made from pictures may hold together. The default
-// scenario's hold 34 MB at most (its two atlases, the map picture's tiles,
-// a cut-in); a large scenario's some 135 MB: atlases of 1024 × 2048 (16 MB,
-// the skill set's 24 MB with its white copy), a map picture of 3000 × 2000
-// (50 MB in tiles), a battle background of 2000 × 1500 (25 MB), a few
-// pictures shown and cut-ins (20 MB). Two atlases of 8192 × 2048 take 224
-// MB of it.
-inline constexpr std::uint64_t kTextureBudgetBytes = std::uint64_t{256} << 20;
+// What the textures made from pictures may hold together: room for the
+// three pictures of 4096 × 4096 a script may show at once
+// (kMostPictureBytes: 264 MiB with their copies) beside the default
+// scenario's own (34 MiB at most: its atlases, the map picture's tiles, a
+// cut-in). A large scenario's hold some 135 MB: atlases of 1024 × 2048
+// (16 MB, the skill set's 24 MB with its white copy), a map picture of
+// 3000 × 2000 (50 MB in tiles), a battle background of 2000 × 1500
+// (25 MB), a few pictures shown and cut-ins (20 MB). Two atlases of
+// 8192 × 2048 take 240 MiB of it.
+inline constexpr std::uint64_t kTextureBudgetBytes = std::uint64_t{320} << 20;
 
 // The bytes a texture of width × height pixels (its power-of-two sizes)
 // holds with its copies: the renderer's, the engine's (what the staging
@@ -51,5 +53,5 @@ PixelHold HoldTextureBytesAnyway(std::uint64_t bytes);
 std::uint64_t TextureBytesHeld();
 
 // Names a picture whose texture found no room (debug mode; path as the
-// engine found the file): "テクスチャの合計が大きすぎます（256MBまで）".
+// engine found the file): "テクスチャの合計が大きすぎます（320MBまで）".
 void ReportNoTextureRoom(const std::string& path);

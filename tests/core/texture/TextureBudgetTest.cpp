@@ -100,7 +100,7 @@ TEST_F(TextureBudgetTest, APictureThatFindsNoRoomHasNoTextureAndIsNamed) {
   EXPECT_EQ(PictureTextureOrNone(refused, "scen/picture/hero.png"), nullptr);
   const std::string said = testing::internal::GetCapturedStderr();
   EXPECT_NE(said.find("scen/picture/hero.png"), std::string::npos) << said;
-  EXPECT_NE(said.find("テクスチャの合計が大きすぎます（256MBまで）"), std::string::npos) << said;
+  EXPECT_NE(said.find("テクスチャの合計が大きすぎます（320MBまで）"), std::string::npos) << said;
   // A texture made keeps its record.
   EXPECT_EQ(PictureTextureOrNone(fits, "scen/picture/kept.png"), fits);
 
