@@ -85,7 +85,10 @@ Make Background() {
   };
 }
 
-void Measure(benchmark::State& state, std::int32_t width, std::int32_t height, const Make& make) {
+// Arguments: the picture's width and height.
+void BM_Textures(benchmark::State& state, const Make& make) {
+  const auto width = static_cast<std::int32_t>(state.range(0));
+  const auto height = static_cast<std::int32_t>(state.range(1));
   auto device = platform::GraphicsDevice::Create({800, 600, 100});
   if (device == nullptr) {
     state.SkipWithError("no off-screen device");
@@ -113,33 +116,19 @@ void Measure(benchmark::State& state, std::int32_t width, std::int32_t height, c
   ReleaseAllTextures();
 }
 
-void BM_ShownPicture(benchmark::State& state) {
-  Measure(state, static_cast<std::int32_t>(state.range(0)),
-          static_cast<std::int32_t>(state.range(1)), OneTexture(TextureFrom::Picture));
-}
-BENCHMARK(BM_ShownPicture)
+BENCHMARK_CAPTURE(BM_Textures, ShownPicture, OneTexture(TextureFrom::Picture))
     ->Args({240, 320})
     ->Args({1024, 768})
     ->Args({4096, 4096})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
-
-void BM_SkillAtlas(benchmark::State& state) {
-  Measure(state, static_cast<std::int32_t>(state.range(0)),
-          static_cast<std::int32_t>(state.range(1)), OneTexture(TextureFrom::AdditivePicture));
-}
-BENCHMARK(BM_SkillAtlas)
+BENCHMARK_CAPTURE(BM_Textures, SkillAtlas, OneTexture(TextureFrom::AdditivePicture))
     ->Args({512, 512})
     ->Args({2048, 2048})
     ->Args({8192, 2048})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
-
-void BM_Background(benchmark::State& state) {
-  Measure(state, static_cast<std::int32_t>(state.range(0)),
-          static_cast<std::int32_t>(state.range(1)), Background());
-}
-BENCHMARK(BM_Background)
+BENCHMARK_CAPTURE(BM_Textures, Background, Background())
     ->Args({1600, 1200})
     ->Args({4096, 4096})
     ->Args({8192, 2048})
