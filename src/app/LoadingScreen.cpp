@@ -68,11 +68,16 @@ void CreateLoadingScreen() {
   float halfWidth = 0, halfHeight = 0, u = 0, v = 0;
   if (LoadImageFile("a_system/load.png", image)) {
     const std::int32_t w = image.bitmap.width, h = image.bitmap.height;
-    state.picture = CreateTextureFromDib({0, 0, w, h}, image, static_cast<std::uint32_t>(Unset));
-    halfWidth = ViewWidth / sw * static_cast<float>(w) * 0.5f;
-    halfHeight = ViewHeight / sh * static_cast<float>(h) * 0.5f;
-    u = state.picture->uExtent;
-    v = state.picture->vExtent;
+    state.picture = PictureTextureOrNone(
+        CreateTextureFromDib({0, 0, w, h}, image, static_cast<std::uint32_t>(Unset),
+                             TextureFrom::Picture),
+        "a_system/load.png");
+    if (state.picture != nullptr) {
+      halfWidth = ViewWidth / sw * static_cast<float>(w) * 0.5f;
+      halfHeight = ViewHeight / sh * static_cast<float>(h) * 0.5f;
+      u = state.picture->uExtent;
+      v = state.picture->vExtent;
+    }
     image.Release();
   }
   WriteQuad(&state.quads[0], -halfWidth, halfHeight, halfWidth, -halfHeight, u, v);

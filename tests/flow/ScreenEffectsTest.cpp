@@ -13,9 +13,12 @@
 
 #include "TalkTestSupport.h"
 #include "core/ScriptLimitError.h"
+#include "core/files/RefusedFiles.h"
 #include "core/image/DibSurface.h"
 #include "core/image/PictureCache.h"
 #include "core/loop/GameWindow.h"
+#include "core/loop/Options.h"
+#include "core/texture/TextureBudget.h"
 #include "core/view/GameView.h"
 #include "event/EventRunner.h"
 #include "event/GameException.h"
@@ -26,6 +29,7 @@
 #include "event/expr/ConditionFunctions.h"
 #include "platform/sys/TextCodec.h"
 #include "script/reader/ScriptFileReader.h"
+#include "support/BudgetRoom.h"
 #include "support/ImageFiles.h"
 #include "ui/sheet/FadeSheet.h"
 #include "ui/sheet/FrontViewAttach.h"
@@ -130,6 +134,30 @@ TEST_F(ScreenEffectsTest, AFileShownUnderManyNamesIsDecodedOnceAndEachHasItsText
   for (const auto& [key, shown] : runner.effects.images) textures.insert(shown.view->image);
   EXPECT_EQ(textures.size(), 3u);
   EXPECT_EQ(ShownPicture::LiveBytes(), 3 * ShownPicture::TextureBytes(240, 320));
+}
+
+// A picture whose texture finds no room in the texture budget is shown as
+// a missing file is: not at all, and the script goes on; debug mode names
+// the file.
+TEST_F(ScreenEffectsTest, APictureWhoseTextureFindsNoRoomIsNotShownAndIsNamed) {
+  {
+    const PixelHold rest =
+        testsupport::LeaveRoom(PixelBudget::Textures, TextureCopiesBytes(256, 512, false) - 1);
+    DebugMode = true;
+    ResetRefusedFiles();
+    testing::internal::CaptureStderr();
+    Run("picture(lisette, 50, 50)");
+    const std::string said = testing::internal::GetCapturedStderr();
+    DebugMode = false;
+    EXPECT_TRUE(runner.effects.images.empty());
+    EXPECT_TRUE(manager_.window.view->frontViews.empty());
+    EXPECT_EQ(ShownPicture::LiveBytes(), 0);
+    EXPECT_NE(said.find("picture/lisette"), std::string::npos) << said;
+    EXPECT_NE(said.find("テクスチャの合計が大きすぎます"), std::string::npos) << said;
+  }
+  // With room it is shown.
+  Run("picture(lisette, 50, 50)");
+  EXPECT_EQ(Shown("lisette"), 1u);
 }
 
 // 4096 × 4096: 64 MiB of texture each.

@@ -316,5 +316,54 @@ TEST_F(TextureDrawTest, AnUploadAfterADrawShowsInTheNextDraw) {
   EXPECT_EQ(Pixel(1, 0), 0xFF0000FFu);
 }
 
+// The renderer's copies are made without reading what the uploads never
+// reached: it draws as transparent black written there would, scaled and
+// filtered, in either colour operation.
+TEST_F(TextureDrawTest, WhatWasNeverWrittenDrawsAsWrittenTransparentBlack) {
+  std::vector<std::uint32_t> block(3 * 5);
+  for (std::size_t i = 0; i < block.size(); ++i)
+    block[i] = 0xC0000000u | static_cast<std::uint32_t>(i * 0x0A1B2C);
+  const TexturePtr part = Texture::Create(8, 8);
+  part->Upload(block.data(), 3, 5, 3);
+  EXPECT_EQ(part->WrittenWidth(), 3);
+  EXPECT_EQ(part->WrittenHeight(), 5);
+  std::vector<std::uint32_t> all(8 * 8, 0);
+  for (std::int32_t y = 0; y < 5; ++y)
+    std::copy(block.begin() + y * 3, block.begin() + y * 3 + 3, all.begin() + y * 8);
+  const TexturePtr whole = Texture::Create(8, 8);
+  whole->Upload(all.data(), 8, 8, 8);
+  for (const ColourOperation op : {ColourOperation::Modulate, ColourOperation::Add}) {
+    for (const TextureFilter filter : {TextureFilter::Point, TextureFilter::Linear}) {
+      std::vector<std::uint32_t> drawn[2];
+      for (int i = 0; i < 2; ++i) {
+        device_->Clear(0xFF203040);
+        ASSERT_TRUE(
+            DrawStrip(Quad(1, 1, 41, 37, 0xE0FF8040), {(i == 0 ? part : whole).get(), filter, op}));
+        ASSERT_TRUE(device_->ReadBackBuffer(drawn[i]));
+      }
+      EXPECT_EQ(drawn[0], drawn[1]) << static_cast<int>(op) << " " << static_cast<int>(filter);
+    }
+  }
+}
+
+// The white copy the additive operation draws with is made a band of rows
+// at a time: every band of a tall texture is in it.
+TEST_F(TextureDrawTest, TheWhiteCopyOfATextureOfManyBandsIsWhole) {
+  // 2048 wide: 32 rows a band, two bands; black, opaque only from row 40.
+  const TexturePtr texture = Texture::Create(2048, 64);
+  std::vector<std::uint32_t> texels(2048 * 64, 0);
+  std::fill(texels.begin() + 40 * 2048, texels.end(), 0xFF000000u);
+  texture->Upload(texels.data(), 2048, 64, 2048);
+  device_->Clear(0xFF202020);
+  // Eight rows of pixels over the 64 rows of texels: rows 6 and 7 show
+  // texel rows 48 and 56.
+  ASSERT_TRUE(DrawStrip(Quad(0, 0, 8, 8, 0xFF404040),
+                        {texture.get(), TextureFilter::Point, ColourOperation::Add}));
+  EXPECT_EQ(Pixel(2, 1), 0xFF202020u);
+  EXPECT_EQ(Pixel(2, 4), 0xFF202020u);
+  EXPECT_EQ(Pixel(2, 6), 0xFF404040u);
+  EXPECT_EQ(Pixel(2, 7), 0xFF404040u);
+}
+
 }  // namespace
 }  // namespace platform

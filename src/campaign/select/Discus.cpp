@@ -33,12 +33,16 @@ Shared& TheShared() {
   return shared;
 }
 
-// The whole surface as a texture keeping its own alpha.
-TextureObject* UploadKeepingAlpha(const DibSurface& surface) {
+// The whole surface as a texture keeping its own alpha: the engine's own
+// drawing, or with a path the picture of that file (null when the texture
+// budget has no room for it).
+TextureObject* UploadKeepingAlpha(const DibSurface& surface, const std::string& path = {}) {
   const std::int32_t w = surface.bitmap.width;
   const std::int32_t h = surface.bitmap.height;
   if (w <= 0 || h <= 0) return nullptr;
-  TextureObject* texture = CreateTextureObject(w, h);
+  TextureObject* texture =
+      path.empty() ? CreateTextureObject(w, h)
+                   : PictureTextureOrNone(CreateTextureObject(w, h, TextureFrom::Picture), path);
   if (texture != nullptr) UploadDibRaw({0, 0, w, h}, surface, texture);
   return texture;
 }
@@ -147,15 +151,16 @@ void Discus::Init(GameWindow* window, GameData& data, DiscusHooks* hooks,
   if (pictureName.empty()) pictureName = "discus";
   Shared& shared = TheShared();
   auto cached = shared.pictures.find(pictureName);
+  const std::string path = FindDataFile("image/" + pictureName);
   if (cached == shared.pictures.end()) {
     auto picture = std::make_unique<DibSurface>();
-    if (LoadImageFile(FindDataFile("image/" + pictureName), *picture)) {
+    if (LoadImageFile(path, *picture)) {
       FeatherDiscImage(picture->bitmap);
     }
     cached = shared.pictures.emplace(pictureName, std::move(picture)).first;
   }
   ReleaseOwnTexture();
-  texture = UploadKeepingAlpha(*cached->second);
+  texture = UploadKeepingAlpha(*cached->second, path);
   discRect_ = {0, 0, cached->second->bitmap.width, cached->second->bitmap.height};
 
   MakeLabel(data.GetProperty(scenario, "name", "scenario").text, name_, nameGlow_, nameRect_);
@@ -198,11 +203,12 @@ void Discus::LoadFace(TextureObject*& slot, IntRect& slotRect) {
   const std::string entry = faces[static_cast<std::size_t>(faceIndex)];
   faceIndex = (faceIndex + 1) % static_cast<std::int32_t>(faces.size());
   DibSurface face;
-  if (!LoadImageFile(FindDataFile("face/" + entry), face)) return;
+  const std::string path = FindDataFile("face/" + entry);
+  if (!LoadImageFile(path, face)) return;
   MaskFaceCircle(face.bitmap, TheShared().faceKey);
   if (slot == nullptr) {
     slotRect = {0, 0, face.bitmap.width, face.bitmap.height};
-    slot = UploadKeepingAlpha(face);
+    slot = UploadKeepingAlpha(face, path);
   } else {
     UploadDibRaw(slotRect, face, slot);
   }

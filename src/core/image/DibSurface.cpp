@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/WorkMeter.h"
+#include "core/image/PictureBudget.h"
 
 namespace {
 
@@ -90,6 +91,14 @@ BitmapDescription CreateDibDC(DibSurface& surface, std::int32_t width, std::int3
   surface.firstBitmap.reset();
   surface.bitmap = BitmapDescription{};
   return MakeDib(surface, width, height);
+}
+
+bool CreateCountedDibDC(DibSurface& surface, std::int32_t width, std::int32_t height) {
+  ChargeSurface(width, height);
+  platform::BitmapPtr bitmap = NewCountedBitmap(width, height);
+  if (!bitmap) return false;
+  CreateDibDCWith(surface, std::move(bitmap));
+  return true;
 }
 
 BitmapDescription CreateDibDCWith(DibSurface& surface, platform::BitmapPtr bitmap) {

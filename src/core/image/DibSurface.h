@@ -61,6 +61,12 @@ class DibSurface {
 // width × height selected into it; a 1 × 1 bitmap stands in when that size
 // cannot be had. Returns the new description.
 BitmapDescription CreateDibDC(DibSurface& surface, std::int32_t width, std::int32_t height);
+// As CreateDibDC (charged alike), with a bitmap of all-zero pixels counted
+// against the picture budget (core/image/PictureBudget.h) while it lives:
+// a surface made of a picture to be shown (a background). False, with the
+// surface left as it was, when the budget has no room for it or the size
+// cannot be had: no stand-in.
+bool CreateCountedDibDC(DibSurface& surface, std::int32_t width, std::int32_t height);
 // As CreateDibDC, with a bitmap made elsewhere (a decoded image) selected.
 BitmapDescription CreateDibDCWith(DibSurface& surface, platform::BitmapPtr bitmap);
 // The same bitmap creation for a surface that has its context (one is made

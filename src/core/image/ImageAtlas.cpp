@@ -11,6 +11,7 @@
 #include "core/image/ImageFile.h"
 #include "core/image/PictureBudget.h"
 #include "core/loop/Options.h"
+#include "core/texture/TextureBudget.h"
 #include "core/texture/TextureObject.h"
 #include "core/texture/TextureTable.h"
 #include "core/texture/TextureUpload.h"
@@ -23,11 +24,28 @@ namespace {
 struct AtlasState {
   std::map<std::string, ChipUV> uvs;
   TextureObject* textures[2] = {nullptr, nullptr};
+  // Without a skill set's texture the unit set's is drawn in the additive
+  // pass: the white copy the renderer then makes of it.
+  PixelHold unitWhite;
 };
 
 AtlasState& TheAtlasState() {
   static AtlasState state;
   return state;
+}
+
+bool HasTexture(const TextureObject* object) {
+  return object != nullptr && object->texture;
+}
+
+void CountUnitWhiteCopy() {
+  AtlasState& state = TheAtlasState();
+  const TextureObject* unit = state.textures[static_cast<int>(AtlasSet::Unit)];
+  const bool drawnAdditive =
+      HasTexture(unit) && !HasTexture(state.textures[static_cast<int>(AtlasSet::Skill)]);
+  state.unitWhite.Release();
+  if (drawnAdditive)
+    state.unitWhite = HoldTextureBytesAnyway(PictureBytes(unit->width, unit->height));
 }
 
 const ChipUV kNoChip{};
@@ -209,8 +227,13 @@ void BuildImageAtlas(const std::string& set, ChipRectMap& rects,
     if (BloomMatches(name, bloom)) ApplyEdgeBleed(*dib, rect);
   }
 
-  texture = CreateTextureFromDib({0, 0, width, static_cast<std::int32_t>(height)}, scratch,
-                                 kAlphaModeAdd);
+  // The skill set's texture is the one the additive pass draws: its white
+  // copy is counted with it.
+  texture = CreateTextureFromDib(
+      {0, 0, width, static_cast<std::int32_t>(height)}, scratch, kAlphaModeAdd,
+      which == AtlasSet::Skill ? TextureFrom::AdditivePicture : TextureFrom::Picture);
+  if (texture->refused)
+    texture = PictureTextureOrNone(texture, ResolveDataPath("image/image" + set + ".dat"));
   if (which == AtlasSet::Unit) SetUnitAtlasBitmap(scratch.TakeBitmap());
 }
 
@@ -232,6 +255,7 @@ void LoadImageData(const std::string& set, const std::vector<std::string>& bloom
     }
   }
   BuildImageAtlas(set, rects, bloom);
+  CountUnitWhiteCopy();
 
   const TextureObject* texture = TheAtlasState().textures[static_cast<int>(which)];
   if (texture == nullptr || !texture->texture) return;
@@ -273,6 +297,7 @@ TextureObject* AtlasTexture(AtlasSet set) {
 
 void ReleaseAtlasTextures() {
   for (TextureObject*& texture : TheAtlasState().textures) ReleaseTextureObject(texture);
+  TheAtlasState().unitWhite.Release();
 }
 
 void ResetImageAtlas() {

@@ -13,6 +13,8 @@ struct TextureObject;
 
 inline constexpr std::int32_t kGridTileSide = 512;
 inline constexpr std::int32_t kGridMaxTiles = 16;
+// The most pixels a grid shows of an image, each way.
+inline constexpr std::int32_t kGridMostSide = kGridTileSide * kGridMaxTiles;
 
 struct TextureGrid {
   // Row-major, 16 slots a row whatever the column count.
@@ -34,7 +36,17 @@ struct TextureGrid {
 
 // Cuts the surface's whole bitmap into opaque tiles. The grid must be empty
 // (released) before. Parts of an image beyond 16 tiles a side are left out.
-void UploadDibToTextureGrid(TextureGrid& grid, const DibSurface& surface);
+// The tiles are a picture's textures (core/texture/TextureBudget.h), held
+// together: false, with the grid left empty, when the texture budget has no
+// room for all of them.
+bool UploadDibToTextureGrid(TextureGrid& grid, const DibSurface& surface);
+// A black surface for a background of width × height (at least 1 × 1) to
+// be drawn on, for a grid to take: as much of it as a grid shows (its
+// top-left kGridMostSide each way; drawing onto it cuts the rest off, the
+// same pixels where it shows), counted against the picture budget while it
+// lives. Null when the picture budget has no room for it: the background is
+// then drawn as no picture, and whoever makes it names its file.
+DibSurface* NewBackdrop(std::int32_t width, std::int32_t height);
 // Releases every tile (deleting the records that are not kept for reuse)
 // and zeroes the grid.
 void ReleaseTextureGrid(TextureGrid& grid);

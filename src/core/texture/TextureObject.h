@@ -23,4 +23,8 @@ struct TextureObject {
   std::int32_t height = 0;
   // On release the texture goes to the reuse list instead of being freed.
   bool reusable = false;
+  // No texture because the texture budget had no room for the picture
+  // (core/texture/TextureBudget.h): the picture is then its kind's missing
+  // one.
+  bool refused = false;
 };

@@ -5,6 +5,7 @@
 
 #include "core/Unset.h"
 #include "core/WorkMeter.h"
+#include "core/texture/TextureBudget.h"
 #include "core/texture/TextureObject.h"
 #include "core/texture/TextureTable.h"
 #include "platform/gfx/Texture.h"
@@ -110,13 +111,31 @@ void LoadStagedArea(const StagedArea& area, TextureObject* texture) {
   texture->texture->Upload(area.Row(0), area.width, area.height, kStagingSide);
 }
 
-TextureObject* CreateTextureObject(std::int32_t width, std::int32_t height) {
+TextureObject* CreateTextureObject(std::int32_t width, std::int32_t height, TextureFrom from) {
+  const std::int32_t pw = PowerOfTwoAtLeast(width);
+  const std::int32_t ph = PowerOfTwoAtLeast(height);
+  if (from == TextureFrom::Engine) return CreateTextureObject(width, height, PixelHold());
+  const std::uint64_t bytes = TextureCopiesBytes(pw, ph, from == TextureFrom::AdditivePicture);
+  std::optional<PixelHold> hold = HoldTextureBytes(bytes);
+  if (!hold) {
+    // Charged as a texture made: a refusal is decided by the same sizes.
+    if (pw > 0 && ph > 0) ChargePixels(pw, ph);
+    auto* object = new TextureObject();
+    object->refused = true;
+    return object;
+  }
+  return CreateTextureObject(width, height, std::move(*hold));
+}
+
+TextureObject* CreateTextureObject(std::int32_t width, std::int32_t height, PixelHold hold) {
   const std::int32_t pw = PowerOfTwoAtLeast(width);
   const std::int32_t ph = PowerOfTwoAtLeast(height);
   // Charged before anything is made: past the work it does not return.
   if (pw > 0 && ph > 0) ChargePixels(pw, ph);
   auto* object = new TextureObject();
-  object->texture = platform::Texture::Create(pw, ph);
+  object->texture = hold.Bytes() == 0
+                        ? platform::Texture::Create(pw, ph)
+                        : KeepWithHold(platform::Texture::Create(pw, ph), std::move(hold));
   if (!object->texture) return object;
   object->width = pw;
   object->height = ph;
@@ -126,10 +145,17 @@ TextureObject* CreateTextureObject(std::int32_t width, std::int32_t height) {
   return object;
 }
 
+TextureObject* PictureTextureOrNone(TextureObject* made, const std::string& path) {
+  if (made == nullptr || !made->refused) return made;
+  ReportNoTextureRoom(path);
+  ReleaseTextureObject(made);
+  return nullptr;
+}
+
 TextureObject* CreateTextureFromDib(const IntRect& rect, const DibSurface& surface,
-                                    std::uint32_t mode) {
+                                    std::uint32_t mode, TextureFrom from) {
   TextureObject* object =
-      CreateTextureObject(RectSide(rect.left, rect.right), RectSide(rect.top, rect.bottom));
+      CreateTextureObject(RectSide(rect.left, rect.right), RectSide(rect.top, rect.bottom), from);
   if (!object->texture) return object;
   try {
     UploadDibToTexture(surface, object, rect, mode, 255);

@@ -10,9 +10,11 @@
 // Pixels are 0xAARRGGBB; colour keys are colour values 0x00BBGGRR.
 
 #include <cstdint>
+#include <string>
 
 #include "core/IntRect.h"
 #include "core/image/DibSurface.h"
+#include "core/image/PictureBudget.h"
 
 struct TextureObject;
 
@@ -38,13 +40,31 @@ void ReleaseStagingSurface();
 // The smallest power of two not below the size; 0 for 0 or less.
 std::int32_t PowerOfTwoAtLeast(std::int32_t size);
 
+// Whose pixels a texture shows, for the texture budget
+// (core/texture/TextureBudget.h): the engine's own drawing (a window, a
+// label, a mark: counted and always made), or a scenario's picture (refused
+// when the budget has no room for it), drawn with the additive colour
+// operation too (its white copy counted from the start).
+enum class TextureFrom { Engine, Picture, AdditivePicture };
+
 // A listed texture of the power-of-two sizes at least width × height, with
-// its extents; on failure a record with no texture, not listed. The caller
-// owns the record (ReleaseTexture, then delete unless reusable).
-TextureObject* CreateTextureObject(std::int32_t width, std::int32_t height);
+// its extents, counted against the texture budget with its copies while it
+// lives; on failure (and for a picture the budget has no room for) a record
+// with no texture, not listed. The caller owns the record (ReleaseTexture,
+// then delete unless reusable) and treats a picture's record without a
+// texture as its missing picture (ReportNoTextureRoom names it).
+TextureObject* CreateTextureObject(std::int32_t width, std::int32_t height,
+                                   TextureFrom from = TextureFrom::Engine);
+// The same, counted by a hold already taken for its copies' bytes.
+TextureObject* CreateTextureObject(std::int32_t width, std::int32_t height, PixelHold hold);
+// The record of a picture's texture just made, or null when the texture
+// budget refused it: the record is then released and debug mode names the
+// file at path (ReportNoTextureRoom), so that the caller shows the picture
+// as missing.
+TextureObject* PictureTextureOrNone(TextureObject* made, const std::string& path);
 // A texture for the rect's size, filled by UploadDibToTexture with alpha 255.
 TextureObject* CreateTextureFromDib(const IntRect& rect, const DibSurface& surface,
-                                    std::uint32_t mode);
+                                    std::uint32_t mode, TextureFrom from = TextureFrom::Engine);
 // A texture for the rect taken from the reuse list when one of the same
 // power-of-two size waits there, else a new one; the pixels are copied
 // unchanged. The record's reusable flag keeps the reuse list near five.

@@ -258,8 +258,9 @@ void GameView::ReleasePictureData() {
 
 void GameView::SetViewEdge(DibSurface* surface, EdgePanel* panel) {
   ReleaseTextureGrid(preparedGrid);
+  pictureRefused = false;
   if (surface != nullptr) {
-    UploadDibToTextureGrid(preparedGrid, *surface);
+    pictureRefused = !UploadDibToTextureGrid(preparedGrid, *surface);
     surface->Release();
     delete surface;
   }
@@ -278,10 +279,11 @@ void GameView::UploadBackground() {
   }
   // A grid is filled only when empty; one left from before is let go.
   ReleaseTextureGrid(grid);
+  pictureRefused = false;
   if (backgroundPicture == nullptr) {
     MoveTextureGrid(preparedGrid, grid);
   } else {
-    UploadDibToTextureGrid(grid, *backgroundPicture);
+    pictureRefused = !UploadDibToTextureGrid(grid, *backgroundPicture);
     FreeBackgroundPicture();
   }
   pictureShown = true;

@@ -117,6 +117,10 @@ class GameView {
   // a picture is shown.
   DibSurface* backgroundPicture = nullptr;
   bool pictureShown = false;
+  // The last picture uploaded into a grid (a background, the map picture)
+  // found no room in the texture budget: it is drawn as no picture, and
+  // whoever gave it names its file (core/texture/TextureBudget.h).
+  bool pictureRefused = false;
 
   IntRect visibleRect;  // the world rect of the last frame
   std::int32_t scrollX = 0;

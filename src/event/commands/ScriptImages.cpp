@@ -9,10 +9,12 @@
 
 #include "core/ScriptLimitError.h"
 #include "core/WorkMeter.h"
+#include "core/files/DataFile.h"
 #include "core/image/DibSurface.h"
 #include "core/image/FaceBitmaps.h"
 #include "core/image/PictureCache.h"
 #include "core/loop/Options.h"
+#include "core/texture/TextureObject.h"
 #include "core/texture/TextureUpload.h"
 #include "event/ScriptArgs.h"
 #include "event/commands/ImageSoftEdge.h"
@@ -122,8 +124,14 @@ class ImageShow {
       Place(std::move(view), key, place, layer, alpha, frames);
       return;
     }
-    auto view = std::make_unique<ShownPicture>(CreateTextureObject(imageWidth, imageHeight), width,
-                                               height, shown.cover);
+    // A picture whose texture finds no room in the texture budget is shown
+    // as a missing file is: not at all.
+    TextureObject* texture = CreateTextureObject(imageWidth, imageHeight, TextureFrom::Picture);
+    if (texture->refused) {
+      PictureTextureOrNone(texture, FindDataFile(folder + "/" + file));
+      return;
+    }
+    auto view = std::make_unique<ShownPicture>(texture, width, height, shown.cover);
     const IntRect whole{0, 0, imageWidth, imageHeight};
     if (softEdge) {
       DibSurface face = CopyOf(*picture);

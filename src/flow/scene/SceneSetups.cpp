@@ -5,15 +5,20 @@
 #include <cstdint>
 #include <cstdlib>
 #include <exception>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "core/Sjis.h"
 #include "core/files/DataFile.h"
+#include "core/files/RefusedFiles.h"
 #include "core/image/DibSurface.h"
 #include "core/image/ImageFile.h"
 #include "core/loop/GameMngBase.h"
 #include "core/loop/GameWindow.h"
 #include "core/loop/Options.h"
+#include "core/texture/TextureBudget.h"
+#include "core/texture/TextureGrid.h"
 #include "core/view/EdgePanel.h"
 #include "core/view/GameView.h"
 #include "event/services/StageServices.h"
@@ -48,24 +53,24 @@ bool LoadPicture(const std::string& path, DibSurface& picture) {
          picture.bitmap.height > 0;
 }
 
-// A new black surface of the size for the view to take.
-DibSurface* MakeBackdrop(std::int32_t width, std::int32_t height) {
-  auto* backdrop = new DibSurface;
-  CreateDibDC(*backdrop, std::max(width, 1), std::max(height, 1));
-  if (backdrop->dc != nullptr) {
-    backdrop->dc->FillRect({0, 0, backdrop->bitmap.width, backdrop->bitmap.height}, 0);
-  }
-  return backdrop;
-}
-
-// The view takes the backdrop; without a view it is freed here.
-void ShowBackdrop(GameWindow& window, std::int32_t kind, DibSurface* backdrop) {
-  if (window.view == nullptr && backdrop != nullptr) {
-    backdrop->Release();
+// The view takes the backdrop made for the picture at path (none when no
+// picture was loaded); without a view it is freed here. A backdrop the
+// picture budget had no room for (null), or whose tiles the texture budget
+// has none for, shows as no picture; debug mode names the file.
+void ShowBackdrop(GameWindow& window, DibSurface* backdrop, const std::string& path) {
+  if (window.view == nullptr) {
+    if (backdrop != nullptr) backdrop->Release();
     delete backdrop;
-    backdrop = nullptr;
+    window.ResetForMode(kBackgroundPicture, nullptr);
+    return;
   }
-  window.ResetForMode(kind, backdrop);
+  if (backdrop == nullptr) {
+    if (!path.empty()) ReportRefusedFile(path, NoPictureRoomReason());
+    window.ResetForMode(kBackgroundNone, nullptr);
+    return;
+  }
+  window.ResetForMode(kBackgroundPicture, backdrop);
+  if (window.view->pictureRefused && !path.empty()) ReportNoTextureRoom(path);
 }
 
 void Stretch(DibSurface& target, const DibSurface& picture, const IntRect& to) {
@@ -197,15 +202,18 @@ void SceneSetups::EnterTitleScene() {
   // own size, else black.
   DibSurface picture;
   EntrySize size{ScreenWidth, ScreenHeight};
-  if (LoadPicture(FindScenarioPicture("title"), picture)) {
+  std::string path = FindScenarioPicture("title");
+  if (LoadPicture(path, picture)) {
     size = AtLeast({picture.bitmap.width, picture.bitmap.height}, ScreenWidth, ScreenHeight);
-  } else if (LoadPicture(FindScenarioPicture("title2"), picture)) {
+  } else if (path = FindScenarioPicture("title2"); LoadPicture(path, picture)) {
     size = {picture.bitmap.width, picture.bitmap.height};
+  } else {
+    path.clear();
   }
-  DibSurface* backdrop = MakeBackdrop(size.width, size.height);
-  Stretch(*backdrop, picture, {0, 0, size.width, size.height});
+  DibSurface* backdrop = NewBackdrop(size.width, size.height);
+  if (backdrop != nullptr) Stretch(*backdrop, picture, {0, 0, size.width, size.height});
   picture.Release();
-  ShowBackdrop(Root().window, kBackgroundPicture, backdrop);
+  ShowBackdrop(Root().window, backdrop, path);
   RegisterSide();
 
   TitleMenuSettings settings;
@@ -268,19 +276,21 @@ void SceneSetups::EnterSelectScene() {
   } else {
     const std::vector<std::string> pictures = ListImageFiles("image/", "pre*");
     DibSurface picture;
-    if (pictures.empty() ||
-        !LoadPicture(pictures[PickRandomPicture(static_cast<std::int32_t>(pictures.size()))],
-                     picture)) {
+    const std::string path =
+        pictures.empty() ? std::string()
+                         : pictures[PickRandomPicture(static_cast<std::int32_t>(pictures.size()))];
+    if (!LoadPicture(path, picture)) {
       Root().window.ResetForMode(kBackgroundNone, nullptr);
     } else {
       const std::int32_t w = picture.bitmap.width;
       const std::int32_t h = picture.bitmap.height;
       const EntrySize back = AtLeast({w, h}, areaWidth, areaHeight);
-      DibSurface* backdrop = MakeBackdrop(back.width, back.height);
-      Stretch(*backdrop, picture,
-              CoverPicture(w, h, back.width, back.height, areaWidth, areaHeight));
+      DibSurface* backdrop = NewBackdrop(back.width, back.height);
+      if (backdrop != nullptr)
+        Stretch(*backdrop, picture,
+                CoverPicture(w, h, back.width, back.height, areaWidth, areaHeight));
       picture.Release();
-      ShowBackdrop(Root().window, kBackgroundPicture, backdrop);
+      ShowBackdrop(Root().window, backdrop, path);
     }
   }
   RegisterSide();
@@ -297,21 +307,21 @@ void SceneSetups::EnterLoadScene() {
   RegisterTasks();
   const std::vector<std::string> pictures = ListImageFiles("image/", "load*");
   DibSurface picture;
-  bool loaded = false;
-  if (!pictures.empty()) {
-    loaded = LoadPicture(pictures[PickRandomPicture(static_cast<std::int32_t>(pictures.size()))],
-                         picture);
-  }
-  if (!loaded) loaded = LoadPicture("a_system/load.png", picture);
-  DibSurface* backdrop = MakeBackdrop(ScreenWidth, ScreenHeight);
-  if (loaded && backdrop->dc != nullptr) {
+  std::string path;
+  if (!pictures.empty())
+    path = pictures[PickRandomPicture(static_cast<std::int32_t>(pictures.size()))];
+  bool loaded = LoadPicture(path, picture);
+  if (!loaded) loaded = LoadPicture(path = "a_system/load.png", picture);
+  if (!loaded) path.clear();
+  DibSurface* backdrop = NewBackdrop(ScreenWidth, ScreenHeight);
+  if (loaded && backdrop != nullptr) {
     const std::int32_t w = picture.bitmap.width;
     const std::int32_t h = picture.bitmap.height;
     backdrop->dc->BitBlt((ScreenWidth - w) / 2, (ScreenHeight - h) / 2, w, h,
                          picture.SelectedBitmap().get(), 0, 0);
   }
   picture.Release();
-  ShowBackdrop(Root().window, kBackgroundPicture, backdrop);
+  ShowBackdrop(Root().window, backdrop, path);
   ResetScreen();
   StartFadeIn(kSceneFadeFrames);
 }
@@ -349,7 +359,8 @@ void PrepareMapBackdrop(GameEvent& flow) {
   GameData& data = *flow.data;
   const std::string map = data.GetProperty(data.ScenarioName(), "map", "scenario").text;
   DibSurface picture;
-  const bool loaded = LoadPicture(FindDataFile("image/" + (map.empty() ? "world" : map)), picture);
+  const std::string path = FindDataFile("image/" + (map.empty() ? "world" : map));
+  const bool loaded = LoadPicture(path, picture);
   const std::int32_t w = loaded ? picture.bitmap.width : 0;
   const std::int32_t h = loaded ? picture.bitmap.height : 0;
   flow.worldWidth = std::max(w, ScreenWidth);
@@ -359,10 +370,10 @@ void PrepareMapBackdrop(GameEvent& flow) {
     picture.Release();
     return;
   }
-  DibSurface* copy = MakeBackdrop(w, h);
-  if (copy->dc != nullptr) copy->dc->BitBlt(0, 0, w, h, picture.SelectedBitmap().get(), 0, 0);
-  picture.Release();
-  view->SetViewEdge(copy, new ViewEdge(0, 0, w, h, false));
+  // The picture itself is cut into the map's tiles: a copy would be a
+  // second picture of its size, held for nothing while they are made.
+  view->SetViewEdge(new DibSurface(std::move(picture)), new ViewEdge(0, 0, w, h, false));
+  if (view->pictureRefused) ReportNoTextureRoom(path);
 }
 
 // ---- The opening: the choice of power ----

@@ -15,6 +15,47 @@ namespace platform {
 
 namespace {
 
+// The pixels a renderer copy is filled with at a time, from a buffer of
+// their own: the whole copy at once would be one more of the texture's size
+// for as long as it takes.
+constexpr std::int32_t kBandPixels = 1 << 16;
+// A white copy's pixel where the texture has none.
+constexpr std::uint32_t kNoWhite = 0x00FFFFFFu;
+
+// Hands the rect to fill over to the body band by band: a buffer of at most
+// kBandPixels (a row at least) and the part of the rect it is for.
+template <typename Body>
+void ForEachBand(const SDL_Rect& rect, Body body) {
+  if (rect.w <= 0 || rect.h <= 0) return;
+  const std::int32_t bandRows = std::max(kBandPixels / rect.w, 1);
+  std::vector<std::uint32_t> band(static_cast<std::size_t>(std::min(bandRows, rect.h)) * rect.w);
+  for (std::int32_t top = 0; top < rect.h; top += bandRows) {
+    body(band.data(), SDL_Rect{rect.x, rect.y + top, rect.w, std::min(bandRows, rect.h - top)});
+  }
+}
+
+// Fills the renderer copy with the value wherever the texture's uploads
+// have not reached: right of the written block and below it.
+void FillBeyondWritten(SDL_Texture* target, const Texture& texture, std::uint32_t value) {
+  const std::int32_t w = texture.WrittenWidth(), h = texture.WrittenHeight();
+  const SDL_Rect right{w, 0, texture.Width() - w, h};
+  const SDL_Rect below{0, h, texture.Width(), texture.Height() - h};
+  for (const SDL_Rect& rect : {right, below}) {
+    ForEachBand(rect, [&](std::uint32_t* band, const SDL_Rect& part) {
+      std::fill(band, band + static_cast<std::size_t>(part.w) * part.h, value);
+      SDL_UpdateTexture(target, &part, band, part.w * 4);
+    });
+  }
+}
+
+// Whether the renderer's new textures start as transparent black: the
+// software renderer's are zeroed surfaces; what another renderer's hold is
+// not said.
+bool StartsZeroed(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
 // Every living texture, so that a device going away or being reset can drop
 // the renderer copies made on it, and the reset listener of each device
 // that holds copies.
@@ -100,6 +141,8 @@ void Texture::Upload(const std::uint32_t* pixels, std::int32_t width, std::int32
     const std::uint32_t* from = pixels + static_cast<std::ptrdiff_t>(y) * pitch;
     std::copy(from, from + w, pixels_.begin() + static_cast<std::ptrdiff_t>(y) * width_);
   }
+  writtenWidth_ = std::max(writtenWidth_, w);
+  writtenHeight_ = std::max(writtenHeight_, h);
   native_->dirtyWidth = std::max(native_->dirtyWidth, w);
   native_->dirtyHeight = std::max(native_->dirtyHeight, h);
   native_->whiteStale = true;
@@ -117,8 +160,11 @@ SDL_Texture* RealiseTexture(GraphicsDevice& device, Texture& texture, bool white
     if (native.colour == nullptr) return nullptr;
     native.device = &device;
     SDL_SetTextureBlendMode(native.colour, SDL_BLENDMODE_BLEND);
-    native.dirtyWidth = texture.Width();
-    native.dirtyHeight = texture.Height();
+    // What was never written is transparent black: the software renderer's
+    // new textures are so already; another renderer's are filled.
+    if (!StartsZeroed(renderer)) FillBeyondWritten(native.colour, texture, 0);
+    native.dirtyWidth = texture.WrittenWidth();
+    native.dirtyHeight = texture.WrittenHeight();
   }
   if (native.dirtyWidth > 0 && native.dirtyHeight > 0) {
     const SDL_Rect area{0, 0, native.dirtyWidth, native.dirtyHeight};
@@ -135,10 +181,22 @@ SDL_Texture* RealiseTexture(GraphicsDevice& device, Texture& texture, bool white
     native.whiteStale = true;
   }
   if (native.whiteStale) {
-    std::vector<std::uint32_t> silhouette(texture.Pixels().size());
-    std::transform(texture.Pixels().begin(), texture.Pixels().end(), silhouette.begin(),
-                   [](std::uint32_t pixel) { return (pixel & 0xFF000000u) | 0x00FFFFFFu; });
-    SDL_UpdateTexture(native.white, nullptr, silhouette.data(), texture.Width() * 4);
+    // The written block's alpha under white, and white of alpha 0 beyond
+    // it, without reading what was never written.
+    const std::int32_t written = texture.WrittenWidth();
+    const std::uint32_t* pixels = texture.Pixels().data();
+    const auto silhouette = [](std::uint32_t pixel) { return (pixel & 0xFF000000u) | kNoWhite; };
+    const SDL_Rect area{0, 0, written, texture.WrittenHeight()};
+    ForEachBand(area, [&](std::uint32_t* band, const SDL_Rect& part) {
+      for (std::int32_t row = 0; row < part.h; ++row) {
+        const std::uint32_t* from =
+            pixels + static_cast<std::size_t>(part.y + row) * texture.Width();
+        std::transform(from, from + written, band + static_cast<std::size_t>(row) * written,
+                       silhouette);
+      }
+      SDL_UpdateTexture(native.white, &part, band, written * 4);
+    });
+    FillBeyondWritten(native.white, texture, kNoWhite);
     native.whiteStale = false;
   }
   return native.white;

@@ -43,6 +43,11 @@ class Texture {
   // the rest of the texture keeps its pixels.
   void Upload(const std::uint32_t* pixels, std::int32_t width, std::int32_t height,
               std::int32_t pitch);
+  // The top-left block the uploads have reached so far; the pixels beyond it
+  // were never written (transparent black), and the renderer's copies are
+  // made without reading them, so that they cost no memory.
+  std::int32_t WrittenWidth() const { return writtenWidth_; }
+  std::int32_t WrittenHeight() const { return writtenHeight_; }
   // The CPU copy, row by row from the top.
   const ZeroedPixels& Pixels() const { return pixels_; }
   std::uint32_t PixelAt(std::int32_t x, std::int32_t y) const {
@@ -59,6 +64,8 @@ class Texture {
  private:
   std::int32_t width_;
   std::int32_t height_;
+  std::int32_t writtenWidth_ = 0;
+  std::int32_t writtenHeight_ = 0;
   ZeroedPixels pixels_;
   std::unique_ptr<Native> native_;
 };

@@ -1,5 +1,6 @@
 #include "ui/drag/DragChara.h"
 
+#include "core/files/DataFile.h"
 #include "core/image/AtlasChips.h"
 #include "core/image/ChipBitmaps.h"
 #include "core/image/DibSurface.h"
@@ -33,7 +34,12 @@ void DragChara::SetChipImage(std::int32_t x, std::int32_t y, const std::string& 
   DibSurface surface;
   CreateDibDCWith(surface, chip);
   const std::int32_t w = chip->Width(), h = chip->Height();
-  image = CreateTextureFromDib({0, 0, w, h}, surface, AtlasColourKey(AtlasSet::Unit));
+  // A chip is a piece of the atlas picture: without room for its texture it
+  // is a missing chip.
+  image = PictureTextureOrNone(
+      CreateTextureFromDib({0, 0, w, h}, surface, AtlasColourKey(AtlasSet::Unit),
+                           TextureFrom::Picture),
+      ResolveDataPath("image/image.dat"));
   surface.Release();
   rect = {x, y, x + w, y + h};
 }

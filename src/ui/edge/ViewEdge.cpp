@@ -18,7 +18,8 @@ namespace {
 using platform::CharaVertex;
 
 // The image as a texture (mode as CreateTextureFromDib has it), with its
-// pixel size; null when the file is missing.
+// pixel size; null when the file is missing or the texture budget has no
+// room for it.
 TextureObject* LoadTexture(const std::string& name, std::uint32_t mode, std::int32_t& width,
                            std::int32_t& height) {
   const std::string path = FindDataFile(name);
@@ -30,7 +31,8 @@ TextureObject* LoadTexture(const std::string& name, std::uint32_t mode, std::int
   }
   width = surface.bitmap.width;
   height = surface.bitmap.height;
-  TextureObject* texture = CreateTextureFromDib({0, 0, width, height}, surface, mode);
+  TextureObject* texture = PictureTextureOrNone(
+      CreateTextureFromDib({0, 0, width, height}, surface, mode, TextureFrom::Picture), path);
   surface.Release();
   return texture;
 }

@@ -12,10 +12,13 @@
 #include <vector>
 
 #include "core/ImageAssetFixture.h"
+#include "core/files/RefusedFiles.h"
 #include "core/image/AtlasFilters.h"
+#include "core/texture/TextureBudget.h"
 #include "core/texture/TextureObject.h"
 #include "core/texture/TextureTable.h"
 #include "platform/gfx/Texture.h"
+#include "support/BudgetRoom.h"
 
 namespace {
 
@@ -339,6 +342,46 @@ TEST_F(ImageAtlasTest, AnIndexOrAtlasPastItsBoundIsMissing) {
   LoadImageData("2", {});
   ASSERT_NE(AtlasTexture(AtlasSet::Skill), nullptr);
   EXPECT_EQ(GetChipRect("fire"), (ChipRect{0, 0, 2, 5}));  // the loose chips alone
+}
+
+// Each atlas texture counts its copies against the texture budget; the one
+// the additive pass draws (the skill set's, else the unit set's) counts its
+// white copy too.
+TEST_F(ImageAtlasTest, TheAtlasTexturesCountTheirCopiesAndTheAdditivePassesWhiteCopy) {
+  const std::uint64_t before = TextureBytesHeld();
+  WriteAtlas("", 32, 24, testsupport::SolidPixels(32, 24, kRed));
+  WriteIndex("", 0x010000, {{"a", {0, 0, 8, 8}}});
+  LoadImageData("", {});
+  // Without a skill set the unit set's texture is drawn additively.
+  EXPECT_EQ(TextureBytesHeld(), before + 3 * PictureBytes(32, 32));
+  WriteAtlas("2", 64, 40, testsupport::SolidPixels(64, 40, kRed));
+  WriteIndex("2", 0x010000, {{"spell", {0, 0, 4, 4}}});
+  LoadImageData("2", {});
+  EXPECT_EQ(TextureBytesHeld(), before + 2 * PictureBytes(32, 32) + 3 * PictureBytes(64, 64));
+  ResetImageAtlas();
+  EXPECT_EQ(TextureBytesHeld(), before);
+}
+
+// An atlas whose texture finds no room is drawn as a missing one: no
+// texture and no texture coordinates; debug mode names its file.
+TEST_F(ImageAtlasTest, AnAtlasWithoutRoomForItsTextureIsMissingAndNamed) {
+  WriteAtlas("2", 64, 40, testsupport::SolidPixels(64, 40, kRed));
+  WriteIndex("2", 0x010000, {{"spell", {0, 0, 4, 4}}});
+  const PixelHold rest =
+      testsupport::LeaveRoom(PixelBudget::Textures, TextureCopiesBytes(64, 64, true) - 1);
+  const std::uint64_t held = TextureBytesHeld();
+  DebugMode = true;
+  ResetRefusedFiles();
+  testing::internal::CaptureStderr();
+  LoadImageData("2", {});
+  const std::string said = testing::internal::GetCapturedStderr();
+  DebugMode = false;
+  EXPECT_EQ(AtlasTexture(AtlasSet::Skill), nullptr);
+  EXPECT_TRUE(IsChipEmpty(GetChipUV("spell")));
+  EXPECT_EQ(GetChipRect("spell"), (ChipRect{0, 0, 4, 4}));  // the rects stay the index's
+  EXPECT_EQ(TextureBytesHeld(), held);
+  EXPECT_NE(said.find("image/image2.dat"), std::string::npos) << said;
+  EXPECT_NE(said.find("テクスチャの合計が大きすぎます"), std::string::npos) << said;
 }
 
 }  // namespace

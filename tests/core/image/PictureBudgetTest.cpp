@@ -12,6 +12,7 @@
 #include "core/image/FlagBitmaps.h"
 #include "core/image/IconStrips.h"
 #include "core/image/PictureBudget.h"
+#include "support/BudgetRoom.h"
 
 namespace {
 
@@ -20,9 +21,7 @@ constexpr std::uint32_t kRed = 0xFFFF0000;
 // Holds all of the budget but room bytes, so that a test fills the rest
 // with small pictures.
 PixelHold LeaveRoom(std::uint64_t room) {
-  std::optional<PixelHold> hold = HoldPictureBytes(kPictureBudgetBytes - PictureBytesHeld() - room);
-  if (!hold) throw std::runtime_error("the budget is held elsewhere");
-  return std::move(*hold);
+  return testsupport::LeaveRoom(PixelBudget::Pictures, room);
 }
 
 TEST(PictureBudget, HoldsAddUpAndComeBackWhenTheyGo) {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -28,6 +29,7 @@
 #include "core/view/GameStage.h"
 #include "platform/gfx/Drawing.h"
 #include "platform/gfx/GraphicsDevice.h"
+#include "support/BudgetRoom.h"
 
 namespace {
 
@@ -458,6 +460,29 @@ TEST_F(GameViewTest, APictureBackgroundIsDrawnInTilesUnderTheWorld) {
   view().Clear();
   EXPECT_TRUE(view().pictureGrid.IsEmpty());
   EXPECT_EQ(At(Frame(), 0, 0), kBlack);
+}
+
+// A background whose tiles find no room in the texture budget is drawn as
+// no picture; the view tells whoever gave it, to name its file.
+TEST_F(GameViewTest, ABackgroundWithoutTextureRoomIsDrawnAsNoPicture) {
+  auto* picture = new DibSurface();
+  CreateDibDC(*picture, 600, 200);
+  std::fill(picture->bitmap.bits, picture->bitmap.bits + 600 * 200, kRed);
+  {
+    const PixelHold rest = testsupport::LeaveRoom(PixelBudget::Textures, 0);
+    view().SetBackgroundImage(picture);
+  }
+  EXPECT_TRUE(view().pictureRefused);
+  EXPECT_TRUE(view().pictureGrid.IsEmpty());
+  EXPECT_EQ(At(Frame(), 5, 5), kBlack);
+  // One that finds room is shown.
+  picture = new DibSurface();
+  CreateDibDC(*picture, 600, 200);
+  std::fill(picture->bitmap.bits, picture->bitmap.bits + 600 * 200, kRed);
+  view().SetBackgroundImage(picture);
+  EXPECT_FALSE(view().pictureRefused);
+  EXPECT_EQ(At(Frame(), 5, 5), kRed);
+  view().Clear();
 }
 
 // A 4 × 3 battle map of 32-pixel cells, flat.

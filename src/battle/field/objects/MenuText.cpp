@@ -24,11 +24,17 @@ void MenuText::Setup(const std::string& imageName, GameWindow* window,
   DibSurface picture;
   std::int32_t width = 0;
   std::int32_t height = 0;
-  if (LoadImageFile(FindDataFile("image/" + imageName), picture)) {
-    width = picture.bitmap.width;
-    height = picture.bitmap.height;
-    texture = CreateTextureObject(width, height);
-    if (texture != nullptr) UploadDibRaw({0, 0, width, height}, picture, texture);
+  const std::string path = FindDataFile("image/" + imageName);
+  if (LoadImageFile(path, picture)) {
+    // A picture whose texture finds no room is a missing one.
+    texture = PictureTextureOrNone(
+        CreateTextureObject(picture.bitmap.width, picture.bitmap.height, TextureFrom::Picture),
+        path);
+    if (texture != nullptr) {
+      width = picture.bitmap.width;
+      height = picture.bitmap.height;
+      UploadDibRaw({0, 0, width, height}, picture, texture);
+    }
   }
   picture.Release();
   Chara::Setup(window, 0, 0, width, height);

@@ -10,12 +10,15 @@
 #include "battle/field/objects/Castler.h"
 #include "battle/field/stage/NewGameStage.h"
 #include "battle/sides/player/WindowTable.h"
+#include "core/files/RefusedFiles.h"
 #include "core/image/AtlasChips.h"
 #include "core/image/DibSurface.h"
 #include "core/image/ImageFile.h"
 #include "core/loop/GameMngBase.h"
 #include "core/loop/GameWindow.h"
 #include "core/loop/Options.h"
+#include "core/texture/TextureBudget.h"
+#include "core/texture/TextureGrid.h"
 #include "core/view/GameView.h"
 #include "flow/GameEvent.h"
 #include "script/GameData.h"
@@ -32,14 +35,17 @@ bool LoadPicture(const std::string& path, DibSurface& picture) {
          picture.bitmap.height > 0;
 }
 
-// A new surface of the size with the picture stretched over all of it.
-DibSurface* StretchedCopy(const DibSurface& picture, std::int32_t width, std::int32_t height) {
-  auto* surface = new DibSurface;
-  CreateDibDC(*surface, std::max(width, 1), std::max(height, 1));
-  if (surface->dc != nullptr) {
-    surface->dc->FillRect({0, 0, surface->bitmap.width, surface->bitmap.height}, 0);
-    if (picture.SelectedBitmap() != nullptr) picture.StretchDraw(*surface->dc, 0, 0, width, height);
+// A backdrop of the size with the picture stretched over all of it (as
+// much of it as a background shows); null when the picture budget has no
+// room for it, which debug mode names.
+DibSurface* StretchedCopy(const DibSurface& picture, const std::string& path, std::int32_t width,
+                          std::int32_t height) {
+  DibSurface* surface = NewBackdrop(width, height);
+  if (surface == nullptr) {
+    ReportRefusedFile(path, NoPictureRoomReason());
+    return nullptr;
   }
+  if (picture.SelectedBitmap() != nullptr) picture.StretchDraw(*surface->dc, 0, 0, width, height);
   return surface;
 }
 
@@ -120,14 +126,16 @@ IntRect BattleStageScene::ShowBackdrop(const std::string& picturePath, std::int3
   height = std::max(height > 0 ? height : picture.bitmap.height, ScreenHeight);
   stage_.ResetMap(width, height);
   BindModel();
-  DibSurface* backdrop = StretchedCopy(picture, width, height);
+  DibSurface* backdrop =
+      root_.window.view != nullptr ? StretchedCopy(picture, picturePath, width, height) : nullptr;
   picture.Release();
-  if (root_.window.view == nullptr) {
-    backdrop->Release();
-    delete backdrop;
-    backdrop = nullptr;
-  }
-  root_.window.ResetForMode(GameView::kPicture, backdrop);
+  // A backdrop that found no room shows as no picture on the field the
+  // picture gave.
+  root_.window.ResetForMode(backdrop != nullptr || root_.window.view == nullptr
+                                ? GameView::kPicture
+                                : GameView::kNoBackground,
+                            backdrop);
+  if (backdrop != nullptr) ReportRefusedBackground(picturePath);
   return stage_.stageRect;
 }
 
@@ -221,10 +229,16 @@ void BattleStageScene::SetBackground(const std::string& path) {
   DibSurface picture;
   if (!LoadPicture(path, picture) || root_.window.view == nullptr) return;
   const IntRect& field = flow_.fieldRect;
-  DibSurface* background = StretchedCopy(picture, std::max(field.right - field.left, 1),
+  DibSurface* background = StretchedCopy(picture, path, std::max(field.right - field.left, 1),
                                          std::max(field.bottom - field.top, 1));
   picture.Release();
+  if (background == nullptr) return;
   root_.window.view->SetBackgroundImage(background);
+  ReportRefusedBackground(path);
+}
+
+void BattleStageScene::ReportRefusedBackground(const std::string& path) const {
+  if (root_.window.view != nullptr && root_.window.view->pictureRefused) ReportNoTextureRoom(path);
 }
 
 void BattleStageScene::ShowChara(const std::string& key, std::int32_t x, std::int32_t y,

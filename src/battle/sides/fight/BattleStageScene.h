@@ -111,6 +111,9 @@ class BattleStageScene : public BattleField, public StageServices, private FogFl
   NewGameModel* Model() const;
   // The battle model bound in free mode to the stage as it now stands.
   void BindModel();
+  // Names the picture of the background just given when its tiles found no
+  // room in the texture budget (debug mode).
+  void ReportRefusedBackground(const std::string& path) const;
   void ShowFog(bool shown);
 
   GameMngBase& root_;

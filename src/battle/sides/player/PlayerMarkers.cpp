@@ -144,12 +144,13 @@ void PathArrow::DrawCustom(platform::GraphicsDevice& device,
 void ShotTargetFlag::LoadImage() {
   ReleaseOwnTexture();
   DibSurface surface;
-  if (!LoadImageFile("a_system/lockon.png", surface) &&
-      !LoadImageFile(FindDataFile("image/lockon"), surface)) {
+  std::string path = "a_system/lockon.png";
+  if (!LoadImageFile(path, surface) && !LoadImageFile(path = FindDataFile("image/lockon"), surface))
     return;
-  }
   const std::int32_t w = surface.bitmap.width, h = surface.bitmap.height;
-  if (w > 0 && h > 0) texture = CreateTextureFromDib({0, 0, w, h}, surface, kAlphaModeAdd);
+  if (w > 0 && h > 0)
+    texture = PictureTextureOrNone(
+        CreateTextureFromDib({0, 0, w, h}, surface, kAlphaModeAdd, TextureFrom::Picture), path);
   surface.Release();
 }
 

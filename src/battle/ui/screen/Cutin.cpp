@@ -6,10 +6,12 @@
 
 #include "battle/units/Unit.h"
 #include "core/Random.h"
+#include "core/files/DataFile.h"
 #include "core/image/PictureCache.h"
 #include "core/loop/GameTask.h"
 #include "core/loop/GameWindow.h"
 #include "core/loop/Options.h"
+#include "core/texture/TextureObject.h"
 #include "core/texture/TextureUpload.h"
 #include "core/view/GameView.h"
 #include "script/GameData.h"
@@ -57,7 +59,8 @@ std::uint32_t RgbOf(std::uint32_t bgr) {
   return (bgr & 0xFF) << 16 | (bgr & 0xFF00) | (bgr >> 16 & 0xFF);
 }
 
-// The texture of a picture; null when it cannot be loaded.
+// The texture of a picture; null when it cannot be loaded or the texture
+// budget has no room for it (core/texture/TextureBudget.h).
 TextureObject* PictureTexture(const std::string& name, std::int32_t mode, std::int32_t& width,
                               std::int32_t& height) {
   const std::shared_ptr<DibSurface> picture = GetPicture(name, mode);
@@ -65,7 +68,10 @@ TextureObject* PictureTexture(const std::string& name, std::int32_t mode, std::i
   width = picture->bitmap.width;
   height = picture->bitmap.height;
   if (width <= 0 || height <= 0) return nullptr;
-  return CreateTextureFromDib({0, 0, width, height}, *picture, kAlphaModeAdd);
+  TextureObject* texture =
+      CreateTextureFromDib({0, 0, width, height}, *picture, kAlphaModeAdd, TextureFrom::Picture);
+  return texture->refused ? PictureTextureOrNone(texture, FindDataFile("picture/" + name))
+                          : texture;
 }
 
 }  // namespace

@@ -4,11 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "UiTestSupport.h"
 #include "battle/ui/screen/Cutin.h"
 #include "battle/ui/screen/CutinBuilder.h"
+#include "core/files/RefusedFiles.h"
+#include "core/loop/Options.h"
+#include "core/texture/TextureBudget.h"
+#include "support/BudgetRoom.h"
 #include "support/ImageFiles.h"
 #include "world/unit/UnitData.h"
 
@@ -79,6 +85,32 @@ TEST_F(CutinBuilderTest, LeadersEnterOneEveryTenFramesFromTheirSide) {
     // The scene ends: the cut-ins go, from the task list and the view.
     manager_.ClearScene();
   }
+}
+
+// A picture whose texture finds no room in the texture budget is a missing
+// one: its leader keeps his turn as one without a picture does, and debug
+// mode names the file.
+TEST_F(CutinBuilderTest, ALeaderWhosePictureFindsNoTextureRoomShowsNone) {
+  std::optional<PixelHold> rest =
+      testsupport::LeaveRoom(PixelBudget::Textures, TextureCopiesBytes(128, 256, false) - 1);
+  DebugMode = true;
+  ResetRefusedFiles();
+  testing::internal::CaptureStderr();
+  std::vector<UnitData*> leaders{&a_, &c_};
+  auto* builder = new CutinBuilder(&manager_.window, &manager_.task, *data_, leaders, true);
+  builder->Start();
+  Step(2);
+  const std::string said = testing::internal::GetCapturedStderr();
+  DebugMode = false;
+  EXPECT_TRUE(Cutins().empty());
+  EXPECT_EQ(builder->NextIndex(), 1u);
+  EXPECT_NE(said.find("picture/lead"), std::string::npos) << said;
+  EXPECT_NE(said.find("テクスチャの合計が大きすぎます"), std::string::npos) << said;
+  // With room the next leader's picture cuts in.
+  rest.reset();
+  Step(10);
+  EXPECT_EQ(Cutins().size(), 1u);
+  manager_.ClearScene();
 }
 
 }  // namespace

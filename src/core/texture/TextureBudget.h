@@ -1,0 +1,57 @@
+#pragma once
+
+// The bound on the textures made from pictures, with every copy of their
+// pixels (core/image/PictureBudget.h has the budgets' holds). Such a texture
+// counts while it lives (TextureUpload.h): the renderer's copy of all its
+// pixels, the engine's own copy kept to restore a lost renderer (what the
+// uploads can reach of it: a texture is filled through the staging surface,
+// so from its top-left kStagingSide × kStagingSide at most, and pixels
+// never written are never read and cost no memory), and for a texture drawn
+// with the additive colour operation the white copy the renderer draws it
+// with (the atlas's).
+//
+// A texture made from a picture (the atlas and the chips dragged from it, a
+// cut-in, a picture a script shows, a background's tiles, an edge picture,
+// a title entry's or the lock-on mark's picture, a scenario disc's picture
+// and faces, the loading picture) is refused when it would take the total
+// past kTextureBudgetBytes, and the picture is then its kind's missing
+// picture (debug mode names the file). The textures the engine draws for
+// itself (windows, with the faces, skins and pictures drawn into them;
+// labels, marks, boards) are not counted here: their sizes are the
+// screen's and the windows', bounded where they are laid out.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "core/image/PictureBudget.h"
+
+// What the textures made from pictures may hold together: room for the
+// three pictures of 4096 × 4096 a script may show at once
+// (kMostPictureBytes: 264 MiB with their copies) beside the default
+// scenario's own (34 MiB at most: its atlases, the map picture's tiles, a
+// cut-in). A large scenario's hold some 135 MB: atlases of 1024 × 2048
+// (16 MB, the skill set's 24 MB with its white copy), a map picture of
+// 3000 × 2000 (50 MB in tiles), a battle background of 2000 × 1500
+// (25 MB), a few pictures shown and cut-ins (20 MB). Two atlases of
+// 8192 × 2048 take 240 MiB of it.
+inline constexpr std::uint64_t kTextureBudgetBytes = std::uint64_t{320} << 20;
+
+// The bytes a texture of width × height pixels (its power-of-two sizes)
+// holds with its copies: the renderer's, the engine's (what the staging
+// surface can fill of it, in whole pages) and, with white, the additive
+// white copy. 0 for a size that is not positive.
+std::uint64_t TextureCopiesBytes(std::int32_t width, std::int32_t height, bool white);
+
+// A hold in the texture budget, or none when the bytes do not fit.
+std::optional<PixelHold> HoldTextureBytes(std::uint64_t bytes);
+// A hold whether the bytes fit or not: a copy the renderer makes of a
+// texture already counted, which the drawing needs.
+PixelHold HoldTextureBytesAnyway(std::uint64_t bytes);
+
+// The bytes the textures hold now.
+std::uint64_t TextureBytesHeld();
+
+// Names a picture whose texture found no room (debug mode; path as the
+// engine found the file): "テクスチャの合計が大きすぎます（320MBまで）".
+void ReportNoTextureRoom(const std::string& path);
