@@ -46,6 +46,15 @@ class GameView {
   // Vertices always left free at the end of the shared buffer; also the
   // most one object may write.
   static constexpr std::int32_t kVertexReserve = 100;
+  // What the world of a frame (the floor, the sprites and the map objects,
+  // with their own-texture sprites) may hand the renderer to copy, in
+  // screens of pixels: each sprite's part in view, an additive one twice
+  // (platform::SetCopyAllowance). A definition may give every unit a
+  // picture larger than the screen, and each costs the pixels it covers;
+  // past the allowance a sprite is left out of the frame (smaller ones
+  // after it may still fit). The default scenario's busiest frames copy
+  // some two screens.
+  static constexpr std::int32_t kMostWorldScreens = 8;
 
   // Empty lists and grids, scroll (0, 0), the calibrated camera.
   GameView();
