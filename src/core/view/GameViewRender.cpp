@@ -14,13 +14,13 @@
 #include "core/view/Device.h"
 #include "core/view/EdgePanel.h"
 #include "core/view/FieldData.h"
+#include "core/view/FrontView.h"
 #include "core/view/GameModel.h"
 #include "core/view/GameStage.h"
 #include "core/view/GameView.h"
 #include "platform/gfx/Drawing.h"
 #include "platform/gfx/GraphicsDevice.h"
 #include "platform/gfx/Texture.h"
-#include "core/view/FrontView.h"
 
 namespace {
 
@@ -80,6 +80,8 @@ void GameView::Render() {
   device->SetTransform(platform::TransformKind::Projection, projection);
 
   DrawBackground(*device);
+  platform::SetCopyAllowance(*device, std::int64_t{kMostWorldScreens} * device->BackBufferWidth() *
+                                          device->BackBufferHeight());
   DrawOwnTexturePass(*device, backCharas);
 
   static const GameModel::Buckets kNoBuckets{};
@@ -122,6 +124,7 @@ void GameView::Render() {
   }
 
   DrawOwnTexturePass(*device, frontCharas);
+  platform::SetCopyAllowance(*device, -1);
 
   device->SetTransform(platform::TransformKind::World, screenMatrix);
   device->SetTransform(platform::TransformKind::View, InitialView);
