@@ -212,10 +212,10 @@ TEST_F(CopyDrawTest, ASpriteLargerThanTheViewReachesTheRendererOnlyWhereItShows)
 // went to the renderer.
 TEST_F(CopyDrawTest, QuadsPastTheAllowanceAreNotDrawn) {
   device_->Clear(0xFF808080);
-  SetCopyAllowance(*device_, kW * kH + 100);
-  ASSERT_TRUE(DrawSquare(-100, -100, 400, false));                 // the whole view
+  SetCopyAllowance(*device_, 2 * kW * kH + 200);
+  ASSERT_TRUE(DrawSquare(-100, -100, 400, false));  // the whole view, scaled: counts twice
   ASSERT_TRUE(DrawSquare(0, 0, 16, false, ColourOperation::Add));  // 512 pixels: too many
-  ASSERT_TRUE(DrawSquare(4, 4, 8, true));                          // 64 fit
+  ASSERT_TRUE(DrawSquare(4, 4, 8, true));                          // mirrored: 2 × 64 fit
   SetCopyAllowance(*device_, -1);
   EXPECT_EQ(CopiesSinceClear(*device_).pixels, kW * kH + 64);
   EXPECT_EQ(Pixel(4, 4), 0xFF000F01u);    // the mirrored square: texel 15, row 1

@@ -168,7 +168,7 @@ class Painter {
     const std::vector<CopyPiece> pieces = PiecesInView(
         {source.x, source.y, source.w, source.h}, {target.x, target.y, target.w, target.h}, view.w,
         view.h, (flip & SDL_FLIP_HORIZONTAL) != 0, (flip & SDL_FLIP_VERTICAL) != 0);
-    if (!Charge(pieces)) return;
+    if (!Charge(pieces, flip)) return;
     for (const CopyPiece& piece : pieces) {
       const SDL_Rect from{piece.texels.x, piece.texels.y, piece.texels.w, piece.texels.h};
       const SDL_FRect to{static_cast<float>(piece.pixels.x), static_cast<float>(piece.pixels.y),
@@ -206,13 +206,19 @@ class Painter {
 
  private:
   // Takes the pixels the pieces' copies cover from the device's allowance;
-  // false, taking nothing, when they do not fit in what is left.
-  bool Charge(const std::vector<CopyPiece>& pieces) {
+  // false, taking nothing, when they do not fit in what is left. A scaled
+  // or mirrored copy counts twice: SDL's software renderer scales it pixel
+  // by pixel, or into a surface of its own first, at two to three times
+  // the time a pixel of a plain copy takes (1.3 ns; bench_LargeSpriteBench).
+  bool Charge(const std::vector<CopyPiece>& pieces, int flip) {
     std::int64_t& left = device_.impl().copyAllowance;
     if (left < 0) return true;
     std::int64_t pixels = 0;
-    for (const CopyPiece& piece : pieces)
-      pixels += std::int64_t{piece.pixels.w} * std::int64_t{piece.pixels.h};
+    for (const CopyPiece& piece : pieces) {
+      const bool scaled = piece.pixels.w != piece.texels.w || piece.pixels.h != piece.texels.h;
+      pixels += std::int64_t{piece.pixels.w} * std::int64_t{piece.pixels.h} *
+                (scaled || flip != 0 ? 2 : 1);
+    }
     if (settings_.colourOperation == ColourOperation::Add) pixels *= 2;
     if (pixels > left) return false;
     left -= pixels;

@@ -64,9 +64,10 @@ struct CopyTally {
 const CopyTally& CopiesSinceClear(const GraphicsDevice& device);
 
 // While an allowance is set, the copies of textured quads may cover at most
-// that many pixels together (counted as CopyTally counts them); a quad
-// whose copies would pass what is left of it is not drawn. Negative: no
-// allowance, as at the start.
+// that many pixels together (counted as CopyTally counts them, with a
+// scaled or mirrored copy twice: the software renderer takes two to three
+// times as long over each of its pixels); a quad whose copies would pass
+// what is left of it is not drawn. Negative: no allowance, as at the start.
 void SetCopyAllowance(GraphicsDevice& device, std::int64_t pixels);
 
 // How many vertices primitiveCount triangles of the type take.

@@ -438,8 +438,9 @@ TEST_F(GameViewTest, ALayerPassStopsAtTheVertexCapacity) {
 }
 
 // Every unit given a picture three screens wide: each costs the screen it
-// covers, so the world's sprites of a frame copy at most the allowance; the
-// sprites past it are left out, and the windows in front are drawn.
+// covers (twice, scaled), so the world's sprites of a frame copy at most
+// the allowance; the sprites past it are left out, and the windows in
+// front are drawn.
 TEST_F(GameViewTest, TheWorldsSpritesOfAFrameCopyNoMoreThanTheAllowance) {
   for (int i = 0; i < 40; ++i) File(i % 2 == 0 ? "red" : "green", 0, {-kW, -kH, 2 * kW, 2 * kH}, i);
   File("blue", 3, {-kW, -kH, 2 * kW, 2 * kH});
@@ -450,7 +451,8 @@ TEST_F(GameViewTest, TheWorldsSpritesOfAFrameCopyNoMoreThanTheAllowance) {
   EXPECT_LE(platform::CopiesSinceClear(*device_).pixels,
             GameView::kMostWorldScreens * screen + 20 * 20);
   EXPECT_EQ(At(frame, 20, 20), kYellow);
-  EXPECT_EQ(At(frame, 80, 60), GameView::kMostWorldScreens % 2 == 0 ? kGreen : kRed);
+  const std::int32_t lastDrawn = GameView::kMostWorldScreens / 2 - 1;
+  EXPECT_EQ(At(frame, 80, 60), lastDrawn % 2 == 1 ? kGreen : kRed);
   EXPECT_NE(At(frame, 80, 60), kBlue);
 }
 
