@@ -403,6 +403,7 @@ TEST_F(TextureDrawTest, QuadsPastTheAllowanceAreNotDrawn) {
   ASSERT_TRUE(DrawSquare(*texture, 4, 4, 8, true));  // mirrored: 2 × 64 fit
   SetCopyAllowance(*device_, -1);
   EXPECT_EQ(CopiesSinceClear(*device_).pixels, kW * kH + 64);
+  EXPECT_EQ(CopiesSinceClear(*device_).refused, 1);
   EXPECT_EQ(Pixel(4, 4), 0xFF000F01u);    // the mirrored square: texel 15, row 1
   EXPECT_NE(Pixel(13, 13), 0xFFFFFFFFu);  // the additive square is missing
   ASSERT_TRUE(DrawSquare(*texture, 0, 0, 16, false, ColourOperation::Add));  // no allowance now

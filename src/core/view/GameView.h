@@ -163,6 +163,8 @@ class GameView {
 
   std::vector<platform::CharaVertex> vertices;  // as many as the shared buffer holds
   std::int32_t floorVertexCount = 0;
+  // Debug mode has said that a frame's world passed kMostWorldScreens.
+  bool allowanceReported = false;
 
  private:
   platform::Viewport ScreenViewport() const;

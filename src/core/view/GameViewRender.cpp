@@ -5,7 +5,9 @@
 #include <cmath>
 #include <cstring>
 #include <numbers>
+#include <string>
 
+#include "core/Sjis.h"
 #include "core/image/ImageAtlas.h"
 #include "core/loop/GameWindow.h"
 #include "core/loop/Options.h"
@@ -21,6 +23,7 @@
 #include "platform/gfx/Drawing.h"
 #include "platform/gfx/GraphicsDevice.h"
 #include "platform/gfx/Texture.h"
+#include "platform/window/MessageBox.h"
 
 namespace {
 
@@ -125,6 +128,11 @@ void GameView::Render() {
 
   DrawOwnTexturePass(*device, frontCharas);
   platform::SetCopyAllowance(*device, -1);
+  if (DebugMode && !allowanceReported && platform::CopiesSinceClear(*device).refused > 0) {
+    allowanceReported = true;
+    platform::ShowMessage(Sjis("画面に描く絵が多すぎます。1フレームに描くのは") +
+                          std::to_string(kMostWorldScreens) + Sjis("画面分までにします"));
+  }
 
   device->SetTransform(platform::TransformKind::World, screenMatrix);
   device->SetTransform(platform::TransformKind::View, InitialView);

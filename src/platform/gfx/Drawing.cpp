@@ -168,7 +168,10 @@ class Painter {
     const std::vector<CopyPiece> pieces = PiecesInView(
         {source.x, source.y, source.w, source.h}, {target.x, target.y, target.w, target.h}, view.w,
         view.h, (flip & SDL_FLIP_HORIZONTAL) != 0, (flip & SDL_FLIP_VERTICAL) != 0);
-    if (!Charge(pieces, flip)) return;
+    if (!Charge(pieces, flip)) {
+      ++device_.impl().copies.refused;
+      return;
+    }
     for (const CopyPiece& piece : pieces) {
       const SDL_Rect from{piece.texels.x, piece.texels.y, piece.texels.w, piece.texels.h};
       const SDL_FRect to{static_cast<float>(piece.pixels.x), static_cast<float>(piece.pixels.y),

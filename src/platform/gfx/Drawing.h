@@ -55,11 +55,13 @@ bool DrawPrimitiveUP(GraphicsDevice& device, PrimitiveType type, const CharaVert
 // as copies of texels: how many, the pixels they cover together, and the
 // most one of them covers (the software renderer may scale a copy into a
 // surface of its size first). Each piece of a cut quad is a copy; an
-// additive quad is copied twice.
+// additive quad is copied twice. Refused: the quads an allowance
+// (SetCopyAllowance) left undrawn.
 struct CopyTally {
   std::int64_t copies = 0;
   std::int64_t pixels = 0;
   std::int64_t largest = 0;
+  std::int64_t refused = 0;
 };
 const CopyTally& CopiesSinceClear(const GraphicsDevice& device);
 

@@ -450,6 +450,7 @@ TEST_F(GameViewTest, TheWorldsSpritesOfAFrameCopyNoMoreThanTheAllowance) {
   const std::int64_t screen = std::int64_t{kW} * kH;
   EXPECT_LE(platform::CopiesSinceClear(*device_).pixels,
             GameView::kMostWorldScreens * screen + 20 * 20);
+  EXPECT_EQ(platform::CopiesSinceClear(*device_).refused, 41 - GameView::kMostWorldScreens / 2);
   EXPECT_EQ(At(frame, 20, 20), kYellow);
   const std::int32_t lastDrawn = GameView::kMostWorldScreens / 2 - 1;
   EXPECT_EQ(At(frame, 80, 60), lastDrawn % 2 == 1 ? kGreen : kRed);
