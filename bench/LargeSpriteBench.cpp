@@ -8,8 +8,8 @@
 //              wholly on the screen is scaled whole into a surface of its own
 //              first.
 //   Cut:       the engine's drawing, each sprite cut to the pieces that show.
-//   Allowance: the same under the world's allowance of a frame (eight
-//              screens, GameView::kMostWorldScreens), as the game draws.
+//   Allowance: the same under the world's allowance of a frame
+//              (GameView::kMostWorldScreens), as the game draws.
 // The counter "copied" is the pixels a frame hands the renderer to copy.
 
 #include <SDL.h>
