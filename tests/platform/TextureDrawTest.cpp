@@ -36,6 +36,23 @@ std::vector<CharaVertex> Quad(float left, float top, float right, float bottom,
           {right - 0.5f, bottom - 0.5f, 0, diffuse, uMax, vMax}};
 }
 
+// 16 × 16 texels, each telling its column and row.
+TexturePtr ColumnsAndRows() {
+  const TexturePtr texture = Texture::Create(16, 16);
+  std::vector<std::uint32_t> texels(256);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) texels[y * 16 + x] = 0xFF000000u | (x << 8) | y;
+  texture->Upload(texels.data(), 16, 16, 16);
+  return texture;
+}
+
+// The texel SDL's nearest-texel scaling shows at pixel i of a copy of
+// `count` texels over `size` pixels.
+std::int32_t RendererTexel(std::int32_t count, std::int32_t size, std::int32_t pixel) {
+  const std::uint64_t step = (std::uint64_t{static_cast<std::uint32_t>(count)} << 16) / size;
+  return static_cast<std::int32_t>((step / 2 + static_cast<std::uint64_t>(pixel) * step) >> 16);
+}
+
 class TextureDrawTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -54,6 +71,17 @@ class TextureDrawTest : public ::testing::Test {
     std::vector<std::uint32_t> pixels;
     EXPECT_TRUE(device_->ReadBackBuffer(pixels));
     return pixels.empty() ? 0 : pixels[static_cast<std::size_t>(y) * kW + x];
+  }
+
+  // The texture over pixels [left, left + side) × [top, top + side).
+  bool DrawSquare(Texture& texture, float left, float top, float side, bool mirrored,
+                  ColourOperation op = ColourOperation::Modulate) {
+    std::vector<CharaVertex> quad = Quad(left, top, left + side, top + side, 0xFFFFFFFF);
+    if (mirrored) {
+      std::swap(quad[0].u, quad[1].u);
+      std::swap(quad[2].u, quad[3].u);
+    }
+    return DrawStrip(quad, {&texture, TextureFilter::Point, op});
   }
 
   bool DrawStrip(const std::vector<CharaVertex>& quad, const DrawSettings& settings) {
@@ -346,6 +374,52 @@ TEST_F(TextureDrawTest, WhatWasNeverWrittenDrawsAsWrittenTransparentBlack) {
   }
 }
 
+// What reaches the renderer: a sprite larger than the view and not wholly in
+// it goes as pieces inside the view, at any size (the software renderer
+// scaled a copy partly off the screen into a surface of its whole size:
+// a 1600-pixel unit at the screen's edge cost 1600 × 1600 pixels), and the
+// screen shows the texels the whole copy would.
+TEST_F(TextureDrawTest, ASpriteLargerThanTheViewReachesTheRendererOnlyWhereItShows) {
+  struct Case {
+    float left, top, side;
+    bool mirrored;
+    ColourOperation op;
+  };
+  const Case cases[] = {
+      {-20, -30, 96, false, ColourOperation::Modulate},   // three views, six pixels a texel
+      {-100, -60, 160, true, ColourOperation::Modulate},  // mirrored, ten a texel
+      {30, 20, 64, false, ColourOperation::Add},          // past the right and bottom edges
+      {-800, -700, 1600, false, ColourOperation::Modulate},
+  };
+  const TexturePtr texture = ColumnsAndRows();
+  for (const Case& c : cases) {
+    device_->Clear(0xFF808080);
+    ASSERT_TRUE(DrawSquare(*texture, c.left, c.top, c.side, c.mirrored, c.op));
+    const CopyTally& tally = CopiesSinceClear(*device_);
+    const std::int32_t copiesOfEach = c.op == ColourOperation::Add ? 2 : 1;
+    EXPECT_LE(tally.largest, kW * kH) << c.side;
+    EXPECT_LE(tally.pixels, copiesOfEach * kW * kH) << c.side;
+    std::vector<std::uint32_t> pixels;
+    ASSERT_TRUE(device_->ReadBackBuffer(pixels));
+    const std::int32_t size = static_cast<std::int32_t>(c.side);
+    for (std::int32_t y = 0; y < kH; ++y) {
+      for (std::int32_t x = 0; x < kW; ++x) {
+        const std::int32_t across = x - static_cast<std::int32_t>(c.left);
+        const std::int32_t down = y - static_cast<std::int32_t>(c.top);
+        std::uint32_t want = 0xFF808080u;
+        if (across >= 0 && across < size && down >= 0 && down < size) {
+          const std::int32_t column =
+              RendererTexel(16, size, c.mirrored ? size - 1 - across : across);
+          want = 0xFF000000u | (column << 8) | RendererTexel(16, size, down);
+          if (c.op == ColourOperation::Add) want = 0xFFFFFFFFu;  // white added saturates
+        }
+        ASSERT_EQ(pixels[static_cast<std::size_t>(y) * kW + x], want)
+            << "side " << c.side << " at " << x << "," << y;
+      }
+    }
+  }
+}
+
 // The white copy the additive operation draws with is made a band of rows
 // at a time: every band of a tall texture is in it.
 TEST_F(TextureDrawTest, TheWhiteCopyOfATextureOfManyBandsIsWhole) {
@@ -363,6 +437,26 @@ TEST_F(TextureDrawTest, TheWhiteCopyOfATextureOfManyBandsIsWhole) {
   EXPECT_EQ(Pixel(2, 4), 0xFF202020u);
   EXPECT_EQ(Pixel(2, 6), 0xFF404040u);
   EXPECT_EQ(Pixel(2, 7), 0xFF404040u);
+}
+
+// Under an allowance a quad whose copies would pass what is left is not
+// drawn; a smaller one after it still is, and the tally counts only what
+// went to the renderer.
+TEST_F(TextureDrawTest, QuadsPastTheAllowanceAreNotDrawn) {
+  const TexturePtr texture = ColumnsAndRows();
+  device_->Clear(0xFF808080);
+  SetCopyAllowance(*device_, 2 * kW * kH + 200);
+  ASSERT_TRUE(
+      DrawSquare(*texture, -100, -100, 400, false));  // the whole view, scaled: counts twice
+  ASSERT_TRUE(DrawSquare(*texture, 0, 0, 16, false, ColourOperation::Add));  // 512 pixels: too many
+  ASSERT_TRUE(DrawSquare(*texture, 4, 4, 8, true));  // mirrored: 2 × 64 fit
+  SetCopyAllowance(*device_, -1);
+  EXPECT_EQ(CopiesSinceClear(*device_).pixels, kW * kH + 64);
+  EXPECT_EQ(CopiesSinceClear(*device_).refused, 1);
+  EXPECT_EQ(Pixel(4, 4), 0xFF000F01u);    // the mirrored square: texel 15, row 1
+  EXPECT_NE(Pixel(13, 13), 0xFFFFFFFFu);  // the additive square is missing
+  ASSERT_TRUE(DrawSquare(*texture, 0, 0, 16, false, ColourOperation::Add));  // no allowance now
+  EXPECT_EQ(Pixel(13, 13), 0xFFFFFFFFu);
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "core/loop/GameWindow.h"
 #include "script/GameData.h"
 #include "world/ContextSettings.h"
+#include "world/DefinitionBounds.h"
 #include "world/skill/SkillData.h"
 
 namespace {
@@ -107,8 +108,8 @@ bool SummonUnits(const SummonRequest& request) {
   }
   const IntPoint point = units::StepAlong(request.from, angle, distance);
 
-  const std::int32_t w = SummonYorozu(skill, "w", 20);
-  const std::int32_t h = SummonYorozu(skill, "h", 20);
+  const std::int32_t w = defbounds::Within(SummonYorozu(skill, "w", 20), defbounds::kPictureSide);
+  const std::int32_t h = defbounds::Within(SummonYorozu(skill, "h", 20), defbounds::kPictureSide);
   std::int32_t mode = 0;
   if (Has(skill, "troop")) mode = 1;
   if (Has(skill, "troop2")) mode = 2;

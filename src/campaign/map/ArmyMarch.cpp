@@ -12,6 +12,7 @@
 #include "core/loop/GameMngBase.h"
 #include "core/loop/GameWindow.h"
 #include "script/GameData.h"
+#include "world/DefinitionBounds.h"
 #include "world/unit/UnitData.h"
 
 namespace {
@@ -47,7 +48,8 @@ ArmyChipBuilder::ArmyChip::ArmyChip(UnitData& unit, GameWindow* window, ArmyChip
     : builder(owner), starts(from), ends(to), last(isLast) {
   Chara::Setup(window, 0, 0, 32, 32);
   chip = GetChipUV(unit.GetImage(true));
-  const std::int32_t w = unit.GetValue("w").number, h = unit.GetValue("h").number;
+  const std::int32_t w = defbounds::Within(unit.GetValue("w").number, defbounds::kPictureSide);
+  const std::int32_t h = defbounds::Within(unit.GetValue("h").number, defbounds::kPictureSide);
   ResizeCentered(w != 0 ? w : 32, h != 0 ? h : 32);
   if (!starts.empty()) SetCenter(starts.front().x, starts.front().y);
 }

@@ -10,6 +10,7 @@
 #include "core/loop/GameMngBase.h"
 #include "core/loop/GameWindow.h"
 #include "script/GameData.h"
+#include "world/DefinitionBounds.h"
 #include "world/spot/SpotData.h"
 #include "world/unit/UnitData.h"
 
@@ -66,7 +67,8 @@ void HeroFlagObj::Attach(UnitData* who, std::int32_t argument, bool pending) {
   }
   ResizeCentered(32, 32);
   chip = GetChipUV(unit->GetImage(true));
-  const std::int32_t w = unit->GetValue("w").number, h = unit->GetValue("h").number;
+  const std::int32_t w = defbounds::Within(unit->GetValue("w").number, defbounds::kPictureSide);
+  const std::int32_t h = defbounds::Within(unit->GetValue("h").number, defbounds::kPictureSide);
   if (w != 0) ResizeCentered(w, Height());
   if (h != 0) ResizeCentered(Width(), h);
 

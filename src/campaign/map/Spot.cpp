@@ -11,14 +11,15 @@
 #include "script/GameData.h"
 #include "script/save/LoadException.h"
 #include "script/save/SaveStream.h"
+#include "world/DefinitionBounds.h"
 #include "world/spot/SpotData.h"
 
 void SpotIconSize(const SpotData& record, std::int32_t& width, std::int32_t& height) {
   const std::int32_t big = record.GetValue("big").number;
   const std::int32_t w = record.GetValue("w").number;
   const std::int32_t h = record.GetValue("h").number;
-  width = std::min(w > 0 ? w : (big > 0 ? big : 32), kMapCoordinateLimit);
-  height = std::min(h > 0 ? h : (big > 0 ? big : 32), kMapCoordinateLimit);
+  width = std::min(w > 0 ? w : (big > 0 ? big : 32), defbounds::kPictureSide);
+  height = std::min(h > 0 ? h : (big > 0 ? big : 32), defbounds::kPictureSide);
 }
 
 namespace {

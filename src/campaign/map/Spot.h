@@ -74,7 +74,8 @@ class Spot : public SpotElm, public NoDeletedObject {
 };
 
 // The icon's size from its definition: "w" (else "big", else 32) by "h"
-// (else "big", else 32).
+// (else "big", else 32), each at most a picture's side
+// (defbounds::kPictureSide).
 void SpotIconSize(const SpotData& record, std::int32_t& width, std::int32_t& height);
 
 // A territory's coordinates and sizes are kept within this many pixels of

@@ -46,6 +46,16 @@ class GameView {
   // Vertices always left free at the end of the shared buffer; also the
   // most one object may write.
   static constexpr std::int32_t kVertexReserve = 100;
+  // What the world of a frame (the floor, the sprites and the map objects,
+  // with their own-texture sprites) may hand the renderer to copy, in
+  // screens of pixels (platform::SetCopyAllowance: a scaled or mirrored
+  // copy counts twice, an additive one twice more). A definition may give
+  // every unit a picture larger than the screen, and each costs the pixels
+  // it covers; past the allowance a sprite is left out of the frame
+  // (smaller ones after it may still fit). The default scenario's busiest
+  // frames copy less than two screens; six are some 2,700 unscaled
+  // sprites of 32 × 48 in view at once.
+  static constexpr std::int32_t kMostWorldScreens = 6;
 
   // Empty lists and grids, scroll (0, 0), the calibrated camera.
   GameView();
@@ -157,6 +167,8 @@ class GameView {
 
   std::vector<platform::CharaVertex> vertices;  // as many as the shared buffer holds
   std::int32_t floorVertexCount = 0;
+  // Debug mode has said that a frame's world passed kMostWorldScreens.
+  bool allowanceReported = false;
 
  private:
   platform::Viewport ScreenViewport() const;

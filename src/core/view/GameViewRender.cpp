@@ -5,7 +5,9 @@
 #include <cmath>
 #include <cstring>
 #include <numbers>
+#include <string>
 
+#include "core/Sjis.h"
 #include "core/image/ImageAtlas.h"
 #include "core/loop/GameWindow.h"
 #include "core/loop/Options.h"
@@ -14,13 +16,14 @@
 #include "core/view/Device.h"
 #include "core/view/EdgePanel.h"
 #include "core/view/FieldData.h"
+#include "core/view/FrontView.h"
 #include "core/view/GameModel.h"
 #include "core/view/GameStage.h"
 #include "core/view/GameView.h"
 #include "platform/gfx/Drawing.h"
 #include "platform/gfx/GraphicsDevice.h"
 #include "platform/gfx/Texture.h"
-#include "core/view/FrontView.h"
+#include "platform/window/MessageBox.h"
 
 namespace {
 
@@ -80,6 +83,8 @@ void GameView::Render() {
   device->SetTransform(platform::TransformKind::Projection, projection);
 
   DrawBackground(*device);
+  platform::SetCopyAllowance(*device, std::int64_t{kMostWorldScreens} * device->BackBufferWidth() *
+                                          device->BackBufferHeight());
   DrawOwnTexturePass(*device, backCharas);
 
   static const GameModel::Buckets kNoBuckets{};
@@ -122,6 +127,12 @@ void GameView::Render() {
   }
 
   DrawOwnTexturePass(*device, frontCharas);
+  platform::SetCopyAllowance(*device, -1);
+  if (DebugMode && !allowanceReported && platform::CopiesSinceClear(*device).refused > 0) {
+    allowanceReported = true;
+    platform::ShowMessage(Sjis("画面に描く絵が多すぎます。1フレームに描くのは") +
+                          std::to_string(kMostWorldScreens) + Sjis("画面分までにします"));
+  }
 
   device->SetTransform(platform::TransformKind::World, screenMatrix);
   device->SetTransform(platform::TransformKind::View, InitialView);

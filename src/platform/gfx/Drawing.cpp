@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
 #include <vector>
 
+#include "platform/gfx/CopyPieces.h"
 #include "platform/gfx/GraphicsDeviceImpl.h"
 #include "platform/gfx/Maths.h"
 #include "platform/gfx/TextureNative.h"
@@ -14,7 +14,9 @@
 // Sprites are quads standing upright on the screen, each showing a whole
 // rect of texels, perhaps mirrored. Such a quad goes to the renderer as a
 // copy of that texel rect onto its pixel rect, which maps texels exactly on
-// every renderer (the software renderer's triangles resample a little).
+// every renderer (the software renderer's triangles resample a little); a
+// quad not wholly in the view goes as the pieces of it that show
+// (platform/gfx/CopyPieces.h), whatever its size.
 // Any other triangle goes through SDL_RenderGeometry. Order is kept: the
 // triangles before a quad are drawn before it.
 
@@ -37,7 +39,6 @@ struct Scratch {
   std::vector<Screen> points;
   std::vector<SDL_Vertex> vertices;
   std::vector<int> indices;
-  std::vector<std::pair<SDL_Rect, SDL_FRect>> pieces;  // of a quad, copied in turn
 };
 
 Scratch& TheScratch() {
@@ -114,75 +115,6 @@ bool MatchQuad(const Screen& a, const Screen& b, const Screen& c, const Screen& 
   return true;
 }
 
-// A stretch of one axis of a quad: texels [from, from + count) drawn over
-// [at, at + size).
-struct Span {
-  int from = 0;
-  int count = 0;
-  float at = 0;
-  float size = 0;
-};
-
-// The stretches of an axis that show in [0, room): the texels that reach
-// into it, whole (reversed: the texels run the other way); when they are so
-// large that those still reach far past it, each texel alone, cut to the
-// room (one texel shows one colour wherever it is cut). At most four.
-std::vector<Span> SpansInView(const Span& whole, int room, bool reversed) {
-  const double start = whole.at, scale = static_cast<double>(whole.size) / whole.count;
-  const double low = std::max(0.0, start), high = std::min<double>(room, start + whole.size);
-  if (!(low < high)) return {};
-  const int first = std::clamp(static_cast<int>(std::floor((low - start) / scale)), 0, whole.count);
-  const int last =
-      std::clamp(static_cast<int>(std::ceil((high - start) / scale)), first, whole.count);
-  const auto texel = [&](int index) {
-    return reversed ? whole.from + whole.count - 1 - index : whole.from + index;
-  };
-  if ((last - first) * scale <= 2.0 * room)
-    return {Span{reversed ? texel(last - 1) : texel(first), last - first,
-                 static_cast<float>(start + first * scale),
-                 static_cast<float>((last - first) * scale)}};
-  std::vector<Span> spans;
-  for (int index = first; index < last; ++index) {
-    const double from = std::max(low, start + index * scale);
-    const double to = std::min(high, start + (index + 1) * scale);
-    if (from < to)
-      spans.push_back({texel(index), 1, static_cast<float>(from), static_cast<float>(to - from)});
-  }
-  return spans;
-}
-
-// A quad far larger than the view (four views) and not wholly in it goes
-// as the pieces that show (source texels and target, as SpansInView cuts
-// them on each axis); false for any other quad, which goes whole. The
-// software renderer scales a copy that is scaled and not wholly on the
-// screen into a copy of its whole size before it cuts it: a face scaled to
-// 46341 × 46341 asked for 8.5 GB, and one at 8192 × 4096 took some 95 ms a
-// frame.
-bool CutToView(SDL_Renderer* renderer, int flip, const SDL_Rect& source, const SDL_Rect& target,
-               std::vector<std::pair<SDL_Rect, SDL_FRect>>& pieces) {
-  constexpr double kViewsAtMost = 4.0;
-  SDL_Rect view{};
-  SDL_RenderGetViewport(renderer, &view);
-  const std::int64_t right = std::int64_t{target.x} + target.w;
-  const std::int64_t bottom = std::int64_t{target.y} + target.h;
-  const bool inside = target.x >= 0 && target.y >= 0 && right <= view.w && bottom <= view.h;
-  if (inside || static_cast<double>(target.w) * target.h <=
-                    kViewsAtMost * static_cast<double>(view.w) * view.h)
-    return false;
-  pieces.clear();
-  const auto across =
-      SpansInView({source.x, source.w, static_cast<float>(target.x), static_cast<float>(target.w)},
-                  view.w, (flip & SDL_FLIP_HORIZONTAL) != 0);
-  const auto down =
-      SpansInView({source.y, source.h, static_cast<float>(target.y), static_cast<float>(target.h)},
-                  view.h, (flip & SDL_FLIP_VERTICAL) != 0);
-  for (const Span& x : across)
-    for (const Span& y : down)
-      pieces.push_back(
-          {SDL_Rect{x.from, y.from, x.count, y.count}, SDL_FRect{x.at, y.at, x.size, y.size}});
-  return true;
-}
-
 class Painter {
  public:
   Painter(GraphicsDevice& device, SDL_Renderer* renderer, const DrawSettings& settings)
@@ -230,13 +162,20 @@ class Painter {
     if (sx0 >= texture.Width() || sy0 >= texture.Height()) return;
     const int flip =
         (quad.u0 > quad.u1 ? SDL_FLIP_HORIZONTAL : 0) | (quad.v0 > quad.v1 ? SDL_FLIP_VERTICAL : 0);
-    std::vector<std::pair<SDL_Rect, SDL_FRect>>& pieces = TheScratch().pieces;
-    if (!CutToView(renderer_, flip, source, quad.pixels, pieces)) {
-      const SDL_FRect whole{static_cast<float>(quad.pixels.x), static_cast<float>(quad.pixels.y),
-                            static_cast<float>(quad.pixels.w), static_cast<float>(quad.pixels.h)};
-      pieces.assign(1, {source, whole});
+    SDL_Rect view{};
+    SDL_RenderGetViewport(renderer_, &view);
+    const SDL_Rect& target = quad.pixels;
+    const std::vector<CopyPiece> pieces = PiecesInView(
+        {source.x, source.y, source.w, source.h}, {target.x, target.y, target.w, target.h}, view.w,
+        view.h, (flip & SDL_FLIP_HORIZONTAL) != 0, (flip & SDL_FLIP_VERTICAL) != 0);
+    if (!Charge(pieces, flip)) {
+      ++device_.impl().copies.refused;
+      return;
     }
-    for (const auto& [from, to] : pieces) {
+    for (const CopyPiece& piece : pieces) {
+      const SDL_Rect from{piece.texels.x, piece.texels.y, piece.texels.w, piece.texels.h};
+      const SDL_FRect to{static_cast<float>(piece.pixels.x), static_cast<float>(piece.pixels.y),
+                         static_cast<float>(piece.pixels.w), static_cast<float>(piece.pixels.h)};
       if (settings_.colourOperation == ColourOperation::Modulate) {
         Copy(colour_, from, to, tint, SDL_BLENDMODE_BLEND, flip);
         continue;
@@ -269,12 +208,38 @@ class Painter {
   }
 
  private:
+  // Takes the pixels the pieces' copies cover from the device's allowance;
+  // false, taking nothing, when they do not fit in what is left. A scaled
+  // or mirrored copy counts twice: SDL's software renderer scales it pixel
+  // by pixel, or into a surface of its own first, at two to three times
+  // the time a pixel of a plain copy takes (1.3 ns; bench_LargeSpriteBench).
+  bool Charge(const std::vector<CopyPiece>& pieces, int flip) {
+    std::int64_t& left = device_.impl().copyAllowance;
+    if (left < 0) return true;
+    std::int64_t pixels = 0;
+    for (const CopyPiece& piece : pieces) {
+      const bool scaled = piece.pixels.w != piece.texels.w || piece.pixels.h != piece.texels.h;
+      pixels += std::int64_t{piece.pixels.w} * std::int64_t{piece.pixels.h} *
+                (scaled || flip != 0 ? 2 : 1);
+    }
+    if (settings_.colourOperation == ColourOperation::Add) pixels *= 2;
+    if (pixels > left) return false;
+    left -= pixels;
+    return true;
+  }
+
   SDL_ScaleMode ScaleMode() const {
     return settings_.filter == TextureFilter::Linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
   }
 
   void Copy(SDL_Texture* texture, const SDL_Rect& source, const SDL_FRect& target, SDL_Color tint,
             SDL_BlendMode blend, int flip) {
+    CopyTally& tally = device_.impl().copies;
+    const std::int64_t pixels =
+        static_cast<std::int64_t>(target.w) * static_cast<std::int64_t>(target.h);
+    ++tally.copies;
+    tally.pixels += pixels;
+    tally.largest = std::max(tally.largest, pixels);
     SDL_SetTextureBlendMode(texture, blend);
     SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
     SDL_SetTextureAlphaMod(texture, tint.a);
@@ -317,6 +282,14 @@ class Painter {
 };
 
 }  // namespace
+
+const CopyTally& CopiesSinceClear(const GraphicsDevice& device) {
+  return device.impl().copies;
+}
+
+void SetCopyAllowance(GraphicsDevice& device, std::int64_t pixels) {
+  device.impl().copyAllowance = pixels < 0 ? -1 : pixels;
+}
 
 std::int32_t VerticesFor(PrimitiveType type, std::int32_t primitiveCount) {
   if (primitiveCount <= 0) return 0;

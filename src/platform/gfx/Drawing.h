@@ -51,6 +51,27 @@ bool DrawPrimitiveUP(GraphicsDevice& device, PrimitiveType type, const CharaVert
                      std::int32_t vertexCount, std::int32_t primitiveCount,
                      const DrawSettings& settings);
 
+// What the draws since the device was last cleared handed to the renderer
+// as copies of texels: how many, the pixels they cover together, and the
+// most one of them covers (the software renderer may scale a copy into a
+// surface of its size first). Each piece of a cut quad is a copy; an
+// additive quad is copied twice. Refused: the quads an allowance
+// (SetCopyAllowance) left undrawn.
+struct CopyTally {
+  std::int64_t copies = 0;
+  std::int64_t pixels = 0;
+  std::int64_t largest = 0;
+  std::int64_t refused = 0;
+};
+const CopyTally& CopiesSinceClear(const GraphicsDevice& device);
+
+// While an allowance is set, the copies of textured quads may cover at most
+// that many pixels together (counted as CopyTally counts them, with a
+// scaled or mirrored copy twice: the software renderer takes two to three
+// times as long over each of its pixels); a quad whose copies would pass
+// what is left of it is not drawn. Negative: no allowance, as at the start.
+void SetCopyAllowance(GraphicsDevice& device, std::int64_t pixels);
+
 // How many vertices primitiveCount triangles of the type take.
 std::int32_t VerticesFor(PrimitiveType type, std::int32_t primitiveCount);
 

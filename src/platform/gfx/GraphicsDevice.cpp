@@ -135,6 +135,7 @@ std::int32_t GraphicsDevice::VertexCapacity() const {
 }
 
 void GraphicsDevice::Clear(std::uint32_t argb) {
+  impl_->copies = {};
   SDL_Renderer* renderer = NativeRenderer(*this);
   if (renderer == nullptr) return;
   SDL_SetRenderDrawColor(renderer, (argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF,

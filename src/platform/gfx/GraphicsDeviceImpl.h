@@ -6,6 +6,7 @@
 #include <map>
 #include <vector>
 
+#include "platform/gfx/Drawing.h"
 #include "platform/gfx/GraphicsDevice.h"
 
 struct SDL_Renderer;
@@ -22,6 +23,8 @@ struct GraphicsDevice::Impl {
   Viewport viewport;
   Matrix transforms[3];
   std::vector<CharaVertex> vertices;
+  CopyTally copies;                 // since the last Clear
+  std::int64_t copyAllowance = -1;  // pixels left; negative: none
   bool lost = false;
   bool inScene = false;
   bool windowGone = false;  // the main window was destroyed under the device

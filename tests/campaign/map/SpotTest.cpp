@@ -63,6 +63,12 @@ spot edge {
   y = -2147483648
   big = 2147483647
 }
+spot wall {
+  x = 500
+  y = 500
+  w = 100000
+  h = 1600
+}
 )";
 
 class SpotTest : public MapTest {
@@ -84,8 +90,10 @@ TEST_F(SpotTest, IconSizeAndPlaceFromTheDefinition) {
       {"wide", {290, 76, 310, 124}},
       {"zero", {84, 84, 116, 116}},
       {"odd", {84, 284, 117, 316}},
-      // Saturated numbers are kept where the drawing's arithmetic holds.
-      {"edge", {500'000, -1'500'000, 1'500'000, -500'000}},
+      // Places are kept where the drawing's arithmetic holds, sizes to a
+      // picture's side.
+      {"edge", {997'952, -1'002'048, 1'002'048, -997'952}},
+      {"wall", {-1548, -300, 2548, 1300}},
   };
   for (const Case& c : cases) {
     Spot* icon = Icon(c.id);

@@ -439,6 +439,26 @@ TEST_F(GameViewTest, ALayerPassStopsAtTheVertexCapacity) {
   EXPECT_FALSE(drawn(399));
 }
 
+// Every unit given a picture three screens wide: each costs the screen it
+// covers (twice, scaled), so the world's sprites of a frame copy at most
+// the allowance; the sprites past it are left out, and the windows in
+// front are drawn.
+TEST_F(GameViewTest, TheWorldsSpritesOfAFrameCopyNoMoreThanTheAllowance) {
+  for (int i = 0; i < 40; ++i) File(i % 2 == 0 ? "red" : "green", 0, {-kW, -kH, 2 * kW, 2 * kH}, i);
+  File("blue", 3, {-kW, -kH, 2 * kW, 2 * kH});
+  Panel* panel = Own(std::make_unique<Panel>(IntRect{10, 10, 30, 30}, 0, kYellow));
+  view().AddFrontView(panel);
+  const auto frame = Frame();
+  const std::int64_t screen = std::int64_t{kW} * kH;
+  EXPECT_LE(platform::CopiesSinceClear(*device_).pixels,
+            GameView::kMostWorldScreens * screen + 20 * 20);
+  EXPECT_EQ(platform::CopiesSinceClear(*device_).refused, 41 - GameView::kMostWorldScreens / 2);
+  EXPECT_EQ(At(frame, 20, 20), kYellow);
+  const std::int32_t lastDrawn = GameView::kMostWorldScreens / 2 - 1;
+  EXPECT_EQ(At(frame, 80, 60), lastDrawn % 2 == 1 ? kGreen : kRed);
+  EXPECT_NE(At(frame, 80, 60), kBlue);
+}
+
 TEST_F(GameViewTest, APictureBackgroundIsDrawnInTilesUnderTheWorld) {
   auto* picture = new DibSurface();
   CreateDibDC(*picture, 600, 200);

@@ -243,6 +243,12 @@ void BattleStageScene::ReportRefusedBackground(const std::string& path) const {
 
 void BattleStageScene::ShowChara(const std::string& key, std::int32_t x, std::int32_t y,
                                  std::int32_t width, std::int32_t height) {
+  // A script's place and size are held to the field and a picture's side,
+  // as a definition's are: drawing costs what the picture covers.
+  x = defbounds::Within(x, defbounds::kFieldReach);
+  y = defbounds::Within(y, defbounds::kFieldReach);
+  width = defbounds::Within(width, defbounds::kPictureSide);
+  height = defbounds::Within(height, defbounds::kPictureSide);
   auto it = sprites_.find(key);
   if (it != sprites_.end()) {
     Block& sprite = *it->second;

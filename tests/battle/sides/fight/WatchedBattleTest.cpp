@@ -10,6 +10,7 @@
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 #include "CombatFixture.h"
@@ -20,6 +21,7 @@
 #include "core/Random.h"
 #include "flow/war/WarScreens.h"
 #include "script/tree/ScriptElement.h"
+#include "world/DefinitionBounds.h"
 #include "world/power/PowerData.h"
 #include "world/spot/SpotData.h"
 #include "world/unit/UnitData.h"
@@ -288,4 +290,26 @@ TEST_F(WatchedBattleTest, TroopsFormedOnOnePointBeforeTheBattleStandApart) {
 }
 
 }  // namespace
+// A script's sprite (showChara) is held to a picture's side, as a
+// definition's sizes are: drawing it costs what it covers. A place far off
+// the field keeps its corners within 32-bit sums.
+TEST_F(WatchedBattleTest, AScriptsSpriteIsHeldToAPicturesSide) {
+  OpenScene();
+  AddChip("k", 32, 48);
+  scene_->ShowChara("k", 200, 300, 1'000'000, 70'000);
+  scene_->ShowChara("tall", 900, 300, 10, 2'147'483'647);
+  scene_->ShowChara("far", 2'147'483'647, -2'147'483'647, 2'147'483'647, 2'147'483'647);
+  EXPECT_TRUE(scene_->HasChara("far"));
+  const GameModel::Buckets& buckets =
+      manager_.window.model->QueryRect({-8'000, -8'000, 8'000, 8'000}, nullptr);
+  std::vector<std::pair<std::int32_t, std::int32_t>> sizes;
+  for (const auto& bucket : buckets)
+    for (const Chara* chara : bucket)
+      if (chara->Height() >= 1000) sizes.emplace_back(chara->Width(), chara->Height());
+  std::sort(sizes.begin(), sizes.end());
+  const std::vector<std::pair<std::int32_t, std::int32_t>> want = {
+      {10, defbounds::kPictureSide}, {defbounds::kPictureSide, defbounds::kPictureSide}};
+  EXPECT_EQ(sizes, want);
+}
+
 }  // namespace battletest
