@@ -6,7 +6,8 @@
 //     comb of teeth an em tall weighing just under kMostGlyphOutlineEms,
 //     its glyph numbers sharing their low byte, so that the font library's
 //     256-slot glyph cache keeps none of them and every line is rasterized
-//     anew at each drawing;
+//     anew at each drawing, and its cell the smallest accepted
+//     (kMostEmCells to the em), so that it draws at the largest em;
 //   - ScenarioIpaPGothic: IPA P Gothic registered as a scenario's font (its
 //     weighed copy, drawn unhinted);
 //   - SystemIpaGothic: the system's IPA Gothic, hinted and shaped in full.
@@ -75,6 +76,10 @@ testsupport::TrueTypeGlyph Comb(std::int16_t unitsPerEm) {
 std::string HeaviestFont() {
   testsupport::TrueTypeFace face;
   face.family = "Heaviest Comb";
+  // A cell of 1 / kMostEmCells em: four fifths above the baseline.
+  const auto cell = static_cast<std::int16_t>(face.unitsPerEm / platform::kMostEmCells);
+  face.ascender = static_cast<std::int16_t>(cell * 4 / 5);
+  face.descender = static_cast<std::int16_t>(face.ascender - cell);
   const std::vector<char32_t> characters = LineCharacters();
   const testsupport::TrueTypeGlyph comb = Comb(static_cast<std::int16_t>(face.unitsPerEm));
   testsupport::TrueTypeGlyph filler;  // the default rectangle, mapped to nothing

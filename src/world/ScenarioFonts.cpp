@@ -73,6 +73,10 @@ void ReportRefusedFont(const std::string& path, platform::FontFileOutcome outcom
                                   std::to_string(platform::kMostFaceHeldBytes >> 20) +
                                   Sjis("MBまで）"));
       break;
+    case platform::FontFileOutcome::CellTooSmall:
+      ReportRefusedFile(path, Sjis("行の高さが低すぎるフォントです（字の大きさは行の高さの") +
+                                  std::to_string(platform::kMostEmCells) + Sjis("倍まで）"));
+      break;
     case platform::FontFileOutcome::Registered:
     case platform::FontFileOutcome::NotAFont:
     case platform::FontFileOutcome::Damaged:

@@ -88,10 +88,8 @@ TEST_F(GdiFontBoundsTest, AFontFarLargerThanItsCellDrawsWithinTheLineBounds) {
   }
   {
     TrueTypeFace face = PlainFace(kFamily);
-    face.ascender = 1;
-    face.descender = 0;
-    cases.push_back({"a line of a thousandth of an em", face, 12, false});
     face.ascender = 16000;
+    face.descender = 0;
     cases.push_back({"a line of sixteen em, for a character height", face, -12, false});
   }
   const std::string text = "AAAAAAAAAA";
@@ -108,6 +106,47 @@ TEST_F(GdiFontBoundsTest, AFontFarLargerThanItsCellDrawsWithinTheLineBounds) {
     EXPECT_LE(mask.width, most.width);
     EXPECT_LE(mask.height, most.height);
     EXPECT_EQ(mask.coverage.size(), static_cast<std::size_t>(mask.width) * mask.height);
+    ClearPrivateFontFiles();
+  }
+}
+
+// A font's height is its cell's, and its glyphs are drawn at the em that
+// cell makes: a face whose em is far past its cell would draw every glyph
+// many times as large as a real font's of that height. Such a face is
+// refused, and its family falls to the system's font; a face within the
+// bound draws at its cell.
+TEST_F(GdiFontBoundsTest, AFaceWhoseEmIsFarPastItsCellIsRefused) {
+  struct Case {
+    const char* what;
+    std::int16_t ascender, descender;  // of an em of 1000
+    bool registered;
+  };
+  const Case cases[] = {
+      {"a cell of a quarter em", 200, -50, false},
+      {"a cell of a thousandth of an em", 1, 0, false},
+      {"a cell of no height", 0, 0, false},
+      {"a cell upside down", -200, 200, false},
+      {"a cell just under half an em", 400, -99, false},
+      {"a cell of half an em", 400, -100, true},
+      {"a cell of an em", 800, -200, true},
+      {"a cell of 1.45 ems", 1160, -288, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TrueTypeFace face = PlainFace(kFamily);
+    face.ascender = c.ascender;
+    face.descender = c.descender;
+    const std::filesystem::path file = dir_.Write("own.ttf", TrueTypeFont(face));
+    EXPECT_EQ(RegisterPrivateFontFile(file.string()),
+              c.registered ? FontFileOutcome::Registered : FontFileOutcome::CellTooSmall);
+    const auto font = Font::Create(FontSpec{kFamily, 20});
+    EXPECT_EQ(font->FilePath() == file.string(), c.registered) << font->FilePath();
+    EXPECT_FALSE(font->FilePath().empty());
+    EXPECT_NEAR(font->Height(), 20, 1);
+    // Drawn at the em its cell makes: at most twice the cell.
+    if (c.registered) {
+      EXPECT_LE(font->Measure("A").width, 2 * 20 * 500 / 1000 + 1);
+    }
     ClearPrivateFontFiles();
   }
 }

@@ -314,18 +314,22 @@ TEST_F(ReadContextSettingsTest, ScenarioFontsPastTheirBoundsAreNamedInDebugMode)
   testsupport::TrueTypeFace longGlyph = PlainFace("Probe Long");
   longGlyph.glyphs.front().instructions = std::string(65535, '\0');
   dir_.Write("scen/image/long.ttf", testsupport::TrueTypeFont(longGlyph));
+  testsupport::TrueTypeFace shortCell = PlainFace("Probe Short");
+  shortCell.ascender = 200;
+  shortCell.descender = -50;
+  dir_.Write("scen/image/short.ttf", testsupport::TrueTypeFont(shortCell));
   dir_.Write("scen/image/noise.ttf", "no font at all");
   ResetRefusedFiles();
   DebugMode = true;
   testing::internal::CaptureStderr();
   Read(
       "font_file = own.ttf, many.ttc, tall.ttf, bomb.ttf, big.ttf, type1.pfa, bitmaps.ttf, "
-      "tricky.ttf, calls.otf, holds.otf, long.ttf, noise.ttf");
+      "tricky.ttf, calls.otf, holds.otf, long.ttf, short.ttf, noise.ttf");
   const std::string told = testing::internal::GetCapturedStderr();
   ResetOptions();
   EXPECT_TRUE(platform::FindPrivateFontFile("Probe Sans"));
   for (const char* family : {"Probe Many", "Probe Tall", "Probe Bomb", "Probe Big", "Probe Bitmaps",
-                             "MingLiU", "Probe Serif", "Probe Long"})
+                             "MingLiU", "Probe Serif", "Probe Long", "Probe Short"})
     EXPECT_FALSE(platform::FindPrivateFontFile(family)) << family;
   for (const std::string& part :
        {std::string("many.ttc"),
@@ -347,7 +351,9 @@ TEST_F(ReadContextSettingsTest, ScenarioFontsPastTheirBoundsAreNamedInDebugMode)
         std::string("holds.otf"),
         std::string("開くのに要るメモリが多すぎるフォントです（1書体16MBまで）"),
         std::string("long.ttf"),
-        std::string("字形のデータが大きすぎます（1字64KBまで）")}) {
+        std::string("字形のデータが大きすぎます（1字64KBまで）"),
+        std::string("short.ttf"),
+        std::string("行の高さが低すぎるフォントです（字の大きさは行の高さの2倍まで）")}) {
     EXPECT_NE(told.find(part), std::string::npos) << part << " in " << told;
   }
   // A file that is no font is passed over as a missing one.

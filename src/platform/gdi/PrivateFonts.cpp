@@ -169,6 +169,8 @@ FontFileOutcome Weigh(const std::string& file, Registered& entry, WeighingBudget
           return FontFileOutcome::NeedsHinting;
         case FaceVerdict::HoldsTooMuch:
           return FontFileOutcome::HoldsTooMuch;
+        case FaceVerdict::CellTooSmall:
+          return FontFileOutcome::CellTooSmall;
         default:
           return FontFileOutcome::NotAFont;
       }

@@ -129,8 +129,11 @@ CheckedFace CheckFace(FontBytes drawn, std::uint32_t face) {
   counted.refused = false;
   FT_Face opened = nullptr;
   if (FT_Open_Face(library, &args, static_cast<FT_Long>(face), &opened) == 0) {
+    const std::int64_t cell = std::int64_t{opened->ascender} - opened->descender;
     if (FT_IS_TRICKY(opened)) {
       checked.verdict = FaceVerdict::NeedsHinting;
+    } else if (cell <= 0 || opened->units_per_EM > kMostEmCells * cell) {
+      checked.verdict = FaceVerdict::CellTooSmall;
     } else {
       FT_Set_Pixel_Sizes(opened, 0, kCheckPixels);
       checked.verdict = FaceVerdict::Opens;

@@ -7,7 +7,9 @@
 // fonts are (through a read stream, so that the library keeps its own copy
 // of every table it reads whole: the character map, the metrics, a CFF
 // face's strings and subroutines once for each of its subfonts) and set to
-// a height, with the library's memory counted.
+// a height, with the library's memory counted. Its cell is the line from
+// its ascender to its descender as the library reads them, which the text
+// library's cell height follows.
 
 #include <cstdint>
 
@@ -20,6 +22,7 @@ enum class FaceVerdict : std::uint8_t {
   DoesNotOpen,
   NeedsHinting,
   HoldsTooMuch,  // what the library would keep for it passes kMostFaceHeldBytes
+  CellTooSmall,  // its em is past kMostEmCells of its cell
 };
 
 struct CheckedFace {

@@ -81,6 +81,15 @@ inline constexpr std::uint64_t kMostFontListWeighingSteps = 1'000'000'000;
 // 0.1 to 0.3 MB.
 inline constexpr std::uint64_t kMostFaceHeldBytes = std::uint64_t{16} << 20;
 
+// A face whose em is more than this many times its cell (the line from its
+// ascender to its descender, as the font library reads them) is refused: a
+// font's height asked for is its cell's, and a glyph's drawing grows with
+// the em it is drawn at (past the rasterizer's pool with about its square),
+// so that a face whose cell is a quarter em would draw every glyph at four
+// times the em of a real font of that height. The real fonts measured have
+// an em of 0.65 to 1.08 cells (the Japanese ones 0.69 to 1).
+inline constexpr std::uint32_t kMostEmCells = 2;
+
 enum class FontFileOutcome : std::uint8_t {
   Registered,            // kept (for a weighing: nothing found against it)
   NotAFont,              // missing, or nothing a font library can open
@@ -105,6 +114,7 @@ enum class FontFileOutcome : std::uint8_t {
   HoldsTooMuch,          // opening the first face would make the font library keep past
                          // kMostFaceHeldBytes
   GlyphsTooLong,         // a glyph's data in the first face takes past kMostGlyphBytes
+  CellTooSmall,          // the first face's em is past kMostEmCells of its cell
 };
 
 }  // namespace platform
