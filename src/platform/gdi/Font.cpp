@@ -9,6 +9,7 @@
 #include <mutex>
 
 #include "platform/gdi/FontLookup.h"
+#include "platform/gdi/GlyphImages.h"
 #include "platform/gdi/PrivateFonts.h"
 #include "platform/gdi/TextWork.h"
 #include "platform/sys/TextCodec.h"
@@ -21,9 +22,13 @@ struct Font::Handle {
   // and what the library keeps for it.
   std::shared_ptr<const std::vector<std::uint8_t>> bytes;
   std::uint64_t heldBytes = 0;
-  // The characters whose glyphs were found within reach of their place,
-  // by code point below 0x10000, so that each is weighed once.
-  std::vector<bool> withinReach;
+  // The images its cache is reckoned to keep (GlyphImages.h), of characters
+  // whose glyphs were found within reach of their place; the characters
+  // reckoned since its cache was last emptied, by code point below 0x10000,
+  // so that one no longer kept is not weighed again; when it last drew.
+  GlyphImageReckoning images;
+  std::vector<bool> reckoned;
+  std::uint64_t lastDrawn = 0;
 };
 
 namespace {
@@ -47,6 +52,21 @@ bool InitTtf() {
 std::uint64_t& OpenHeld() {
   static std::uint64_t held = 0;
   return held;
+}
+
+// The open fonts, what their glyph images are reckoned to hold together,
+// the count of drawings, and how often a font's images were dropped (under
+// the lock).
+struct OpenFonts {
+  std::vector<Font::Handle*> handles;
+  std::uint64_t imageBytes = 0;
+  std::uint64_t drawings = 0;
+  std::uint64_t dropped = 0;
+};
+
+OpenFonts& Open() {
+  static OpenFonts* open = new OpenFonts;
+  return *open;
 }
 
 std::string ToUtf8Line(std::string_view textCp932) {
@@ -96,28 +116,97 @@ TTF_Font* OpenSized(const std::string& file, const PrivateFont* own, std::int32_
   return ttf;
 }
 
-// Whether the glyph of every character of the line lies within reach of
-// its place: its box no further than reach from the pen on any side, its
-// advance no more than reach. The library keeps each glyph it draws, and a
-// glyph's drawing costs by its box, so that one far larger than the line
-// needs is weighed before the line is drawn. Only the metrics are loaded.
-bool GlyphsWithinReach(Font::Handle& handle, const std::string& utf8, std::int32_t reach) {
-  std::vector<bool>& known = handle.withinReach;
+// The images the glyphs of the line's characters leave in the font's cache,
+// into line; false when a glyph does not lie within reach of its place:
+// its box no further than reach from the pen on any side, its advance no
+// more than reach. The library keeps each glyph it draws, and a glyph's
+// drawing costs by its box, so that one far larger than the line needs is
+// weighed before the line is drawn. Only the metrics are loaded, of the
+// characters whose images the font's reckoning does not keep.
+// What the missing glyph is reckoned under, past every character.
+constexpr std::uint32_t kMissingGlyph = 0xFFFFFFFF;
+
+bool ReckonLine(const Font::Handle& handle, const std::string& utf8, std::int32_t reach,
+                bool slanted, GlyphImageReckoning& line) {
+  const std::int64_t slantedCell = slanted ? TTF_FontHeight(handle.font) : 0;
   for (std::size_t i = 0; i < utf8.size();) {
     std::uint32_t code = 0;
     const std::size_t length = Utf8CharacterAt(utf8, i, code);
     if (length == 0) return false;
     i += length;
-    if (code < known.size() && known[code]) continue;
-    int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
-    if (TTF_GlyphMetrics32(handle.font, code, &minX, &maxX, &minY, &maxY, &advance) != 0)
-      return false;
-    for (int side : {minX, maxX, minY, maxY, advance})
-      if (std::abs(side) > reach) return false;
-    if (code < 0x10000) {
-      if (known.empty()) known.resize(0x10000);
-      known[code] = true;
+    std::uint64_t bytes = 0;
+    if (handle.images.Holds(code, bytes)) {
+    } else if (code < handle.reckoned.size() && handle.reckoned[code]) {
+      bytes = handle.images.Smallest();
+    } else {
+      // The characters the font lacks all draw its missing glyph.
+      if (!TTF_GlyphIsProvided32(handle.font, code)) {
+        code = kMissingGlyph;
+        if (line.Holds(code, bytes)) continue;
+        if (handle.images.Holds(code, bytes)) {
+          line.Add(code, bytes);
+          continue;
+        }
+      }
+      int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
+      if (TTF_GlyphMetrics32(handle.font, code, &minX, &maxX, &minY, &maxY, &advance) != 0)
+        return false;
+      for (int side : {minX, maxX, minY, maxY, advance})
+        if (std::abs(side) > reach) return false;
+      bytes = GlyphImageBytes(std::int64_t{maxX} - minX, std::int64_t{maxY} - minY, slantedCell);
     }
+    line.Add(code, bytes);
+  }
+  return true;
+}
+
+// Empties the font's glyph cache: setting the hinting it has (to what it
+// has) does that in SDL_ttf, and nothing else.
+void DropImages(Font::Handle& handle) {
+  TTF_SetFontHinting(handle.font, TTF_GetFontHinting(handle.font));
+  Open().imageBytes -= handle.images.Bytes();
+  handle.images.Clear();
+  handle.reckoned.clear();
+  ++Open().dropped;
+}
+
+// The line's characters reckoned into the font's images.
+void Reckoned(Font::Handle& handle, const std::string& utf8) {
+  for (std::size_t i = 0; i < utf8.size();) {
+    std::uint32_t code = 0;
+    i += std::max<std::size_t>(1, Utf8CharacterAt(utf8, i, code));
+    if (code >= 0x10000) continue;
+    if (handle.reckoned.empty()) handle.reckoned.resize(0x10000);
+    handle.reckoned[code] = true;
+  }
+}
+
+// Makes room for the images the line will leave in the font's cache: past
+// the font's allowance its cache is emptied first, and past what all open
+// fonts may hold the caches of the fonts that drew least recently. False
+// when the line's images alone would pass the allowance.
+bool RoomForLine(Font::Handle& handle, const std::string& utf8, const GlyphImageReckoning& line,
+                 std::uint64_t allowance) {
+  if (line.Bytes() > allowance) return false;
+  OpenFonts& open = Open();
+  open.imageBytes -= handle.images.Bytes();
+  handle.images.AddAll(line);
+  if (handle.images.Bytes() > allowance) {
+    open.imageBytes += handle.images.Bytes();
+    DropImages(handle);
+    handle.images = line;
+  }
+  Reckoned(handle, utf8);
+  open.imageBytes += handle.images.Bytes();
+  handle.lastDrawn = ++open.drawings;
+  while (open.imageBytes > kMostGlyphImageBytes) {
+    Font::Handle* oldest = nullptr;
+    for (Font::Handle* other : open.handles)
+      if (other != &handle && other->images.Bytes() > 0 &&
+          (!oldest || other->lastDrawn < oldest->lastDrawn))
+        oldest = other;
+    if (!oldest) break;
+    DropImages(*oldest);
   }
   return true;
 }
@@ -157,8 +246,9 @@ std::shared_ptr<Font> Font::Create(const FontSpec& spec) {
   TTF_SetFontStyle(ttf, style);
   if (!spec.antialiased && !own) TTF_SetFontHinting(ttf, TTF_HINTING_MONO);
 
-  font->handle_ = new Handle{ttf, own ? own->bytes : nullptr, own ? own->heldBytes : 0, {}};
+  font->handle_ = new Handle{ttf, own ? own->bytes : nullptr, own ? own->heldBytes : 0, {}, {}, 0};
   OpenHeld() += font->handle_->heldBytes;
+  Open().handles.push_back(font->handle_);
   font->filePath_ = *file;
   font->height_ = std::max(1, TTF_FontHeight(ttf));
   return font;
@@ -179,12 +269,25 @@ std::uint64_t Font::OpenFaceBytes() {
   return OpenHeld();
 }
 
+std::uint64_t Font::GlyphImagesHeld() {
+  std::lock_guard lock(TtfMutex());
+  return Open().imageBytes;
+}
+
+std::uint64_t Font::GlyphImagesDropped() {
+  std::lock_guard lock(TtfMutex());
+  return Open().dropped;
+}
+
 Font::~Font() {
   if (!handle_) return;
   {
     std::lock_guard lock(TtfMutex());
     TTF_CloseFont(handle_->font);
     OpenHeld() -= handle_->heldBytes;
+    OpenFonts& open = Open();
+    open.imageBytes -= handle_->images.Bytes();
+    open.handles.erase(std::find(open.handles.begin(), open.handles.end(), handle_));
   }
   delete handle_;
 }
@@ -232,8 +335,12 @@ TextMask Font::Render(std::string_view textCp932) const {
   // every glyph where the font places it, however far that is.
   int w = 0, h = 0;
   const Size most = MostLineSize(cellAsked_, textCp932.size());
-  if (TTF_SizeUTF8(handle_->font, utf8.c_str(), &w, &h) != 0 || w > most.width || h > most.height ||
-      !GlyphsWithinReach(*handle_, utf8, MostLineSize(cellAsked_, 0).height))
+  if (TTF_SizeUTF8(handle_->font, utf8.c_str(), &w, &h) != 0 || w > most.width || h > most.height)
+    return mask;
+  // So are the images its glyphs will leave in the font's cache.
+  GlyphImageReckoning line;
+  if (!ReckonLine(*handle_, utf8, MostLineSize(cellAsked_, 0).height, spec_.italic, line) ||
+      !RoomForLine(*handle_, utf8, line, GlyphImageAllowance(cellAsked_)))
     return mask;
   const SDL_Color white{255, 255, 255, 255};
   SDL_Surface* rendered = spec_.antialiased

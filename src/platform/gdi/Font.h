@@ -96,6 +96,18 @@ class Font {
   // What the scenario's faces open now keep together.
   static std::uint64_t OpenFaceBytes();
 
+  // The font library keeps the image of each glyph a font draws, up to 256
+  // a font, for as long as the font is open (GlyphImages.h). What they hold
+  // is reckoned as lines are drawn, from the glyphs' metrics: a font's
+  // images are dropped when they would pass GlyphImageAllowance at its cell
+  // asked for (which no real font's reach), and those of the fonts that
+  // drew least recently when all open fonts' would pass
+  // kMostGlyphImageBytes; a line whose images alone would pass the
+  // allowance draws nothing. What the open fonts' images are reckoned to
+  // hold now, and how many times a font's were dropped.
+  static std::uint64_t GlyphImagesHeld();
+  static std::uint64_t GlyphImagesDropped();
+
   // Advance width of one line of text and the cell height.
   Size Measure(std::string_view textCp932) const;
   TextMask Render(std::string_view textCp932) const;
