@@ -161,9 +161,12 @@ bool ReckonLine(const Font::Handle& handle, const std::string& utf8, std::int32_
 }
 
 // Empties the font's glyph cache: setting the hinting it has (to what it
-// has) does that in SDL_ttf, and nothing else.
+// has) does that in SDL_ttf, and nothing else. The font library's glyph
+// slot keeps the last image rendered until the next glyph is loaded: a
+// glyph's metrics are loaded, which renders nothing.
 void DropImages(Font::Handle& handle) {
   TTF_SetFontHinting(handle.font, TTF_GetFontHinting(handle.font));
+  TTF_GlyphMetrics32(handle.font, ' ', nullptr, nullptr, nullptr, nullptr, nullptr);
   Open().imageBytes -= handle.images.Bytes();
   handle.images.Clear();
   handle.reckoned.clear();
