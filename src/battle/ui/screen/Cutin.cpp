@@ -179,7 +179,11 @@ CutinPlan PlanPictureCutin(std::int32_t kind, std::int32_t w, std::int32_t h, st
 
 Cutin::Cutin(GameWindow* window, GameTask* task) : window_(window), task_(task) {
   layer = -10;
-  for (CutinFantom& fantom : fantoms) fantom.owner = this;
+  underCutinAllowance = true;
+  for (CutinFantom& fantom : fantoms) {
+    fantom.owner = this;
+    fantom.underCutinAllowance = true;
+  }
 }
 
 Cutin::~Cutin() {
@@ -343,6 +347,7 @@ Cutin* Cutin::CreateSkillCutin(GameWindow* window, GameTask* task, GameData& dat
     cutin->flash = std::make_unique<FadeSheetSkin>(window, RgbOf(CutinFlashColour(s.flash)));
     cutin->flash->alpha = 0;
     cutin->flash->layer = -10000;
+    cutin->flash->underCutinAllowance = true;
     view.AddFrontView(cutin->flash.get());
   }
   return cutin;
