@@ -4,7 +4,8 @@
 # scenario, each drawing every frame: how long each took, how much memory it
 # held at most and how it ended; or, with --term, sends SIGTERM at a random
 # moment (loading included) and tells how long the game took to end after
-# it. For checking that such a scenario plays within the engine's bounds;
+# it (the unchanged game plays on). For checking that such a scenario plays
+# within the engine's bounds;
 # not part of CI.
 #   scripts/picture_case.sh CASE [--driver PATH] [--base PATH] [--frames N]
 #                                [--term] [--keep DIR]
@@ -57,8 +58,13 @@ case "$kind" in
     ;;
 esac
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
-work="$(mktemp -d)"
-if [ -n "$keep" ]; then work="$keep"; mkdir -p "$work"; else trap 'rm -rf "$work"' EXIT; fi
+if [ -n "$keep" ]; then
+  work="$keep"
+  mkdir -p "$work"
+else
+  work="$(mktemp -d)"
+  trap 'rm -rf "$work"' EXIT
+fi
 for root in case plain; do
   rm -rf "${work:?}/$root"
   mkdir -p "$work/$root"
@@ -151,12 +157,12 @@ play() {
   /usr/bin/time -f "%e %M" -o "$work/$name.time" "$run" --root "$root" --out "$work/$name.out" \
     "${args[@]}" --frames "$frames" --draw-all >"$work/$name.log" 2>&1 &
   local pid=$!
-  if [ "$term" = 1 ]; then
+  if [ "$term" = 1 ] && [ "$name" = case ]; then
     # A moment within the first 10 s: the loading, the map or the march.
     local wait_ms=$((RANDOM % 10000))
     sleep "$(printf '%d.%03d' $((wait_ms / 1000)) $((wait_ms % 1000)))"
     local child
-    child="$(pgrep -P "$pid" -x driver || true)"
+    child="$(pgrep -P "$pid" | head -n 1 || true)"
     if [ -n "$child" ]; then
       local sent; sent="$(date +%s.%N)"
       kill -TERM "$child"

@@ -65,7 +65,7 @@ class GameView {
   // without end. They are weighed from the front: past the allowance the
   // views behind are left out of the frame (after-images before the
   // pictures they chase). The default scenario's busiest frame of cut-ins
-  // copies less than half a screen.
+  // (the bridge battle's) weighs 1.2 screens.
   static constexpr std::int32_t kMostCutinScreens = 4;
 
   // Empty lists and grids, scroll (0, 0), the calibrated camera.
