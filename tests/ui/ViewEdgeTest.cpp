@@ -56,8 +56,9 @@ TEST_F(ViewEdgeTest, ANarrowMapGetsAStripAtItsRight) {
   ViewEdge edge(0, 0, kW - 200, kH, false);
   EXPECT_EQ(edge.fillArea1, IntRect{});
   EXPECT_EQ(edge.fillArea2, (IntRect{kW - 200, 0, kW, kH}));
-  // 200 / 64 → 5 vertex columns, 600 / 32 + 1 → 20 rows of cells.
-  EXPECT_EQ(edge.fill2Vertices.size(), 5u * 20 * 2);
+  // 200 / 64 → 4 columns, 600 / 32 + 1 → 20 rows of cells, six vertices
+  // a cell.
+  EXPECT_EQ(edge.fill2Vertices.size(), 4u * 20 * 6);
 }
 
 TEST_F(ViewEdgeTest, ASmallMapIsFramedAndSurrounded) {
@@ -81,6 +82,40 @@ TEST_F(ViewEdgeTest, ASmallMapIsFramedAndSurrounded) {
   EXPECT_EQ(At(frame, 500 + 64 + 10, 10), 0xFF0000u);  // the next cell mirrors it
   EXPECT_EQ(At(frame, 500 + 10, 32 + 10), 0xFF0000u);  // and so does the next row
   EXPECT_EQ(At(frame, 10, 400 + 10), 0x00FF00u);       // row 0 of fill area 1
+  view.activeEdge = nullptr;
+}
+
+// A back picture of 3 × 2 pixels, each its own colour: the fill beside a
+// small map takes cells of at least 32 pixels a side (a screen of them
+// cost 691,200 cells of the picture's own size at 1 × 1), and shows the
+// same mirrored tiling of the picture, pixel for pixel.
+TEST_F(ViewEdgeTest, ATinyBackPictureFillsWithFewCellsShowingTheSameTiling) {
+  WriteImages("world");
+  const std::uint32_t colours[6] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF,
+                                    0xFFFFFF00, 0xFF00FFFF, 0xFFFF00FF};
+  testsupport::WriteImage(temp_.Path() / "scen/image/world_back.png",
+                          testsupport::ImageKind::PngOpaque, 3, 2,
+                          std::vector<std::uint32_t>(colours, colours + 6));
+  auto* edge = new ViewEdge(0, 0, 500, 400, false);
+  ASSERT_EQ(edge->fillArea2, (IntRect{500, 0, kW, 400}));
+  const std::size_t mostCells = (300 / 32 + 2) * (400 / 32 + 2);
+  EXPECT_LE(edge->fill2Vertices.size(), 6 * mostCells);
+  GameView& view = *manager_.window.view;
+  view.SetViewEdge(nullptr, edge);
+  view.activeEdge = edge;
+  const auto frame = Render();
+  SaveShot("view_edge_tiny_back");
+  int wrong = 0;
+  // Fill area 2 clear of the border's band: cell (c, r) shows the picture,
+  // mirrored across where c and r are both even or both odd.
+  for (int y = 20; y < 380; ++y) {
+    for (int x = 20; x < kW - 500; ++x) {
+      const int c = x / 3, r = y / 2, inCell = x % 3;
+      const int column = c % 2 == r % 2 ? 2 - inCell : inCell;
+      wrong += At(frame, 500 + x, y) != (colours[(y % 2) * 3 + column] & 0xFFFFFF);
+    }
+  }
+  EXPECT_EQ(wrong, 0);
   view.activeEdge = nullptr;
 }
 

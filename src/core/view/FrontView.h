@@ -42,6 +42,9 @@ class FrontView {
   std::int32_t z = 0;               // order within a layer, given by the renderer
   std::int32_t alpha = 255;         // 0..255
   std::uint32_t colour = 0xFFFFFF;  // modulation colour 0x00BBGGRR
+  // Part of a cut-in (its picture, an after-image, its flash): drawn under
+  // the frame's cut-in allowance (GameView::kMostCutinScreens).
+  bool underCutinAllowance = false;
 };
 
 // Sorts a front-view list by layer, then z, both ascending (later entries are

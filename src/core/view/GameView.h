@@ -56,6 +56,17 @@ class GameView {
   // frames copy less than two screens; six are some 2,700 unscaled
   // sprites of 32 × 48 in view at once.
   static constexpr std::int32_t kMostWorldScreens = 6;
+  // What the cut-ins of a frame (their pictures, after-images and flashes:
+  // the front views under the cut-in allowance) may hand the renderer to
+  // copy, in screens of pixels weighed as the world's are (a flash fills
+  // what it covers once). A skill's cut-in is a picture of any size the
+  // picture bound lets through with up to 25 after-images, and every
+  // skill fired by a unit on the screen makes one, so that they add up
+  // without end. They are weighed from the front: past the allowance the
+  // views behind are left out of the frame (after-images before the
+  // pictures they chase). The default scenario's busiest frame of cut-ins
+  // (the bridge battle's) weighs 1.2 screens.
+  static constexpr std::int32_t kMostCutinScreens = 4;
 
   // Empty lists and grids, scroll (0, 0), the calibrated camera.
   GameView();
@@ -167,8 +178,10 @@ class GameView {
 
   std::vector<platform::CharaVertex> vertices;  // as many as the shared buffer holds
   std::int32_t floorVertexCount = 0;
-  // Debug mode has said that a frame's world passed kMostWorldScreens.
+  // Debug mode has said that a frame's world passed kMostWorldScreens, or
+  // its cut-ins kMostCutinScreens.
   bool allowanceReported = false;
+  bool cutinAllowanceReported = false;
 
  private:
   platform::Viewport ScreenViewport() const;
@@ -184,6 +197,10 @@ class GameView {
   std::int32_t LayerPass(platform::GraphicsDevice& device, const std::vector<Chara*>* first,
                          const std::vector<Chara*>* last);
   void DrawFrontViews(platform::GraphicsDevice& device);
+  // Which of the views are drawn: all but those of the cut-ins left out
+  // past kMostCutinScreens, weighed from the last (the front) on.
+  std::vector<bool> WithinCutinAllowance(const platform::GraphicsDevice& device,
+                                         const std::vector<FrontView*>& views);
   void DrawQuad(platform::GraphicsDevice& device, const TextureObject& image, std::int32_t x,
                 std::int32_t y, std::int32_t width, std::int32_t height, std::int32_t alpha,
                 std::uint32_t colour);

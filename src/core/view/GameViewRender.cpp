@@ -262,10 +262,56 @@ std::int32_t GameView::LayerPass(platform::GraphicsDevice& device, const std::ve
   return std::max(fit, 0);
 }
 
+std::vector<bool> GameView::WithinCutinAllowance(const platform::GraphicsDevice& device,
+                                                 const std::vector<FrontView*>& views) {
+  std::vector<bool> drawn(views.size(), true);
+  const std::int32_t w = device.BackBufferWidth(), h = device.BackBufferHeight();
+  std::int64_t left = std::int64_t{kMostCutinScreens} * w * h;
+  bool passed = false;
+  for (std::size_t i = views.size(); i-- > 0;) {
+    FrontView& view = *views[i];
+    if (!view.underCutinAllowance) continue;
+    const IntRect& r = view.rect;
+    const platform::CopyRect pixels{r.left, r.top, r.right - r.left, r.bottom - r.top};
+    std::int64_t weight = 0;
+    const TextureObject* image = view.GetImage();
+    if (image != nullptr && image->texture) {
+      // The texels DrawQuad's coordinates name, as the renderer reads them.
+      const platform::Texture& texture = *image->texture;
+      const auto used = [](float extent, std::int32_t side) {
+        return std::clamp(static_cast<std::int32_t>(std::ceil(extent * side - 1e-3f)), 1, side);
+      };
+      weight = platform::CopyWeight(
+          {0, 0, used(image->uExtent, texture.Width()), used(image->vExtent, texture.Height())},
+          pixels, w, h, false, false, false);
+    } else {
+      // A view drawing itself (a flash) fills what it covers of the screen.
+      const std::int64_t across = std::clamp(r.right, 0, w) - std::clamp(r.left, 0, w);
+      const std::int64_t down = std::clamp(r.bottom, 0, h) - std::clamp(r.top, 0, h);
+      weight = std::max<std::int64_t>(across, 0) * std::max<std::int64_t>(down, 0);
+    }
+    if (weight > left) {
+      drawn[i] = false;
+      passed = true;
+      continue;
+    }
+    left -= weight;
+  }
+  if (passed && DebugMode && !cutinAllowanceReported) {
+    cutinAllowanceReported = true;
+    platform::ShowMessage(Sjis("カットインの絵が多すぎます。1フレームに描くのは") +
+                          std::to_string(kMostCutinScreens) + Sjis("画面分までにします"));
+  }
+  return drawn;
+}
+
 void GameView::DrawFrontViews(platform::GraphicsDevice& device) {
   // A view may take itself out of the list while it draws.
   const std::vector<FrontView*> views = frontViews;
-  for (FrontView* view : views) {
+  const std::vector<bool> drawn = WithinCutinAllowance(device, views);
+  for (std::size_t i = 0; i < views.size(); ++i) {
+    if (!drawn[i]) continue;
+    FrontView* view = views[i];
     if (TextureObject* image = view->GetImage()) {
       DrawQuad(device, *image, view->rect.left, view->rect.top, view->rect.right - view->rect.left,
                view->rect.bottom - view->rect.top, view->alpha, view->colour);

@@ -115,6 +115,21 @@ bool MatchQuad(const Screen& a, const Screen& b, const Screen& c, const Screen& 
   return true;
 }
 
+// The weight of a copy's pieces (CopyWeight): the pixels they cover. A
+// scaled or mirrored copy counts twice: SDL's software renderer scales it
+// pixel by pixel, or into a surface of its own first, at two to three
+// times the time a pixel of a plain copy takes (1.3 ns;
+// bench_LargeSpriteBench); an additive one is copied twice.
+std::int64_t PiecesWeight(const std::vector<CopyPiece>& pieces, bool mirrored, bool additive) {
+  std::int64_t pixels = 0;
+  for (const CopyPiece& piece : pieces) {
+    const bool scaled = piece.pixels.w != piece.texels.w || piece.pixels.h != piece.texels.h;
+    pixels +=
+        std::int64_t{piece.pixels.w} * std::int64_t{piece.pixels.h} * (scaled || mirrored ? 2 : 1);
+  }
+  return additive ? pixels * 2 : pixels;
+}
+
 class Painter {
  public:
   Painter(GraphicsDevice& device, SDL_Renderer* renderer, const DrawSettings& settings)
@@ -208,21 +223,13 @@ class Painter {
   }
 
  private:
-  // Takes the pixels the pieces' copies cover from the device's allowance;
-  // false, taking nothing, when they do not fit in what is left. A scaled
-  // or mirrored copy counts twice: SDL's software renderer scales it pixel
-  // by pixel, or into a surface of its own first, at two to three times
-  // the time a pixel of a plain copy takes (1.3 ns; bench_LargeSpriteBench).
+  // Takes the pieces' weight from the device's allowance; false, taking
+  // nothing, when they do not fit in what is left.
   bool Charge(const std::vector<CopyPiece>& pieces, int flip) {
     std::int64_t& left = device_.impl().copyAllowance;
     if (left < 0) return true;
-    std::int64_t pixels = 0;
-    for (const CopyPiece& piece : pieces) {
-      const bool scaled = piece.pixels.w != piece.texels.w || piece.pixels.h != piece.texels.h;
-      pixels += std::int64_t{piece.pixels.w} * std::int64_t{piece.pixels.h} *
-                (scaled || flip != 0 ? 2 : 1);
-    }
-    if (settings_.colourOperation == ColourOperation::Add) pixels *= 2;
+    const std::int64_t pixels =
+        PiecesWeight(pieces, flip != 0, settings_.colourOperation == ColourOperation::Add);
     if (pixels > left) return false;
     left -= pixels;
     return true;
@@ -289,6 +296,12 @@ const CopyTally& CopiesSinceClear(const GraphicsDevice& device) {
 
 void SetCopyAllowance(GraphicsDevice& device, std::int64_t pixels) {
   device.impl().copyAllowance = pixels < 0 ? -1 : pixels;
+}
+
+std::int64_t CopyWeight(const CopyRect& texels, const CopyRect& pixels, std::int32_t viewWidth,
+                        std::int32_t viewHeight, bool mirrorX, bool mirrorY, bool additive) {
+  return PiecesWeight(PiecesInView(texels, pixels, viewWidth, viewHeight, mirrorX, mirrorY),
+                      mirrorX || mirrorY, additive);
 }
 
 std::int32_t VerticesFor(PrimitiveType type, std::int32_t primitiveCount) {

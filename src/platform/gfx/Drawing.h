@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "platform/gfx/CharaVertex.h"
+#include "platform/gfx/CopyPieces.h"
 
 namespace platform {
 
@@ -71,6 +72,15 @@ const CopyTally& CopiesSinceClear(const GraphicsDevice& device);
 // times as long over each of its pixels); a quad whose copies would pass
 // what is left of it is not drawn. Negative: no allowance, as at the start.
 void SetCopyAllowance(GraphicsDevice& device, std::int64_t pixels);
+
+// What an allowance charges for an upright copy of `texels` onto `pixels`
+// in a view of viewWidth × viewHeight, mirrored across or down, drawn
+// additively or not: the pixels of the pieces that show
+// (platform/gfx/CopyPieces.h), twice for a scaled or mirrored piece, twice
+// again for an additive copy (it is copied twice). For weighing a quad
+// before it is drawn.
+std::int64_t CopyWeight(const CopyRect& texels, const CopyRect& pixels, std::int32_t viewWidth,
+                        std::int32_t viewHeight, bool mirrorX, bool mirrorY, bool additive);
 
 // How many vertices primitiveCount triangles of the type take.
 std::int32_t VerticesFor(PrimitiveType type, std::int32_t primitiveCount);

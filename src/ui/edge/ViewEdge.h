@@ -39,8 +39,9 @@ class ViewEdge : public EdgePanel {
   TextureObject* edgeTexture = nullptr;
   IntRect fillArea1;
   IntRect fillArea2;
-  std::vector<platform::CharaVertex> fill1Vertices;  // one triangle strip
-  std::vector<platform::CharaVertex> fill2Vertices;  // one triangle strip
+  // The fill areas' cells, six vertices (two triangles) each.
+  std::vector<platform::CharaVertex> fill1Vertices;
+  std::vector<platform::CharaVertex> fill2Vertices;
   // Four triangle strips, one a side, each of edgeStripLength vertices.
   std::vector<platform::CharaVertex> edgeVertices;
   std::vector<std::int32_t> edgeStripLengths;

@@ -459,6 +459,42 @@ TEST_F(GameViewTest, TheWorldsSpritesOfAFrameCopyNoMoreThanTheAllowance) {
   EXPECT_NE(At(frame, 80, 60), kBlue);
 }
 
+// Thirty cut-in pictures piled on the left half of the screen, each an
+// 8 × 6 picture scaled over it (a screen's weight apiece), a flash over the
+// whole screen behind them and a window on the right behind everything: the
+// cut-ins copy at most their allowance, weighed from the front, so the
+// front ones are drawn and those behind them and the flash are left out;
+// the window is not charged.
+TEST_F(GameViewTest, TheCutinsOfAFrameCopyNoMoreThanTheirAllowanceTheFrontOnesKept) {
+  SelfDrawn* flash = Own(std::make_unique<SelfDrawn>(IntRect{0, 0, kW, kH}, 0xFFFFFFFF));
+  flash->layer = -10000;
+  flash->underCutinAllowance = true;
+  view().AddFrontView(flash);
+  view().AddFrontView(Own(std::make_unique<Panel>(IntRect{kW / 2, 0, kW, kH}, -20000, kYellow)));
+  constexpr int kPictures = 30;
+  for (int i = 0; i < kPictures; ++i) {
+    Panel* picture = Own(
+        std::make_unique<Panel>(IntRect{0, 0, 8, 6}, -40 + i, i == kPictures - 1 ? kGreen : kRed));
+    picture->rect = {0, 0, kW / 2, kH};
+    picture->underCutinAllowance = true;
+    view().AddFrontView(picture);
+  }
+  const auto frame = Frame();
+  const std::int64_t screen = std::int64_t{kW} * kH;
+  const platform::CopyTally& tally = platform::CopiesSinceClear(*device_);
+  EXPECT_EQ(tally.copies, GameView::kMostCutinScreens + 1);
+  EXPECT_EQ(tally.pixels, (GameView::kMostCutinScreens + 1) * screen / 2);
+  EXPECT_EQ(At(frame, 10, 10), kGreen);
+  EXPECT_EQ(At(frame, kW * 3 / 4, 10), kYellow);
+  EXPECT_EQ(flash->draws, 0);
+  // The flash fills a screen: alone, it fits.
+  for (FrontView* front : std::vector<FrontView*>(view().frontViews))
+    if (front != flash && front->underCutinAllowance) view().RemoveFrontView(front);
+  const auto flashed = Frame();
+  EXPECT_EQ(flash->draws, 1);
+  EXPECT_EQ(At(flashed, 10, 10), kWhite);
+}
+
 TEST_F(GameViewTest, APictureBackgroundIsDrawnInTilesUnderTheWorld) {
   auto* picture = new DibSurface();
   CreateDibDC(*picture, 600, 200);

@@ -25,8 +25,20 @@ namespace {
 Cutin* standing = nullptr;
 Cutin* entering = nullptr;
 
+// How far from the screen's origin a cut-in's rectangles may reach: the
+// renderer draws no corner past it (platform/gfx/Drawing.cpp), and within
+// it every sum of two edges fits an int. A definition's `zoom`, or its
+// `inflate` raised to a long fade, may ask for more.
+constexpr double kFarthestPixel = 16'777'216.0;
+
+// A number of pixels truncated toward zero, held within kFarthestPixel.
+std::int32_t Pixels(double value) {
+  if (std::isnan(value)) return 0;
+  return static_cast<std::int32_t>(std::clamp(value, -kFarthestPixel, kFarthestPixel));
+}
+
 std::int32_t CutinRound(double value) {
-  return static_cast<std::int32_t>(value + 0.5);
+  return Pixels(value + 0.5);
 }
 
 IntRect Sized(std::int32_t cx, std::int32_t cy, std::int32_t w, std::int32_t h) {
@@ -51,8 +63,7 @@ IntRect Between(const IntRect& a, const IntRect& b, double f) {
   const double cy = (a.top + a.bottom) / 2.0 + ((b.top + b.bottom) - (a.top + a.bottom)) / 2.0 * f;
   const double w = (a.right - a.left) + ((b.right - b.left) - (a.right - a.left)) * f;
   const double h = (a.bottom - a.top) + ((b.bottom - b.top) - (a.bottom - a.top)) * f;
-  return Sized(static_cast<std::int32_t>(cx), static_cast<std::int32_t>(cy),
-               static_cast<std::int32_t>(w), static_cast<std::int32_t>(h));
+  return Sized(Pixels(cx), Pixels(cy), Pixels(w), Pixels(h));
 }
 
 std::uint32_t RgbOf(std::uint32_t bgr) {
@@ -80,6 +91,12 @@ CutinPlan PlanPictureCutin(std::int32_t kind, std::int32_t w, std::int32_t h, st
                            std::int32_t sh, std::int32_t first, std::int32_t second,
                            std::int32_t shiftUp) {
   CutinPlan plan;
+  // Kinds 3 and 4 place the picture at a script's pixels.
+  if (kind == 3 || kind == 4) {
+    first = Pixels(first);
+    second = Pixels(second);
+  }
+  shiftUp = Pixels(shiftUp);
   const IntRect bottomLeft{0, sh - h, w, sh};
   const IntRect bottomRight{sw - w, sh - h, sw, sh};
   const IntRect bottomCentre = Moved(bottomLeft, (sw - w) / 2, 0);
@@ -158,9 +175,9 @@ CutinPlan PlanPictureCutin(std::int32_t kind, std::int32_t w, std::int32_t h, st
       plan.endAlpha = 0;
       break;
     case 10: {
-      const std::int32_t left = std::min(0, CutinRound(sw * second / 100.0) - w);
+      const std::int32_t left = std::min(0, CutinRound(sw * (second / 100.0)) - w);
       std::int32_t top = sh - h;
-      const std::int32_t line = CutinRound(sh * first / 100.0);
+      const std::int32_t line = CutinRound(sh * (first / 100.0));
       if (top < line) top = line;
       plan.start = {-w, top, 0, top + h};
       plan.end = {left, top, left + w, top + h};
@@ -179,7 +196,11 @@ CutinPlan PlanPictureCutin(std::int32_t kind, std::int32_t w, std::int32_t h, st
 
 Cutin::Cutin(GameWindow* window, GameTask* task) : window_(window), task_(task) {
   layer = -10;
-  for (CutinFantom& fantom : fantoms) fantom.owner = this;
+  underCutinAllowance = true;
+  for (CutinFantom& fantom : fantoms) {
+    fantom.owner = this;
+    fantom.underCutinAllowance = true;
+  }
 }
 
 Cutin::~Cutin() {
@@ -280,11 +301,11 @@ Cutin* Cutin::CreateSkillCutin(GameWindow* window, GameTask* task, GameData& dat
   if (texture == nullptr && !s.noPicture) return nullptr;
 
   const std::int32_t sw = ScreenWidth, sh = ScreenHeight;
-  const std::int32_t w = CutinRound(pw * s.zoom / 100.0), h = CutinRound(ph * s.zoom / 100.0);
+  const std::int32_t w = CutinRound(pw * (s.zoom / 100.0)), h = CutinRound(ph * (s.zoom / 100.0));
   const IntPoint p = view.WorldToScreen(centre.x, centre.y);
   const bool leftHalf = p.x < sw / 2;
   const bool toRight = leftHalf || standing != nullptr;
-  const std::int32_t pushed = CutinRound(w * s.shift / 100.0);
+  const std::int32_t pushed = CutinRound(w * (s.shift / 100.0));
   const std::int32_t left = toRight ? sw - w + pushed : -pushed;
   std::int32_t top;
   if (s.hasY) {
@@ -292,10 +313,11 @@ Cutin* Cutin::CreateSkillCutin(GameWindow* window, GameTask* task, GameData& dat
     if (s.hasY2) y = s.y + (s.y2 - s.y) * Rand() / 32768.0;
     top = CutinRound(y / 100.0 * sh) - h / 2;
   } else {
-    top = sh - CutinRound(h * s.top / 100.0);
+    top = sh - CutinRound(h * (s.top / 100.0));
   }
   const IntRect r{left, top, left + w, top + h};
-  const double grow = 1 + s.inflate / 100.0;
+  // A growth below nothing shrinks the picture to nothing.
+  const double grow = std::max(1 + s.inflate / 100.0, 0.0);
   CutinPlan plan;
   plan.start = r;
   plan.startAlpha = s.alpha;
@@ -343,6 +365,7 @@ Cutin* Cutin::CreateSkillCutin(GameWindow* window, GameTask* task, GameData& dat
     cutin->flash = std::make_unique<FadeSheetSkin>(window, RgbOf(CutinFlashColour(s.flash)));
     cutin->flash->alpha = 0;
     cutin->flash->layer = -10000;
+    cutin->flash->underCutinAllowance = true;
     view.AddFrontView(cutin->flash.get());
   }
   return cutin;
