@@ -56,6 +56,15 @@ class GameView {
   // frames copy less than two screens; six are some 2,700 unscaled
   // sprites of 32 × 48 in view at once.
   static constexpr std::int32_t kMostWorldScreens = 6;
+  // What the world's other triangles (turned sprites and missiles, roads,
+  // the fog's and the light's grids of cells) may cost the renderer, in
+  // screens of pixels (platform::SetTriangleAllowance: each triangle its
+  // bounding box on the screen, twice additive). A weapon or a missile may
+  // be defined thousands of pixels a side and a road as wide, each turned
+  // quad then costing up to two screens; past the allowance a triangle is
+  // left out. The default scenario's busiest frames take 4.6 screens (the
+  // siege of iron_fort), the watched map's 3.
+  static constexpr std::int32_t kMostWorldTriangleScreens = 12;
   // What the cut-ins of a frame (their pictures, after-images and flashes:
   // the front views under the cut-in allowance) may hand the renderer to
   // copy, in screens of pixels weighed as the world's are (a flash fills
@@ -181,6 +190,7 @@ class GameView {
   // Debug mode has said that a frame's world passed kMostWorldScreens, or
   // its cut-ins kMostCutinScreens.
   bool allowanceReported = false;
+  bool triangleAllowanceReported = false;
   bool cutinAllowanceReported = false;
 
  private:

@@ -83,8 +83,9 @@ void GameView::Render() {
   device->SetTransform(platform::TransformKind::Projection, projection);
 
   DrawBackground(*device);
-  platform::SetCopyAllowance(*device, std::int64_t{kMostWorldScreens} * device->BackBufferWidth() *
-                                          device->BackBufferHeight());
+  const std::int64_t screen = std::int64_t{device->BackBufferWidth()} * device->BackBufferHeight();
+  platform::SetCopyAllowance(*device, kMostWorldScreens * screen);
+  platform::SetTriangleAllowance(*device, kMostWorldTriangleScreens * screen);
   DrawOwnTexturePass(*device, backCharas);
 
   static const GameModel::Buckets kNoBuckets{};
@@ -128,10 +129,17 @@ void GameView::Render() {
 
   DrawOwnTexturePass(*device, frontCharas);
   platform::SetCopyAllowance(*device, -1);
+  platform::SetTriangleAllowance(*device, -1);
   if (DebugMode && !allowanceReported && platform::CopiesSinceClear(*device).refused > 0) {
     allowanceReported = true;
     platform::ShowMessage(Sjis("画面に描く絵が多すぎます。1フレームに描くのは") +
                           std::to_string(kMostWorldScreens) + Sjis("画面分までにします"));
+  }
+  if (DebugMode && !triangleAllowanceReported &&
+      platform::CopiesSinceClear(*device).refusedTriangles > 0) {
+    triangleAllowanceReported = true;
+    platform::ShowMessage(Sjis("画面に描く図形が多すぎます。1フレームに描くのは") +
+                          std::to_string(kMostWorldTriangleScreens) + Sjis("画面分までにします"));
   }
 
   device->SetTransform(platform::TransformKind::World, screenMatrix);

@@ -130,6 +130,23 @@ std::int64_t PiecesWeight(const std::vector<CopyPiece>& pieces, bool mirrored, b
   return additive ? pixels * 2 : pixels;
 }
 
+// What a triangle costs the software renderer: it tests every pixel of the
+// triangle's bounding box within the view and blends those inside, so a
+// turned quad or a road of any size costs at most its box on the screen
+// (and twice that additive: it is drawn twice).
+std::int64_t TriangleWeight(const Screen& a, const Screen& b, const Screen& c, int viewWidth,
+                            int viewHeight, bool additive) {
+  const float left = std::max(0.0f, std::floor(std::min({a.x, b.x, c.x})));
+  const float right = std::min(static_cast<float>(viewWidth), std::ceil(std::max({a.x, b.x, c.x})));
+  const float top = std::max(0.0f, std::floor(std::min({a.y, b.y, c.y})));
+  const float bottom =
+      std::min(static_cast<float>(viewHeight), std::ceil(std::max({a.y, b.y, c.y})));
+  if (!(left < right) || !(top < bottom)) return 0;
+  const std::int64_t pixels =
+      static_cast<std::int64_t>(right - left) * static_cast<std::int64_t>(bottom - top);
+  return additive ? pixels * 2 : pixels;
+}
+
 class Painter {
  public:
   Painter(GraphicsDevice& device, SDL_Renderer* renderer, const DrawSettings& settings)
@@ -148,7 +165,21 @@ class Painter {
     return true;
   }
 
-  void AddTriangle(int a, int b, int c) { pending_.insert(pending_.end(), {a, b, c}); }
+  void AddTriangle(int a, int b, int c) {
+    const std::vector<Screen>& p = TheScratch().points;
+    SDL_Rect view{};
+    SDL_RenderGetViewport(renderer_, &view);
+    const std::int64_t weight =
+        TriangleWeight(p[static_cast<std::size_t>(a)], p[static_cast<std::size_t>(b)],
+                       p[static_cast<std::size_t>(c)], view.w, view.h,
+                       settings_.colourOperation == ColourOperation::Add && colour_ != nullptr);
+    if (!Take(device_.impl().triangleAllowance, weight)) {
+      ++device_.impl().copies.refusedTriangles;
+      return;
+    }
+    device_.impl().copies.trianglePixels += weight;
+    pending_.insert(pending_.end(), {a, b, c});
+  }
 
   void DrawQuad(const Quad& quad) {
     Flush();
@@ -228,8 +259,14 @@ class Painter {
   bool Charge(const std::vector<CopyPiece>& pieces, int flip) {
     std::int64_t& left = device_.impl().copyAllowance;
     if (left < 0) return true;
-    const std::int64_t pixels =
-        PiecesWeight(pieces, flip != 0, settings_.colourOperation == ColourOperation::Add);
+    return Take(left,
+                PiecesWeight(pieces, flip != 0, settings_.colourOperation == ColourOperation::Add));
+  }
+
+  // Takes pixels from an allowance (left); false, taking nothing, when they
+  // do not fit in it. A negative allowance is none.
+  static bool Take(std::int64_t& left, std::int64_t pixels) {
+    if (left < 0) return true;
     if (pixels > left) return false;
     left -= pixels;
     return true;
@@ -296,6 +333,10 @@ const CopyTally& CopiesSinceClear(const GraphicsDevice& device) {
 
 void SetCopyAllowance(GraphicsDevice& device, std::int64_t pixels) {
   device.impl().copyAllowance = pixels < 0 ? -1 : pixels;
+}
+
+void SetTriangleAllowance(GraphicsDevice& device, std::int64_t pixels) {
+  device.impl().triangleAllowance = pixels < 0 ? -1 : pixels;
 }
 
 std::int64_t CopyWeight(const CopyRect& texels, const CopyRect& pixels, std::int32_t viewWidth,

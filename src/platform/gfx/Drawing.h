@@ -56,13 +56,18 @@ bool DrawPrimitiveUP(GraphicsDevice& device, PrimitiveType type, const CharaVert
 // as copies of texels: how many, the pixels they cover together, and the
 // most one of them covers (the software renderer may scale a copy into a
 // surface of its size first). Each piece of a cut quad is a copy; an
-// additive quad is copied twice. Refused: the quads an allowance
-// (SetCopyAllowance) left undrawn.
+// additive quad is copied twice. Refused: the quads the copy allowance
+// (SetCopyAllowance) left undrawn. Triangle pixels: what the other
+// triangles cost (their bounding boxes within the view, twice for an
+// additive texture); refused triangles: those the triangle allowance
+// (SetTriangleAllowance) left undrawn.
 struct CopyTally {
   std::int64_t copies = 0;
   std::int64_t pixels = 0;
   std::int64_t largest = 0;
   std::int64_t refused = 0;
+  std::int64_t trianglePixels = 0;
+  std::int64_t refusedTriangles = 0;
 };
 const CopyTally& CopiesSinceClear(const GraphicsDevice& device);
 
@@ -72,6 +77,14 @@ const CopyTally& CopiesSinceClear(const GraphicsDevice& device);
 // times as long over each of its pixels); a quad whose copies would pass
 // what is left of it is not drawn. Negative: no allowance, as at the start.
 void SetCopyAllowance(GraphicsDevice& device, std::int64_t pixels);
+
+// While an allowance is set, the triangles that are no upright quad (turned
+// sprites, roads, bands, grids of cells) may cost at most that many pixels
+// together: each is charged the pixels of its bounding box within the
+// view, which the software renderer works through whatever the triangle
+// covers of it, twice for an additive texture (drawn twice); one past what
+// is left is not drawn. Negative: no allowance, as at the start.
+void SetTriangleAllowance(GraphicsDevice& device, std::int64_t pixels);
 
 // What an allowance charges for an upright copy of `texels` onto `pixels`
 // in a view of viewWidth × viewHeight, mirrored across or down, drawn

@@ -25,6 +25,7 @@ struct GraphicsDevice::Impl {
   std::vector<CharaVertex> vertices;
   CopyTally copies;                 // since the last Clear
   std::int64_t copyAllowance = -1;  // pixels left; negative: none
+  std::int64_t triangleAllowance = -1;
   bool lost = false;
   bool inScene = false;
   bool windowGone = false;  // the main window was destroyed under the device
