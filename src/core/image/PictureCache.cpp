@@ -83,9 +83,10 @@ std::shared_ptr<DibSurface> Lookup(const std::string& key, const std::string& pa
 
 }  // namespace
 
-std::shared_ptr<DibSurface> GetPicture(const std::string& name, std::int32_t variant) {
+std::shared_ptr<DibSurface> GetPicture(const std::string& name, std::int32_t variant,
+                                       const ImageAdmit& admit) {
   const std::string path = "picture/" + name;
-  return Lookup(variant == 0 ? path : path + "#" + std::to_string(variant), path, variant);
+  return Lookup(variant == 0 ? path : path + "#" + std::to_string(variant), path, variant, admit);
 }
 
 std::shared_ptr<const DibSurface> GetImageFile(const std::string& folder, const std::string& name,

@@ -34,8 +34,10 @@ inline constexpr std::size_t kPictureCacheBytes = std::size_t{128} << 20;
 
 // The picture, or null when the file cannot be loaded (not cached). The
 // surface stays valid for as long as the caller holds it, also after the
-// cache has let it go.
-std::shared_ptr<DibSurface> GetPicture(const std::string& name, std::int32_t variant);
+// cache has let it go. A picture not yet cached is shown to admit with its
+// header's size before it is decoded (see ImageAdmit).
+std::shared_ptr<DibSurface> GetPicture(const std::string& name, std::int32_t variant,
+                                       const ImageAdmit& admit = {});
 
 // The image file folder + "/" + name as it is, from the same cache; null
 // when it cannot be loaded. Callers only read it. A file not yet cached is

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "battle/ui/screen/CutinMaking.h"
 #include "battle/units/Unit.h"
 #include "core/Random.h"
 #include "core/files/DataFile.h"
@@ -70,15 +71,32 @@ std::uint32_t RgbOf(std::uint32_t bgr) {
   return (bgr & 0xFF) << 16 | (bgr & 0xFF00) | (bgr >> 16 & 0xFF);
 }
 
-// The texture of a picture; null when it cannot be loaded or the texture
-// budget has no room for it (core/texture/TextureBudget.h).
-TextureObject* PictureTexture(const std::string& name, std::int32_t mode, std::int32_t& width,
-                              std::int32_t& height) {
-  const std::shared_ptr<DibSurface> picture = GetPicture(name, mode);
+// Thrown by the picture cache's admit when the picture's pixels are past
+// what is left of the allowance of making cut-ins: it is then not decoded.
+struct NoMakingRoom {};
+
+// The texture of a picture; null when it cannot be loaded, when what is
+// left of the allowance of making cut-ins (battle/ui/screen/CutinMaking.h)
+// does not hold its pixels, or when the texture budget has no room for it
+// (core/texture/TextureBudget.h).
+TextureObject* PictureTexture(const std::string& name, std::int32_t mode, const GameTask* task,
+                              std::int32_t& width, std::int32_t& height) {
+  const std::int32_t frame = task != nullptr ? task->FrameCounter() : 0;
+  bool taken = false;
+  std::shared_ptr<DibSurface> picture;
+  try {
+    picture = GetPicture(name, mode, [&](std::int32_t w, std::int32_t h) {
+      if (!cutins::TakeMakingPixels(frame, std::int64_t{w} * h)) throw NoMakingRoom{};
+      taken = true;
+    });
+  } catch (const NoMakingRoom&) {
+    return nullptr;
+  }
   if (picture == nullptr || picture->bitmap.bits == nullptr) return nullptr;
   width = picture->bitmap.width;
   height = picture->bitmap.height;
   if (width <= 0 || height <= 0) return nullptr;
+  if (!taken && !cutins::TakeMakingPixels(frame, std::int64_t{width} * height)) return nullptr;
   TextureObject* texture =
       CreateTextureFromDib({0, 0, width, height}, *picture, kAlphaModeAdd, TextureFrom::Picture);
   return texture->refused ? PictureTextureOrNone(texture, FindDataFile("picture/" + name))
@@ -218,6 +236,7 @@ Cutin* Cutin::Entering() {
 }
 void Cutin::ForgetAll() {
   standing = entering = nullptr;
+  cutins::ResetMakingAllowance();
 }
 
 void Cutin::Start(const CutinPlan& plan) {
@@ -242,7 +261,8 @@ Cutin* Cutin::CreatePictureCutin(GameWindow* window, GameTask* task, GameData& /
                                  const std::string& picture, std::int32_t shiftUp,
                                  std::int32_t kind, std::int32_t first, std::int32_t second) {
   std::int32_t w = 0, h = 0;
-  TextureObject* texture = PictureTexture(picture, PictureWnd::TransparencyMode(picture), w, h);
+  TextureObject* texture =
+      PictureTexture(picture, PictureWnd::TransparencyMode(picture), task, w, h);
   if (texture == nullptr) return nullptr;
   auto* cutin = new Cutin(window, task);
   cutin->image = texture;
@@ -295,7 +315,7 @@ Cutin* Cutin::CreateSkillCutin(GameWindow* window, GameTask* task, GameData& dat
   if (picture.empty()) picture = data.GetProperty(skill.name, "picture", "skill").text;
   if (picture.empty() && unit.data != nullptr) picture = unit.data->GetPicture("cutin");
   std::int32_t pw = 0, ph = 0;
-  TextureObject* texture = s.noPicture ? nullptr : PictureTexture(picture, 0, pw, ph);
+  TextureObject* texture = s.noPicture ? nullptr : PictureTexture(picture, 0, task, pw, ph);
   // A unit without a picture shows no cut-in (unless the skill asks for
   // none).
   if (texture == nullptr && !s.noPicture) return nullptr;

@@ -12,6 +12,7 @@
 #include "UiTestSupport.h"
 #include "battle/ui/screen/BattleScreenRules.h"
 #include "battle/ui/screen/Cutin.h"
+#include "battle/ui/screen/CutinMaking.h"
 #include "battle/units/Unit.h"
 #include "platform/gfx/Drawing.h"
 #include "support/ImageFiles.h"
@@ -96,6 +97,31 @@ TEST_F(CutinBoundsTest, SizesAndPlacesPastAnyScreenAreHeldWithinTheRenderersReac
     EXPECT_TRUE(held(cutin->startRect)) << kind;
     EXPECT_TRUE(held(cutin->endRect)) << kind;
   }
+}
+
+// Pictures at a quarter of the largest size, cut in by one frame's
+// skills: four take what the allowance of making cut-ins saves, the fifth
+// shows none; four frames later there is room for one more. Decoding and
+// making textures of them at every use is what the allowance bounds.
+TEST_F(CutinBoundsTest, CutinsMakeAtMostTheirAllowanceOfPicturePixels) {
+  constexpr std::int32_t kSide = 2048;
+  static_assert(std::int64_t{kSide} * kSide * 4 == cutins::kMostCutinPixelsSaved);
+  static_assert(std::int64_t{kSide} * kSide == 4 * cutins::kCutinPixelsPerFrame);
+  testsupport::WriteImage(temp_.Path() / "scen" / "picture" / "quarter.png",
+                          testsupport::ImageKind::Png, kSide, kSide,
+                          std::vector<std::uint32_t>(std::size_t{kSide} * kSide, 0xFF4080C0u));
+  manager_.task.SetFrameCounterForTest(100);
+  auto cutIn = [&] {
+    return Cutin::CreatePictureCutin(&manager_.window, &manager_.task, *data_, "quarter", 0, 3, 0,
+                                     0) != nullptr;
+  };
+  for (int i = 0; i < 4; ++i) EXPECT_TRUE(cutIn()) << i;
+  EXPECT_FALSE(cutIn());
+  manager_.task.SetFrameCounterForTest(103);
+  EXPECT_FALSE(cutIn());
+  manager_.task.SetFrameCounterForTest(104);
+  EXPECT_TRUE(cutIn());
+  EXPECT_FALSE(cutIn());
 }
 
 }  // namespace
