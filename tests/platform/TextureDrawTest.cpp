@@ -459,14 +459,15 @@ TEST_F(TextureDrawTest, QuadsPastTheAllowanceAreNotDrawn) {
   EXPECT_EQ(Pixel(13, 13), 0xFFFFFFFFu);
 }
 
-// A turned quad goes to the renderer as triangles, each charged its box
-// within the view however far its corners lie; past the allowance a
+// A turned quad goes to the renderer as triangles, each charged what it
+// costs within the view however far its corners lie; past the allowance a
 // triangle is left out.
-TEST_F(TextureDrawTest, TrianglesAreChargedTheirBoxInTheViewAndLeftOutPastTheAllowance) {
+TEST_F(TextureDrawTest, TrianglesAreChargedWhatTheyCoverOfTheViewAndLeftOutPastTheAllowance) {
   // A square turned by 45 degrees about the view's middle, its corners
-  // 4,000 pixels away: the upper triangle's box is the view's upper half
-  // (its middle row of vertices lands on a pixel edge), the lower one's
-  // the lower half.
+  // 4,000 pixels away: the upper triangle covers the view's upper half
+  // (its middle row of vertices lands on a pixel edge) and its box is that
+  // half, the lower one the lower half. Each costs half its box and what
+  // it covers: 1.5 half views.
   auto diamond = [](std::uint32_t colour) {
     const float x = kW / 2 - 0.5f, y = kH / 2 - 0.5f, r = 4000;
     return std::vector<CharaVertex>{{x, y - r, 0, colour, 0, 0},
@@ -474,16 +475,25 @@ TEST_F(TextureDrawTest, TrianglesAreChargedTheirBoxInTheViewAndLeftOutPastTheAll
                                     {x - r, y, 0, colour, 0, 0},
                                     {x, y + r, 0, colour, 0, 0}};
   };
+  constexpr std::int64_t kHalf = kW * kH / 2 * 3 / 2;
   device_->Clear(0xFF000000);
-  SetTriangleAllowance(*device_, kW * kH * 3 / 2);
+  SetTriangleAllowance(*device_, 3 * kHalf);
   ASSERT_TRUE(DrawStrip(diamond(0xFFFF0000), {}));
-  EXPECT_EQ(CopiesSinceClear(*device_).trianglePixels, kW * kH);
-  ASSERT_TRUE(DrawStrip(diamond(0xFF00FF00), {}));  // half a view left: the upper triangle
+  EXPECT_EQ(CopiesSinceClear(*device_).trianglePixels, 2 * kHalf);
+  ASSERT_TRUE(DrawStrip(diamond(0xFF00FF00), {}));  // room for the upper triangle
   SetTriangleAllowance(*device_, -1);
-  EXPECT_EQ(CopiesSinceClear(*device_).trianglePixels, kW * kH * 3 / 2);
+  EXPECT_EQ(CopiesSinceClear(*device_).trianglePixels, 3 * kHalf);
   EXPECT_EQ(CopiesSinceClear(*device_).refusedTriangles, 1);
   EXPECT_EQ(Pixel(10, 10), 0xFF00FF00u);
   EXPECT_EQ(Pixel(10, kH - 10), 0xFFFF0000u);
+  // Through a texture the covered pixels weigh ten times: each triangle
+  // costs ten and a half half views, past an allowance of two and a half.
+  const TexturePtr texture = ColumnsAndRows();
+  device_->Clear(0xFF000000);
+  SetTriangleAllowance(*device_, 5 * kW * kH / 4);
+  ASSERT_TRUE(DrawStrip(diamond(0xFFFFFFFF), {texture.get()}));
+  SetTriangleAllowance(*device_, -1);
+  EXPECT_EQ(CopiesSinceClear(*device_).refusedTriangles, 2);
 }
 
 }  // namespace

@@ -58,12 +58,12 @@ class GameView {
   static constexpr std::int32_t kMostWorldScreens = 6;
   // What the world's other triangles (turned sprites and missiles, roads,
   // the fog's and the light's grids of cells) may cost the renderer, in
-  // screens of pixels (platform::SetTriangleAllowance: each triangle its
-  // bounding box on the screen, twice additive). A weapon or a missile may
-  // be defined thousands of pixels a side and a road as wide, each turned
-  // quad then costing up to two screens; past the allowance a triangle is
-  // left out. The default scenario's busiest frames take 4.6 screens (the
-  // siege of iron_fort), the watched map's 3.
+  // screens of plain copied pixels (platform::SetTriangleAllowance, each
+  // triangle weighed by platform/gfx/TriangleCost.h). A weapon or a
+  // missile may be defined thousands of pixels a side and a road as wide,
+  // each turned quad then costing up to eleven screens; past the allowance
+  // a triangle is left out. The default scenario's busiest frames take 4.6
+  // screens (the siege of iron_fort), the watched map's 2.
   static constexpr std::int32_t kMostWorldTriangleScreens = 12;
   // What the cut-ins of a frame (their pictures, after-images and flashes:
   // the front views under the cut-in allowance) may hand the renderer to

@@ -10,6 +10,7 @@
 #include "platform/gfx/GraphicsDeviceImpl.h"
 #include "platform/gfx/Maths.h"
 #include "platform/gfx/TextureNative.h"
+#include "platform/gfx/TriangleCost.h"
 
 // Sprites are quads standing upright on the screen, each showing a whole
 // rect of texels, perhaps mirrored. Such a quad goes to the renderer as a
@@ -130,23 +131,6 @@ std::int64_t PiecesWeight(const std::vector<CopyPiece>& pieces, bool mirrored, b
   return additive ? pixels * 2 : pixels;
 }
 
-// What a triangle costs the software renderer: it tests every pixel of the
-// triangle's bounding box within the view and blends those inside, so a
-// turned quad or a road of any size costs at most its box on the screen
-// (and twice that additive: it is drawn twice).
-std::int64_t TriangleWeight(const Screen& a, const Screen& b, const Screen& c, int viewWidth,
-                            int viewHeight, bool additive) {
-  const float left = std::max(0.0f, std::floor(std::min({a.x, b.x, c.x})));
-  const float right = std::min(static_cast<float>(viewWidth), std::ceil(std::max({a.x, b.x, c.x})));
-  const float top = std::max(0.0f, std::floor(std::min({a.y, b.y, c.y})));
-  const float bottom =
-      std::min(static_cast<float>(viewHeight), std::ceil(std::max({a.y, b.y, c.y})));
-  if (!(left < right) || !(top < bottom)) return 0;
-  const std::int64_t pixels =
-      static_cast<std::int64_t>(right - left) * static_cast<std::int64_t>(bottom - top);
-  return additive ? pixels * 2 : pixels;
-}
-
 class Painter {
  public:
   Painter(GraphicsDevice& device, SDL_Renderer* renderer, const DrawSettings& settings)
@@ -166,14 +150,23 @@ class Painter {
   }
 
   void AddTriangle(int a, int b, int c) {
+    std::int64_t& left = device_.impl().triangleAllowance;
+    if (left < 0) {
+      pending_.insert(pending_.end(), {a, b, c});
+      return;
+    }
     const std::vector<Screen>& p = TheScratch().points;
     SDL_Rect view{};
     SDL_RenderGetViewport(renderer_, &view);
-    const std::int64_t weight =
-        TriangleWeight(p[static_cast<std::size_t>(a)], p[static_cast<std::size_t>(b)],
-                       p[static_cast<std::size_t>(c)], view.w, view.h,
-                       settings_.colourOperation == ColourOperation::Add && colour_ != nullptr);
-    if (!Take(device_.impl().triangleAllowance, weight)) {
+    const auto at = [&](int i) {
+      const Screen& s = p[static_cast<std::size_t>(i)];
+      return TrianglePoint{s.x, s.y};
+    };
+    // An additive texture is drawn twice (Flush).
+    const bool textured = colour_ != nullptr;
+    const std::int64_t weight = TriangleWeight(at(a), at(b), at(c), view.w, view.h, textured) *
+                                (textured && white_ != nullptr ? 2 : 1);
+    if (!Take(left, weight)) {
       ++device_.impl().copies.refusedTriangles;
       return;
     }

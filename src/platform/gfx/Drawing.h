@@ -58,9 +58,8 @@ bool DrawPrimitiveUP(GraphicsDevice& device, PrimitiveType type, const CharaVert
 // surface of its size first). Each piece of a cut quad is a copy; an
 // additive quad is copied twice. Refused: the quads the copy allowance
 // (SetCopyAllowance) left undrawn. Triangle pixels: what the other
-// triangles cost (their bounding boxes within the view, twice for an
-// additive texture); refused triangles: those the triangle allowance
-// (SetTriangleAllowance) left undrawn.
+// triangles drawn under a triangle allowance (SetTriangleAllowance) cost
+// it; refused triangles: those it left undrawn.
 struct CopyTally {
   std::int64_t copies = 0;
   std::int64_t pixels = 0;
@@ -79,11 +78,11 @@ const CopyTally& CopiesSinceClear(const GraphicsDevice& device);
 void SetCopyAllowance(GraphicsDevice& device, std::int64_t pixels);
 
 // While an allowance is set, the triangles that are no upright quad (turned
-// sprites, roads, bands, grids of cells) may cost at most that many pixels
-// together: each is charged the pixels of its bounding box within the
-// view, which the software renderer works through whatever the triangle
-// covers of it, twice for an additive texture (drawn twice); one past what
-// is left is not drawn. Negative: no allowance, as at the start.
+// sprites, roads, bands, grids of cells) may cost at most that much
+// together, each weighed by what it costs the renderer within the view
+// (platform/gfx/TriangleCost.h), twice for an additive texture (drawn
+// twice); one past what is left is not drawn. Negative: no allowance, as
+// at the start.
 void SetTriangleAllowance(GraphicsDevice& device, std::int64_t pixels);
 
 // What an allowance charges for an upright copy of `texels` onto `pixels`
