@@ -5,7 +5,7 @@
 // pixel, 1.3 ns). The renderer tests every pixel of the triangle's
 // bounding box within the view (0.6 ns a pixel) and fills those inside:
 // 1.2 ns a pixel in one colour, 14 ns through a texture, which it samples
-// pixel by pixel with its colour and blend (bench_LargeSpriteBench). So a
+// pixel by pixel with its colour and blend (bench_TurnedQuadBench). So a
 // turned quad of any size costs what it covers of the view, a thin road
 // across the screen little more than its box's tests.
 
