@@ -4,6 +4,7 @@
 // parts cost no more than the characters they cover.
 
 #include "platform/gdi/fontfile/CharacterMap.h"
+#include "platform/gdi/fontfile/FontFileBounds.h"
 
 #include <gtest/gtest.h>
 
@@ -143,7 +144,9 @@ struct Mapped {
 // Rebuilt with as many runs as one face's map may hold.
 Bytes Rebuild(const Bytes& cmap, std::uint32_t glyphs = 65535) {
   std::uint64_t runs = kMostCharacterRuns;
-  std::optional<Bytes> rebuilt = RebuildCharacterMap(cmap, glyphs, runs);
+  WeighingBudget budget(kMostFontListWeighingSteps);
+  bool overBudget = false;
+  std::optional<Bytes> rebuilt = RebuildCharacterMap(cmap, glyphs, runs, budget, overBudget);
   EXPECT_TRUE(rebuilt);
   return rebuilt ? *rebuilt : Bytes{};
 }
@@ -253,12 +256,38 @@ TEST(CharacterMapTest, OverlappingPartsCostTheCharactersTheyCover) {
   EXPECT_EQ(all.glyphOf.at(0x10), 0x11u);
   // The runs a file's maps hold together are bounded: a map past what is
   // left is not written.
+  WeighingBudget budget(kMostFontListWeighingSteps);
+  bool overBudget = false;
   std::uint64_t left = 99999;
-  EXPECT_FALSE(RebuildCharacterMap(Cmap({{3, 10, Format12(groups)}}), 65535, left));
+  EXPECT_FALSE(
+      RebuildCharacterMap(Cmap({{3, 10, Format12(groups)}}), 65535, left, budget, overBudget));
   EXPECT_EQ(left, 99999u);
   left = 100000;
-  EXPECT_TRUE(RebuildCharacterMap(Cmap({{3, 10, Format12(groups)}}), 65535, left));
+  EXPECT_TRUE(
+      RebuildCharacterMap(Cmap({{3, 10, Format12(groups)}}), 65535, left, budget, overBudget));
   EXPECT_EQ(left, 0u);
+}
+
+// Writing a map costs with the characters it covers, however few bytes
+// give them: one group over every character takes 0x110000 steps of the
+// list's budget, and a budget with less left refuses it unwritten. A map
+// of a few characters costs a few steps.
+TEST(CharacterMapTest, AMapIsChargedTheCharactersItCovers) {
+  const Bytes all = Cmap({{3, 10, Format12({Group{0, 0x10FFFF, 1}})}});
+  bool overBudget = false;
+  std::uint64_t runs = kMostCharacterRuns;
+  WeighingBudget budget(0x110000 + 5);
+  EXPECT_TRUE(RebuildCharacterMap(all, 65535, runs, budget, overBudget));
+  EXPECT_FALSE(overBudget);
+  EXPECT_EQ(budget.Left(), 5u);
+  EXPECT_FALSE(RebuildCharacterMap(all, 65535, runs, budget, overBudget));
+  EXPECT_TRUE(overBudget);
+  WeighingBudget small(3);
+  runs = kMostCharacterRuns;
+  EXPECT_TRUE(RebuildCharacterMap(Cmap({{3, 1, Format4({Segment{0x41, 0x43, 1, {}}})}}), 65535,
+                                  runs, small, overBudget));
+  EXPECT_FALSE(overBudget);
+  EXPECT_EQ(small.Left(), 0u);
 }
 
 }  // namespace

@@ -219,6 +219,47 @@ TEST_F(GdiScenarioFontTest, TheCopiesKeptStayWithinTheirBound) {
   EXPECT_TRUE(FindPrivateFont("Probe Sans"));
 }
 
+// A name table giving the face 64 family names of 256 letters, one a
+// language: a face names itself in a few languages at most.
+std::string ManyNames(const std::string& family) {
+  std::string records, strings;
+  auto put16 = [](std::string& out, std::uint32_t v) {
+    out += static_cast<char>((v >> 8) & 0xFF);
+    out += static_cast<char>(v & 0xFF);
+  };
+  std::string head;
+  put16(head, 0);
+  put16(head, 64);
+  put16(head, 6 + 12 * 64);
+  for (std::uint32_t i = 0; i < 64; ++i) {
+    const std::string text = family + std::string(256 - family.size() - 2, 'x') +
+                             static_cast<char>('A' + i / 26) + static_cast<char>('a' + i % 26);
+    for (std::uint32_t v :
+         {3u, 1u, 0x400u + i, 1u, 2u * 256u, static_cast<std::uint32_t>(strings.size())})
+      put16(records, v);
+    for (char c : text) put16(strings, static_cast<std::uint8_t>(c));
+  }
+  return head + records + strings;
+}
+
+// The family names registered faces give count with their copies against
+// the bound of what registered fonts hold, each list once however many
+// faces of the file share it: a list of hundreds of collections of a
+// hundred faces, each giving 64 names of 256 letters, held gigabytes of
+// names, each face its own list.
+TEST_F(GdiScenarioFontTest, FamilyNamesCountOnceAgainstTheBoundOfWhatFontsHold) {
+  TrueTypeFace face = PlainFace("Named");
+  face.tables["name"] = ManyNames("Named");
+  const std::vector<TrueTypeFace> faces(32, face);
+  Register("named.ttc", testsupport::TrueTypeCollection(faces, 32));
+  const std::optional<PrivateFont> font =
+      FindPrivateFont("Named" + std::string(256 - 7, 'x') + "Ab");
+  ASSERT_TRUE(font);
+  const std::uint64_t names = 64 * 256;
+  EXPECT_GE(PrivateFontBytes(), font->bytes->size() + names);
+  EXPECT_LT(PrivateFontBytes(), font->bytes->size() + 4 * names);
+}
+
 // The font library keeps its own copy of a CFF face's subroutines for
 // every height the face is opened at. A face whose subroutines alone pass
 // what a face may make it keep is refused; the faces open at once keep at

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <deque>
+#include <map>
 #include <mutex>
 #include <set>
 
@@ -45,7 +46,10 @@ struct Registered {
   std::shared_ptr<const std::vector<std::uint8_t>> bytes;
   struct Face {
     std::uint32_t index = 0;
-    std::vector<std::string> families;  // UTF-8, every name the face gives itself
+    // UTF-8, every name the face gives itself; one list for the faces of a
+    // file that give the same names (a collection's faces mostly share
+    // their name table).
+    std::shared_ptr<const std::vector<std::string>> families;
     std::uint64_t openingBytes = 0;
     std::uint64_t heldBytes = 0;
   };
@@ -79,26 +83,45 @@ std::deque<std::pair<FileStamp, FontFileOutcome>>& Refused() {
   return refused;
 }
 
-// Each copy once, however many files (links, or a file named again) share it.
-std::uint64_t HeldBytes(const std::vector<Registered>& registry) {
-  std::set<const std::vector<std::uint8_t>*> counted;
+// What a list of family names holds: its strings and their records.
+std::uint64_t NamesBytes(const std::vector<std::string>& names) {
+  std::uint64_t bytes = sizeof(names);
+  for (const std::string& name : names) bytes += sizeof(name) + name.capacity();
+  return bytes;
+}
+
+// What the registry holds: each copy once, however many files (links, or a
+// file named again) share it, and each list of family names once. The
+// entry at `skip` (the one a new entry replaces) is left out, `added`
+// counted besides.
+std::uint64_t HeldBytes(const std::vector<Registered>& registry, const Registered* skip = nullptr,
+                        const Registered* added = nullptr) {
+  std::set<const void*> counted;
   std::uint64_t held = 0;
-  for (const Registered& entry : registry)
+  const auto count = [&](const Registered& entry) {
     if (counted.insert(entry.bytes.get()).second) held += entry.bytes->size();
+    for (const Registered::Face& face : entry.faces)
+      if (counted.insert(face.families.get()).second) held += NamesBytes(*face.families);
+  };
+  for (const Registered& entry : registry)
+    if (&entry != skip) count(entry);
+  if (added != nullptr) count(*added);
   return held;
 }
 
 // Keeps entry in the registry in the place of what was registered from its
-// file before, within the bound of what the copies may hold together.
+// file before, within the bound of what the copies and their names may
+// hold together. The registry is not copied: a list of hundreds of
+// collections of a hundred faces each copied it whole for every file.
 FontFileOutcome Keep(Registered entry) {
   auto& registry = Registry();
-  const auto same = [&](const Registered& known) { return known.file == entry.file; };
-  std::vector<Registered> without;
-  for (const Registered& known : registry)
-    if (!same(known)) without.push_back(known);
-  without.push_back(entry);
-  if (HeldBytes(without) > kMostRegisteredFontBytes) return FontFileOutcome::TooManyFonts;
-  registry = std::move(without);
+  const auto same = std::find_if(registry.begin(), registry.end(),
+                                 [&](const Registered& known) { return known.file == entry.file; });
+  const Registered* replaced = same != registry.end() ? &*same : nullptr;
+  if (HeldBytes(registry, replaced, &entry) > kMostRegisteredFontBytes)
+    return FontFileOutcome::TooManyFonts;
+  if (same != registry.end()) registry.erase(same);
+  registry.push_back(std::move(entry));
   return FontFileOutcome::Registered;
 }
 
@@ -158,6 +181,7 @@ FontFileOutcome Weigh(const std::string& file, Registered& entry, WeighingBudget
   auto drawn = std::make_shared<const std::vector<std::uint8_t>>(std::move(weighed.drawn));
   // The library's own word on each face of the copy: the first face's is
   // the file's.
+  std::map<std::vector<std::string>, std::shared_ptr<const std::vector<std::string>>> names;
   for (WeighedFontFile::Face& face : weighed.faces) {
     const CheckedFace checked = CheckFace(*drawn, face.index);
     if (!budget.Spend(checked.openingBytes * kStepsPerByteOpened))
@@ -175,8 +199,11 @@ FontFileOutcome Weigh(const std::string& file, Registered& entry, WeighingBudget
           return FontFileOutcome::NotAFont;
       }
     }
-    entry.faces.push_back(Registered::Face{face.index, std::move(face.families),
-                                           checked.openingBytes, checked.heldBytes});
+    auto& shared = names[face.families];
+    if (shared == nullptr)
+      shared = std::make_shared<const std::vector<std::string>>(std::move(face.families));
+    entry.faces.push_back(
+        Registered::Face{face.index, shared, checked.openingBytes, checked.heldBytes});
   }
   entry.bytes = std::move(drawn);
   return FontFileOutcome::Registered;
@@ -224,7 +251,7 @@ std::optional<PrivateFont> FindPrivateFont(const std::string& familyUtf8) {
   const auto& registry = Registry();
   for (auto it = registry.rbegin(); it != registry.rend(); ++it) {
     for (const Registered::Face& face : it->faces)
-      for (const std::string& family : face.families)
+      for (const std::string& family : *face.families)
         if (EqualIgnoringAsciiCase(family, familyUtf8))
           return PrivateFont{it->bytes, face.index, it->file, face.openingBytes, face.heldBytes};
   }
@@ -243,7 +270,7 @@ std::vector<std::string> PrivateFontFamilies() {
   const auto& registry = Registry();
   for (auto it = registry.rbegin(); it != registry.rend(); ++it)
     for (const Registered::Face& face : it->faces)
-      families.insert(families.end(), face.families.begin(), face.families.end());
+      families.insert(families.end(), face.families->begin(), face.families->end());
   return families;
 }
 

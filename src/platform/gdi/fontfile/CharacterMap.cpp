@@ -24,17 +24,36 @@ struct Run {
   std::optional<std::uint64_t> arrayAt;
 };
 
-// Fills glyphOf from the runs: each character takes the first run that
-// covers it, in order of their starts, so that overlapping runs cost no
-// more than the characters they cover.
-void FillRuns(std::vector<Run>& runs, FontBytes subtable, std::vector<std::uint32_t>& glyphOf) {
+// Sorts the runs by their starts and tells how many characters they
+// cover: each character counts once, in the first run that covers it.
+std::uint64_t SortAndCount(std::vector<Run>& runs) {
   std::stable_sort(runs.begin(), runs.end(),
                    [](const Run& a, const Run& b) { return a.first < b.first; });
   std::int64_t covered = -1;
+  std::uint64_t characters = 0;
+  for (const Run& run : runs) {
+    const std::int64_t last = std::min(run.last, kCodes - 1);
+    const std::int64_t first = std::max<std::int64_t>(run.first, covered + 1);
+    if (first <= last) characters += static_cast<std::uint64_t>(last - first + 1);
+    covered = std::max(covered, last);
+  }
+  return characters;
+}
+
+// The groups (first, last, glyph; in threes) of characters whose glyphs
+// follow one another, from the sorted runs: each character takes the first
+// run that covers it, so that overlapping runs cost no more than the
+// characters they cover; characters mapped to glyph 0 or past the face's
+// glyphs are left out.
+std::vector<std::uint32_t> Groups(const std::vector<Run>& runs, FontBytes subtable,
+                                  std::uint32_t glyphs) {
+  std::vector<std::uint32_t> groups;
+  std::int64_t covered = -1;
   for (const Run& run : runs) {
     const std::uint32_t last = std::min(run.last, kCodes - 1);
-    for (std::int64_t code = std::max<std::int64_t>(run.first, covered + 1); code <= last; ++code) {
-      const std::uint32_t offset = static_cast<std::uint32_t>(code - run.first);
+    for (std::int64_t at = std::max<std::int64_t>(run.first, covered + 1); at <= last; ++at) {
+      const auto code = static_cast<std::uint32_t>(at);
+      const std::uint32_t offset = code - run.first;
       std::uint32_t glyph = 0;
       if (run.arrayAt) {
         const FontBytes entry = BytesAt(subtable, *run.arrayAt + 2 * std::uint64_t{offset}, 2);
@@ -44,10 +63,17 @@ void FillRuns(std::vector<Run>& runs, FontBytes subtable, std::vector<std::uint3
         glyph = run.glyph + offset * run.step;
         if (run.glyph > 0xFFFF) glyph = 0;
       }
-      glyphOf[static_cast<std::size_t>(code)] = glyph;
+      if (glyph == 0 || glyph >= glyphs) continue;
+      if (!groups.empty() && groups[groups.size() - 2] + 1 == code &&
+          groups.back() + (code - groups[groups.size() - 3]) == glyph) {
+        groups[groups.size() - 2] = code;
+      } else {
+        groups.insert(groups.end(), {code, code, glyph});
+      }
     }
     covered = std::max<std::int64_t>(covered, last);
   }
+  return groups;
 }
 
 // The runs of a subtable in one of the formats read; nullopt for another
@@ -177,26 +203,20 @@ void Put16(std::vector<std::uint8_t>& out, std::uint32_t value) {
 }  // namespace
 
 std::optional<std::vector<std::uint8_t>> RebuildCharacterMap(FontBytes cmap, std::uint32_t glyphs,
-                                                             std::uint64_t& runsLeft) {
+                                                             std::uint64_t& runsLeft,
+                                                             WeighingBudget& budget,
+                                                             bool& overBudget) {
+  overBudget = false;
   bool overLimit = false;
   std::optional<Chosen> chosen = Choose(cmap, runsLeft, overLimit);
   if (overLimit) return std::nullopt;
   if (!chosen) return std::vector<std::uint8_t>{};
   runsLeft -= chosen->runs.size();
-  std::vector<std::uint32_t> glyphOf(kCodes, 0);
-  FillRuns(chosen->runs, chosen->subtable, glyphOf);
-  // Groups of characters whose glyphs follow one another.
-  std::vector<std::uint32_t> groups;  // first, last, glyph; in threes
-  for (std::uint32_t code = 0; code < kCodes; ++code) {
-    const std::uint32_t glyph = glyphOf[code];
-    if (glyph == 0 || glyph >= glyphs) continue;
-    if (!groups.empty() && groups[groups.size() - 2] + 1 == code &&
-        groups.back() + (code - groups[groups.size() - 3]) == glyph) {
-      groups[groups.size() - 2] = code;
-    } else {
-      groups.insert(groups.end(), {code, code, glyph});
-    }
+  if (!budget.Take(SortAndCount(chosen->runs) * kStepsPerCharacterMapped)) {
+    overBudget = true;
+    return std::nullopt;
   }
+  const std::vector<std::uint32_t> groups = Groups(chosen->runs, chosen->subtable, glyphs);
   if (groups.empty()) return std::vector<std::uint8_t>{};
   std::vector<std::uint8_t> out;
   const std::uint32_t count = static_cast<std::uint32_t>(groups.size() / 3);

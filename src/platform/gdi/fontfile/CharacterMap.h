@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/gdi/fontfile/FontFileBytes.h"
+#include "platform/gdi/fontfile/WeighingBudget.h"
 
 namespace platform {
 
@@ -25,9 +26,15 @@ inline constexpr std::uint64_t kMostCharacterRuns = 4 * 0x110000;
 // cmap: the face's cmap table; glyphs: how many glyphs the face has, as
 // maxp counts them (characters mapped past them, or to glyph 0, are left
 // out); runsLeft: what the file's maps may still hold, less this one's.
-// Empty when no subtable maps characters a line of text could hold;
-// nullopt when this map would hold more than runsLeft.
+// Writing the map costs with the characters its runs cover (a run may
+// cover every character there is): they are taken from the budget first
+// (kStepsPerCharacterMapped each). Empty when no subtable maps characters
+// a line of text could hold; nullopt when this map would hold more than
+// runsLeft, or with overBudget set when its characters did not fit in
+// what is left of the budget.
 std::optional<std::vector<std::uint8_t>> RebuildCharacterMap(FontBytes cmap, std::uint32_t glyphs,
-                                                             std::uint64_t& runsLeft);
+                                                             std::uint64_t& runsLeft,
+                                                             WeighingBudget& budget,
+                                                             bool& overBudget);
 
 }  // namespace platform

@@ -153,8 +153,15 @@ class Weighing {
       PutBe32(header, 0, kPostWithoutNames);
       out.tables.push_back({FontTag("post"), header});
     }
-    if (std::optional<FontBytes> name = face.Find(FontTag("name")))
-      families = ReadFamilyNames(*name);
+    if (std::optional<FontBytes> name = face.Find(FontTag("name"))) {
+      // Each name table read once, however many faces share it.
+      auto known = names_.find(name->data());
+      if (known == names_.end()) {
+        if (!budget_.Take(name->size() * kStepsPerByteRead)) return FontFileOutcome::ListTooCostly;
+        known = names_.emplace(name->data(), ReadFamilyNames(*name)).first;
+      }
+      families = known->second;
+    }
     return FontFileOutcome::Registered;
   }
 
@@ -170,8 +177,9 @@ class Weighing {
     if (outlinesCharged_.insert(glyf->data()).second &&
         !budget_.Take((glyf->size() + loca->size()) * kStepsPerOutlineByte))
       return FontFileOutcome::ListTooCostly;
-    const WeighedOutlines weighed = outlines_.Weigh(
-        GlyphTables{*glyf, *loca, Be16(head.data() + kHeadLocationFormat) != 0, glyphs, Be16(head.data() + kHeadUnitsPerEm)});
+    const WeighedOutlines weighed =
+        outlines_.Weigh(GlyphTables{*glyf, *loca, Be16(head.data() + kHeadLocationFormat) != 0,
+                                    glyphs, Be16(head.data() + kHeadUnitsPerEm)});
     if (weighed.outcome != FontFileOutcome::Registered) return weighed.outcome;
     const std::vector<std::uint32_t>& starts = *weighed.starts;
     for (std::size_t i = 0; i + 1 < starts.size(); ++i)
@@ -301,7 +309,10 @@ class Weighing {
     }
     if (!budget_.Take(cmap.size() * kStepsPerCharacterMapByte))
       return FontFileOutcome::ListTooCostly;
-    std::optional<std::vector<std::uint8_t>> rebuilt = RebuildCharacterMap(cmap, glyphs, cmapRuns_);
+    bool overBudget = false;
+    std::optional<std::vector<std::uint8_t>> rebuilt =
+        RebuildCharacterMap(cmap, glyphs, cmapRuns_, budget_, overBudget);
+    if (overBudget) return FontFileOutcome::ListTooCostly;
     if (!rebuilt) return FontFileOutcome::Damaged;
     if (!budget_.Spend(rebuilt->size() * kStepsPerCharacterMapByte))
       return FontFileOutcome::ListTooCostly;
@@ -332,6 +343,7 @@ class Weighing {
   std::uint64_t charstringSteps_ = 0;
   std::map<std::tuple<const std::uint8_t*, std::size_t, std::uint32_t>, FontBytes> cmaps_;
   std::uint64_t cmapRuns_ = kMostCharacterRuns;
+  std::map<const std::uint8_t*, std::vector<std::string>> names_;
   // Tables written anew; a deque keeps them where they are as it grows.
   std::deque<std::vector<std::uint8_t>> owned_;
 };

@@ -30,6 +30,9 @@ inline constexpr std::uint64_t kStepsPerOutlineByte = 1;
 inline constexpr std::uint64_t kStepsPerCharacterMapByte = 1;
 inline constexpr std::uint64_t kStepsPerByteWritten = 1;
 inline constexpr std::uint64_t kStepsPerByteOpened = 1;
+// Each character a face's character map covers, written into the map
+// anew (2 to 4 ns a character).
+inline constexpr std::uint64_t kStepsPerCharacterMapped = 1;
 // Each CFF glyph weighed costs at least this besides its charstring's
 // steps (finding its charstring and subfont).
 inline constexpr std::uint64_t kStepsPerGlyphLooked = 64;
