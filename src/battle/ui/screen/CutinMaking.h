@@ -14,7 +14,9 @@
 
 namespace cutins {
 
-inline constexpr std::int64_t kCutinPixelsPerFrame = std::int64_t{1} << 20;
+// A quarter of a megapixel: three of the default scenario's pictures of
+// 240 × 320 a frame, one of 4096 × 4096 every 64 frames.
+inline constexpr std::int64_t kCutinPixelsPerFrame = std::int64_t{1} << 18;
 inline constexpr std::int64_t kMostCutinPixelsSaved = std::int64_t{4096} * 4096;
 
 // True, taking them, when `pixels` fit in what the allowance holds at

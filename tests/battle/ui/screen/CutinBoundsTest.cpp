@@ -101,12 +101,12 @@ TEST_F(CutinBoundsTest, SizesAndPlacesPastAnyScreenAreHeldWithinTheRenderersReac
 
 // Pictures at a quarter of the largest size, cut in by one frame's
 // skills: four take what the allowance of making cut-ins saves, the fifth
-// shows none; four frames later there is room for one more. Decoding and
+// shows none; sixteen frames later there is room for one more. Decoding and
 // making textures of them at every use is what the allowance bounds.
 TEST_F(CutinBoundsTest, CutinsMakeAtMostTheirAllowanceOfPicturePixels) {
   constexpr std::int32_t kSide = 2048;
   static_assert(std::int64_t{kSide} * kSide * 4 == cutins::kMostCutinPixelsSaved);
-  static_assert(std::int64_t{kSide} * kSide == 4 * cutins::kCutinPixelsPerFrame);
+  static_assert(std::int64_t{kSide} * kSide == 16 * cutins::kCutinPixelsPerFrame);
   testsupport::WriteImage(temp_.Path() / "scen" / "picture" / "quarter.png",
                           testsupport::ImageKind::Png, kSide, kSide,
                           std::vector<std::uint32_t>(std::size_t{kSide} * kSide, 0xFF4080C0u));
@@ -117,9 +117,9 @@ TEST_F(CutinBoundsTest, CutinsMakeAtMostTheirAllowanceOfPicturePixels) {
   };
   for (int i = 0; i < 4; ++i) EXPECT_TRUE(cutIn()) << i;
   EXPECT_FALSE(cutIn());
-  manager_.task.SetFrameCounterForTest(103);
+  manager_.task.SetFrameCounterForTest(115);
   EXPECT_FALSE(cutIn());
-  manager_.task.SetFrameCounterForTest(104);
+  manager_.task.SetFrameCounterForTest(116);
   EXPECT_TRUE(cutIn());
   EXPECT_FALSE(cutIn());
 }
