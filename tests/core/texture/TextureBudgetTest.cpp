@@ -105,8 +105,8 @@ TEST_F(TextureBudgetTest, APictureThatFindsNoRoomHasNoTextureAndIsNamed) {
   EXPECT_EQ(PictureTextureOrNone(fits, "scen/picture/kept.png"), fits);
 
   // Its bytes given back, the room is there again.
+  made_.erase(fits);  // before the release clears the pointer
   ReleaseTextureObject(fits);
-  made_.erase(fits);
   EXPECT_TRUE(Keep(CreateTextureObject(64, 64, TextureFrom::Picture))->texture);
 }
 

@@ -110,6 +110,9 @@ TEST_F(CutinBuilderTest, ALeaderWhosePictureFindsNoTextureRoomShowsNone) {
   rest.reset();
   Step(10);
   EXPECT_EQ(Cutins().size(), 1u);
+  // Done with its leaders, the builder is off the task list.
+  EXPECT_FALSE(OnTaskList(builder));
+  DeleteRemoved();
   manager_.ClearScene();
 }
 
