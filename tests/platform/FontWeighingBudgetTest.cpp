@@ -60,7 +60,8 @@ TEST_F(FontWeighingBudgetTest, AListsFilesAreWeighedWithinOneBudget) {
   EXPECT_GT(each, 60u * 40 * 40);  // the charstrings' steps at least
   ClearPrivateFontFiles();
 
-  WeighingBudget budget(each * 7 / 2);
+  // Room for three files, and the fourth's name and half its weighing.
+  WeighingBudget budget(3 * each + kStepsPerFileNamed + (each - kStepsPerFileNamed) / 2);
   const std::uint64_t weighedBefore = PrivateFontFilesWeighed();
   std::vector<FontFileOutcome> outcomes;
   for (const std::string& file : files) outcomes.push_back(RegisterPrivateFontFile(file, budget));
@@ -79,6 +80,24 @@ TEST_F(FontWeighingBudgetTest, AListsFilesAreWeighedWithinOneBudget) {
   // with budget left registers it.
   WeighingBudget another(each * 2);
   EXPECT_EQ(RegisterPrivateFontFile(files[5], another), FontFileOutcome::Registered);
+}
+
+// Every file a list names costs its steps, whatever it turns out to be: a
+// list of thousands of missing files, or of links to one registered font,
+// cost nothing and was looked through in full.
+TEST_F(FontWeighingBudgetTest, EveryFileNamedCostsItsStepsMissingOrKnown) {
+  const std::string font =
+      dir_.Write("plain.ttf", testsupport::TrueTypeFont(testsupport::PlainFace("Probe Plain")))
+          .string();
+  const std::string missing = (dir_.Path() / "missing.ttf").string();
+  WeighingBudget first(UINT64_MAX);
+  ASSERT_EQ(RegisterPrivateFontFile(font, first), FontFileOutcome::Registered);
+  WeighingBudget budget(3 * kStepsPerFileNamed);
+  EXPECT_EQ(RegisterPrivateFontFile(font, budget), FontFileOutcome::Registered);
+  EXPECT_EQ(RegisterPrivateFontFile(missing, budget), FontFileOutcome::NotAFont);
+  EXPECT_EQ(RegisterPrivateFontFile(font, budget), FontFileOutcome::Registered);
+  EXPECT_EQ(budget.Left(), 0u);
+  EXPECT_EQ(RegisterPrivateFontFile(missing, budget), FontFileOutcome::ListTooCostly);
 }
 
 // A WOFF file whose directory says its tables unpack to 16 MB is charged

@@ -212,6 +212,7 @@ FontFileOutcome Weigh(const std::string& file, Registered& entry, WeighingBudget
 }  // namespace
 
 FontFileOutcome RegisterPrivateFontFile(const std::string& path, WeighingBudget& budget) {
+  if (!budget.Take(kStepsPerFileNamed)) return FontFileOutcome::ListTooCostly;
   const std::string file = ResolvePath(path);
   const std::optional<FileStamp> stamp = StampOf(file);
   if (stamp) {

@@ -202,7 +202,8 @@ void MessageWnd::DrawLines(const IntRect& textRect, std::int32_t end) {
         break;
       }
       if (pos > begin &&
-          dc.MeasureText(std::string_view(text).substr(begin, pos - begin)).width >= wrapWidth) {
+          (pos - begin >= kMostLineBytes ||
+           dc.MeasureText(std::string_view(text).substr(begin, pos - begin)).width >= wrapWidth)) {
         wrapped = true;
         break;
       }

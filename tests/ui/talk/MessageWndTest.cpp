@@ -7,7 +7,11 @@
 #include "TalkTestSupport.h"
 #include "platform/gdi/DrawContext.h"
 #include "platform/gdi/Font.h"
+#include "platform/gdi/PrivateFonts.h"
+#include "platform/gdi/fontfile/FontFileBounds.h"
 #include "support/MeteredWork.h"
+#include "support/TempDir.h"
+#include "support/TrueTypeFiles.h"
 
 #include <set>
 #include "ui/talk/MessageWnd.h"
@@ -95,6 +99,25 @@ TEST_F(MessageWndTest, AFullStopAfterAWrappedLineHangsAtItsEnd) {
   EXPECT_EQ(message.lineCount, 2);
   Show(run + next);
   EXPECT_EQ(message.lineCount, 2);
+}
+
+// A scenario's font whose glyphs do not advance never reaches the wrap
+// width: a line wraps at its most bytes instead, so that a talk of 20 lines
+// of 8,000 letters is not measured at each of its 160,000 starts.
+TEST_F(MessageWndTest, ALineOfGlyphsThatDoNotAdvanceWrapsAtItsMostBytes) {
+  testsupport::TempDir dir;
+  testsupport::TrueTypeFace still = testsupport::PlainFace("Probe Still");
+  for (testsupport::TrueTypeGlyph& glyph : still.glyphs) glyph.advance = 0;
+  ASSERT_EQ(platform::RegisterPrivateFontFile(
+                dir.Write("still.ttf", testsupport::TrueTypeFont(still)).string()),
+            platform::FontFileOutcome::Registered);
+  const std::shared_ptr<platform::Font> before = message.font;
+  message.font = platform::Font::Create({"Probe Still", 20});
+  ASSERT_NE(message.font, nullptr);
+  Show(std::string(3 * MessageWnd::kMostLineBytes + 10, 'a'));
+  EXPECT_EQ(message.lineCount, 4);
+  message.font = before;
+  platform::ClearPrivateFontFiles();
 }
 
 TEST_F(MessageWndTest, LinesAreRevealedEightyPixelsAFrameOneAfterAnother) {

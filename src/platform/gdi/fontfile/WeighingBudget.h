@@ -30,6 +30,11 @@ inline constexpr std::uint64_t kStepsPerOutlineByte = 1;
 inline constexpr std::uint64_t kStepsPerCharacterMapByte = 1;
 inline constexpr std::uint64_t kStepsPerByteWritten = 1;
 inline constexpr std::uint64_t kStepsPerByteOpened = 1;
+// Each file a list names, whatever it turns out to be (missing, a link to
+// a file registered already, or weighed): its path resolved, its stamp
+// read, and its registration kept beside the others', which are looked
+// through for each. A list names at most some 950 files.
+inline constexpr std::uint64_t kStepsPerFileNamed = std::uint64_t{1} << 20;
 // Each character a face's character map covers, written into the map
 // anew (2 to 4 ns a character).
 inline constexpr std::uint64_t kStepsPerCharacterMapped = 1;
