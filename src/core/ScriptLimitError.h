@@ -64,6 +64,11 @@ inline constexpr std::size_t kMostRecordBytes = std::size_t{64} << 20;
 // milliseconds. A list may name a unit as often as it likes (each entry is
 // a chance of being hired), so the bound counts entries, not bytes.
 inline constexpr std::size_t kMostMercenaries = 1'000;
+// The sprites a battle's scripts show (showChara), one a key, kept until
+// the battle ends or a script hides them. A scenario shows a few: a script
+// that shows one under a new key at every step would keep ever more, each
+// a sprite of the view's with its vertices.
+inline constexpr std::size_t kMostScriptCharas = 10'000;
 
 class ScriptLimitError : public std::exception {
  public:
@@ -75,6 +80,7 @@ class ScriptLimitError : public std::exception {
     WorldRecords,     // the texts and lists of the world's records together
     Mercenaries,      // the entries of one power's mercenary list
     PictureScreens,   // the screen the pictures shown together cover
+    Charas,           // the sprites a battle's scripts show
   };
   // The bound that was reached, in the kind's own measure (bytes, units).
   ScriptLimitError(Kind kind, std::int64_t bound) : kind_(kind), bound_(bound) {}

@@ -136,6 +136,11 @@ std::string TooMuchPictureCover(const char* file, std::int32_t line, std::int64_
          std::to_string(screens) + Sjis("枚分を超えます\n消さずに表示し続ける画像かもしれません");
 }
 
+std::string TooManyCharas(const char* file, std::int32_t line, std::int64_t count) {
+  return HeadAt("画像が多すぎます", file, line) + Sjis("表示中のキャラが合わせて") +
+         std::to_string(count) + Sjis("個を超えます\n消さずに表示し続けるキャラかもしれません");
+}
+
 std::string LimitReached(const ScriptLimitError& limit, const char* file, std::int32_t line) {
   switch (limit.What()) {
     case ScriptLimitError::Kind::LocalLists:
@@ -152,6 +157,8 @@ std::string LimitReached(const ScriptLimitError& limit, const char* file, std::i
       return TooMuchRecordData(file, line, static_cast<std::size_t>(limit.Bound()));
     case ScriptLimitError::Kind::PictureScreens:
       return TooMuchPictureCover(file, line, limit.Bound());
+    case ScriptLimitError::Kind::Charas:
+      return TooManyCharas(file, line, limit.Bound());
   }
   return TooMuchData(file, line, false, static_cast<std::size_t>(limit.Bound()));
 }

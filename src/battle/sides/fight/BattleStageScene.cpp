@@ -10,6 +10,7 @@
 #include "battle/field/objects/Castler.h"
 #include "battle/field/stage/NewGameStage.h"
 #include "battle/sides/player/WindowTable.h"
+#include "core/ScriptLimitError.h"
 #include "core/files/RefusedFiles.h"
 #include "core/image/AtlasChips.h"
 #include "core/image/DibSurface.h"
@@ -265,6 +266,8 @@ void BattleStageScene::ShowChara(const std::string& key, std::int32_t x, std::in
     height = chip.bottom - chip.top;
   }
   if (width <= 0 || height <= 0) return;
+  if (sprites_.size() >= kMostScriptCharas)
+    throw ScriptLimitError(ScriptLimitError::Kind::Charas, kMostScriptCharas);
   std::unique_ptr<Block> sprite =
       CreateCharaBlock(&root_.window, x + width / 2, width, height, key, y + height);
   root_.window.AddChara(sprite.get());

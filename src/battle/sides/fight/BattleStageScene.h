@@ -79,6 +79,8 @@ class BattleStageScene : public BattleField, public StageServices, private FogFl
   void ShowChara(const std::string& key, std::int32_t x, std::int32_t y, std::int32_t width,
                  std::int32_t height) override;
   bool HasChara(const std::string& key) const override;
+  // The sprites the scripts show (one a key).
+  std::size_t CharaCount() const { return sprites_.size(); }
   void HideChara(const std::string& key) override;
   void ReverseChara(const std::string& key) override;
   void SetBlindMode(std::int32_t mode) override;

@@ -19,6 +19,7 @@
 #include "battle/sides/fight/SideFight.h"
 #include "battle/sides/fight/SideQueries.h"
 #include "core/Random.h"
+#include "core/ScriptLimitError.h"
 #include "flow/war/WarScreens.h"
 #include "script/tree/ScriptElement.h"
 #include "world/DefinitionBounds.h"
@@ -310,6 +311,13 @@ TEST_F(WatchedBattleTest, AScriptsSpriteIsHeldToAPicturesSide) {
   const std::vector<std::pair<std::int32_t, std::int32_t>> want = {
       {10, defbounds::kPictureSide}, {defbounds::kPictureSide, defbounds::kPictureSide}};
   EXPECT_EQ(sizes, want);
+  // Shown under ever new keys, the sprites stop at their bound with the
+  // script's limit error; a key shown already still moves.
+  for (std::size_t i = scene_->CharaCount(); i < kMostScriptCharas; ++i)
+    scene_->ShowChara("s" + std::to_string(i), 10, 10, 4, 4);
+  EXPECT_THROW(scene_->ShowChara("one more", 10, 10, 4, 4), ScriptLimitError);
+  EXPECT_FALSE(scene_->HasChara("one more"));
+  EXPECT_NO_THROW(scene_->ShowChara("k", 20, 20, 0, 0));
 }
 
 }  // namespace battletest
