@@ -18,6 +18,7 @@
 #include "core/view/FrontView.h"
 #include "ui/MsgMark.h"
 #include "ui/fade/FadeWnd.h"
+#include "ui/text/TextLayout.h"
 
 namespace platform {
 class Font;
@@ -30,11 +31,8 @@ class MessageWnd : public FadeWnd, public MsgMark {
   static constexpr std::int32_t kMaxMarks = 99;
   static constexpr std::int32_t kPartTableSize = kMaxMarks + 1;
   static constexpr std::int32_t kMaxLines = 20;
-  // A line wraps at this many bytes whatever its width: the wrap measures
-  // every start of the line, so a font whose glyphs barely advance (or not
-  // at all) would measure a line of thousands of characters thousands of
-  // times. A real font's widest line in the box holds some 80 bytes.
-  static constexpr std::size_t kMostLineBytes = 256;
+  // A line wraps at this many bytes whatever its width (ui/text/TextLayout.h).
+  static constexpr std::size_t kMostLineBytes = kMostWrappedLineBytes;
   static constexpr std::int32_t kLineStep = 48;
   static constexpr std::int32_t kLineHeight = 28;
   static constexpr std::int32_t kRevealStep = 80;

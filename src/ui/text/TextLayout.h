@@ -21,6 +21,12 @@ class Font;
 }  // namespace platform
 
 inline constexpr std::int32_t kWrapMargin = 8;
+// Where a line that wraps character by character (the talk box, battle
+// speech) wraps whatever its width: such a wrap measures the line at every
+// character, so a font whose glyphs barely advance (or not at all) would
+// measure a line of thousands of characters thousands of times. A real
+// font's widest line in those boxes holds some 80 bytes.
+inline constexpr std::size_t kMostWrappedLineBytes = 256;
 
 // Selects the fonts in turn and stops at the first in which the whole text is
 // narrower than maxWidth (true). Otherwise the last stays selected (false).

@@ -14,6 +14,7 @@
 #include "platform/gdi/TextChars.h"
 #include "script/GameData.h"
 #include "ui/frame/FrameWnd.h"
+#include "ui/text/TextLayout.h"
 #include "world/unit/UnitData.h"
 
 namespace {
@@ -84,7 +85,8 @@ std::vector<std::string> BreakSpeechLines(const platform::DrawContext& dc, std::
       ++pos;
       continue;
     }
-    if (dc.MeasureText(lines.back()).width >= limit) lines.emplace_back();
+    if (lines.back().size() >= kMostWrappedLineBytes || dc.MeasureText(lines.back()).width >= limit)
+      lines.emplace_back();
     const std::size_t length = platform::CharLength(text, pos);
     lines.back().append(text.substr(pos, length));
     pos += length;

@@ -11,11 +11,13 @@
 #include "UiTestSupport.h"
 #include "battle/ui/screen/Cutin.h"
 #include "battle/ui/screen/CutinVoice.h"
+#include "battle/ui/screen/SpeechBoards.h"
 #include "core/image/DibSurface.h"
 #include "core/loop/Options.h"
 #include "platform/gdi/DrawContext.h"
 #include "platform/gdi/Font.h"
 #include "support/ImageFiles.h"
+#include "ui/text/TextLayout.h"
 #include "world/unit/UnitData.h"
 
 namespace {
@@ -98,6 +100,13 @@ TEST_F(CutinVoiceTest, LinesBreakAndStayWithinTheSurfaceAndTheTable) {
   EXPECT_EQ(cut.lineRects.size(), static_cast<std::size_t>(kVoiceMaxLines));
   EXPECT_EQ(cut.box.bottom, kVoiceSurfaceSide);
   EXPECT_LE(cut.box.right, kVoiceSurfaceSide);
+  // Whatever the width allows, a line wraps at its most bytes: the wrap
+  // measures the line at every character, and a font whose glyphs do not
+  // advance never reached any width.
+  const std::vector<std::string> wide =
+      BreakSpeechLines(dc, std::string(3 * kMostWrappedLineBytes + 10, 'i'), 1 << 30);
+  ASSERT_EQ(wide.size(), 4u);
+  for (const std::string& line : wide) EXPECT_LE(line.size(), kMostWrappedLineBytes);
 }
 
 TEST_F(CutinVoiceTest, ASpeakerQueuedAgainKeepsItsPlaceWithTheNewText) {
