@@ -368,6 +368,14 @@ TEST(FontFileWeigherTest, OnlyTheFacesWithinTheBoundsAreKnownByName) {
        [&] { return WoffFont(TrueTypeFont(a)); },
        FontFileOutcome::Registered,
        {"Probe A"}},
+      {"a WOFF file of 4,000 glyphs, which packs to a tenth of its tables",
+       [&] {
+         TrueTypeFace many = a;
+         many.glyphs.resize(4000, a.glyphs.front());
+         return WoffFont(TrueTypeFont(many));
+       },
+       FontFileOutcome::Registered,
+       {"Probe A"}},
       {"a WOFF file of the tower of composites",
        [&] { return WoffFont(TrueTypeFont(TowerFace("Probe A", 34, 2, true))); },
        FontFileOutcome::GlyphsTooComplex,

@@ -86,6 +86,10 @@ class Weighing {
     SfntFaces faces = ReadSfntFaces(file_, budget_);
     result.outcome = faces.outcome;
     if (faces.outcome != FontFileOutcome::Registered) return result;
+    // A WOFF file's tables are weighed as unpacked: its packed size would
+    // refuse a font that packs well as damaged.
+    if (faces.unpacked.size() > file_.size())
+      outlines_ = GlyphOutlineWeigher(faces.unpacked.size());
     GatherCharstringTables(faces);
     std::vector<FaceToWrite> kept;
     for (std::uint32_t i = 0; i < faces.faces.size(); ++i) {

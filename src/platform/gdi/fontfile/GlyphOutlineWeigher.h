@@ -49,8 +49,8 @@ struct WeighedOutlines {
 
 class GlyphOutlineWeigher {
  public:
-  // fileBytes: the size of the file the tables come from, which sets what
-  // its weighing may look at.
+  // fileBytes: the size of the file the tables come from (unpacked, for a
+  // WOFF file), which sets what its weighing may look at.
   explicit GlyphOutlineWeigher(std::uint64_t fileBytes);
 
   // Registered (with the locations), GlyphsTooComplex (a glyph past
