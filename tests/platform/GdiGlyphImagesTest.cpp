@@ -108,6 +108,9 @@ TEST(GdiGlyphImagesTest, LargeGlyphsAtManyHeightsStayWithinTheBound) {
 // The reckoning bounds what the library keeps: it never falls below what
 // the images drawn hold, as the allocator counts them.
 TEST(GdiGlyphImagesTest, WhatIsReckonedBoundsWhatTheLibraryKeeps) {
+#ifdef ENGINE_SANITIZE
+  GTEST_SKIP() << "the sanitizers' allocator is not counted by mallinfo2";
+#endif
   testsupport::TempDir dir;
   ASSERT_EQ(RegisterPrivateFontFile(dir.Write("large.ttf", LargeGlyphsFont()).string()),
             FontFileOutcome::Registered);
