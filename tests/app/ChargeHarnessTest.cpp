@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,15 @@ namespace {
 
 class ChargeHarnessTest : public LoadedGameTest {
  protected:
+  void TearDown() override {
+    // The tasks the runs played to their end wait on the removed list for
+    // the scene's end, which deletes them; these tests never reach it.
+    std::set<Actionable*> ended;
+    for (Actionable* task : TheGameManager().task.RemovedList())
+      if (task != nullptr && !task->IsKeptAtExit() && ended.insert(task).second) delete task;
+    LoadedGameTest::TearDown();
+  }
+
   // The row run `runs` times after its first run (0: as often as its work
   // says).
   charge::Result Measure(charge::Row row, int runs = 3) {
