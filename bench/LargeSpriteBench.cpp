@@ -7,7 +7,7 @@
 //              did for a sprite under four screens: a copy scaled and not
 //              wholly on the screen is scaled whole into a surface of its own
 //              first.
-//   Cut:       the engine's drawing, each sprite cut to the pieces that show.
+//   Cut:       the engine's drawing, each sprite cut to what shows.
 //   Allowance: the same under the world's allowance of a frame
 //              (GameView::kMostWorldScreens), as the game draws.
 // The counter "copied" is the pixels a frame hands the renderer to copy.

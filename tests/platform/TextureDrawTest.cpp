@@ -375,7 +375,7 @@ TEST_F(TextureDrawTest, WhatWasNeverWrittenDrawsAsWrittenTransparentBlack) {
 }
 
 // What reaches the renderer: a sprite larger than the view and not wholly in
-// it goes as pieces inside the view, at any size (the software renderer
+// it goes as cuts inside the view, at any size (the software renderer
 // scaled a copy partly off the screen into a surface of its whole size:
 // a 1600-pixel unit at the screen's edge cost 1600 × 1600 pixels), and the
 // screen shows the texels the whole copy would.

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/gfx/CopyPieces.h"
+#include "platform/gfx/CopyCuts.h"
 #include "platform/gfx/GraphicsDeviceImpl.h"
 #include "platform/gfx/Maths.h"
 #include "platform/gfx/TextureNative.h"
@@ -16,8 +16,8 @@
 // rect of texels, perhaps mirrored. Such a quad goes to the renderer as a
 // copy of that texel rect onto its pixel rect, which maps texels exactly on
 // every renderer (the software renderer's triangles resample a little); a
-// quad not wholly in the view goes as the pieces of it that show
-// (platform/gfx/CopyPieces.h), whatever its size.
+// quad not wholly in the view goes as the cuts of it that show
+// (platform/gfx/CopyCuts.h), whatever its size.
 // Any other triangle goes through SDL_RenderGeometry. Order is kept: the
 // triangles before a quad are drawn before it.
 
@@ -116,17 +116,17 @@ bool MatchQuad(const Screen& a, const Screen& b, const Screen& c, const Screen& 
   return true;
 }
 
-// The weight of a copy's pieces (CopyWeight): the pixels they cover. A
+// The weight of a copy's cuts (CopyWeight): the pixels they cover. A
 // scaled or mirrored copy counts twice: SDL's software renderer scales it
 // pixel by pixel, or into a surface of its own first, at two to three
 // times the time a pixel of a plain copy takes (1.3 ns;
 // bench_LargeSpriteBench); an additive one is copied twice.
-std::int64_t PiecesWeight(const std::vector<CopyPiece>& pieces, bool mirrored, bool additive) {
+std::int64_t CutsWeight(const std::vector<CopyCut>& cuts, bool mirrored, bool additive) {
   std::int64_t pixels = 0;
-  for (const CopyPiece& piece : pieces) {
-    const bool scaled = piece.pixels.w != piece.texels.w || piece.pixels.h != piece.texels.h;
+  for (const CopyCut& cut : cuts) {
+    const bool scaled = cut.pixels.w != cut.texels.w || cut.pixels.h != cut.texels.h;
     pixels +=
-        std::int64_t{piece.pixels.w} * std::int64_t{piece.pixels.h} * (scaled || mirrored ? 2 : 1);
+        std::int64_t{cut.pixels.w} * std::int64_t{cut.pixels.h} * (scaled || mirrored ? 2 : 1);
   }
   return additive ? pixels * 2 : pixels;
 }
@@ -204,17 +204,17 @@ class Painter {
     SDL_Rect view{};
     SDL_RenderGetViewport(renderer_, &view);
     const SDL_Rect& target = quad.pixels;
-    const std::vector<CopyPiece> pieces = PiecesInView(
+    const std::vector<CopyCut> cuts = CutsInView(
         {source.x, source.y, source.w, source.h}, {target.x, target.y, target.w, target.h}, view.w,
         view.h, (flip & SDL_FLIP_HORIZONTAL) != 0, (flip & SDL_FLIP_VERTICAL) != 0);
-    if (!Charge(pieces, flip)) {
+    if (!Charge(cuts, flip)) {
       ++device_.impl().copies.refused;
       return;
     }
-    for (const CopyPiece& piece : pieces) {
-      const SDL_Rect from{piece.texels.x, piece.texels.y, piece.texels.w, piece.texels.h};
-      const SDL_FRect to{static_cast<float>(piece.pixels.x), static_cast<float>(piece.pixels.y),
-                         static_cast<float>(piece.pixels.w), static_cast<float>(piece.pixels.h)};
+    for (const CopyCut& cut : cuts) {
+      const SDL_Rect from{cut.texels.x, cut.texels.y, cut.texels.w, cut.texels.h};
+      const SDL_FRect to{static_cast<float>(cut.pixels.x), static_cast<float>(cut.pixels.y),
+                         static_cast<float>(cut.pixels.w), static_cast<float>(cut.pixels.h)};
       if (settings_.colourOperation == ColourOperation::Modulate) {
         Copy(colour_, from, to, tint, SDL_BLENDMODE_BLEND, flip);
         continue;
@@ -247,13 +247,13 @@ class Painter {
   }
 
  private:
-  // Takes the pieces' weight from the device's allowance; false, taking
+  // Takes the cuts' weight from the device's allowance; false, taking
   // nothing, when they do not fit in what is left.
-  bool Charge(const std::vector<CopyPiece>& pieces, int flip) {
+  bool Charge(const std::vector<CopyCut>& cuts, int flip) {
     std::int64_t& left = device_.impl().copyAllowance;
     if (left < 0) return true;
     return Take(left,
-                PiecesWeight(pieces, flip != 0, settings_.colourOperation == ColourOperation::Add));
+                CutsWeight(cuts, flip != 0, settings_.colourOperation == ColourOperation::Add));
   }
 
   // Takes pixels from an allowance (left); false, taking nothing, when they
@@ -334,8 +334,8 @@ void SetTriangleAllowance(GraphicsDevice& device, std::int64_t pixels) {
 
 std::int64_t CopyWeight(const CopyRect& texels, const CopyRect& pixels, std::int32_t viewWidth,
                         std::int32_t viewHeight, bool mirrorX, bool mirrorY, bool additive) {
-  return PiecesWeight(PiecesInView(texels, pixels, viewWidth, viewHeight, mirrorX, mirrorY),
-                      mirrorX || mirrorY, additive);
+  return CutsWeight(CutsInView(texels, pixels, viewWidth, viewHeight, mirrorX, mirrorY),
+                    mirrorX || mirrorY, additive);
 }
 
 std::int32_t VerticesFor(PrimitiveType type, std::int32_t primitiveCount) {

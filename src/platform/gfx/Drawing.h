@@ -14,7 +14,7 @@
 #include <cstdint>
 
 #include "platform/gfx/CharaVertex.h"
-#include "platform/gfx/CopyPieces.h"
+#include "platform/gfx/CopyCuts.h"
 
 namespace platform {
 
@@ -55,7 +55,7 @@ bool DrawPrimitiveUP(GraphicsDevice& device, PrimitiveType type, const CharaVert
 // What the draws since the device was last cleared handed to the renderer
 // as copies of texels: how many, the pixels they cover together, and the
 // most one of them covers (the software renderer may scale a copy into a
-// surface of its size first). Each piece of a cut quad is a copy; an
+// surface of its size first). Each cut of a quad is a copy; an
 // additive quad is copied twice. Refused: the quads the copy allowance
 // (SetCopyAllowance) left undrawn. Triangle pixels: what the other
 // triangles drawn under a triangle allowance (SetTriangleAllowance) cost
@@ -87,8 +87,8 @@ void SetTriangleAllowance(GraphicsDevice& device, std::int64_t pixels);
 
 // What an allowance charges for an upright copy of `texels` onto `pixels`
 // in a view of viewWidth × viewHeight, mirrored across or down, drawn
-// additively or not: the pixels of the pieces that show
-// (platform/gfx/CopyPieces.h), twice for a scaled or mirrored piece, twice
+// additively or not: the pixels of the cuts that show
+// (platform/gfx/CopyCuts.h), twice for a scaled or mirrored cut, twice
 // again for an additive copy (it is copied twice). For weighing a quad
 // before it is drawn.
 std::int64_t CopyWeight(const CopyRect& texels, const CopyRect& pixels, std::int32_t viewWidth,

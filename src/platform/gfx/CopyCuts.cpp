@@ -1,4 +1,4 @@
-#include "platform/gfx/CopyPieces.h"
+#include "platform/gfx/CopyCuts.h"
 
 #include <algorithm>
 
@@ -92,9 +92,9 @@ std::vector<CopySpan> SpansInView(const CopySpan& whole, std::int32_t room, bool
   return spans;
 }
 
-std::vector<CopyPiece> PiecesInView(const CopyRect& texels, const CopyRect& pixels,
-                                    std::int32_t viewWidth, std::int32_t viewHeight, bool mirrorX,
-                                    bool mirrorY) {
+std::vector<CopyCut> CutsInView(const CopyRect& texels, const CopyRect& pixels,
+                                std::int32_t viewWidth, std::int32_t viewHeight, bool mirrorX,
+                                bool mirrorY) {
   const bool shows = pixels.w > 0 && pixels.h > 0 && pixels.x < viewWidth &&
                      pixels.y < viewHeight && std::int64_t{pixels.x} + pixels.w > 0 &&
                      std::int64_t{pixels.y} + pixels.h > 0;
@@ -105,12 +105,12 @@ std::vector<CopyPiece> PiecesInView(const CopyRect& texels, const CopyRect& pixe
       SpansInView({texels.x, texels.w, pixels.x, pixels.w}, viewWidth, mirrorX);
   const std::vector<CopySpan> down =
       SpansInView({texels.y, texels.h, pixels.y, pixels.h}, viewHeight, mirrorY);
-  std::vector<CopyPiece> pieces;
-  pieces.reserve(across.size() * down.size());
+  std::vector<CopyCut> cuts;
+  cuts.reserve(across.size() * down.size());
   for (const CopySpan& x : across)
     for (const CopySpan& y : down)
-      pieces.push_back({{x.from, y.from, x.count, y.count}, {x.at, y.at, x.size, y.size}});
-  return pieces;
+      cuts.push_back({{x.from, y.from, x.count, y.count}, {x.at, y.at, x.size, y.size}});
+  return cuts;
 }
 
 }  // namespace platform

@@ -1,4 +1,4 @@
-#include "platform/gfx/CopyPieces.h"
+#include "platform/gfx/CopyCuts.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@ std::int32_t RendererTexel(std::int32_t count, std::int32_t size, std::int32_t p
   return static_cast<std::int32_t>((step / 2 + static_cast<std::uint64_t>(pixel) * step) >> 16);
 }
 
-// For each pixel of [0, room): the texel the pieces show there (-1: none).
+// For each pixel of [0, room): the texel the cuts show there (-1: none).
 std::vector<std::int32_t> ShownByPieces(const std::vector<CopySpan>& spans, std::int32_t room,
                                         bool reversed) {
   std::vector<std::int32_t> shown(static_cast<std::size_t>(room), -1);
@@ -34,11 +34,11 @@ std::vector<std::int32_t> ShownByPieces(const std::vector<CopySpan>& spans, std:
   return shown;
 }
 
-// Cut into pieces, a copy whose scaling the renderer steps exactly (unscaled,
+// Cut into cuts, a copy whose scaling the renderer steps exactly (unscaled,
 // a power of two, or texels larger than the view) shows in the view what
-// the whole copy shows there, pixel for pixel, mirrored or not; no piece
+// the whole copy shows there, pixel for pixel, mirrored or not; no cut
 // reaches outside the view, and there are at most three an axis.
-TEST(CopyPiecesTest, PiecesShowWhatTheWholeCopyShowsInTheView) {
+TEST(CopyCutsTest, PiecesShowWhatTheWholeCopyShowsInTheView) {
   struct Case {
     CopySpan whole;
     std::int32_t room;
@@ -74,9 +74,9 @@ TEST(CopyPiecesTest, PiecesShowWhatTheWholeCopyShowsInTheView) {
   }
 }
 
-// At any scale the pieces cover exactly the part in view, and the texels
+// At any scale the cuts cover exactly the part in view, and the texels
 // cut by the view's edges are those the whole copy shows there.
-TEST(CopyPiecesTest, AnyScaleCoversThePartInViewOnce) {
+TEST(CopyCutsTest, AnyScaleCoversThePartInViewOnce) {
   const CopySpan cases[] = {
       {0, 48, -333, 1600}, {7, 33, -12, 999}, {0, 100, -5, 37}, {0, 3, -70000, 200000}};
   for (const CopySpan& whole : cases) {
@@ -98,15 +98,14 @@ TEST(CopyPiecesTest, AnyScaleCoversThePartInViewOnce) {
   }
 }
 
-TEST(CopyPiecesTest, ACopyInTheViewStaysWholeAndOneOutsideHasNoPieces) {
+TEST(CopyCutsTest, ACopyInTheViewStaysWholeAndOneOutsideHasNoPieces) {
   const CopyRect texels{3, 4, 16, 16};
-  const std::vector<CopyPiece> inside =
-      PiecesInView(texels, {10, 10, 64, 64}, 100, 100, true, false);
+  const std::vector<CopyCut> inside = CutsInView(texels, {10, 10, 64, 64}, 100, 100, true, false);
   ASSERT_EQ(inside.size(), 1u);
   EXPECT_EQ(inside[0].texels.x, 3);
   EXPECT_EQ(inside[0].pixels.w, 64);
-  EXPECT_TRUE(PiecesInView(texels, {100, 10, 64, 64}, 100, 100, false, false).empty());
-  EXPECT_TRUE(PiecesInView(texels, {10, -64, 64, 64}, 100, 100, false, false).empty());
+  EXPECT_TRUE(CutsInView(texels, {100, 10, 64, 64}, 100, 100, false, false).empty());
+  EXPECT_TRUE(CutsInView(texels, {10, -64, 64, 64}, 100, 100, false, false).empty());
 }
 
 }  // namespace
