@@ -134,7 +134,9 @@ std::int64_t CutsWeight(const std::vector<CopyCut>& cuts, bool mirrored, bool ad
 class Painter {
  public:
   Painter(GraphicsDevice& device, SDL_Renderer* renderer, const DrawSettings& settings)
-      : device_(device), renderer_(renderer), settings_(settings) {}
+      : device_(device), renderer_(renderer), settings_(settings) {
+    SDL_RenderGetViewport(renderer_, &view_);
+  }
 
   bool Prepare() {
     if (settings_.texture == nullptr) return true;
@@ -156,15 +158,13 @@ class Painter {
       return;
     }
     const std::vector<Screen>& p = TheScratch().points;
-    SDL_Rect view{};
-    SDL_RenderGetViewport(renderer_, &view);
     const auto at = [&](int i) {
       const Screen& s = p[static_cast<std::size_t>(i)];
       return TrianglePoint{s.x, s.y};
     };
     // An additive texture is drawn twice (Flush).
     const bool textured = colour_ != nullptr;
-    const std::int64_t weight = TriangleWeight(at(a), at(b), at(c), view.w, view.h, textured) *
+    const std::int64_t weight = TriangleWeight(at(a), at(b), at(c), view_.w, view_.h, textured) *
                                 (textured && white_ != nullptr ? 2 : 1);
     if (!Take(left, weight)) {
       ++device_.impl().copies.refusedTriangles;
@@ -201,12 +201,10 @@ class Painter {
     if (sx0 >= texture.Width() || sy0 >= texture.Height()) return;
     const int flip =
         (quad.u0 > quad.u1 ? SDL_FLIP_HORIZONTAL : 0) | (quad.v0 > quad.v1 ? SDL_FLIP_VERTICAL : 0);
-    SDL_Rect view{};
-    SDL_RenderGetViewport(renderer_, &view);
     const SDL_Rect& target = quad.pixels;
     const std::vector<CopyCut> cuts = CutsInView(
-        {source.x, source.y, source.w, source.h}, {target.x, target.y, target.w, target.h}, view.w,
-        view.h, (flip & SDL_FLIP_HORIZONTAL) != 0, (flip & SDL_FLIP_VERTICAL) != 0);
+        {source.x, source.y, source.w, source.h}, {target.x, target.y, target.w, target.h}, view_.w,
+        view_.h, (flip & SDL_FLIP_HORIZONTAL) != 0, (flip & SDL_FLIP_VERTICAL) != 0);
     if (!Charge(cuts, flip)) {
       ++device_.impl().copies.refused;
       return;
@@ -313,6 +311,7 @@ class Painter {
   GraphicsDevice& device_;
   SDL_Renderer* renderer_;
   const DrawSettings& settings_;
+  SDL_Rect view_{};  // the renderer's viewport, the same for the whole draw
   SDL_Texture* colour_ = nullptr;
   SDL_Texture* white_ = nullptr;
   std::vector<int> pending_;
