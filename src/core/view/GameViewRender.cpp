@@ -6,6 +6,7 @@
 #include <cstring>
 #include <numbers>
 #include <string>
+#include <string_view>
 
 #include "core/Sjis.h"
 #include "core/image/ImageAtlas.h"
@@ -29,6 +30,14 @@ namespace {
 
 using platform::CharaVertex;
 using platform::ColourOperation;
+
+// Says once in debug mode that a frame passed one of its allowances
+// (what: the text before the number of screens).
+void ReportAllowance(bool& reported, bool passed, std::string_view what, std::int32_t screens) {
+  if (!DebugMode || reported || !passed) return;
+  reported = true;
+  platform::ShowMessage(Sjis(what) + std::to_string(screens) + Sjis("画面分までにします"));
+}
 using platform::DrawSettings;
 using platform::PrimitiveType;
 using platform::TextureFilter;
@@ -130,17 +139,11 @@ void GameView::Render() {
   DrawOwnTexturePass(*device, frontCharas);
   platform::SetCopyAllowance(*device, -1);
   platform::SetTriangleAllowance(*device, -1);
-  if (DebugMode && !allowanceReported && platform::CopiesSinceClear(*device).refused > 0) {
-    allowanceReported = true;
-    platform::ShowMessage(Sjis("画面に描く絵が多すぎます。1フレームに描くのは") +
-                          std::to_string(kMostWorldScreens) + Sjis("画面分までにします"));
-  }
-  if (DebugMode && !triangleAllowanceReported &&
-      platform::CopiesSinceClear(*device).refusedTriangles > 0) {
-    triangleAllowanceReported = true;
-    platform::ShowMessage(Sjis("画面に描く図形が多すぎます。1フレームに描くのは") +
-                          std::to_string(kMostWorldTriangleScreens) + Sjis("画面分までにします"));
-  }
+  const platform::CopyTally& tally = platform::CopiesSinceClear(*device);
+  ReportAllowance(allowanceReported, tally.refused > 0,
+                  "画面に描く絵が多すぎます。1フレームに描くのは", kMostWorldScreens);
+  ReportAllowance(triangleAllowanceReported, tally.refusedTriangles > 0,
+                  "画面に描く図形が多すぎます。1フレームに描くのは", kMostWorldTriangleScreens);
 
   device->SetTransform(platform::TransformKind::World, screenMatrix);
   device->SetTransform(platform::TransformKind::View, InitialView);
@@ -305,11 +308,8 @@ std::vector<bool> GameView::WithinCutinAllowance(const platform::GraphicsDevice&
     }
     left -= weight;
   }
-  if (passed && DebugMode && !cutinAllowanceReported) {
-    cutinAllowanceReported = true;
-    platform::ShowMessage(Sjis("カットインの絵が多すぎます。1フレームに描くのは") +
-                          std::to_string(kMostCutinScreens) + Sjis("画面分までにします"));
-  }
+  ReportAllowance(cutinAllowanceReported, passed, "カットインの絵が多すぎます。1フレームに描くのは",
+                  kMostCutinScreens);
   return drawn;
 }
 
