@@ -48,17 +48,12 @@ bool InitTtf() {
   return ready;
 }
 
-// What the scenario's faces open now keep in the library (under the lock).
-std::uint64_t& OpenHeld() {
-  static std::uint64_t held = 0;
-  return held;
-}
-
-// The open fonts, what their glyph images are reckoned to hold together,
-// the count of drawings, and how often a font's images were dropped (under
-// the lock).
+// The open fonts, what the scenario's faces among them keep in the library,
+// what their glyph images are reckoned to hold together, the count of
+// drawings, and how often a font's images were dropped (under the lock).
 struct OpenFonts {
   std::vector<Font::Handle*> handles;
+  std::uint64_t faceBytes = 0;
   std::uint64_t imageBytes = 0;
   std::uint64_t drawings = 0;
   std::uint64_t dropped = 0;
@@ -116,6 +111,9 @@ TTF_Font* OpenSized(const std::string& file, const PrivateFont* own, std::int32_
   return ttf;
 }
 
+// What the missing glyph is reckoned under, past every character.
+constexpr std::uint32_t kMissingGlyph = 0xFFFFFFFF;
+
 // The images the glyphs of the line's characters leave in the font's cache,
 // into line; false when a glyph does not lie within reach of its place:
 // its box no further than reach from the pen on any side, its advance no
@@ -123,9 +121,6 @@ TTF_Font* OpenSized(const std::string& file, const PrivateFont* own, std::int32_
 // drawing costs by its box, so that one far larger than the line needs is
 // weighed before the line is drawn. Only the metrics are loaded, of the
 // characters whose images the font's reckoning does not keep.
-// What the missing glyph is reckoned under, past every character.
-constexpr std::uint32_t kMissingGlyph = 0xFFFFFFFF;
-
 bool ReckonLine(const Font::Handle& handle, const std::string& utf8, std::int32_t reach,
                 bool slanted, GlyphImageReckoning& line) {
   const std::int64_t slantedCell = slanted ? TTF_FontHeight(handle.font) : 0;
@@ -231,7 +226,7 @@ std::shared_ptr<Font> Font::Create(const FontSpec& spec) {
   std::optional<PrivateFont> own = FindPrivateFont(Cp932ToUtf8(spec.face));
   std::optional<std::string> file;
   TTF_Font* ttf = nullptr;
-  if (own && OpenHeld() + own->heldBytes > kMostOpenFaceBytes) own.reset();
+  if (own && Open().faceBytes + own->heldBytes > kMostOpenFaceBytes) own.reset();
   if (own) {
     ttf = OpenSized(own->file, &*own, requested, font->height_, font->cellAsked_);
     file = own->file;
@@ -250,7 +245,7 @@ std::shared_ptr<Font> Font::Create(const FontSpec& spec) {
   if (!spec.antialiased && !own) TTF_SetFontHinting(ttf, TTF_HINTING_MONO);
 
   font->handle_ = new Handle{ttf, own ? own->bytes : nullptr, own ? own->heldBytes : 0, {}, {}, 0};
-  OpenHeld() += font->handle_->heldBytes;
+  Open().faceBytes += font->handle_->heldBytes;
   Open().handles.push_back(font->handle_);
   font->filePath_ = *file;
   font->height_ = std::max(1, TTF_FontHeight(ttf));
@@ -269,7 +264,7 @@ std::uint64_t Font::HeldBytes(const FontSpec& spec) {
 
 std::uint64_t Font::OpenFaceBytes() {
   std::lock_guard lock(TtfMutex());
-  return OpenHeld();
+  return Open().faceBytes;
 }
 
 std::uint64_t Font::GlyphImagesHeld() {
@@ -287,8 +282,8 @@ Font::~Font() {
   {
     std::lock_guard lock(TtfMutex());
     TTF_CloseFont(handle_->font);
-    OpenHeld() -= handle_->heldBytes;
     OpenFonts& open = Open();
+    open.faceBytes -= handle_->heldBytes;
     open.imageBytes -= handle_->images.Bytes();
     open.handles.erase(std::find(open.handles.begin(), open.handles.end(), handle_));
   }
