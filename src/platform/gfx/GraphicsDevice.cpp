@@ -90,6 +90,21 @@ std::unique_ptr<GraphicsDevice> GraphicsDevice::Create(const DeviceParams& param
         in.Notify(ResetPhase::Releasing);
         in.DropRenderer();
         in.windowGone = true;
+      },
+      [self] {
+        // A box that has closed leaves its picture on the window until the
+        // window is drawn again, and the next box (a loading step may ask
+        // for several in a row, with no frame drawn between them) would be
+        // drawn over it: the window is painted black at once; the next
+        // frame draws the game again.
+        SDL_Renderer* renderer = NativeRenderer(*self);
+        if (renderer == nullptr || self->impl().window == nullptr) return;
+        Uint8 r = 0, g = 0, b = 0, a = 0;
+        SDL_GetRenderDrawColor(renderer, &r, &g, &b, &a);
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        SDL_RenderPresent(renderer);
+        SDL_SetRenderDrawColor(renderer, r, g, b, a);
       });
   return device;
 }

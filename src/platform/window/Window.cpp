@@ -39,6 +39,7 @@ struct WindowState {
   const void* handlerOwner = nullptr;
   std::function<void()> renderReset;
   std::function<void()> destroying;
+  std::function<void()> uncovered;
 };
 
 WindowState& TheWindowState() {
@@ -109,6 +110,7 @@ void ShutdownVideo() {
     state.handlerOwner = nullptr;
     state.renderReset = nullptr;
     state.destroying = nullptr;
+    state.uncovered = nullptr;
   }
   state.started = false;
   state.wakeType = 0;
@@ -248,11 +250,12 @@ std::uint32_t MainWindowId() {
 }
 
 void SetDeviceHandlers(const void* owner, std::function<void()> renderReset,
-                       std::function<void()> destroying) {
+                       std::function<void()> destroying, std::function<void()> uncovered) {
   std::lock_guard guard(TheWindowState().handlerLock);
   TheWindowState().handlerOwner = owner;
   TheWindowState().renderReset = std::move(renderReset);
   TheWindowState().destroying = std::move(destroying);
+  TheWindowState().uncovered = std::move(uncovered);
 }
 
 void ClearDeviceHandlers(const void* owner) {
@@ -261,6 +264,7 @@ void ClearDeviceHandlers(const void* owner) {
   TheWindowState().handlerOwner = nullptr;
   TheWindowState().renderReset = nullptr;
   TheWindowState().destroying = nullptr;
+  TheWindowState().uncovered = nullptr;
 }
 
 void NotifyRenderReset() {
@@ -277,6 +281,15 @@ void NotifyWindowDestroying() {
   {
     std::lock_guard guard(TheWindowState().handlerLock);
     handler = TheWindowState().destroying;
+  }
+  if (handler) handler();
+}
+
+void NotifyWindowUncovered() {
+  std::function<void()> handler;
+  {
+    std::lock_guard guard(TheWindowState().handlerLock);
+    handler = TheWindowState().uncovered;
   }
   if (handler) handler();
 }
