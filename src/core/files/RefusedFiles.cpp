@@ -26,13 +26,22 @@ Reported& TheReported() {
 }  // namespace
 
 void ReportRefusedFile(const std::string& path, const std::string& whyCp932) {
+  ReportRefusedFiles({path}, whyCp932);
+}
+
+void ReportRefusedFiles(const std::vector<std::string>& paths, const std::string& whyCp932) {
   if (!DebugMode) return;
   Reported& reported = TheReported();
+  std::string named;
   {
     std::lock_guard<std::mutex> hold(reported.lock);
-    if (reported.paths.size() >= kMostReported || !reported.paths.insert(path).second) return;
+    for (const std::string& path : paths) {
+      if (reported.paths.size() >= kMostReported) break;
+      if (reported.paths.insert(path).second) named += "\n" + path;
+    }
   }
-  platform::ShowMessage(Sjis("ファイルを読み込めません: ") + whyCp932 + "\n" + path);
+  if (named.empty()) return;
+  platform::ShowMessage(Sjis("ファイルを読み込めません: ") + whyCp932 + named);
 }
 
 void ResetRefusedFiles() {

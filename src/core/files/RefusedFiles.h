@@ -8,11 +8,17 @@
 // mended.
 
 #include <string>
+#include <vector>
 
 // path: the file as the engine named it (code page 932); whyCp932: the
 // reason, for example "大きすぎます（64MBまで）". Does nothing outside debug
 // mode.
 void ReportRefusedFile(const std::string& path, const std::string& whyCp932);
+
+// The same for several files of one reason, named together in one box;
+// the files reported already are left out, and nothing is shown when none
+// is left.
+void ReportRefusedFiles(const std::vector<std::string>& paths, const std::string& whyCp932);
 
 // Forgets which files were reported (a test's reset, a new scenario).
 void ResetRefusedFiles();

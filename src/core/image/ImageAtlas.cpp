@@ -78,6 +78,21 @@ std::string Lower(std::string text) {
   return text;
 }
 
+// The message of an atlas cut to its height names no file: in debug mode
+// the files the cut reaches are named, in one box, so that the author knows
+// which chips lost their lower part or all of it (the tallest chips are
+// packed last).
+void ReportCutChipFiles(const std::string& set, std::int32_t atlasHeight,
+                        const std::vector<PackedChipFile>& packed) {
+  std::vector<std::string> cut;
+  if (atlasHeight > kAtlasMaxHeight) cut.push_back(ResolveDataPath("image/image" + set + ".dat"));
+  for (const PackedChipFile& chip : packed) {
+    if (chip.rect.bottom > kAtlasMaxHeight) cut.push_back(chip.path);
+  }
+  ReportRefusedFiles(cut, Sjis("キャラチップ量が規定サイズを越えました（高さ") +
+                              std::to_string(kAtlasMaxHeight) + Sjis("画素まで）"));
+}
+
 }  // namespace
 
 AtlasSet AtlasSetOf(const std::string& set) {
@@ -122,10 +137,12 @@ bool IsChipFileName(const std::string& fileName) {
 }
 
 platform::BitmapPtr CollectChipFiles(std::int32_t width, std::int32_t startHeight,
-                                     const std::string& set, ChipRectMap& rects) {
+                                     const std::string& set, ChipRectMap& rects,
+                                     std::vector<PackedChipFile>* packed) {
   struct Loose {
     std::string name;
     platform::BitmapPtr bitmap;
+    std::string path;
   };
   std::vector<Loose> images;
   const std::string folder = ChipFolder(set);
@@ -135,7 +152,8 @@ platform::BitmapPtr CollectChipFiles(std::int32_t width, std::int32_t startHeigh
     if (!DataFileExists(folder + "/" + entry.name)) continue;
     DibSurface surface;
     if (!LoadImageFile(folder + "/" + entry.name, surface, {}, ImageCharge::None)) continue;
-    images.push_back({entry.name.substr(0, entry.name.find('.')), surface.TakeBitmap()});
+    images.push_back({entry.name.substr(0, entry.name.find('.')), surface.TakeBitmap(),
+                      folder + "/" + entry.name});
   }
   images.erase(
       std::remove_if(images.begin(), images.end(), [](const Loose& l) { return !l.bitmap; }),
@@ -165,10 +183,10 @@ platform::BitmapPtr CollectChipFiles(std::int32_t width, std::int32_t startHeigh
   }
   const std::int64_t packedHeight = rowTop + rowHeight;
   if (packedHeight > platform::Bitmap::kMaxSide) return nullptr;
-  platform::BitmapPtr packed = NewCountedBitmap(width, static_cast<std::int32_t>(packedHeight));
-  if (!packed) return nullptr;
+  platform::BitmapPtr bitmap = NewCountedBitmap(width, static_cast<std::int32_t>(packedHeight));
+  if (!bitmap) return nullptr;
   platform::DrawContext dc;
-  dc.SelectBitmap(packed);
+  dc.SelectBitmap(bitmap);
   for (std::size_t i = 0; i < images.size(); ++i) {
     const platform::Bitmap& image = *images[i].bitmap;
     const Place at = places[i];
@@ -178,8 +196,9 @@ platform::BitmapPtr CollectChipFiles(std::int32_t width, std::int32_t startHeigh
                         startHeight + at.y + image.Height()};
     rects[images[i].name] = rect;
     ChipRects()[images[i].name] = rect;
+    if (packed != nullptr) packed->push_back({images[i].path, rect});
   }
-  return packed;
+  return bitmap;
 }
 
 void BuildImageAtlas(const std::string& set, ChipRectMap& rects,
@@ -188,13 +207,15 @@ void BuildImageAtlas(const std::string& set, ChipRectMap& rects,
   const platform::BitmapPtr atlas = LoadAtlasBitmap(set);
   const std::int32_t width = atlas ? atlas->Width() : kAtlasDefaultWidth;
   const std::int32_t atlasHeight = atlas ? atlas->Height() : 0;
-  const platform::BitmapPtr loose = CollectChipFiles(width, atlasHeight, set, rects);
+  std::vector<PackedChipFile> packed;
+  const platform::BitmapPtr loose = CollectChipFiles(width, atlasHeight, set, rects, &packed);
   std::int64_t height = std::int64_t{atlasHeight} + (loose ? loose->Height() : 0);
   if (height > kAtlasMaxHeight) {
     platform::ShowMessage(Sjis(which == AtlasSet::Skill ? "スキル" : "ユニット") +
                           Sjis("のキャラチップ量が規定サイズを越えました。\n"
                                "一部削除して切り詰められます。"));
     height = kAtlasMaxHeight;
+    ReportCutChipFiles(set, atlasHeight, packed);
   }
 
   AtlasState& state = TheAtlasState();

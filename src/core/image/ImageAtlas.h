@@ -59,11 +59,18 @@ ImageIndex ParseImageIndex(const std::vector<std::uint8_t>& bytes);
 void LoadImageData(const std::string& set, const std::vector<std::string>& bloom);
 void BuildImageAtlas(const std::string& set, ChipRectMap& rects,
                      const std::vector<std::string>& bloom);
+// A loose chip file and the rect it was packed at.
+struct PackedChipFile {
+  std::string path;
+  ChipRect rect;
+};
 // The loose chips of the set packed in shelves into a bitmap as wide as the
-// atlas, their rects (below startHeight) replacing any of the same name.
-// Null when no chip file loaded.
+// atlas, their rects (below startHeight) replacing any of the same name;
+// each file and its rect is added to `packed` when it is given. Null when no
+// chip file loaded.
 platform::BitmapPtr CollectChipFiles(std::int32_t width, std::int32_t startHeight,
-                                     const std::string& set, ChipRectMap& rects);
+                                     const std::string& set, ChipRectMap& rects,
+                                     std::vector<PackedChipFile>* packed = nullptr);
 // The folder of the set's loose chips, in the scenario folder only.
 std::string ChipFolder(const std::string& set);
 // Whether a file name counts as a chip file: everything after its first

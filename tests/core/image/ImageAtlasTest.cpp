@@ -300,6 +300,38 @@ TEST_F(ImageAtlasTest, AnAtlasTooHighIsCutWithAMessage) {
   EXPECT_GT(GetChipUV("tall").bottom, 1.0f);
 }
 
+// The cut's message names no file; debug mode names, in one more box, the
+// chip files the cut reaches (wholly or in part), and none that it leaves
+// whole.
+TEST_F(ImageAtlasTest, AnAtlasCutInDebugModeNamesTheChipFilesItCuts) {
+  WriteAtlas("", 8, 1800, testsupport::SolidPixels(8, 1800, kRed));
+  WriteIndex("", 0x010000, {{"top", {0, 0, 8, 8}}});
+  Png("scen/chip/small.png", 4, 40, testsupport::SolidPixels(4, 40, kRed));
+  Png("scen/chip/tall.png", 8, 300, testsupport::SolidPixels(8, 300, kRed));
+  Png("scen/chip/below.png", 8, 400, testsupport::SolidPixels(8, 400, kRed));
+  DebugMode = true;
+  ResetRefusedFiles();
+  testing::internal::CaptureStderr();
+  LoadImageData("", {});
+  const std::string said = testing::internal::GetCapturedStderr();
+  DebugMode = false;
+  // 8 wide: one chip a row, by height: small at 1800, tall at 1840, below at
+  // 2140, wholly past the atlas's 2048 rows.
+  EXPECT_EQ(GetChipRect("tall"), (ChipRect{0, 1840, 8, 2140}));
+  EXPECT_EQ(GetChipRect("below"), (ChipRect{0, 2140, 8, 2540}));
+  EXPECT_NE(said.find("のキャラチップ量が規定サイズを越えました"), std::string::npos) << said;
+  const std::size_t named = said.find(
+      "ファイルを読み込めません: キャラチップ量が規定サイズを越えました（高さ2048画素まで）");
+  ASSERT_NE(named, std::string::npos) << said;
+  const std::string list = said.substr(named);
+  EXPECT_NE(list.find("scen/chip/tall.png"), std::string::npos) << said;
+  EXPECT_NE(list.find("scen/chip/below.png"), std::string::npos) << said;
+  EXPECT_EQ(list.find("small.png"), std::string::npos) << said;
+  EXPECT_EQ(list.find("image.dat"), std::string::npos) << said;
+  // One box for them all.
+  EXPECT_EQ(list.find("ファイルを読み込めません", 1), std::string::npos) << said;
+}
+
 TEST_F(ImageAtlasTest, ALooseChipThatLeadsOutOfTheFoldersIsNone) {
   WriteAtlas("", 8, 8, testsupport::SolidPixels(8, 8, kRed));
   WriteIndex("", 0x010000, {{"top", {0, 0, 8, 8}}});
