@@ -6,9 +6,12 @@
 # With --compare DIR, each save is compared with DIR's save of the same
 # seed by savediff (only the time of writing may differ), so that a change
 # that must not alter the games' course can be checked against the saves
-# of an earlier build. Not part of CI: the twelve games take some minutes.
+# of an earlier build. With --draw-all every frame is drawn as the game
+# draws it (the driver's --draw-all), so that a drawn game can be compared
+# with an undrawn one. Not part of CI: the twelve games take some minutes
+# (drawn, some minutes each).
 #   scripts/seed_games.sh OUT [--compare DIR] [--frames N] [--jobs N]
-#                             [--driver PATH] [SEED...]
+#                             [--draw-all] [--driver PATH] [SEED...]
 set -uo pipefail
 start="$PWD"
 cd "$(dirname "$0")/.."
@@ -17,6 +20,7 @@ driver="$PWD/build/bin/driver"
 frames=150000
 jobs=4
 compare=""
+drawing=()
 out="${1:-}"
 [ -n "$out" ] && shift
 seeds=()
@@ -25,6 +29,7 @@ while [ $# -gt 0 ]; do
     --compare) compare="$(from_start "$2")"; shift ;;
     --frames) frames="$2"; shift ;;
     --jobs) jobs="$2"; shift ;;
+    --draw-all) drawing=(--draw-all) ;;
     --driver) driver="$(from_start "$2")"; shift ;;
     [0-9]*) seeds+=("$1") ;;
     *) out="" ; break ;;
@@ -33,7 +38,7 @@ while [ $# -gt 0 ]; do
 done
 if [ -z "$out" ]; then
   echo "usage: scripts/seed_games.sh OUT [--compare DIR] [--frames N] [--jobs N]" \
-    "[--driver PATH] [SEED...]" >&2
+    "[--draw-all] [--driver PATH] [SEED...]" >&2
   exit 2
 fi
 [ ${#seeds[@]} -eq 0 ] && seeds=(1 2 3 4 5 6 7 8 9 10 11 12)
@@ -51,7 +56,7 @@ play() {
   mkdir -p "$root"
   for folder in a_default a_system; do cp -r "$folder" "$root/$folder"; done
   "$driver" --root "$root" --out "$work/out_$seed" --watch --seed "$seed" \
-    --frames "$frames" --save "$out/seed$seed.sav" >"$out/seed$seed.log" 2>&1
+    --frames "$frames" "${drawing[@]}" --save "$out/seed$seed.sav" >"$out/seed$seed.log" 2>&1
   echo $? >"$out/seed$seed.code"
   rm -rf "$root" "$work/out_$seed"
 }

@@ -132,6 +132,12 @@ bool ParseDriverOptions(int argc, const char* const* argv, DriverOptions& option
       ok = ParseOpenWindow(value, options.openWindows);
     } else if (arg == "--pause") {
       ok = ParseNumber(value, options.pauseFrame) && options.pauseFrame >= 1;
+    } else if (arg == "--draw-every") {
+      ok = ParseNumber(value, options.drawEvery) && options.drawEvery >= 1;
+    } else if (arg == "--draw-skip") {
+      std::uint32_t seed = 0;
+      ok = ParseNumber(value, seed);
+      options.drawSkipSeed = seed;
     } else if (arg == "--stall") {
       ok = ParseNumber(value, options.stallFrame) && options.stallFrame >= 1;
     } else if (arg == "--turns") {
@@ -168,6 +174,11 @@ bool ParseDriverOptions(int argc, const char* const* argv, DriverOptions& option
   if (!options.battleMap.attacker.empty() && (options.battleMap.name.empty() || options.newGame ||
                                               !options.load.empty() || options.watch)) {
     error = "--battle-troops needs --battle-map and starts its own game";
+    return false;
+  }
+  if (int{options.drawAll} + int{options.drawEvery > 0} + int{options.drawSkipSeed.has_value()} >
+      1) {
+    error = "--draw-all, --draw-every and --draw-skip exclude each other";
     return false;
   }
   if (options.turns > 0 && !options.watch) {
@@ -241,6 +252,12 @@ const char* DriverUsage() {
          "                    (driver: music FILE at frame F)\n"
          "  --draw-all        every frame is drawn as the game draws it (by default only\n"
          "                    the frames shot are); the number drawn is told at the end\n"
+         "  --draw-every N    as --draw-all, but only the frames whose number is a\n"
+         "                    multiple of N (2: every other frame, as the game draws at\n"
+         "                    100 frames a second)\n"
+         "  --draw-skip SEED  as --draw-all, but each frame is left undrawn at even\n"
+         "                    chances, as on a machine that drops frames; the choice\n"
+         "                    comes from a generator of the driver's own seeded SEED\n"
          "  --stall FRAME     frame FRAME never ends (it waits in real time), to try\n"
          "                    that a request to close still ends the program\n"
          "  --war SPOT        after loading, a new game watched by nobody goes to the\n"

@@ -7,11 +7,13 @@
 //          [--watch [--turns N]] [--open WINDOW:UNIT@FRAME]
 //          [--war SPOT [--attacker POWER] [--unwatched]]
 //          [--battle-map NAME [--battle-view V] [--battle-troops A,D]]
-//          [--sounds] [--draw-all] [--stall FRAME]
+//          [--sounds] [--draw-all | --draw-every N | --draw-skip SEED]
+//          [--stall FRAME]
 //          [-- command-line words of the game]
 //   driver --help
 
 #include <cstdint>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -73,6 +75,13 @@ struct DriverOptions {
   // --draw-all: every frame is drawn as the game draws it, not only the
   // frames shot (nothing more is written).
   bool drawAll = false;
+  // --draw-every N: of the frames the game draws, those whose number is a
+  // multiple of N (0: not asked for).
+  std::int32_t drawEvery = 0;
+  // --draw-skip SEED: of the frames the game draws, each one drawn or left
+  // undrawn at even chances, drawn from a generator of the driver's own
+  // seeded with SEED (the game's generator is not touched).
+  std::optional<std::uint32_t> drawSkipSeed;
   // --stall: this frame never ends (0: none); it waits in real time, as a
   // frame the font library or the renderer holds for good would.
   std::int32_t stallFrame = 0;

@@ -15,6 +15,7 @@
 #include "BattleBars.h"
 #include "BattleTroops.h"
 #include "CornerPanels.h"
+#include "DrawnFrames.h"
 #include "DriverOptions.h"
 #include "InputScript.h"
 #include "MapNotices.h"
@@ -181,14 +182,19 @@ int RunDriver(int argc, char** argv) {
       noteEndingCode();
     }
   };
-  // Only the frames that are shot are drawn (every frame the game draws
-  // with --draw-all); their updates all run. A frame that turns out to be
-  // the last one (the watched turns are done) is drawn when it is shot.
+  // Only the frames that are shot are drawn (and those --draw-all,
+  // --draw-every or --draw-skip ask for); their updates all run. A frame
+  // that turns out to be the last one (the watched turns are done) is drawn
+  // when it is shot.
   bool forceDraw = false;
   std::int32_t drawnFrame = 0;
   std::int32_t framesDrawn = 0;
+  DrawnFrames drawing(options);
   auto drawsFrame = [&](std::int32_t frame) {
-    const bool draws = forceDraw || options.drawAll || frame == options.frames ||
+    // The drawing options are asked before the shots, so that a --draw-skip
+    // run leaves the same frames undrawn whatever is shot (a shot's own
+    // drawing, forced, does not ask).
+    const bool draws = forceDraw || drawing.Draws(frame) || frame == options.frames ||
                        (options.shotEvery > 0 && frame % options.shotEvery == 0) ||
                        options.shotFrames.contains(frame);
     if (draws) {
@@ -296,7 +302,7 @@ int RunDriver(int argc, char** argv) {
   platform::SetClock(nullptr);
   SetRandSeedFixed(false);
 
-  if (options.drawAll) std::fprintf(stderr, "driver: drew %d frames\n", framesDrawn);
+  if (drawing.Asked()) std::fprintf(stderr, "driver: drew %d frames\n", framesDrawn);
   if (result != ExitNormal) return result;
   DescribeRequestedUnits(options.openWindows);
   if (options.watch && worldError.text.empty()) {

@@ -151,6 +151,10 @@ void GameTask::RunTasks() {
   if (frameCounter_ % 16 == 0) std::erase(active_, nullptr);
   active_.insert(active_.end(), pending_.begin(), pending_.end());
   pending_.clear();
+  // The view's shake moves with the frame, not with its drawing: a frame
+  // left undrawn (at 100 frames a second every other one) is still a frame
+  // of the game's course.
+  if (owner_ != nullptr && owner_->window.view != nullptr) owner_->window.view->StepShake();
   ++frameCounter_;
   if (frameCounter_ == kFrameCounterLimit) frameCounter_ = 0;
 }

@@ -46,7 +46,7 @@ class GameTask {
   // host reports the quit message without a code, and the engine quits with
   // code 0.
   std::int32_t Run();
-  // The task pass of one frame.
+  // The task pass of one frame, then the view's shake steps (drawn or not).
   void RunTasks();
 
   void SetOwner(GameMngBase* owner) { owner_ = owner; }

@@ -111,6 +111,7 @@ void GameView::StartScene(GameWindow* window, std::int32_t kind, void* data) {
   floorVertexCount = 0;
   tiltFlags[0] = tiltFlags[1] = 0;
   shakeCounter = 0;
+  shakeShown = false;
   UploadBackground();
 }
 
@@ -237,8 +238,18 @@ void GameView::Shake(std::int32_t frames, std::int32_t amplitude) {
   if (shakeCounter == 0) {
     shakeAngle = std::numbers::pi / 4 + Rand() / 32768.0 * (std::numbers::pi / 2);
   }
-  shakeCounter = frames + shakeCounter % 5;
+  // A script's frame count near the int32 bound would overflow with the
+  // phase added.
+  shakeCounter = static_cast<std::int32_t>(
+      std::clamp<std::int64_t>(std::int64_t{frames} + shakeCounter % 5, INT32_MIN, INT32_MAX));
   shakeAmplitude = amplitude;
+}
+
+void GameView::StepShake() {
+  shakeShown = shakeCounter > 0;
+  if (!shakeShown) return;
+  --shakeCounter;
+  if (shakeCounter % 5 == 0) shakeAngle = -shakeAngle;
 }
 
 void GameView::SetBackgroundImage(DibSurface* surface) {

@@ -123,6 +123,12 @@ class GameView {
 
   // Shakes the picture for a number of frames by up to amplitude pixels.
   void Shake(std::int32_t frames, std::int32_t amplitude);
+  // The shake's part of a game frame, once a frame after its task pass
+  // whether the frame is drawn or not: a running shake counts down and
+  // swings the other way at every fifth frame. Render only reads the
+  // shake, so that when Shake next draws an angle from the game's random
+  // generator does not depend on how many frames were drawn.
+  void StepShake();
 
   // A picture background (kind 2), taking the surface.
   void SetBackgroundImage(DibSurface* surface);
@@ -177,6 +183,7 @@ class GameView {
   std::int32_t shakeCounter = 0;  // frames left
   double shakeAngle = 0;          // radians
   std::int32_t shakeAmplitude = 0;
+  bool shakeShown = false;  // the frame stepped last is drawn displaced
 
   platform::Matrix screenMatrix;  // pixels to device space, no scroll
   platform::Matrix worldMatrix;   // world pixels to device space, with scroll

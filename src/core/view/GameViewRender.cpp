@@ -75,9 +75,7 @@ void GameView::Render() {
                  scrollY + screenHeight + e.bottom};
 
   platform::Matrix world = worldMatrix;
-  if (shakeCounter > 0) {
-    --shakeCounter;
-    if (shakeCounter % 5 == 0) shakeAngle = -shakeAngle;
+  if (shakeShown) {
     const double a = shakeAngle + std::numbers::pi / 2;
     const double dx = std::trunc(std::cos(a) * shakeAmplitude + 0.5);
     const double dy = std::trunc(std::sin(a) * shakeAmplitude + 0.5);

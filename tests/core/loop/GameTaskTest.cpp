@@ -7,12 +7,14 @@
 #include <new>
 #include <vector>
 
+#include "core/Random.h"
 #include "core/loop/Actionable.h"
 #include "core/loop/FrameHost.h"
 #include "core/loop/GameMngBase.h"
 #include "core/loop/NoDeletedObject.h"
 #include "core/loop/Options.h"
 #include "core/view/Chara.h"
+#include "core/view/GameView.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/CloseRequest.h"
 #include "support/MeteredWork.h"
@@ -40,6 +42,7 @@ class FakeHost : public FrameHost {
     if (onPresent) onPresent();
   }
   void RequestClose() override { ++closeRequests; }
+  bool WantsDrawing() override { return drawing; }
   void FrameDone() override {
     ++frames;
     frameTimes.push_back(platform::GetMilliseconds());
@@ -48,6 +51,7 @@ class FakeHost : public FrameHost {
 
   int pumps = 0, quitAfterPumps = 0, waitingMessages = 0, restoreCalls = 0;
   bool deviceLost = false;
+  bool drawing = true;
   int clears = 0, presents = 0, closeRequests = 0, frames = 0;
   std::vector<std::uint32_t> frameTimes;
   std::function<void(int)> onFrame;
@@ -495,6 +499,47 @@ TEST_F(GameTaskTest, ResetForgetsEverythingWithoutDeleting) {
   EXPECT_EQ(task.FrameCounter(), 0);
   EXPECT_TRUE(task.ActiveList().empty());
   EXPECT_EQ(deaths, 0);
+}
+
+// The view's shake counts the game's frames whether they are drawn, left
+// undrawn by the host or drawn every other one at 100 frames a second: a
+// shake of five frames has ended five frames later, and the next one draws
+// its angle afresh from the game's random generator.
+TEST_F(GameTaskTest, TheViewsShakeCountsTheFramesDrawnOrNot) {
+  SeedRand(3);
+  Rand();
+  const std::int32_t second = Rand();
+  const std::int32_t third = Rand();
+  struct Case {
+    const char* name;
+    bool drawing;
+    std::int32_t rate;
+  };
+  const Case cases[] = {{"drawn", true, 25}, {"undrawn", false, 25}, {"every other", true, 100}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    task.Reset();
+    host.frames = 0;
+    host.drawing = c.drawing;
+    task.SetFps(c.rate);
+    manager.window.view = new GameView();
+    GameView& view = *manager.window.view;
+    Resident shaker;
+    std::vector<std::int32_t> seen;
+    shaker.onAct = [&] {
+      if (shaker.acts == 1 || shaker.acts == 7) view.Shake(5, 2);
+      seen.push_back(view.shakeCounter);
+    };
+    task.AddTask(&shaker);
+    SeedRand(3);
+    RunFrames(9);
+    EXPECT_EQ(seen, (std::vector<std::int32_t>{5, 4, 3, 2, 1, 0, 5, 4}));
+    EXPECT_EQ(view.shakeAngle,
+              3.14159265358979323846 / 4 + second / 32768.0 * (3.14159265358979323846 / 2));
+    EXPECT_EQ(Rand(), third);
+    task.ClearTasks();
+    manager.window.DestroyParts();
+  }
 }
 
 TEST_F(GameTaskTest, SetFpsRoundsTheFrameTime) {

@@ -342,6 +342,7 @@ TEST_F(GameViewTest, AShakeSwingsToTheOtherSideEveryFiveFrames) {
   ASSERT_LT(angle, 3 * 3.14159 / 4 + 1e-9);
   // Where the square's top-left lands in a frame.
   auto topLeft = [&] {
+    view().StepShake();
     const auto frame = Frame();
     for (int y = 0; y < kH; ++y)
       for (int x = 0; x < kW; ++x)
@@ -367,10 +368,42 @@ TEST_F(GameViewTest, AShakeSwingsToTheOtherSideEveryFiveFrames) {
 
   // A shake during a shake keeps its angle and its place in the swing.
   view().Shake(20, 6);
-  for (int i = 0; i < 3; ++i) view().Render();  // 17 left
+  for (int i = 0; i < 3; ++i) view().StepShake();  // 17 left
   view().Shake(10, 4);
   EXPECT_EQ(view().shakeCounter, 12);
   EXPECT_EQ(view().shakeAmplitude, 4);
+  // A frame count at the int32 bound keeps its place in the swing without
+  // overflowing.
+  view().Shake(2147483647, 4);
+  view().Shake(2147483647, 4);
+  EXPECT_EQ(view().shakeCounter, 2147483647);
+}
+
+// The shake moves with the game's frames, not with their drawing: drawing
+// a frame again, or not at all, changes neither the counter nor the swing,
+// so that when the next shake draws its angle from the game's random
+// generator is the same however many frames are drawn.
+TEST_F(GameViewTest, DrawingAFrameLeavesTheShakeAsItIs) {
+  File("white", 0, {70, 50, 90, 70});
+  SeedRand(7);
+  view().Shake(5, 6);
+  const double angle = view().shakeAngle;
+  view().StepShake();
+  const auto first = Frame();
+  for (int i = 0; i < 6; ++i) EXPECT_TRUE(Frame() == first) << "drawn again " << i + 1;
+  EXPECT_EQ(view().shakeCounter, 4);
+  EXPECT_EQ(view().shakeAngle, angle);
+  EXPECT_NE(At(first, 88, 60), kWhite);
+  // Four more frames end the shake whether they are drawn or not; the
+  // next shake draws a new angle, the generator's second number.
+  for (int i = 0; i < 4; ++i) view().StepShake();
+  view().StepShake();
+  EXPECT_EQ(At(Frame(), 88, 60), kWhite);
+  view().Shake(5, 6);
+  SeedRand(7);
+  Rand();
+  EXPECT_EQ(view().shakeAngle,
+            3.14159265358979323846 / 4 + Rand() / 32768.0 * (3.14159265358979323846 / 2));
 }
 
 TEST_F(GameViewTest, FrontViewsAndOwnTextureListsKeepTheirOrder) {
