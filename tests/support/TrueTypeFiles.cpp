@@ -1,6 +1,7 @@
 #include "support/TrueTypeFiles.h"
 
 #include <algorithm>
+#include <cassert>
 #include <map>
 #include <utility>
 
@@ -370,6 +371,30 @@ std::string NameTable(const std::string& family) {
 
 std::string PostTable() {
   return PostWithoutNames();
+}
+
+std::string FamilyNameTable(const std::vector<std::string>& families, std::uint32_t records) {
+  std::string strings;
+  std::vector<std::size_t> at;
+  for (const std::string& family : families) {
+    at.push_back(strings.size());
+    for (char c : family) Put16(strings, static_cast<std::uint8_t>(c));
+  }
+  std::string t;
+  Put16(t, 0);
+  Put16(t, records);
+  Put16(t, 6 + 12 * records);
+  assert(6 + 12 * std::size_t{records} + strings.size() <= 0xFFFF);
+  for (std::uint32_t i = 0; i < records; ++i) {
+    const std::size_t which = i % families.size();
+    Put16(t, 3);
+    Put16(t, 1);
+    Put16(t, i);  // language
+    Put16(t, 1);
+    Put16(t, static_cast<std::uint32_t>(2 * families[which].size()));
+    Put16(t, static_cast<std::uint32_t>(at[which]));
+  }
+  return t + strings;
 }
 
 std::string GlyfTable(const TrueTypeFace& face) {

@@ -91,6 +91,13 @@ std::string SfntFile(std::uint32_t version, const std::map<std::string, std::str
 std::string NameTable(const std::string& family);
 std::string PostTable();
 
+// A name table of records family names (Windows Unicode, name 1, each its
+// own language), record i giving families[i % families.size()] (ASCII):
+// the records of a family given again share its text. The texts' storage
+// follows the records: some 5,000 records at most.
+std::string FamilyNameTable(const std::vector<std::string>& families, std::uint32_t records);
+
+
 // The glyf table TrueTypeFont writes for the face (its loca table counts
 // from its start, so that more may follow).
 std::string GlyfTable(const TrueTypeFace& face);

@@ -8,8 +8,11 @@
 #include <map>
 #include <mutex>
 #include <set>
+#include <string_view>
+#include <unordered_map>
 
 #include "platform/gdi/Font.h"
+#include "platform/gdi/FontNameIndex.h"
 #include "platform/gdi/fontfile/FaceCheck.h"
 #include "platform/gdi/fontfile/FontFileKind.h"
 #include "platform/gdi/fontfile/FontFileWeigher.h"
@@ -40,9 +43,10 @@ std::optional<FileStamp> StampOf(const std::string& file) {
   return FileStamp{st.st_dev, st.st_ino, st.st_size, nanos(st.st_mtim), nanos(st.st_ctim)};
 }
 
-struct Registered {
-  std::string file;                // path on disk
-  std::optional<FileStamp> stamp;  // as it was when read
+// What the files of the same bytes share (links to one file, or copies of
+// it): the copy the font library reads, its faces, and their names in the
+// index, once.
+struct Copy {
   std::shared_ptr<const std::vector<std::uint8_t>> bytes;
   struct Face {
     std::uint32_t index = 0;
@@ -54,6 +58,31 @@ struct Registered {
     std::uint64_t heldBytes = 0;
   };
   std::vector<Face> faces;
+  std::size_t digest = 0;  // of the bytes
+  // What it holds: its bytes, its name lists and its names' entries in
+  // the index.
+  std::uint64_t held = 0;
+  // The registrations of the files it was made from, by their order.
+  std::set<std::uint64_t> registrations;
+};
+
+struct Registered {
+  std::string file;                // path on disk
+  std::optional<FileStamp> stamp;  // as it was when read
+  std::uint64_t copy = 0;
+};
+
+// The registered files, by the order of their registration (the last wins
+// a name), their copies by number, and the index of their names.
+struct Registry {
+  std::map<std::uint64_t, Registered> files;
+  std::unordered_map<std::string, std::uint64_t> orderOfFile;
+  std::unordered_map<std::uint64_t, Copy> copies;
+  std::unordered_multimap<std::size_t, std::uint64_t> copiesByDigest;
+  FontNameIndex names;
+  std::uint64_t held = 0;
+  std::uint64_t lastOrder = 0;
+  std::uint64_t lastCopy = 0;
 };
 
 std::mutex& RegistryMutex() {
@@ -61,18 +90,9 @@ std::mutex& RegistryMutex() {
   return mutex;
 }
 
-std::vector<Registered>& Registry() {
-  static std::vector<Registered> registry;
+Registry& TheRegistry() {
+  static Registry registry;
   return registry;
-}
-
-bool EqualIgnoringAsciiCase(const std::string& a, const std::string& b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    auto lower = [](char c) {
-      return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-    };
-    return lower(x) == lower(y);
-  });
 }
 
 // Files refused, by stamp, so that a file named again and again is weighed
@@ -90,50 +110,109 @@ std::uint64_t NamesBytes(const std::vector<std::string>& names) {
   return bytes;
 }
 
-// What the registry holds: each copy once, however many files (links, or a
-// file named again) share it, and each list of family names once. The
-// entry at `skip` (the one a new entry replaces) is left out, `added`
-// counted besides.
-std::uint64_t HeldBytes(const std::vector<Registered>& registry, const Registered* skip = nullptr,
-                        const Registered* added = nullptr) {
-  std::set<const void*> counted;
-  std::uint64_t held = 0;
-  const auto count = [&](const Registered& entry) {
-    if (counted.insert(entry.bytes.get()).second) held += entry.bytes->size();
-    for (const Registered::Face& face : entry.faces)
-      if (counted.insert(face.families.get()).second) held += NamesBytes(*face.families);
-  };
-  for (const Registered& entry : registry)
-    if (&entry != skip) count(entry);
-  if (added != nullptr) count(*added);
+// What a copy made now will hold once kept: its bytes, each list of
+// family names once, and an entry in the index for each of their names
+// (an estimate from above: names the lists share count for each).
+std::uint64_t HeldBy(const Copy& copy) {
+  std::uint64_t held = copy.bytes->capacity();
+  std::set<const std::vector<std::string>*> counted;
+  for (const Copy::Face& face : copy.faces) {
+    if (!counted.insert(face.families.get()).second) continue;
+    held += NamesBytes(*face.families);
+    for (const std::string& name : *face.families) held += name.size() + FontNameIndex::kEntryBytes;
+  }
   return held;
 }
 
-// Keeps entry in the registry in the place of what was registered from its
-// file before, within the bound of what the copies and their names may
-// hold together. The registry is not copied: a list of hundreds of
-// collections of a hundred faces each copied it whole for every file.
-FontFileOutcome Keep(Registered entry) {
-  auto& registry = Registry();
-  const auto same = std::find_if(registry.begin(), registry.end(),
-                                 [&](const Registered& known) { return known.file == entry.file; });
-  const Registered* replaced = same != registry.end() ? &*same : nullptr;
-  if (HeldBytes(registry, replaced, &entry) > kMostRegisteredFontBytes)
+std::size_t DigestOf(const std::vector<std::uint8_t>& bytes) {
+  return std::hash<std::string_view>()(
+      std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+// A copy kept already that holds the same bytes as this one, or 0.
+std::uint64_t SameCopy(const Registry& registry, const Copy& copy) {
+  const auto [first, last] = registry.copiesByDigest.equal_range(copy.digest);
+  for (auto it = first; it != last; ++it)
+    if (*registry.copies.at(it->second).bytes == *copy.bytes) return it->second;
+  return 0;
+}
+
+// The registration at order goes: its copy with it when no other file
+// holds the copy, or the copy's names move to its latest registration.
+void Forget(Registry& registry, std::uint64_t order) {
+  const auto file = registry.files.find(order);
+  const std::uint64_t number = file->second.copy;
+  registry.files.erase(file);
+  Copy& copy = registry.copies.at(number);
+  copy.registrations.erase(order);
+  if (!copy.registrations.empty()) {
+    registry.names.Move(number, *copy.registrations.rbegin());
+    return;
+  }
+  registry.names.Remove(number);
+  registry.held -= copy.held;
+  const auto [first, last] = registry.copiesByDigest.equal_range(copy.digest);
+  for (auto it = first; it != last; ++it)
+    if (it->second == number) {
+      registry.copiesByDigest.erase(it);
+      break;
+    }
+  registry.copies.erase(number);
+}
+
+// Registers file with a copy: the one numbered copyNumber, or fresh (one of
+// the same bytes kept already is taken instead), in the place of what was
+// registered from the file before, within the bound of what the copies
+// and their names may hold together.
+FontFileOutcome Keep(const std::string& file, const std::optional<FileStamp>& stamp,
+                     std::uint64_t copyNumber, std::optional<Copy> fresh) {
+  Registry& registry = TheRegistry();
+  if (fresh) {
+    fresh->digest = DigestOf(*fresh->bytes);
+    if (const std::uint64_t same = SameCopy(registry, *fresh)) {
+      copyNumber = same;
+      fresh.reset();
+    }
+  }
+  const auto replaced = registry.orderOfFile.find(file);
+  std::uint64_t freed = 0;
+  if (replaced != registry.orderOfFile.end()) {
+    const std::uint64_t held = registry.files.at(replaced->second).copy;
+    const Copy& copy = registry.copies.at(held);
+    if (held != copyNumber && copy.registrations.size() == 1) freed = copy.held;
+  }
+  const std::uint64_t added = fresh ? HeldBy(*fresh) : 0;
+  if (registry.held - freed + added > kMostRegisteredFontBytes)
     return FontFileOutcome::TooManyFonts;
-  if (same != registry.end()) registry.erase(same);
-  registry.push_back(std::move(entry));
+  const std::uint64_t order = ++registry.lastOrder;
+  if (fresh) {
+    copyNumber = ++registry.lastCopy;
+    Copy& copy = registry.copies.emplace(copyNumber, std::move(*fresh)).first->second;
+    copy.held = added;
+    registry.held += added;
+    registry.copiesByDigest.emplace(copy.digest, copyNumber);
+    std::vector<const std::vector<std::string>*> names;
+    for (const Copy::Face& face : copy.faces) names.push_back(face.families.get());
+    registry.names.Add(copyNumber, order, names);
+  } else {
+    registry.names.Move(copyNumber, order);
+  }
+  registry.copies.at(copyNumber).registrations.insert(order);
+  if (replaced != registry.orderOfFile.end()) Forget(registry, replaced->second);
+  registry.files.emplace(order, Registered{file, stamp, copyNumber});
+  registry.orderOfFile[file] = order;
   return FontFileOutcome::Registered;
 }
 
 // The outcome of a file already weighed as it is now: registered again
-// from the copy it gave, or refused again. nullopt when it must be weighed.
+// with the copy it gave, or refused again. nullopt when it must be weighed.
 std::optional<FontFileOutcome> Known(const std::string& file, const FileStamp& stamp) {
-  for (const Registered& known : Registry()) {
-    if (known.stamp != stamp) continue;
-    if (known.file == file) return FontFileOutcome::Registered;
-    Registered again = known;
-    again.file = file;
-    return Keep(std::move(again));
+  const Registry& registry = TheRegistry();
+  if (const auto same = registry.orderOfFile.find(file);
+      same != registry.orderOfFile.end() && registry.files.at(same->second).stamp == stamp)
+    return FontFileOutcome::Registered;
+  for (const auto& [order, known] : registry.files) {
+    if (known.stamp == stamp) return Keep(file, stamp, known.copy, std::nullopt);
   }
   for (const auto& [refused, outcome] : Refused())
     if (refused == stamp) return outcome;
@@ -156,8 +235,8 @@ std::atomic<std::uint64_t>& FilesWeighed() {
 }
 
 // Weighs the file and writes its copy within the budget; Registered with
-// the entry filled, or why not.
-FontFileOutcome Weigh(const std::string& file, Registered& entry, WeighingBudget& budget) {
+// the copy filled, or why not.
+FontFileOutcome Weigh(const std::string& file, Copy& copy, WeighingBudget& budget) {
   // Charged by its size before it is read; a file past the bound is not read.
   const std::uint64_t size = FileSize(file).value_or(0);
   if (size <= kMostFontFileBytes && !budget.Take(size * kStepsPerByteRead))
@@ -202,10 +281,9 @@ FontFileOutcome Weigh(const std::string& file, Registered& entry, WeighingBudget
     auto& shared = names[face.families];
     if (shared == nullptr)
       shared = std::make_shared<const std::vector<std::string>>(std::move(face.families));
-    entry.faces.push_back(
-        Registered::Face{face.index, shared, checked.openingBytes, checked.heldBytes});
+    copy.faces.push_back(Copy::Face{face.index, shared, checked.openingBytes, checked.heldBytes});
   }
-  entry.bytes = std::move(drawn);
+  copy.bytes = std::move(drawn);
   return FontFileOutcome::Registered;
 }
 
@@ -219,13 +297,13 @@ FontFileOutcome RegisterPrivateFontFile(const std::string& path, WeighingBudget&
     std::lock_guard lock(RegistryMutex());
     if (const std::optional<FontFileOutcome> known = Known(file, *stamp)) return *known;
   }
-  Registered entry{file, stamp, nullptr, {}};
-  const FontFileOutcome outcome = Weigh(file, entry, budget);
+  Copy copy;
+  const FontFileOutcome outcome = Weigh(file, copy, budget);
   // Refused for what was left of a list's budget: another list may have more.
   if (outcome == FontFileOutcome::ListTooCostly) return outcome;
   if (outcome != FontFileOutcome::Registered) return RememberRefused(stamp, outcome);
   std::lock_guard lock(RegistryMutex());
-  return Keep(std::move(entry));
+  return Keep(file, stamp, 0, std::move(copy));
 }
 
 FontFileOutcome RegisterPrivateFontFile(const std::string& path) {
@@ -243,20 +321,25 @@ std::string OtherFontFileKind(const std::string& path) {
 
 void ClearPrivateFontFiles() {
   std::lock_guard lock(RegistryMutex());
-  Registry().clear();
+  Registry& registry = TheRegistry();
+  registry.files.clear();
+  registry.orderOfFile.clear();
+  registry.copies.clear();
+  registry.copiesByDigest.clear();
+  registry.names.Clear();
+  registry.held = 0;
   Refused().clear();
 }
 
 std::optional<PrivateFont> FindPrivateFont(const std::string& familyUtf8) {
   std::lock_guard lock(RegistryMutex());
-  const auto& registry = Registry();
-  for (auto it = registry.rbegin(); it != registry.rend(); ++it) {
-    for (const Registered::Face& face : it->faces)
-      for (const std::string& family : *face.families)
-        if (EqualIgnoringAsciiCase(family, familyUtf8))
-          return PrivateFont{it->bytes, face.index, it->file, face.openingBytes, face.heldBytes};
-  }
-  return std::nullopt;
+  const Registry& registry = TheRegistry();
+  const std::optional<FontNameIndex::Found> found = registry.names.Find(familyUtf8);
+  if (!found) return std::nullopt;
+  const Copy& copy = registry.copies.at(found->copy);
+  const Copy::Face& face = copy.faces[found->face];
+  const std::string& file = registry.files.at(*copy.registrations.rbegin()).file;
+  return PrivateFont{copy.bytes, face.index, file, face.openingBytes, face.heldBytes};
 }
 
 std::optional<std::string> FindPrivateFontFile(const std::string& familyUtf8) {
@@ -268,10 +351,14 @@ std::optional<std::string> FindPrivateFontFile(const std::string& familyUtf8) {
 std::vector<std::string> PrivateFontFamilies() {
   std::lock_guard lock(RegistryMutex());
   std::vector<std::string> families;
-  const auto& registry = Registry();
-  for (auto it = registry.rbegin(); it != registry.rend(); ++it)
-    for (const Registered::Face& face : it->faces)
+  const Registry& registry = TheRegistry();
+  // Each copy once, by its latest registration.
+  std::set<std::uint64_t> listed;
+  for (auto it = registry.files.rbegin(); it != registry.files.rend(); ++it) {
+    if (!listed.insert(it->second.copy).second) continue;
+    for (const Copy::Face& face : registry.copies.at(it->second.copy).faces)
       families.insert(families.end(), face.families->begin(), face.families->end());
+  }
   return families;
 }
 
@@ -281,7 +368,12 @@ std::uint64_t PrivateFontFilesWeighed() {
 
 std::uint64_t PrivateFontBytes() {
   std::lock_guard lock(RegistryMutex());
-  return HeldBytes(Registry());
+  return TheRegistry().held;
+}
+
+std::uint64_t PrivateFontNamesCompared() {
+  std::lock_guard lock(RegistryMutex());
+  return TheRegistry().names.Compared();
 }
 
 }  // namespace platform

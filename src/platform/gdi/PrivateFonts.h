@@ -26,20 +26,25 @@ struct PrivateFont {
 };
 
 // The registered face one of whose family names is familyUtf8 (ASCII case
-// ignored); the most recently registered file wins.
+// ignored); the most recently registered file wins. A look-up costs the
+// name's letters and a comparison whatever is registered
+// (FontNameIndex.h).
 std::optional<PrivateFont> FindPrivateFont(const std::string& familyUtf8);
 // The file on disk of that face.
 std::optional<std::string> FindPrivateFontFile(const std::string& familyUtf8);
 
 // Every family name of the registered faces (UTF-8), the most recently
-// registered file's first.
+// registered file's first; a copy's once, however many files share it.
 std::vector<std::string> PrivateFontFamilies();
 
 // How many times a file was read and weighed to be registered, ever: a
 // file registered again as it was is not weighed again, nor a link to it.
 std::uint64_t PrivateFontFilesWeighed();
 
-// What the registered files' copies hold in all.
+// What the registered files' copies hold in all, with their names.
 std::uint64_t PrivateFontBytes();
+
+// How many names the look-ups compared with the one asked for, ever.
+std::uint64_t PrivateFontNamesCompared();
 
 }  // namespace platform
