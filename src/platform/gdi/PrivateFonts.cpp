@@ -255,8 +255,11 @@ FontFileOutcome Weigh(const std::string& file, Copy& copy, WeighingBudget& budge
   if (weighed.outcome == FontFileOutcome::NotAFont && !OtherFontKind(bytes, bytes.size()).empty())
     return FontFileOutcome::OtherKind;
   if (weighed.outcome != FontFileOutcome::Registered) return weighed.outcome;
-  // The file's bytes go before the library opens the copy.
+  // The file's bytes go before the library opens the copy, and so does the
+  // room the copy did not fill (it was reserved from what the file held):
+  // a copy keeps the memory it holds, and no more.
   std::vector<std::uint8_t>().swap(bytes);
+  weighed.drawn.shrink_to_fit();
   auto drawn = std::make_shared<const std::vector<std::uint8_t>>(std::move(weighed.drawn));
   // The library's own word on each face of the copy: the first face's is
   // the file's.

@@ -37,6 +37,10 @@ constexpr std::uint32_t kPostWithoutNames = 0x00030000;
 // Everything else a face may hold is left out but for what is written anew.
 constexpr std::uint32_t kTablesAsGiven[] = {FontTag("hhea"), FontTag("hmtx"), FontTag("OS/2"),
                                             FontTag("name"), FontTag("maxp")};
+// A character map written anew takes 12 bytes a run of characters whose
+// glyphs follow one another, where the file's maps take 8 bytes a format 4
+// segment, 2 a character of its glyph arrays, 12 a format 12 group.
+constexpr std::uint64_t kCharacterMapRoom = 2;
 
 // The part of a table kept as given that a font library reads: a table's
 // bytes past it (as much as the file holds) would only weigh on the copy.
@@ -212,22 +216,14 @@ class Weighing {
   // with every CFF table of the file, each four-byte aligned, so that what
   // follows a table there is known before it is weighed: the tables after
   // it, then the file's end. The tail becomes the copy (WriteSfnt), so it
-  // has room before it for all else the copy may hold: the CFF tables are
-  // held twice while the file is weighed (as read, and in the tail), not
-  // three times.
+  // has room before it for what else the copy will hold, as the file's
+  // tables tell it (RoomBeforeTail): the CFF tables are held twice while
+  // the file is weighed (as read, and in the tail), not three times. A
+  // file without CFF tables has no tail, and its copy is written in memory
+  // of the copy's own size.
   void GatherCharstringTables(const SfntFaces& faces) {
     std::vector<std::pair<FontBytes, std::size_t>> tables;  // and where each goes
     std::size_t size = 0;
-    std::set<const std::uint8_t*> others;
-    std::uint64_t room = 12 * std::uint64_t{kMostCharacterRuns} + 1024;
-    for (const SfntFace& face : faces.faces) {
-      // Its directory, loca and head written anew, the post table's header.
-      room += 4 + 12 + 16 * face.tables.size() + 4 * (std::uint64_t{0xFFFF} + 1) + 64 + 32;
-      for (const SfntTable& table : face.tables)
-        if (table.tag != FontTag("CFF ") && table.tag != FontTag("CFF2") &&
-            others.insert(table.bytes.data()).second)
-          room += PaddedToFour(table.bytes.size());
-    }
     for (const SfntFace& face : faces.faces) {
       if (!face.whole || OutlinesOf(face.version) != SfntOutlines::Cff) continue;
       const std::optional<SfntTable> table = CharstringTable(face);
@@ -239,12 +235,39 @@ class Weighing {
       tables.emplace_back(table->bytes, size);
       size += PaddedToFour(table->bytes.size());
     }
-    cffTail_.reserve(size + room);
+    if (size == 0) return;
+    cffTail_.reserve(size + RoomBeforeTail(faces));
     cffTail_.assign(size, 0);
     for (const auto& [bytes, at] : tables) {
       std::copy(bytes.begin(), bytes.end(), cffTail_.begin() + at);
       tailAt_.emplace(std::make_pair(bytes.data(), bytes.size()), at);
     }
+  }
+
+  // What the copy will hold before its CFF tail, in proportion to what the
+  // file holds: each face's directory, head and post header, a TrueType
+  // face's loca written anew, the tables kept as given (each once), and
+  // each character map at kCharacterMapRoom times its bytes. A copy whose
+  // maps grow past that is moved once to memory of its size (WriteSfnt).
+  static std::uint64_t RoomBeforeTail(const SfntFaces& faces) {
+    std::uint64_t room = 12 + 4 * std::uint64_t{faces.faces.size()};
+    std::set<const std::uint8_t*> counted;
+    for (const SfntFace& face : faces.faces) {
+      room +=
+          12 + 16 * std::uint64_t{face.tables.size()} + PaddedToFour(kHeadBytes) + kPostHeaderBytes;
+      const std::optional<FontBytes> maxp = face.Find(FontTag("maxp"));
+      if (OutlinesOf(face.version) == SfntOutlines::TrueType && maxp && maxp->size() >= kMaxpBytes)
+        room += 4 * (std::uint64_t{Be16(maxp->data() + kMaxpGlyphs)} + 1);
+      for (const SfntTable& table : face.tables) {
+        const bool kept = table.tag == FontTag("glyf") || table.tag == FontTag("cmap") ||
+                          std::find(std::begin(kTablesAsGiven), std::end(kTablesAsGiven),
+                                    table.tag) != std::end(kTablesAsGiven);
+        if (!kept || !counted.insert(table.bytes.data()).second) continue;
+        room += PaddedToFour(table.bytes.size()) *
+                (table.tag == FontTag("cmap") ? kCharacterMapRoom : 1);
+      }
+    }
+    return room;
   }
 
   // The charstring table once weighed, from the copy's tail.

@@ -77,6 +77,9 @@ std::vector<std::uint8_t> WriteSfnt(const std::vector<FaceToWrite>& faces,
   // Summed where they lie, before the tail moves.
   for (auto& [key, where] : placed) where.sum = CheckSum(FontBytes(key.first, key.second));
   std::vector<std::uint8_t> out = std::move(tail);
+  // Room short of what comes before the tail is made once and exactly: the
+  // vector's own growth would leave it up to twice the copy's size.
+  if (out.capacity() < out.size() + tailAt) out.reserve(out.size() + tailAt);
   out.insert(out.begin(), tailAt, 0);
   for (const auto& [key, where] : placed)
     if (where.offset < tailAt)

@@ -5,7 +5,8 @@
 // directories sorted by tag, every table on a four-byte boundary, and the
 // tail last, as it is: the tables that lie within it where they lie in it.
 // The copy is written in the tail's own memory, moved before it: with room
-// for the rest reserved, the tail is never copied whole.
+// for the rest reserved, the tail is never copied whole; without, it is
+// moved once to memory of the copy's size.
 
 #include <cstdint>
 #include <vector>
