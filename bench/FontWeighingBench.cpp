@@ -5,7 +5,7 @@
 // work is charged by its bytes at a rate that keeps it at or under that,
 // so that the list's budget bounds the time it takes. The generated files
 // each stress one kind of work: bytes read, WOFF unpacking, TrueType
-// outlines, a character map, charstrings. Real fonts are measured from
+// outlines, a character map, charstrings, name records. Real fonts are measured from
 // FONT_BENCH_FILES (paths separated by ':'), each file registered whole
 // with a budget of its own, e.g. with FONT_BENCH_FILES set to
 // /usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc, run
@@ -107,6 +107,20 @@ std::vector<std::pair<std::string, std::string>> Files() {
                      Written("map.ttf", testsupport::TrueTypeFont(
                                             testsupport::WideMapFace("Bench Wide", 1'000'000))));
   files.emplace_back("charstrings 500 glyphs", Written("heavy.otf", HeavyCff(500)));
+  // Name tables of 65,535 family records, each giving one text: the
+  // records' text decoded again and again, a name passed over (510 bytes,
+  // some 380 in UTF-8) or kept (300 bytes).
+  for (const std::uint16_t text : {510, 300}) {
+    std::vector<testsupport::TrueTypeFace> faces;
+    for (int face = 0; face < 16; ++face) {
+      testsupport::TrueTypeFace named = testsupport::PlainFace("Bench Names");
+      named.tables["name"] = testsupport::NameRecordsTable(65535, text) + std::string(face, ' ');
+      faces.push_back(named);
+    }
+    files.emplace_back("name records 16 faces 65535 records of " + std::to_string(text) + " bytes",
+                       Written("names" + std::to_string(text) + ".ttc",
+                               testsupport::TrueTypeCollection(faces, 16)));
+  }
   if (const char* listed = std::getenv("FONT_BENCH_FILES")) {
     std::stringstream paths(listed);
     for (std::string path; std::getline(paths, path, ':');)

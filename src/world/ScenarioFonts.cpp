@@ -88,7 +88,9 @@ void ReportRefusedFont(const std::string& path, platform::FontFileOutcome outcom
 
 std::vector<std::string> RegisterScenarioFonts(const std::vector<std::string>& fontFiles) {
   std::vector<std::string> registered;
-  platform::WeighingBudget budget(platform::kMostFontListWeighingSteps);
+  // A request to close ends the list at the next file, and the file being
+  // weighed at its next point to stop at.
+  platform::WeighingBudget budget(platform::kMostFontListWeighingSteps, &IsLoadingStopRequested);
   for (const std::string& file : fontFiles) {
     if (IsLoadingStopRequested()) break;
     if (file.empty()) continue;
@@ -96,7 +98,8 @@ std::vector<std::string> RegisterScenarioFonts(const std::vector<std::string>& f
     const platform::FontFileOutcome outcome = platform::RegisterPrivateFontFile(path, budget);
     if (outcome == platform::FontFileOutcome::Registered) {
       registered.push_back(path);
-    } else {
+    } else if (!IsLoadingStopRequested()) {
+      // A file cut short by the request was refused for no bound of its own.
       ReportRefusedFont(path, outcome);
     }
   }

@@ -617,6 +617,35 @@ TEST(CharstringWeigherTest, GeneratedCharstringsTakeTheLibrarysPath) {
   EXPECT_GE(ExpectLibraryPath(font), 150);
 }
 
+bool AlwaysStop() {
+  return true;
+}
+
+// A face of 4,000 glyphs of some 1,600 steps each takes 6.4 million steps
+// to weigh, well within the face's bound. Asked to stop, the weighing ends
+// within a stretch of steps between points to stop at, as too costly.
+TEST(CharstringWeigherTest, AWeighingAskedToStopEndsAtItsNextPointToStopAt) {
+  CffFont font;
+  for (int level = 0; level < 2; ++level) {
+    std::string body;
+    for (int i = 0; i < 40; ++i) body += Call(level + 1, 3) + " ";
+    font.globalSubrs.push_back(Charstring(body + "return"));
+  }
+  font.globalSubrs.push_back(Charstring("return"));
+  font.charstrings.push_back(Charstring("endchar"));
+  for (int glyph = 1; glyph < 4000; ++glyph)
+    font.charstrings.push_back(Charstring("0 0 rmoveto " + Call(0, 3) + " endchar"));
+  const std::string table = CffTable(font);
+  const CharstringWeighing whole = WeighCharstrings(Bytes(table), false);
+  EXPECT_EQ(whole.weight, CharstringWeight::Within);
+  EXPECT_GT(whole.steps, 6 * kStepsBetweenStops);
+  WeighingBudget budget(UINT64_MAX, &AlwaysStop);
+  const CharstringWeighing stopped = WeighCharstrings(Bytes(table), false, 1000, &budget);
+  EXPECT_EQ(stopped.weight, CharstringWeight::TooCostly);
+  EXPECT_LE(stopped.steps, kStepsBetweenStops + kMostCharstringSteps);
+  EXPECT_EQ(budget.Left(), 0u);
+}
+
 TEST(CharstringWeigherTest, TheSystemsCffFontsPassWhole) {
   std::size_t weighed = 0;
   std::error_code error;

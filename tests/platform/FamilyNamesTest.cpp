@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/sys/TextCodec.h"
+#include "support/TrueTypeFiles.h"
 
 namespace platform {
 namespace {
@@ -38,6 +39,12 @@ Bytes NameTable(const std::vector<Name>& names) {
   }
   t.insert(t.end(), strings.begin(), strings.end());
   return t;
+}
+
+// The names, read within a budget that does not run out.
+std::vector<std::string> Read(const Bytes& table) {
+  WeighingBudget budget(UINT64_MAX);
+  return ReadFamilyNames(table, budget).value();
 }
 
 Bytes Utf16(const std::u16string& text) {
@@ -82,27 +89,56 @@ TEST(FamilyNamesTest, EveryFamilyNameInATextTheEngineReads) {
       {3, 4, 0x404, 1, Ascii("big five")},   // an encoding not read
       {3, 1, 0x409, 1, Utf16(u"Cut \xD800 here")},
   });
-  EXPECT_EQ(ReadFamilyNames(table),
-            (std::vector<std::string>{"Probe Gothic", "プローブ ゴシック", "Probe Family",
-                                      "Probe \xF0\x9F\x98\x80 Plane", "ＭＳ プローブ", "まっく",
-                                      "Cut "}));
+  EXPECT_EQ(Read(table), (std::vector<std::string>{"Probe Gothic", "プローブ ゴシック",
+                                                   "Probe Family", "Probe \xF0\x9F\x98\x80 Plane",
+                                                   "ＭＳ プローブ", "まっく", "Cut "}));
 }
 
 TEST(FamilyNamesTest, DamagedTablesGiveWhatLiesWithin) {
   Bytes table = NameTable({{3, 1, 0x409, 1, Utf16(u"Whole")}, {3, 1, 0x409, 1, Utf16(u"Cut")}});
   table.resize(table.size() - 2);  // the second name's last character is gone
-  EXPECT_EQ(ReadFamilyNames(table), std::vector<std::string>{"Whole"});
+  EXPECT_EQ(Read(table), std::vector<std::string>{"Whole"});
   Bytes claims = table;
   claims[3] = 0xFF;  // 255 records claimed, two held
-  EXPECT_EQ(ReadFamilyNames(claims), std::vector<std::string>{"Whole"});
-  EXPECT_TRUE(ReadFamilyNames(Bytes{0, 0}).empty());
+  EXPECT_EQ(Read(claims), std::vector<std::string>{"Whole"});
+  EXPECT_TRUE(Read(Bytes{0, 0}).empty());
   // Names past the bound are passed over.
   std::vector<Name> many;
   for (int i = 0; i < 100; ++i)
     many.push_back(
         {3, 1, 0x409, 1,
          Utf16(u"N" + std::u16string(1, u'A' + i % 26) + std::u16string(1, u'a' + i / 26))});
-  EXPECT_EQ(ReadFamilyNames(NameTable(many)).size(), kMostFamilyNames);
+  EXPECT_EQ(Read(NameTable(many)).size(), kMostFamilyNames);
+}
+
+int stopAsks = 0;
+bool StopFromTheTenthAsk() {
+  return ++stopAsks >= 10;
+}
+
+// Every record of a table may give one text: 65,535 records of a name of
+// 255 letters decode 33 MB of text from a table of 786 KB. Each record is
+// charged for the text it decodes, so that the table costs what reading
+// it does: past what is left of the budget, or once the weighing is asked
+// to stop, it is read no further.
+TEST(FamilyNamesTest, EachRecordIsChargedForTheTextItDecodes) {
+  const std::string written = testsupport::NameRecordsTable(65535, 2 * 150);
+  const Bytes table(written.begin(), written.end());
+  const std::uint64_t each = kStepsPerFamilyRecord + 2 * 150 * kStepsPerNameByteDecoded;
+  WeighingBudget enough(65535 * each);
+  const std::optional<std::vector<std::string>> names = ReadFamilyNames(table, enough);
+  ASSERT_TRUE(names);
+  ASSERT_EQ(names->size(), 1u);
+  EXPECT_EQ(names->front().substr(0, 5), "\x01\xE4\xB9\x8E\x01");
+  EXPECT_EQ(enough.Left(), 0u);
+  WeighingBudget short_(65535 * each - 1);
+  EXPECT_FALSE(ReadFamilyNames(table, short_));
+
+  stopAsks = 0;
+  WeighingBudget stopped(UINT64_MAX, &StopFromTheTenthAsk);
+  EXPECT_FALSE(ReadFamilyNames(table, stopped));
+  EXPECT_EQ(stopAsks, 10);
+  EXPECT_EQ(stopped.Left(), 0u);
 }
 
 }  // namespace

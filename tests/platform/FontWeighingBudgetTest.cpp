@@ -167,5 +167,31 @@ TEST_F(FontWeighingBudgetTest, EveryKindOfWorkIsCharged) {
   }
 }
 
+int stopAsks = 0;
+bool StopFromTheHundredthAsk() {
+  return ++stopAsks >= 100;
+}
+
+// A collection of eight faces of 65,535 name records each takes seconds
+// to weigh whole, and had no point to stop at within a face. Asked to
+// stop (the program closing), the weighing ends at the next record whose
+// text it would decode, and the file is not remembered as refused.
+TEST_F(FontWeighingBudgetTest, AWeighingAskedToStopEndsAtItsNextPointToStopAt) {
+  std::vector<testsupport::TrueTypeFace> faces;
+  for (int face = 0; face < 8; ++face) {
+    testsupport::TrueTypeFace named = testsupport::PlainFace("Probe Names");
+    named.tables["name"] = testsupport::NameRecordsTable(65535, 300) + std::string(face, ' ');
+    faces.push_back(named);
+  }
+  const std::string file =
+      dir_.Write("names.ttc", testsupport::TrueTypeCollection(faces, 8)).string();
+  stopAsks = 0;
+  WeighingBudget budget(UINT64_MAX, &StopFromTheHundredthAsk);
+  EXPECT_EQ(RegisterPrivateFontFile(file, budget), FontFileOutcome::ListTooCostly);
+  EXPECT_EQ(stopAsks, 100);
+  EXPECT_EQ(budget.Left(), 0u);
+  EXPECT_EQ(RegisterPrivateFontFile(file), FontFileOutcome::Registered);
+}
+
 }  // namespace
 }  // namespace platform

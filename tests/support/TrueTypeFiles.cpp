@@ -397,6 +397,24 @@ std::string FamilyNameTable(const std::vector<std::string>& families, std::uint3
   return t + strings;
 }
 
+std::string NameRecordsTable(std::uint32_t records, std::uint16_t textBytes) {
+  std::string t;
+  Put16(t, 0);
+  Put16(t, records);
+  Put16(t, 6);  // the storage: the records themselves
+  for (std::uint32_t i = 0; i < records; ++i) {
+    Put16(t, 3);
+    Put16(t, 1);
+    Put16(t, 0x4E4E);  // a language no system names
+    Put16(t, 1);
+    Put16(t, textBytes);
+    Put16(t, 2);  // from the first record's encoding on: no unit is zero
+  }
+  // A table of few records holds its text whole.
+  if (t.size() < 6 + 2 + std::size_t{textBytes}) t.resize(6 + 2 + textBytes, '\x4E');
+  return t;
+}
+
 std::string GlyfTable(const TrueTypeFace& face) {
   return GlyfAndLoca(face).first;
 }

@@ -97,6 +97,12 @@ std::string PostTable();
 // follows the records: some 5,000 records at most.
 std::string FamilyNameTable(const std::vector<std::string>& families, std::uint32_t records);
 
+// A name table of records family name records (up to 65,535), each giving
+// the same text of textBytes bytes: the table's own first bytes (its
+// records), since the storage offset, 16 bits, cannot follow that many
+// records. Decoded as UTF-16, every unit is a character: a name of control
+// characters and kanji (U+4E4E), some 1.6 bytes of UTF-8 a unit.
+std::string NameRecordsTable(std::uint32_t records, std::uint16_t textBytes);
 
 // The glyf table TrueTypeFont writes for the face (its loca table counts
 // from its start, so that more may follow).

@@ -68,7 +68,7 @@ bool DrawsWithinBound(const GlyphResult& run, double stretch, std::uint32_t unit
 }  // namespace
 
 CharstringWeighing WeighCharstrings(std::span<const std::uint8_t> table, bool cff2,
-                                    std::uint32_t unitsPerEm) {
+                                    std::uint32_t unitsPerEm, WeighingBudget* budget) {
   CharstringWeighing weighing;
   const std::optional<CffTables> tables = CffTables::Read(table, cff2, unitsPerEm);
   if (!tables) return weighing;
@@ -77,6 +77,7 @@ CharstringWeighing WeighCharstrings(std::span<const std::uint8_t> table, bool cf
   Outline outline;
   // A glyph past the drawing bound refuses the face unless a glyph's steps do.
   bool tooLong = false;
+  std::uint64_t nextStop = kStepsBetweenStops;
   for (std::uint32_t glyph = 0; glyph < tables->Glyphs(); ++glyph) {
     tables->SubfontsOf(glyph, subfonts);
     // A glyph the library refuses before running it still costs a look.
@@ -95,8 +96,12 @@ CharstringWeighing WeighCharstrings(std::span<const std::uint8_t> table, bool cf
     }
     ++weighing.glyphs;
     weighing.steps += glyphSteps;
-    if (weighing.steps + weighing.glyphs * kGlyphWeighingSteps > kMostCharstringWeighingSteps)
-      weighing.weight = CharstringWeight::TooCostly;
+    const std::uint64_t taken = weighing.steps + weighing.glyphs * kGlyphWeighingSteps;
+    if (taken > kMostCharstringWeighingSteps) weighing.weight = CharstringWeight::TooCostly;
+    if (budget != nullptr && taken >= nextStop) {
+      nextStop = taken + kStepsBetweenStops;
+      if (budget->Stopped()) weighing.weight = CharstringWeight::TooCostly;
+    }
     if (weighing.weight != CharstringWeight::Within) return weighing;
   }
   if (tooLong) weighing.weight = CharstringWeight::TooLong;

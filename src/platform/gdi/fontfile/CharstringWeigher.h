@@ -24,6 +24,8 @@
 #include <span>
 #include <vector>
 
+#include "platform/gdi/fontfile/WeighingBudget.h"
+
 namespace platform {
 
 // Per glyph: the library's work for one glyph load is at most some
@@ -55,9 +57,13 @@ struct CharstringWeighing {
 // from the table's start to the file's end. FreeType takes 'CFF2' when a
 // face has both.
 // unitsPerEm: the face's em (its head's), which the drawing bound weighs
-// the glyphs' outlines by.
+// the glyphs' outlines by. budget: looked at every kStepsBetweenStops
+// steps, the weighing ending as TooCostly once it was asked to stop (its
+// steps are charged by the caller, once run).
+inline constexpr std::uint64_t kStepsBetweenStops = std::uint64_t{1} << 20;
 CharstringWeighing WeighCharstrings(std::span<const std::uint8_t> table, bool cff2,
-                                    std::uint32_t unitsPerEm = 1000);
+                                    std::uint32_t unitsPerEm = 1000,
+                                    WeighingBudget* budget = nullptr);
 
 // One glyph as the weighing runs it, for comparison with the library's
 // own loading.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <set>
 
 #include "platform/sys/TextCodec.h"
 
@@ -73,12 +74,14 @@ std::optional<std::string> Decode(std::uint32_t platform, std::uint32_t encoding
 
 }  // namespace
 
-std::vector<std::string> ReadFamilyNames(FontBytes name) {
+std::optional<std::vector<std::string>> ReadFamilyNames(FontBytes name, WeighingBudget& budget) {
   std::vector<std::string> names;
   const FontBytes head = BytesAt(name, 0, 6);
   if (head.empty()) return names;
   const std::uint32_t count = Be16(head.data() + 2);
   const std::uint64_t strings = Be16(head.data() + 4);
+  // The names kept, to tell a name given again at the cost of its letters.
+  std::set<std::string, std::less<>> kept;
   for (std::uint32_t i = 0; i < count && names.size() < kMostFamilyNames; ++i) {
     const FontBytes record = BytesAt(name, 6 + 12 * std::uint64_t{i}, 12);
     if (record.empty()) break;
@@ -87,10 +90,11 @@ std::vector<std::string> ReadFamilyNames(FontBytes name) {
     const FontBytes text =
         BytesAt(name, strings + Be16(record.data() + 10), Be16(record.data() + 8));
     if (text.empty() || text.size() > 2 * kMostFamilyNameBytes) continue;
+    if (!budget.Take(kStepsPerFamilyRecord + text.size() * kStepsPerNameByteDecoded))
+      return std::nullopt;
     std::optional<std::string> decoded = Decode(Be16(record.data()), Be16(record.data() + 2), text);
     if (!decoded || decoded->empty() || decoded->size() > kMostFamilyNameBytes) continue;
-    if (std::find(names.begin(), names.end(), *decoded) == names.end())
-      names.push_back(std::move(*decoded));
+    if (kept.insert(*decoded).second) names.push_back(std::move(*decoded));
   }
   return names;
 }

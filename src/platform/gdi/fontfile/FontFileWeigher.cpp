@@ -147,7 +147,7 @@ class Weighing {
     if (outlines != FontFileOutcome::Registered) return outlines;
     for (std::uint32_t tag : kTablesAsGiven)
       if (std::optional<FontBytes> table = face.Find(tag))
-        out.tables.push_back({tag, UsedPart(tag, *table, face, glyphs)});
+        out.tables.push_back({tag, KeptPart(tag, *table, face, glyphs)});
     if (std::optional<FontBytes> cmap = face.Find(FontTag("cmap"))) {
       FontBytes rebuilt;
       if (const FontFileOutcome map = Rebuilt(*cmap, glyphs, rebuilt);
@@ -166,11 +166,25 @@ class Weighing {
       auto known = names_.find(name->data());
       if (known == names_.end()) {
         if (!budget_.Take(name->size() * kStepsPerByteRead)) return FontFileOutcome::ListTooCostly;
-        known = names_.emplace(name->data(), ReadFamilyNames(*name)).first;
+        std::optional<std::vector<std::string>> read = ReadFamilyNames(*name, budget_);
+        if (!read) return FontFileOutcome::ListTooCostly;
+        known = names_.emplace(name->data(), std::move(*read)).first;
       }
       families = known->second;
     }
     return FontFileOutcome::Registered;
+  }
+
+  // UsedPart, once for a name table however many faces share it: finding
+  // its end walks every record (65,535 at most).
+  FontBytes KeptPart(std::uint32_t tag, FontBytes table, const SfntFace& face,
+                     std::uint32_t glyphs) {
+    if (tag != FontTag("name")) return UsedPart(tag, table, face, glyphs);
+    const auto key = std::make_pair(table.data(), table.size());
+    auto known = namesKept_.find(key);
+    if (known == namesKept_.end())
+      known = namesKept_.emplace(key, UsedPart(tag, table, face, glyphs)).first;
+    return known->second;
   }
 
   // The glyf table as weighed, with a loca table of long locations written
@@ -287,7 +301,8 @@ class Weighing {
 
   // Each table is weighed once, however many faces share it; what the
   // file's weighing costs in all is bounded as one face's is, and is
-  // charged to the budget once run (a weighing cannot be cut short).
+  // charged to the budget once run (a weighing is cut short only when it
+  // is asked to stop).
   // readOn: the table and what follows it in the copy.
   FontFileOutcome WeighedCharstrings(FontBytes readOn, bool cff2, std::uint32_t unitsPerEm) {
     const auto key = std::make_tuple(readOn.data(), readOn.size(), unitsPerEm);
@@ -297,7 +312,7 @@ class Weighing {
     if (budget_.Left() == 0) {
       outcome = FontFileOutcome::ListTooCostly;
     } else if (charstringSteps_ <= kMostCharstringWeighingSteps) {
-      const CharstringWeighing weighing = WeighCharstrings(readOn, cff2, unitsPerEm);
+      const CharstringWeighing weighing = WeighCharstrings(readOn, cff2, unitsPerEm, &budget_);
       charstringSteps_ += weighing.steps;
       outcome = weighing.weight == CharstringWeight::Within    ? FontFileOutcome::Registered
                 : weighing.weight == CharstringWeight::Damaged ? FontFileOutcome::Damaged
@@ -371,6 +386,7 @@ class Weighing {
   std::map<std::tuple<const std::uint8_t*, std::size_t, std::uint32_t>, FontBytes> cmaps_;
   std::uint64_t cmapRuns_ = kMostCharacterRuns;
   std::map<const std::uint8_t*, std::vector<std::string>> names_;
+  std::map<std::pair<const std::uint8_t*, std::size_t>, FontBytes> namesKept_;
   // Tables written anew; a deque keeps them where they are as it grows.
   std::deque<std::vector<std::uint8_t>> owned_;
 };

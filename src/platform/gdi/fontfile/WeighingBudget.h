@@ -9,7 +9,13 @@
 // (kMostFontListWeighingSteps), so that whatever the files hold and however
 // many are listed, registering them costs at most the budget and the one
 // piece of work under way when it ran out: one face's charstrings at most
-// (kMostCharstringWeighingSteps), which are counted once run.
+// (kMostCharstringWeighingSteps), which are counted once run. Work is
+// taken before it is done or spent once done, table by table, face by face
+// and family name record by record, and a face's charstrings look every
+// kStepsBetweenStops steps whether the weighing was asked to stop: those
+// are its points to stop at, none a second of work from the next (the
+// longest stretches: reading or unpacking a file at kMostFontFileBytes,
+// and weighing its TrueType outlines).
 
 #include <cstdint>
 
@@ -41,16 +47,27 @@ inline constexpr std::uint64_t kStepsPerCharacterMapped = 1;
 // Each CFF glyph weighed costs at least this besides its charstring's
 // steps (finding its charstring and subfont).
 inline constexpr std::uint64_t kStepsPerGlyphLooked = 64;
+// Each family name record of a name table whose text is decoded (the
+// name made and compared with those kept), and each byte of its text:
+// the records' own bytes are charged with the table's, but many records
+// may give one text.
+inline constexpr std::uint64_t kStepsPerFamilyRecord = 16;
+inline constexpr std::uint64_t kStepsPerNameByteDecoded = 1;
 
 class WeighingBudget {
  public:
-  explicit WeighingBudget(std::uint64_t steps) : left_(steps) {}
+  // stopAsked: whether the program was asked to close (the loading's stop,
+  // which a close request sets): from then on the budget is spent, at the
+  // next step taken or spent and at the weighing's other points to stop
+  // at (Stopped), so that no file weighs on for seconds after it.
+  explicit WeighingBudget(std::uint64_t steps, bool (*stopAsked)() = nullptr)
+      : left_(steps), stopAsked_(stopAsked) {}
 
   // Work about to be done: taken when it fits in what is left (true);
   // otherwise the work is not to be done, and the budget is spent, so that
   // nothing after it is done either (a list's files are weighed in order).
   bool Take(std::uint64_t steps) {
-    if (steps > left_) {
+    if (steps > left_ || Stopped()) {
       left_ = 0;
       return false;
     }
@@ -60,14 +77,21 @@ class WeighingBudget {
   // Work done already: taken from what is left, all of it when it does not
   // fit (false).
   bool Spend(std::uint64_t steps) {
-    const bool fits = steps <= left_;
+    const bool fits = steps <= left_ && !Stopped();
     left_ = fits ? left_ - steps : 0;
     return fits;
   }
   std::uint64_t Left() const { return left_; }
+  // Whether the weighing was asked to stop; the budget is then spent.
+  bool Stopped() {
+    if (stopAsked_ == nullptr || !stopAsked_()) return false;
+    left_ = 0;
+    return true;
+  }
 
  private:
   std::uint64_t left_;
+  bool (*stopAsked_)();
 };
 
 }  // namespace platform
