@@ -10,6 +10,7 @@
 #include "platform/gdi/Font.h"
 #include "platform/sys/TextCodec.h"
 #include "support/TempDir.h"
+#include "support/TrueTypeFiles.h"
 
 namespace {
 
@@ -201,25 +202,26 @@ TEST(GdiFont, DrawTextStacksLinesAndReportsTheirHeight) {
 }
 
 TEST(GdiFont, ScenarioFontFileIsFoundByItsFamilyName) {
-  // Register a copy of an installed font under its own family names; the copy
-  // is then the file opened for that name.
-  const auto gothic = Font::Create(FontSpec{kGothic, 16});
-  ASSERT_FALSE(gothic->FilePath().empty());
+  // A font file the test writes, registered under its family name, is then
+  // the file opened for that name, whatever fonts the machine has (a copy
+  // of the font the system gives for a Japanese name was IPA Gothic on one
+  // machine and VL Gothic on another).
   testsupport::TempDir dir;
-  const auto copy = dir.Path() / "own.ttf";
-  std::filesystem::copy_file(gothic->FilePath(), copy);
+  const std::filesystem::path own =
+      dir.Write("own.ttf", testsupport::TrueTypeFont(testsupport::PlainFace("Probe Own")));
   std::filesystem::path junk = dir.Write("junk.ttf", "not a font");
   using platform::FontFileOutcome;
   EXPECT_EQ(platform::RegisterPrivateFontFile(junk.string()), FontFileOutcome::NotAFont);
   EXPECT_EQ(platform::RegisterPrivateFontFile((dir.Path() / "missing.ttf").string()),
             FontFileOutcome::NotAFont);
-  ASSERT_EQ(platform::RegisterPrivateFontFile(copy.string()), FontFileOutcome::Registered);
-  const auto own = Font::Create(FontSpec{"ipagothic", 16});  // ASCII case ignored
-  EXPECT_EQ(std::filesystem::path(own->FilePath()), copy);
+  ASSERT_EQ(platform::RegisterPrivateFontFile(own.string()), FontFileOutcome::Registered);
+  const auto found = Font::Create(FontSpec{"probe OWN", 16});  // ASCII case ignored
+  EXPECT_EQ(std::filesystem::path(found->FilePath()), own);
+  EXPECT_GT(found->Measure("AB").width, 0);
   const auto other = Font::Create(FontSpec{kMincho, 16});
-  EXPECT_NE(std::filesystem::path(other->FilePath()), copy);
+  EXPECT_NE(std::filesystem::path(other->FilePath()), own);
   platform::ClearPrivateFontFiles();
-  EXPECT_NE(std::filesystem::path(Font::Create(FontSpec{"IPAGothic", 16})->FilePath()), copy);
+  EXPECT_NE(std::filesystem::path(Font::Create(FontSpec{"Probe Own", 16})->FilePath()), own);
 }
 
 }  // namespace
