@@ -16,7 +16,10 @@
 // Seeds: fuzz/font_corpus (TrueType fonts, a collection, a WOFF file and a
 // CFF font written by the tests' font writers; heavy_comb.ttf and
 // heavy_comb.otf, a comb of teeth an em tall weighing just under the
-// drawing bound, TrueType and CFF; zigzag.ttf, 2,000 teeth past it).
+// drawing bound, TrueType and CFF; zigzag.ttf, 2,000 teeth past it; and
+// the max_* files, each as large as an input may be, written by
+// build/bin/fontcases seeds: combs, a wide character map, name records
+// giving one text, CFF glyphs, 128 faces).
 
 #include <cstddef>
 #include <cstdint>

@@ -8,8 +8,11 @@
 //
 // Seeds: fuzz/font_corpus, fonts written by tests/support/TrueTypeFiles.h (a
 // plain face, a tower of composites three deep, a composite made of a
-// composite and a rectangle, a collection of two). The corpus folder must
-// exist (libFuzzer does not make it):
+// composite and a rectangle, a collection of two), and the max_* files, as
+// large as an input may be (-max_len), written by build/bin/fontcases
+// seeds (tools/fontcases/): libFuzzer grows its inputs slowly from the
+// largest seed, and in six minutes from seeds of at most 21 KB none had
+// grown past it. The corpus folder must exist (libFuzzer does not make it):
 //   mkdir -p fuzz/corpus_font
 //   fuzz_FontFileFuzz -max_len=262144 -dict=fuzz/font.dict fuzz/corpus_font fuzz/font_corpus
 
