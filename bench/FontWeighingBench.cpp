@@ -121,6 +121,19 @@ std::vector<std::pair<std::string, std::string>> Files() {
                        Written("names" + std::to_string(text) + ".ttc",
                                testsupport::TrueTypeCollection(faces, 16)));
   }
+  // 128 faces each giving 64 family names of 255 letters alike but for
+  // their last five: decoded, and walked down the index of names.
+  std::vector<testsupport::TrueTypeFace> named;
+  for (int face = 0; face < 128; ++face) {
+    std::vector<std::string> names;
+    for (int name = 0; name < 64; ++name)
+      names.push_back(std::string(250, 'n') + std::to_string(100000 + face * 100 + name).substr(1));
+    testsupport::TrueTypeFace one = testsupport::PlainFace("Bench Named");
+    one.tables["name"] = testsupport::FamilyNameTable(names, 64);
+    named.push_back(one);
+  }
+  files.emplace_back("family names 128 faces of 64 names of 255 letters",
+                     Written("named.ttc", testsupport::TrueTypeCollection(named, 128)));
   if (const char* listed = std::getenv("FONT_BENCH_FILES")) {
     std::stringstream paths(listed);
     for (std::string path; std::getline(paths, path, ':');)

@@ -167,6 +167,31 @@ TEST_F(FontWeighingBudgetTest, EveryKindOfWorkIsCharged) {
   }
 }
 
+// A face's family names cost their decoding and their entries in the
+// index of names besides their table's bytes: the same table whose records
+// give no family name costs that much less.
+TEST_F(FontWeighingBudgetTest, FamilyNamesAreChargedTheirDecodingAndTheirIndex) {
+  std::vector<std::string> names;
+  for (int i = 0; i < 64; ++i) names.push_back(std::string(250, 'n') + std::to_string(1000 + i));
+  const std::string table = testsupport::FamilyNameTable(names, 64);
+  std::string others = table;
+  for (std::size_t record = 0; record < 64; ++record) others[6 + 12 * record + 7] = 2;  // style
+  const auto cost = [this](const std::string& name, const std::string& table) {
+    testsupport::TrueTypeFace face = testsupport::PlainFace("Unused");
+    face.tables["name"] = table;
+    const std::string file = dir_.Write(name, testsupport::TrueTypeFont(face)).string();
+    WeighingBudget budget(UINT64_MAX);
+    EXPECT_EQ(RegisterPrivateFontFile(file, budget), FontFileOutcome::Registered) << name;
+    ClearPrivateFontFiles();
+    return UINT64_MAX - budget.Left();
+  };
+  const std::uint64_t named = cost("named.ttf", table);
+  const std::uint64_t unnamed = cost("unnamed.ttf", others);
+  EXPECT_GE(named - unnamed,
+            64 * (kStepsPerFamilyRecord + kStepsPerNameIndexed +
+                  254 * (2 * kStepsPerNameByteDecoded + kStepsPerNameLetterIndexed)));
+}
+
 int stopAsks = 0;
 bool StopFromTheHundredthAsk() {
   return ++stopAsks >= 100;

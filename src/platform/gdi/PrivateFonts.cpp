@@ -282,8 +282,15 @@ FontFileOutcome Weigh(const std::string& file, Copy& copy, WeighingBudget& budge
       }
     }
     auto& shared = names[face.families];
-    if (shared == nullptr)
+    if (shared == nullptr) {
+      // Its names go into the index once the copy is kept (FontNameIndex):
+      // each walks the tree of the names registered.
+      std::uint64_t indexed = 0;
+      for (const std::string& name : face.families)
+        indexed += kStepsPerNameIndexed + name.size() * kStepsPerNameLetterIndexed;
+      if (!budget.Take(indexed)) return FontFileOutcome::ListTooCostly;
       shared = std::make_shared<const std::vector<std::string>>(std::move(face.families));
+    }
     copy.faces.push_back(Copy::Face{face.index, shared, checked.openingBytes, checked.heldBytes});
   }
   copy.bytes = std::move(drawn);

@@ -53,6 +53,12 @@ inline constexpr std::uint64_t kStepsPerGlyphLooked = 64;
 // may give one text.
 inline constexpr std::uint64_t kStepsPerFamilyRecord = 16;
 inline constexpr std::uint64_t kStepsPerNameByteDecoded = 1;
+// Each family name a registered copy adds to the index of names, and each
+// of its letters (the name folded, and compared on its way down the tree).
+// A file registered with a copy known already (a link) moves the copy's
+// names within kStepsPerFileNamed: a step a name, at most 8,192.
+inline constexpr std::uint64_t kStepsPerNameIndexed = 64;
+inline constexpr std::uint64_t kStepsPerNameLetterIndexed = 1;
 
 class WeighingBudget {
  public:
