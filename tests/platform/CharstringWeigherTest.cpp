@@ -626,12 +626,7 @@ bool AlwaysStop() {
 // within a stretch of steps between points to stop at, as too costly.
 TEST(CharstringWeigherTest, AWeighingAskedToStopEndsAtItsNextPointToStopAt) {
   CffFont font;
-  for (int level = 0; level < 2; ++level) {
-    std::string body;
-    for (int i = 0; i < 40; ++i) body += Call(level + 1, 3) + " ";
-    font.globalSubrs.push_back(Charstring(body + "return"));
-  }
-  font.globalSubrs.push_back(Charstring("return"));
+  font.globalSubrs = testsupport::CallChain(2, 40);
   font.charstrings.push_back(Charstring("endchar"));
   for (int glyph = 1; glyph < 4000; ++glyph)
     font.charstrings.push_back(Charstring("0 0 rmoveto " + Call(0, 3) + " endchar"));

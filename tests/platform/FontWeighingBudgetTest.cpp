@@ -28,12 +28,7 @@ FontBytes AsBytes(const std::string& bytes) {
 // some thousands of times in all.
 std::string CostlyCffFont() {
   testsupport::CffFont font;
-  for (const char* callee : {"-106", "-105"}) {
-    std::string body;
-    for (int i = 0; i < 40; ++i) body += std::string(callee) + " callgsubr ";
-    font.globalSubrs.push_back(testsupport::Charstring(body + "return"));
-  }
-  font.globalSubrs.push_back(testsupport::Charstring("return"));
+  font.globalSubrs = testsupport::CallChain(2, 40);
   font.charstrings.push_back(testsupport::Charstring("endchar"));
   for (int glyph = 1; glyph < 60; ++glyph)
     font.charstrings.push_back(testsupport::Charstring("0 0 rmoveto -107 callgsubr endchar"));

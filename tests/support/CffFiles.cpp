@@ -307,6 +307,17 @@ std::string_view CffTableOf(const std::string& file, bool& cff2) {
   throw std::invalid_argument("no CFF table");
 }
 
+std::vector<std::string> CallChain(int levels, int calls) {
+  std::vector<std::string> subrs;
+  for (int level = 0; level < levels; ++level) {
+    std::string body;
+    for (int i = 0; i < calls; ++i) body += std::to_string(level + 1 - 107) + " callgsubr ";
+    subrs.push_back(Charstring(body + "return"));
+  }
+  subrs.push_back(Charstring("return"));
+  return subrs;
+}
+
 std::string Charstring(std::string_view text) {
   static const std::map<std::string, int, std::less<>> kOperators = {
       {"hstem", 1},      {"vstem", 3},      {"vmoveto", 4},     {"rlineto", 5},

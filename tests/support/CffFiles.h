@@ -60,6 +60,11 @@ std::string_view CffTableOf(const std::string& file, bool& cff2);
 // smallest that holds the offsets.
 std::string CffIndex(const std::vector<std::string>& items, bool cff2, int offSize = 0);
 
+// Global subroutines 0 to levels, each but the last calling the next
+// calls times, the last empty: a glyph calling subroutine 0 ("-107
+// callgsubr", with fewer than 1,240 subroutines) runs calls^levels calls.
+std::vector<std::string> CallChain(int levels, int calls);
+
 // Charstring bytes from text: numbers (shortest encoding; "s:N" as a
 // 16-bit integer, "f:N" as 16.16 fixed), operator names ("rlineto",
 // "callgsubr", "hintmask", "add", ...) and raw bytes ("x:1d").

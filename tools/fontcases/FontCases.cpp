@@ -171,12 +171,7 @@ int Seeds(const fs::path& dir) {
   // subroutines of 1,600 steps (a seed the fuzzers weigh in a second).
   Write(dir / "max_cff.otf", Filled([](int glyphs) {
           testsupport::CffFont font;
-          for (const char* callee : {"-106", "-105"}) {
-            std::string body;
-            for (int i = 0; i < 40; ++i) body += std::string(callee) + " callgsubr ";
-            font.globalSubrs.push_back(testsupport::Charstring(body + "return"));
-          }
-          font.globalSubrs.push_back(testsupport::Charstring("return"));
+          font.globalSubrs = testsupport::CallChain(2, 40);
           font.charstrings.push_back(testsupport::Charstring("endchar"));
           std::string path = "0 0 rmoveto";
           for (int i = 0; i < 40; ++i) path += i % 2 == 0 ? " 10 20 rlineto" : " 10 -20 rlineto";
