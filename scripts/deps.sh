@@ -6,6 +6,7 @@ set -euo pipefail
 ENGINE_PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libfontconfig-dev libfreetype-dev zlib1g-dev
+  libpng-dev libjpeg-dev
   libvorbis-dev libogg-dev libmpg123-dev libfluidsynth-dev timgm6mb-soundfont
   fonts-ipafont-gothic fonts-ipafont-mincho
   libglm-dev libgtest-dev libgmock-dev libbenchmark-dev

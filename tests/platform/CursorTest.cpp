@@ -87,5 +87,44 @@ TEST_F(CursorTest, AMissingOrDamagedFileLeavesTheArrow) {
   }
 }
 
+// A cursor file of one 32-bit image of the size its bitmap header claims,
+// with pixels and mask for size × size (none when holdsPixels is false).
+std::string CursorClaiming(std::int32_t side, bool holdsPixels) {
+  std::string out;
+  const auto put16 = [&](std::uint32_t v) {
+    out += static_cast<char>(v), out += static_cast<char>(v >> 8);
+  };
+  const auto put32 = [&](std::uint32_t v) { put16(v & 0xFFFF), put16(v >> 16); };
+  const std::uint32_t maskRow = (static_cast<std::uint32_t>(side) + 31) / 32 * 4;
+  const std::uint32_t pixels =
+      holdsPixels ? static_cast<std::uint32_t>(side) * side * 4 + maskRow * side : 0;
+  put16(0), put16(2), put16(1);
+  out += static_cast<char>(side & 0xFF), out += static_cast<char>(side & 0xFF);  // 0 means 256
+  out += '\0', out += '\0';
+  put16(1), put16(1);  // the hot spot
+  put32(40 + pixels), put32(6 + 16);
+  put32(40), put32(static_cast<std::uint32_t>(side)), put32(static_cast<std::uint32_t>(side) * 2);
+  put16(1), put16(32);
+  for (int i = 0; i < 6; ++i) put32(0);
+  out += std::string(pixels, '\x7F');
+  return out;
+}
+
+// The decoder makes and clears a surface of the size the bitmap header
+// claims before it reads a pixel: a cursor image larger than a cursor's
+// is refused from the header (20000 × 20000 held 1.6 GB).
+TEST_F(CursorTest, AnImageLargerThanACursorIsRefusedFromItsHeader) {
+  const struct {
+    std::int32_t side;
+    bool holdsPixels;
+    bool loads;
+  } cases[] = {{32, true, true}, {256, true, true}, {257, true, false}, {20000, false, false}};
+  for (const auto& c : cases) {
+    dir_.Write("a_system/mouse.cur", CursorClaiming(c.side, c.holdsPixels));
+    EXPECT_EQ(LoadCursorFile("a_system/mouse.cur"), c.loads) << c.side;
+    EXPECT_EQ(CursorFromFile(), c.loads) << c.side;
+  }
+}
+
 }  // namespace
 }  // namespace platform

@@ -11,11 +11,20 @@
 #include "core/image/FailedPictures.h"
 #include "core/image/PictureBudget.h"
 #include "platform/gdi/ImageDecoder.h"
+#include "platform/gdi/ImageWeight.h"
 #include "platform/sys/Files.h"
 
 static_assert(kMostPicturePixels == std::int64_t{4096} * 4096, "the refusal below names the bound");
 
 namespace {
+
+// Whether the picture is within the bound of one picture; named in debug
+// mode when it is not.
+bool WithinPicturePixels(const std::string& path, const platform::ImageInfo& info) {
+  if (std::int64_t{info.width} * info.height <= kMostPicturePixels) return true;
+  ReportRefusedFile(path, Sjis("画像が大きすぎます（4096×4096画素まで）"));
+  return false;
+}
 
 // The picture's size admitted by the bound of one picture, by the caller and
 // by the budget: the budget's hold for its pixels, or none when it is
@@ -24,14 +33,25 @@ namespace {
 // is for what it asks of a picture that could be shown.
 std::optional<PixelHold> AdmitPicture(const std::string& path, const platform::ImageInfo& info,
                                       const ImageAdmit& admit) {
-  if (std::int64_t{info.width} * info.height > kMostPicturePixels) {
-    ReportRefusedFile(path, Sjis("画像が大きすぎます（4096×4096画素まで）"));
-    return std::nullopt;
-  }
+  if (!WithinPicturePixels(path, info)) return std::nullopt;
   if (admit) admit(info.width, info.height);
   std::optional<PixelHold> hold = HoldPictureBytes(PictureBytes(info.width, info.height));
   if (!hold) ReportRefusedFile(path, NoPictureRoomReason());
   return hold;
+}
+
+// The weight of decoding the image, within kMostDecodeWeight; none when it
+// is refused (named in debug mode: a decode that weighs too much, or a
+// picture of a kind the engine does not decode, or damaged in its
+// structure), the file remembered as one that does not decode.
+std::optional<std::int64_t> AdmitDecode(const std::string& path,
+                                        const std::vector<std::uint8_t>& image) {
+  const std::optional<std::int64_t> weight = platform::DecodeWeight(image.data(), image.size());
+  if (weight && *weight <= kMostDecodeWeight) return weight;
+  ReportRefusedFile(path, weight ? Sjis("画像の展開に手間がかかりすぎます")
+                                 : Sjis("読めない画像です（対応していない形式か、壊れています）"));
+  RememberUndecodable(path);
+  return std::nullopt;
 }
 
 }  // namespace
@@ -96,12 +116,11 @@ std::optional<PictureFile> ReadPictureFile(const std::string& path, const ImageA
   if (!image) return std::nullopt;
   const std::optional<platform::ImageInfo> info =
       platform::ReadImageInfo(image->data(), image->size());
-  if (!info) return std::nullopt;
+  if (!info || (!hold && !WithinPicturePixels(path, *info))) return std::nullopt;
+  const std::optional<std::int64_t> weight = AdmitDecode(path, *image);
+  if (!weight) return std::nullopt;
   if (!hold && !(hold = AdmitPicture(path, *info, admit))) return std::nullopt;
-  if (charged) {
-    WorkMeter::ChargeEach(static_cast<std::uint64_t>(info->width) * info->height,
-                          kDecodeUnitsPerPixel);
-  }
+  if (charged) WorkMeter::Charge((*weight + kDecodeWeightPerUnit - 1) / kDecodeWeightPerUnit);
   return PictureFile{std::move(*image), *info, std::move(*hold), path};
 }
 

@@ -33,12 +33,20 @@ bool IsMycgFile(const std::uint8_t* data, std::size_t size);
 // none for a "mycg" file shorter than kMycgMinimumSize (damaged).
 std::optional<std::vector<std::uint8_t>> ImageBytesFromFile(std::vector<std::uint8_t> contents);
 
+// The most a picture's decode may weigh (platform/gdi/ImageWeight.h: its
+// decoder's work, weighed from the file before it is decoded, some two
+// seconds at the costliest case of every format): as much as the costliest
+// PNG within kMostPicturePixels and kMostPictureFileBytes (a 16-bit RGBA
+// picture of 4096 × 4096, interlaced, in 80 MiB), so that a JPEG may take
+// as long as that, and no longer whatever its scans. A heavier file is
+// refused as a damaged one is (debug mode names it), before it is decoded.
+inline constexpr std::int64_t kMostDecodeWeight = std::int64_t{1} << 31;
 // What a script pays for a picture read (WorkMeter): its file's bytes, and
-// kDecodeUnitsPerPixel for every pixel of its size, charged before it is
-// decoded (a decode's time follows its pixels whatever the file's size:
-// about 130 ns a pixel on the development machine under load, most of it
-// the new memory the decoder writes; bench/PictureBench.cpp).
-inline constexpr std::int64_t kDecodeUnitsPerPixel = 3;
+// a unit for every kDecodeWeightPerUnit of its decode's weight, charged
+// before it is decoded. At the costliest case of each format a unit of
+// weight is up to about a nanosecond, so a unit charged stays within some
+// 40 ns (bench/PictureBench.cpp).
+inline constexpr std::int64_t kDecodeWeightPerUnit = 32;
 
 // The most pixels a picture may have: 4096 × 4096, or as many in another
 // shape (a map picture of 8192 × 2048). Decoded it is 64 MiB; a larger one
@@ -75,12 +83,15 @@ struct PictureFile {
   std::string path;  // where it was read from
 };
 
-// Reads the file at path when it is within kMostPictureFileBytes and its
+// Reads the file at path when it is within kMostPictureFileBytes, its
 // picture within kMostPicturePixels, the admit (which may throw) and the
-// picture budget; the caller's script pays by charge. None when it cannot
-// be read, is no picture, or is refused (debug mode names a refused file,
-// core/files/RefusedFiles.h). A file that is not in the "mycg" layout by
-// its kind (mycgLayout false) is read as it stands.
+// picture budget, and its decode within kMostDecodeWeight; the caller's
+// script pays by charge. None when it cannot be read, is no picture, or is
+// refused (debug mode names a refused file, core/files/RefusedFiles.h): a
+// file refused for its decode, or for a kind of picture the engine does
+// not decode, is not read again until it changes (core/image/FailedPictures.h).
+// A file that is not in the "mycg" layout by its kind (mycgLayout false) is
+// read as it stands.
 std::optional<PictureFile> ReadPictureFile(const std::string& path, const ImageAdmit& admit,
                                            ImageCharge charge, bool mycgLayout = true);
 // The file's picture decoded, its pixels as the file holds them, counted
@@ -101,7 +112,8 @@ std::string NoPictureRoomReason();
 // False, with the surface's description cleared (its context is left as it
 // was), when the file cannot be read or is not an image that can be
 // decoded, and when it is refused: a file past kMostPictureFileBytes, a
-// picture past kMostPicturePixels or one the budget has no room for (debug
-// mode names the file, core/files/RefusedFiles.h).
+// picture past kMostPicturePixels or one the budget has no room for, a
+// decode past kMostDecodeWeight (debug mode names the file,
+// core/files/RefusedFiles.h).
 bool LoadImageFile(const std::string& path, DibSurface& surface, const ImageAdmit& admit = {},
                    ImageCharge charge = ImageCharge::Script);

@@ -3,28 +3,18 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <mutex>
 
+#include "platform/gdi/ImageFileBytes.h"
+#include "platform/gdi/JpegScans.h"
+#include "platform/gdi/PngChunks.h"
+
 namespace platform {
 
 namespace {
-
-std::uint32_t ReadBigEndian32(const std::uint8_t* p) {
-  return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) |
-         p[3];
-}
-std::uint32_t ReadBigEndian16(const std::uint8_t* p) {
-  return (std::uint32_t{p[0]} << 8) | p[1];
-}
-std::uint32_t ReadLittleEndian32(const std::uint8_t* p) {
-  return std::uint32_t{p[0]} | (std::uint32_t{p[1]} << 8) | (std::uint32_t{p[2]} << 16) |
-         (std::uint32_t{p[3]} << 24);
-}
-std::uint32_t ReadLittleEndian16(const std::uint8_t* p) {
-  return std::uint32_t{p[0]} | (std::uint32_t{p[1]} << 8);
-}
 
 bool SizeFits(std::int64_t width, std::int64_t height) {
   return width > 0 && height > 0 && width <= Bitmap::kMaxSide && height <= Bitmap::kMaxSide &&
@@ -40,23 +30,6 @@ std::optional<ImageInfo> PngInfo(const std::uint8_t* data, std::size_t size) {
   if (!SizeFits(width, height)) return std::nullopt;
   return ImageInfo{ImageFormat::Png, static_cast<std::int32_t>(width),
                    static_cast<std::int32_t>(height)};
-}
-
-// Whether every chunk after the signature lies whole within the data, up
-// to the closing IEND chunk. The image library reads a PNG from memory
-// without noticing the data's end: a chunk cut short or missing there is
-// read again and again from the bytes it last read, for ever.
-bool PngChunksComplete(const std::uint8_t* data, std::size_t size) {
-  constexpr std::size_t kChunkFrame = 12;  // length, type and checksum
-  std::size_t pos = 8;
-  while (size - pos >= kChunkFrame) {
-    const std::size_t length = ReadBigEndian32(data + pos);
-    if (length > size - pos - kChunkFrame) return false;
-    const bool end = std::memcmp(data + pos + 4, "IEND", 4) == 0;
-    pos += kChunkFrame + length;
-    if (end) return true;
-  }
-  return false;
 }
 
 std::optional<ImageInfo> JpegInfo(const std::uint8_t* data, std::size_t size) {
@@ -129,6 +102,77 @@ BitmapPtr ConvertDirectly(SDL_Surface* decoded) {
   return converted == 0 ? bitmap : nullptr;
 }
 
+// A PNG file as its decoder reads it: the chunks it needs before its image
+// data (PngChunks::head), then the file from its image data on.
+struct PngReading {
+  const std::vector<std::uint8_t>* head = nullptr;
+  const std::uint8_t* tail = nullptr;
+  std::size_t tailSize = 0;
+  Sint64 pos = 0;
+
+  Sint64 Size() const { return static_cast<Sint64>(head->size() + tailSize); }
+};
+
+PngReading& ReadingOf(SDL_RWops* rw) {
+  return *static_cast<PngReading*>(rw->hidden.unknown.data1);
+}
+
+Sint64 PngReadingSize(SDL_RWops* rw) {
+  return ReadingOf(rw).Size();
+}
+
+Sint64 PngReadingSeek(SDL_RWops* rw, Sint64 offset, int whence) {
+  PngReading& reading = ReadingOf(rw);
+  const Sint64 from = whence == RW_SEEK_SET   ? 0
+                      : whence == RW_SEEK_CUR ? reading.pos
+                                              : reading.Size();
+  reading.pos = std::clamp<Sint64>(from + offset, 0, reading.Size());
+  return reading.pos;
+}
+
+size_t PngReadingRead(SDL_RWops* rw, void* out, size_t size, size_t count) {
+  PngReading& reading = ReadingOf(rw);
+  if (size == 0 || count == 0) return 0;
+  const std::size_t left = static_cast<std::size_t>(reading.Size() - reading.pos);
+  const std::size_t wanted = std::min(left / size, count) * size;
+  auto* to = static_cast<std::uint8_t*>(out);
+  std::size_t done = 0;
+  const std::size_t headSize = reading.head->size();
+  while (done < wanted) {
+    const std::size_t at = static_cast<std::size_t>(reading.pos) + done;
+    const std::uint8_t* from =
+        at < headSize ? reading.head->data() + at : reading.tail + (at - headSize);
+    const std::size_t piece =
+        std::min(wanted - done, at < headSize ? headSize - at : wanted - done);
+    std::memcpy(to + done, from, piece);
+    done += piece;
+  }
+  reading.pos += static_cast<Sint64>(done);
+  return done / size;
+}
+
+size_t PngReadingWrite(SDL_RWops*, const void*, size_t, size_t) {
+  return 0;
+}
+
+int PngReadingClose(SDL_RWops* rw) {
+  SDL_FreeRW(rw);
+  return 0;
+}
+
+SDL_RWops* OpenPngReading(PngReading& reading) {
+  SDL_RWops* rw = SDL_AllocRW();
+  if (!rw) return nullptr;
+  rw->size = PngReadingSize;
+  rw->seek = PngReadingSeek;
+  rw->read = PngReadingRead;
+  rw->write = PngReadingWrite;
+  rw->close = PngReadingClose;
+  rw->type = SDL_RWOPS_UNKNOWN;
+  rw->hidden.unknown.data1 = &reading;
+  return rw;
+}
+
 BitmapPtr Fail(std::string* error, const std::string& reason) {
   if (error) *error = reason;
   return nullptr;
@@ -147,16 +191,38 @@ BitmapPtr DecodeImage(const std::uint8_t* data, std::size_t size, std::string* e
   const std::optional<ImageInfo> info = ReadImageInfo(data, size);
   if (!info) return Fail(error, "not a PNG, JPEG or BMP image of a usable size");
   if (size > static_cast<std::size_t>(INT_MAX)) return Fail(error, "image file too large");
-  if (info->format == ImageFormat::Png && !PngChunksComplete(data, size))
-    return Fail(error, "damaged image: a PNG chunk runs past the end of the file");
   InitImageLibrary();
 
-  const char* type = info->format == ImageFormat::Png    ? "PNG"
-                     : info->format == ImageFormat::Jpeg ? "JPG"
-                                                         : "BMP";
-  SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
-  if (!rw) return Fail(error, SDL_GetError());
-  SDL_Surface* decoded = IMG_LoadTyped_RW(rw, 1, type);
+  // Each format's own loader: the image library, asked to tell the format
+  // itself, tries every loader it has on bytes that do not pass its test of
+  // the one the header named (a file that begins as a JPEG may be drawn as
+  // the vector picture it holds further on).
+  SDL_Surface* decoded = nullptr;
+  switch (info->format) {
+    case ImageFormat::Png: {
+      const std::optional<PngChunks> chunks = ReadPngChunks(data, size);
+      if (!chunks) return Fail(error, "damaged image: its PNG chunks are not those of a picture");
+      if (!PngDataEndsWithinImage(data, size, *chunks))
+        return Fail(error, "damaged image: its PNG data goes on past its rows");
+      PngReading reading{&chunks->head, data + chunks->dataStart, size - chunks->dataStart};
+      SDL_RWops* rw = OpenPngReading(reading);
+      if (!rw) return Fail(error, SDL_GetError());
+      decoded = IMG_LoadPNG_RW(rw);
+      SDL_RWclose(rw);
+      break;
+    }
+    case ImageFormat::Jpeg:
+    case ImageFormat::Bmp: {
+      const bool jpeg = info->format == ImageFormat::Jpeg;
+      if (jpeg && !WalkJpegScans(data, size))
+        return Fail(error, "a JPEG image of a kind not decoded, or damaged");
+      SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
+      if (!rw) return Fail(error, SDL_GetError());
+      decoded = jpeg ? IMG_LoadJPG_RW(rw) : IMG_LoadBMP_RW(rw);
+      SDL_RWclose(rw);
+      break;
+    }
+  }
   if (!decoded) return Fail(error, std::string("damaged image: ") + IMG_GetError());
   // The caller has weighed the size the header gives; a decoder that found
   // another gives nothing.

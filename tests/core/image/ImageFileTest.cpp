@@ -11,6 +11,7 @@
 #include "core/image/ImageFile.h"
 #include "core/image/PictureBudget.h"
 #include "core/loop/Options.h"
+#include "platform/gdi/ImageWeight.h"
 #include "support/BytesRead.h"
 #include "support/Fixtures.h"
 #include "support/ImageFiles.h"
@@ -169,10 +170,10 @@ TEST_F(ImageFileLoad, AFileThatFailedToDecodeIsNotReadAgainUntilItChanges) {
 
 }  // namespace
 
-// A running script pays for a picture by its pixels, read from the header
-// before the decode, and by its file's bytes: the same for a file that
-// compresses to nothing and for noise of the same size.
-TEST_F(ImageFileLoad, AScriptPaysForADecodeByItsPixelsAndItsBytes) {
+// A running script pays for a picture by its decode's weight, taken before
+// the decode, and by its file's bytes: noise weighs more than a picture of
+// the same size that compresses to nothing, for its bytes.
+TEST_F(ImageFileLoad, AScriptPaysForADecodeByItsWeightAndItsBytes) {
   struct Case {
     int width, height;
     bool noise;
@@ -184,12 +185,17 @@ TEST_F(ImageFileLoad, AScriptPaysForADecodeByItsPixelsAndItsBytes) {
       for (std::uint32_t& p : pixels) p = 0xFF000000u | ((seed = seed * 1103515245u + 12345u) >> 8);
     const auto file = dir_.Path() / "sized.png";
     testsupport::WriteImage(file, ImageKind::Png, c.width, c.height, pixels);
-    const auto fileBytes = static_cast<std::int64_t>(std::filesystem::file_size(file));
+    const std::string bytes = testsupport::ReadBytes(file);
+    const auto weight =
+        platform::DecodeWeight(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    ASSERT_TRUE(weight);
+    EXPECT_GE(*weight, std::int64_t{c.width} * c.height * platform::kPixelWeight);
     DibSurface surface;
     const std::int64_t charged =
         testsupport::ChargedUnits([&] { ASSERT_TRUE(LoadImageFile(file.string(), surface)); });
-    const std::int64_t pixelUnits = std::int64_t{c.width} * c.height * kDecodeUnitsPerPixel;
-    EXPECT_EQ(charged, pixelUnits + 1 + fileBytes / WorkMeter::kBytesPerUnit)
+    const auto fileBytes = static_cast<std::int64_t>(bytes.size());
+    EXPECT_EQ(charged, (*weight + kDecodeWeightPerUnit - 1) / kDecodeWeightPerUnit + 1 +
+                           fileBytes / WorkMeter::kBytesPerUnit)
         << c.width << "x" << c.height;
     // Outside a script nothing is charged and nothing is left open.
     EXPECT_FALSE(WorkMeter::IsOpen());
@@ -198,7 +204,8 @@ TEST_F(ImageFileLoad, AScriptPaysForADecodeByItsPixelsAndItsBytes) {
 
 // A picture past its bound is refused from its header before it is decoded,
 // a file past its bound from its size before it is read; debug mode names
-// either. What passes the bounds goes on to the decoder (here damaged).
+// either. What passes the bounds is weighed before the decoder is asked
+// (here a header with no picture data: named as damaged).
 TEST_F(ImageFileLoad, FilesAndPicturesPastTheirBoundsAreRefusedAndNamed) {
   const std::string png = testsupport::ReadBytes(WritePng("ok.png"));
   const auto sparse = dir_.Write("sparse.png", png);
@@ -218,8 +225,8 @@ TEST_F(ImageFileLoad, FilesAndPicturesPastTheirBoundsAreRefusedAndNamed) {
       {"sparse.png", "", "大きすぎます（80MBまで）"},
       {"claims.png", testsupport::PngHeaderClaiming(65535, 65535),
        nullptr},  // no picture can have that size
-      {"bound.png", testsupport::PngHeaderClaiming(4096, 4096), nullptr},
-      {"wide.png", testsupport::PngHeaderClaiming(8192, 2048), nullptr},
+      {"bound.png", testsupport::PngHeaderClaiming(4096, 4096), "読めない画像です"},
+      {"wide.png", testsupport::PngHeaderClaiming(8192, 2048), "読めない画像です"},
       {"at.png", "", nullptr},  // a picture of 16 × 8 and zeros up to the bound
   };
   DebugMode = true;

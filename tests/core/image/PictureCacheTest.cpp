@@ -11,6 +11,7 @@
 #include "core/image/ImageFile.h"
 #include "core/image/PictureCache.h"
 #include "core/image/PictureFade.h"
+#include "platform/gdi/ImageWeight.h"
 #include "support/MeteredWork.h"
 
 namespace {
@@ -98,7 +99,7 @@ TEST_F(PictureCacheTest, AFileAskedForAgainIsDecodedOnceAndSharedByEveryFolderNa
       testsupport::ChargedUnits([&] { again = GetImageFile("image", "wide"); });
   EXPECT_EQ(again, first);
   // The second time only the name is looked up, not the 307,200 pixels.
-  EXPECT_GE(decoded, 640 * 480 * kDecodeUnitsPerPixel);
+  EXPECT_GE(decoded, 640 * 480 * platform::kPixelWeight / kDecodeWeightPerUnit);
   EXPECT_EQ(kept, 1);
   // A picture asked for as an image of its folder is the picture itself.
   EXPECT_EQ(GetImageFile("picture", "p1"), GetPicture("p1", 0));
