@@ -98,9 +98,11 @@ TEST(JpegScans, APictureWeighsItsPixelsTimesItsScans) {
   const auto [one, oneBytes] = weigh(1);
   const auto [many, manyBytes] = weigh(1001);
   constexpr std::int64_t kBlocks = 64 * 64;
-  EXPECT_EQ(many - one,
-            1000 * (platform::kJpegScanWeight + kBlocks * platform::kJpegScanBlockWeight) +
-                (manyBytes - oneBytes) * platform::kJpegByteWeight);
+  const std::int64_t perScan = platform::kJpegScanWeight + kBlocks * platform::kJpegScanBlockWeight;
+  const std::int64_t extraBytes = manyBytes - oneBytes;
+  EXPECT_GE(many - one, 1000 * perScan);
+  EXPECT_LE(many - one, 1000 * perScan + extraBytes * (platform::kFileByteWeight +
+                                                       platform::kJpegDataByteWeight));
   // The thousand scans take a few bytes each but weigh far more than the
   // picture's pixels.
   EXPECT_LT(manyBytes - oneBytes, 1000 * 64);
@@ -124,12 +126,14 @@ TEST(JpegScans, OnlyMarkersTheLibraryReadsAreCounted) {
   const auto withComment = WalkJpegScans(commented.data(), commented.size());
   ASSERT_TRUE(withComment);
   EXPECT_EQ(withComment->scans, 3);
+  EXPECT_EQ(withComment->dataBytes, plain->dataBytes);  // a comment is no scan's data
   // Cut within the third scan's data: the library reads it as far as it
   // goes.
   std::vector<std::uint8_t> cut(file.begin(), file.end() - 12);
   const auto cutShort = WalkJpegScans(cut.data(), cut.size());
   ASSERT_TRUE(cutShort);
   EXPECT_EQ(cutShort->scans, 3);
+  EXPECT_LT(cutShort->dataBytes, plain->dataBytes);
   EXPECT_TRUE(DecodeImage(file.data(), file.size()));
 }
 

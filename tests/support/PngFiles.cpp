@@ -87,7 +87,8 @@ std::vector<std::uint8_t> WritePngFile(const PngPlan& plan) {
     throw std::runtime_error("the PNG library could not write the test picture");
   }
   png_set_write_fn(png, &out, AppendToVector, NoFlush);
-  png_set_compression_level(png, plan.noise ? 0 : 6);
+  png_set_compression_level(png, plan.noise ? 1 : 6);
+  if (plan.paeth) png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_PAETH);
   png_set_IHDR(png, info, plan.width, plan.height, plan.depth, plan.colourType,
                plan.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);

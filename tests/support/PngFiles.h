@@ -19,6 +19,7 @@ struct PngPlan {
   int colourType = 6;  // 0 grey, 2 RGB, 3 palette, 4 grey and alpha, 6 RGBA
   bool interlaced = false;
   bool noise = false;  // random bytes (which do not compress), else a flat pattern
+  bool paeth = false;  // every row filtered by the costliest filter to undo
 };
 
 std::vector<std::uint8_t> WritePngFile(const PngPlan& plan);

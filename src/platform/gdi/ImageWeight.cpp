@@ -23,8 +23,9 @@ std::optional<std::int64_t> DecodeWeight(const std::uint8_t* data, std::size_t s
       const std::optional<JpegScans> scans = WalkJpegScans(data, size);
       if (!scans || scans->width != info->width || scans->height != info->height)
         return std::nullopt;
-      return pixels + bytes * kJpegByteWeight + scans->scans * kJpegScanWeight +
-             scans->scanBlocks * kJpegScanBlockWeight + scans->frameBlocks * kJpegBlockWeight;
+      return pixels + bytes * kFileByteWeight + scans->dataBytes * kJpegDataByteWeight +
+             scans->scans * kJpegScanWeight + scans->scanBlocks * kJpegScanBlockWeight +
+             scans->frameBlocks * kJpegBlockWeight;
     }
     case ImageFormat::Bmp:
       return pixels + bytes * kFileByteWeight;

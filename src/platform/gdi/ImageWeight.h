@@ -12,7 +12,9 @@
 //   bytes); an interlaced picture's rows cost more, spread over seven passes.
 // - JPEG: each scan, and each block each scan covers (a progressive
 //   picture is decoded scan by scan over the whole picture, however few
-//   bytes a scan takes), and each block of the frame turned into pixels.
+//   bytes a scan takes), each byte of its scans' coded data (a progressive
+//   picture's refinements cost the most a byte), and each block of the
+//   frame turned into pixels.
 // - BMP: its pixels and bytes (run-length codes come from its bytes).
 
 #include <cstddef>
@@ -25,7 +27,7 @@ inline constexpr std::int64_t kPixelWeight = 8;
 inline constexpr std::int64_t kFileByteWeight = 4;
 inline constexpr std::int64_t kPngDataByteWeight = 8;
 inline constexpr std::int64_t kPngInterlacedDataByteWeight = 12;
-inline constexpr std::int64_t kJpegByteWeight = 8;
+inline constexpr std::int64_t kJpegDataByteWeight = 20;
 inline constexpr std::int64_t kJpegScanWeight = 512;
 inline constexpr std::int64_t kJpegScanBlockWeight = 96;
 inline constexpr std::int64_t kJpegBlockWeight = 64;

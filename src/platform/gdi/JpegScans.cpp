@@ -127,10 +127,16 @@ std::optional<JpegScans> WalkJpegScans(const std::uint8_t* data, std::size_t siz
   Frame frame;
   JpegScans found;
   std::size_t pos = 2;
+  std::optional<std::size_t> scanData;  // where the data of the scan being read began
   for (;;) {
     const std::optional<std::uint8_t> code = NextMarker(data, size, pos);
+    // Restart markers and TEM have no length; the library passes them.
+    if (code && (IsRestart(*code) || *code == kTem)) continue;
+    if (scanData) {
+      found.dataBytes += static_cast<std::int64_t>((code ? pos : size) - *scanData);
+      scanData.reset();
+    }
     if (!code || *code == kEoi) break;
-    if (IsRestart(*code) || *code == kTem) continue;  // no length; the library passes them
     const bool frameMarker = *code == kSof0 || *code == kSof1 || *code == kSof2;
     const bool segment = *code == kDht || *code == kDac || *code == kDqt || *code == kDnl ||
                          *code == kDri || *code == kCom || IsApp(*code);
@@ -153,6 +159,7 @@ std::optional<JpegScans> WalkJpegScans(const std::uint8_t* data, std::size_t siz
       if (!blocks) return std::nullopt;
       ++found.scans;
       found.scanBlocks = std::min(found.scanBlocks + *blocks, kMostCountedBlocks);
+      scanData = pos + length;
     }
     pos += length;  // a scan's entropy-coded data follows; NextMarker passes over it
   }

@@ -25,6 +25,9 @@ struct JpegScans {
   // The blocks of every component of the frame as the decoder turns them
   // into pixels (each component's blocks of the minimum coded units).
   std::int64_t frameBlocks = 0;
+  // The bytes of the scans' entropy-coded data (the rest, tables and
+  // comments, the library reads or passes over at a byte's cost).
+  std::int64_t dataBytes = 0;
 };
 
 // The frame and scans, walking the markers as the library does: segments
