@@ -22,6 +22,18 @@
 #              (--war crossroads --seed 3)
 #   edge:N     a strategy map picture of 480 × 360, the fill beside it tiled
 #              with a world_back of N × N, a watched game (--seed 3)
+#   jpeg-map:S     the map picture as image/world.jpg, a grey 4096 × 4096
+#                  progressive JPEG of S scans that are only end-of-band runs
+#                  (build/bin/picture_fixture), a watched game (--seed 3)
+#   jpeg-faces:S   the four masters' faces as such JPEGs, a watched game
+#   jpeg-flags:S   every flag as such a JPEG, a watched game
+#   jpeg-cutin:S   every class's and unit's picture as such a JPEG, cut in
+#                  by every skill as cutin:N does, a battle
+#   jpeg-shown:S   an event showing three such JPEGs in turn, wait(60)
+#                  after each, twelve times over, a watched game
+#   jpeg-valid     the map picture as image/world.jpg, world.png as the JPEG
+#                  library writes a progressive picture, a watched game with
+#                  a screenshot at frame 400 (kept with --keep)
 # --driver: the driver playing the case (default build/bin/driver); --base:
 # the driver playing the unchanged scenario (default the same); --keep DIR
 # keeps the roots and logs there.
@@ -51,12 +63,16 @@ done
 [ -z "$base" ] && base="$driver"
 case "$kind" in
   units:[0-9]* | icons:[0-9]* | atlases | cutin:[0-9]* | edge:[0-9]*) ;;
+  jpeg-map:[0-9]* | jpeg-faces:[0-9]* | jpeg-flags:[0-9]* | jpeg-cutin:[0-9]* | jpeg-shown:[0-9]*) ;;
+  jpeg-valid) ;;
   *)
-    echo "usage: scripts/picture_case.sh units:N|icons:N|atlases|cutin:N|edge:N [--driver PATH]" \
+    echo "usage: scripts/picture_case.sh units:N|icons:N|atlases|cutin:N|edge:N|jpeg-map:S|" \
+      "jpeg-faces:S|jpeg-flags:S|jpeg-cutin:S|jpeg-shown:S|jpeg-valid [--driver PATH]" \
       "[--base PATH] [--frames N] [--term] [--keep DIR]" >&2
     exit 2
     ;;
 esac
+fixture="$repo/build/bin/picture_fixture"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 if [ -n "$keep" ]; then
   work="$keep"
@@ -109,6 +125,11 @@ else:
 EOF
 }
 
+# A grey 4096 × 4096 progressive JPEG of $side end-of-band scans at PATH.
+write_scans() {
+  "$fixture" scans "$1" 4096 "$side"
+}
+
 args=()
 case "$kind" in
   units:*)
@@ -131,6 +152,50 @@ case "$kind" in
     write_picture "$scenario/image/world.png" 480 360
     write_picture "$scenario/image/world_back.png" "$side" "$side"
     args=(--watch --seed 3)
+    ;;
+  jpeg-map:*)
+    rm "$scenario/image/world.png"
+    write_scans "$scenario/image/world.jpg"
+    args=(--watch --seed 3)
+    ;;
+  jpeg-faces:*)
+    for face in lisette varkas orlen bruga; do
+      rm "$scenario/face/$face.png"
+      write_scans "$scenario/face/$face.jpg"
+    done
+    args=(--watch --seed 3)
+    ;;
+  jpeg-flags:*)
+    write_scans "$work/flag.jpg"
+    for flag in "$scenario"/flag/*.png; do
+      rm "$flag"
+      cp "$work/flag.jpg" "${flag%.png}.jpg"
+    done
+    args=(--watch --seed 3)
+    ;;
+  jpeg-cutin:*)
+    write_scans "$scenario/picture/zz_case.jpg"
+    set_key picture zz_case "unit|class" "$scripts/unit.dat" "$scripts/class.dat" "$scripts/class_monster.dat"
+    set_key cutin "phantom*25, wake_time*100, trans*1" "skill" "$scripts/skill.dat"
+    args=(--war crossroads --seed 3)
+    ;;
+  jpeg-shown:*)
+    for i in 1 2 3; do write_scans "$scenario/picture/zz_big$i.jpg"; done
+    {
+      echo "event picture_case {"
+      printf '\twhile (zz_round < 12) {\n'
+      for i in 1 2 3; do printf '\t\tpicture(zz_big%d, 50, 50)\n\t\twait(60)\n' "$i"; done
+      printf '\t\tadd(zz_round, 1)\n\t}\n'
+      echo "}"
+    } >"$scripts/zz_picture_case.dat"
+    LC_ALL=C sed -i '0,/^world frontier_world {/s//world frontier_world {\n\tif (yet(picture_case)) {\n\t\tevent(picture_case)\n\t}/' \
+      "$scripts/event_world.dat"
+    args=(--watch --seed 3)
+    ;;
+  jpeg-valid)
+    "$fixture" progressive "$scenario/image/world.png" "$scenario/image/world.jpg"
+    rm "$scenario/image/world.png"
+    args=(--watch --seed 3 --shot-at 400)
     ;;
   atlases)
     write_picture "$work/atlas.bmp" 8192 2048
