@@ -29,8 +29,8 @@
 #   jpeg-flags:S   every flag as such a JPEG, a watched game
 #   jpeg-cutin:S   every class's and unit's picture as such a JPEG, cut in
 #                  by every skill as cutin:N does, a battle
-#   jpeg-shown:S   an event showing three such JPEGs in turn, wait(60)
-#                  after each, twelve times over, a watched game
+#   jpeg-shown:S   an event showing three such JPEGs in turn, each for
+#                  wait(60), twelve times over, a watched game
 #   jpeg-valid     the map picture as image/world.jpg, world.png as the JPEG
 #                  library writes a progressive picture, a watched game with
 #                  a screenshot at frame 400 (kept with --keep)
@@ -184,7 +184,9 @@ case "$kind" in
     {
       echo "event picture_case {"
       printf '\twhile (zz_round < 12) {\n'
-      for i in 1 2 3; do printf '\t\tpicture(zz_big%d, 50, 50)\n\t\twait(60)\n' "$i"; done
+      for i in 1 2 3; do
+        printf '\t\tpicture(zz_big%d, 50, 50)\n\t\twait(60)\n\t\thideImage(zz_big%d, 1)\n' "$i" "$i"
+      done
       printf '\t\tadd(zz_round, 1)\n\t}\n'
       echo "}"
     } >"$scripts/zz_picture_case.dat"
