@@ -125,6 +125,18 @@ else:
 EOF
 }
 
+# The event picture_case of the statements on standard input, started once
+# by the world event of the watched game.
+case_event() {
+  {
+    echo "event picture_case {"
+    cat
+    echo "}"
+  } >"$scripts/zz_picture_case.dat"
+  LC_ALL=C sed -i '0,/^world frontier_world {/s//world frontier_world {\n\tif (yet(picture_case)) {\n\t\tevent(picture_case)\n\t}/' \
+    "$scripts/event_world.dat"
+}
+
 # A grey 4096 × 4096 progressive JPEG of $side end-of-band scans at PATH.
 write_scans() {
   "$fixture" scans "$1" 4096 "$side"
@@ -182,16 +194,12 @@ case "$kind" in
   jpeg-shown:*)
     for i in 1 2 3; do write_scans "$scenario/picture/zz_big$i.jpg"; done
     {
-      echo "event picture_case {"
       printf '\twhile (zz_round < 12) {\n'
       for i in 1 2 3; do
         printf '\t\tpicture(zz_big%d, 50, 50)\n\t\twait(60)\n\t\thideImage(zz_big%d, 1)\n' "$i" "$i"
       done
       printf '\t\tadd(zz_round, 1)\n\t}\n'
-      echo "}"
-    } >"$scripts/zz_picture_case.dat"
-    LC_ALL=C sed -i '0,/^world frontier_world {/s//world frontier_world {\n\tif (yet(picture_case)) {\n\t\tevent(picture_case)\n\t}/' \
-      "$scripts/event_world.dat"
+    } | case_event
     args=(--watch --seed 3)
     ;;
   jpeg-valid)
@@ -206,13 +214,9 @@ case "$kind" in
     for i in 1 2 3; do write_picture "$scenario/picture/zz_big$i.png" 4096 4096; done
     write_picture "$scenario/image/zz_back.png" 4096 4096
     {
-      echo "event picture_case {"
       printf '\tpicture(zz_big1, 50, 50)\n\tpicture(zz_big2, 50, 50)\n\tpicture(zz_big3, 50, 50)\n'
       printf '\tbg(zz_back)\n'
-      echo "}"
-    } >"$scripts/zz_picture_case.dat"
-    LC_ALL=C sed -i '0,/^world frontier_world {/s//world frontier_world {\n\tif (yet(picture_case)) {\n\t\tevent(picture_case)\n\t}/' \
-      "$scripts/event_world.dat"
+    } | case_event
     args=(--watch --seed 3)
     ;;
 esac
