@@ -82,6 +82,12 @@ std::vector<std::uint8_t> WritePngFile(const PngPlan& plan) {
   }
   std::vector<png_bytep> rows(plan.height);
   for (int y = 0; y < plan.height; ++y) rows[y] = pixels.data() + rowBytes * y;
+  // A palette of every index the depth can hold.
+  std::vector<png_color> palette(std::size_t{1} << std::min(plan.depth, 8));
+  for (std::size_t i = 0; i < palette.size(); ++i)
+    palette[i] = {static_cast<png_byte>(i * 3), static_cast<png_byte>(i * 5),
+                  static_cast<png_byte>(i * 7)};
+  // Everything with a destructor is made before the library may jump back.
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
     throw std::runtime_error("the PNG library could not write the test picture");
@@ -92,11 +98,6 @@ std::vector<std::uint8_t> WritePngFile(const PngPlan& plan) {
   png_set_IHDR(png, info, plan.width, plan.height, plan.depth, plan.colourType,
                plan.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  // A palette of every index the depth can hold.
-  std::vector<png_color> palette(std::size_t{1} << std::min(plan.depth, 8));
-  for (std::size_t i = 0; i < palette.size(); ++i)
-    palette[i] = {static_cast<png_byte>(i * 3), static_cast<png_byte>(i * 5),
-                  static_cast<png_byte>(i * 7)};
   if (plan.colourType == 3)
     png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
   png_write_info(png, info);
