@@ -19,6 +19,7 @@
 #include "event/GameException.h"
 #include "platform/sys/CloseGuard.h"
 #include "platform/sys/TerminalText.h"
+#include "platform/sys/Thread.h"
 #include "platform/window/MainThread.h"
 #include "platform/window/MessageBox.h"
 #include "platform/window/Messages.h"
@@ -44,6 +45,10 @@ struct ProgressState {
 
 // Set on the loading thread: only it waits for its progress to be drawn.
 thread_local bool onLoadingThread = false;
+
+// The loading parses the scenario's scripts, whose statements may nest
+// deep: the stack of a main thread under the usual limit.
+constexpr std::size_t kLoadingStackBytes = 8u << 20;
 
 constexpr std::int32_t kLoaded = 1;
 constexpr std::int32_t kLoadingStopped = 2;
@@ -156,7 +161,6 @@ LoadingProgress ReadLoadingProgress() {
 }
 
 std::int32_t LoadingThreadProc() {
-  onLoadingThread = true;
   PublishLoadingProgress(Sjis("スクリプトの読み込み中です"), 0);
   try {
     LoadScriptsStep();
@@ -210,12 +214,20 @@ std::int32_t RunGame(const std::function<void()>& beforeMainLoop,
   SetLoadingFlag(1);
   std::atomic<bool> finished = false;
   std::int32_t exitCode = 0;
-  std::thread loader([&] {
+  platform::Thread loader;
+  const bool threaded = loader.Start(kLoadingStackBytes, [&] {
+    onLoadingThread = true;
     exitCode = LoadingThreadProc();
     finished.store(true);
   });
-  PumpUntilFinished(finished, drawnSerial);
-  loader.join();
+  if (threaded) {
+    PumpUntilFinished(finished, drawnSerial);
+    loader.Join();
+  } else {
+    // No thread to be had: the loading runs here, and its screen shows
+    // again only when it has ended.
+    exitCode = LoadingThreadProc();
+  }
   DrawPublishedProgress(drawnSerial);
   SetUpMusicStep();
   DrawPublishedProgress(drawnSerial);

@@ -39,7 +39,8 @@ LoadingProgress ReadLoadingProgress();
 std::int32_t RunGame(const std::function<void()>& beforeMainLoop = {},
                      const std::function<void(std::int32_t)>& afterProgressDrawn = {});
 
-// The loading thread's body: 1 when every step ran, 0 when one failed, 2
+// The loading's steps, run on the loading thread (on the main thread when
+// none could be started): 1 when every step ran, 0 when one failed, 2
 // when a close request stopped it between two steps.
 std::int32_t LoadingThreadProc();
 

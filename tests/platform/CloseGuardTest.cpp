@@ -18,6 +18,7 @@
 #include "platform/sys/CloseGuard.h"
 #include "platform/sys/CloseRequest.h"
 #include "platform/sys/TextCodec.h"
+#include "platform/sys/Thread.h"
 #include "support/CloseClock.h"
 
 namespace {
@@ -202,6 +203,25 @@ TEST(CloseGuard, TextStopsAtTheLineDuringWhichACloseCame) {
       EXPECT_GE(lowestInk, 2 * font->Height());
     }
   }
+}
+
+// The guard's thread lives as long as the process and only waits and reads
+// clocks: its stack is a small part of the process default, which would be
+// address space reserved for nothing.
+TEST(CloseGuard, WatchesOnASmallStack) {
+  SteppedCloseClock clock;
+  std::atomic<std::size_t> stack = 0;
+  platform::CloseGuard guard(
+      [&](int, std::int64_t) { stack = platform::CurrentThreadStackBytes(); });
+  ASSERT_TRUE(guard.Start());
+  platform::NoteCloseRequest();
+  ASSERT_TRUE(clock.Step(kCloseGuardMs, [&] { return stack.load() != 0; }));
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (stack.load() == 0 && std::chrono::steady_clock::now() < giveUp) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_GT(stack.load(), 0u);
+  EXPECT_LE(stack.load(), std::size_t{512} << 10);
 }
 
 }  // namespace

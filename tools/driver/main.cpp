@@ -33,6 +33,7 @@
 #include "platform/sys/Clock.h"
 #include "platform/sys/CloseGuard.h"
 #include "platform/sys/Files.h"
+#include "platform/sys/ThreadReservations.h"
 #include "platform/window/Messages.h"
 
 namespace fs = std::filesystem;
@@ -342,6 +343,8 @@ int RunDriver(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Before any thread starts.
+  platform::BoundThreadReservations();
   // A request to close is honoured within a second, whatever a frame does.
   platform::StartCloseGuard();
   const int result = RunDriver(argc, argv);

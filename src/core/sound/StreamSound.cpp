@@ -7,6 +7,15 @@
 #include "platform/audio/PCMDecoder.h"
 #include "platform/audio/SoundBuffer.h"
 
+namespace {
+
+// The refill thread runs the Ogg Vorbis decoder, which keeps its buffers
+// on the heap: the stream's tests pass with 64 KiB, and a megabyte leaves
+// room for the sanitizers' larger frames.
+constexpr std::size_t kRefillStackBytes = 1u << 20;
+
+}  // namespace
+
 StreamSound::StreamSound() = default;
 
 StreamSound::~StreamSound() {
@@ -49,9 +58,12 @@ bool StreamSound::Start(std::unique_ptr<platform::PCMDecoder> decoder) {
     Release();
     return false;
   }
-  if (!thread_.joinable()) {
+  if (!thread_.Joinable()) {
     stop_ = false;
-    thread_ = std::thread(&StreamSound::ThreadMain, this);
+    if (!thread_.Start(kRefillStackBytes, [this] { ThreadMain(); })) {
+      Release();
+      return false;
+    }
   }
   ready_ = true;
   return true;
@@ -165,7 +177,7 @@ void StreamSound::ThreadMain() {
 
 bool StreamSound::RefillNow() {
   std::unique_lock<std::mutex> lock(wakeMutex_);
-  if (!thread_.joinable() || stop_) return false;
+  if (!thread_.Joinable() || stop_) return false;
   const std::uint64_t request = ++wakeRequests_;
   wake_.notify_all();
   wake_.wait(lock, [this, request] { return served_ >= request || stop_; });
@@ -180,13 +192,13 @@ bool StreamSound::IsFinished() {
 }
 
 void StreamSound::StopThread() {
-  if (!thread_.joinable()) return;
+  if (!thread_.Joinable()) return;
   {
     std::lock_guard<std::mutex> lock(wakeMutex_);
     stop_ = true;
   }
   wake_.notify_all();
-  thread_.join();
+  thread_.Join();
   stop_ = false;
 }
 

@@ -15,9 +15,9 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
-#include <thread>
 
 #include "platform/audio/PcmFormat.h"
+#include "platform/sys/Thread.h"
 
 namespace platform {
 class AudioDevice;
@@ -48,10 +48,11 @@ class StreamSound {
 
   // Takes the decoder, makes a buffer of its format, fills it and starts the
   // refill thread. The decoder loops when the stream's loop flag is set.
-  // False (and not ready) without a device or a ready decoder, and when the
-  // decoder's data ends before any sound: a piece that has none is refused
+  // False (and not ready) without a device or a ready decoder, when the
+  // decoder's data ends before any sound (a piece that has none is refused
   // as an unreadable one is, instead of being played, found finished and
-  // started again by a play list.
+  // started again by a play list), and when no thread can be had: the
+  // piece is then not played, and the game goes on without it.
   bool Start(std::unique_ptr<platform::PCMDecoder> decoder);
   // Rewinds the decoder and fills the whole buffer from the start.
   bool Prefill();
@@ -101,7 +102,7 @@ class StreamSound {
   std::uint32_t bufferBytes_ = 0;
   std::uint32_t half_ = 0;
 
-  std::thread thread_;
+  platform::Thread thread_;
   std::atomic<bool> stop_{false};
   std::atomic<bool> loop_{true};
   std::atomic<std::int32_t> state_{kIdle};

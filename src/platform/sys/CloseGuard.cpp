@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <system_error>
+#include <thread>
 
 #include "platform/sys/CloseRequest.h"
 
@@ -26,6 +26,9 @@ std::atomic<bool> writesStopped{false};
 // How often a guard that waits reads the close clock again (a test's clock
 // moves without waking it).
 constexpr std::int64_t kGuardTickMs = 20;
+
+// The guard waits, reads clocks and writes one line: a small stack does.
+constexpr std::size_t kGuardStackBytes = 256u << 10;
 
 [[noreturn]] void EndProcess(int code, std::int64_t lateMs) {
   char line[160];
@@ -93,11 +96,11 @@ FileWriteScope::~FileWriteScope() {
 CloseGuard::CloseGuard(Ending ending) : ending_(std::move(ending)) {}
 
 CloseGuard::~CloseGuard() {
-  if (thread_.joinable()) {
+  if (thread_.Joinable()) {
     stopping_.store(true);
     const char byte = 0;
     [[maybe_unused]] const ssize_t written = write(pipe_[1], &byte, 1);
-    thread_.join();
+    thread_.Join();
   }
   ClosePipe();
   writesStopped.store(false);
@@ -112,15 +115,13 @@ void CloseGuard::ClosePipe() {
 }
 
 bool CloseGuard::Start() {
-  if (pipe_[1] >= 0) return thread_.joinable();
+  if (pipe_[1] >= 0) return thread_.Joinable();
   if (pipe2(pipe_, O_CLOEXEC | O_NONBLOCK) != 0) {
     pipe_[0] = pipe_[1] = -1;
     return false;
   }
   detail::SetCloseWakeFd(pipe_[1]);
-  try {
-    thread_ = std::thread([this] { Run(); });
-  } catch (const std::system_error&) {
+  if (!thread_.Start(kGuardStackBytes, [this] { Run(); })) {
     ClosePipe();
     return false;
   }

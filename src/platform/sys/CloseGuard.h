@@ -18,7 +18,8 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
-#include <thread>
+
+#include "platform/sys/Thread.h"
 
 namespace platform {
 
@@ -87,7 +88,7 @@ class CloseGuard {
   Ending ending_;
   int pipe_[2] = {-1, -1};
   std::atomic<bool> stopping_{false};
-  std::thread thread_;
+  Thread thread_;
 };
 
 // The program's guard, for the rest of the process (the game program and

@@ -1,15 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/sound/StreamSound.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/OggDecoder.h"
 #include "platform/audio/SoundBuffer.h"
+#include "platform/sys/Thread.h"
 #include "support/AudioProbe.h"
 #include "support/OggPages.h"
 #include "support/TempDir.h"
@@ -228,6 +231,37 @@ TEST_F(StreamSoundTest, VolumeReachesTheBuffer) {
   stream_.SetVolume(-2000);
   EXPECT_EQ(stream_.Buffer()->GetVolume(), -2000);
   EXPECT_NEAR(LeftRms(Pump(FramesOf(200))) / full, 0.1, 0.01);
+}
+
+// A decoder that notes the stack of a thread other than its maker's that
+// pulls sound from it.
+class StackNotingDecoder : public platform::OggDecoder {
+ public:
+  StackNotingDecoder(const std::string& path, std::atomic<std::size_t>* stack)
+      : OggDecoder(path), stack_(stack) {}
+  bool GetSegment(std::uint8_t* buffer, std::uint32_t length, std::uint32_t* written,
+                  bool* ended) override {
+    if (std::this_thread::get_id() != maker_) *stack_ = platform::CurrentThreadStackBytes();
+    return OggDecoder::GetSegment(buffer, length, written, ended);
+  }
+
+ private:
+  std::atomic<std::size_t>* stack_;
+  std::thread::id maker_ = std::this_thread::get_id();
+};
+
+// Each piece of music playing keeps a refill thread, whose stack is
+// address space held as long as the piece plays: a megabyte, an eighth of
+// the usual process default, is many times what the decoder needs.
+TEST_F(StreamSoundTest, RefillsOnAStackOfAMegabyteAtMost) {
+  std::atomic<std::size_t> stack = 0;
+  stream_.SetLooping(true);
+  ASSERT_TRUE(stream_.Start(
+      std::make_unique<StackNotingDecoder>(SoundFixture("tone_1300ms.ogg").string(), &stack)));
+  stream_.Play();
+  Pump(FramesOf(1500));
+  EXPECT_GT(stack.load(), 0u);
+  EXPECT_LE(stack.load(), std::size_t{1} << 20);
 }
 
 }  // namespace
