@@ -11,9 +11,11 @@
 // Seeds: the test fixtures, the damaged Ogg files among them, and
 // fuzz/sound_corpus: real header pages followed by false pages, each
 // claiming a page of about 57 KB. A false page costs anything only when the
-// file holds the page it claims, so those seeds are larger than the
-// fixtures, and the inputs may be as large (-max_len). The corpus folder
-// must exist (libFuzzer does not make it):
+// file holds the page it claims, so the inputs may reach 128 KiB
+// (-max_len), room for two such pages, and the seeds are that large
+// (tools/soundfixtures/make_fuzz_seeds.py): libFuzzer lengthens its inputs
+// only slowly past the largest seed. The corpus folder must exist
+// (libFuzzer does not make it):
 //   mkdir -p fuzz/corpus_sound
 //   LSAN_OPTIONS=suppressions=scripts/sanitize/lsan.supp \
 //   fuzz_SoundFileFuzz -dict=fuzz/sound.dict -max_len=131072 fuzz/corpus_sound \
