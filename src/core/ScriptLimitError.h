@@ -14,19 +14,20 @@
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include "platform/memory/MemoryShares.h"
 
 // What the script variables may hold together, as ScriptVariables::Bytes
 // counts it. A scenario's variables, saved with every game, take a few
 // megabytes even with hundreds of powers (every pair's friendship); 128 MiB
 // is far past that.
-inline constexpr std::size_t kMostVariableBytes = std::size_t{128} << 20;
+inline constexpr std::size_t kMostVariableBytes = memshare::kVariablesCounted;
 
 // The textures of the pictures the picture commands show together, fading
 // in, shown or fading out, in bytes of their (power-of-two) pixels. The
 // renderer keeps a copy of each as large: 192 MiB holds three pictures of
 // 4096 × 4096 (a watched game showing four took 800 MB at its peak), or
 // fifty of the screen's size.
-inline constexpr std::size_t kMostPictureBytes = std::size_t{192} << 20;
+inline constexpr std::size_t kMostPictureBytes = std::size_t{64} << 20;
 
 // The parts of those pictures on the screen together, in screens: drawing
 // them costs every frame by the pixels they cover (a picture drawn at
@@ -42,7 +43,7 @@ inline constexpr std::int64_t kMostPictureScreens = 6;
 // under 1 KB with its names, skills and place (100,000 made by a watched
 // game took 75 MB), a unit with long skill and item lists a few KB: the
 // bound keeps the units to some hundred megabytes.
-inline constexpr std::size_t kMostUnits = 100'000;
+inline constexpr std::size_t kMostUnits = memshare::kUnits / memshare::kBytesPerUnit;
 
 // What the world's records hold in the texts and lists that scripts write
 // into (names, classes, skills, items, friends, mercenaries, staff, homes,
@@ -55,7 +56,7 @@ inline constexpr std::size_t kMostUnits = 100'000;
 // local lists (60 MB), the variables (112 MB), these records (with 96,000
 // units made) and showed three pictures of 4096 × 4096 peaked at 979 MB
 // (an empty one at some 320 MB).
-inline constexpr std::size_t kMostRecordBytes = std::size_t{64} << 20;
+inline constexpr std::size_t kMostRecordBytes = memshare::kRecords;
 
 // The entries of one power's mercenary list. Each computer turn the
 // power's hiring tries the list's names at every troop leader it fills, a

@@ -21,6 +21,7 @@
 #include <string>
 #include <string_view>
 #include <vector>
+#include "platform/memory/MemoryShares.h"
 
 using TextList = std::vector<std::string>;
 // Texts read in place.
@@ -29,7 +30,7 @@ using TextView = std::span<const std::string>;
 class LocalVariables {
  public:
   // 64 MiB: about two million short names.
-  static constexpr std::size_t kMostBytes = std::size_t{64} << 20;
+  static constexpr std::size_t kMostBytes = memshare::kLocalListsCounted;
 
   // The first text of the entry, a leading "@" of the name removed; empty
   // when the entry is missing or empty.

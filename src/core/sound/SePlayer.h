@@ -20,6 +20,7 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include "platform/memory/MemoryShares.h"
 
 namespace platform {
 class AudioDevice;
@@ -37,9 +38,9 @@ class SePlayer {
   // The largest effect file: some 95 s of CD-quality stereo (the default
   // scenario's largest is 35 KB). Loading one reads it and copies its sound
   // twice; a 400 MB file took 1.5 GB. In debug mode a refused file says so.
-  static constexpr std::uint64_t kMostFileBytes = std::uint64_t{16} << 20;
+  static constexpr std::uint64_t kMostFileBytes = memshare::kSoundsLoaded / 2;
   // The sound of every effect loaded, together.
-  static constexpr std::size_t kMostLoadedBytes = std::size_t{64} << 20;
+  static constexpr std::size_t kMostLoadedBytes = memshare::kSoundsLoaded;
   // The names of effects remembered as missing, together (a script may
   // play ever new names); past it they are all forgotten and looked up
   // again when played.

@@ -25,6 +25,7 @@
 #include <string>
 
 #include "core/image/PictureBudget.h"
+#include "platform/memory/MemoryShares.h"
 
 // What the textures made from pictures may hold together: room for the
 // three pictures of 4096 × 4096 a script may show at once
@@ -35,7 +36,7 @@
 // 3000 × 2000 (50 MB in tiles), a battle background of 2000 × 1500
 // (25 MB), a few pictures shown and cut-ins (20 MB). Two atlases of
 // 8192 × 2048 take 240 MiB of it.
-inline constexpr std::uint64_t kTextureBudgetBytes = std::uint64_t{320} << 20;
+inline constexpr std::uint64_t kTextureBudgetBytes = memshare::kTextures;
 
 // The bytes a texture of width × height pixels (its power-of-two sizes)
 // holds with its copies: the renderer's, the engine's (what the staging

@@ -21,6 +21,7 @@
 #include "platform/gdi/GdiTypes.h"
 #include "platform/gdi/fontfile/FontFileBounds.h"
 #include "platform/gdi/fontfile/WeighingBudget.h"
+#include "platform/memory/MemoryShares.h"
 
 namespace platform {
 
@@ -92,7 +93,7 @@ class Font {
   // not found). A real CJK face keeps some 2.5 MB, so that the message
   // window's cache and the windows' fonts all fit in one face.
   static std::uint64_t HeldBytes(const FontSpec& spec);
-  static constexpr std::uint64_t kMostOpenFaceBytes = std::uint64_t{128} << 20;
+  static constexpr std::uint64_t kMostOpenFaceBytes = memshare::kFontFaces;
   // What the scenario's faces open now keep together.
   static std::uint64_t OpenFaceBytes();
 

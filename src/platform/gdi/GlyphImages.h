@@ -19,6 +19,7 @@
 #include <unordered_map>
 #include <utility>
 #include <vector>
+#include "platform/memory/MemoryShares.h"
 
 namespace platform {
 
@@ -67,7 +68,7 @@ class GlyphImageReckoning {
 inline constexpr std::uint64_t kGlyphImageCellSquares = 2;
 // What the glyph images of all open fonts may hold together: past it the
 // fonts that drew least recently have their caches emptied first.
-inline constexpr std::uint64_t kMostGlyphImageBytes = std::uint64_t{64} << 20;
+inline constexpr std::uint64_t kMostGlyphImageBytes = memshare::kFontGlyphs;
 std::uint64_t GlyphImageAllowance(std::int32_t cell);
 
 }  // namespace platform

@@ -15,6 +15,7 @@
 #include "script/reader/ScriptTokenizer.h"
 #include "script/reader/ValueStatements.h"
 #include "script/tree/ScriptDatabase.h"
+#include "platform/memory/MemoryShares.h"
 
 class ScriptFileReader {
  public:
@@ -36,7 +37,8 @@ class ScriptFileReader {
   // written densely (statements of a few bytes, lists of one-letter items),
   // so that 8 MiB keeps a scenario's scripts to some 400 MB at worst; the
   // default scenario's take 52 KB.
-  static constexpr std::uint64_t kMostScriptBytes = std::uint64_t{8} << 20;
+  static constexpr std::uint64_t kMostScriptBytes =
+      memshare::kScripts / memshare::kScriptBytesPerFileByte;
 
   // Reads one file, plain or scrambled. The message of the first error, or
   // nothing when the whole file was read. A file that would take the files

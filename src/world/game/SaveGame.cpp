@@ -37,6 +37,36 @@ void WriteSection(std::ostream& out, const Table& table, Write write) {
   WriteSaveString(out, kSaveSectionEnd);
 }
 
+// The save's bytes, made in one string reserved for about what the world
+// writes. A string stream grew its buffer by doubling and handed out a copy
+// of it: a world of 120 MB of variables held some three times its save
+// while it was written.
+class SaveBytes final : public std::streambuf {
+ public:
+  explicit SaveBytes(std::size_t expected) { bytes_.reserve(expected); }
+  std::string& Bytes() { return bytes_; }
+
+ protected:
+  int_type overflow(int_type c) override {
+    if (!traits_type::eq_int_type(c, traits_type::eof())) bytes_.push_back(traits_type::to_char_type(c));
+    return traits_type::not_eof(c);
+  }
+  std::streamsize xsputn(const char* data, std::streamsize count) override {
+    bytes_.append(data, static_cast<std::size_t>(count));
+    return count;
+  }
+
+ private:
+  std::string bytes_;
+};
+
+// More than the world's sections take: the variables and the records'
+// texts and lists as they are counted (each with room besides its bytes),
+// and each record's numbers and markers. Pages reserved and never written
+// are never touched.
+constexpr std::size_t kRecordNumbers = 512;
+constexpr std::size_t kTurnAndMapBytes = std::size_t{1} << 20;
+
 }  // namespace
 
 std::string GameData::SavePath(Text fileName) {
@@ -59,7 +89,9 @@ std::string BuildSaveHeader(const GameData& data) {
 }
 
 void GameData::SaveGame(Text fileName, const std::string& header) {
-  std::ostringstream out;
+  SaveBytes sink(ScrambleHeaderSize + header.size() + variables_.Bytes() + RecordBytes() +
+                 (units.size() + spots.size() + powers.size()) * kRecordNumbers + kTurnAndMapBytes);
+  std::ostream out(&sink);
   out.write(std::string(ScrambleHeaderSize, '\0').data(), ScrambleHeaderSize);
   out.write(header.data(), static_cast<std::streamsize>(header.size()));
 
@@ -78,7 +110,7 @@ void GameData::SaveGame(Text fileName, const std::string& header) {
   links.SaveTurnSection(out, *this);
   links.SaveMapObjects(out);
 
-  std::string bytes = out.str();
+  std::string& bytes = sink.Bytes();
   // A script's save() is charged the records it wrote, a unit a byte (they
   // are written a field at a time), and the file written and flushed.
   WorkMeter::Charge(kFileWritten + static_cast<std::int64_t>(bytes.size()));

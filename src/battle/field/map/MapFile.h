@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+#include "platform/memory/MemoryShares.h"
 
 struct MapRecord {
   std::uint8_t kind = 0;
@@ -33,14 +34,14 @@ inline constexpr std::uint8_t kEnd = 0xFF;
 // and two objects of 80-byte names in every cell takes some 16 MB; a drawn
 // map of that size with short chip names, under 2 MB. A larger file is
 // refused from its size before a byte of it is read.
-inline constexpr std::size_t kMostFileBytes = std::size_t{16} << 20;
+inline constexpr std::size_t kMostFileBytes = std::size_t{4} << 20;
 // The records a cell keeps: a cell of a drawn map holds a floor, an object
 // or two and a marker; a dungeon floor's cell, besides its floor and wall,
 // one marker for each monster placed in it (one a placing pass, ten passes
 // at most).
 inline constexpr std::size_t kMostRecordsInCell = 64;
 // The records the map keeps: four for every cell of the largest map.
-inline constexpr std::size_t kMostRecords = 4 * 255 * 255;
+inline constexpr std::size_t kMostRecords = memshare::kMaps / memshare::kBytesPerMapRecord;
 }  // namespace MapFileLimits
 
 // Reads a whole map. A map of width or height 0, data that ends before the

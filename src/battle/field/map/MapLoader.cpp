@@ -110,8 +110,10 @@ const std::vector<std::uint8_t>* MapLoader::ReadMapFile(std::vector<std::uint8_t
       return &bytes;
     case platform::WholeFile::TooLarge:
       // Refused from its size: loaded as a damaged map is.
-      s_.lastLoadError = "the map file is larger than 16 MiB";
-      ReportRefusedFile(path, Sjis("大きすぎます（16MBまで）"));
+      s_.lastLoadError =
+          "the map file is larger than " + std::to_string(MapFileLimits::kMostFileBytes >> 20) + " MiB";
+      ReportRefusedFile(path, Sjis("大きすぎます（") + std::to_string(MapFileLimits::kMostFileBytes >> 20) +
+                                  Sjis("MBまで）"));
       return nullptr;
     case platform::WholeFile::Missing:
       break;

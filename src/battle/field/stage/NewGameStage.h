@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/field/map/MapFile.h"
 #include "battle/field/stage/ChipDefinitions.h"
 #include "battle/field/stage/FieldCell.h"
 #include "battle/field/stage/MapPoints.h"
@@ -92,7 +93,7 @@ class NewGameStage : public GameStage {
   // the largest size (255 x 255 cells) covered with forest makes one tree
   // a cell and holds a few dozen points; a dungeon floor one point a
   // monster.
-  static constexpr std::size_t kMostMapObjects = 4 * 255 * 255;
+  static constexpr std::size_t kMostMapObjects = MapFileLimits::kMostRecords;
   static constexpr std::size_t kMostMarkers = 8192;
 
   // The highest a prepared cell stands above or below its flat place, in

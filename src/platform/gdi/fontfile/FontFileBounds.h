@@ -6,6 +6,7 @@
 // it writes itself of the faces that pass (FontFileWeigher.h).
 
 #include <cstdint>
+#include "platform/memory/MemoryShares.h"
 
 namespace platform {
 
@@ -13,10 +14,10 @@ namespace platform {
 // font takes some 4 to 20 MB (the system's IPA Gothic 6 MB), a collection
 // of several some tens. A WOFF file is refused when the tables it packs
 // would unpack past it.
-inline constexpr std::uint64_t kMostFontFileBytes = std::uint64_t{128} << 20;
+inline constexpr std::uint64_t kMostFontFileBytes = memshare::kFontFileRead;
 // What the copies of every registered file may hold together: a game uses
 // a handful of fonts.
-inline constexpr std::uint64_t kMostRegisteredFontBytes = std::uint64_t{256} << 20;
+inline constexpr std::uint64_t kMostRegisteredFontBytes = memshare::kFontCopies;
 // A collection listing more faces than this is refused: one holds a few
 // faces (a Gothic with its proportional and UI forms 3, a family for five
 // regions 10, one of every weight and region some tens).

@@ -1,0 +1,103 @@
+#pragma once
+
+// One memory budget for everything a scenario makes the process hold. The
+// whole is shared out among the kinds a scenario brings (its scripts and
+// their data, units, sounds and music, battle maps, pictures and textures,
+// fonts, a save being written) beside the engine's own base, and each kind's
+// bounds are worked out from its share: a file or a script's request past
+// its kind's bound is refused with that kind's own error, as before. Every
+// kind at its bound at once then stays within the whole, which the sum
+// below checks and bench/BoundScenarioBench.cpp measures (a scenario with
+// every kind at its bound, played watched and in a battle).
+//
+// Fixed shares, not one pool that every kind draws on: what a scenario may
+// hold of one kind does not depend on what it holds of another, so the same
+// file is taken or refused whatever else the scenario brings, in whatever
+// order it comes, and a refusal can name its kind's bound. A pool would let
+// one kind take room the others leave, which no scenario needs: a large
+// scenario holds a tenth to a half of each share (NOTES.md, "One memory
+// budget").
+//
+// A share is resident memory at the kind's bound, as measured; a bound in
+// the kind's own measure (script bytes, units, bytes counted as the kind
+// counts them) is the share over what one of it was measured to cost.
+
+#include <cstdint>
+
+namespace memshare {
+
+inline constexpr std::uint64_t kMiB = std::uint64_t{1} << 20;
+
+// What the process may hold at most for a scenario, base included, in the
+// megabytes the engine's measurements give (resident kilobytes / 1024).
+inline constexpr std::uint64_t kWhole = 1000 * kMiB;
+
+// The engine's own: the program, its libraries, the renderer's screen and
+// vertex buffers, the window table's surfaces, the system fonts, the music
+// synthesizer's sound font and the default scenario's own scripts, pictures
+// and world. The unchanged game peaks at 318 MB watched and 343 MB in a
+// battle (--seed 3, 2,000 frames drawn).
+inline constexpr std::uint64_t kBase = 352 * kMiB;
+
+// The script database. Densely written script (calls of ten one-letter
+// arguments) took 43 bytes of memory a byte of file: 8 MiB of it 343 MB.
+inline constexpr std::uint64_t kScripts = 88 * kMiB;
+inline constexpr std::uint64_t kScriptBytesPerFileByte = 44;
+
+// The script variables, as ScriptVariables::Bytes counts them (each value
+// its name, text and 128 bytes of room), hold a quarter more in memory.
+inline constexpr std::uint64_t kVariables = 40 * kMiB;
+inline constexpr std::uint64_t kVariablesCounted = kVariables * 4 / 5;
+
+// The event-local lists as LocalVariables counts them (each text its
+// length and 32 bytes) hold half as much again.
+inline constexpr std::uint64_t kLocalLists = 24 * kMiB;
+inline constexpr std::uint64_t kLocalListsCounted = kLocalLists * 2 / 3;
+
+// The texts and lists of the world's records as they are counted.
+inline constexpr std::uint64_t kRecords = 16 * kMiB;
+
+// The world's units: a soldier made by a script held some 1.5 KB with its
+// troop, names, skills and place.
+inline constexpr std::uint64_t kUnits = 24 * kMiB;
+inline constexpr std::uint64_t kBytesPerUnit = 1536;
+
+// A save being written: the file's bytes, held once while they are made
+// (the variables, the records and the units as the file writes them).
+inline constexpr std::uint64_t kSave = 64 * kMiB;
+
+// The decoded pictures kept (core/image/PictureBudget.h).
+inline constexpr std::uint64_t kPictures = 80 * kMiB;
+// The textures made from pictures, with their copies
+// (core/texture/TextureBudget.h).
+inline constexpr std::uint64_t kTextures = 136 * kMiB;
+
+// The scenario's fonts: the copies registered, the faces open, their glyph
+// images, and a file being read while its copy is written.
+inline constexpr std::uint64_t kFontCopies = 32 * kMiB;
+inline constexpr std::uint64_t kFontFaces = 8 * kMiB;
+inline constexpr std::uint64_t kFontGlyphs = 8 * kMiB;
+inline constexpr std::uint64_t kFontFileRead = 24 * kMiB;
+inline constexpr std::uint64_t kFonts = kFontCopies + kFontFaces + kFontGlyphs + kFontFileRead;
+
+// The sound effects loaded: the sound of a file is held twice while it is
+// loaded (read, then converted for the mixer).
+inline constexpr std::uint64_t kSounds = 32 * kMiB;
+inline constexpr std::uint64_t kSoundsLoaded = kSounds / 2;
+
+// The music: a MIDI piece's events as the synthesizer keeps them (1 MiB of
+// the densest took some 50 MB on its own), an Ogg piece's stream.
+inline constexpr std::uint64_t kMusic = 24 * kMiB;
+
+// A battle map: its records and the map objects made of them: a map of
+// 260,100 records of 62-byte names held 120 MB in a battle, some 480 bytes a
+// record.
+inline constexpr std::uint64_t kMaps = 40 * kMiB;
+inline constexpr std::uint64_t kBytesPerMapRecord = 480;
+
+inline constexpr std::uint64_t kShares = kScripts + kVariables + kLocalLists + kRecords + kUnits +
+                                         kSave + kPictures + kTextures + kFonts + kSounds + kMusic +
+                                         kMaps;
+static_assert(kBase + kShares <= kWhole, "every kind at its bound at once must fit in the whole");
+
+}  // namespace memshare
