@@ -11,7 +11,8 @@
 // over_plain_MB, wall_s and exit (0 for a normal end, the code, or 1000 +
 // the signal); BoundScenario/all/sigterm (seconds from SIGTERM, sent 5 s
 // into the watched game, to the exit: term_s), BoundScenario/all/load (the
-// save the watched game wrote last, loaded: exit 0 when it loads) and, when
+// save the watched game wrote last, "auto.sav", loaded: exit 0 when it
+// loads) and, when
 // asked for with --benchmark_filter=long, the watched game over 16,000
 // frames. A table of the rows follows the library's output.
 //   build/bench/bench_BoundScenarioBench [--benchmark_filter=...]
@@ -57,8 +58,8 @@ const fs::path& Work() {
 // that many seconds in.
 Run Play(const fs::path& root, const std::vector<std::string>& more, double termAfter = 0) {
   const std::string driver = std::string(ENGINE_BINARY_DIR) + "/bin/driver";
-  std::vector<std::string> words{driver, "--root", root.string(), "--out", (root / "out").string(),
-                                 "--draw-all"};
+  std::vector<std::string> words{
+      driver, "--root", root.string(), "--out", (root / "out").string(), "--draw-all"};
   words.insert(words.end(), more.begin(), more.end());
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());
@@ -101,7 +102,8 @@ const std::vector<std::string>& Watched() {
 }
 
 const std::vector<std::string>& Battle() {
-  static const std::vector<std::string> words{"--war", "crossroads", "--seed", "3", "--frames", "2000"};
+  static const std::vector<std::string> words{"--war", "crossroads", "--seed",
+                                              "3",     "--frames",   "2000"};
   return words;
 }
 
@@ -138,7 +140,8 @@ std::map<std::string, double>& PlainPeaks() {
   return peaks;
 }
 
-void Report(benchmark::State& state, const std::string& name, const std::string& mode, const Run& run) {
+void Report(benchmark::State& state, const std::string& name, const std::string& mode,
+            const Run& run) {
   if (!run.started) {
     state.SkipWithError("the driver did not start");
     return;
@@ -148,7 +151,8 @@ void Report(benchmark::State& state, const std::string& name, const std::string&
   state.counters["exit"] = run.exit;
   if (run.termSeconds > 0) state.counters["term_s"] = run.termSeconds;
   if (name == "plain") PlainPeaks()[mode] = run.peakMegabytes;
-  if (PlainPeaks().count(mode)) state.counters["over_plain_MB"] = run.peakMegabytes - PlainPeaks()[mode];
+  if (PlainPeaks().count(mode))
+    state.counters["over_plain_MB"] = run.peakMegabytes - PlainPeaks()[mode];
   Rows().push_back(Row{name + "/" + mode, run});
 }
 
@@ -170,27 +174,39 @@ void RegisterCase(const std::string& name, const std::vector<boundgen::Kind>& ki
 
 void RegisterWholeChecks() {
   const std::vector<boundgen::Kind> all = boundgen::AllKinds();
-  benchmark::RegisterBenchmark("BoundScenario/all/load", [all](benchmark::State& state) {
-    const fs::path root = RootOf("all", all);
-    Run run;
-    for (auto _ : state) {
-      Play(root, Watched());
-      run = Play(root, {"--load", (root / "out" / "auto.sav").string(), "--frames", "50"});
-    }
-    Report(state, "all", "load", run);
-  })->Iterations(1)->Unit(benchmark::kSecond);
-  benchmark::RegisterBenchmark("BoundScenario/all/sigterm", [all](benchmark::State& state) {
-    const fs::path root = RootOf("all", all);
-    Run run;
-    for (auto _ : state) run = Play(root, Watched(), 5.0);
-    Report(state, "all", "sigterm", run);
-  })->Iterations(1)->Unit(benchmark::kSecond);
-  benchmark::RegisterBenchmark("BoundScenario/all/long", [all](benchmark::State& state) {
-    const fs::path root = RootOf("all", all);
-    Run run;
-    for (auto _ : state) run = Play(root, {"--watch", "--seed", "3", "--frames", "16000"});
-    Report(state, "all", "long", run);
-  })->Iterations(1)->Unit(benchmark::kSecond);
+  benchmark::RegisterBenchmark(
+      "BoundScenario/all/load",
+      [all](benchmark::State& state) {
+        const fs::path root = RootOf("all", all);
+        Run run;
+        for (auto _ : state) {
+          Play(root, Watched());
+          run =
+              Play(root, {"--load", (root / "a_default" / "auto.sav").string(), "--frames", "50"});
+        }
+        Report(state, "all", "load", run);
+      })
+      ->Iterations(1)
+      ->Unit(benchmark::kSecond);
+  benchmark::RegisterBenchmark("BoundScenario/all/sigterm",
+                               [all](benchmark::State& state) {
+                                 const fs::path root = RootOf("all", all);
+                                 Run run;
+                                 for (auto _ : state) run = Play(root, Watched(), 5.0);
+                                 Report(state, "all", "sigterm", run);
+                               })
+      ->Iterations(1)
+      ->Unit(benchmark::kSecond);
+  benchmark::RegisterBenchmark(
+      "BoundScenario/all/long",
+      [all](benchmark::State& state) {
+        const fs::path root = RootOf("all", all);
+        Run run;
+        for (auto _ : state) run = Play(root, {"--watch", "--seed", "3", "--frames", "16000"});
+        Report(state, "all", "long", run);
+      })
+      ->Iterations(1)
+      ->Unit(benchmark::kSecond);
 }
 
 }  // namespace
@@ -202,7 +218,8 @@ int main(int argc, char** argv) {
   RegisterWholeChecks();
   // The 16,000-frame game only when asked for by name.
   bool filtered = false;
-  for (int i = 1; i < argc; ++i) filtered |= std::string(argv[i]).rfind("--benchmark_filter", 0) == 0;
+  for (int i = 1; i < argc; ++i)
+    filtered |= std::string(argv[i]).rfind("--benchmark_filter", 0) == 0;
   static std::string skipLong = "--benchmark_filter=-long";
   std::vector<char*> args(argv, argv + argc);
   if (!filtered) args.push_back(skipLong.data());
@@ -210,13 +227,15 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&count, args.data());
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  std::printf("\n| case | wall s | peak MB | over the unchanged game MB | how it ended | SIGTERM to exit s |\n");
+  std::printf(
+      "\n| case | wall s | peak MB | over the unchanged game MB | how it ended | SIGTERM to exit s "
+      "|\n");
   std::printf("|---|---|---|---|---|---|\n");
   for (const Row& row : Rows()) {
     const std::string mode = row.name.substr(row.name.rfind('/') + 1);
     const auto plain = PlainPeaks().find(mode == "battle" ? "battle" : "watched");
     const double over = plain != PlainPeaks().end() ? row.run.peakMegabytes - plain->second : 0;
-    std::string ended = row.run.exit == 0 ? "exit 0"
+    std::string ended = row.run.exit == 0      ? "exit 0"
                         : row.run.exit >= 1000 ? "signal " + std::to_string(row.run.exit - 1000)
                                                : "exit " + std::to_string(row.run.exit);
     std::printf("| %s | %.1f | %.0f | %+.0f | %s | %s |\n", row.name.c_str(), row.run.wallSeconds,

@@ -178,7 +178,7 @@ class BigPictureTest : public ScreenEffectsTest {
     }
     return {};
   }
-  static constexpr int kSide = 4096;
+  static constexpr int kSide = 2048;
   // How many such pictures the bound holds (it is a whole number of them).
   static constexpr std::size_t kFit = kMostPictureBytes / (std::size_t{kSide} * kSide * 4);
   static_assert(kFit * kSide * kSide * 4 == kMostPictureBytes && kFit >= 2);

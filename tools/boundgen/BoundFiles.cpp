@@ -40,7 +40,8 @@ bool WritePicture(const fs::path& path, std::int32_t width, std::int32_t height)
     for (std::int32_t x = 0; x < width; ++x)
       pixels[static_cast<std::size_t>(y) * width + x] =
           0xFF000000u | (static_cast<std::uint32_t>(x * 7 + y) & 0xFF) << 16 |
-          (static_cast<std::uint32_t>(x ^ y) & 0xFF) << 8 | (static_cast<std::uint32_t>(y * 3) & 0xFF);
+          (static_cast<std::uint32_t>(x ^ y) & 0xFF) << 8 |
+          (static_cast<std::uint32_t>(y * 3) & 0xFF);
   return platform::WritePngFile(path.string(), pixels.data(), width, height);
 }
 
@@ -204,7 +205,8 @@ bool WriteFullMap(const fs::path& path, const fs::path& original, const std::str
       for (std::size_t i = 0; i < cell.size(); ++i) {
         bytes += static_cast<char>(cell[i].kind);
         bytes += cell[i].name;
-        bytes += static_cast<char>(i + 1 < cell.size() ? MapFileLimits::kNext : MapFileLimits::kEnd);
+        bytes +=
+            static_cast<char>(i + 1 < cell.size() ? MapFileLimits::kNext : MapFileLimits::kEnd);
       }
     }
   }

@@ -28,11 +28,15 @@ struct KindName {
 };
 
 constexpr KindName kKindNames[] = {
-    {Kind::Script, "script"},   {Kind::Variables, "variables"},
+    {Kind::Script, "script"},
+    {Kind::Variables, "variables"},
     {Kind::Units, "units"},
-    {Kind::Pictures, "pictures"}, {Kind::MapPicture, "map_picture"},
-    {Kind::Fonts, "fonts"},     {Kind::Sounds, "sounds"},
-    {Kind::Music, "music"},     {Kind::Maps, "maps"},
+    {Kind::Pictures, "pictures"},
+    {Kind::MapPicture, "map_picture"},
+    {Kind::Fonts, "fonts"},
+    {Kind::Sounds, "sounds"},
+    {Kind::Music, "music"},
+    {Kind::Maps, "maps"},
 };
 
 // The text every value and list entry the scripts make holds: long enough
@@ -42,9 +46,10 @@ constexpr std::size_t kTextBytes = 100;
 // events can still write their few values and records.
 constexpr std::uint64_t kMarginBytes = std::uint64_t{4} << 20;
 constexpr std::size_t kMarginUnits = 2048;
-// The most entries one list the scripts build holds: twice that stays well
-// within the event-local lists' bound.
-constexpr std::uint64_t kMostListEntries = 131072;
+// The most entries one list the scripts build holds: it and the list it is
+// doubled from fill the event-local lists to their bound less the margin.
+constexpr std::uint64_t kMostListEntries =
+    (LocalVariables::kMostBytes - kMarginBytes) / (2 * (kTextBytes + 32));
 
 std::string ReadText(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -107,7 +112,8 @@ std::string VariableStatements() {
   left -= listValues * listValue;
   for (int n = 0;; ++n) {
     const std::string name = "zv" + std::to_string(n);
-    const std::uint64_t values = std::min(left / ScriptVariables::BytesOf(name, z), kMostListEntries);
+    const std::uint64_t values =
+        std::min(left / ScriptVariables::BytesOf(name, z), kMostListEntries);
     if (values == 0) break;
     s += BuildList(values) + "\tsetud(" + name + ", @zs)\n\tclear(@zs)\n\twait(1)\n";
     left -= values * ScriptVariables::BytesOf(name, z);
@@ -156,7 +162,9 @@ std::optional<Kind> KindNamed(std::string_view name) {
 
 bool WriteBoundScenario(const fs::path& repo, const fs::path& root, const std::vector<Kind>& kinds,
                         std::string& error) {
-  auto has = [&kinds](Kind kind) { return std::find(kinds.begin(), kinds.end(), kind) != kinds.end(); };
+  auto has = [&kinds](Kind kind) {
+    return std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
+  };
   std::error_code failed;
   fs::create_directories(root, failed);
   for (const char* folder : {"a_default", "a_system"}) {
@@ -177,11 +185,11 @@ bool WriteBoundScenario(const fs::path& repo, const fs::path& root, const std::v
   if (has(Kind::Pictures)) {
     const std::int32_t side = MostSquareSide();
     const std::uint64_t pictureBytes = std::uint64_t{4} * side * side;
-    const std::int64_t shown =
-        std::clamp<std::int64_t>(static_cast<std::int64_t>(kMostPictureBytes / pictureBytes), 1,
-                                 kMostPictureScreens - 1);
+    const std::int64_t shown = std::clamp<std::int64_t>(
+        static_cast<std::int64_t>(kMostPictureBytes / pictureBytes), 1, kMostPictureScreens - 1);
     for (std::int64_t i = 0; i <= shown; ++i) {
-      if (!WritePicture(scenario / "picture" / ("zz_big" + std::to_string(i) + ".png"), side, side)) {
+      if (!WritePicture(scenario / "picture" / ("zz_big" + std::to_string(i) + ".png"), side,
+                        side)) {
         error = "cannot write a picture";
         return false;
       }
@@ -191,11 +199,13 @@ bool WriteBoundScenario(const fs::path& repo, const fs::path& root, const std::v
       return false;
     }
     for (std::int64_t i = 0; i < shown; ++i)
-      event += "\tpicture(zz_big" + std::to_string(i) + ", " + std::to_string(30 + 10 * i) + ", 50)\n";
+      event +=
+          "\tpicture(zz_big" + std::to_string(i) + ", " + std::to_string(30 + 10 * i) + ", 50)\n";
     event += "\tbg(zz_back)\n\twait(100)\n\thideImage(zz_big0, 1)\n\twait(5)\n";
     event += "\tpicture(zz_big" + std::to_string(shown) + ", 50, 50)\n";
   }
-  event += "}\n";
+  // The world at its bounds saved, as a watched game saves it every turn.
+  event += "\tsave()\n}\n";
 
   if (has(Kind::MapPicture)) {
     const std::int32_t width = kGridMostSide;
@@ -213,7 +223,8 @@ bool WriteBoundScenario(const fs::path& repo, const fs::path& root, const std::v
         "/usr/share/fonts/opentype/ipafont-mincho/ipamp.ttf",
     };
     std::uint64_t smallest = ~std::uint64_t{0};
-    for (const fs::path& source : sources) smallest = std::min<std::uint64_t>(smallest, fs::file_size(source, failed));
+    for (const fs::path& source : sources)
+      smallest = std::min<std::uint64_t>(smallest, fs::file_size(source, failed));
     if (failed) {
       error = "the IPA fonts are not installed (fonts-ipafont-gothic, fonts-ipafont-mincho)";
       return false;
@@ -273,8 +284,9 @@ bool WriteBoundScenario(const fs::path& repo, const fs::path& root, const std::v
     const std::string floorName = map.substr(at, length);
     const std::string objectName = (object + std::string(length, 'o')).substr(0, length);
     WriteText(scripts / "zz_bound_field.dat",
-              "field " + floorName + " {\n\timage = grass\n\tattr = grass\n\tcolor = 96, 152, 72\n}\n\n" +
-                  "object " + objectName + " {\n\timage = bush\n\tw = 32\n\th = 24\n}\n");
+              "field " + floorName +
+                  " {\n\timage = grass\n\tattr = grass\n\tcolor = 96, 152, 72\n}\n\n" + "object " +
+                  objectName + " {\n\timage = bush\n\tw = 32\n\th = 24\n}\n");
   }
 
   WriteText(scripts / "context.dat", context);
@@ -293,10 +305,12 @@ bool WriteBoundScenario(const fs::path& repo, const fs::path& root, const std::v
     // Calls of ten arguments, never run: the densest statements, up to the
     // script files' bound with the others.
     std::uint64_t others = 0;
-    for (const fs::directory_entry& file : fs::directory_iterator(scripts)) others += file.file_size();
+    for (const fs::directory_entry& file : fs::directory_iterator(scripts))
+      others += file.file_size();
     const std::string head = "event zz_bound_dense {\n", tail = "}\n";
     const std::string line = "a(a,a,a,a,a,a,a,a,a,a)\n";
-    const std::uint64_t room = ScriptFileReader::kMostScriptBytes - others - head.size() - tail.size() - 16;
+    const std::uint64_t room =
+        ScriptFileReader::kMostScriptBytes - others - head.size() - tail.size() - 16;
     std::string dense = head;
     dense.reserve(room + 64);
     for (std::uint64_t n = room / line.size(); n > 0; --n) dense += line;

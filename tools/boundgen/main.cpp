@@ -15,7 +15,8 @@
 int main(int argc, char** argv) {
   if (argc < 2) {
     std::fprintf(stderr, "usage: boundgen ROOT [KIND...] (kinds:");
-    for (boundgen::Kind kind : boundgen::AllKinds()) std::fprintf(stderr, " %s", boundgen::NameOf(kind));
+    for (boundgen::Kind kind : boundgen::AllKinds())
+      std::fprintf(stderr, " %s", boundgen::NameOf(kind));
     std::fprintf(stderr, "; plain for none)\n");
     return 2;
   }
@@ -36,7 +37,8 @@ int main(int argc, char** argv) {
   if (kinds.empty() && !plain) kinds = boundgen::AllKinds();
   const char* repo = std::getenv("ENGINE_REPO");
   std::string error;
-  if (!boundgen::WriteBoundScenario(repo != nullptr ? repo : ENGINE_SOURCE_DIR, argv[1], kinds, error)) {
+  if (!boundgen::WriteBoundScenario(repo != nullptr ? repo : ENGINE_SOURCE_DIR, argv[1], kinds,
+                                    error)) {
     std::fprintf(stderr, "boundgen: %s\n", error.c_str());
     return 1;
   }

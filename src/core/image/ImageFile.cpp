@@ -57,6 +57,9 @@ std::optional<std::int64_t> AdmitDecode(const std::string& path,
 }  // namespace
 
 std::string TooLargeReason(std::uint64_t mostBytes) {
+  // A bound under a megabyte (a MIDI piece's) in kilobytes.
+  if (mostBytes < (std::uint64_t{1} << 20))
+    return Sjis("大きすぎます（") + std::to_string(mostBytes >> 10) + Sjis("KBまで）");
   return Sjis("大きすぎます（") + std::to_string(mostBytes >> 20) + Sjis("MBまで）");
 }
 

@@ -28,9 +28,10 @@ extern bool FullbodyDetail;
 
 inline constexpr std::size_t kPictureCacheLimit = 10;
 inline constexpr std::size_t kPictureCacheLimitFullbody = 150;
-// The pixels the cache keeps of pictures nobody else holds: two pictures of
-// 4096 × 4096, dozens of full-screen ones.
-inline constexpr std::size_t kPictureCacheBytes = kPictureBudgetBytes / 2;
+// The pixels the cache keeps of pictures nobody else holds: dozens of
+// full-screen ones, within the picture budget with what others hold.
+inline constexpr std::size_t kPictureCacheBytes = std::size_t{32} << 20;
+static_assert(kPictureCacheBytes <= kPictureBudgetBytes / 2);
 
 // The picture, or null when the file cannot be loaded (not cached). The
 // surface stays valid for as long as the caller holds it, also after the

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "platform/audio/Voice.h"
+#include "platform/memory/MemoryShares.h"
 
 namespace platform {
 
@@ -43,7 +44,7 @@ class MidiMusic : public Voice {
   // own: a file of 1 MiB of the densest events (half a million) took 2 s
   // and 50 MB on the development machine under load, 4 MiB 7.7 s. A real
   // piece is a few tens of kilobytes; the largest run to some hundreds.
-  static constexpr std::size_t kMostFileBytes = std::size_t{1} << 20;
+  static constexpr std::size_t kMostFileBytes = memshare::kMusic / memshare::kSynthBytesPerMidiByte;
 
   // Reads a standard MIDI file as the piece to play. False when there is no
   // sound font or the file cannot be read or is past kMostFileBytes.

@@ -33,11 +33,12 @@ inline constexpr std::uint64_t kMiB = std::uint64_t{1} << 20;
 inline constexpr std::uint64_t kWhole = 1000 * kMiB;
 
 // The engine's own: the program, its libraries, the renderer's screen and
-// vertex buffers, the window table's surfaces, the system fonts, the music
-// synthesizer's sound font and the default scenario's own scripts, pictures
-// and world. The unchanged game peaks at 318 MB watched and 343 MB in a
-// battle (--seed 3, 2,000 frames drawn).
-inline constexpr std::uint64_t kBase = 352 * kMiB;
+// vertex buffers, the window table's surfaces at their layouts' sizes, the
+// system fonts and the music synthesizer's sound font. The unchanged game
+// peaks at 318 MB watched and 343 MB in a battle (--seed 3, 2,000 frames
+// drawn), of which its own scripts, pictures and textures (some 45 MB)
+// count in their shares below.
+inline constexpr std::uint64_t kBase = 312 * kMiB;
 
 // The script database. Densely written script (calls of ten one-letter
 // arguments) took 43 bytes of memory a byte of file: 8 MiB of it 343 MB.
@@ -64,20 +65,22 @@ inline constexpr std::uint64_t kBytesPerUnit = 1536;
 
 // A save being written: the file's bytes, held once while they are made
 // (the variables, the records and the units as the file writes them).
-inline constexpr std::uint64_t kSave = 64 * kMiB;
+inline constexpr std::uint64_t kSave = 40 * kMiB;
 
-// The decoded pictures kept (core/image/PictureBudget.h).
-inline constexpr std::uint64_t kPictures = 80 * kMiB;
+// The decoded pictures kept (core/image/PictureBudget.h), and the decoder's
+// own surface while a picture of the most pixels (4096 × 4096) decodes.
+inline constexpr std::uint64_t kPictures = 72 * kMiB;
+inline constexpr std::uint64_t kPictureDecode = 64 * kMiB;
 // The textures made from pictures, with their copies
 // (core/texture/TextureBudget.h).
-inline constexpr std::uint64_t kTextures = 136 * kMiB;
+inline constexpr std::uint64_t kTextures = 144 * kMiB;
 
 // The scenario's fonts: the copies registered, the faces open, their glyph
 // images, and a file being read while its copy is written.
-inline constexpr std::uint64_t kFontCopies = 32 * kMiB;
+inline constexpr std::uint64_t kFontCopies = 28 * kMiB;
 inline constexpr std::uint64_t kFontFaces = 8 * kMiB;
 inline constexpr std::uint64_t kFontGlyphs = 8 * kMiB;
-inline constexpr std::uint64_t kFontFileRead = 24 * kMiB;
+inline constexpr std::uint64_t kFontFileRead = 20 * kMiB;
 inline constexpr std::uint64_t kFonts = kFontCopies + kFontFaces + kFontGlyphs + kFontFileRead;
 
 // The sound effects loaded: the sound of a file is held twice while it is
@@ -86,18 +89,24 @@ inline constexpr std::uint64_t kSounds = 32 * kMiB;
 inline constexpr std::uint64_t kSoundsLoaded = kSounds / 2;
 
 // The music: a MIDI piece's events as the synthesizer keeps them (1 MiB of
-// the densest took some 50 MB on its own), an Ogg piece's stream.
+// the densest, half a million events, took some 50 MB), an Ogg piece's
+// stream (8 channels at 192 kHz held some 14 MB).
 inline constexpr std::uint64_t kMusic = 24 * kMiB;
+inline constexpr std::uint64_t kSynthBytesPerMidiByte = 48;
+
+// The picture windows at their largest (ui/picture/PictureWnd.h): each a
+// surface and its texture.
+inline constexpr std::uint64_t kWindows = 24 * kMiB;
 
 // A battle map: its records and the map objects made of them: a map of
 // 260,100 records of 62-byte names held 120 MB in a battle, some 480 bytes a
 // record.
-inline constexpr std::uint64_t kMaps = 40 * kMiB;
+inline constexpr std::uint64_t kMaps = 32 * kMiB;
 inline constexpr std::uint64_t kBytesPerMapRecord = 480;
 
 inline constexpr std::uint64_t kShares = kScripts + kVariables + kLocalLists + kRecords + kUnits +
-                                         kSave + kPictures + kTextures + kFonts + kSounds + kMusic +
-                                         kMaps;
+                                         kSave + kPictures + kPictureDecode + kTextures + kFonts +
+                                         kSounds + kMusic + kMaps + kWindows;
 static_assert(kBase + kShares <= kWhole, "every kind at its bound at once must fit in the whole");
 
 }  // namespace memshare

@@ -12,10 +12,10 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/memory/MemoryShares.h"
 #include "script/reader/ScriptTokenizer.h"
 #include "script/reader/ValueStatements.h"
 #include "script/tree/ScriptDatabase.h"
-#include "platform/memory/MemoryShares.h"
 
 class ScriptFileReader {
  public:

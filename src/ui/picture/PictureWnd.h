@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/Unset.h"
+#include "platform/memory/MemoryShares.h"
 #include "ui/MsgMark.h"
 #include "ui/fade/FadeWnd.h"
 
@@ -16,6 +17,8 @@ class PictureWnd : public FadeWnd, public MsgMark {
  public:
   static constexpr std::int32_t kMaxSide = 1000;
   static constexpr std::int32_t kCount = 3;
+  // Each at its largest holds a surface and its texture of 32-bit pixels.
+  static_assert(std::uint64_t{kCount} * kMaxSide * kMaxSide * 4 * 2 <= memshare::kWindows);
 
   // Placement codes (the low three bits count).
   static constexpr std::int32_t kLeftEdgeAt = 0;

@@ -106,19 +106,27 @@ TEST(MapBoundsTest, ObjectsPastACellsBoundAreIgnored) {
 TEST(MapBoundsTest, ObjectsPastTheMapsBoundAreIgnoredInFileOrder) {
   StageRig rig(false);
   // Water blocks its cell and grows a tree: with three trees more, five
-  // objects a cell, the map would make 325,125.
+  // objects a cell from four records, on a square map whose records the
+  // map keeps but whose objects it would make past its bound.
+  constexpr std::int32_t kSide = [] {
+    std::int32_t side = 1;
+    while (std::size_t(side + 1) * (side + 1) * 4 <= MapFileLimits::kMostRecords) ++side;
+    return side;
+  }();
+  static_assert(std::size_t{kSide} * kSide * 5 > NewGameStage::kMostMapObjects);
   FieldChipDef wood = rig.stage.fieldChips["w"];
   wood.name = wood.id = "W";
   wood.member = {"t"};
   rig.stage.fieldChips["W"] = wood;
   const std::string cell("\x00W\xFE\x01t\xFE\x01t\xFE\x01t\xFF", 12);
-  rig.Load(MapBytes(255, 255, std::vector<std::string>(255 * 255, cell)));
+  rig.Load(MapBytes(kSide, kSide, std::vector<std::string>(std::size_t{kSide} * kSide, cell)));
   EXPECT_TRUE(rig.stage.lastLoadError.empty());
   EXPECT_EQ(rig.stage.mapObjects.size(), NewGameStage::kMostMapObjects);
   const std::int32_t full = NewGameStage::kMostMapObjects / 5;  // cells made whole
-  EXPECT_TRUE(rig.model->IsBlockedCell((full - 1) / 255, (full - 1) % 255));
-  EXPECT_FALSE(rig.model->IsBlockedCell(254, 254));
-  EXPECT_EQ(rig.stage.GetCellAt(254, 254)->chipName, "W") << "floors are cells, not objects";
+  EXPECT_TRUE(rig.model->IsBlockedCell((full - 1) / kSide, (full - 1) % kSide));
+  EXPECT_FALSE(rig.model->IsBlockedCell(kSide - 1, kSide - 1));
+  EXPECT_EQ(rig.stage.GetCellAt(kSide - 1, kSide - 1)->chipName, "W")
+      << "floors are cells, not objects";
   DestroyBlockPool();
   CreateBlockPool();
 }

@@ -108,8 +108,8 @@ TEST_F(PictureCacheTest, AFileAskedForAgainIsDecodedOnceAndSharedByEveryFolderNa
 }
 
 TEST_F(PictureCacheTest, TheCacheKeepsWithinItsBytesButNeverLetsGoOfAHeldPicture) {
-  // 16 MiB each: eight fill the cache's bytes, the ninth is one too many.
-  constexpr int kSide = 2048;
+  // 4 MiB each: eight fill the cache's bytes, the ninth is one too many.
+  constexpr int kSide = 1024;
   constexpr std::size_t kBytes = std::size_t{kSide} * kSide * 4;
   static_assert(kPictureCacheBytes / kBytes == 8);
   SolidPng("scen/image/big1.png", kSide, kSide, 0xFF000001u);

@@ -244,13 +244,14 @@ TEST_F(SePlayerTest, LoadingAnEffectWhileAScriptRunsIsChargedByItsFile) {
   EXPECT_EQ(again, 0);
 }
 
-// Four effects of 15 MiB fill the room; a fifth finds it while they play
-// and takes the place of the one played least recently once they have
-// ended.
+// Four effects of nearly a quarter of the room fill it; a fifth finds no room
+// while they play and takes the place of the one played least recently
+// once they have ended.
 TEST_F(SePlayerTest, LoadedEffectsLetGoOfTheLeastRecentlyPlayedThatIsNotPlaying) {
-  const std::uint32_t bytes = 15 << 20;
-  static_assert(4 * (std::size_t{15} << 20) <= SePlayer::kMostLoadedBytes &&
-                5 * (std::size_t{15} << 20) > SePlayer::kMostLoadedBytes);
+  constexpr std::uint32_t bytes = SePlayer::kMostLoadedBytes / 4 - (std::size_t{1} << 18);
+  static_assert(4 * std::size_t{bytes} <= SePlayer::kMostLoadedBytes &&
+                5 * std::size_t{bytes} > SePlayer::kMostLoadedBytes &&
+                bytes < SePlayer::kMostFileBytes);
   PutSilence(dir_.Path() / "scen/sound/a.wav", bytes);
   for (const char* name : {"b", "c", "d", "e"})
     fs::create_hard_link(dir_.Path() / "scen/sound/a.wav",

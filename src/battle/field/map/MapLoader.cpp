@@ -110,9 +110,10 @@ const std::vector<std::uint8_t>* MapLoader::ReadMapFile(std::vector<std::uint8_t
       return &bytes;
     case platform::WholeFile::TooLarge:
       // Refused from its size: loaded as a damaged map is.
-      s_.lastLoadError =
-          "the map file is larger than " + std::to_string(MapFileLimits::kMostFileBytes >> 20) + " MiB";
-      ReportRefusedFile(path, Sjis("大きすぎます（") + std::to_string(MapFileLimits::kMostFileBytes >> 20) +
+      s_.lastLoadError = "the map file is larger than " +
+                         std::to_string(MapFileLimits::kMostFileBytes >> 20) + " MiB";
+      ReportRefusedFile(path, Sjis("大きすぎます（") +
+                                  std::to_string(MapFileLimits::kMostFileBytes >> 20) +
                                   Sjis("MBまで）"));
       return nullptr;
     case platform::WholeFile::Missing:

@@ -28,9 +28,11 @@ class CutinBoundsTest : public uitest::UiTest {
   void SetUp() override {
     UiTest::SetUp();
     ReadContext("", "unit hero {\n name = H\n picture = big\n}\n");
+    // As large as the screen: the cut-ins the tests make, held together,
+    // stay within the texture budget.
     testsupport::WriteImage(temp_.Path() / "scen" / "picture" / "big.png",
-                            testsupport::ImageKind::Png, 2 * kW, 2 * kH,
-                            std::vector<std::uint32_t>(4 * kW * kH, 0xFFC08080u));
+                            testsupport::ImageKind::Png, kW, kH,
+                            std::vector<std::uint32_t>(std::size_t{kW} * kH, 0xFFC08080u));
     record_.gameData = data_.get();
     record_.id = record_.definition = "hero";
     unit_.data = &record_;
