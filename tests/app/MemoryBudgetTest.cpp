@@ -156,6 +156,7 @@ TEST(MemoryBudgetTest, ALargeScenarioIsWithinEveryShare) {
   EXPECT_TRUE(HoldAdmitted(PixelBudget::Pictures, 60 * kMiB));
   EXPECT_GE(ScriptFileReader::kMostScriptBytes, 2 * kMiB);
   EXPECT_GE(platform::kMostFontFileBytes, std::uint64_t{20'000'000});
+  EXPECT_GE(platform::kMostRegisteredFontBytes, std::uint64_t{20'000'000});
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -92,6 +93,7 @@ TEST_F(ScriptLimitsTest, ScriptsPastABoundEndWithAnErrorAtTheirStatement) {
   // The lists grow one step a run, so that no run comes near its time.
   const std::string locals =
       ScriptErrorText::TooMuchData("test.dat", 4, true, LocalVariables::kMostBytes);
+  const int halfBoundDoublings = std::bit_width(LocalVariables::kMostBytes / 33) - 1;
   // At the statement that would go one level deeper than the bound.
   const std::string deepest = ScriptErrorText::NestingTooDeep(
       "test.dat", static_cast<std::int32_t>(EventDepth::kMostNesting) + 2,
@@ -100,11 +102,11 @@ TEST_F(ScriptLimitsTest, ScriptsPastABoundEndWithAnErrorAtTheirStatement) {
       {"a list that doubles itself with a wait between",
        "event main {\n  setv(@a, x)\n  while (1 == 1) {\n    addv(@a, @a)\n    wait(1)\n  }\n}\n",
        locals, 200},
-      // 2^20 texts of one byte: about 33 MB, half the bound; the copy
-      // would take the lists past it.
+      // Texts of one byte (33 bytes each as counted) doubled to more than
+      // half the bound; the copy would take the lists past it.
       {"a long list copied whole into a second",
-       "event main {\n  setv(@a, x)\n  while (n < 20) {\n    add(n, 1)\n    addv(@a, @a)\n"
-       "  }\n  setv(@b, @a)\n}\n",
+       "event main {\n  setv(@a, x)\n  while (n < " + std::to_string(halfBoundDoublings) +
+           ") {\n    add(n, 1)\n    addv(@a, @a)\n  }\n  setv(@b, @a)\n}\n",
        ScriptErrorText::TooMuchData("test.dat", 7, true, LocalVariables::kMostBytes), 10},
       {"script variables filled from a list again and again",
        "event main {\n  setv(@a, x)\n  while (1 == 1) {\n    setv(@n, @a)\n    addv(@a, @a)\n"
@@ -156,7 +158,7 @@ TEST_F(ScriptLimitsTest, AFailedAllocationEndsTheScriptAtItsStatement) {
   GTEST_SKIP() << "needs an allocation to fail";
 #endif
   // A list that doubles itself at every run outgrows an address space held
-  // to what the process uses now and 16 MiB more long before it reaches the
+  // to what the process uses now and 4 MiB more long before it reaches the
   // bound on lists. In a process of its own: the heap that earlier tests
   // freed would serve the list's growth within what is held.
   const std::string death = GTEST_FLAG_GET(death_test_style);
@@ -166,7 +168,7 @@ TEST_F(ScriptLimitsTest, AFailedAllocationEndsTheScriptAtItsStatement) {
         Load(
             "event main {\n  setv(@a, x)\n  while (1 == 1) {\n    addv(@a, @a)\n    wait(1)\n"
             "  }\n}\n");
-        testsupport::HeldAddressSpace space(std::size_t{16} << 20);
+        testsupport::HeldAddressSpace space(std::size_t{4} << 20);
         const std::string message = space.Held() ? RunMain(200) : "not held";
         space.Release();
         const bool ended = message == ScriptErrorText::OutOfMemory("test.dat", 4) &&

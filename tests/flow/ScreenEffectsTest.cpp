@@ -245,7 +245,7 @@ TEST_F(BigPictureTest, AScaledPicturePastTheBoundIsRefusedBeforeItsFileIsDecoded
   // picture/lisette 240 × 320).
   const char* const statements[] = {
       "image(big, 50, 50, 0, 20, 8192, 8192)",
-      "showImage(big, 0, 0, 0, 20, -200, -200)",
+      "showImage(big, 0, 0, 0, 20, -300, -300)",
       "face(lisette, 50, 50, 0, 20, 46341, 46341)",
       "face(lisette, 50, 50, 0, 20, -20000, -20000)",
       "picture(lisette, 50, 50, 0, 20, 2147483647, 2147483647)",
@@ -271,22 +271,24 @@ TEST_F(BigPictureTest, AScaledPicturePastTheBoundIsRefusedBeforeItsFileIsDecoded
 }
 
 TEST_F(BigPictureTest, AScaledPictureCountsTheLargerOfItsTextureAndItsSizeOnTheScreen) {
-  // Two of 4096 × 4096 and a face scaled to that size fill the bound.
+  // All but one of the largest that fit and a face scaled to their size fill
+  // the bound.
   std::string script;
   for (std::size_t i = 1; i < kFit; ++i) script += "image(big@" + std::to_string(i) + ", 50, 50)\n";
-  EXPECT_EQ(RunToError(script + "face(lisette, 50, 50, 0, 20, 4096, 4096)"), "");
+  const std::string side = std::to_string(kSide);
+  EXPECT_EQ(RunToError(script + "face(lisette, 50, 50, 0, 20, " + side + ", " + side + ")"), "");
   EXPECT_EQ(ShownPicture::LiveBytes(), static_cast<std::int64_t>(kMostPictureBytes));
   // One of them shown again under its name at a tenth of its size still
   // holds its whole texture: no room is made.
   EXPECT_EQ(RunToError("image(big@1, 50, 50, 0, 20, -10, -10)"), "");
   EXPECT_EQ(ShownPicture::LiveBytes(), static_cast<std::int64_t>(kMostPictureBytes));
-  EXPECT_EQ(First("big@1")->rect, (IntRect{195, 95, 605, 505}));
+  EXPECT_EQ(First("big@1")->rect, (IntRect{298, 198, 503, 403}));
   // The face again, scaled a pixel wider, replaces itself at once (never
   // seen) but needs twice the room.
-  EXPECT_EQ(RunToError("face(lisette, 50, 50, 0, 20, 4097, 4096)"),
+  EXPECT_EQ(RunToError("face(lisette, 50, 50, 0, 20, " + std::to_string(kSide + 1) + ", " + side + ")"),
             ScriptErrorText::TooManyPictures("t.dat", 2, kMostPictureBytes));
   ASSERT_EQ(Shown("lisette"), 1u);
-  EXPECT_EQ(First("lisette")->rect.right - First("lisette")->rect.left, 4096);
+  EXPECT_EQ(First("lisette")->rect.right - First("lisette")->rect.left, kSide);
 }
 
 // On the test's 800 × 600 screen: a 240 × 320 picture covers 0.16 of it,

@@ -203,10 +203,12 @@ TEST_F(GdiScenarioFontTest, TheCopiesKeptStayWithinTheirBound) {
   Register("own.ttf", TrueTypeFont(PlainFace("Probe Sans")));
   EXPECT_EQ(PrivateFontBytes(), once);
 
-  // Faces whose glyph tables carry 100 MB past their glyphs.
+  // Faces whose glyph tables carry two fifths of the bound past their
+  // glyphs: two fit, the third does not.
   const auto large = [](const std::string& family) {
     TrueTypeFace face = PlainFace(family);
-    face.tables["glyf"] = testsupport::GlyfTable(face) + std::string(100u << 20, '\0');
+    face.tables["glyf"] =
+        testsupport::GlyfTable(face) + std::string(kMostRegisteredFontBytes * 2 / 5, '\0');
     return TrueTypeFont(face);
   };
   Register("large1.ttf", large("Large One"));
@@ -271,12 +273,12 @@ TEST_F(GdiScenarioFontTest, WhatTheLibraryKeepsForOpenFacesIsBounded) {
   EXPECT_EQ(RegisterPrivateFontFile(over.string()), FontFileOutcome::HoldsTooMuch);
   EXPECT_FALSE(FindPrivateFont("Probe Serif"));
 
-  // Subroutines of 12 MB: some ten such faces fit in the bound.
-  const std::string file = Register("holds.otf", testsupport::CffFontHolding(12'000'000));
+  // Subroutines of 3 MB: some four such faces fit in the bound.
+  const std::string file = Register("holds.otf", testsupport::CffFontHolding(3'000'000));
   FontSpec spec;
   spec.face = "Probe Serif";
   const std::uint64_t held = Font::HeldBytes(spec);
-  EXPECT_GT(held, 12'000'000u);
+  EXPECT_GT(held, 3'000'000u);
   EXPECT_LE(held, kMostFaceHeldBytes);
   const std::uint64_t before = Font::OpenFaceBytes();
   std::vector<std::shared_ptr<Font>> open;

@@ -128,8 +128,8 @@ TEST_F(FontsAndFlashTest, AScenarioFontsOpeningIsChargedByWhatTheLibraryReads) {
 TEST_F(FontsAndFlashTest, AFaceAskedForAtManyHeightsKeepsWithinTheBound) {
   ClearFontCache();
   testsupport::TempDir dir;
-  // Subroutines of 8 MB, which the library copies for each height.
-  const std::string file = dir.Write("holds.otf", testsupport::CffFontHolding(8 << 20)).string();
+  // Subroutines of 3 MB, which the library copies for each height.
+  const std::string file = dir.Write("holds.otf", testsupport::CffFontHolding(3 << 20)).string();
   ASSERT_EQ(platform::RegisterPrivateFontFile(file), platform::FontFileOutcome::Registered);
   platform::FontSpec spec;
   spec.face = "Probe Serif";

@@ -234,14 +234,16 @@ TEST_F(ReadContextSettingsTest, ScenarioFontsAreRegistered) {
 }
 
 // A list of font files is weighed within one budget, reading each file
-// included: the files of 128 MB each (sparse) past it are passed over and
+// included: the files at the file bound (sparse) past it are passed over and
 // named in debug mode, unread; and a request to close the program while
 // the scenario loads ends the list at the next file.
 TEST_F(ReadContextSettingsTest, AListOfFontFilesReadsWithinItsBudgetAndStopsWhenAsked) {
   using testsupport::PlainFace;
-  // As many files as the budget reads, and two more.
-  const int fit = static_cast<int>(platform::kMostFontListWeighingSteps /
-                                   (platform::kMostFontFileBytes * platform::kStepsPerByteRead));
+  // As many files as the budget reads, each named and read (the weighing
+  // of its small font besides is a few thousand steps), and two more.
+  const int fit = static_cast<int>(
+      platform::kMostFontListWeighingSteps /
+      (platform::kMostFontFileBytes * platform::kStepsPerByteRead + platform::kStepsPerFileNamed));
   ASSERT_GT(fit, 0);
   std::string list;
   for (int i = 0; i < fit + 2; ++i) {
@@ -339,7 +341,7 @@ TEST_F(ReadContextSettingsTest, ScenarioFontsPastTheirBoundsAreNamedInDebugMode)
         std::string("bomb.ttf"),
         std::string("字形が複雑すぎます（1字65536点、入れ子16段まで）"),
         std::string("big.ttf"),
-        std::string("大きすぎます（128MBまで）"),
+        "大きすぎます（" + std::to_string(platform::kMostFontFileBytes >> 20) + "MBまで）",
         std::string("type1.pfa"),
         std::string("この種類のフォントは描けません（Type 1）"),
         std::string("bitmaps.ttf"),
@@ -349,7 +351,8 @@ TEST_F(ReadContextSettingsTest, ScenarioFontsPastTheirBoundsAreNamedInDebugMode)
         std::string("calls.otf"),
         std::string("字形の手順が多すぎます（1字65536手まで）"),
         std::string("holds.otf"),
-        std::string("開くのに要るメモリが多すぎるフォントです（1書体16MBまで）"),
+        "開くのに要るメモリが多すぎるフォントです（1書体" +
+            std::to_string(platform::kMostFaceHeldBytes >> 20) + "MBまで）",
         std::string("long.ttf"),
         std::string("字形のデータが大きすぎます（1字64KBまで）"),
         std::string("short.ttf"),

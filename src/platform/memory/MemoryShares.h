@@ -65,7 +65,7 @@ inline constexpr std::uint64_t kBytesPerUnit = 1536;
 
 // A save being written: the file's bytes, held once while they are made
 // (the variables, the records and the units as the file writes them).
-inline constexpr std::uint64_t kSave = 40 * kMiB;
+inline constexpr std::uint64_t kSave = 32 * kMiB;
 
 // The decoded pictures kept (core/image/PictureBudget.h), and the decoder's
 // own surface while a picture of the most pixels (4096 × 4096) decodes.
@@ -73,13 +73,13 @@ inline constexpr std::uint64_t kPictures = 72 * kMiB;
 inline constexpr std::uint64_t kPictureDecode = 64 * kMiB;
 // The textures made from pictures, with their copies
 // (core/texture/TextureBudget.h).
-inline constexpr std::uint64_t kTextures = 144 * kMiB;
+inline constexpr std::uint64_t kTextures = 136 * kMiB;
 
 // The scenario's fonts: the copies registered, the faces open, their glyph
 // images, and a file being read while its copy is written.
-inline constexpr std::uint64_t kFontCopies = 28 * kMiB;
+inline constexpr std::uint64_t kFontCopies = 20 * kMiB;
 inline constexpr std::uint64_t kFontFaces = 8 * kMiB;
-inline constexpr std::uint64_t kFontGlyphs = 8 * kMiB;
+inline constexpr std::uint64_t kFontGlyphs = 32 * kMiB;
 inline constexpr std::uint64_t kFontFileRead = 20 * kMiB;
 inline constexpr std::uint64_t kFonts = kFontCopies + kFontFaces + kFontGlyphs + kFontFileRead;
 

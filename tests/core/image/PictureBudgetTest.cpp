@@ -78,7 +78,7 @@ TEST_F(ImageAssetTest, PicturesPastTheBudgetAreRefusedUntilACacheGivesBack) {
   EXPECT_EQ(GetFaceBitmap("f3"), nullptr);
   const std::string said = testing::internal::GetCapturedStderr();
   EXPECT_NE(said.find("face/f3"), std::string::npos) << said;
-  EXPECT_NE(said.find("画像の合計が大きすぎます（256MBまで）"), std::string::npos) << said;
+  EXPECT_NE(said.find("画像の合計が大きすぎます（" + std::to_string(kPictureBudgetBytes >> 20) + "MBまで）"), std::string::npos) << said;
   EXPECT_EQ(PictureBytesHeld(), held + 3 * face);
 
   ClearFaceBitmaps();

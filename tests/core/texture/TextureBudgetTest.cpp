@@ -61,7 +61,7 @@ TEST_F(TextureBudgetTest, APicturesTextureHoldsItsCopiesWhileItLives) {
       // staging surface can fill, its top-left 2048 × 2048, with the page
       // each row of that ends in.
       {4096, 3000, TextureFrom::Picture, 64 * kMiB + 2048 * (2048 * 4 + 4096)},
-      {8192, 2048, TextureFrom::AdditivePicture, 64 * kMiB + 2048 * (2048 * 4 + 4096) + 64 * kMiB},
+      {4096, 2048, TextureFrom::AdditivePicture, 32 * kMiB + 2048 * (2048 * 4 + 4096) + 32 * kMiB},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
@@ -100,7 +100,7 @@ TEST_F(TextureBudgetTest, APictureThatFindsNoRoomHasNoTextureAndIsNamed) {
   EXPECT_EQ(PictureTextureOrNone(refused, "scen/picture/hero.png"), nullptr);
   const std::string said = testing::internal::GetCapturedStderr();
   EXPECT_NE(said.find("scen/picture/hero.png"), std::string::npos) << said;
-  EXPECT_NE(said.find("テクスチャの合計が大きすぎます（320MBまで）"), std::string::npos) << said;
+  EXPECT_NE(said.find("テクスチャの合計が大きすぎます（" + std::to_string(kTextureBudgetBytes >> 20) + "MBまで）"), std::string::npos) << said;
   // A texture made keeps its record.
   EXPECT_EQ(PictureTextureOrNone(fits, "scen/picture/kept.png"), fits);
 

@@ -259,7 +259,8 @@ TEST_F(ScriptLoaderTest, ScriptFilesPastTheirBoundTogetherStopTheLoadingAtTheFil
   ScriptDatabase database;
   EXPECT_EQ(Load(database), Cp("スクリプトテキストに構文エラーがあります\n\n"
                                "ファイル名：scen/script/sub/c.dat\n行：0\n"
-                               "スクリプトファイルが大きすぎます（合わせて8MBまで）"));
+                               "スクリプトファイルが大きすぎます（合わせて" +
+                               std::to_string(ScriptFileReader::kMostScriptBytes >> 20) + "MBまで）"));
   EXPECT_EQ(file_, "scen/script/sub/c.dat");
   EXPECT_NE(database.FindDefinition("unit", "b"), nullptr);
   EXPECT_EQ(database.FindDefinition("unit", "c"), nullptr);

@@ -162,7 +162,7 @@ TEST_F(SaveBoundsTest, ASaveFollowedByZerosLoadsReadingOnlyItsSections) {
   const std::string saved = Snapshot();
   data_.SaveGame("tail.sav", Header());
   const auto size = std::filesystem::file_size(folder_ / "tail.sav");
-  std::filesystem::resize_file(folder_ / "tail.sav", std::uint64_t{512} << 20);  // sparse
+  std::filesystem::resize_file(folder_ / "tail.sav", kMostSaveFileBytes);  // sparse
   data_.FindPower("red")->money = 5;
   const std::uint64_t readBefore = testsupport::BytesReadByProcess();
   data_.CheckSaveFile("tail.sav");

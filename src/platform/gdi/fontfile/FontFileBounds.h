@@ -80,7 +80,7 @@ inline constexpr std::uint64_t kMostFontListWeighingSteps = 1'000'000'000;
 // is opened at. The real fonts measured keep at most 2.7 MB (the Noto CJK
 // collections' faces), Japanese TrueType fonts 0.2 to 0.8 MB, Latin ones
 // 0.1 to 0.3 MB.
-inline constexpr std::uint64_t kMostFaceHeldBytes = std::uint64_t{16} << 20;
+inline constexpr std::uint64_t kMostFaceHeldBytes = memshare::kFontFaces;
 
 // A face whose em is more than this many times its cell (the line from its
 // ascender to its descender, as the font library reads them) is refused: a

@@ -113,9 +113,15 @@ TEST_F(CutinBoundsTest, CutinsMakeAtMostTheirAllowanceOfPicturePixels) {
                           testsupport::ImageKind::Png, kSide, kSide,
                           std::vector<std::uint32_t>(std::size_t{kSide} * kSide, 0xFF4080C0u));
   manager_.task.SetFrameCounterForTest(100);
+  // Each cut-in's texture let go once it is made, as a cut-in that has
+  // ended lets go of it: what the allowance bounds is the making, and the
+  // texture budget does not hold four such textures beside the others.
   auto cutIn = [&] {
-    return Cutin::CreatePictureCutin(&manager_.window, &manager_.task, *data_, "quarter", 0, 3, 0,
-                                     0) != nullptr;
+    Cutin* cutin =
+        Cutin::CreatePictureCutin(&manager_.window, &manager_.task, *data_, "quarter", 0, 3, 0, 0);
+    if (cutin == nullptr) return false;
+    cutin->ReleaseImage();
+    return true;
   };
   for (int i = 0; i < 4; ++i) EXPECT_TRUE(cutIn()) << i;
   EXPECT_FALSE(cutIn());
