@@ -18,82 +18,39 @@
 //   build/bench/bench_BoundScenarioBench [--benchmark_filter=...]
 
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "BoundScenario.h"
-
-extern char** environ;
+#include "support/ChildRun.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Run {
-  bool started = false;
-  double peakMegabytes = 0;
-  double wallSeconds = 0;
-  double termSeconds = 0;
-  int exit = -1;  // the code, or 1000 + the signal
-};
+using Run = benchsupport::ChildRun;
 
 const fs::path& Work() {
   static const fs::path work = fs::temp_directory_path() / "engine_bound_bench";
   return work;
 }
 
-// Plays the driver in root with the words; with termAfter > 0 sends SIGTERM
-// that many seconds in.
+// Plays the driver in root with the words, drawing every frame; with
+// termAfter > 0 sends SIGTERM that many seconds in.
 Run Play(const fs::path& root, const std::vector<std::string>& more, double termAfter = 0) {
-  const std::string driver = std::string(ENGINE_BINARY_DIR) + "/bin/driver";
-  std::vector<std::string> words{
-      driver, "--root", root.string(), "--out", (root / "out").string(), "--draw-all"};
+  std::vector<std::string> words{std::string(ENGINE_BINARY_DIR) + "/bin/driver",
+                                 "--root",
+                                 root.string(),
+                                 "--out",
+                                 (root / "out").string(),
+                                 "--draw-all"};
   words.insert(words.end(), more.begin(), more.end());
-  std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
-  setenv("SDL_VIDEODRIVER", "dummy", 1);
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
   fs::create_directories(root / "out");
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  const std::string log = (root / "driver.log").string();
-  posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_adddup2(&actions, 1, 2);
-  Run run;
-  pid_t pid = 0;
-  const auto start = std::chrono::steady_clock::now();
-  const int spawned = posix_spawn(&pid, driver.c_str(), &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return run;
-  run.started = true;
-  int status = 0;
-  rusage used{};
-  std::chrono::steady_clock::time_point sent;
-  if (termAfter > 0) {
-    std::this_thread::sleep_for(std::chrono::duration<double>(termAfter));
-    sent = std::chrono::steady_clock::now();
-    kill(pid, SIGTERM);
-  }
-  wait4(pid, &status, 0, &used);
-  const auto end = std::chrono::steady_clock::now();
-  run.wallSeconds = std::chrono::duration<double>(end - start).count();
-  if (termAfter > 0) run.termSeconds = std::chrono::duration<double>(end - sent).count();
-  run.peakMegabytes = static_cast<double>(used.ru_maxrss) / 1024.0;
-  run.exit = WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
-  return run;
+  return benchsupport::RunChild(words, (root / "driver.log").string(), termAfter);
 }
 
 const std::vector<std::string>& Watched() {

@@ -14,7 +14,6 @@
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
-#include <vorbis/vorbisenc.h>
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
@@ -26,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "BoundFiles.h"
 #include "platform/audio/OggDecoder.h"
 
 namespace {
@@ -36,86 +36,24 @@ constexpr int kSeconds = 300;
 // The bytes of the music's header pages, which Encode writes first.
 std::string headerPages;
 
-void WritePage(std::FILE* file, const ogg_page& page) {
-  std::fwrite(page.header, 1, static_cast<std::size_t>(page.header_len), file);
-  std::fwrite(page.body, 1, static_cast<std::size_t>(page.body_len), file);
-}
-
 // Chords that change every half second over a little noise: music enough
 // for the encoder to spend its bits as on a piece.
 void Encode(const std::string& path) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) return;
-  vorbis_info info;
-  vorbis_info_init(&info);
-  vorbis_encode_init_vbr(&info, 2, kRate, 0.3f);
-  vorbis_comment comment;
-  vorbis_comment_init(&comment);
-  vorbis_dsp_state dsp;
-  vorbis_analysis_init(&dsp, &info);
-  vorbis_block block;
-  vorbis_block_init(&dsp, &block);
-  ogg_stream_state stream;
-  ogg_stream_init(&stream, 1);
-  ogg_packet id, comments, setup;
-  vorbis_analysis_headerout(&dsp, &comment, &id, &comments, &setup);
-  ogg_stream_packetin(&stream, &id);
-  ogg_stream_packetin(&stream, &comments);
-  ogg_stream_packetin(&stream, &setup);
-  ogg_page page;
-  while (ogg_stream_flush(&stream, &page) != 0) {
-    WritePage(file, page);
-    headerPages.append(reinterpret_cast<const char*>(page.header),
-                       static_cast<std::size_t>(page.header_len));
-    headerPages.append(reinterpret_cast<const char*>(page.body),
-                       static_cast<std::size_t>(page.body_len));
-  }
-
   std::mt19937 random(7);
   std::uniform_real_distribution<float> noise(-0.02f, 0.02f);
   const double notes[] = {220.0, 261.6, 329.6, 392.0, 440.0, 523.3, 587.3, 659.3};
-  long frame = 0;
-  const long total = static_cast<long>(kRate) * kSeconds;
-  bool done = false;
-  while (!done) {
-    const int count = static_cast<int>(std::min<long>(4096, total - frame));
-    if (count == 0) {
-      vorbis_analysis_wrote(&dsp, 0);
-    } else {
-      float** buffer = vorbis_analysis_buffer(&dsp, count);
-      for (int i = 0; i < count; ++i, ++frame) {
-        const long chord = frame / (kRate / 2);
-        const double t = static_cast<double>(frame) / kRate;
-        double left = 0, right = 0;
-        for (int voice = 0; voice < 3; ++voice) {
-          const double f = notes[(chord * 3 + voice * 2) % 8];
-          left += 0.15 * std::sin(2 * M_PI * f * t);
-          right += 0.15 * std::sin(2 * M_PI * f * 1.002 * t + voice);
-        }
-        buffer[0][i] = static_cast<float>(left) + noise(random);
-        buffer[1][i] = static_cast<float>(right) + noise(random);
-      }
-      vorbis_analysis_wrote(&dsp, count);
+  const auto sample = [&](long frame, int channel) {
+    const long chord = frame / (kRate / 2);
+    const double t = static_cast<double>(frame) / kRate;
+    double value = 0;
+    for (int voice = 0; voice < 3; ++voice) {
+      const double f = notes[(chord * 3 + voice * 2) % 8];
+      value += channel == 0 ? 0.15 * std::sin(2 * M_PI * f * t)
+                            : 0.15 * std::sin(2 * M_PI * f * 1.002 * t + voice);
     }
-    while (vorbis_analysis_blockout(&dsp, &block) == 1) {
-      vorbis_analysis(&block, nullptr);
-      vorbis_bitrate_addblock(&block);
-      ogg_packet packet;
-      while (vorbis_bitrate_flushpacket(&dsp, &packet) != 0) {
-        ogg_stream_packetin(&stream, &packet);
-        while (ogg_stream_pageout(&stream, &page) != 0) {
-          WritePage(file, page);
-          if (ogg_page_eos(&page)) done = true;
-        }
-      }
-    }
-  }
-  ogg_stream_clear(&stream);
-  vorbis_block_clear(&block);
-  vorbis_dsp_clear(&dsp);
-  vorbis_comment_clear(&comment);
-  vorbis_info_clear(&info);
-  std::fclose(file);
+    return static_cast<float>(value) + noise(random);
+  };
+  boundgen::WriteOgg(path, 2, kRate, kSeconds, 0.3f, sample, &headerPages);
 }
 
 const std::string& MusicPath() {

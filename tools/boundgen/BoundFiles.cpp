@@ -7,6 +7,7 @@
 #include <cmath>
 #include <fstream>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "battle/field/map/MapFile.h"
@@ -76,16 +77,21 @@ bool WriteWave(const fs::path& path, std::uint64_t fileBytes, int channels, int 
   return WriteBytes(path, bytes);
 }
 
-bool WriteOgg(const fs::path& path, int channels, int rate, int seconds) {
+bool WriteOgg(const fs::path& path, int channels, int rate, int seconds, float quality,
+              const Sampler& sample, std::string* headerPages) {
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
   if (!file) return false;
-  auto put = [&file](const ogg_page& page) {
+  auto put = [&file](const ogg_page& page, std::string* copy) {
     file.write(reinterpret_cast<const char*>(page.header), page.header_len);
     file.write(reinterpret_cast<const char*>(page.body), page.body_len);
+    if (copy == nullptr) return;
+    copy->append(reinterpret_cast<const char*>(page.header),
+                 static_cast<std::size_t>(page.header_len));
+    copy->append(reinterpret_cast<const char*>(page.body), static_cast<std::size_t>(page.body_len));
   };
   vorbis_info info;
   vorbis_info_init(&info);
-  if (vorbis_encode_init_vbr(&info, channels, rate, 0.1f) != 0) {
+  if (vorbis_encode_init_vbr(&info, channels, rate, quality) != 0) {
     vorbis_info_clear(&info);
     return false;
   }
@@ -103,8 +109,7 @@ bool WriteOgg(const fs::path& path, int channels, int rate, int seconds) {
   ogg_stream_packetin(&stream, &comments);
   ogg_stream_packetin(&stream, &setup);
   ogg_page page;
-  while (ogg_stream_flush(&stream, &page) != 0) put(page);
-  std::minstd_rand random(7);
+  while (ogg_stream_flush(&stream, &page) != 0) put(page, headerPages);
   const long total = static_cast<long>(rate) * seconds;
   long frame = 0;
   bool done = false;
@@ -114,13 +119,9 @@ bool WriteOgg(const fs::path& path, int channels, int rate, int seconds) {
       vorbis_analysis_wrote(&dsp, 0);
     } else {
       float** buffer = vorbis_analysis_buffer(&dsp, count);
-      for (int i = 0; i < count; ++i, ++frame) {
-        const double t = static_cast<double>(frame) / rate;
+      for (int i = 0; i < count; ++i, ++frame)
         for (int channel = 0; channel < channels; ++channel)
-          buffer[channel][i] =
-              static_cast<float>(0.2 * std::sin(2 * M_PI * (220.0 + 55.0 * channel) * t)) +
-              static_cast<float>(random() % 1000) / 50000.0f;
-      }
+          buffer[channel][i] = sample(frame, channel);
       vorbis_analysis_wrote(&dsp, count);
     }
     while (vorbis_analysis_blockout(&dsp, &block) == 1) {
@@ -130,7 +131,7 @@ bool WriteOgg(const fs::path& path, int channels, int rate, int seconds) {
       while (vorbis_bitrate_flushpacket(&dsp, &packet) != 0) {
         ogg_stream_packetin(&stream, &packet);
         while (ogg_stream_pageout(&stream, &page) != 0) {
-          put(page);
+          put(page, nullptr);
           if (ogg_page_eos(&page)) done = true;
         }
       }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace boundgen {
@@ -17,8 +18,15 @@ bool WritePicture(const std::filesystem::path& path, std::int32_t width, std::in
 // tone with noise (every page of its sound differs).
 bool WriteWave(const std::filesystem::path& path, std::uint64_t fileBytes, int channels, int rate);
 
-// Ogg Vorbis music of channels at rate, seconds long.
-bool WriteOgg(const std::filesystem::path& path, int channels, int rate, int seconds);
+// A sample of the music, -1 to 1, asked for frame by frame and within a
+// frame channel by channel.
+using Sampler = std::function<float(long frame, int channel)>;
+
+// Ogg Vorbis music of channels at rate, seconds long, encoded at the
+// quality given (-0.1 to 1); its header pages also into headerPages when
+// one is given.
+bool WriteOgg(const std::filesystem::path& path, int channels, int rate, int seconds, float quality,
+              const Sampler& sample, std::string* headerPages = nullptr);
 
 // A standard MIDI file of at most fileBytes bytes, one track of notes
 // struck and let go at every tick (the densest events a piece holds).

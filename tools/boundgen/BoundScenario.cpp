@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 #include "BoundFiles.h"
@@ -253,7 +254,14 @@ bool WriteBoundScenario(const fs::path& repo, const fs::path& root, const std::v
     SetKey(context, "sound_count", std::to_string(SePlayer::MaxBuffersPerEffect), "context {");
   }
   if (has(Kind::Music)) {
-    if (!WriteOgg(scenario / "bgm" / "world1.ogg", 8, 192000, 20)) {
+    // Tones a channel over a little noise.
+    std::minstd_rand random(7);
+    const auto tones = [&random](long frame, int channel) {
+      const double t = static_cast<double>(frame) / 192000;
+      return static_cast<float>(0.2 * std::sin(2 * M_PI * (220.0 + 55.0 * channel) * t)) +
+             static_cast<float>(random() % 1000) / 50000.0f;
+    };
+    if (!WriteOgg(scenario / "bgm" / "world1.ogg", 8, 192000, 20, 0.1f, tones)) {
       error = "cannot write the Ogg music";
       return false;
     }
