@@ -21,6 +21,8 @@ namespace {
 
 using testsupport::PlainFace;
 
+constexpr std::uint32_t kLastMapped = 0x3FFFF;
+
 std::uint32_t Be32At(const std::string& bytes, std::size_t at) {
   std::uint32_t value = 0;
   for (std::size_t i = 0; i < 4; ++i) value = value << 8 | static_cast<std::uint8_t>(bytes[at + i]);
@@ -40,9 +42,11 @@ std::string WithTable(const std::string& file, const std::string& tag, const std
   return testsupport::SfntFile(Be32At(file, 0), tables);
 }
 
-// A format 13 character map of one group: every character there is shown
-// by glyph 1, which a map written anew holds as a group a character.
-std::string EveryCharacterMap() {
+// A format 13 character map of one group: the characters of the first four
+// planes shown by glyph 1, which a map written anew holds as a group a
+// character (a map of every character would make the font library hold
+// more than a face may).
+std::string WideCharacterMap() {
   std::string t;
   const auto put = [&t](std::uint32_t value, int bytes) {
     for (int shift = 8 * (bytes - 1); shift >= 0; shift -= 8)
@@ -59,7 +63,7 @@ std::string EveryCharacterMap() {
   put(0, 4);
   put(1, 4);
   put(0, 4);
-  put(0x10FFFF, 4);
+  put(kLastMapped, 4);
   put(1, 4);
   return t;
 }
@@ -81,9 +85,9 @@ std::vector<Case> Cases() {
        testsupport::TrueTypeCollection({PlainFace("Probe A"), PlainFace("Probe B")}, 2)},
       {"plain.woff", testsupport::WoffFont(testsupport::TrueTypeFont(PlainFace("Probe Woff")))},
       {"plain.otf", otf},
-      // Its character map written anew holds some 13 MB, more than the
+      // Its character map written anew holds some 3 MB, more than the
       // room its file's map was given.
-      {"wide.otf", WithTable(otf, "cmap", EveryCharacterMap()), 12 * 0x10FFFF},
+      {"wide.otf", WithTable(otf, "cmap", WideCharacterMap()), 12 * kLastMapped},
   };
 }
 
