@@ -18,16 +18,19 @@
 
 // What the script variables may hold together, as ScriptVariables::Bytes
 // counts it. A scenario's variables, saved with every game, take a few
-// megabytes even with hundreds of powers (every pair's friendship); 128 MiB
+// megabytes even with hundreds of powers (every pair's friendship); their
+// share of the whole (platform/memory/MemoryShares.h), 32 MiB as counted,
 // is far past that.
 inline constexpr std::size_t kMostVariableBytes = memshare::kVariablesCounted;
 
 // The textures of the pictures the picture commands show together, fading
 // in, shown or fading out, in bytes of their (power-of-two) pixels. The
-// renderer keeps a copy of each as large: 192 MiB holds three pictures of
-// 4096 × 4096 (a watched game showing four took 800 MB at its peak), or
-// fifty of the screen's size.
+// renderer keeps a copy of each as large: 64 MiB holds one picture of
+// 4096 × 4096, or sixteen of the screen's size, within the textures' share
+// with the scenario's own textures (a watched game showing four of 4096 ×
+// 4096 took 800 MB at its peak).
 inline constexpr std::size_t kMostPictureBytes = std::size_t{64} << 20;
+static_assert(kMostPictureBytes * 3 / 2 <= memshare::kTextures);
 
 // The parts of those pictures on the screen together, in screens: drawing
 // them costs every frame by the pixels they cover (a picture drawn at
@@ -41,8 +44,9 @@ inline constexpr std::int64_t kMostPictureScreens = 6;
 // The world's units together. A scenario makes a few hundred, a script that
 // raises armies some thousands. A soldier of the default scenario takes
 // under 1 KB with its names, skills and place (100,000 made by a watched
-// game took 75 MB), a unit with long skill and item lists a few KB: the
-// bound keeps the units to some hundred megabytes.
+// game took 75 MB, 155 MB at the peak with their saves), a unit with long
+// skill and item lists a few KB: the bound is the units' share over what a
+// soldier made took.
 inline constexpr std::size_t kMostUnits = memshare::kUnits / memshare::kBytesPerUnit;
 
 // What the world's records hold in the texts and lists that scripts write
@@ -50,12 +54,8 @@ inline constexpr std::size_t kMostUnits = memshare::kUnits / memshare::kBytesPer
 // territories' pictures and maps; GameData::RecordBytes counts them, each
 // text its length and each entry of a list the room of its string or node
 // besides), whoever wrote them. The records of an ordinary scenario hold
-// well under a megabyte; kMostUnits soldiers made by a script some 30 MiB
-// of it. 64 MiB is what is left of the gigabyte once the other bounds are
-// full: a watched game of the default scenario whose script filled the
-// local lists (60 MB), the variables (112 MB), these records (with 96,000
-// units made) and showed three pictures of 4096 × 4096 peaked at 979 MB
-// (an empty one at some 320 MB).
+// well under a megabyte; 100,000 soldiers made by a script took some
+// 30 MiB of it. The bound is the records' share of the whole.
 inline constexpr std::size_t kMostRecordBytes = memshare::kRecords;
 
 // The entries of one power's mercenary list. Each computer turn the

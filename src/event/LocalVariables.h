@@ -29,7 +29,8 @@ using TextView = std::span<const std::string>;
 
 class LocalVariables {
  public:
-  // 64 MiB: about two million short names.
+  // Their share of the whole, 16 MiB as counted: about half a million
+  // short names.
   static constexpr std::size_t kMostBytes = memshare::kLocalListsCounted;
 
   // The first text of the entry, a leading "@" of the name removed; empty

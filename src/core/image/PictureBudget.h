@@ -28,11 +28,11 @@
 #include "platform/gdi/Bitmap.h"
 #include "platform/memory/MemoryShares.h"
 
-// Two large scenarios' worth of pictures at once: some 500 faces of 96 × 96
-// (18 MB), a unit atlas of 1024 × 2048 (8 MB), a map picture of 3000 × 2000
-// while it is built (24 MB), the skins and the pictures shown (some 10 MB),
-// the picture cache's pictures besides, which it gives up when room is
-// short.
+// The pictures' share of the whole (platform/memory/MemoryShares.h): a large
+// scenario's pictures at once, some 500 faces of 96 × 96 (18 MB), a unit
+// atlas of 1024 × 2048 (8 MB), a map picture of 3000 × 2000 while it is
+// built (24 MB), the skins and the pictures shown (some 10 MB), with the
+// picture cache's pictures besides, which it gives up when room is short.
 inline constexpr std::uint64_t kPictureBudgetBytes = memshare::kPictures;
 
 // Which budget a hold counts against.

@@ -35,11 +35,13 @@ class SePlayer {
   // count would exhaust the memory at the first sound. In debug mode the
   // first effect held to it says so, once.
   static constexpr std::int32_t MaxBuffersPerEffect = 256;
-  // The largest effect file: some 95 s of CD-quality stereo (the default
-  // scenario's largest is 35 KB). Loading one reads it and copies its sound
-  // twice; a 400 MB file took 1.5 GB. In debug mode a refused file says so.
+  // The largest effect file: some 47 s of CD-quality stereo (the default
+  // scenario's largest is 35 KB), half of what the effects may hold loaded.
+  // Loading one reads it and copies its sound twice; a 400 MB file took
+  // 1.5 GB. In debug mode a refused file says so.
   static constexpr std::uint64_t kMostFileBytes = memshare::kSoundsLoaded / 2;
-  // The sound of every effect loaded, together.
+  // The sound of every effect loaded, together: the sounds' share of the
+  // whole (platform/memory/MemoryShares.h) holds it twice.
   static constexpr std::size_t kMostLoadedBytes = memshare::kSoundsLoaded;
   // The names of effects remembered as missing, together (a script may
   // play ever new names); past it they are all forgotten and looked up

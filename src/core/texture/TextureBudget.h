@@ -27,15 +27,17 @@
 #include "core/image/PictureBudget.h"
 #include "platform/memory/MemoryShares.h"
 
-// What the textures made from pictures may hold together: room for the
-// three pictures of 4096 × 4096 a script may show at once
-// (kMostPictureBytes: 264 MiB with their copies) beside the default
-// scenario's own (34 MiB at most: its atlases, the map picture's tiles, a
-// cut-in). A large scenario's hold some 135 MB: atlases of 1024 × 2048
-// (16 MB, the skill set's 24 MB with its white copy), a map picture of
-// 3000 × 2000 (50 MB in tiles), a battle background of 2000 × 1500
-// (25 MB), a few pictures shown and cut-ins (20 MB). Two atlases of
-// 8192 × 2048 take 240 MiB of it.
+// What the textures made from pictures may hold together, the textures'
+// share of the whole (platform/memory/MemoryShares.h): room for the one
+// picture of 4096 × 4096 a script may show (kMostPictureBytes: 88 MiB with
+// its copies) beside the default scenario's own (34 MiB at most: its
+// atlases, the map picture's tiles, a cut-in). A large scenario's hold some
+// 100 MB on the strategy map: atlases of 1024 × 2048 (16 MB, the skill
+// set's 24 MB with its white copy), a map picture of 3000 × 2000 (48 MB in
+// tiles with their copies), a few pictures shown and cut-ins (20 MB); in a
+// battle a background of 2000 × 1500 (25 MB) instead of the map picture.
+// A map picture of 8192 × 2048 (128 MiB of tiles) finds no room beside
+// the atlases.
 inline constexpr std::uint64_t kTextureBudgetBytes = memshare::kTextures;
 
 // The bytes a texture of width × height pixels (its power-of-two sizes)

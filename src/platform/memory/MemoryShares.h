@@ -90,7 +90,8 @@ inline constexpr std::uint64_t kSoundsLoaded = kSounds / 2;
 
 // The music: a MIDI piece's events as the synthesizer keeps them (1 MiB of
 // the densest, half a million events, took some 50 MB), an Ogg piece's
-// stream (8 channels at 192 kHz held some 14 MB).
+// stream (MIDI pieces of 1 MiB with an Ogg of 8 channels at 192 kHz added
+// 15 MB to a game's peak).
 inline constexpr std::uint64_t kMusic = 24 * kMiB;
 inline constexpr std::uint64_t kSynthBytesPerMidiByte = 48;
 

@@ -34,9 +34,9 @@ class ScriptFileReader {
   // The script files one reader reads together (a scenario's, with the
   // default folder's in a script2 scenario) are at most this large. The
   // database holds some 30 to 50 bytes of memory for each byte of a file
-  // written densely (statements of a few bytes, lists of one-letter items),
-  // so that 8 MiB keeps a scenario's scripts to some 400 MB at worst; the
-  // default scenario's take 52 KB.
+  // written densely (statements of a few bytes, lists of one-letter items):
+  // the bound is the scripts' share of the whole over the densest (2 MiB);
+  // the default scenario's take 52 KB, a large scenario's some 1 MB.
   static constexpr std::uint64_t kMostScriptBytes =
       memshare::kScripts / memshare::kScriptBytesPerFileByte;
 

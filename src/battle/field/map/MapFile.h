@@ -30,17 +30,20 @@ namespace MapFileLimits {
 inline constexpr std::size_t kNameMax = 255;
 inline constexpr std::uint8_t kNext = 0xFE;
 inline constexpr std::uint8_t kEnd = 0xFF;
-// The largest map file read: the largest map (255 x 255 cells) with a floor
-// and two objects of 80-byte names in every cell takes some 16 MB; a drawn
-// map of that size with short chip names, under 2 MB. A larger file is
-// refused from its size before a byte of it is read.
+// The largest map file read: the records the map keeps (below) with names
+// of some 60 bytes; a drawn map of the largest size (255 x 255 cells) with
+// short chip names takes under 2 MB. A larger file is refused from its size
+// before a byte of it is read.
 inline constexpr std::size_t kMostFileBytes = std::size_t{4} << 20;
 // The records a cell keeps: a cell of a drawn map holds a floor, an object
 // or two and a marker; a dungeon floor's cell, besides its floor and wall,
 // one marker for each monster placed in it (one a placing pass, ten passes
 // at most).
 inline constexpr std::size_t kMostRecordsInCell = 64;
-// The records the map keeps: four for every cell of the largest map.
+// The records the map keeps: the maps' share of the whole over what a
+// record and the object made of it hold (69,905: a floor and a few more
+// for each cell of the largest map; a drawn map of 100 x 100 cells holds
+// some 20,000).
 inline constexpr std::size_t kMostRecords = memshare::kMaps / memshare::kBytesPerMapRecord;
 }  // namespace MapFileLimits
 
