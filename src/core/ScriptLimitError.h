@@ -14,14 +14,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+
+#include "core/WorldLimits.h"
 #include "platform/memory/MemoryShares.h"
 
-// What the script variables may hold together, as ScriptVariables::Bytes
-// counts it. A scenario's variables, saved with every game, take a few
-// megabytes even with hundreds of powers (every pair's friendship); their
-// share of the whole (platform/memory/MemoryShares.h), 32 MiB as counted,
-// is far past that.
-inline constexpr std::size_t kMostVariableBytes = memshare::kVariablesCounted;
+// The world's own limits (units, territories, powers, lists, variables,
+// records) are in core/WorldLimits.h; the bounds below are a script's alone.
 
 // The textures of the pictures the picture commands show together, fading
 // in, shown or fading out, in bytes of their (power-of-two) pixels. The
@@ -41,30 +39,6 @@ static_assert(kMostPictureBytes * 3 / 2 <= memshare::kTextures);
 // strategy map itself.
 inline constexpr std::int64_t kMostPictureScreens = 6;
 
-// The world's units together. A scenario makes a few hundred, a script that
-// raises armies some thousands. A soldier of the default scenario takes
-// under 1 KB with its names, skills and place (100,000 made by a watched
-// game took 75 MB, 155 MB at the peak with their saves), a unit with long
-// skill and item lists a few KB: the bound is the units' share over what a
-// soldier made took.
-inline constexpr std::size_t kMostUnits = memshare::kUnits / memshare::kBytesPerUnit;
-
-// What the world's records hold in the texts and lists that scripts write
-// into (names, classes, skills, items, friends, mercenaries, staff, homes,
-// territories' pictures and maps; GameData::RecordBytes counts them, each
-// text its length and each entry of a list the room of its string or node
-// besides), whoever wrote them. The records of an ordinary scenario hold
-// well under a megabyte; 100,000 soldiers made by a script took some
-// 30 MiB of it. The bound is the records' share of the whole.
-inline constexpr std::size_t kMostRecordBytes = memshare::kRecords;
-
-// The entries of one power's mercenary list. Each computer turn the
-// power's hiring tries the list's names at every troop leader it fills, a
-// unit built for each name tried (some tens of microseconds): a scenario's
-// lists hold a few dozen names, and a thousand cost a turn some tens of
-// milliseconds. A list may name a unit as often as it likes (each entry is
-// a chance of being hired), so the bound counts entries, not bytes.
-inline constexpr std::size_t kMostMercenaries = 1'000;
 // The sprites a battle's scripts show (showChara), one a key, kept until
 // the battle ends or a script hides them. A scenario shows a few: a script
 // that shows one under a new key at every step would keep ever more, each
@@ -82,6 +56,11 @@ class ScriptLimitError : public std::exception {
     Mercenaries,      // the entries of one power's mercenary list
     PictureScreens,   // the screen the pictures shown together cover
     Charas,           // the sprites a battle's scripts show
+    Staff,            // the names of one power's staff set
+    Friends,          // the names of one unit's friend set
+    Spots,            // the world's territories
+    Powers,           // the world's powers
+    MapObjects,       // the strategy map's territories and roads
   };
   // The bound that was reached, in the kind's own measure (bytes, units).
   ScriptLimitError(Kind kind, std::int64_t bound) : kind_(kind), bound_(bound) {}

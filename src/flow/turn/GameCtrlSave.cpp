@@ -40,7 +40,7 @@ void GameCtrl::Load(std::istream& in, bool skip) {
   // could not be resumed (it would index past the turn order). A turn no
   // game reaches would step past the integers.
   if (savedPhase < 0 || savedPhase > 2 + static_cast<std::int64_t>(names.size()) || savedTurn < 0 ||
-      savedTurn > kMostSavedTurn) {
+      savedTurn > kMostTurn) {
     throw LoadException("");
   }
   if (skip) return;

@@ -19,12 +19,13 @@
 #include <string>
 #include <string_view>
 
+#include "core/WorldLimits.h"
 #include "script/save/SaveReadBounds.h"
 
-// How many text bytes a reader takes as one field at most.
-inline constexpr std::size_t kSaveStringMax = 255;
 // The longest text a writer accepts: one that the reader ends at its 0 byte.
-inline constexpr std::size_t kSaveStringWritable = kSaveStringMax - 1;
+inline constexpr std::size_t kSaveStringWritable = kMostSavedTextBytes;
+// How many text bytes a reader takes as one field at most.
+inline constexpr std::size_t kSaveStringMax = kSaveStringWritable + 1;
 
 void ReadSaveInt(std::istream& in, std::int32_t& value);
 void ReadSaveDword(std::istream& in, std::uint32_t& value);

@@ -46,7 +46,7 @@ void GameFlowLinks::LoadTurnSection(std::istream& in, bool) {
   }
   // Phase 0 starts a turn, 1 is the actors', 2 and on the powers' in turn
   // order: anything else cannot be resumed; nor can a turn no game reaches.
-  if (phase < 0 || phase > 2 + powers || turn < 0 || turn > kMostSavedTurn) {
+  if (phase < 0 || phase > 2 + powers || turn < 0 || turn > kMostTurn) {
     throw LoadException("");
   }
 }

@@ -1,54 +1,24 @@
 #pragma once
 
 // The bounds a save file is read within: what a game could have written,
-// with a margin. A game holds its variables, its records' texts and lists
-// and its units within the bounds scripts are held to (src/core/
-// ScriptLimitError.h); the engine's own writes are not held to them, so the
-// reader allows half as much again of the variables and twice the records'
-// texts and lists. Spots and powers stand for names in the scenario's
-// scripts, which no bound of the game counts: the reader allows far more
-// than any scenario makes. A save past a bound is refused as damaged
-// (SaveBoundExceeded) after reading about as much as the bound allows.
+// taken from the world's limits (core/WorldLimits.h), which the game itself
+// keeps. A save past a bound is refused as damaged (SaveBoundExceeded) after
+// reading about as much as the bound allows; the writer refuses to write
+// what the reader would refuse (CheckSaveBounds).
 
 #include <cstdint>
 
-#include "core/ScriptLimitError.h"
+#include "core/WorldLimits.h"
 #include "script/save/SaveReadBounds.h"
 #include "script/save/SaveStream.h"
 #include "world/tables/RecordBytes.h"
 
-// The variables' values as the variable table counts them (each its name,
-// its text and the room of the value): the game's bound and half as much
-// again for the engine's own (relations between powers, counters).
-inline constexpr std::uint64_t kMostSavedVariableBytes =
-    kMostVariableBytes + kMostVariableBytes / 2;
-// The entries of the records' lists, each its text and the room of its
-// string or node, as the records are counted (world/tables/RecordBytes.h):
-// the records of definitions are not held to the game's bound.
-inline constexpr std::uint64_t kMostSavedRecordBytes = 2 * std::uint64_t{kMostRecordBytes};
-// The world's units: the engine's own making stops at the bound as a
-// script's does.
-inline constexpr std::uint64_t kMostSavedUnits = kMostUnits;
-// Spots: a large scenario has some hundreds of territories.
-inline constexpr std::uint64_t kMostSavedSpots = 32'768;
-// Powers: the powers that take part keep a friendship for each pair of them
-// in the variables, so that the variables' bound admits some 1,700 of them;
-// a large scenario has some tens.
-inline constexpr std::uint64_t kMostSavedPowers = 16'384;
 // The turn order names each power at most once.
-inline constexpr std::uint64_t kMostSavedTurnOrder = kMostSavedPowers;
-// The strategy map's objects: an icon for each spot and the roads between
-// them, fewer than three a territory on a map (and as many escape roads).
-inline constexpr std::uint64_t kMostSavedMapObjects = 4 * kMostSavedSpots;
-
-// The turn: a game steps it by one from 0 (at a turn a second it would take
-// 34 years to pass this); half the largest integer, so that the turns added
-// to it (an alliance's end, a turn mark) stay within the integers.
-inline constexpr std::int32_t kMostSavedTurn = INT32_MAX / 2;
+inline constexpr std::uint64_t kMostSavedTurnOrder = kMostPowers;
 
 inline constexpr SaveReadBounds::Amounts kSaveReadBounds = {
-    kMostSavedVariableBytes, kMostSavedRecordBytes, kMostSavedUnits,     kMostSavedSpots,
-    kMostSavedPowers,        kMostSavedTurnOrder,   kMostSavedMapObjects};
+    kMostSavedVariableBytes, kMostSavedRecordBytes, kMostUnits, kMostSpots, kMostPowers,
+    kMostSavedTurnOrder,     kMostMapObjects};
 
 // The largest file a game under these bounds writes, worked out section by
 // section from the save's layout.
@@ -67,17 +37,16 @@ inline constexpr std::uint64_t kRecordRoom = 512;
 inline constexpr std::uint64_t kTurnSection = 4 * 4 + kMostSavedTurnOrder * kField + 1;
 // The four markers; each object a name and at most a road's record (id,
 // flag, two ends, picture, alpha).
-inline constexpr std::uint64_t kMapSection = 4 * 9 + kMostSavedMapObjects * (5 * kField + 8);
+inline constexpr std::uint64_t kMapSection = 4 * 9 + kMostMapObjects * (5 * kField + 8);
 // Each section ended by its marker.
 inline constexpr std::uint64_t kLargestSave =
     kHeader + kMostSavedVariableBytes + kMostSavedRecordBytes +
-    (kMostSavedUnits + kMostSavedSpots + kMostSavedPowers) * kRecordRoom + 4 * 11 + kTurnSection +
-    kMapSection;
+    (kMostUnits + kMostSpots + kMostPowers) * kRecordRoom + 4 * 11 + kTurnSection + kMapSection;
 
 }  // namespace savebounds
 
 // A larger file is refused from its size before a byte is read: a quarter
-// more than the largest save (some 700 MiB), as a margin over the sums
+// more than the largest save (some 475 MiB), as a margin over the sums
 // above. A save is read only as far as its sections go, however long the
 // file within this bound.
 inline constexpr std::uint64_t kMostSaveFileBytes =

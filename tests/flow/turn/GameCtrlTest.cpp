@@ -378,7 +378,7 @@ TEST_F(TurnTest, LoadRefusesATurnNoGameReachesAndAnOrderPastItsBound) {
     WriteSaveString(out, "");
     return out.str();
   };
-  for (std::int32_t turn : {-1, kMostSavedTurn + 1, INT_MAX}) {
+  for (std::int32_t turn : {-1, kMostTurn + 1, INT_MAX}) {
     for (bool skip : {true, false}) {
       std::istringstream in(section(turn));
       EXPECT_THROW(ctrl.Load(in, skip), LoadException) << turn;
@@ -389,16 +389,16 @@ TEST_F(TurnTest, LoadRefusesATurnNoGameReachesAndAnOrderPastItsBound) {
   SaveReadBounds::Amounts most{};
   most[static_cast<std::size_t>(SaveBound::TurnOrder)] = 2;
   for (bool skip : {true, false}) {
-    std::istringstream in(section(kMostSavedTurn));
+    std::istringstream in(section(kMostTurn));
     const SaveReadBounds bounds(in, most);
     EXPECT_THROW(ctrl.Load(in, skip), SaveBoundExceeded);
     EXPECT_EQ(ctrl.turnOrder, order);
   }
   most[static_cast<std::size_t>(SaveBound::TurnOrder)] = 3;
-  std::istringstream in(section(kMostSavedTurn));
+  std::istringstream in(section(kMostTurn));
   const SaveReadBounds bounds(in, most);
   ctrl.Load(in, false);
-  EXPECT_EQ(ctrl.turn, kMostSavedTurn);
+  EXPECT_EQ(ctrl.turn, kMostTurn);
   EXPECT_EQ(bounds.Taken(SaveBound::TurnOrder), 3u);
 }
 

@@ -70,14 +70,12 @@ TEST_F(SaveBoundsTest, SavesPastABoundAreRefusedHavingReadTheFileAtMostOnce) {
        Header() + kEnd + kEnd + spotHead + Repeated(Str("a"), listEntries) + Str("") + kEnd,
        SaveBoundReason(SaveBound::RecordBytes)},
       // Records of one key: the later ones are read and dropped, and count.
-      {"units", Header() + kEnd + Repeated(Str("u") + Saved(UnitData{}), kMostSavedUnits + 1),
+      {"units", Header() + kEnd + Repeated(Str("u") + Saved(UnitData{}), kMostUnits + 1),
        SaveBoundReason(SaveBound::Units)},
-      {"spots",
-       Header() + kEnd + kEnd + Repeated(Str("s") + Saved(SpotData{}), kMostSavedSpots + 1),
+      {"spots", Header() + kEnd + kEnd + Repeated(Str("s") + Saved(SpotData{}), kMostSpots + 1),
        SaveBoundReason(SaveBound::Spots)},
       {"powers",
-       Header() + kEnd + kEnd + kEnd +
-           Repeated(Str("p") + Saved(PowerData{}), kMostSavedPowers + 1),
+       Header() + kEnd + kEnd + kEnd + Repeated(Str("p") + Saved(PowerData{}), kMostPowers + 1),
        SaveBoundReason(SaveBound::Powers)},
       {"the turn order",
        Header() + kEnd + kEnd + kEnd + kEnd +
@@ -92,7 +90,7 @@ TEST_F(SaveBoundsTest, SavesPastABoundAreRefusedHavingReadTheFileAtMostOnce) {
       {"the largest phase", Header() + kEnd + kEnd + kEnd + kEnd + TurnSection(0, INT_MAX), ""},
       {"the largest turn", Header() + kEnd + kEnd + kEnd + kEnd + TurnSection(INT_MAX, 0), ""},
       {"a turn past the bound",
-       Header() + kEnd + kEnd + kEnd + kEnd + TurnSection(kMostSavedTurn + 1, 0), ""},
+       Header() + kEnd + kEnd + kEnd + kEnd + TurnSection(kMostTurn + 1, 0), ""},
       {"a negative turn", Header() + kEnd + kEnd + kEnd + kEnd + TurnSection(-1, 0), ""},
   };
   for (const Case& c : cases) ExpectRefused(c.payload, c.what, c.reason);
@@ -100,7 +98,7 @@ TEST_F(SaveBoundsTest, SavesPastABoundAreRefusedHavingReadTheFileAtMostOnce) {
   // At the bounds a save loads.
   WritePayload("edge.sav", Header() + kEnd + kEnd + kEnd + Str("p") +
                                Saved(PowerWithMercenaries(kMostMercenaries)) + kEnd +
-                               TurnSection(kMostSavedTurn, 0));
+                               TurnSection(kMostTurn, 0));
   data_.LoadGame("edge.sav");
   EXPECT_EQ(data_.FindPower("p")->mercenaries.size(), kMostMercenaries);
 }
