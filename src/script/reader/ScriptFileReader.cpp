@@ -11,6 +11,8 @@
 #include "core/files/Scramble.h"
 #include "core/loop/Options.h"
 #include "platform/sys/Files.h"
+#include "platform/window/MessageBox.h"
+#include "script/reader/DefinitionLists.h"
 #include "script/reader/ScriptCondition.h"
 #include "script/reader/StatementTable.h"
 
@@ -23,7 +25,22 @@ ParseMessage BadArguments() {
   return ParseError("関数の引数が不正です");
 }
 
+// A scenario whose lists pass their bounds may pass many: the author has
+// seen enough after a few.
+constexpr std::size_t kMostListCutsReported = 8;
+
 }  // namespace
+
+void ScriptFileReader::ReportListCut(std::string_view key) {
+  if (!DebugMode || listCutsReported_ >= kMostListCutsReported) return;
+  ++listCutsReported_;
+  const std::size_t kept = MostDefinitionListItems(kind_, HandlerKey(key));
+  platform::ShowMessage(Sjis("データ文のリストが長すぎます: ") + kind_ + " " + tag_ + " " +
+                        std::string(key) + Sjis(" は") + std::to_string(kept) +
+                        Sjis("件までで、残りの") + std::to_string(values_.LeftOut()) +
+                        Sjis("件は読みません\n") + currentFile_ + Sjis(" ") +
+                        std::to_string(statementLine_) + Sjis("行目"));
+}
 
 ScriptFileReader::ScriptFileReader(ScriptDatabase& database)
     : database_(database), values_(tokens_, database) {}
@@ -98,6 +115,7 @@ void ScriptFileReader::ResetFileState() {
 
 void ScriptFileReader::EndStructure() {
   kind_.clear();
+  tag_.clear();
   kindForm_ = KindForm::Statements;
   tags_ = nullptr;
   definition_ = nullptr;
@@ -145,7 +163,9 @@ ParseMessage ScriptFileReader::Run() {
         // written as a call, it is the command.
         message = ParseDataOrCall(token);
       } else {
+        values_.HoldNextListTo(MostDefinitionListItems(kind_, HandlerKey(token)));
         message = values_.Read(form, token, *definition_);
+        if (!message && values_.LeftOut() != 0) ReportListCut(token);
       }
     }
     if (message) return message;
@@ -200,6 +220,7 @@ ParseMessage ScriptFileReader::ParseStructureHead(std::string_view word) {
 }
 
 ParseMessage ScriptFileReader::ParseTaggedStructureHead(std::string_view tag) {
+  tag_ = tag;
   if (DebugMode) {
     if (reparse_) {
       if (auto old = tags_->find(tag); old != tags_->end()) tags_->erase(old);

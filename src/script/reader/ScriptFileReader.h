@@ -66,6 +66,9 @@ class ScriptFileReader {
   bool IsCallNext();
   ParseMessage ParseCommandArgs(ScriptFunc& call);
   void EndStructure();
+  // In debug mode tells the author which list under the key passed its
+  // bound and where (a few times a reading).
+  void ReportListCut(std::string_view key);
   // Gives the statement the file and the line it was read from.
   void Place(ScriptStatement& statement) const {
     statement.file = fileInArena_;
@@ -99,10 +102,12 @@ class ScriptFileReader {
   std::string currentFile_;
   const char* fileInArena_ = nullptr;
   std::int32_t statementLine_ = 0;  // where the statement being read began
+  std::size_t listCutsReported_ = 0;
 
   // File state.
   enum class KindForm { Statements, Values, Texts, Attributes };
   std::string kind_;  // empty between structures
+  std::string tag_;   // the open definition's tag, empty in an untagged kind
   KindForm kindForm_ = KindForm::Statements;
   ScriptTagMap* tags_ = nullptr;        // the open structure's kind
   ScriptKeyMap* definition_ = nullptr;  // null until the head is complete

@@ -1,5 +1,7 @@
 #include "script/reader/ValueStatements.h"
 
+#include <algorithm>
+
 #include "core/Unset.h"
 #include "core/loop/Options.h"
 #include "script/reader/ScriptTokenizer.h"
@@ -36,6 +38,12 @@ void StoreList(ScriptKeyMap& definition, std::string_view key, std::unique_ptr<S
 
 ParseMessage ValueStatementReader::Read(StatementForm form, std::string_view key,
                                         ScriptKeyMap& definition) {
+  leftOut_ = 0;
+  // The bound holds for this statement only.
+  struct EndBound {
+    std::size_t& most;
+    ~EndBound() { most = kUnboundedList; }
+  } endBound{most_};
   if (tokens_.NextView() != "=") return MissingEquals();
   switch (form) {
     case StatementForm::Text:
@@ -147,6 +155,12 @@ ParseMessage ValueStatementReader::ReadItemCount(std::string_view& separator,
   return std::nullopt;
 }
 
+std::size_t ValueStatementReader::Room(std::size_t held, std::size_t count) {
+  const std::size_t room = held < most_ ? std::min(count, most_ - held) : 0;
+  leftOut_ += count - room;
+  return room;
+}
+
 void ValueStatementReader::StoreItems(ScriptKeyMap& definition, std::string_view key) {
   auto block = MakeInArena<ScriptBlock>(database_.Arena());
   block->items.assign(std::make_move_iterator(items_.begin()),
@@ -158,7 +172,8 @@ void ValueStatementReader::StoreItems(ScriptKeyMap& definition, std::string_view
 ParseMessage ValueStatementReader::ReadValueList(std::string_view key, ScriptKeyMap& definition) {
   items_.clear();
   ParseMessage error = ReadLineList([&](std::string_view& separator) -> ParseMessage {
-    items_.push_back(MakeItem(database_.Arena(), tokens_.NextView()));
+    const std::string_view token = tokens_.NextView();
+    if (Room(items_.size(), 1) != 0) items_.push_back(MakeItem(database_.Arena(), token));
     separator = tokens_.NextView();
     return std::nullopt;
   });
@@ -175,13 +190,14 @@ ParseMessage ValueStatementReader::ReadRepeatedList(std::string_view key,
     separator = tokens_.NextView();
     std::optional<std::int32_t> times;
     if (ParseMessage countError = ReadItemCount(separator, times)) return countError;
-    if (!times) {
-      items_.push_back(std::move(item));
-    } else if (*times > 0) {
-      repeatBudget_ -= *times;
+    const std::size_t count = !times ? 1 : *times > 0 ? static_cast<std::size_t>(*times) : 0;
+    // Only the copies the list keeps are made and counted.
+    const std::size_t kept = Room(items_.size(), count);
+    if (times) {
+      repeatBudget_ -= static_cast<std::int64_t>(kept);
       if (repeatBudget_ < 0) return ParseError("データ文の数量が大きすぎます");
-      items_.insert(items_.end(), static_cast<std::size_t>(*times), item);
     }
+    items_.insert(items_.end(), kept, item);
     return std::nullopt;
   });
   if (error) return error;
@@ -213,7 +229,7 @@ ParseMessage ValueStatementReader::ReadTerminatedList(std::string_view key,
   for (;;) {
     const std::string_view item = tokens_.NextView();
     if (item == ";") break;
-    items_.push_back(MakeItem(database_.Arena(), item));
+    if (Room(items_.size(), 1) != 0) items_.push_back(MakeItem(database_.Arena(), item));
     std::string_view separator = tokens_.NextView();
     if (separator != ";" && separator != ",") {
       if (!OldMode) return BadSeparator();
@@ -232,7 +248,12 @@ ParseMessage ValueStatementReader::ReadTerminatedList(std::string_view key,
 ParseMessage ValueStatementReader::ReadNameSet(std::string_view key, ScriptKeyMap& definition) {
   auto set = MakeInArena<ScriptSet>(database_.Arena());
   ParseMessage error = ReadLineList([&](std::string_view& separator) -> ParseMessage {
-    set->names.emplace(tokens_.NextView());
+    const std::string_view name = tokens_.NextView();
+    if (set->names.size() < most_) {
+      set->names.emplace(name);
+    } else if (set->names.count(std::string(name)) == 0) {
+      ++leftOut_;
+    }
     separator = tokens_.NextView();
     return std::nullopt;
   });

@@ -4,11 +4,14 @@
 // stored under the key as written (first value wins). Each operation returns
 // the message of the first error, or nothing.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "core/WorldLimits.h"
+#include "script/reader/DefinitionLists.h"
 #include "script/reader/ParseMessage.h"
 #include "script/reader/StatementTable.h"
 #include "script/tree/ScriptDatabase.h"
@@ -17,10 +20,6 @@ class ScriptTokenizer;
 
 class ValueStatementReader {
  public:
-  // How many extra copies the "*" counts of repeated lists may add in all,
-  // so that a count such as «a*2000000000» cannot exhaust the memory.
-  static constexpr std::int64_t DefaultRepeatBudget = std::int64_t{1} << 22;
-
   // Makes what it stores in the database's arena.
   ValueStatementReader(ScriptTokenizer& tokens, ScriptDatabase& database)
       : tokens_(tokens), database_(database) {}
@@ -30,6 +29,13 @@ class ValueStatementReader {
 
   // The plain value, after its "=" was read: «name = taro».
   ParseMessage ReadPlainValue(std::string_view key, ScriptKeyMap& definition);
+
+  // The next list read keeps at most `most` items (a name set `most`
+  // names); the rest of its line is read and left out. Every Read ends the
+  // bound.
+  void HoldNextListTo(std::size_t most) { most_ = most; }
+  // The items the last list read left out.
+  std::size_t LeftOut() const { return leftOut_; }
 
  private:
   ParseMessage ReadCountedValue(std::string_view key, ScriptKeyMap& definition);
@@ -49,11 +55,16 @@ class ValueStatementReader {
   ParseMessage ReadItemCount(std::string_view& separator, std::optional<std::int32_t>& count);
   // Stores the items gathered in items_ as a list under the key.
   void StoreItems(ScriptKeyMap& definition, std::string_view key);
+  // How many of `count` more items the list being read keeps; the rest
+  // are counted as left out.
+  std::size_t Room(std::size_t held, std::size_t count);
 
   ScriptTokenizer& tokens_;
   ScriptDatabase& database_;
   // The items of the list being read, moved into a list of their exact
   // number at its end.
   ScriptList items_;
-  std::int64_t repeatBudget_ = DefaultRepeatBudget;
+  std::int64_t repeatBudget_ = kMostRepeatedCopies;
+  std::size_t most_ = kUnboundedList;
+  std::size_t leftOut_ = 0;
 };
