@@ -115,9 +115,21 @@ std::string TooMuchRecordData(const char* file, std::int32_t line, std::size_t b
          Sjis("を超えます\n同じユニットや勢力に名前を足し続けるループかもしれません");
 }
 
+std::string TooLongList(const char* file, std::int32_t line, const char* what,
+                        std::int64_t entries) {
+  return HeadAt("スクリプトのデータが大きすぎます", file, line) + Sjis(what) +
+         std::to_string(entries) + Sjis("件を超えます\n名前を足し続けるループかもしれません");
+}
+
 std::string TooManyMercenaries(const char* file, std::int32_t line, std::int64_t entries) {
   return HeadAt("スクリプトのデータが大きすぎます", file, line) + Sjis("勢力の傭兵リストが") +
          std::to_string(entries) + Sjis("件を超えます\n傭兵を足し続けるループかもしれません");
+}
+
+std::string TooManyRecords(const char* file, std::int32_t line, const char* what,
+                           std::int64_t count) {
+  return HeadAt("スクリプトのデータが大きすぎます", file, line) + Sjis(what) +
+         std::to_string(count) + Sjis("を超えます");
 }
 
 std::string TooManyUnits(const char* file, std::int32_t line, std::int64_t units) {
@@ -153,6 +165,16 @@ std::string LimitReached(const ScriptLimitError& limit, const char* file, std::i
       return TooManyPictures(file, line, limit.Bound());
     case ScriptLimitError::Kind::Mercenaries:
       return TooManyMercenaries(file, line, limit.Bound());
+    case ScriptLimitError::Kind::Staff:
+      return TooLongList(file, line, "勢力のリーダーにできる種族とクラスが", limit.Bound());
+    case ScriptLimitError::Kind::Friends:
+      return TooLongList(file, line, "ユニットの仲間の名前が", limit.Bound());
+    case ScriptLimitError::Kind::Spots:
+      return TooManyRecords(file, line, "世界の領地が", limit.Bound());
+    case ScriptLimitError::Kind::Powers:
+      return TooManyRecords(file, line, "世界の勢力が", limit.Bound());
+    case ScriptLimitError::Kind::MapObjects:
+      return TooManyRecords(file, line, "地図の領地と道が合わせて", limit.Bound());
     case ScriptLimitError::Kind::WorldRecords:
       return TooMuchRecordData(file, line, static_cast<std::size_t>(limit.Bound()));
     case ScriptLimitError::Kind::PictureScreens:

@@ -55,6 +55,15 @@ std::string TooMuchRecordData(const char* file, std::int32_t line, std::size_t b
 // A power's mercenary list would hold more entries than scripts may give it
 // (the whole message, with the file and line and the bound).
 std::string TooManyMercenaries(const char* file, std::int32_t line, std::int64_t entries);
+// A record's list would hold more names than scripts may give it: `what`
+// (UTF-8) names the list (the whole message, with the file and line and the
+// bound).
+std::string TooLongList(const char* file, std::int32_t line, const char* what,
+                        std::int64_t entries);
+// More records of a kind in the world than scripts may make: `what` (UTF-8)
+// names them (the whole message, with the file and line and the bound).
+std::string TooManyRecords(const char* file, std::int32_t line, const char* what,
+                           std::int64_t count);
 // More units in the world than scripts may make (the whole message, with
 // the file and line and the bound).
 std::string TooManyUnits(const char* file, std::int32_t line, std::int64_t units);

@@ -130,7 +130,8 @@ class GameData {
   void RoomForUnits(std::size_t count) const;
   // The units the world may still take before kMostUnits: the engine's own
   // making (hiring, monsters) stops there too, whatever counts a
-  // scenario's settings give (a troop size near the 32-bit limit).
+  // scenario's settings give (a troop size near the 32-bit limit); none
+  // while the records hold kMostRecordBytes.
   std::size_t UnitsLeft() const;
   // Whether the engine may make another unit of its own (members of a
   // definition, a territory's troops, roamers, hired units): not where the
@@ -150,8 +151,14 @@ class GameData {
   UnitData* PreviewSameClassCall(const UnitData& caller, bool keepFamilyClass);
   UnitData* CallSameClassUnit(const UnitData& caller, PowerData* power, bool keepFamilyClass);
 
+  // The record of the id, made from its definition when there is none. Past
+  // kMostSpots (kMostPowers) territories (powers) none is made: a running
+  // script is stopped with ScriptLimitError, the engine's own making gets
+  // null and leaves it out.
   SpotData* GetOrCreateSpot(Text id);
   PowerData* GetOrCreatePower(Text id);
+  // Whether the world has the power or room for one more.
+  bool HasRoomForPower(Text id) const;
   // Makes the built-in neutral power (when there is none) and the 50 spare
   // spot records, and resets the spare index (a new game's set-up).
   void InitRecordTables();

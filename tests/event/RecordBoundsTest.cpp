@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <set>
 #include <string>
 
 #include "WorldWorkFixture.h"
@@ -182,6 +183,39 @@ TEST_F(RecordBoundsTest, APowersMercenaryListHoldsAThousandEntries) {
   EXPECT_EQ(kingdom.mercenaries.back(), "squire");
 }
 
+TEST_F(RecordBoundsTest, ASetOfNamesHoldsItsBoundAndNamesAlreadyThereCostNothing) {
+  struct Case {
+    const char* what;
+    std::set<std::string>* set;
+    std::size_t most;
+    const char* command;  // given the names after the record's
+    const char* list;     // the list's name in the message (UTF-8)
+  };
+  const Case cases[] = {
+      {"staff", &Power("kingdom").staff, kMostStaff, "addPowerStaff(kingdom, ",
+       "勢力のリーダーにできる種族とクラスが"},
+      {"friends", &Unit("king").friends, kMostFriends, "addFriend(king, ",
+       "ユニットの仲間の名前が"},
+  };
+  for (const Case& c : cases) {
+    c.set->clear();
+    for (std::size_t i = 0; i + 1 < c.most; ++i) c.set->insert("n" + std::to_string(i));
+    data.RecountRecordBytes();
+    // Two new names pass the bound by one: nothing is written.
+    EXPECT_EQ(RunMain(std::string(c.command) + "n0, x, y)"),
+              platform::Cp932ToUtf8(ScriptErrorText::TooLongList(
+                  "test.dat", 2, c.list, static_cast<std::int64_t>(c.most))))
+        << c.what;
+    EXPECT_EQ(c.set->size(), c.most - 1) << c.what;
+    // A name the set holds adds nothing, a new one fills it.
+    EXPECT_EQ(RunMain(std::string(c.command) + "n0, n1, x)"), "") << c.what;
+    EXPECT_EQ(c.set->size(), c.most) << c.what;
+    EXPECT_EQ(RunMain(std::string(c.command) + "n2)"), "") << c.what;
+    EXPECT_EQ(c.set->size(), c.most) << c.what;
+    c.set->clear();
+  }
+}
+
 TEST_F(RecordBoundsTest, AChangeOfOneEntryCostsWhatTheEntryCosts) {
   // A record that holds forty times as much is changed for about the same
   // work: nothing is copied, rebuilt or walked whole for one entry.
@@ -214,13 +248,14 @@ TEST_F(RecordBoundsTest, AChangeOfOneEntryCostsWhatTheEntryCosts) {
   };
   for (const Case& c : cases) {
     std::int64_t charged[2] = {};
-    for (const std::int32_t n : {1000, 40000}) {
+    // Forty times within the lists' bounds (kMostFriends, kMostStaff).
+    for (const std::int32_t n : {20, 800}) {
       Unit("king").friends.clear();
       Power("kingdom").staff.clear();
       Power("kingdom").mercenaries.clear();
       c.fill(Unit("king"), Power("kingdom"), n);
       data.RecountRecordBytes();
-      charged[n == 40000] = WorkOf("", c.statement);
+      charged[n == 800] = WorkOf("", c.statement);
     }
     EXPECT_LT(charged[1] - charged[0], 100) << c.what;
   }

@@ -4,6 +4,7 @@
 
 #include "campaign/map/Spot.h"
 #include "campaign/map/SpotPath.h"
+#include "core/ScriptLimitError.h"
 #include "core/WorkMeter.h"
 #include "script/GameData.h"
 #include "script/save/SaveStream.h"
@@ -44,6 +45,12 @@ SpotPath* LinkSpots(MapObjectMap& table, GameData& data, GameWindow* window,
     road = dynamic_cast<SpotPath*>(it->second.get());
     if (road == nullptr) return nullptr;
   } else {
+    // Past the most objects a save holds no road is made.
+    if (table.size() >= kMostMapObjects) {
+      if (!WorkMeter::IsOpen()) return nullptr;
+      throw ScriptLimitError(ScriptLimitError::Kind::MapObjects,
+                             static_cast<std::int64_t>(kMostMapObjects));
+    }
     SpotPath::Spec spec;
     spec.window = window;
     spec.firstEnd = a;

@@ -148,6 +148,7 @@ class PowerCommands : private worldedit::CommandGroup {
       Charge(1);
       if (!worldedit::KnownName(data_, "power", name)) continue;
       PowerData* power = data_.GetOrCreatePower(name);
+      if (power == nullptr) continue;
       power->alive = true;
       data_.AddPower(power);
       runner_.Turn().AppendPower(power);
@@ -334,18 +335,26 @@ class PowerCommands : private worldedit::CommandGroup {
   }
 
   // The names the set lacks are inserted, the master's marker with them
-  // for addPowerStaff2; room for them is reserved first.
+  // for addPowerStaff2; room for them is reserved first, in names
+  // (kMostStaff) and in the records' bytes.
   void AddStaff() {
     PowerData* power = data_.FindPower(args_.Text(0));
     TextList names = args_.Texts(1);
     if (power == nullptr) return;
     if (Named("addpowerstaff2")) names.push_back(kMasterEntries);
     std::size_t more = 0;
+    std::size_t added = 0;
     NameSet fresh;
     fresh.Reserve(names.size());
     for (const std::string& name : names) {
       ChargeLookup(name, power->staff.size());
-      if (power->staff.count(name) == 0 && fresh.Insert(name)) more += recordbytes::SetEntry(name);
+      if (power->staff.count(name) == 0 && fresh.Insert(name)) {
+        more += recordbytes::SetEntry(name);
+        ++added;
+      }
+    }
+    if (WorkMeter::IsOpen() && power->staff.size() + added > kMostStaff) {
+      throw ScriptLimitError(ScriptLimitError::Kind::Staff, static_cast<std::int64_t>(kMostStaff));
     }
     data_.ReserveRecordBytes(0, more);
     for (std::string& name : names) {

@@ -82,7 +82,7 @@ class UnitPlaceCommands : private worldedit::CommandGroup {
     for (const std::string& name : names) {
       if (!worldedit::KnownName(data_, "spot", name)) continue;
       SpotData* spot = data_.GetOrCreateSpot(name);
-      if (power == nullptr || !power->alive) continue;
+      if (spot == nullptr || power == nullptr || !power->alive) continue;
       PowerData* former = spot->GetPower();
       const std::size_t entry = recordbytes::SetEntry(spot->id);
       if (former != nullptr && !former->id.empty() && former->territories.erase(spot->id) > 0) {

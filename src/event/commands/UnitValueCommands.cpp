@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/ScriptLimitError.h"
+#include "core/WorkMeter.h"
 #include "event/EventRunner.h"
 #include "event/NameSearch.h"
 #include "event/ScriptArgs.h"
@@ -385,9 +387,16 @@ class UnitValueCommands : private worldedit::CommandGroup {
     }
     std::size_t more = 0;
     for (const UnitData* unit : units) {
+      std::size_t fresh = 0;
       for (const std::string* name : distinct) {
         ChargeLookup(*name, unit->friends.size());
-        if (unit->friends.count(*name) == 0) more += recordbytes::SetEntry(*name);
+        if (unit->friends.count(*name) != 0) continue;
+        more += recordbytes::SetEntry(*name);
+        ++fresh;
+      }
+      if (WorkMeter::IsOpen() && unit->friends.size() + fresh > kMostFriends) {
+        throw ScriptLimitError(ScriptLimitError::Kind::Friends,
+                               static_cast<std::int64_t>(kMostFriends));
       }
     }
     data_.ReserveRecordBytes(0, more);

@@ -318,7 +318,9 @@ bool ComPowers::CheckLoyalty(UnitData& unit, const std::vector<RaiseSpot>& raise
   const std::int32_t roll = RandInt(a / 2, b);
   const std::int32_t reach = RoundHalfUp(static_cast<double>(unit.GetTroopValue()) * roll * 0.01);
   SpotData* from = unit.GetSpotData();
-  if (from != nullptr) {
+  // A rising founds a power of the unit's own: none where the world holds
+  // its most powers.
+  if (from != nullptr && data.HasRoomForPower(RisingPowerId(unit))) {
     for (const RaiseSpot& candidate : raise) {
       if (candidate.strength > reach) continue;
       if (Map().IsSpotConnected(*candidate.spot, *from, false) == 0) continue;

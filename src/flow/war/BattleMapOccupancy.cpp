@@ -104,7 +104,9 @@ bool GameEvent::IsHeroInBattle(bool attacker) const {
 
 void GameEvent::CaptureSpot(SpotData& spot) {
   UnitData* hero = FindMainAttacker(armies);
-  if (hero == nullptr) return;
+  // The power the rising founds: none past the world's most powers (the
+  // rising's troops stay where the battle left them).
+  if (hero == nullptr || !data->HasRoomForPower(RisingPowerId(*hero))) return;
   PowerData* owner = spot.GetPower();
   if (owner != nullptr && !owner->id.empty()) owner->territories.erase(spot.id);
   auto* power = new PowerData;

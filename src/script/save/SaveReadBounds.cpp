@@ -41,3 +41,9 @@ void TakeSaveBound(std::istream& in, SaveBound bound, std::uint64_t amount) {
   if (amount > most || taken > most - amount) throw SaveBoundExceeded(SaveBoundReason(bound));
   taken += amount;
 }
+
+void TakeSaveListEntry(std::size_t held, std::size_t most, std::string_view whatUtf8) {
+  if (held >= most) {
+    throw SaveBoundExceeded(Sjis("セーブデータの") + Sjis(whatUtf8) + Sjis("が長すぎます"));
+  }
+}

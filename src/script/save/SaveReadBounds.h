@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <istream>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "script/save/LoadException.h"
@@ -71,3 +72,9 @@ class SaveReadBounds {
 // that would take more than the bound, before the entry is kept. Nothing
 // when the stream has no bounds attached.
 void TakeSaveBound(std::istream& in, SaveBound bound, std::uint64_t amount);
+
+// A record's list that the game keeps to a world limit (a power's
+// mercenaries, a unit's friends): SaveBoundExceeded when one more entry
+// would take a list already holding `held` past `most`. `whatUtf8` names
+// the list in the reason ("傭兵のリスト": "セーブデータの傭兵のリストが長すぎます").
+void TakeSaveListEntry(std::size_t held, std::size_t most, std::string_view whatUtf8);

@@ -248,6 +248,8 @@ void SetUpPoliticsTerritories(GameData& data) {
     const std::string& tag = entry.first;
     if (data.GetOwnProperty(tag, "politics", "spot").text != "on") continue;
     SpotData* spot = data.GetOrCreateSpot(tag);
+    // Past the world's most territories none is made.
+    if (spot == nullptr) continue;
     std::vector<UnitData*> units;
     spot->GetUnits(units);
     for (UnitData* unit : units) unit->troopOrder = -100;

@@ -16,6 +16,7 @@
 #include "script/save/SaveException.h"
 #include "script/save/SaveStream.h"
 #include "world/game/GameFlowLinks.h"
+#include "world/game/SaveBounds.h"
 #include "world/game/SaveHeader.h"
 #include "world/power/PowerData.h"
 #include "world/spot/SpotData.h"
@@ -68,6 +69,27 @@ class SaveBytes final : public std::streambuf {
 constexpr std::size_t kRecordNumbers = 512;
 constexpr std::size_t kTurnAndMapBytes = std::size_t{1} << 20;
 
+// What of the world would pass the bounds a save is read within, as the
+// reader counts it (code page 932), or the empty text. The game keeps the
+// world within them; a world past one is not written, so that no save
+// the game writes is refused when loaded.
+std::string PastSaveBounds(const GameData& data, std::size_t variableBytes) {
+  auto past = [](const char* what) { return Sjis(what); };
+  if (variableBytes > kMostSavedVariableBytes) return past("変数");
+  if (data.RecordBytes() > kMostSavedRecordBytes) return past("ユニット・勢力・領地のリスト");
+  if (data.units.size() > kMostUnits) return past("ユニット");
+  if (data.spots.size() > kMostSpots) return past("領地");
+  if (data.powers.size() > kMostPowers) return past("勢力");
+  for (const auto& [id, power] : data.powers) {
+    if (power->mercenaries.size() > kMostMercenaries) return past("勢力の傭兵のリスト");
+    if (power->staff.size() > kMostStaff) return past("勢力のリーダーにできる種族とクラス");
+  }
+  for (const auto& [id, unit] : data.units) {
+    if (unit->friends.size() > kMostFriends) return past("ユニットの仲間のリスト");
+  }
+  return {};
+}
+
 }  // namespace
 
 std::string GameData::SavePath(Text fileName) {
@@ -90,6 +112,12 @@ std::string BuildSaveHeader(const GameData& data) {
 }
 
 void GameData::SaveGame(Text fileName, const std::string& header) {
+  // The records' count drifts between the engine's recounts: taken afresh.
+  RecountRecordBytes();
+  if (const std::string past = PastSaveBounds(*this, variables_.Bytes()); !past.empty()) {
+    throw SaveException(Sjis("セーブデータが大きすぎて書き込めませんでした（") + past +
+                        Sjis("が多すぎます）: ") + std::string(fileName));
+  }
   SaveBytes sink(ScrambleHeaderSize + header.size() + variables_.Bytes() + RecordBytes() +
                  (units.size() + spots.size() + powers.size()) * kRecordNumbers + kTurnAndMapBytes);
   std::ostream out(&sink);

@@ -50,9 +50,13 @@ void PowerData::Build(GameData& data, const std::string& name) {
       GetValue("base_level").number);
 }
 
+std::string RisingPowerId(const UnitData& unit) {
+  return unit.id + "@np";
+}
+
 void PowerData::InitFromUnit(GameData& data, const UnitData& unit, const SpotData& spot) {
   gameData = &data;
-  id = unit.id + "@np";
+  id = RisingPowerId(unit);
   alive = true;
   player = unit.hero;
   fixType = FixType::None;

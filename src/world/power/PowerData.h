@@ -174,3 +174,6 @@ UnitData& EmptyMasterRecord();
 
 // The word for a friendship value; empty for Unset.
 std::string GetRelationName(std::int32_t value);
+
+// The id of the power a unit's rising founds (InitFromUnit).
+std::string RisingPowerId(const UnitData& unit);

@@ -7,8 +7,7 @@
 #include <array>
 #include <string>
 
-#include "core/ScriptLimitError.h"
-#include "core/Sjis.h"
+#include "core/WorldLimits.h"
 #include "script/save/SaveStream.h"
 #include "world/power/PowerData.h"
 #include "world/tables/RecordBytes.h"
@@ -70,16 +69,19 @@ void PowerData::Load(std::istream& in, PowerData& power) {
   power.territories.clear();
   ReadSaveList(in, kSetRoom, [&](const std::string& text) { power.territories.insert(text); });
   power.mercenaries.clear();
+  // The lists the game keeps to the world's limits: a longer one no game
+  // could make is refused.
   ReadSaveList(in, kListRoom, [&](const std::string& text) {
-    // Each computer turn's hiring tries every entry: a list no game could
-    // make is refused.
-    if (power.mercenaries.size() >= kMostMercenaries) {
-      throw SaveBoundExceeded(Sjis("セーブデータの傭兵のリストが長すぎます"));
-    }
+    TakeSaveListEntry(power.mercenaries.size(), kMostMercenaries, "傭兵のリスト");
     power.mercenaries.push_back(text);
   });
   power.staff.clear();
-  ReadSaveList(in, kSetRoom, [&](const std::string& text) { power.staff.insert(text); });
+  ReadSaveList(in, kSetRoom, [&](const std::string& text) {
+    if (power.staff.count(text) == 0) {
+      TakeSaveListEntry(power.staff.size(), kMostStaff, "リーダーにできる種族とクラスのリスト");
+    }
+    power.staff.insert(text);
+  });
   power.turnMarks.clear();
   bool hasBaseLevel = false;
   std::string tag;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "core/Random.h"
+#include "core/WorldLimits.h"
 #include "script/GameData.h"
 #include "world/power/PowerData.h"
 #include "world/rules/RuleLinks.h"
@@ -48,7 +49,8 @@ const std::set<std::string>& UnitData::Friends() {
     drawn = std::set<std::string>(order.begin(), order.begin() + keep);
   }
   std::string append = data.GetScenarioProperty(source, "friend_append", kind).text;
-  if (!append.empty()) drawn.insert(append);
+  // The set stays within its bound (the definition's set was read to it).
+  if (!append.empty() && drawn.size() < kMostFriends) drawn.insert(append);
   friends = std::move(drawn);
   return friends;
 }

@@ -39,6 +39,10 @@ void GameData::RoomForUnits(std::size_t count) const {
 }
 
 std::size_t GameData::UnitsLeft() const {
+  // The records' texts and lists full stop the engine's making as the units
+  // do: a unit copies its definition's lists, and the records must still
+  // fit the save.
+  if (RecordBytes() >= kMostRecordBytes) return 0;
   return units.size() < kMostUnits ? kMostUnits - units.size() : 0;
 }
 
@@ -151,6 +155,12 @@ void GameData::ClearRecordTables() {
 
 SpotData* GameData::GetOrCreateSpot(Text id) {
   if (SpotData* spot = FindSpot(id)) return spot;
+  if (spots.size() >= kMostSpots) {
+    if (WorkMeter::IsOpen()) {
+      throw ScriptLimitError(ScriptLimitError::Kind::Spots, static_cast<std::int64_t>(kMostSpots));
+    }
+    return nullptr;
+  }
   auto* record = new SpotData;
   RecordPtr<SpotData> owned = MakeRecordPtr(record);
   record->Build(*this, std::string(id));
@@ -160,8 +170,19 @@ SpotData* GameData::GetOrCreateSpot(Text id) {
   return record;
 }
 
+bool GameData::HasRoomForPower(Text id) const {
+  return FindPower(id) != nullptr || powers.size() < kMostPowers;
+}
+
 PowerData* GameData::GetOrCreatePower(Text id) {
   if (PowerData* power = FindPower(id)) return power;
+  if (!HasRoomForPower(id)) {
+    if (WorkMeter::IsOpen()) {
+      throw ScriptLimitError(ScriptLimitError::Kind::Powers,
+                             static_cast<std::int64_t>(kMostPowers));
+    }
+    return nullptr;
+  }
   auto* power = new PowerData;
   RecordPtr<PowerData> owned = MakeRecordPtr(power);
   power->Build(*this, std::string(id));

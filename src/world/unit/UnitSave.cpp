@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "core/WorldLimits.h"
 #include "script/save/SaveStream.h"
 #include "world/tables/RecordBytes.h"
 #include "world/unit/UnitData.h"
@@ -95,8 +96,12 @@ void UnitData::LoadTaggedFields(std::istream& in, UnitData& unit) {
       ReadList(in, unit.itemSkills);
     } else if (tag == "friend") {
       unit.friends.clear();
-      ReadSaveList(in, recordbytes::kSetRoom,
-                   [&](const std::string& text) { unit.friends.insert(text); });
+      ReadSaveList(in, recordbytes::kSetRoom, [&](const std::string& text) {
+        if (unit.friends.count(text) == 0) {
+          TakeSaveListEntry(unit.friends.size(), kMostFriends, "仲間のリスト");
+        }
+        unit.friends.insert(text);
+      });
     }
   }
 }

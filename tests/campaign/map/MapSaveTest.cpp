@@ -8,9 +8,14 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "MapFixture.h"
+#include "campaign/map/MapCommands.h"
 #include "campaign/map/MapServices.h"
+#include "core/ScriptLimitError.h"
+#include "core/WorkMeter.h"
 #include "core/files/Scramble.h"
 #include "flow/GameEvent.h"
 #include "flow/WorldFlowLinks.h"
@@ -175,6 +180,42 @@ TEST_F(MapSaveTest, TheObjectsCountAgainstTheReadersBound) {
       }
     }
   }
+  EXPECT_EQ(Section(), saved);
+}
+
+TEST_F(MapSaveTest, RoadsPastTheObjectsASaveHoldsAreNotMadeAndTheMapAtTheBoundLoads) {
+  // 91 more territories and a road and an escape road between pairs of
+  // them until the table holds what a save holds.
+  std::vector<std::string> ids;
+  for (int i = 0; i < 91; ++i) {
+    ids.push_back("t" + std::to_string(i));
+    SpotData* record = data_.GetOrCreateSpot(ids.back());
+    FileMapObject(flow.mapObjects, std::make_unique<Spot>(*record, nullptr), record->id);
+  }
+  std::size_t a = 0;
+  std::size_t b = 1;
+  for (bool escape = false; flow.mapObjects.size() < kMostMapObjects;) {
+    ASSERT_NE(LinkSpots(flow.mapObjects, data_, nullptr, ids[a], ids[b], escape, "", {}), nullptr);
+    escape = !escape;
+    if (!escape && ++b == ids.size()) b = ++a + 1;
+  }
+  // One more is not made; a script is stopped; a road that exists is
+  // shown again as before.
+  const std::string& first = ids[a];
+  const std::string& fresh = ids[ids.size() - 1];
+  EXPECT_EQ(LinkSpots(flow.mapObjects, data_, nullptr, first, fresh, true, "", {}), nullptr);
+  WorkMeter::Open(
+      std::int64_t{1} << 40, [](void*) {}, nullptr);
+  EXPECT_THROW(LinkSpots(flow.mapObjects, data_, nullptr, first, fresh, true, "", {}),
+               ScriptLimitError);
+  EXPECT_NE(LinkSpots(flow.mapObjects, data_, nullptr, ids[0], ids[1], false, "", {}), nullptr);
+  WorkMeter::Close();
+  EXPECT_EQ(flow.mapObjects.size(), kMostMapObjects);
+
+  const std::string saved = Section();
+  data_.SaveGame(Path("full.sav"), BuildSaveHeader(data_));
+  data_.LoadGame(Path("full.sav"));
+  EXPECT_EQ(flow.mapObjects.size(), kMostMapObjects);
   EXPECT_EQ(Section(), saved);
 }
 

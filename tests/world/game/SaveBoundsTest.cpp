@@ -4,7 +4,9 @@
 // the size bound not at all.
 
 #include <climits>
+#include <cstddef>
 #include <filesystem>
+#include <iterator>
 #include <sstream>
 #include <string>
 
@@ -12,7 +14,10 @@
 #include "core/Sjis.h"
 #include "core/files/RefusedFiles.h"
 #include "core/loop/Options.h"
+#include "platform/sys/TextCodec.h"
+#include "script/save/SaveException.h"
 #include "script/save/SaveReadBounds.h"
+#include "support/Fixtures.h"
 #include "world/game/SaveBounds.h"
 
 namespace {
@@ -52,6 +57,20 @@ PowerData PowerWithMercenaries(std::size_t count) {
   return power;
 }
 
+PowerData PowerWithStaff(std::size_t count) {
+  PowerData power;
+  power.id = "p";
+  for (std::size_t i = 0; i < count; ++i) power.staff.insert("s" + std::to_string(i));
+  return power;
+}
+
+UnitData UnitWithFriends(std::size_t count) {
+  UnitData unit;
+  unit.id = "u";
+  for (std::size_t i = 0; i < count; ++i) unit.friends.insert("f" + std::to_string(i));
+  return unit;
+}
+
 TEST_F(SaveBoundsTest, SavesPastABoundAreRefusedHavingReadTheFileAtMostOnce) {
   // Each entry as short as the layout allows, one more than its bound.
   const std::uint64_t variables = kMostSavedVariableBytes / ScriptVariables::BytesOf("a", "") + 1;
@@ -85,6 +104,14 @@ TEST_F(SaveBoundsTest, SavesPastABoundAreRefusedHavingReadTheFileAtMostOnce) {
        Header() + kEnd + kEnd + kEnd + Str("p") +
            Saved(PowerWithMercenaries(kMostMercenaries + 1)) + kEnd + TurnSection(0, 0),
        mercenaries},
+      {"a power's staff",
+       Header() + kEnd + kEnd + kEnd + Str("p") + Saved(PowerWithStaff(kMostStaff + 1)) + kEnd +
+           TurnSection(0, 0),
+       Sjis("セーブデータのリーダーにできる種族とクラスのリストが長すぎます")},
+      {"a unit's friends",
+       Header() + kEnd + Str("u") + Saved(UnitWithFriends(kMostFriends + 1)) + kEnd + kEnd + kEnd +
+           TurnSection(0, 0),
+       Sjis("セーブデータの仲間のリストが長すぎます")},
       {"a text without its 0 byte up to the end", Header() + Str("x") + std::string(10'000, 'a'),
        ""},
       {"the largest phase", Header() + kEnd + kEnd + kEnd + kEnd + TurnSection(0, INT_MAX), ""},
@@ -101,6 +128,77 @@ TEST_F(SaveBoundsTest, SavesPastABoundAreRefusedHavingReadTheFileAtMostOnce) {
                                TurnSection(kMostTurn, 0));
   data_.LoadGame("edge.sav");
   EXPECT_EQ(data_.FindPower("p")->mercenaries.size(), kMostMercenaries);
+  WritePayload("edge.sav", Header() + kEnd + Str("u") + Saved(UnitWithFriends(kMostFriends)) +
+                               kEnd + kEnd + Str("p") + Saved(PowerWithStaff(kMostStaff)) + kEnd +
+                               TurnSection(0, 0));
+  data_.LoadGame("edge.sav");
+  EXPECT_EQ(data_.FindUnit("u")->friends.size(), kMostFriends);
+  EXPECT_EQ(data_.FindPower("p")->staff.size(), kMostStaff);
+}
+
+TEST_F(SaveBoundsTest, TheWriterRefusesAWorldTheReaderWouldRefuse) {
+  // A world past a bound (here by the engine's own writes, which no bound
+  // holds) is not written: the old file stays, the message names the bound.
+  data_.SaveGame("slot.sav", Header());
+  const std::string before = testsupport::ReadBytes(folder_ / "slot.sav");
+  struct Case {
+    const char* what;
+    void (*pass)(GameData& data);
+    void (*undo)(GameData& data);
+    const char* named;  // UTF-8
+  };
+  const Case cases[] = {
+      {"mercenaries",
+       [](GameData& data) { data.FindPower("red")->mercenaries.assign(kMostMercenaries + 1, "m"); },
+       [](GameData& data) { data.FindPower("red")->mercenaries.clear(); }, "傭兵のリスト"},
+      {"staff",
+       [](GameData& data) {
+         for (std::size_t i = 0; i <= kMostStaff; ++i) {
+           data.FindPower("red")->staff.insert("s" + std::to_string(i));
+         }
+       },
+       [](GameData& data) { data.FindPower("red")->staff.clear(); }, "種族とクラス"},
+      {"friends",
+       [](GameData& data) {
+         for (std::size_t i = 0; i <= kMostFriends; ++i) {
+           data.FindUnit("red_lord")->friends.insert("f" + std::to_string(i));
+         }
+       },
+       [](GameData& data) { data.FindUnit("red_lord")->friends.clear(); }, "仲間のリスト"},
+      {"records",
+       [](GameData& data) { data.FindUnit("red_lord")->race.assign(kMostSavedRecordBytes, 'r'); },
+       [](GameData& data) { data.FindUnit("red_lord")->race.clear(); }, "リスト"},
+      {"units",
+       [](GameData& data) {
+         for (std::size_t i = data.units.size(); i <= kMostUnits; ++i) {
+           data.units.emplace("x" + std::to_string(i), MakeRecordPtr(new UnitData));
+         }
+       },
+       [](GameData& data) {
+         for (auto it = data.units.begin(); it != data.units.end();) {
+           it = it->first.front() == 'x' ? data.units.erase(it) : std::next(it);
+         }
+       },
+       "ユニット"},
+  };
+  for (const Case& c : cases) {
+    c.pass(data_);
+    try {
+      data_.SaveGame("slot.sav", Header());
+      ADD_FAILURE() << c.what << " was written";
+    } catch (const SaveException& refused) {
+      const std::string message = platform::Cp932ToUtf8(refused.what());
+      EXPECT_NE(message.find(c.named), std::string::npos) << c.what << ": " << message;
+      EXPECT_NE(message.find("slot.sav"), std::string::npos) << message;
+    }
+    EXPECT_EQ(testsupport::ReadBytes(folder_ / "slot.sav"), before) << c.what;
+    c.undo(data_);
+  }
+  // At the bounds the world saves and loads.
+  data_.FindPower("red")->mercenaries.assign(kMostMercenaries, "m");
+  data_.SaveGame("slot.sav", Header());
+  data_.LoadGame("slot.sav");
+  EXPECT_EQ(data_.FindPower("red")->mercenaries.size(), kMostMercenaries);
 }
 
 TEST_F(SaveBoundsTest, AFilePastTheSizeBoundIsRefusedUnread) {
