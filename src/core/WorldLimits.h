@@ -56,6 +56,14 @@ inline constexpr std::size_t kMostMapObjects = 4 * kMostSpots;
 // entries, not names.
 inline constexpr std::size_t kMostMercenaries = 1'000;
 
+// The names a computer power's hiring tries in one phase at most, a
+// temporary unit built for each (some tens of microseconds): the staff it
+// may hire and, at every troop leader it fills, the names until one joins.
+// Twice a hiring list's bound, some tens of milliseconds; past it the phase
+// hires no more. A phase of the default scenario tries at most some 140
+// (seeds 1, 3, 5 and 7 played to their ends).
+inline constexpr std::size_t kMostHiringTries = 2 * kMostMercenaries;
+
 // The names of a power's staff set (the races and classes that may lead its
 // troops) and of a `staff` definition. A scenario names a handful.
 inline constexpr std::size_t kMostStaff = 1'000;

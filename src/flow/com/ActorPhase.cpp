@@ -59,6 +59,7 @@ std::int32_t ComPowers::FreePlaces(std::int32_t size, std::size_t members) {
 
 void ComPowers::RunActorStep(GameCtrl& ctrl) {
   Bind(ctrl);
+  BeginHiring();
   GameData& data = Data();
   const std::int32_t actorPercent = ActorPercent(data);
   if (ctrl.actorList.empty()) {
@@ -259,15 +260,16 @@ std::vector<UnitData*> ComPowers::HireTroopSoldiers(UnitData& leader, std::int32
     names.insert(names.end(), merce.begin(), merce.end());
     ShuffleWithRand(names);
   }
-  names.insert(names.end(), extraNames.begin(), extraNames.end());
+  // The leader's own names, then the extra ones (read where they lie: every
+  // leader a power fills walks them); only the first that joins is hired.
   UnitData probe;
-  for (const std::string& name : names) {
-    if (name.empty()) continue;
+  auto hired = [&](const std::string& name) {
+    if (name.empty()) return false;
     data.CreateTempUnit(name, power, probe);
-    if (!UnitData::CanJoinTroop(probe, leader)) continue;
+    if (!UnitData::CanJoinTroop(probe, leader)) return false;
     const std::int32_t price = probe.GetValueAny("price").number;
     const std::int32_t count = affordable(price);
-    if (count <= 0) continue;
+    if (count <= 0) return false;
     for (std::int32_t i = 0; i < count; ++i) {
       UnitData* unit = data.CreateUnit(name, power, false);
       if (unit == nullptr) break;
@@ -275,7 +277,15 @@ std::vector<UnitData*> ComPowers::HireTroopSoldiers(UnitData& leader, std::int32
       made.push_back(unit);
     }
     pay(static_cast<std::int32_t>(made.size()), price);
-    break;
+    return true;
+  };
+  const std::vector<std::string>* lists[] = {&names, &extraNames};
+  for (const std::vector<std::string>* list : lists) {
+    for (const std::string& name : *list) {
+      // A phase past its tries hires no more.
+      if (!name.empty() && !TakeHiringTry()) return made;
+      if (hired(name)) return made;
+    }
   }
   return made;
 }

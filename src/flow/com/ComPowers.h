@@ -13,12 +13,14 @@
 // sorts that keep equal keys in place), so that a seeded game repeats.
 // Money, merit and prices saturate at the 32-bit range.
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "core/WorldLimits.h"
 #include "flow/WarDeclaration.h"
 #include "flow/turn/ComDecisions.h"
 
@@ -170,7 +172,15 @@ class ComPowers : public ComDecisions {
   void AddMercenaries(PowerData* employer, SpotData& battleSpot, WarArmies& armies,
                       bool joinsDefence);
 
+  // ---- Hiring's work ----
+  // A phase's hiring starts with the tries kMostHiringTries gives it.
+  void BeginHiring() { hiringTriesLeft_ = kMostHiringTries; }
+  // Takes one try (a temporary unit built for a name); false, and nothing
+  // taken, when the phase has spent its tries.
+  bool TakeHiringTry();
+
   GameCtrl* ctrl_ = nullptr;
+  std::size_t hiringTriesLeft_ = kMostHiringTries;
   // The targets lifted because they join parts of the power's territory.
   std::set<SpotData*> bridgeTargets_;
   // The war whose armies wait for the player's troops.

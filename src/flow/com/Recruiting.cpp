@@ -5,9 +5,13 @@
 // territories have room. The player's roaming hero is asked instead.
 
 #include <algorithm>
+#include <map>
+#include <string_view>
+#include <vector>
 
 #include "core/Random.h"
 #include "core/Sjis.h"
+#include "core/WorldLimits.h"
 #include "event/services/MapQueries.h"
 #include "flow/GameEvent.h"
 #include "flow/com/ComPowers.h"
@@ -16,6 +20,7 @@
 #include "flow/turn/Rounding.h"
 #include "flow/turn/TurnScreens.h"
 #include "script/GameData.h"
+#include "script/ListItems.h"
 #include "world/ContextSettings.h"
 #include "world/power/PowerData.h"
 #include "world/spot/SpotData.h"
@@ -33,6 +38,18 @@ struct Roamer {
   UnitData* unit;
   SpotData* spot;
 };
+
+// The enabled roamers of each territory, hired free agents left out, each
+// territory's in the order they began to roam.
+using RoamersBySpot = std::map<std::string_view, std::vector<UnitData*>>;
+RoamersBySpot EnabledRoamersBySpot(const GameData& data) {
+  RoamersBySpot bySpot;
+  for (UnitData* unit : data.roamers) {
+    if (unit->IsHiredFreeAgent() || !unit->IsEnabled()) continue;
+    bySpot[unit->roamingSpot].push_back(unit);
+  }
+  return bySpot;
+}
 
 bool FreeToCall(GameData& data) {
   return !data.HasVar("@mode_samecall") || data.GetVar("@mode_samecall").number == 0;
@@ -54,8 +71,15 @@ std::int32_t ComPowers::EmploymentCost(const UnitData& roamer, const PowerData& 
   return cost;
 }
 
+bool ComPowers::TakeHiringTry() {
+  if (hiringTriesLeft_ == 0) return false;
+  --hiringTriesLeft_;
+  return true;
+}
+
 bool ComPowers::RecruitForPower(GameCtrl& ctrl) {
   Bind(ctrl);
+  BeginHiring();
   GameData& data = Data();
   PowerData* power = Current();
   if (power == nullptr) return false;
@@ -72,14 +96,20 @@ bool ComPowers::RecruitForPower(GameCtrl& ctrl) {
   std::stable_sort(leaders.begin(), leaders.end(), CompareHireOrder);
 
   // The power's own list, then every hiring name of its territories once.
+  // The territories' lists are read where they lie, their first entries up
+  // to a hiring list's bound in all: a power holding hundreds of
+  // territories with long lists reads no more each phase.
   std::vector<std::string> hiring = power->GetMerceList();
   std::set<std::string> local;
+  std::size_t read = 0;
   for (SpotData* spot : power->GetSpots()) {
-    for (const std::string& name :
-         ListTexts(data.GetScenarioPropertyList("spot", spot->id, "merce"))) {
-      local.insert(name);
+    for (const char* key : {"merce", "monster"}) {
+      const ScriptBlock* list = data.FindScenarioPropertyList("spot", spot->id, key);
+      if (list == nullptr) continue;
+      for (std::size_t i = 0; i < list->items.size() && read < kMostMercenaries; ++i, ++read) {
+        local.insert(ListItemText(list->items[i].get()));
+      }
     }
-    for (const std::string& name : data.GetSpotMonsters(spot->id)) local.insert(name);
   }
   hiring.insert(hiring.end(), local.begin(), local.end());
   hiring.erase(std::remove(hiring.begin(), hiring.end(), std::string()), hiring.end());
@@ -121,15 +151,17 @@ bool ComPowers::EmployRoamers(std::int32_t& free, std::vector<UnitData*>& leader
       if (spot != home) spots.push_back(spot);
     }
     std::vector<Roamer> candidates;
-    std::vector<UnitData*> found;
     // A free agent under a running contract serves its employer and is no
     // candidate: it stays a roamer, so every recruiter of this call would
     // otherwise find it again and the power would pay and record the same
     // contract once per recruiter (and its employer's wars would raise one
-    // army per recorded contract).
+    // army per recorded contract). The roamers are walked once for the
+    // recruiter, not once for each territory it reaches.
+    const RoamersBySpot roaming = EnabledRoamersBySpot(data);
     for (SpotData* spot : spots) {
-      data.CollectRoamers(found, std::string_view(spot->id), 1, true);
-      for (UnitData* unit : found) candidates.push_back({unit, spot});
+      auto at = roaming.find(spot->id);
+      if (at == roaming.end()) continue;
+      for (UnitData* unit : at->second) candidates.push_back({unit, spot});
     }
 
     for (const Roamer& candidate : candidates) {
@@ -236,6 +268,7 @@ void ComPowers::HireStaffUnits(std::int32_t& free, const std::vector<std::string
   std::vector<std::string> staff;
   UnitData probe;
   for (const std::string& name : hiring) {
+    if (!TakeHiringTry()) break;
     data.CreateTempUnit(name, power, probe);
     if (power->IsStaffCandidate(probe)) staff.push_back(name);
   }
@@ -270,6 +303,7 @@ void ComPowers::HireStaffUnits(std::int32_t& free, const std::vector<std::string
          room >= 1 && free >= 1 && marked < staff.size() && data.HasRoomForUnit(); ++i) {
       const std::size_t at = i % staff.size();
       if (unaffordable[at]) continue;
+      if (!TakeHiringTry()) return;
       data.CreateTempUnit(staff[at], power, probe);
       const std::int32_t price = probe.GetValueAny("price").number;
       if (power->money < price) {

@@ -5,6 +5,7 @@
 
 #include "core/Random.h"
 #include "core/Unset.h"
+#include "core/WorldLimits.h"
 #include "flow/com/ComFixture.h"
 #include "script/GameData.h"
 #include "world/power/PowerData.h"
@@ -303,6 +304,26 @@ TEST_F(RecruitingTest, StaffLeadersFillTheRoomAndMoveOnWhenFull) {
   decisions.HireStaffUnits(free, {"captain"}, violet->GetTroopLeaders());
   EXPECT_EQ(free, 1);
   EXPECT_EQ(violet->money, 1000 - 200);
+}
+
+TEST_F(RecruitingTest, APhaseTriesNoMoreNamesThanItsBound) {
+  // Names nobody may take into a troop, then one the master may: past the
+  // phase's tries the last is never reached (each try builds a unit).
+  Load("class outsider {\n  race = outsider\n}\n");
+  std::vector<std::string> hiring(kMostHiringTries, "outsider");
+  hiring.push_back("soldier");
+  std::int32_t free = 10;
+  decisions.HirePowerMercenaries(free, {lord}, hiring);
+  EXPECT_TRUE(lord->members.empty());
+  EXPECT_EQ(free, 10);
+  // A phase that starts afresh with one name fewer reaches it at its last
+  // try.
+  ComPowers fresh;
+  fresh.Bind(ctrl);
+  hiring.erase(hiring.begin());
+  fresh.HirePowerMercenaries(free, {lord}, hiring);
+  EXPECT_FALSE(lord->members.empty());
+  EXPECT_LT(free, 10);
 }
 
 }  // namespace
