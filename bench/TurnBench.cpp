@@ -2,9 +2,10 @@
 // game-flow object's event stepper, frame by frame: on the default scenario
 // (roads from its linkSpot lines) and on a generated world of 300 powers and
 // 2,000 territories on a grid of roads, with computer phases that decide
-// nothing; and with the computer powers deciding, on the default scenario
-// and on a generated world of 30 powers and 300 territories (reported as
-// the time of one power's phase). Wars go to a declaration that only stamps
+// nothing; and with the computer powers deciding, on the default scenario,
+// on a generated world of 30 powers and 300 territories (reported as the
+// time of one power's phase) and on a power of up to the world's most units
+// as troops placed without zones. Wars go to a declaration that only stamps
 // the sortied troops, as the war flow's raising of the armies does. Reports
 // turns per second. Run from the repository root, or set ENGINE_SOURCE_DIR.
 
@@ -360,6 +361,42 @@ void BM_GeneratedWorldComPhases(benchmark::State& state) {
   GeneratedWorldTurns(state, 30, 300, 20, true);
 }
 BENCHMARK(BM_GeneratedWorldComPhases)->Unit(benchmark::kMillisecond);
+
+// A power whose territory holds the given number of troops, in a scenario
+// without zones: each computer phase takes every troop out and places it
+// again facing the neighbour's territory (one turn a iteration).
+void BM_TroopsPlacedWithoutZones(benchmark::State& state) {
+  SeedRand(1);
+  WatchedGame game;
+  game.SetDeciding(true);
+  const std::string text =
+      "class soldier {\n  cost = 1\n}\nscenario big {\n  spot = a, b, c;\n  power = p, q;\n}\n"
+      "unit mp {\n  class = soldier\n  talent = on\n}\nunit mq {\n  class = soldier\n"
+      "  talent = on\n}\nspot a {\n  member = mp, soldier*" +
+      std::to_string(state.range(0)) +
+      "\n}\nspot b {\n}\nspot c {\n  member = mq\n}\n"
+      "power p {\n  master = mp\n  member = a, b\n}\npower q {\n  master = mq\n  member = c\n}\n";
+  if (!game.Parse(text, "troops.dat")) {
+    state.SkipWithError("the generated scenario does not parse");
+    return;
+  }
+  game.Start("big");
+  game.Data().SetVar("@mode_nozone", 1, true);
+  game.Map().Join("a", "b");
+  game.Map().Join("b", "c");
+  for (auto _ : state) {
+    if (!game.RunTurns(1)) {
+      state.SkipWithError("the turn stalled or the game ended");
+      break;
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_TroopsPlacedWithoutZones)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -7,11 +7,16 @@
 #include <climits>
 #include <cstdlib>
 #include <map>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "core/Random.h"
 #include "event/services/MapQueries.h"
 #include "flow/com/ComPowers.h"
 #include "flow/com/SpotWork.h"
+#include "flow/com/TroopQueue.h"
 #include "flow/turn/GameCtrl.h"
 #include "flow/turn/Rounding.h"
 #include "script/GameData.h"
@@ -66,6 +71,43 @@ void Erase(std::vector<SpotData*>& list, const SpotData* spot) {
   list.erase(std::remove(list.begin(), list.end(), spot), list.end());
 }
 
+// The troops and the strength of the territories a placement looks at,
+// counted once each and followed as it places troops there.
+class PlacedTroops {
+ public:
+  explicit PlacedTroops(GameData& data) : data_(data) {}
+  std::int32_t Troops(const SpotData& spot) {
+    auto [at, fresh] = troops_.try_emplace(&spot, 0);
+    if (fresh) at->second = spot.CountTroops();
+    return at->second;
+  }
+  std::int32_t Strength(const SpotData& spot) {
+    auto [at, fresh] = strength_.try_emplace(&spot, 0);
+    if (fresh) at->second = spot.GetStrength();
+    return at->second;
+  }
+  // The troop joins the territory: its troop leaders not there yet count.
+  void Add(SpotData& spot, const UnitData& leader) {
+    std::int32_t leaders = Troops(spot);
+    std::set<std::string_view> seen;
+    auto counts = [&](const std::string& id) {
+      if (spot.members.count(id) != 0 || !seen.insert(id).second) return;
+      const UnitData* unit = data_.FindUnit(id);
+      if (unit != nullptr && unit->troopLeader) ++leaders;
+    };
+    counts(leader.id);
+    for (const std::string& id : leader.members) counts(id);
+    spot.AddTroop(leader);
+    troops_[&spot] = leaders;
+    strength_.erase(&spot);
+  }
+
+ private:
+  GameData& data_;
+  std::map<const SpotData*, std::int32_t> troops_;
+  std::map<const SpotData*, std::int32_t> strength_;
+};
+
 }  // namespace
 
 void ComPowers::PutHeroForward(std::vector<UnitData*>& leaders, const UnitData* hero) {
@@ -95,25 +137,29 @@ void ComPowers::RunNoZoneStep(GameCtrl& ctrl) {
     });
   }
   if (holdsPlayer) PutHeroForward(leaders, data.hero);
-  std::vector<UnitData*> frontLine, backLine, queue;
+  std::vector<UnitData*> frontLine, backLine, order;
   for (UnitData* leader : leaders) (leader->frontLine ? frontLine : backLine).push_back(leader);
   for (std::size_t i = 0; i < std::max(frontLine.size(), backLine.size()); ++i) {
-    if (i < frontLine.size()) queue.push_back(frontLine[i]);
-    if (i < backLine.size()) queue.push_back(backLine[i]);
+    if (i < frontLine.size()) order.push_back(frontLine[i]);
+    if (i < backLine.size()) order.push_back(backLine[i]);
   }
 
   // Only the troops leave: units outside a troop stay where they are.
-  for (UnitData* leader : queue) leader->planningSpot->RemoveTroop(*leader, false);
+  for (UnitData* leader : order) leader->planningSpot->RemoveTroop(*leader, false);
+  TroopQueue queue(order);
   std::vector<SpotData*> pool = ShownSpots(*power);
   bool unlimited = false;
   OwnRegions regions(Map());
+  // What the territories hold is counted once and followed as troops come:
+  // a territory may hold thousands.
+  PlacedTroops placed(data);
 
   // The targets in turn, round and round, until every troop stands. When
   // the pool, once without limits, runs out again with nothing placed since
   // it was refilled, the troops left belong to land that joins no territory
   // of the pool; they go back where they stood.
   bool placedSinceRefill = false;
-  for (std::size_t t = 0; !queue.empty(); ++t) {
+  for (std::size_t t = 0; !queue.Empty(); ++t) {
     SpotData& target = *ctrl.targetSpots[t % ctrl.targetSpots.size()];
     if (pool.empty()) {
       if (unlimited && !placedSinceRefill) break;
@@ -125,7 +171,7 @@ void ComPowers::RunNoZoneStep(GameCtrl& ctrl) {
     std::vector<SpotData*> facing = Map().SpotsWithinHops(target, power, 0, 1);
     double share = target.GetPower() == data.playerPower && data.playerPower != nullptr ? 1.0 : 0.5;
     share += Rand() / 32768.0 * ambition * 0.01;
-    std::int32_t need = RoundHalfUp(target.GetStrength() * share);
+    std::int32_t need = RoundHalfUp(placed.Strength(target) * share);
     if (spotwork::FailedLately(*power, target, ctrl.turn)) need = RoundHalfUp(need * 4.0);
     if (ambition > RandInt(0, 100)) {
       need /= std::max<std::int32_t>(1, static_cast<std::int32_t>(facing.size()));
@@ -142,36 +188,30 @@ void ComPowers::RunNoZoneStep(GameCtrl& ctrl) {
     }
 
     for (SpotData* spot : facing) {
-      if (queue.empty()) break;
-      std::int32_t troops = spot->CountTroops();
-      std::int32_t placed = 0;
+      if (queue.Empty()) break;
+      std::int32_t placedHere = 0;
       std::int64_t rest = need;
       const std::int32_t limit = unlimited ? INT_MAX : spot->capacity;
-      while (troops < limit && !queue.empty()) {
-        auto pick = std::find_if(queue.begin(), queue.end(),
-                                 [spot](const UnitData* u) { return u->planningSpot == spot; });
+      while (placed.Troops(*spot) < limit && !queue.Empty()) {
         bool moved = false;
-        if (pick == queue.end()) {
-          pick = std::find_if(queue.begin(), queue.end(), [&regions, spot](const UnitData* u) {
-            return regions.Same(*u->planningSpot, *spot);
-          });
+        UnitData* leader = queue.TakeFrom(*spot);
+        if (leader == nullptr) {
+          leader = queue.TakeFirstFrom(
+              [&regions, spot](SpotData& stood) { return regions.Same(stood, *spot); });
           moved = true;
         }
-        if (pick == queue.end()) break;
-        UnitData* leader = *pick;
-        queue.erase(pick);
+        if (leader == nullptr) break;
         if (moved) leader->SetActedTurn();
-        spot->AddTroop(*leader);
+        placed.Add(*spot, *leader);
         rest -= leader->planningValue;
-        ++troops;
-        ++placed;
+        ++placedHere;
         if (rest < 1) break;
       }
-      placedSinceRefill = placedSinceRefill || placed > 0;
-      if (troops >= limit || placed == 0) Erase(pool, spot);
+      placedSinceRefill = placedSinceRefill || placedHere > 0;
+      if (placed.Troops(*spot) >= limit || placedHere == 0) Erase(pool, spot);
     }
   }
-  for (UnitData* leader : queue) leader->planningSpot->AddTroop(*leader);
+  for (UnitData* leader : queue.Left()) leader->planningSpot->AddTroop(*leader);
 }
 
 void ComPowers::RelocateMaster(GameCtrl& ctrl) {

@@ -175,6 +175,22 @@ TEST_F(WorldAtItsLimitsTest, UnitsAtTheirBoundPlaySaveAndLoad) {
   EXPECT_EQ(data.units.size(), kMostUnits);
 }
 
+TEST_F(WorldAtItsLimitsTest, TroopsAtTheUnitsBoundPlaySaveAndLoad) {
+  // A territory whose list makes every unit the world holds a troop of its
+  // own, in a scenario without zones: each computer phase takes every troop
+  // out and places it again.
+  World world;
+  world.scenarioKeys = "  nozone = on\n";
+  world.firstSpotKeys = "  member = m0, soldier*" + std::to_string(kMostUnits) + "\n";
+  NewGame(world);
+  EXPECT_EQ(data.units.size(), kMostUnits);
+  EXPECT_EQ(Spot("t0")->CountTroops(), static_cast<std::int32_t>(kMostUnits));
+  PlayATurnSaveAndLoad("troops");
+  std::size_t troops = 0;
+  for (const auto& [id, spot] : data.spots) troops += static_cast<std::size_t>(spot->CountTroops());
+  EXPECT_EQ(troops, kMostUnits);
+}
+
 TEST_F(WorldAtItsLimitsTest, RecordsFullOfLongListsPlaySaveAndLoad) {
   // Every soldier carries a thousand items of long names: the engine's own
   // making stops where the records are full.
