@@ -61,7 +61,7 @@ TEST_F(DefaultRosterTest, EverySpotAndPowerOfTheScenarioBuilds) {
     ASSERT_TRUE(data_.HasProperty("spot", std::nullopt, id)) << id;
     SpotData* spot = data_.GetOrCreateSpot(id);
     EXPECT_GT(spot->capacity, 0) << id;
-    EXPECT_LE(spot->capacity, kSpotCapacityMax) << id;
+    EXPECT_LE(spot->capacity, kMostTroopsInSpot) << id;
   }
   for (const std::string& id : powers) {
     PowerData* power = data_.GetOrCreatePower(id);

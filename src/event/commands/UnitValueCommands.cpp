@@ -429,7 +429,7 @@ class UnitValueCommands : private worldedit::CommandGroup {
     for (SpotData* spot : spots) {
       std::int32_t& value = spot->*field;
       value = Named(setName) ? v : SaturateInt32(Sum(value, v));
-      if (field == &SpotData::capacity) value = std::min(value, kSpotCapacityMax);
+      if (field == &SpotData::capacity) value = std::min(value, kMostTroopsInSpot);
     }
   }
 

@@ -9,6 +9,7 @@
 
 #include "core/Random.h"
 #include "core/Sjis.h"
+#include "core/WorldLimits.h"
 #include "platform/window/Window.h"
 #include "script/GameData.h"
 #include "world/game/GameFlowLinks.h"
@@ -52,11 +53,12 @@ constexpr std::array<ScenarioNumber, 7> kScenarioNumbers = {{
     {"myhelp_range", 1, &GameData::myhelp_range},
 }};
 
-// The two capacities at most 24, the three ranges at least 1.
+// The two capacities at most a territory's most troops, the three ranges
+// at least 1.
 void ClampScenarioNumbers(GameData& data, bool capCapacities) {
   if (capCapacities) {
-    data.spot_capacity = std::min(data.spot_capacity, 24);
-    data.war_capacity = std::min(data.war_capacity, 24);
+    data.spot_capacity = std::min(data.spot_capacity, kMostTroopsInSpot);
+    data.war_capacity = std::min(data.war_capacity, kMostTroopsInSpot);
   }
   data.support_range = std::max(data.support_range, 1);
   data.my_range = std::max(data.my_range, 1);

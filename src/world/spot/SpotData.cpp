@@ -23,7 +23,7 @@ void SpotData::Build(GameData& data, const std::string& name) {
   castle = GetValue("castle").number;
   capacity = GetValue("capacity").number;
   if (capacity == 0) capacity = data.spot_capacity;
-  capacity = std::min(capacity, kSpotCapacityMax);
+  capacity = std::min(capacity, kMostTroopsInSpot);
   map = GetValue("map").text;
   dungeon = GetValue("dungeon").text;
   castleBattle = 0;

@@ -16,14 +16,12 @@
 #include <vector>
 
 #include "core/Directions.h"
+#include "core/WorldLimits.h"
 #include "script/tree/ScriptElement.h"
 
 class GameData;
 class PowerData;
 class UnitData;
-
-// A spot holds at most this many troops.
-inline constexpr std::int32_t kSpotCapacityMax = 24;
 
 class SpotData {
  public:
