@@ -46,7 +46,7 @@ inline constexpr std::uint64_t kLargestSave =
 }  // namespace savebounds
 
 // A larger file is refused from its size before a byte is read: a quarter
-// more than the largest save (some 475 MiB), as a margin over the sums
+// more than the largest save (some 124 MiB), as a margin over the sums
 // above. A save is read only as far as its sections go, however long the
 // file within this bound.
 inline constexpr std::uint64_t kMostSaveFileBytes =
