@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "core/Random.h"
+#include "core/WorldLimits.h"
 #include "core/loop/GameMngBase.h"
 #include "event/services/MapQueries.h"
 #include "flow/GameEvent.h"
@@ -362,9 +363,10 @@ void BM_GeneratedWorldComPhases(benchmark::State& state) {
 }
 BENCHMARK(BM_GeneratedWorldComPhases)->Unit(benchmark::kMillisecond);
 
-// A power whose territory holds the given number of troops, in a scenario
-// without zones: each computer phase takes every troop out and places it
-// again facing the neighbour's territory (one turn a iteration).
+// A power whose territory holds the given number of troops (at most the
+// world's units), in a scenario without zones: each computer phase takes
+// every troop out and places it again facing the neighbour's territory (one
+// turn an iteration).
 void BM_TroopsPlacedWithoutZones(benchmark::State& state) {
   SeedRand(1);
   WatchedGame game;
@@ -381,7 +383,11 @@ void BM_TroopsPlacedWithoutZones(benchmark::State& state) {
     return;
   }
   game.Start("big");
-  game.Data().SetVar("@mode_nozone", 1, true);
+  GameData& data = game.Data();
+  data.SetVar("@mode_nozone", 1, true);
+  // At peace: the placement is what the turn does (an invasion every frame,
+  // each war only stamping its army, would be timed instead).
+  data.SetFriendship(data.FindPower("p"), data.FindPower("q"), 100);
   game.Map().Join("a", "b");
   game.Map().Join("b", "c");
   for (auto _ : state) {
@@ -394,8 +400,8 @@ void BM_TroopsPlacedWithoutZones(benchmark::State& state) {
 }
 BENCHMARK(BM_TroopsPlacedWithoutZones)
     ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(100000)
+    ->Arg(4000)
+    ->Arg(static_cast<std::int64_t>(kMostUnits))
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -37,7 +37,9 @@ inline constexpr std::size_t kMostSpots = 2'048;
 // The powers, the neutral side not counted. A large scenario has some
 // tens. Each pair of powers keeps its friendship (and an alliance, a
 // contract) in the variables, so that the engine's own variables grow with
-// the square of this: 256 powers keep some 33,000 pairs, a few megabytes.
+// the square of this: 256 powers keep some 33,000 pairs, 9.3 MB as the
+// variables count them, within what a save holds for the engine's own
+// besides the scripts' bound (kMostSavedVariableBytes).
 inline constexpr std::size_t kMostPowers = 256;
 
 // The strategy map's objects a save holds: an icon for each territory and
