@@ -1,21 +1,20 @@
 // What the front of a frame costs the software renderer when a scenario's
 // pictures are at their bounds, drawn through the scene renderer as the game
-// draws them on a 960 × 720 screen.
-//   SkillCutins/{cut-ins}/{allowance}: the given number of skills' cut-ins
-//       at once, each its unit's 4,096-pixel picture (unscaled, cut to the
-//       screen) and 25 after-images flying in over the whole screen
-//       (scaled); allowance 0 draws them all, as the engine did before the
-//       cut-ins' allowance (GameView::kMostCutinScreens), 1 under it.
+// draws them on a 960 × 720 screen, under the frame's allowance
+// (GameView::kMostFrameScreens).
+//   SkillCutins/{cut-ins}: the given number of skills' cut-ins at once,
+//       each its unit's 4,096-pixel picture (unscaled, cut to the screen)
+//       and 25 after-images flying in over the whole screen (scaled and
+//       tinted).
 //   FrameAtItsBounds: every part of a frame at once at the most its bound
-//       lets it copy, in the copies that cost the renderer most for their
-//       weight (unscaled, translucent): the background (an opaque screen),
-//       the world under its allowance (sprites as large as the screen,
-//       GameView::kMostWorldScreens), the windows (a screen), the pictures
-//       scripts show (six screens of their cover, kMostPictureScreens), a
-//       darkness over the screen, and four skills' cut-ins under their
-//       allowance.
+//       lets it draw: the background (an opaque screen), the world (a
+//       dozen translucent sprites as large as the screen), the windows (a
+//       screen), the pictures scripts show (six screens of their cover,
+//       kMostPictureScreens, translucent), a darkness over the screen, and
+//       four skills' cut-ins: what the frame's allowance lets through of
+//       them.
 // The counter "screens" is the pixels a frame hands the renderer to copy, in
-// screens.
+// screens; "weight" what they cost the allowance, in screens.
 
 #include <benchmark/benchmark.h>
 
@@ -60,12 +59,11 @@ TextureObject* Picture(std::int32_t w, std::int32_t h, std::uint32_t alpha) {
 // A front view showing a picture it does not own over a rect.
 class Shown : public FrontView {
  public:
-  Shown(TextureObject* picture, IntRect place, std::int32_t onLayer, bool cutin) {
+  Shown(TextureObject* picture, IntRect place, std::int32_t onLayer, std::int32_t opacity) {
     shared_ = picture;
     rect = place;
     layer = onLayer;
-    alpha = 200;
-    underCutinAllowance = cutin;
+    alpha = opacity;
   }
   TextureObject* GetImage() override { return shared_; }
 
@@ -76,10 +74,7 @@ class Shown : public FrontView {
 // A front view filling the screen with a colour (a darkness, a flash).
 class Fill : public FrontView {
  public:
-  explicit Fill(bool cutin) {
-    rect = {0, 0, kW, kH};
-    underCutinAllowance = cutin;
-  }
+  Fill() { rect = {0, 0, kW, kH}; }
   TextureObject* GetImage() override { return nullptr; }
   void DrawCustom(platform::GraphicsDevice& device, std::vector<platform::CharaVertex>& buffer,
                   std::int32_t first) override {
@@ -134,12 +129,12 @@ class Scene {
     pictures_.push_back(picture);
     return picture;
   }
-  void Front(TextureObject* picture, IntRect place, std::int32_t layer, bool cutin) {
-    views_.push_back(std::make_unique<Shown>(picture, place, layer, cutin));
+  void Front(TextureObject* picture, IntRect place, std::int32_t layer, std::int32_t alpha = 255) {
+    views_.push_back(std::make_unique<Shown>(picture, place, layer, alpha));
     View().AddFrontView(views_.back().get());
   }
-  void FrontFill(std::int32_t layer, bool cutin) {
-    views_.push_back(std::make_unique<Fill>(cutin));
+  void FrontFill(std::int32_t layer) {
+    views_.push_back(std::make_unique<Fill>());
     views_.back()->layer = layer;
     View().AddFrontView(views_.back().get());
   }
@@ -150,7 +145,7 @@ class Scene {
   // A skill's cut-in: the picture unscaled at the bottom right, cut to the
   // screen, and its after-images from a unit of the picture's size in the
   // screen's middle, each part of the way to it.
-  void SkillCutin(TextureObject* picture, std::int32_t side, bool allowance) {
+  void SkillCutin(TextureObject* picture, std::int32_t side) {
     const IntRect place{kW - side, kH - side, kW, kH};
     const IntRect from{kW / 2 - side, kH / 2 - side, kW / 2 + side, kH / 2 + side};
     for (std::int32_t i = kAfterImages - 1; i >= 0; --i) {
@@ -161,15 +156,18 @@ class Scene {
       Front(picture,
             {mix(from.left, place.left), mix(from.top, place.top), mix(from.right, place.right),
              mix(from.bottom, place.bottom)},
-            -11 - i, allowance);
+            -11 - i, 200);
     }
-    Front(picture, place, -10, allowance);
+    Front(picture, place, -10);
   }
 
-  double Frame() {
+  // Draws a frame; the counters as the file's head says.
+  void Frame(benchmark::State& state) {
     View().Render();
     device_->Present();
-    return static_cast<double>(platform::CopiesSinceClear(*device_).pixels) / (kW * kH);
+    const platform::CopyTally& tally = platform::CopiesSinceClear(*device_);
+    state.counters["screens"] = static_cast<double>(tally.pixels) / (kW * kH);
+    state.counters["weight"] = static_cast<double>(tally.weight) / (kW * kH);
   }
 
  private:
@@ -188,12 +186,10 @@ void BM_SkillCutins(benchmark::State& state) {
   }
   constexpr std::int32_t kSide = 4096;
   TextureObject* picture = scene.Keep(Picture(kSide, kSide, 0xFF));
-  for (std::int64_t i = 0; i < state.range(0); ++i)
-    scene.SkillCutin(picture, kSide, state.range(1) != 0);
+  for (std::int64_t i = 0; i < state.range(0); ++i) scene.SkillCutin(picture, kSide);
   // The first frame makes the renderer's copies of the textures.
-  double screens = scene.Frame();
-  for (auto _ : state) screens = scene.Frame();
-  state.counters["screens"] = screens;
+  scene.Frame(state);
+  for (auto _ : state) scene.Frame(state);
 }
 
 void BM_FrameAtItsBounds(benchmark::State& state) {
@@ -206,25 +202,21 @@ void BM_FrameAtItsBounds(benchmark::State& state) {
   CreateDibDC(*backdrop, kW, kH);
   std::fill(backdrop->bitmap.bits, backdrop->bitmap.bits + kW * kH, 0xFF203040u);
   scene.View().SetBackgroundImage(backdrop);
-  for (std::int32_t i = 0; i < 2 * GameView::kMostWorldScreens; ++i) scene.WorldBoard(i);
+  for (std::int32_t i = 0; i < 12; ++i) scene.WorldBoard(i);
   TextureObject* screen = scene.Keep(Picture(kW, kH, 0xC0));
-  scene.Front(screen, {0, 0, kW, kH}, 0, false);
+  scene.Front(screen, {0, 0, kW, kH}, 0);
   for (std::int32_t i = 0; i < kMostPictureScreens; ++i)
-    scene.Front(screen, {0, 0, kW, kH}, 10 + static_cast<std::int32_t>(i), false);
-  scene.FrontFill(20, false);
+    scene.Front(screen, {0, 0, kW, kH}, 10 + static_cast<std::int32_t>(i));
+  scene.FrontFill(20);
   constexpr std::int32_t kSide = 4096;
   TextureObject* cutin = scene.Keep(Picture(kSide, kSide, 0xC0));
-  for (std::int32_t i = 0; i < 4; ++i) scene.SkillCutin(cutin, kSide, true);
+  for (std::int32_t i = 0; i < 4; ++i) scene.SkillCutin(cutin, kSide);
   // The first frame makes the renderer's copies of the textures.
-  double screens = scene.Frame();
-  for (auto _ : state) screens = scene.Frame();
-  state.counters["screens"] = screens;
+  scene.Frame(state);
+  for (auto _ : state) scene.Frame(state);
 }
 
-BENCHMARK(BM_SkillCutins)
-    ->ArgsProduct({{1, 4}, {0, 1}})
-    ->ArgNames({"cutins", "allowance"})
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SkillCutins)->Arg(1)->Arg(4)->ArgName("cutins")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameAtItsBounds)->Unit(benchmark::kMillisecond);
 
 }  // namespace

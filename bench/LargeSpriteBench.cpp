@@ -8,8 +8,8 @@
 //              wholly on the screen is scaled whole into a surface of its own
 //              first.
 //   Cut:       the engine's drawing, each sprite cut to what shows.
-//   Allowance: the same under the world's allowance of a frame
-//              (GameView::kMostWorldScreens), as the game draws.
+//   Allowance: the same under the frame's allowance
+//              (GameView::kMostFrameScreens), as the game draws.
 // The counter "copied" is the pixels a frame hands the renderer to copy.
 
 #include <SDL.h>
@@ -124,10 +124,10 @@ void EngineCopies(benchmark::State& state, bool allowance) {
   for (auto _ : state) {
     device->Clear(0xFF000000);
     if (allowance)
-      platform::SetCopyAllowance(*device, std::int64_t{GameView::kMostWorldScreens} * kW * kH);
+      platform::SetFrameAllowance(*device, std::int64_t{GameView::kMostFrameScreens} * kW * kH);
     platform::DrawPrimitiveUP(*device, platform::PrimitiveType::TriangleList, vertices.data(),
                               count, count / 3, {chip.get()});
-    platform::SetCopyAllowance(*device, -1);
+    platform::SetFrameAllowance(*device, -1);
     device->Present();
   }
   state.counters["copied"] = static_cast<double>(platform::CopiesSinceClear(*device).pixels);

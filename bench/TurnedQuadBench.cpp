@@ -5,8 +5,8 @@
 // missile is (the second argument 1), or in one colour (0).
 //   Free:      every triangle handed to the renderer, as before the
 //              triangle allowance.
-//   Allowance: the same under the world's triangle allowance of a frame
-//              (GameView::kMostWorldTriangleScreens), as the game draws.
+//   Allowance: the same under the frame's allowance
+//              (GameView::kMostFrameScreens), as the game draws.
 // The counter "weight" is what the triangles drawn cost the allowance
 // (platform/gfx/TriangleCost.h), in plain copied pixels.
 // Kinds: one quad of 3,000 covering the screen, through a texture or in
@@ -70,12 +70,12 @@ void Draw(benchmark::State& state, Scene& scene, const std::vector<platform::Cha
     scene.device->Clear(0xFF000000);
     // The tally counts only under an allowance; without one it is past
     // any frame's.
-    platform::SetTriangleAllowance(
-        *scene.device, allowance ? std::int64_t{GameView::kMostWorldTriangleScreens} * kW * kH
-                                 : std::int64_t{1} << 60);
+    platform::SetFrameAllowance(
+        *scene.device,
+        allowance ? std::int64_t{GameView::kMostFrameScreens} * kW * kH : std::int64_t{1} << 60);
     platform::DrawPrimitiveUP(*scene.device, platform::PrimitiveType::TriangleList, vertices.data(),
                               count, count / 3, settings);
-    platform::SetTriangleAllowance(*scene.device, -1);
+    platform::SetFrameAllowance(*scene.device, -1);
     scene.device->Present();
   }
   state.counters["weight"] =

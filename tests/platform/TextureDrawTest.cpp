@@ -6,9 +6,11 @@
 #include <utility>
 #include <vector>
 
+#include "platform/gfx/CopyCost.h"
 #include "platform/gfx/Drawing.h"
 #include "platform/gfx/GraphicsDevice.h"
 #include "platform/gfx/Texture.h"
+#include "platform/gfx/TriangleCost.h"
 #include "platform/input/Inject.h"
 #include "platform/window/Messages.h"
 #include "platform/window/Window.h"
@@ -441,22 +443,72 @@ TEST_F(TextureDrawTest, TheWhiteCopyOfATextureOfManyBandsIsWhole) {
 
 // Under an allowance a quad whose copies would pass what is left is not
 // drawn; a smaller one after it still is, and the tally counts only what
-// went to the renderer.
+// went to the renderer. Each copy weighs its pixels by its kind.
 TEST_F(TextureDrawTest, QuadsPastTheAllowanceAreNotDrawn) {
   const TexturePtr texture = ColumnsAndRows();
+  const std::int64_t scaled = CopyPixelWeight({}, true);
+  const std::int64_t mirroredScaled = CopyPixelWeight({.mirrored = true}, true);
   device_->Clear(0xFF808080);
-  SetCopyAllowance(*device_, 2 * kW * kH + 200);
-  ASSERT_TRUE(
-      DrawSquare(*texture, -100, -100, 400, false));  // the whole view, scaled: counts twice
-  ASSERT_TRUE(DrawSquare(*texture, 0, 0, 16, false, ColourOperation::Add));  // 512 pixels: too many
-  ASSERT_TRUE(DrawSquare(*texture, 4, 4, 8, true));  // mirrored: 2 × 64 fit
-  SetCopyAllowance(*device_, -1);
+  SetFrameAllowance(*device_, scaled * kW * kH + mirroredScaled * 64 + 100);
+  ASSERT_TRUE(DrawSquare(*texture, -100, -100, 400, false));  // the whole view, scaled
+  // 256 pixels, copied twice: more than is left.
+  ASSERT_TRUE(DrawSquare(*texture, 0, 0, 16, false, ColourOperation::Add));
+  ASSERT_TRUE(DrawSquare(*texture, 4, 4, 8, true));  // mirrored and scaled: 64 pixels fit
+  EXPECT_EQ(FrameAllowanceLeft(*device_), 100);
+  SetFrameAllowance(*device_, -1);
   EXPECT_EQ(CopiesSinceClear(*device_).pixels, kW * kH + 64);
+  EXPECT_EQ(CopiesSinceClear(*device_).weight, scaled * kW * kH + mirroredScaled * 64);
   EXPECT_EQ(CopiesSinceClear(*device_).refused, 1);
   EXPECT_EQ(Pixel(4, 4), 0xFF000F01u);    // the mirrored square: texel 15, row 1
   EXPECT_NE(Pixel(13, 13), 0xFFFFFFFFu);  // the additive square is missing
   ASSERT_TRUE(DrawSquare(*texture, 0, 0, 16, false, ColourOperation::Add));  // no allowance now
   EXPECT_EQ(Pixel(13, 13), 0xFFFFFFFFu);
+}
+
+// A copy weighs by what the renderer does with each pixel: texels that are
+// all opaque or transparent are copied, translucent ones blended, and a
+// tint sends every pixel through the renderer's slower blit; only the
+// blocks of texels the copy shows tell.
+TEST_F(TextureDrawTest, ACopyWeighsByItsTexelsAndTint) {
+  // Left half opaque, right half transparent, one translucent texel in the
+  // block at the bottom right.
+  const TexturePtr texture = Texture::Create(64, 64);
+  std::vector<std::uint32_t> texels(64 * 64, 0);
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 32; ++x) texels[y * 64 + x] = 0xFF102030u;
+  texels[63 * 64 + 63] = 0x80102030u;
+  texture->Upload(texels.data(), 64, 64, 64);
+  struct Case {
+    float uFrom, vFrom, uTo, vTo;
+    std::uint32_t diffuse;
+    std::int64_t weight;  // a pixel
+  };
+  const Case cases[] = {
+      {0, 0, 0.5f, 0.5f, 0xFFFFFFFFu, CopyPixelWeight({}, false)},
+      {0, 0, 1, 0.5f, 0xFFFFFFFFu, CopyPixelWeight({}, false)},  // the transparent half too
+      {0.5f, 0.5f, 1, 1, 0xFFFFFFFFu, CopyPixelWeight({.translucent = true}, false)},
+      {0, 0, 0.5f, 0.5f, 0x80FFFFFFu, CopyPixelWeight({.tinted = true}, false)},
+      {0, 0, 0.5f, 0.5f, 0xFFFF8080u, CopyPixelWeight({.tinted = true}, false)},
+  };
+  ASSERT_GT(CopyPixelWeight({.translucent = true}, false), CopyPixelWeight({}, false));
+  ASSERT_GT(CopyPixelWeight({.tinted = true}, false),
+            CopyPixelWeight({.translucent = true}, false));
+  for (const Case& c : cases) {
+    // Unscaled: a texel a pixel.
+    const float w = (c.uTo - c.uFrom) * 64, h = (c.vTo - c.vFrom) * 64;
+    const float l = -0.5f, t = -0.5f;
+    const std::vector<CharaVertex> quad = {{l, t, 0, c.diffuse, c.uFrom, c.vFrom},
+                                           {l + w, t, 0, c.diffuse, c.uTo, c.vFrom},
+                                           {l, t + h, 0, c.diffuse, c.uFrom, c.vTo},
+                                           {l + w, t + h, 0, c.diffuse, c.uTo, c.vTo}};
+    device_->Clear(0xFF000000);
+    SetFrameAllowance(*device_, std::int64_t{1} << 40);
+    ASSERT_TRUE(DrawStrip(quad, {texture.get()}));
+    SetFrameAllowance(*device_, -1);
+    EXPECT_EQ(CopiesSinceClear(*device_).pixels, static_cast<std::int64_t>(w * h));
+    EXPECT_EQ(CopiesSinceClear(*device_).weight, c.weight * static_cast<std::int64_t>(w * h))
+        << c.uFrom << "," << c.vFrom << " " << std::hex << c.diffuse;
+  }
 }
 
 // A turned quad goes to the renderer as triangles, each charged what it
@@ -475,25 +527,34 @@ TEST_F(TextureDrawTest, TrianglesAreChargedWhatTheyCoverOfTheViewAndLeftOutPastT
                                     {x - r, y, 0, colour, 0, 0},
                                     {x, y + r, 0, colour, 0, 0}};
   };
-  constexpr std::int64_t kHalf = kW * kH / 2 * 3 / 2;
+  constexpr std::int64_t kBox = kW * kH / 2 / 2;
+  const std::int64_t kHalf = kBox + kW * kH / 2 * CoveredPixelWeight(TriangleLook::OneColour);
   device_->Clear(0xFF000000);
-  SetTriangleAllowance(*device_, 3 * kHalf);
+  SetFrameAllowance(*device_, 3 * kHalf);
   ASSERT_TRUE(DrawStrip(diamond(0xFFFF0000), {}));
   EXPECT_EQ(CopiesSinceClear(*device_).trianglePixels, 2 * kHalf);
   ASSERT_TRUE(DrawStrip(diamond(0xFF00FF00), {}));  // room for the upper triangle
-  SetTriangleAllowance(*device_, -1);
+  SetFrameAllowance(*device_, -1);
   EXPECT_EQ(CopiesSinceClear(*device_).trianglePixels, 3 * kHalf);
   EXPECT_EQ(CopiesSinceClear(*device_).refusedTriangles, 1);
   EXPECT_EQ(Pixel(10, 10), 0xFF00FF00u);
   EXPECT_EQ(Pixel(10, kH - 10), 0xFFFF0000u);
-  // Through a texture the covered pixels weigh ten times: each triangle
-  // costs ten and a half half views, past an allowance of two and a half.
+  // Through a texture, or in colours blended from the corners, the covered
+  // pixels weigh more: each triangle is past an allowance of two such half
+  // views in one colour.
   const TexturePtr texture = ColumnsAndRows();
-  device_->Clear(0xFF000000);
-  SetTriangleAllowance(*device_, 5 * kW * kH / 4);
-  ASSERT_TRUE(DrawStrip(diamond(0xFFFFFFFF), {texture.get()}));
-  SetTriangleAllowance(*device_, -1);
-  EXPECT_EQ(CopiesSinceClear(*device_).refusedTriangles, 2);
+  std::vector<CharaVertex> blended = diamond(0xFFFFFFFF);
+  blended[0].diffuse = 0x80FF0000u;
+  blended[3].diffuse = 0x4000FF00u;
+  for (const auto& [vertices, settings] :
+       {std::pair{diamond(0xFFFFFFFF), DrawSettings{texture.get()}},
+        std::pair{blended, DrawSettings{}}}) {
+    device_->Clear(0xFF000000);
+    SetFrameAllowance(*device_, 2 * kHalf);
+    ASSERT_TRUE(DrawStrip(vertices, settings));
+    SetFrameAllowance(*device_, -1);
+    EXPECT_EQ(CopiesSinceClear(*device_).refusedTriangles, 2);
+  }
 }
 
 }  // namespace

@@ -28,7 +28,9 @@ class FrontView {
   // The picture drawn over the rectangle; null when the view draws itself.
   virtual TextureObject* GetImage() { return image; }
   // Draws the view itself: may write vertices of the shared buffer from
-  // firstVertex on and issue its own draws. Nothing by default.
+  // firstVertex on and issue its own draws. Nothing by default. The frame
+  // also calls it to weigh the view (platform::StartWeighing), when its
+  // draws reach nothing: it changes nothing else.
   virtual void DrawCustom(platform::GraphicsDevice& device,
                           std::vector<platform::CharaVertex>& vertexBuffer,
                           std::int32_t firstVertex);
@@ -42,9 +44,6 @@ class FrontView {
   std::int32_t z = 0;               // order within a layer, given by the renderer
   std::int32_t alpha = 255;         // 0..255
   std::uint32_t colour = 0xFFFFFF;  // modulation colour 0x00BBGGRR
-  // Part of a cut-in (its picture, an after-image, its flash): drawn under
-  // the frame's cut-in allowance (GameView::kMostCutinScreens).
-  bool underCutinAllowance = false;
 };
 
 // Sorts a front-view list by layer, then z, both ascending (later entries are

@@ -46,36 +46,27 @@ class GameView {
   // Vertices always left free at the end of the shared buffer; also the
   // most one object may write.
   static constexpr std::int32_t kVertexReserve = 100;
-  // What the world of a frame (the floor, the sprites and the map objects,
-  // with their own-texture sprites) may hand the renderer to copy, in
-  // screens of pixels (platform::SetCopyAllowance: a scaled or mirrored
-  // copy counts twice, an additive one twice more). A definition may give
-  // every unit a picture larger than the screen, and each costs the pixels
-  // it covers; past the allowance a sprite is left out of the frame
+  // What a frame may ask of the renderer, in screens of plain copied
+  // pixels: everything drawn between its clear and its end (the
+  // background, the world's copies and triangles, the views in front:
+  // windows, shown pictures, veils, fades, cut-ins) under one allowance
+  // (platform::SetFrameAllowance), each copy, fill and triangle weighed by
+  // what it costs the software renderer a pixel (translucent, tinted,
+  // scaled, mirrored, additive: platform/gfx/CopyCost.h, TriangleCost.h).
+  // Definitions and scripts can make every part of a frame large at once
+  // (units and icons larger than the screen, six screens of translucent
+  // pictures, a veil, cut-ins of 25 after-images), and each costs what it
+  // covers; at the allowance a frame takes some 20 to 25 ms of the
+  // software renderer at 960 × 720 (bench_CopyKindsBench,
+  // bench_CutinFrameBench), within the 40 ms a frame of the game. The
+  // views in front are weighed first, from the front: past the allowance
+  // the views behind are left out; the background and the world then take
+  // what is left in the order they are drawn, a sprite past it left out
   // (smaller ones after it may still fit). The default scenario's busiest
-  // frames copy less than two screens; six are some 2,700 unscaled
-  // sprites of 32 × 48 in view at once.
-  static constexpr std::int32_t kMostWorldScreens = 6;
-  // What the world's other triangles (turned sprites and missiles, roads,
-  // the fog's and the light's grids of cells) may cost the renderer, in
-  // screens of plain copied pixels (platform::SetTriangleAllowance, each
-  // triangle weighed by platform/gfx/TriangleCost.h). A weapon or a
-  // missile may be defined thousands of pixels a side and a road as wide,
-  // each turned quad then costing up to eleven screens; past the allowance
-  // a triangle is left out. The default scenario's busiest frames take 4.6
-  // screens (the siege of iron_fort), the watched map's 2.
-  static constexpr std::int32_t kMostWorldTriangleScreens = 12;
-  // What the cut-ins of a frame (their pictures, after-images and flashes:
-  // the front views under the cut-in allowance) may hand the renderer to
-  // copy, in screens of pixels weighed as the world's are (a flash fills
-  // what it covers once). A skill's cut-in is a picture of any size the
-  // picture bound lets through with up to 25 after-images, and every
-  // skill fired by a unit on the screen makes one, so that they add up
-  // without end. They are weighed from the front: past the allowance the
-  // views behind are left out of the frame (after-images before the
-  // pictures they chase). The default scenario's busiest frame of cut-ins
-  // (the bridge battle's) weighs 1.2 screens.
-  static constexpr std::int32_t kMostCutinScreens = 4;
+  // frame weighs 14.8 screens (the siege of iron_fort, 10.1 of them its
+  // fog's and lights' triangles), the other battles' 5.7 to 6.2, the
+  // watched maps' 5.6.
+  static constexpr std::int32_t kMostFrameScreens = 24;
 
   // Empty lists and grids, scroll (0, 0), the calibrated camera.
   GameView();
@@ -194,11 +185,8 @@ class GameView {
 
   std::vector<platform::CharaVertex> vertices;  // as many as the shared buffer holds
   std::int32_t floorVertexCount = 0;
-  // Debug mode has said that a frame's world passed kMostWorldScreens, or
-  // its cut-ins kMostCutinScreens.
+  // Debug mode has said that a frame passed kMostFrameScreens.
   bool allowanceReported = false;
-  bool triangleAllowanceReported = false;
-  bool cutinAllowanceReported = false;
 
  private:
   platform::Viewport ScreenViewport() const;
@@ -213,11 +201,20 @@ class GameView {
   void DrawOwnTexturePass(platform::GraphicsDevice& device, const std::vector<Chara*>& list);
   std::int32_t LayerPass(platform::GraphicsDevice& device, const std::vector<Chara*>* first,
                          const std::vector<Chara*>* last);
-  void DrawFrontViews(platform::GraphicsDevice& device);
-  // Which of the views are drawn: all but those of the cut-ins left out
-  // past kMostCutinScreens, weighed from the last (the front) on.
-  std::vector<bool> WithinCutinAllowance(const platform::GraphicsDevice& device,
-                                         const std::vector<FrontView*>& views);
+  // The views in front that the frame draws, and what they weigh.
+  struct FrontShare {
+    std::vector<bool> drawn;
+    std::int64_t weight = 0;
+    bool leftOut = false;
+  };
+  // Weighs the views from the last (the front) on, as their drawing would
+  // be charged: those that pass what is left of `allowance` are left out.
+  FrontShare WeighFrontViews(platform::GraphicsDevice& device, const std::vector<FrontView*>& views,
+                             std::int64_t allowance);
+  void DrawFrontView(platform::GraphicsDevice& device, FrontView& view);
+  void DrawFrontViews(platform::GraphicsDevice& device, const std::vector<FrontView*>& views,
+                      const std::vector<bool>& drawn);
+  void UseScreenTransforms(platform::GraphicsDevice& device) const;
   void DrawQuad(platform::GraphicsDevice& device, const TextureObject& image, std::int32_t x,
                 std::int32_t y, std::int32_t width, std::int32_t height, std::int32_t alpha,
                 std::uint32_t colour);

@@ -31,13 +31,6 @@ namespace {
 using platform::CharaVertex;
 using platform::ColourOperation;
 
-// Says once in debug mode that a frame passed one of its allowances
-// (what: the text before the number of screens).
-void ReportAllowance(bool& reported, bool passed, std::string_view what, std::int32_t screens) {
-  if (!DebugMode || reported || !passed) return;
-  reported = true;
-  platform::ShowMessage(Sjis(what) + std::to_string(screens) + Sjis("画面分までにします"));
-}
 using platform::DrawSettings;
 using platform::PrimitiveType;
 using platform::TextureFilter;
@@ -85,14 +78,18 @@ void GameView::Render() {
 
   device->Clear(0xFF000000);
   if (!device->BeginScene()) return;
+  const std::int64_t allowance =
+      std::int64_t{kMostFrameScreens} * device->BackBufferWidth() * device->BackBufferHeight();
+  // A view may take itself out of the list while it draws.
+  const std::vector<FrontView*> views = frontViews;
+  UseScreenTransforms(*device);
+  const FrontShare front = WeighFrontViews(*device, views, allowance);
   device->SetTransform(platform::TransformKind::World, world);
   device->SetTransform(platform::TransformKind::View, cameraView);
   device->SetTransform(platform::TransformKind::Projection, projection);
 
+  platform::SetFrameAllowance(*device, allowance - front.weight);
   DrawBackground(*device);
-  const std::int64_t screen = std::int64_t{device->BackBufferWidth()} * device->BackBufferHeight();
-  platform::SetCopyAllowance(*device, kMostWorldScreens * screen);
-  platform::SetTriangleAllowance(*device, kMostWorldTriangleScreens * screen);
   DrawOwnTexturePass(*device, backCharas);
 
   static const GameModel::Buckets kNoBuckets{};
@@ -133,21 +130,28 @@ void GameView::Render() {
                               {pass.texture, pass.filter, pass.colour});
     }
   }
-
   DrawOwnTexturePass(*device, frontCharas);
-  platform::SetCopyAllowance(*device, -1);
-  platform::SetTriangleAllowance(*device, -1);
-  const platform::CopyTally& tally = platform::CopiesSinceClear(*device);
-  ReportAllowance(allowanceReported, tally.refused > 0,
-                  "画面に描く絵が多すぎます。1フレームに描くのは", kMostWorldScreens);
-  ReportAllowance(triangleAllowanceReported, tally.refusedTriangles > 0,
-                  "画面に描く図形が多すぎます。1フレームに描くのは", kMostWorldTriangleScreens);
 
-  device->SetTransform(platform::TransformKind::World, screenMatrix);
-  device->SetTransform(platform::TransformKind::View, InitialView);
-  device->SetTransform(platform::TransformKind::Projection, InitialProjection);
-  DrawFrontViews(*device);
+  // The views in front draw under what they weighed and what the world
+  // left.
+  UseScreenTransforms(*device);
+  platform::SetFrameAllowance(*device, platform::FrameAllowanceLeft(*device) + front.weight);
+  DrawFrontViews(*device, views, front.drawn);
+  platform::SetFrameAllowance(*device, -1);
+  const platform::CopyTally& tally = platform::CopiesSinceClear(*device);
+  if (DebugMode && !allowanceReported &&
+      (front.leftOut || tally.refused > 0 || tally.refusedTriangles > 0)) {
+    allowanceReported = true;
+    platform::ShowMessage(Sjis("画面に描くものが多すぎます。1フレームに描くのは") +
+                          std::to_string(kMostFrameScreens) + Sjis("画面分までにします"));
+  }
   device->EndScene();
+}
+
+void GameView::UseScreenTransforms(platform::GraphicsDevice& device) const {
+  device.SetTransform(platform::TransformKind::World, screenMatrix);
+  device.SetTransform(platform::TransformKind::View, InitialView);
+  device.SetTransform(platform::TransformKind::Projection, InitialProjection);
 }
 
 void GameView::DrawBackground(platform::GraphicsDevice& device) {
@@ -271,58 +275,37 @@ std::int32_t GameView::LayerPass(platform::GraphicsDevice& device, const std::ve
   return std::max(fit, 0);
 }
 
-std::vector<bool> GameView::WithinCutinAllowance(const platform::GraphicsDevice& device,
-                                                 const std::vector<FrontView*>& views) {
-  std::vector<bool> drawn(views.size(), true);
-  const std::int32_t w = device.BackBufferWidth(), h = device.BackBufferHeight();
-  std::int64_t left = std::int64_t{kMostCutinScreens} * w * h;
-  bool passed = false;
+GameView::FrontShare GameView::WeighFrontViews(platform::GraphicsDevice& device,
+                                               const std::vector<FrontView*>& views,
+                                               std::int64_t allowance) {
+  FrontShare share{std::vector<bool>(views.size(), true)};
   for (std::size_t i = views.size(); i-- > 0;) {
-    FrontView& view = *views[i];
-    if (!view.underCutinAllowance) continue;
-    const IntRect& r = view.rect;
-    const platform::CopyRect pixels{r.left, r.top, r.right - r.left, r.bottom - r.top};
-    std::int64_t weight = 0;
-    const TextureObject* image = view.GetImage();
-    if (image != nullptr && image->texture) {
-      // The texels DrawQuad's coordinates name, as the renderer reads them.
-      const platform::Texture& texture = *image->texture;
-      const auto used = [](float extent, std::int32_t side) {
-        return std::clamp(static_cast<std::int32_t>(std::ceil(extent * side - 1e-3f)), 1, side);
-      };
-      weight = platform::CopyWeight(
-          {0, 0, used(image->uExtent, texture.Width()), used(image->vExtent, texture.Height())},
-          pixels, w, h, false, false, false);
-    } else {
-      // A view drawing itself (a flash) fills what it covers of the screen.
-      const std::int64_t across = std::clamp(r.right, 0, w) - std::clamp(r.left, 0, w);
-      const std::int64_t down = std::clamp(r.bottom, 0, h) - std::clamp(r.top, 0, h);
-      weight = std::max<std::int64_t>(across, 0) * std::max<std::int64_t>(down, 0);
-    }
-    if (weight > left) {
-      drawn[i] = false;
-      passed = true;
+    platform::StartWeighing(device);
+    DrawFrontView(device, *views[i]);
+    const std::int64_t weight = platform::StopWeighing(device);
+    if (weight > allowance - share.weight) {
+      share.drawn[i] = false;
+      share.leftOut = true;
       continue;
     }
-    left -= weight;
+    share.weight += weight;
   }
-  ReportAllowance(cutinAllowanceReported, passed, "カットインの絵が多すぎます。1フレームに描くのは",
-                  kMostCutinScreens);
-  return drawn;
+  return share;
 }
 
-void GameView::DrawFrontViews(platform::GraphicsDevice& device) {
-  // A view may take itself out of the list while it draws.
-  const std::vector<FrontView*> views = frontViews;
-  const std::vector<bool> drawn = WithinCutinAllowance(device, views);
+void GameView::DrawFrontView(platform::GraphicsDevice& device, FrontView& view) {
+  if (TextureObject* image = view.GetImage()) {
+    DrawQuad(device, *image, view.rect.left, view.rect.top, view.rect.right - view.rect.left,
+             view.rect.bottom - view.rect.top, view.alpha, view.colour);
+  } else {
+    view.DrawCustom(device, device.VertexBuffer(), floorVertexCount);
+  }
+}
+
+void GameView::DrawFrontViews(platform::GraphicsDevice& device,
+                              const std::vector<FrontView*>& views,
+                              const std::vector<bool>& drawn) {
   for (std::size_t i = 0; i < views.size(); ++i) {
-    if (!drawn[i]) continue;
-    FrontView* view = views[i];
-    if (TextureObject* image = view->GetImage()) {
-      DrawQuad(device, *image, view->rect.left, view->rect.top, view->rect.right - view->rect.left,
-               view->rect.bottom - view->rect.top, view->alpha, view->colour);
-    } else {
-      view->DrawCustom(device, device.VertexBuffer(), floorVertexCount);
-    }
+    if (drawn[i]) DrawFrontView(device, *views[i]);
   }
 }

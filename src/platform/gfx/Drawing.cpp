@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/gfx/CopyCost.h"
 #include "platform/gfx/CopyCuts.h"
 #include "platform/gfx/GraphicsDeviceImpl.h"
 #include "platform/gfx/Maths.h"
@@ -116,21 +117,6 @@ bool MatchQuad(const Screen& a, const Screen& b, const Screen& c, const Screen& 
   return true;
 }
 
-// The weight of a copy's cuts (CopyWeight): the pixels they cover. A
-// scaled or mirrored copy counts twice: SDL's software renderer scales it
-// pixel by pixel, or into a surface of its own first, at two to three
-// times the time a pixel of a plain copy takes (1.3 ns;
-// bench_LargeSpriteBench); an additive one is copied twice.
-std::int64_t CutsWeight(const std::vector<CopyCut>& cuts, bool mirrored, bool additive) {
-  std::int64_t pixels = 0;
-  for (const CopyCut& cut : cuts) {
-    const bool scaled = cut.pixels.w != cut.texels.w || cut.pixels.h != cut.texels.h;
-    pixels +=
-        std::int64_t{cut.pixels.w} * std::int64_t{cut.pixels.h} * (scaled || mirrored ? 2 : 1);
-  }
-  return additive ? pixels * 2 : pixels;
-}
-
 class Painter {
  public:
   Painter(GraphicsDevice& device, SDL_Renderer* renderer, const DrawSettings& settings)
@@ -140,10 +126,13 @@ class Painter {
 
   bool Prepare() {
     if (settings_.texture == nullptr) return true;
+    additive_ = settings_.colourOperation == ColourOperation::Add;
+    // Weighed draws reach no renderer: no copies of the texture are made.
+    if (device_.impl().weighing) return true;
     colour_ = RealiseTexture(device_, *settings_.texture, false);
     if (colour_ == nullptr) return false;
     SDL_SetTextureScaleMode(colour_, ScaleMode());
-    if (settings_.colourOperation == ColourOperation::Add) {
+    if (additive_) {
       white_ = RealiseTexture(device_, *settings_.texture, true);
       if (white_ == nullptr) return false;
       SDL_SetTextureScaleMode(white_, ScaleMode());
@@ -152,8 +141,8 @@ class Painter {
   }
 
   void AddTriangle(int a, int b, int c) {
-    std::int64_t& left = device_.impl().triangleAllowance;
-    if (left < 0) {
+    const GraphicsDevice::Impl& impl = device_.impl();
+    if (!impl.weighing && impl.frameAllowance < 0) {
       pending_.insert(pending_.end(), {a, b, c});
       return;
     }
@@ -162,13 +151,23 @@ class Painter {
       const Screen& s = p[static_cast<std::size_t>(i)];
       return TrianglePoint{s.x, s.y};
     };
+    const auto diffuse = [&](int i) { return p[static_cast<std::size_t>(i)].diffuse; };
+    const bool textured = settings_.texture != nullptr;
+    const TriangleLook look = textured ? TriangleLook::Textured
+                              : diffuse(a) == diffuse(b) && diffuse(a) == diffuse(c)
+                                  ? TriangleLook::OneColour
+                                  : TriangleLook::Colours;
     // An additive texture is drawn twice (Flush).
-    const bool textured = colour_ != nullptr;
-    const std::int64_t weight = TriangleWeight(at(a), at(b), at(c), view_.w, view_.h, textured) *
-                                (textured && white_ != nullptr ? 2 : 1);
-    if (!Take(left, weight)) {
-      ++device_.impl().copies.refusedTriangles;
-      return;
+    const std::int64_t weight = TriangleWeight(at(a), at(b), at(c), view_.w, view_.h, look) *
+                                (textured && additive_ ? 2 : 1);
+    switch (Charge(weight)) {
+      case Charged::Weighed:
+        return;
+      case Charged::Refused:
+        ++device_.impl().copies.refusedTriangles;
+        return;
+      case Charged::Draw:
+        break;
     }
     device_.impl().copies.trianglePixels += weight;
     pending_.insert(pending_.end(), {a, b, c});
@@ -179,10 +178,7 @@ class Painter {
     if (quad.pixels.w <= 0 || quad.pixels.h <= 0) return;
     const SDL_Color tint = ToColour(quad.diffuse);
     if (settings_.texture == nullptr) {
-      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-      SDL_SetRenderDrawColor(renderer_, tint.r, tint.g, tint.b, tint.a);
-      SDL_RenderFillRect(renderer_, &quad.pixels);
-      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+      Fill(quad.pixels, tint);
       return;
     }
     // The texel rect: from the texel under the left edge's coordinate to
@@ -205,15 +201,23 @@ class Painter {
     const std::vector<CopyCut> cuts = CutsInView(
         {source.x, source.y, source.w, source.h}, {target.x, target.y, target.w, target.h}, view_.w,
         view_.h, (flip & SDL_FLIP_HORIZONTAL) != 0, (flip & SDL_FLIP_VERTICAL) != 0);
-    if (!Charge(cuts, flip)) {
-      ++device_.impl().copies.refused;
-      return;
+    const CopyLook look{texture.TranslucentIn(source.x, source.y, source.w, source.h),
+                        quad.diffuse != 0xFFFFFFFFu, settings_.filter == TextureFilter::Linear,
+                        flip != 0, additive_};
+    switch (Charge(CutsWeight(cuts, look))) {
+      case Charged::Weighed:
+        return;
+      case Charged::Refused:
+        ++device_.impl().copies.refused;
+        return;
+      case Charged::Draw:
+        break;
     }
     for (const CopyCut& cut : cuts) {
       const SDL_Rect from{cut.texels.x, cut.texels.y, cut.texels.w, cut.texels.h};
       const SDL_FRect to{static_cast<float>(cut.pixels.x), static_cast<float>(cut.pixels.y),
                          static_cast<float>(cut.pixels.w), static_cast<float>(cut.pixels.h)};
-      if (settings_.colourOperation == ColourOperation::Modulate) {
+      if (!additive_) {
         Copy(colour_, from, to, tint, SDL_BLENDMODE_BLEND, flip);
         continue;
       }
@@ -245,22 +249,45 @@ class Painter {
   }
 
  private:
-  // Takes the cuts' weight from the device's allowance; false, taking
-  // nothing, when they do not fit in what is left.
-  bool Charge(const std::vector<CopyCut>& cuts, int flip) {
-    std::int64_t& left = device_.impl().copyAllowance;
-    if (left < 0) return true;
-    return Take(left,
-                CutsWeight(cuts, flip != 0, settings_.colourOperation == ColourOperation::Add));
+  enum class Charged { Draw, Weighed, Refused };
+
+  // A draw of this weight: added to what is weighed while weighing (and not
+  // drawn), else taken from the frame's allowance (refused, taking
+  // nothing, when it does not fit in what is left).
+  Charged Charge(std::int64_t weight) {
+    GraphicsDevice::Impl& impl = device_.impl();
+    if (impl.weighing) {
+      impl.weighed += weight;
+      return Charged::Weighed;
+    }
+    if (impl.frameAllowance < 0) return Charged::Draw;
+    if (weight > impl.frameAllowance) return Charged::Refused;
+    impl.frameAllowance -= weight;
+    impl.copies.weight += weight;
+    return Charged::Draw;
   }
 
-  // Takes pixels from an allowance (left); false, taking nothing, when they
-  // do not fit in it. A negative allowance is none.
-  static bool Take(std::int64_t& left, std::int64_t pixels) {
-    if (left < 0) return true;
-    if (pixels > left) return false;
-    left -= pixels;
-    return true;
+  // One colour over the pixels, as much of them as lies in the view (the
+  // renderer cuts the rest).
+  void Fill(const SDL_Rect& pixels, SDL_Color tint) {
+    const std::int64_t across =
+        std::max(0, std::min(pixels.x + pixels.w, view_.w) - std::max(pixels.x, 0));
+    const std::int64_t down =
+        std::max(0, std::min(pixels.y + pixels.h, view_.h) - std::max(pixels.y, 0));
+    switch (Charge(across * down * kFillPixelWeight)) {
+      case Charged::Weighed:
+        return;
+      case Charged::Refused:
+        ++device_.impl().copies.refused;
+        return;
+      case Charged::Draw:
+        break;
+    }
+    device_.impl().copies.filled += across * down;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, tint.r, tint.g, tint.b, tint.a);
+    SDL_RenderFillRect(renderer_, &pixels);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   }
 
   SDL_ScaleMode ScaleMode() const {
@@ -314,6 +341,7 @@ class Painter {
   SDL_Rect view_{};  // the renderer's viewport, the same for the whole draw
   SDL_Texture* colour_ = nullptr;
   SDL_Texture* white_ = nullptr;
+  bool additive_ = false;
   std::vector<int> pending_;
 };
 
@@ -323,18 +351,22 @@ const CopyTally& CopiesSinceClear(const GraphicsDevice& device) {
   return device.impl().copies;
 }
 
-void SetCopyAllowance(GraphicsDevice& device, std::int64_t pixels) {
-  device.impl().copyAllowance = pixels < 0 ? -1 : pixels;
+void SetFrameAllowance(GraphicsDevice& device, std::int64_t weight) {
+  device.impl().frameAllowance = weight < 0 ? -1 : weight;
 }
 
-void SetTriangleAllowance(GraphicsDevice& device, std::int64_t pixels) {
-  device.impl().triangleAllowance = pixels < 0 ? -1 : pixels;
+std::int64_t FrameAllowanceLeft(const GraphicsDevice& device) {
+  return device.impl().frameAllowance;
 }
 
-std::int64_t CopyWeight(const CopyRect& texels, const CopyRect& pixels, std::int32_t viewWidth,
-                        std::int32_t viewHeight, bool mirrorX, bool mirrorY, bool additive) {
-  return CutsWeight(CutsInView(texels, pixels, viewWidth, viewHeight, mirrorX, mirrorY),
-                    mirrorX || mirrorY, additive);
+void StartWeighing(GraphicsDevice& device) {
+  device.impl().weighing = true;
+  device.impl().weighed = 0;
+}
+
+std::int64_t StopWeighing(GraphicsDevice& device) {
+  device.impl().weighing = false;
+  return device.impl().weighed;
 }
 
 std::int32_t VerticesFor(PrimitiveType type, std::int32_t primitiveCount) {

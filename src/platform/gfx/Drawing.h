@@ -52,47 +52,45 @@ bool DrawPrimitiveUP(GraphicsDevice& device, PrimitiveType type, const CharaVert
                      std::int32_t vertexCount, std::int32_t primitiveCount,
                      const DrawSettings& settings);
 
-// What the draws since the device was last cleared handed to the renderer
-// as copies of texels: how many, the pixels they cover together, and the
-// most one of them covers (the software renderer may scale a copy into a
-// surface of its size first). Each cut of a quad is a copy; an
-// additive quad is copied twice. Refused: the quads the copy allowance
-// (SetCopyAllowance) left undrawn. Triangle pixels: what the other
-// triangles drawn under a triangle allowance (SetTriangleAllowance) cost
-// it; refused triangles: those it left undrawn.
+// What the draws since the device was last cleared handed to the renderer:
+// copies of texels (how many, the pixels they cover together, and the most
+// one of them covers: the software renderer may scale a copy into a
+// surface of its size first; each cut of a quad is a copy, an additive
+// quad is copied twice) and the pixels of the screen filled in one colour.
+// Under a frame allowance (SetFrameAllowance): what the draws cost it
+// (weight), of which the triangles that are no upright quad (triangle
+// pixels); refused: the quads it left undrawn, refused triangles the
+// triangles.
 struct CopyTally {
   std::int64_t copies = 0;
   std::int64_t pixels = 0;
   std::int64_t largest = 0;
+  std::int64_t filled = 0;
+  std::int64_t weight = 0;
   std::int64_t refused = 0;
   std::int64_t trianglePixels = 0;
   std::int64_t refusedTriangles = 0;
 };
 const CopyTally& CopiesSinceClear(const GraphicsDevice& device);
 
-// While an allowance is set, the copies of textured quads may cover at most
-// that many pixels together (counted as CopyTally counts them, with a
-// scaled or mirrored copy twice: the software renderer takes two to three
-// times as long over each of its pixels); a quad whose copies would pass
-// what is left of it is not drawn. Negative: no allowance, as at the start.
-void SetCopyAllowance(GraphicsDevice& device, std::int64_t pixels);
+// While a frame allowance is set, everything drawn takes from it what it
+// costs the software renderer, in plain copied pixels: a copy of texels
+// what each cut covers by its kind's weight (platform/gfx/CopyCost.h: its
+// texels translucent or not, tinted, scaled, mirrored, additive), a fill
+// of one colour what it covers of the view (the same), any other triangle
+// its weight (platform/gfx/TriangleCost.h, twice for an additive texture,
+// which is drawn twice). A quad or a triangle that would pass what is left
+// is not drawn. Negative: no allowance, as at the start.
+void SetFrameAllowance(GraphicsDevice& device, std::int64_t weight);
+// What is left of the allowance; negative when none is set.
+std::int64_t FrameAllowanceLeft(const GraphicsDevice& device);
 
-// While an allowance is set, the triangles that are no upright quad (turned
-// sprites, roads, bands, grids of cells) may cost at most that much
-// together, each weighed by what it costs the renderer within the view
-// (platform/gfx/TriangleCost.h), twice for an additive texture (drawn
-// twice); one past what is left is not drawn. Negative: no allowance, as
-// at the start.
-void SetTriangleAllowance(GraphicsDevice& device, std::int64_t pixels);
-
-// What an allowance charges for an upright copy of `texels` onto `pixels`
-// in a view of viewWidth × viewHeight, mirrored across or down, drawn
-// additively or not: the pixels of the cuts that show
-// (platform/gfx/CopyCuts.h), twice for a scaled or mirrored cut, twice
-// again for an additive copy (it is copied twice). For weighing a quad
-// before it is drawn.
-std::int64_t CopyWeight(const CopyRect& texels, const CopyRect& pixels, std::int32_t viewWidth,
-                        std::int32_t viewHeight, bool mirrorX, bool mirrorY, bool additive);
+// Between these the draws are weighed as the allowance would charge them
+// and not drawn (nothing reaches the renderer or the tally); the second
+// tells what they weighed together. For choosing what a frame draws
+// before drawing it.
+void StartWeighing(GraphicsDevice& device);
+std::int64_t StopWeighing(GraphicsDevice& device);
 
 // How many vertices primitiveCount triangles of the type take.
 std::int32_t VerticesFor(PrimitiveType type, std::int32_t primitiveCount);

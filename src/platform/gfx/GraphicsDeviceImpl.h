@@ -23,9 +23,10 @@ struct GraphicsDevice::Impl {
   Viewport viewport;
   Matrix transforms[3];
   std::vector<CharaVertex> vertices;
-  CopyTally copies;                 // since the last Clear
-  std::int64_t copyAllowance = -1;  // pixels left; negative: none
-  std::int64_t triangleAllowance = -1;
+  CopyTally copies;                  // since the last Clear
+  std::int64_t frameAllowance = -1;  // weight left; negative: none
+  bool weighing = false;             // draws are weighed, not drawn
+  std::int64_t weighed = 0;          // since weighing began
   bool lost = false;
   bool inScene = false;
   bool windowGone = false;  // the main window was destroyed under the device

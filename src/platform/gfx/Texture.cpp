@@ -107,6 +107,7 @@ Texture::Texture(std::int32_t width, std::int32_t height)
     : width_(width),
       height_(height),
       pixels_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height)),
+      translucent_(width, height),
       native_(std::make_unique<Native>()) {}
 
 std::shared_ptr<Texture> Texture::Create(std::int32_t width, std::int32_t height) {
@@ -143,6 +144,7 @@ void Texture::Upload(const std::uint32_t* pixels, std::int32_t width, std::int32
   }
   writtenWidth_ = std::max(writtenWidth_, w);
   writtenHeight_ = std::max(writtenHeight_, h);
+  translucent_.Mark(pixels_.data(), width_, w, h, writtenWidth_, writtenHeight_);
   native_->dirtyWidth = std::max(native_->dirtyWidth, w);
   native_->dirtyHeight = std::max(native_->dirtyHeight, h);
   native_->whiteStale = true;

@@ -17,6 +17,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/gfx/TranslucentBlocks.h"
 #include "platform/memory/ZeroedPixels.h"
 
 namespace platform {
@@ -48,6 +49,12 @@ class Texture {
   // made without reading them, so that they cost no memory.
   std::int32_t WrittenWidth() const { return writtenWidth_; }
   std::int32_t WrittenHeight() const { return writtenHeight_; }
+  // Whether texels of the rect may be translucent (platform/gfx/
+  // TranslucentBlocks.h: judged by blocks, as the uploads left them).
+  bool TranslucentIn(std::int32_t x, std::int32_t y, std::int32_t width,
+                     std::int32_t height) const {
+    return translucent_.Any(x, y, width, height);
+  }
   // The CPU copy, row by row from the top.
   const ZeroedPixels& Pixels() const { return pixels_; }
   std::uint32_t PixelAt(std::int32_t x, std::int32_t y) const {
@@ -67,6 +74,7 @@ class Texture {
   std::int32_t writtenWidth_ = 0;
   std::int32_t writtenHeight_ = 0;
   ZeroedPixels pixels_;
+  TranslucentBlocks translucent_;
   std::unique_ptr<Native> native_;
 };
 

@@ -62,8 +62,20 @@ double CoveredArea(TrianglePoint a, TrianglePoint b, TrianglePoint c, float widt
 
 }  // namespace
 
+std::int64_t CoveredPixelWeight(TriangleLook look) {
+  switch (look) {
+    case TriangleLook::OneColour:
+      return 3;
+    case TriangleLook::Colours:
+      return 9;
+    case TriangleLook::Textured:
+      return 13;
+  }
+  return 13;
+}
+
 std::int64_t TriangleWeight(TrianglePoint a, TrianglePoint b, TrianglePoint c,
-                            std::int32_t viewWidth, std::int32_t viewHeight, bool textured) {
+                            std::int32_t viewWidth, std::int32_t viewHeight, TriangleLook look) {
   const auto width = static_cast<float>(viewWidth), height = static_cast<float>(viewHeight);
   const float left = std::max(0.0f, std::floor(std::min({a.x, b.x, c.x})));
   const float right = std::min(width, std::ceil(std::max({a.x, b.x, c.x})));
@@ -73,7 +85,7 @@ std::int64_t TriangleWeight(TrianglePoint a, TrianglePoint b, TrianglePoint c,
   const auto box =
       static_cast<std::int64_t>(right - left) * static_cast<std::int64_t>(bottom - top);
   const auto covered = std::llround(CoveredArea(a, b, c, width, height));
-  return box / 2 + covered * (textured ? kTexturedPixelWeight : 1);
+  return box / 2 + covered * CoveredPixelWeight(look);
 }
 
 }  // namespace platform

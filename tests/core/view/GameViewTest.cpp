@@ -27,6 +27,7 @@
 #include "core/view/FrontView.h"
 #include "core/view/GameModel.h"
 #include "core/view/GameStage.h"
+#include "platform/gfx/CopyCost.h"
 #include "platform/gfx/Drawing.h"
 #include "platform/gfx/GraphicsDevice.h"
 #include "support/BudgetRoom.h"
@@ -100,13 +101,38 @@ class SelfDrawn : public FrontView {
     buffer[first + 1] = {r, t, 0, argb_, 0, 0};
     buffer[first + 2] = {l, b, 0, argb_, 0, 0};
     buffer[first + 3] = {r, b, 0, argb_, 0, 0};
+    // Weighing the view calls this too, and nothing is drawn then.
+    const std::int64_t filled = platform::CopiesSinceClear(device).filled;
     platform::DrawPrimitive(device, platform::PrimitiveType::TriangleStrip, first, 2, {});
-    ++draws;
+    if (platform::CopiesSinceClear(device).filled > filled) ++draws;
   }
   int draws = 0;
 
  private:
   std::uint32_t argb_;
+};
+
+// A front view over the top half of the screen in colours blended from its
+// corners, drawn as triangles (a dungeon's gradient).
+class Gradient : public FrontView {
+ public:
+  Gradient() { rect = {0, 0, kW, kH / 2}; }
+  TextureObject* GetImage() override { return nullptr; }
+  void DrawCustom(platform::GraphicsDevice& device, std::vector<platform::CharaVertex>& buffer,
+                  std::int32_t first) override {
+    const float r = kW - 0.5f, b = kH / 2 - 0.5f;
+    buffer[first] = {-0.5f, -0.5f, 0, 0x80FF0000u, 0, 0};
+    buffer[first + 1] = {r, -0.5f, 0, 0x4000FF00u, 0, 0};
+    buffer[first + 2] = {-0.5f, b, 0, 0xC00000FFu, 0, 0};
+    buffer[first + 3] = {r, b, 0, 0x80FFFFFFu, 0, 0};
+    platform::DrawPrimitive(device, platform::PrimitiveType::TriangleStrip, first, 2, {});
+  }
+  // What its drawing weighs on the screen's transforms.
+  std::int64_t Weight(platform::GraphicsDevice& device) {
+    platform::StartWeighing(device);
+    DrawCustom(device, device.VertexBuffer(), 0);
+    return platform::StopWeighing(device);
+  }
 };
 
 class GameViewTest : public ImageAssetTest {
@@ -472,60 +498,118 @@ TEST_F(GameViewTest, ALayerPassStopsAtTheVertexCapacity) {
   EXPECT_FALSE(drawn(399));
 }
 
-// Every unit given a picture three screens wide: each costs the screen it
-// covers (twice, scaled), so the world's sprites of a frame copy at most
-// the allowance; the sprites past it are left out, and the windows in
-// front are drawn.
-TEST_F(GameViewTest, TheWorldsSpritesOfAFrameCopyNoMoreThanTheAllowance) {
+// Every unit given a picture three screens wide: each costs what it covers
+// of the screen, scaled, so the world's sprites of a frame take at most the
+// frame's allowance; the sprites past it are left out, and the window in
+// front, weighed first, is drawn.
+TEST_F(GameViewTest, TheWorldsSpritesOfAFrameTakeNoMoreThanTheAllowance) {
   for (int i = 0; i < 40; ++i) File(i % 2 == 0 ? "red" : "green", 0, {-kW, -kH, 2 * kW, 2 * kH}, i);
   File("blue", 3, {-kW, -kH, 2 * kW, 2 * kH});
   Panel* panel = Own(std::make_unique<Panel>(IntRect{10, 10, 30, 30}, 0, kYellow));
   view().AddFrontView(panel);
   const auto frame = Frame();
   const std::int64_t screen = std::int64_t{kW} * kH;
-  EXPECT_LE(platform::CopiesSinceClear(*device_).pixels,
-            GameView::kMostWorldScreens * screen + 20 * 20);
-  EXPECT_EQ(platform::CopiesSinceClear(*device_).refused, 41 - GameView::kMostWorldScreens / 2);
+  const std::int64_t allowance = GameView::kMostFrameScreens * screen;
+  const std::int64_t sprite = platform::CopyPixelWeight({}, true) * screen;
+  const std::int64_t drawn = (allowance - 20 * 20) / sprite;
+  ASSERT_GT(drawn, 1);
+  ASSERT_LT(drawn, 40);
+  const platform::CopyTally& tally = platform::CopiesSinceClear(*device_);
+  EXPECT_EQ(tally.weight, drawn * sprite + 20 * 20);
+  EXPECT_EQ(tally.pixels, drawn * screen + 20 * 20);
+  EXPECT_EQ(tally.refused, 41 - drawn);
   EXPECT_EQ(At(frame, 20, 20), kYellow);
-  const std::int32_t lastDrawn = GameView::kMostWorldScreens / 2 - 1;
-  EXPECT_EQ(At(frame, 80, 60), lastDrawn % 2 == 1 ? kGreen : kRed);
-  EXPECT_NE(At(frame, 80, 60), kBlue);
+  EXPECT_EQ(At(frame, 80, 60), (drawn - 1) % 2 == 1 ? kGreen : kRed);
 }
 
-// Thirty cut-in pictures piled on the left half of the screen, each an
-// 8 × 6 picture scaled over it (a screen's weight apiece), a flash over the
-// whole screen behind them and a window on the right behind everything: the
-// cut-ins copy at most their allowance, weighed from the front, so the
-// front ones are drawn and those behind them and the flash are left out;
-// the window is not charged.
-TEST_F(GameViewTest, TheCutinsOfAFrameCopyNoMoreThanTheirAllowanceTheFrontOnesKept) {
+// Sixty pictures of the left half of the screen, each an 8 × 6 picture
+// scaled over it, behind a window on the right, with a flash over the
+// whole screen behind them all: the views in front are weighed from the
+// front, so the window and the front pictures are drawn, and the pictures
+// behind them and the flash are left out; with the pictures gone the flash
+// fits.
+TEST_F(GameViewTest, TheViewsInFrontAreWeighedFromTheFrontThoseBehindLeftOut) {
   SelfDrawn* flash = Own(std::make_unique<SelfDrawn>(IntRect{0, 0, kW, kH}, 0xFFFFFFFF));
   flash->layer = -10000;
-  flash->underCutinAllowance = true;
   view().AddFrontView(flash);
-  view().AddFrontView(Own(std::make_unique<Panel>(IntRect{kW / 2, 0, kW, kH}, -20000, kYellow)));
-  constexpr int kPictures = 30;
+  view().AddFrontView(Own(std::make_unique<Panel>(IntRect{kW / 2, 0, kW, kH}, 100, kYellow)));
+  constexpr int kPictures = 60;
+  std::vector<Panel*> pictures;
   for (int i = 0; i < kPictures; ++i) {
     Panel* picture = Own(
-        std::make_unique<Panel>(IntRect{0, 0, 8, 6}, -40 + i, i == kPictures - 1 ? kGreen : kRed));
+        std::make_unique<Panel>(IntRect{0, 0, 8, 6}, -80 + i, i == kPictures - 1 ? kGreen : kRed));
     picture->rect = {0, 0, kW / 2, kH};
-    picture->underCutinAllowance = true;
     view().AddFrontView(picture);
+    pictures.push_back(picture);
   }
   const auto frame = Frame();
-  const std::int64_t screen = std::int64_t{kW} * kH;
+  const std::int64_t half = std::int64_t{kW} * kH / 2;
+  const std::int64_t picture = platform::CopyPixelWeight({}, true) * half;
+  const std::int64_t drawn = (GameView::kMostFrameScreens * 2 * half - half) / picture;
+  ASSERT_LT(drawn, kPictures);
   const platform::CopyTally& tally = platform::CopiesSinceClear(*device_);
-  EXPECT_EQ(tally.copies, GameView::kMostCutinScreens + 1);
-  EXPECT_EQ(tally.pixels, (GameView::kMostCutinScreens + 1) * screen / 2);
+  EXPECT_EQ(tally.copies, drawn + 1);
+  EXPECT_EQ(tally.pixels, (drawn + 1) * half);
+  EXPECT_EQ(tally.refused, 0);
   EXPECT_EQ(At(frame, 10, 10), kGreen);
   EXPECT_EQ(At(frame, kW * 3 / 4, 10), kYellow);
   EXPECT_EQ(flash->draws, 0);
-  // The flash fills a screen: alone, it fits.
-  for (FrontView* front : std::vector<FrontView*>(view().frontViews))
-    if (front != flash && front->underCutinAllowance) view().RemoveFrontView(front);
+  // The flash fills a screen: with the window alone, it fits.
+  for (Panel* p : pictures) view().RemoveFrontView(p);
   const auto flashed = Frame();
   EXPECT_EQ(flash->draws, 1);
   EXPECT_EQ(At(flashed, 10, 10), kWhite);
+}
+
+// Every kind of drawing at once, each within what it was once allowed
+// alone (the world six screens, the pictures a script shows six screens of
+// cover), under the one allowance of the frame: a picture background, a
+// dozen opaque sprites of the screen's size, six half transparent pictures
+// over the screen, a gradient over half of it (triangles of blended
+// colours), a veil and a window. The views in front take their weight first; the
+// background and then the world take what is left, the sprites past it
+// left out. What reaches the renderer is what fits, weighed by its kind.
+TEST_F(GameViewTest, EveryKindOfDrawingTogetherTakesNoMoreThanTheFramesAllowance) {
+  auto* backdrop = new DibSurface();
+  CreateDibDC(*backdrop, kW, kH);
+  std::fill(backdrop->bitmap.bits, backdrop->bitmap.bits + kW * kH, kGrey);
+  view().SetBackgroundImage(backdrop);
+  constexpr int kBoards = 12;
+  for (int i = 0; i < kBoards; ++i)
+    view().AddChara(Own(std::make_unique<Board>(IntRect{0, 0, kW, kH}, i, kBlue)));
+  constexpr int kPictures = 6;
+  for (int i = 0; i < kPictures; ++i)
+    view().AddFrontView(
+        Own(std::make_unique<Panel>(IntRect{0, 0, kW, kH}, 10 + i, 0x80FF0000u | i)));
+  Gradient* gradient = Own(std::make_unique<Gradient>());
+  gradient->layer = 40;
+  view().AddFrontView(gradient);
+  SelfDrawn* veil = Own(std::make_unique<SelfDrawn>(IntRect{0, 0, kW, kH}, 0x80000000u));
+  veil->layer = 50;
+  view().AddFrontView(veil);
+  view().AddFrontView(Own(std::make_unique<Panel>(IntRect{10, 10, 30, 30}, 100, kYellow)));
+  const auto frame = Frame();
+
+  const std::int64_t screen = std::int64_t{kW} * kH;
+  const std::int64_t allowance = GameView::kMostFrameScreens * screen;
+  const std::int64_t translucent = platform::CopyPixelWeight({.translucent = true}, false);
+  const std::int64_t front = 20 * 20 + kPictures * translucent * screen +
+                             gradient->Weight(*device_) + platform::kFillPixelWeight * screen;
+  ASSERT_LT(front + screen, allowance);
+  // The background and each sprite weigh a screen.
+  const std::int64_t boards = (allowance - front) / screen - 1;
+  ASSERT_GT(boards, 0);
+  ASSERT_LT(boards, kBoards);
+  const platform::CopyTally& tally = platform::CopiesSinceClear(*device_);
+  EXPECT_LE(tally.weight, allowance);
+  EXPECT_EQ(tally.weight, front + (1 + boards) * screen);
+  EXPECT_EQ(tally.pixels, 20 * 20 + (kPictures + 1 + boards) * screen);
+  EXPECT_EQ(tally.filled, screen);
+  EXPECT_EQ(tally.refused, kBoards - boards);
+  EXPECT_EQ(tally.refusedTriangles, 0);
+  EXPECT_EQ(veil->draws, 1);
+  EXPECT_EQ(At(frame, 20, 20), kYellow);
+  view().Clear();
 }
 
 TEST_F(GameViewTest, APictureBackgroundIsDrawnInTilesUnderTheWorld) {

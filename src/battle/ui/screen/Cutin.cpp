@@ -214,11 +214,7 @@ CutinPlan PlanPictureCutin(std::int32_t kind, std::int32_t w, std::int32_t h, st
 
 Cutin::Cutin(GameWindow* window, GameTask* task) : window_(window), task_(task) {
   layer = -10;
-  underCutinAllowance = true;
-  for (CutinFantom& fantom : fantoms) {
-    fantom.owner = this;
-    fantom.underCutinAllowance = true;
-  }
+  for (CutinFantom& fantom : fantoms) fantom.owner = this;
 }
 
 Cutin::~Cutin() {
@@ -385,7 +381,6 @@ Cutin* Cutin::CreateSkillCutin(GameWindow* window, GameTask* task, GameData& dat
     cutin->flash = std::make_unique<FadeSheetSkin>(window, RgbOf(CutinFlashColour(s.flash)));
     cutin->flash->alpha = 0;
     cutin->flash->layer = -10000;
-    cutin->flash->underCutinAllowance = true;
     view.AddFrontView(cutin->flash.get());
   }
   return cutin;

@@ -52,9 +52,9 @@ class CutinBoundsTest : public uitest::UiTest {
   SkillData skill_;
 };
 
-// Every after-image in flight covers the screen, scaled, and the picture
-// too: 26 screens and more before the allowance.
-TEST_F(CutinBoundsTest, ItsPictureAfterImagesAndFlashCopyAtMostTheCutinAllowance) {
+// Every after-image in flight covers the screen, scaled and tinted, and the
+// picture too: a hundred screens of weight and more before the allowance.
+TEST_F(CutinBoundsTest, ItsPictureAfterImagesAndFlashDrawWithinTheFrameAllowance) {
   Cutin* cutin = Cutin::CreateSkillCutin(&manager_.window, &manager_.task, *data_, unit_, skill_);
   ASSERT_NE(cutin, nullptr);
   Step(5 * kMaxAfterImages + 10);
@@ -63,7 +63,8 @@ TEST_F(CutinBoundsTest, ItsPictureAfterImagesAndFlashCopyAtMostTheCutinAllowance
   const std::int64_t screen = std::int64_t{kW} * kH;
   const platform::CopyTally& tally = platform::CopiesSinceClear(*device_);
   EXPECT_GT(tally.pixels, 0);
-  EXPECT_LE(tally.pixels, GameView::kMostCutinScreens * screen);
+  EXPECT_LE(tally.weight, GameView::kMostFrameScreens * screen);
+  EXPECT_LE(tally.pixels, GameView::kMostFrameScreens * screen);
   EXPECT_NE(frame[static_cast<std::size_t>(kH / 2) * kW + kW / 2], 0xFF000000u);
 }
 
