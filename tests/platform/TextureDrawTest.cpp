@@ -511,6 +511,48 @@ TEST_F(TextureDrawTest, ACopyWeighsByItsTexelsAndTint) {
   }
 }
 
+// Texture coordinates past the texture's edge name texels that are none (a
+// chip of an atlas right of what its texture holds): the part of a quad or
+// of a triangle over them is not drawn, the rest shows its texels where
+// they were, unscaled, mirrored or turned.
+TEST_F(TextureDrawTest, TexelsPastTheTexturesEdgeAreNone) {
+  const TexturePtr texture = ColumnsAndRows();
+  const auto column = [&](std::int32_t x, std::int32_t y) {
+    const std::uint32_t p = Pixel(x, y);
+    return p == 0xFF808080u ? -1 : static_cast<std::int32_t>((p >> 8) & 0xFF);
+  };
+  // Texels 8 to 23 of the 16 across, one a pixel, from pixel 10, upright
+  // and mirrored: texels 8 to 15 show, 16 on are none.
+  for (const bool mirrored : {false, true}) {
+    device_->Clear(0xFF808080);
+    std::vector<CharaVertex> quad = Quad(10, 4, 26, 12, 0xFFFFFFFF, 1.5f, 0.5f);
+    for (CharaVertex& v : quad) v.u = v.u == 0 ? 0.5f : v.u;
+    if (mirrored) {
+      std::swap(quad[0].u, quad[1].u);
+      std::swap(quad[2].u, quad[3].u);
+    }
+    ASSERT_TRUE(DrawStrip(quad, {texture.get()}));
+    for (std::int32_t x = 10; x < 26; ++x) {
+      const std::int32_t texel = mirrored ? 23 - (x - 10) : 8 + (x - 10);
+      EXPECT_EQ(column(x, 6), texel < 16 ? texel : -1) << x << (mirrored ? " mirrored" : "");
+    }
+  }
+  // A triangle with its corners at u 0.5 and 1.5, two pixels a texel: its
+  // part over texels 8 to 15 is drawn (the renderer samples a triangle's
+  // texels within one of where a copy puts them), and its draw is not
+  // refused whole.
+  device_->Clear(0xFF808080);
+  const std::vector<CharaVertex> triangle = {{9.5f, 19.5f, 0, 0xFFFFFFFF, 0.5f, 0},
+                                             {41.5f, 19.5f, 0, 0xFFFFFFFF, 1.5f, 0},
+                                             {9.5f, 43.5f, 0, 0xFFFFFFFF, 0.5f, 0.75f}};
+  ASSERT_TRUE(DrawPrimitiveUP(*device_, PrimitiveType::TriangleList, triangle.data(), 3, 1,
+                              {texture.get()}));
+  EXPECT_NEAR(column(12, 21), 9, 1);
+  EXPECT_NEAR(column(24, 21), 15, 1);
+  EXPECT_EQ(column(28, 21), -1);
+  EXPECT_EQ(column(38, 20), -1);
+}
+
 // A turned quad goes to the renderer as triangles, each charged what it
 // costs within the view however far its corners lie; past the allowance a
 // triangle is left out.

@@ -248,10 +248,19 @@ void BuildImageAtlas(const std::string& set, ChipRectMap& rects,
     if (BloomMatches(name, bloom)) ApplyEdgeBleed(*dib, rect);
   }
 
+  // Uploads reach the texture's top-left kStagingSide texels a side, so the
+  // world shows no chip right of that: the texture holds only what shows
+  // (the unit set's bitmap keeps the whole width for the windows' chips).
   // The skill set's texture is the one the additive pass draws: its white
   // copy is counted with it.
+  const std::int32_t shown = std::min(width, kStagingSide);
+  if (shown < width) {
+    ReportRefusedFile(ResolveDataPath("image/image" + set + ".dat"),
+                      Sjis("キャラチップ量が規定サイズを越えました（幅") +
+                          std::to_string(kStagingSide) + Sjis("画素まで）"));
+  }
   texture = CreateTextureFromDib(
-      {0, 0, width, static_cast<std::int32_t>(height)}, scratch, kAlphaModeAdd,
+      {0, 0, shown, static_cast<std::int32_t>(height)}, scratch, kAlphaModeAdd,
       which == AtlasSet::Skill ? TextureFrom::AdditivePicture : TextureFrom::Picture);
   if (texture->refused)
     texture = PictureTextureOrNone(texture, ResolveDataPath("image/image" + set + ".dat"));

@@ -117,6 +117,82 @@ bool MatchQuad(const Screen& a, const Screen& b, const Screen& c, const Screen& 
   return true;
 }
 
+bool InTexture(const Screen& s) {
+  return s.u >= 0 && s.u <= 1 && s.v >= 0 && s.v <= 1;
+}
+
+// The point a fraction t of the way from a to b, its colour's channels too.
+Screen Between(const Screen& a, const Screen& b, float t) {
+  const auto mix = [t](float p, float q) { return p + (q - p) * t; };
+  std::uint32_t diffuse = 0;
+  for (int shift = 0; shift < 32; shift += 8) {
+    const float p = static_cast<float>((a.diffuse >> shift) & 0xFF);
+    const float q = static_cast<float>((b.diffuse >> shift) & 0xFF);
+    diffuse |= static_cast<std::uint32_t>(std::lround(mix(p, q))) << shift;
+  }
+  return {mix(a.x, b.x), mix(a.y, b.y), mix(a.u, b.u), mix(a.v, b.v), diffuse, true};
+}
+
+// The part of a textured triangle whose texture coordinates lie within the
+// texture, a polygon of at most seven corners (clipped edge by edge in the
+// texture's coordinates, the places and colours following): texels past
+// the texture's edges are none, and the renderer refuses a whole draw with
+// such coordinates.
+std::vector<Screen> TexturePart(const Screen& a, const Screen& b, const Screen& c) {
+  std::vector<Screen> polygon{a, b, c};
+  const auto clip = [&](auto coordinate, float edge, bool below) {
+    std::vector<Screen> kept;
+    const auto inside = [&](const Screen& s) {
+      return below ? coordinate(s) <= edge : coordinate(s) >= edge;
+    };
+    for (std::size_t i = 0; i < polygon.size(); ++i) {
+      const Screen& p = polygon[i];
+      const Screen& q = polygon[(i + 1) % polygon.size()];
+      if (inside(p)) kept.push_back(p);
+      if (inside(p) != inside(q))
+        kept.push_back(Between(p, q, (edge - coordinate(p)) / (coordinate(q) - coordinate(p))));
+    }
+    polygon = std::move(kept);
+  };
+  const auto u = [](const Screen& s) { return s.u; };
+  const auto v = [](const Screen& s) { return s.v; };
+  clip(u, 0.0f, false);
+  clip(u, 1.0f, true);
+  clip(v, 0.0f, false);
+  clip(v, 1.0f, true);
+  for (Screen& s : polygon) {
+    s.u = std::clamp(s.u, 0.0f, 1.0f);
+    s.v = std::clamp(s.v, 0.0f, 1.0f);
+  }
+  return polygon;
+}
+
+// One axis of a quad's copy: texels [from, to) over pixels [at, at + size).
+struct CopyAxis {
+  int from, to, at, size;
+};
+
+// Keeps the texels of the axis that the texture has (`texels` of them):
+// those past its edges are none (the chips of an atlas right of what it
+// holds), and the pixels they would cover are not drawn. Reversed: the
+// texels run from the last pixel to the first. False when none is left.
+bool KeepTexels(CopyAxis& axis, int texels, bool reversed) {
+  const int from = std::max(axis.from, 0), to = std::min(axis.to, texels);
+  if (from >= to) return false;
+  if (from == axis.from && to == axis.to) return true;
+  const std::int64_t count = axis.to - axis.from;
+  // The pixel where a texel edge falls, rounded, counted the way the
+  // texels run.
+  const auto edge = [&](int texel) {
+    const std::int64_t along =
+        (2 * std::int64_t{axis.size} * (texel - axis.from) + count) / (2 * count);
+    return static_cast<int>(reversed ? axis.size - along : along);
+  };
+  const int low = reversed ? edge(to) : edge(from), high = reversed ? edge(from) : edge(to);
+  axis = {from, to, axis.at + low, high - low};
+  return axis.size > 0;
+}
+
 class Painter {
  public:
   Painter(GraphicsDevice& device, SDL_Renderer* renderer, const DrawSettings& settings)
@@ -141,6 +217,20 @@ class Painter {
   }
 
   void AddTriangle(int a, int b, int c) {
+    std::vector<Screen>& points = TheScratch().points;
+    const auto in = [&](int i) { return InTexture(points[static_cast<std::size_t>(i)]); };
+    if (settings_.texture != nullptr && !(in(a) && in(b) && in(c))) {
+      // Its part over the texture, as a fan of triangles of new points.
+      const std::vector<Screen> part =
+          TexturePart(points[static_cast<std::size_t>(a)], points[static_cast<std::size_t>(b)],
+                      points[static_cast<std::size_t>(c)]);
+      if (part.size() < 3) return;
+      const int first = static_cast<int>(points.size());
+      points.insert(points.end(), part.begin(), part.end());
+      for (int i = 1; i + 1 < static_cast<int>(part.size()); ++i)
+        AddTriangle(first, first + i, first + i + 1);
+      return;
+    }
     const GraphicsDevice::Impl& impl = device_.impl();
     if (!impl.weighing && impl.frameAllowance < 0) {
       pending_.insert(pending_.end(), {a, b, c});
@@ -189,15 +279,21 @@ class Painter {
     const float th = static_cast<float>(texture.Height());
     const float ul = std::min(quad.u0, quad.u1) * tw, ur = std::max(quad.u0, quad.u1) * tw;
     const float vt = std::min(quad.v0, quad.v1) * th, vb = std::max(quad.v0, quad.v1) * th;
-    const int sx0 = std::max(0, static_cast<int>(std::floor(ul + 1e-3f)));
-    const int sy0 = std::max(0, static_cast<int>(std::floor(vt + 1e-3f)));
-    const int sx1 = std::min(texture.Width(), static_cast<int>(std::ceil(ur - 1e-3f)));
-    const int sy1 = std::min(texture.Height(), static_cast<int>(std::ceil(vb - 1e-3f)));
-    const SDL_Rect source{sx0, sy0, std::max(sx1 - sx0, 1), std::max(sy1 - sy0, 1)};
-    if (sx0 >= texture.Width() || sy0 >= texture.Height()) return;
     const int flip =
         (quad.u0 > quad.u1 ? SDL_FLIP_HORIZONTAL : 0) | (quad.v0 > quad.v1 ? SDL_FLIP_VERTICAL : 0);
-    const SDL_Rect& target = quad.pixels;
+    const auto axis = [](float from, float to, int at, int size) {
+      const int first = static_cast<int>(std::floor(from + 1e-3f));
+      return CopyAxis{first, std::max(static_cast<int>(std::ceil(to - 1e-3f)), first + 1), at,
+                      size};
+    };
+    CopyAxis across = axis(ul, ur, quad.pixels.x, quad.pixels.w);
+    CopyAxis down = axis(vt, vb, quad.pixels.y, quad.pixels.h);
+    if (!KeepTexels(across, texture.Width(), (flip & SDL_FLIP_HORIZONTAL) != 0) ||
+        !KeepTexels(down, texture.Height(), (flip & SDL_FLIP_VERTICAL) != 0)) {
+      return;
+    }
+    const SDL_Rect source{across.from, down.from, across.to - across.from, down.to - down.from};
+    const SDL_Rect target{across.at, down.at, across.size, down.size};
     const std::vector<CopyCut> cuts = CutsInView(
         {source.x, source.y, source.w, source.h}, {target.x, target.y, target.w, target.h}, view_.w,
         view_.h, (flip & SDL_FLIP_HORIZONTAL) != 0, (flip & SDL_FLIP_VERTICAL) != 0);

@@ -17,6 +17,7 @@
 #include "core/texture/TextureBudget.h"
 #include "core/texture/TextureObject.h"
 #include "core/texture/TextureTable.h"
+#include "core/texture/TextureUpload.h"
 #include "platform/gfx/Texture.h"
 #include "support/BudgetRoom.h"
 
@@ -392,6 +393,51 @@ TEST_F(ImageAtlasTest, TheAtlasTexturesCountTheirCopiesAndTheAdditivePassesWhite
   EXPECT_EQ(TextureBytesHeld(), before + 2 * PictureBytes(32, 32) + 3 * PictureBytes(64, 64));
   ResetImageAtlas();
   EXPECT_EQ(TextureBytesHeld(), before);
+}
+
+// An atlas wider than what uploads reach (kStagingSide) shows no chip right
+// of that in the world: its texture holds only what shows, its chips keep
+// their texels, and debug mode names the file. The unit set's bitmap keeps
+// the whole width for the windows' chips.
+TEST_F(ImageAtlasTest, AnAtlasWiderThanWhatShowsHoldsOnlyWhatShows) {
+  constexpr int kWide = 8192;
+  std::vector<std::uint32_t> pixels(kWide * 8, kKeyPixel);
+  for (int y = 0; y < 8; ++y) {
+    pixels[y * kWide + 3] = kRed;
+    pixels[y * kWide + 5000] = kDot;
+  }
+  const std::uint64_t before = TextureBytesHeld();
+  for (const std::string set : {"", "2"}) {
+    WriteAtlas(set, kWide, 8, pixels);
+    WriteIndex(set, 0x010000, {{"near" + set, {0, 0, 8, 8}}, {"far" + set, {4996, 0, 5004, 8}}});
+  }
+  DebugMode = true;
+  ResetRefusedFiles();
+  testing::internal::CaptureStderr();
+  LoadImageData("", {});
+  LoadImageData("2", {});
+  const std::string said = testing::internal::GetCapturedStderr();
+  DebugMode = false;
+  for (const AtlasSet set : {AtlasSet::Unit, AtlasSet::Skill}) {
+    ASSERT_NE(AtlasTexture(set), nullptr);
+    EXPECT_EQ(AtlasTexture(set)->width, kStagingSide);
+    EXPECT_EQ(AtlasPixel(set, 3, 4), kRed);
+  }
+  EXPECT_EQ(TextureBytesHeld(), before + TextureCopiesBytes(kStagingSide, 8, false) +
+                                    TextureCopiesBytes(kStagingSide, 8, true));
+  // The near chip's texels are those of its rect; the far one's lie past
+  // the texture.
+  EXPECT_FLOAT_EQ(GetChipUV("near").left * kStagingSide, 0.5f);
+  EXPECT_FLOAT_EQ(GetChipUV("near2").right * kStagingSide, 7.5f);
+  EXPECT_GT(GetChipUV("far").left, 1.0f);
+  EXPECT_EQ(UnitAtlasBitmap()->Width(), kWide);
+  EXPECT_EQ(UnitAtlasBitmap()->At(5000, 2), kDot);
+  for (const std::string name : {"image/image.dat", "image/image2.dat"}) {
+    EXPECT_NE(said.find(name), std::string::npos) << said;
+  }
+  EXPECT_NE(said.find("キャラチップ量が規定サイズを越えました（幅2048画素まで）"),
+            std::string::npos)
+      << said;
 }
 
 // An atlas whose texture finds no room is drawn as a missing one: no
