@@ -56,16 +56,15 @@ class GameView {
   // Definitions and scripts can make every part of a frame large at once
   // (units and icons larger than the screen, six screens of translucent
   // pictures, a veil, cut-ins of 25 after-images), and each costs what it
-  // covers; at the allowance a frame takes some 20 to 25 ms of the
-  // software renderer at 960 × 720 (bench_CopyKindsBench,
+  // covers; at the allowance a frame of any kind takes at most some 28 ms
+  // of the software renderer at 960 × 720 (bench_CopyKindsBench,
   // bench_CutinFrameBench), within the 40 ms a frame of the game. The
   // views in front are weighed first, from the front: past the allowance
   // the views behind are left out; the background and the world then take
   // what is left in the order they are drawn, a sprite past it left out
   // (smaller ones after it may still fit). The default scenario's busiest
-  // frame weighs 14.8 screens (the siege of iron_fort, 10.1 of them its
-  // fog's and lights' triangles), the other battles' 5.7 to 6.2, the
-  // watched maps' 5.6.
+  // frame weighs 14.9 screens (the siege of iron_fort, 10.1 of them
+  // triangles), the other battles' and the watched maps' 6.6 to 7.2.
   static constexpr std::int32_t kMostFrameScreens = 24;
 
   // Empty lists and grids, scroll (0, 0), the calibrated camera.

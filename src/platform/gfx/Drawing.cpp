@@ -250,15 +250,7 @@ class Painter {
     // An additive texture is drawn twice (Flush).
     const std::int64_t weight = TriangleWeight(at(a), at(b), at(c), view_.w, view_.h, look) *
                                 (textured && additive_ ? 2 : 1);
-    switch (Charge(weight)) {
-      case Charged::Weighed:
-        return;
-      case Charged::Refused:
-        ++device_.impl().copies.refusedTriangles;
-        return;
-      case Charged::Draw:
-        break;
-    }
+    if (!Admit(weight, device_.impl().copies.refusedTriangles)) return;
     device_.impl().copies.trianglePixels += weight;
     pending_.insert(pending_.end(), {a, b, c});
   }
@@ -300,15 +292,7 @@ class Painter {
     const CopyLook look{texture.TranslucentIn(source.x, source.y, source.w, source.h),
                         quad.diffuse != 0xFFFFFFFFu, settings_.filter == TextureFilter::Linear,
                         flip != 0, additive_};
-    switch (Charge(CutsWeight(cuts, look))) {
-      case Charged::Weighed:
-        return;
-      case Charged::Refused:
-        ++device_.impl().copies.refused;
-        return;
-      case Charged::Draw:
-        break;
-    }
+    if (!Admit(CutsWeight(cuts, look), device_.impl().copies.refused)) return;
     for (const CopyCut& cut : cuts) {
       const SDL_Rect from{cut.texels.x, cut.texels.y, cut.texels.w, cut.texels.h};
       const SDL_FRect to{static_cast<float>(cut.pixels.x), static_cast<float>(cut.pixels.y),
@@ -345,22 +329,24 @@ class Painter {
   }
 
  private:
-  enum class Charged { Draw, Weighed, Refused };
-
-  // A draw of this weight: added to what is weighed while weighing (and not
-  // drawn), else taken from the frame's allowance (refused, taking
-  // nothing, when it does not fit in what is left).
-  Charged Charge(std::int64_t weight) {
+  // Whether a draw of this weight goes to the renderer: while weighing it
+  // is added to what is weighed and not drawn; else it is taken from the
+  // frame's allowance, or, when it does not fit in what is left, counted
+  // in `refused` and not drawn.
+  bool Admit(std::int64_t weight, std::int64_t& refused) {
     GraphicsDevice::Impl& impl = device_.impl();
     if (impl.weighing) {
       impl.weighed += weight;
-      return Charged::Weighed;
+      return false;
     }
-    if (impl.frameAllowance < 0) return Charged::Draw;
-    if (weight > impl.frameAllowance) return Charged::Refused;
+    if (impl.frameAllowance < 0) return true;
+    if (weight > impl.frameAllowance) {
+      ++refused;
+      return false;
+    }
     impl.frameAllowance -= weight;
     impl.copies.weight += weight;
-    return Charged::Draw;
+    return true;
   }
 
   // One colour over the pixels, as much of them as lies in the view (the
@@ -370,15 +356,7 @@ class Painter {
         std::max(0, std::min(pixels.x + pixels.w, view_.w) - std::max(pixels.x, 0));
     const std::int64_t down =
         std::max(0, std::min(pixels.y + pixels.h, view_.h) - std::max(pixels.y, 0));
-    switch (Charge(across * down * kFillPixelWeight)) {
-      case Charged::Weighed:
-        return;
-      case Charged::Refused:
-        ++device_.impl().copies.refused;
-        return;
-      case Charged::Draw:
-        break;
-    }
+    if (!Admit(across * down * kFillPixelWeight, device_.impl().copies.refused)) return;
     device_.impl().copies.filled += across * down;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, tint.r, tint.g, tint.b, tint.a);
