@@ -13,7 +13,9 @@
 // own first with the linear filter, and a mirrored copy through two more
 // surfaces; an additive copy is two copies, the texture and its white copy
 // added. Each weight is the costliest of its kind's measures
-// (bench_CopyKindsBench, at loads of 8 to 16), rounded up.
+// (bench_CopyKindsBench, at loads of 8 to 16), rounded up, so that a frame
+// of any kind at the allowance takes about what a frame of plain copies
+// does.
 
 #include <cstdint>
 #include <vector>
@@ -43,7 +45,7 @@ std::int64_t CutsWeight(const std::vector<CopyCut>& cuts, const CopyLook& look);
 
 // A pixel of the view filled in one colour (an upright quad without a
 // texture: a veil, a fade, an evenly fogged cell), opaque or not: 2.3 to
-// 3 ns.
-inline constexpr std::int64_t kFillPixelWeight = 2;
+// 3.3 ns.
+inline constexpr std::int64_t kFillPixelWeight = 3;
 
 }  // namespace platform

@@ -67,11 +67,11 @@ std::int64_t CoveredPixelWeight(TriangleLook look) {
     case TriangleLook::OneColour:
       return 3;
     case TriangleLook::Colours:
-      return 9;
+      return 10;
     case TriangleLook::Textured:
-      return 13;
+      return 14;
   }
-  return 13;
+  return 14;
 }
 
 std::int64_t TriangleWeight(TrianglePoint a, TrianglePoint b, TrianglePoint c,
