@@ -64,7 +64,7 @@ class GameView {
   // what is left in the order they are drawn, a sprite past it left out
   // (smaller ones after it may still fit). The default scenario's busiest
   // frame weighs 16.7 screens (the siege of iron_fort, 10.8 of them
-  // triangles), the other battles' and the watched maps' 7.2 to 7.8.
+  // triangles), the other battles' and the watched maps' 7.2 to 7.9.
   static constexpr std::int32_t kMostFrameScreens = 24;
 
   // Empty lists and grids, scroll (0, 0), the calibrated camera.

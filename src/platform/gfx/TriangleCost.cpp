@@ -69,9 +69,9 @@ std::int64_t CoveredPixelWeight(TriangleLook look) {
     case TriangleLook::Colours:
       return 10;
     case TriangleLook::Textured:
-      return 14;
+      return 16;
   }
-  return 14;
+  return 16;
 }
 
 std::int64_t TriangleWeight(TrianglePoint a, TrianglePoint b, TrianglePoint c,

@@ -6,9 +6,9 @@
 // within the view (about half a unit each) and fills those inside: in one
 // colour some three units a pixel, blending colours that differ at its
 // corners ten, through a texture, which it samples pixel by pixel with
-// its colour and blend, fourteen (bench_CopyKindsBench, a quad turned over
+// its colour and blend, sixteen (bench_CopyKindsBench, a quad turned over
 // the screen with its box's tests, in nanoseconds a screen pixel: one
-// colour 2.5-5.7, colours 11.5-15.4, textured 13.6-23.7;
+// colour 2.5-5.7, colours 11.5-15.4, textured 13.6-21.2, tinted 14.8-25.2;
 // bench_TurnedQuadBench). So a turned quad of any size costs what it
 // covers of the view, a thin road across the screen little more than its
 // box's tests.
