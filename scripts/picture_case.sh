@@ -34,6 +34,11 @@
 #   jpeg-valid     the map picture as image/world.jpg, world.png as the JPEG
 #                  library writes a progressive picture, a watched game with
 #                  a screenshot at frame 400 (kept with --keep)
+#   frame:N    every territory's icon at w = h = N, six pictures of 960 × 720
+#              with half transparent texels shown over the map at once (six
+#              screens of cover, the most a script may show) and a darkness
+#              veil, a watched game (--seed 3)
+#   frametint:N  the same with opaque pictures shown at half alpha
 # --driver: the driver playing the case (default build/bin/driver); --base:
 # the driver playing the unchanged scenario (default the same); --keep DIR
 # keeps the roots and logs there.
@@ -63,11 +68,13 @@ done
 [ -z "$base" ] && base="$driver"
 case "$kind" in
   units:[0-9]* | icons:[0-9]* | atlases | cutin:[0-9]* | edge:[0-9]*) ;;
+  frame:[0-9]* | frametint:[0-9]*) ;;
   jpeg-map:[0-9]* | jpeg-faces:[0-9]* | jpeg-flags:[0-9]* | jpeg-cutin:[0-9]* | jpeg-shown:[0-9]*) ;;
   jpeg-valid) ;;
   *)
-    echo "usage: scripts/picture_case.sh units:N|icons:N|atlases|cutin:N|edge:N|jpeg-map:S|" \
-      "jpeg-faces:S|jpeg-flags:S|jpeg-cutin:S|jpeg-shown:S|jpeg-valid [--driver PATH]" \
+    echo "usage: scripts/picture_case.sh units:N|icons:N|atlases|cutin:N|edge:N|frame:N|" \
+      "frametint:N|jpeg-map:S|jpeg-faces:S|jpeg-flags:S|jpeg-cutin:S|jpeg-shown:S|jpeg-valid" \
+      "[--driver PATH]" \
       "[--base PATH] [--frames N] [--term] [--keep DIR]" >&2
     exit 2
     ;;
@@ -101,12 +108,16 @@ set_key() {
   done
 }
 
-# A w × h picture written by Python: a PNG, or a 32-bit BMP, of a pattern.
+# A w × h picture written by Python: a PNG, or a 32-bit BMP, of a pattern
+# (its alpha too, unless an alpha is given).
 write_picture() {
   python3 - "$@" <<'EOF'
 import struct, sys, zlib
 path, w, h = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
-row = bytes((x * 7 + 40) & 0xFF for x in range(w * 4))
+row = bytearray((x * 7 + 40) & 0xFF for x in range(w * 4))
+if len(sys.argv) > 4:
+    row[3::4] = bytes([int(sys.argv[4])]) * w
+row = bytes(row)
 if path.endswith(".bmp"):
     with open(path, "wb") as f:
         size = 54 + w * h * 4
@@ -163,6 +174,22 @@ case "$kind" in
   edge:*)
     write_picture "$scenario/image/world.png" 480 360
     write_picture "$scenario/image/world_back.png" "$side" "$side"
+    args=(--watch --seed 3)
+    ;;
+  frame:* | frametint:*)
+    set_key w "$side" "spot" "$scripts/spot.dat"
+    set_key h "$side" "spot" "$scripts/spot.dat"
+    alpha=""
+    if [ "${kind%%:*}" = frametint ]; then
+      write_picture "$scenario/picture/zz_veil.png" 960 720 255
+      alpha=", 0, 0, 128"
+    else
+      write_picture "$scenario/picture/zz_veil.png" 960 720
+    fi
+    {
+      for i in 1 2 3 4 5 6; do printf '\tpicture(zz_veil@%d, 50, 50, %d, 0%s)\n' "$i" "$i" "$alpha"; done
+      printf '\tdarkness(128)\n'
+    } | case_event
     args=(--watch --seed 3)
     ;;
   jpeg-map:*)
