@@ -16,6 +16,8 @@
 #   atlases    image.dat and image2.dat as 8192 × 2048 32-bit BMPs and an
 #              event showing three 4096 × 4096 pictures and a background of
 #              4096 × 4096, a watched game (--seed 3)
+#   wideatlases:W  image.dat and image2.dat as W × 2048 PNGs and an event
+#              showing three 1024 × 1024 pictures, a watched game (--seed 3)
 #   cutin:N    every class and unit with a cut-in picture of N × N and every
 #              skill with a cut-in of 25 after-images fading in over 100
 #              frames (a skill's cut-in at its costliest), a battle
@@ -67,12 +69,12 @@ while [ $# -gt 0 ]; do
 done
 [ -z "$base" ] && base="$driver"
 case "$kind" in
-  units:[0-9]* | icons:[0-9]* | atlases | cutin:[0-9]* | edge:[0-9]*) ;;
+  units:[0-9]* | icons:[0-9]* | atlases | wideatlases:[0-9]* | cutin:[0-9]* | edge:[0-9]*) ;;
   frame:[0-9]* | frametint:[0-9]*) ;;
   jpeg-map:[0-9]* | jpeg-faces:[0-9]* | jpeg-flags:[0-9]* | jpeg-cutin:[0-9]* | jpeg-shown:[0-9]*) ;;
   jpeg-valid) ;;
   *)
-    echo "usage: scripts/picture_case.sh units:N|icons:N|atlases|cutin:N|edge:N|frame:N|" \
+    echo "usage: scripts/picture_case.sh units:N|icons:N|atlases|wideatlases:W|cutin:N|edge:N|frame:N|" \
       "frametint:N|jpeg-map:S|jpeg-faces:S|jpeg-flags:S|jpeg-cutin:S|jpeg-shown:S|jpeg-valid" \
       "[--driver PATH]" \
       "[--base PATH] [--frames N] [--term] [--keep DIR]" >&2
@@ -233,6 +235,14 @@ case "$kind" in
     "$fixture" progressive "$scenario/image/world.png" "$scenario/image/world.jpg"
     rm "$scenario/image/world.png"
     args=(--watch --seed 3 --shot-at 400)
+    ;;
+  wideatlases:*)
+    write_picture "$work/atlas.png" "$side" 2048
+    cp "$work/atlas.png" "$scenario/image/image.dat"
+    mv "$work/atlas.png" "$scenario/image/image2.dat"
+    for i in 1 2 3; do write_picture "$scenario/picture/zz_big$i.png" 1024 1024; done
+    printf '\tpicture(zz_big%d, 50, 50)\n' 1 2 3 | case_event
+    args=(--watch --seed 3)
     ;;
   atlases)
     write_picture "$work/atlas.bmp" 8192 2048

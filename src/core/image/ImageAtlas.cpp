@@ -223,9 +223,13 @@ void BuildImageAtlas(const std::string& set, ChipRectMap& rects,
   ReleaseTextureObject(texture);
   if (which == AtlasSet::Unit) SetUnitAtlasBitmap(nullptr);
   if (height <= 0) return;  // nothing to build
-  // The unit set's atlas is kept for the chips cut from it; either is
-  // counted against the picture budget while it is built.
-  platform::BitmapPtr dib = NewCountedBitmap(width, static_cast<std::int32_t>(height));
+  // Uploads reach a texture's top-left kStagingSide texels a side, so the
+  // world shows no chip right of that: the atlas is made only as wide as
+  // that (the windows' chips, cut from the unit set's, show what the world
+  // does). It is counted against the picture budget while it is built, and
+  // the unit set's while it is kept.
+  const std::int32_t shown = std::min(width, kStagingSide);
+  platform::BitmapPtr dib = NewCountedBitmap(shown, static_cast<std::int32_t>(height));
   if (!dib) {
     ReportRefusedFile(ResolveDataPath("image/image" + set + ".dat"), NoPictureRoomReason());
     return;
@@ -248,12 +252,8 @@ void BuildImageAtlas(const std::string& set, ChipRectMap& rects,
     if (BloomMatches(name, bloom)) ApplyEdgeBleed(*dib, rect);
   }
 
-  // Uploads reach the texture's top-left kStagingSide texels a side, so the
-  // world shows no chip right of that: the texture holds only what shows
-  // (the unit set's bitmap keeps the whole width for the windows' chips).
-  // The skill set's texture is the one the additive pass draws: its white
-  // copy is counted with it.
-  const std::int32_t shown = std::min(width, kStagingSide);
+  // The texture holds only what shows. The skill set's texture is the one
+  // the additive pass draws: its white copy is counted with it.
   if (shown < width) {
     ReportRefusedFile(ResolveDataPath("image/image" + set + ".dat"),
                       Sjis("キャラチップ量が規定サイズを越えました（幅") +

@@ -396,9 +396,9 @@ TEST_F(ImageAtlasTest, TheAtlasTexturesCountTheirCopiesAndTheAdditivePassesWhite
 }
 
 // An atlas wider than what uploads reach (kStagingSide) shows no chip right
-// of that in the world: its texture holds only what shows, its chips keep
-// their texels, and debug mode names the file. The unit set's bitmap keeps
-// the whole width for the windows' chips.
+// of that in the world: its texture and the unit set's bitmap (the
+// windows' chips) hold only what shows, its chips keep their texels, and
+// debug mode names the file.
 TEST_F(ImageAtlasTest, AnAtlasWiderThanWhatShowsHoldsOnlyWhatShows) {
   constexpr int kWide = 8192;
   std::vector<std::uint32_t> pixels(kWide * 8, kKeyPixel);
@@ -430,14 +430,33 @@ TEST_F(ImageAtlasTest, AnAtlasWiderThanWhatShowsHoldsOnlyWhatShows) {
   EXPECT_FLOAT_EQ(GetChipUV("near").left * kStagingSide, 0.5f);
   EXPECT_FLOAT_EQ(GetChipUV("near2").right * kStagingSide, 7.5f);
   EXPECT_GT(GetChipUV("far").left, 1.0f);
-  EXPECT_EQ(UnitAtlasBitmap()->Width(), kWide);
-  EXPECT_EQ(UnitAtlasBitmap()->At(5000, 2), kDot);
+  EXPECT_EQ(UnitAtlasBitmap()->Width(), kStagingSide);
+  EXPECT_EQ(UnitAtlasBitmap()->At(3, 2), kRed);
   for (const std::string name : {"image/image.dat", "image/image2.dat"}) {
     EXPECT_NE(said.find(name), std::string::npos) << said;
   }
   EXPECT_NE(said.find("キャラチップ量が規定サイズを越えました（幅2048画素まで）"),
             std::string::npos)
       << said;
+}
+
+// Of an atlas wider than what shows its bitmap is made only as wide, so
+// that it is built where the picture budget holds its decoded file and
+// what shows of it, not twice its whole width.
+TEST_F(ImageAtlasTest, AnAtlasWiderThanWhatShowsIsBuiltWithinWhatShows) {
+  // A PNG: its file is small beside its picture.
+  constexpr int kWide = 8192;
+  testsupport::WriteImage(temp_.Path() / "scen/image/image2.dat", testsupport::ImageKind::Png,
+                          kWide, 64, testsupport::SolidPixels(kWide, 64, kRed));
+  WriteIndex("2", 0x010000, {{"spell", {0, 0, 4, 4}}});
+  const std::uint64_t file = std::filesystem::file_size(temp_.Path() / "scen/image/image2.dat");
+  const std::uint64_t room = file + PictureBytes(kWide, 64) + PictureBytes(kStagingSide, 64);
+  ASSERT_LT(room + (64 << 10), 2 * PictureBytes(kWide, 64));
+  const PixelHold rest = testsupport::LeaveRoom(PixelBudget::Pictures, room + (64 << 10));
+  LoadImageData("2", {});
+  ASSERT_NE(AtlasTexture(AtlasSet::Skill), nullptr);
+  EXPECT_EQ(AtlasPixel(AtlasSet::Skill, 0, 0), kRed);
+  EXPECT_FALSE(IsChipEmpty(GetChipUV("spell")));
 }
 
 // An atlas whose texture finds no room is drawn as a missing one: no
