@@ -86,6 +86,119 @@ TEST(JpegScans, AreCountedWithTheBlocksEachCovers) {
   }
 }
 
+// At each scan the library derives the Huffman tables of the components
+// it covers: a sequential scan both of each, a progressive first DC scan
+// the DC table of each, an AC scan its component's AC table, a DC
+// refinement none; each table with its symbols (here the writer's 12 DC
+// and 18 AC symbols, or 256 in each).
+TEST(JpegScans, EachScanCountsTheTablesItDerivesAndTheirSymbols) {
+  JpegPlan sequential;
+  sequential.progressive = false;
+  sequential.components.assign(4, JpegComponent{});
+  sequential.scans = {JpegScan{}};
+  sequential.scans[0].components = {0, 1, 2, 3};
+  JpegPlan progressive;
+  progressive.components.assign(3, JpegComponent{});
+  progressive.scans = {AllComponents(), Band(0, 1, 63), Band(2, 1, 5), AllComponents()};
+  progressive.scans[3].ah = 1;  // a DC refinement
+  struct Case {
+    const char* name;
+    JpegPlan plan;
+    std::int64_t dc, ac;  // the DC and AC tables derived
+  } cases[] = {
+      {"sequential", sequential, 4, 4},
+      {"progressive", progressive, 3, 2},
+  };
+  for (const Case& c : cases) {
+    for (const int symbols : {0, 256}) {
+      JpegPlan plan = c.plan;
+      plan.tableSymbols = symbols;
+      const std::vector<std::uint8_t> file = WriteJpeg(plan);
+      const auto scans = WalkJpegScans(file.data(), file.size());
+      ASSERT_TRUE(scans) << c.name << " " << symbols;
+      EXPECT_EQ(scans->tables, c.dc + c.ac) << c.name;
+      EXPECT_EQ(scans->tableSymbols, symbols != 0 ? (c.dc + c.ac) * 256 : c.dc * 12 + c.ac * 18)
+          << c.name;
+      const auto weight = DecodeWeight(file.data(), file.size());
+      ASSERT_TRUE(weight) << c.name;
+      EXPECT_GE(*weight, scans->tables * platform::kJpegTableWeight +
+                             scans->tableSymbols * platform::kJpegTableSymbolWeight);
+      EXPECT_TRUE(DecodeImage(file.data(), file.size())) << c.name << " " << symbols;
+    }
+  }
+}
+
+// A sequential picture codes each component in one scan: one that codes a
+// component again (the library would take any number of such scans, each
+// deriving its tables anew) is refused; its components in scans of their
+// own pass.
+TEST(JpegScans, ASequentialPictureCodesEachComponentOnce) {
+  JpegPlan apart;
+  apart.progressive = false;
+  apart.components.assign(3, JpegComponent{});
+  apart.scans = {Band(0, 0, 63), Band(1, 0, 63), Band(2, 0, 63)};
+  JpegPlan twice = apart;
+  twice.scans = {Band(0, 0, 63), Band(1, 0, 63), Band(0, 0, 63), Band(2, 0, 63)};
+  JpegPlan again = apart;
+  again.scans = {AllComponents(), AllComponents()};
+  JpegPlan repeated = apart;
+  repeated.scans = {Band(0, 0, 63), Band(1, 0, 63)};
+  repeated.repeat = 1000;
+  const std::vector<std::uint8_t> good = WriteJpeg(apart);
+  ASSERT_TRUE(WalkJpegScans(good.data(), good.size()));
+  EXPECT_TRUE(DecodeImage(good.data(), good.size()));
+  for (const JpegPlan* plan : {&twice, &again, &repeated}) {
+    const std::vector<std::uint8_t> file = WriteJpeg(*plan);
+    EXPECT_FALSE(WalkJpegScans(file.data(), file.size())) << plan->scans.size();
+    EXPECT_FALSE(DecodeWeight(file.data(), file.size()));
+    EXPECT_FALSE(DecodeImage(file.data(), file.size()));
+  }
+}
+
+// While it decodes a picture of several scans the library keeps the whole
+// picture's coefficients, 128 bytes a block of each component, its blocks
+// rounded up to its sampling factors; a sequential picture of one scan
+// keeps none. What the decoder holds is its surface (3 bytes a pixel, 4
+// for CMYK, in rows of whole words) and those.
+TEST(JpegScans, APictureOfSeveralScansHoldsItsCoefficients) {
+  // 100 × 100 at 4:2:0: the luma's 13 × 13 blocks rounded up to 14 × 14,
+  // each chroma's 7 × 7.
+  constexpr std::int64_t kCoefficients = (14 * 14 + 2 * 7 * 7) * 128;
+  JpegPlan progressive;
+  progressive.width = progressive.height = 100;
+  progressive.components = {JpegComponent{2, 2}, JpegComponent{}, JpegComponent{}};
+  progressive.scans = {AllComponents(), Band(0, 1, 63), Band(1, 1, 63), Band(2, 1, 63)};
+  JpegPlan baseline = progressive;
+  baseline.progressive = false;
+  baseline.scans = {AllComponents()};
+  JpegPlan apart = baseline;
+  apart.scans = {Band(0, 0, 63), Band(1, 0, 63), Band(2, 0, 63)};
+  JpegPlan cmyk = progressive;
+  cmyk.components.assign(4, JpegComponent{});
+  cmyk.scans = {JpegScan{}};
+  cmyk.scans[0].components = {0, 1, 2, 3};
+  constexpr std::int64_t kSurface = 300 * 100;  // 100 pixels of 3 bytes: 300, whole words
+  struct Case {
+    const char* name;
+    JpegPlan plan;
+    std::int64_t coefficients, held;
+  } cases[] = {
+      {"progressive", progressive, kCoefficients, kSurface + kCoefficients},
+      {"baseline", baseline, 0, kSurface},
+      {"a scan a component", apart, kCoefficients, kSurface + kCoefficients},
+      {"CMYK", cmyk, 4 * 13 * 13 * 128, 400 * 100 + 4 * 13 * 13 * 128},
+  };
+  for (const Case& c : cases) {
+    const std::vector<std::uint8_t> file = WriteJpeg(c.plan);
+    const auto scans = WalkJpegScans(file.data(), file.size());
+    ASSERT_TRUE(scans) << c.name;
+    EXPECT_EQ(scans->coefficientBytes, c.coefficients) << c.name;
+    const platform::DecodeCost cost = platform::WeighDecode(file.data(), file.size());
+    EXPECT_EQ(cost.heldBytes, c.held) << c.name;
+    EXPECT_TRUE(DecodeImage(file.data(), file.size())) << c.name;
+  }
+}
+
 // A progressive picture weighs its pixels times its scans: each scan more
 // over the whole picture adds the same, however few bytes it takes.
 TEST(JpegScans, APictureWeighsItsPixelsTimesItsScans) {
@@ -98,7 +211,10 @@ TEST(JpegScans, APictureWeighsItsPixelsTimesItsScans) {
   const auto [one, oneBytes] = weigh(1);
   const auto [many, manyBytes] = weigh(1001);
   constexpr std::int64_t kBlocks = 64 * 64;
-  const std::int64_t perScan = platform::kJpegScanWeight + kBlocks * platform::kJpegScanBlockWeight;
+  // Each end-of-band scan derives the AC table (18 symbols) anew.
+  const std::int64_t perScan = platform::kJpegScanWeight +
+                               kBlocks * platform::kJpegScanBlockWeight +
+                               platform::kJpegTableWeight + 18 * platform::kJpegTableSymbolWeight;
   const std::int64_t extraBytes = manyBytes - oneBytes;
   EXPECT_GE(many - one, 1000 * perScan);
   EXPECT_LE(many - one, 1000 * perScan + extraBytes * (platform::kFileByteWeight +

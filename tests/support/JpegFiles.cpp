@@ -278,14 +278,24 @@ std::vector<std::uint8_t> WriteJpeg(const JpegPlan& plan) {
     Marker(out, 0xDD, 4);
     Put16(out, plan.restartInterval);
   }
-  Marker(out, 0xC4, 2 + (17 + 12) + (17 + static_cast<int>(kAcSymbols.size())));
+  const int acCount = static_cast<int>(kAcSymbols.size());
+  const int dcPadding = std::max(plan.tableSymbols - 12, 0);
+  const int acPadding = std::max(plan.tableSymbols - acCount, 0);
+  Marker(out, 0xC4, 2 + (17 + 12 + dcPadding) + (17 + acCount + acPadding));
   out.push_back(0x00);
-  for (int length = 1; length <= 16; ++length) out.push_back(length == kDcCodeBits ? 12 : 0);
+  for (int length = 1; length <= 16; ++length)
+    out.push_back(static_cast<std::uint8_t>(length == kDcCodeBits ? 12
+                                            : length == 16        ? dcPadding
+                                                                  : 0));
   for (std::uint8_t s = 0; s < 12; ++s) out.push_back(s);
+  out.insert(out.end(), static_cast<std::size_t>(dcPadding), 0);
   out.push_back(0x10);
   for (int length = 1; length <= 16; ++length)
-    out.push_back(length == kAcCodeBits ? static_cast<std::uint8_t>(kAcSymbols.size()) : 0);
+    out.push_back(static_cast<std::uint8_t>(length == kAcCodeBits ? acCount
+                                            : length == 16        ? acPadding
+                                                                  : 0));
   out.insert(out.end(), kAcSymbols.begin(), kAcSymbols.end());
+  out.insert(out.end(), static_cast<std::size_t>(acPadding), 0);
 
   const Frame frame(plan);
   std::vector<History> history(plan.components.size(), History{});

@@ -45,6 +45,10 @@ struct JpegPlan {
   // When not 0, a restart marker after every this many units (blocks of a
   // scan of one component, minimum coded units of an interleaved one).
   int restartInterval = 0;
+  // When more than a table's own symbols (12 DC, 18 AC), each table is
+  // given this many (at most 256), the rest in codes of 16 bits that the
+  // data never uses.
+  int tableSymbols = 0;
 };
 
 // The file's bytes: SOI, a quantization table, the frame, the Huffman

@@ -49,6 +49,31 @@ std::vector<std::uint8_t> ImageData(const std::vector<std::uint8_t>& png) {
   return data;
 }
 
+// The file with its image data chunks replaced by the stream, in chunks of
+// at most a megabyte (the PNG library warns of longer ones).
+std::vector<std::uint8_t> WithImageData(const std::vector<std::uint8_t>& png,
+                                        const std::string& stream) {
+  constexpr std::size_t kMostChunkBytes = std::size_t{1} << 20;
+  std::vector<std::uint8_t> out(png.begin(), png.begin() + 8);
+  bool written = false;
+  for (const Chunk& c : Chunks(png)) {
+    if (c.type == "IDAT") {
+      if (written) continue;
+      std::size_t at = 0;
+      do {
+        const std::size_t piece = std::min(stream.size() - at, kMostChunkBytes);
+        const std::vector<std::uint8_t> chunk = PngChunk("IDAT", stream.substr(at, piece));
+        out.insert(out.end(), chunk.begin(), chunk.end());
+        at += piece;
+      } while (at < stream.size());
+      written = true;
+      continue;
+    }
+    out.insert(out.end(), png.begin() + c.at, png.begin() + c.at + 12 + c.length);
+  }
+  return out;
+}
+
 }  // namespace
 
 std::vector<std::uint8_t> PngChunk(const std::string& type, const std::string& data) {
@@ -145,19 +170,14 @@ std::vector<std::uint8_t> WithDataPastRows(const std::vector<std::uint8_t>& png,
          Z_NO_FLUSH);
   feed(nullptr, 0, Z_FINISH);
   deflateEnd(&stream);
-  std::vector<std::uint8_t> out(png.begin(), png.begin() + 8);
-  bool written = false;
-  for (const Chunk& c : Chunks(png)) {
-    if (c.type == "IDAT") {
-      if (written) continue;
-      const std::vector<std::uint8_t> chunk = PngChunk("IDAT", compressed);
-      out.insert(out.end(), chunk.begin(), chunk.end());
-      written = true;
-      continue;
-    }
-    out.insert(out.end(), png.begin() + c.at, png.begin() + c.at + 12 + c.length);
-  }
-  return out;
+  return WithImageData(png, compressed);
+}
+
+std::vector<std::uint8_t> WithEmptyBlocksBeforeRows(const std::vector<std::uint8_t>& png,
+                                                    EmptyBlock kind, std::int64_t blocks) {
+  const std::vector<std::uint8_t> stream =
+      ZlibWithEmptyBlocks(InflatedImageData(png), kind, blocks);
+  return WithImageData(png, std::string(stream.begin(), stream.end()));
 }
 
 std::vector<std::uint8_t> InflatedImageData(const std::vector<std::uint8_t>& png) {

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "support/DeflateStreams.h"
+
 namespace testsupport {
 
 struct PngPlan {
@@ -29,10 +31,15 @@ std::vector<std::uint8_t> WritePngFile(const PngPlan& plan);
 std::vector<std::uint8_t> WithChunkBeforeData(const std::vector<std::uint8_t>& png,
                                               const std::string& type, const std::string& data);
 
-// The file with its image data in one chunk whose compressed stream holds
+// The file with its image data in chunks whose compressed stream holds
 // extra zero bytes after the rows.
 std::vector<std::uint8_t> WithDataPastRows(const std::vector<std::uint8_t>& png,
                                            std::int64_t extra);
+
+// The file with its image data in chunks whose stream is `blocks`
+// empty deflate blocks of the kind, then the rows stored.
+std::vector<std::uint8_t> WithEmptyBlocksBeforeRows(const std::vector<std::uint8_t>& png,
+                                                    EmptyBlock kind, std::int64_t blocks);
 
 // The image data's stream decompressed: the bytes of every row (of every
 // pass) with their filter bytes, and whatever the stream holds after them.

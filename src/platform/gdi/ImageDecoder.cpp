@@ -11,6 +11,7 @@
 #include "platform/gdi/ImageFileBytes.h"
 #include "platform/gdi/JpegScans.h"
 #include "platform/gdi/PngChunks.h"
+#include "platform/sys/CloseRequest.h"
 
 namespace platform {
 
@@ -102,9 +103,11 @@ BitmapPtr ConvertDirectly(SDL_Surface* decoded) {
   return converted == 0 ? bitmap : nullptr;
 }
 
-// A PNG file as its decoder reads it: the chunks it needs before its image
-// data (PngChunks::head), then the file from its image data on.
-struct PngReading {
+// A file as its decoder reads it: for a PNG the chunks it needs before its
+// image data (PngChunks::head), then the file from its image data on; for
+// the others the file itself. Once the program has been asked to close the
+// decoder reads nothing more, so that it gives up at its next read.
+struct DecoderReading {
   const std::vector<std::uint8_t>* head = nullptr;
   const std::uint8_t* tail = nullptr;
   std::size_t tailSize = 0;
@@ -113,16 +116,16 @@ struct PngReading {
   Sint64 Size() const { return static_cast<Sint64>(head->size() + tailSize); }
 };
 
-PngReading& ReadingOf(SDL_RWops* rw) {
-  return *static_cast<PngReading*>(rw->hidden.unknown.data1);
+DecoderReading& ReadingOf(SDL_RWops* rw) {
+  return *static_cast<DecoderReading*>(rw->hidden.unknown.data1);
 }
 
-Sint64 PngReadingSize(SDL_RWops* rw) {
+Sint64 DecoderReadingSize(SDL_RWops* rw) {
   return ReadingOf(rw).Size();
 }
 
-Sint64 PngReadingSeek(SDL_RWops* rw, Sint64 offset, int whence) {
-  PngReading& reading = ReadingOf(rw);
+Sint64 DecoderReadingSeek(SDL_RWops* rw, Sint64 offset, int whence) {
+  DecoderReading& reading = ReadingOf(rw);
   const Sint64 from = whence == RW_SEEK_SET   ? 0
                       : whence == RW_SEEK_CUR ? reading.pos
                                               : reading.Size();
@@ -130,9 +133,9 @@ Sint64 PngReadingSeek(SDL_RWops* rw, Sint64 offset, int whence) {
   return reading.pos;
 }
 
-size_t PngReadingRead(SDL_RWops* rw, void* out, size_t size, size_t count) {
-  PngReading& reading = ReadingOf(rw);
-  if (size == 0 || count == 0) return 0;
+size_t DecoderReadingRead(SDL_RWops* rw, void* out, size_t size, size_t count) {
+  DecoderReading& reading = ReadingOf(rw);
+  if (size == 0 || count == 0 || CloseRequested()) return 0;
   const std::size_t left = static_cast<std::size_t>(reading.Size() - reading.pos);
   const std::size_t wanted = std::min(left / size, count) * size;
   auto* to = static_cast<std::uint8_t*>(out);
@@ -151,23 +154,23 @@ size_t PngReadingRead(SDL_RWops* rw, void* out, size_t size, size_t count) {
   return done / size;
 }
 
-size_t PngReadingWrite(SDL_RWops*, const void*, size_t, size_t) {
+size_t DecoderReadingWrite(SDL_RWops*, const void*, size_t, size_t) {
   return 0;
 }
 
-int PngReadingClose(SDL_RWops* rw) {
+int DecoderReadingClose(SDL_RWops* rw) {
   SDL_FreeRW(rw);
   return 0;
 }
 
-SDL_RWops* OpenPngReading(PngReading& reading) {
+SDL_RWops* OpenDecoderReading(DecoderReading& reading) {
   SDL_RWops* rw = SDL_AllocRW();
   if (!rw) return nullptr;
-  rw->size = PngReadingSize;
-  rw->seek = PngReadingSeek;
-  rw->read = PngReadingRead;
-  rw->write = PngReadingWrite;
-  rw->close = PngReadingClose;
+  rw->size = DecoderReadingSize;
+  rw->seek = DecoderReadingSeek;
+  rw->read = DecoderReadingRead;
+  rw->write = DecoderReadingWrite;
+  rw->close = DecoderReadingClose;
   rw->type = SDL_RWOPS_UNKNOWN;
   rw->hidden.unknown.data1 = &reading;
   return rw;
@@ -187,7 +190,9 @@ std::optional<ImageInfo> ReadImageInfo(const std::uint8_t* data, std::size_t siz
   return BmpInfo(data, size);
 }
 
-BitmapPtr DecodeImage(const std::uint8_t* data, std::size_t size, std::string* error) {
+namespace {
+
+BitmapPtr Decode(const std::uint8_t* data, std::size_t size, bool weighed, std::string* error) {
   const std::optional<ImageInfo> info = ReadImageInfo(data, size);
   if (!info) return Fail(error, "not a PNG, JPEG or BMP image of a usable size");
   if (size > static_cast<std::size_t>(INT_MAX)) return Fail(error, "image file too large");
@@ -197,31 +202,41 @@ BitmapPtr DecodeImage(const std::uint8_t* data, std::size_t size, std::string* e
   // itself, tries every loader it has on bytes that do not pass its test of
   // the one the header named (a file that begins as a JPEG may be drawn as
   // the vector picture it holds further on).
+  static const std::vector<std::uint8_t> kNoHead;
+  DecoderReading reading{&kNoHead, data, size};
+  std::optional<PngChunks> chunks;
+  if (info->format == ImageFormat::Png) {
+    chunks = ReadPngChunks(data, size);
+    if (!chunks) return Fail(error, "damaged image: its PNG chunks are not those of a picture");
+    if (!weighed) {
+      const PngDataWalk walk = WalkPngData(data, size, *chunks);
+      if (!walk.complete) return Fail(error, "not decoded: the program is closing");
+      if (!walk.within) return Fail(error, "damaged image: its PNG data goes on past its rows");
+    }
+    reading = DecoderReading{&chunks->head, data + chunks->dataStart, size - chunks->dataStart};
+  } else if (info->format == ImageFormat::Jpeg && !weighed && !WalkJpegScans(data, size)) {
+    return Fail(error, "a JPEG image of a kind not decoded, or damaged");
+  }
+  SDL_RWops* rw = OpenDecoderReading(reading);
+  if (!rw) return Fail(error, SDL_GetError());
   SDL_Surface* decoded = nullptr;
   switch (info->format) {
-    case ImageFormat::Png: {
-      const std::optional<PngChunks> chunks = ReadPngChunks(data, size);
-      if (!chunks) return Fail(error, "damaged image: its PNG chunks are not those of a picture");
-      if (!PngDataEndsWithinImage(data, size, *chunks))
-        return Fail(error, "damaged image: its PNG data goes on past its rows");
-      PngReading reading{&chunks->head, data + chunks->dataStart, size - chunks->dataStart};
-      SDL_RWops* rw = OpenPngReading(reading);
-      if (!rw) return Fail(error, SDL_GetError());
+    case ImageFormat::Png:
       decoded = IMG_LoadPNG_RW(rw);
-      SDL_RWclose(rw);
       break;
-    }
     case ImageFormat::Jpeg:
-    case ImageFormat::Bmp: {
-      const bool jpeg = info->format == ImageFormat::Jpeg;
-      if (jpeg && !WalkJpegScans(data, size))
-        return Fail(error, "a JPEG image of a kind not decoded, or damaged");
-      SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
-      if (!rw) return Fail(error, SDL_GetError());
-      decoded = jpeg ? IMG_LoadJPG_RW(rw) : IMG_LoadBMP_RW(rw);
-      SDL_RWclose(rw);
+      decoded = IMG_LoadJPG_RW(rw);
       break;
-    }
+    case ImageFormat::Bmp:
+      decoded = IMG_LoadBMP_RW(rw);
+      break;
+  }
+  SDL_RWclose(rw);
+  // A decoder cut short by a request to close may have made a picture of
+  // what it had read.
+  if (decoded && CloseRequested()) {
+    SDL_FreeSurface(decoded);
+    return Fail(error, "not decoded: the program is closing");
   }
   if (!decoded) return Fail(error, std::string("damaged image: ") + IMG_GetError());
   // The caller has weighed the size the header gives; a decoder that found
@@ -250,6 +265,16 @@ BitmapPtr DecodeImage(const std::uint8_t* data, std::size_t size, std::string* e
   SDL_FreeSurface(argb);
   if (!bitmap) return Fail(error, "image too large");
   return bitmap;
+}
+
+}  // namespace
+
+BitmapPtr DecodeImage(const std::uint8_t* data, std::size_t size, std::string* error) {
+  return Decode(data, size, false, error);
+}
+
+BitmapPtr DecodeWeighedImage(const std::uint8_t* data, std::size_t size, std::string* error) {
+  return Decode(data, size, true, error);
 }
 
 }  // namespace platform

@@ -31,6 +31,14 @@ std::optional<ImageInfo> ReadImageInfo(const std::uint8_t* data, std::size_t siz
 // colour and alpha of the file; an image without an alpha channel is opaque
 // (alpha 255); a transparent palette entry gives alpha 0. Null on failure,
 // with a short reason in *error when asked.
+// Once the program has been asked to close, a decode gives up at the
+// decoder's next read of the file and gives nothing.
 BitmapPtr DecodeImage(const std::uint8_t* data, std::size_t size, std::string* error = nullptr);
+// The same for bytes that WeighDecode (platform/gdi/ImageWeight.h) has
+// weighed whole and let through: what the weighing found is not looked
+// for again (a PNG's image data is not inflated a second time before the
+// decoder inflates it).
+BitmapPtr DecodeWeighedImage(const std::uint8_t* data, std::size_t size,
+                             std::string* error = nullptr);
 
 }  // namespace platform

@@ -25,6 +25,9 @@ constexpr std::uint8_t kCom = 0xFE;
 constexpr std::uint8_t kTem = 0x01;
 
 constexpr int kMostComponents = 4;
+constexpr int kTableSlots = 4;  // of each class, DC and AC
+constexpr int kMostTableSymbols = 256;
+constexpr std::int64_t kCoefficientBlockBytes = 64 * 2;
 // Past this the blocks are not counted further (no weight could admit it,
 // and the weight of so many stays within 64 bits).
 constexpr std::int64_t kMostCountedBlocks = std::int64_t{1} << 52;
@@ -44,6 +47,7 @@ struct Component {
 
 struct Frame {
   bool seen = false;
+  bool progressive = false;
   std::int64_t width = 0;
   std::int64_t height = 0;
   int count = 0;
@@ -57,11 +61,29 @@ struct Frame {
   std::int64_t ComponentBlocks(const Component& c) const {
     return Up(Up(width * c.h, hMax), 8) * Up(Up(height * c.v, vMax), 8);
   }
-  const Component* Find(std::uint8_t id) const {
+  // The index of the component of the id; -1 for none.
+  int Find(std::uint8_t id) const {
     for (int i = 0; i < count; ++i) {
-      if (components[i].id == id) return &components[i];
+      if (components[i].id == id) return i;
     }
-    return nullptr;
+    return -1;
+  }
+  // The coefficients the library keeps of a component: its blocks rounded
+  // up to whole minimum coded units' worth of its sampling factors.
+  std::int64_t CoefficientBytes(const Component& c) const {
+    const std::int64_t across = Up(Up(Up(width * c.h, hMax), 8), c.h) * c.h;
+    const std::int64_t down = Up(Up(Up(height * c.v, vMax), 8), c.v) * c.v;
+    return across * down * kCoefficientBlockBytes;
+  }
+};
+
+// The symbols of the Huffman tables the file has defined so far, by class
+// (DC, AC) and slot; a slot not defined counts as the most a table holds
+// (the library derives standard tables for some and refuses the others).
+struct Tables {
+  std::array<std::array<int, kTableSlots>, 2> symbols{};
+  Tables() {
+    for (auto& slots : symbols) slots.fill(kMostTableSymbols);
   }
 };
 
@@ -83,8 +105,9 @@ std::optional<std::uint8_t> NextMarker(const std::uint8_t* data, std::size_t siz
   return std::nullopt;
 }
 
-bool ReadFrame(const std::uint8_t* p, std::size_t length, Frame& frame) {
+bool ReadFrame(const std::uint8_t* p, std::size_t length, bool progressive, Frame& frame) {
   if (frame.seen || length < 8) return false;
+  frame.progressive = progressive;
   const int count = p[5];
   if (count != 1 && count != 3 && count != kMostComponents) return false;
   if (length != 8 + 3 * static_cast<std::size_t>(count) || p[0] != 8) return false;
@@ -104,20 +127,72 @@ bool ReadFrame(const std::uint8_t* p, std::size_t length, Frame& frame) {
   return frame.width > 0 && frame.height > 0;
 }
 
-// The blocks the scan whose header p holds covers; none when it names no
-// component of the frame or is of a wrong length.
-std::optional<std::int64_t> ScanBlocks(const std::uint8_t* p, std::size_t length,
-                                       const Frame& frame) {
-  const int count = p[0];
-  if (count < 1 || count > kMostComponents) return std::nullopt;
-  if (length != 6 + 2 * static_cast<std::size_t>(count)) return std::nullopt;
-  std::int64_t blocks = 0;
-  for (int i = 0; i < count; ++i) {
-    const Component* c = frame.Find(p[1 + 2 * i]);
-    if (c == nullptr) return std::nullopt;
-    blocks += count == 1 ? frame.ComponentBlocks(*c) : frame.Units() * c->h * c->v;
+// The tables of a Huffman table segment (p its length's first byte), as
+// the library reads them: false for a segment the library refuses (a slot
+// or class it does not have, more symbols than a table holds or than the
+// segment has left, a length that is not the tables').
+bool ReadTables(const std::uint8_t* p, std::size_t length, Tables& tables) {
+  std::size_t left = length - 2;
+  const std::uint8_t* at = p + 2;
+  while (left > 16) {
+    const int index = at[0];
+    int count = 0;
+    for (int i = 1; i <= 16; ++i) count += at[i];
+    left -= 17;
+    if (count > kMostTableSymbols || static_cast<std::size_t>(count) > left) return false;
+    const int kind = index >> 4;
+    const int slot = index & 15;
+    if (kind > 1 || slot >= kTableSlots) return false;
+    tables.symbols[kind][slot] = count;
+    at += 17 + count;
+    left -= static_cast<std::size_t>(count);
   }
-  return blocks;
+  return left == 0;
+}
+
+struct Scan {
+  std::int64_t blocks = 0;
+  std::int64_t tables = 0;
+  std::int64_t symbols = 0;
+  int count = 0;        // its components
+  unsigned covers = 0;  // the frame's components it covers, a bit each
+};
+
+// The scan whose header p holds (after its length): the blocks it covers
+// and the tables the library derives for it; none when it names no
+// component of the frame or is of a wrong length.
+std::optional<Scan> ReadScan(const std::uint8_t* p, std::size_t length, const Frame& frame,
+                             const Tables& tables) {
+  Scan scan;
+  scan.count = p[0];
+  if (scan.count < 1 || scan.count > kMostComponents) return std::nullopt;
+  if (length != 6 + 2 * static_cast<std::size_t>(scan.count)) return std::nullopt;
+  const std::uint8_t* band = p + 1 + 2 * scan.count;  // Ss, Se, Ah and Al
+  const bool dcBand = band[0] == 0;
+  const bool firstDc = dcBand && (band[2] >> 4) == 0;
+  for (int i = 0; i < scan.count; ++i) {
+    const int index = frame.Find(p[1 + 2 * i]);
+    if (index < 0) return std::nullopt;
+    const Component& c = frame.components[index];
+    scan.covers |= 1u << index;
+    scan.blocks += scan.count == 1 ? frame.ComponentBlocks(c) : frame.Units() * c.h * c.v;
+    const int dc = tables.symbols[0][(p[2 + 2 * i] >> 4) & 3];
+    const int ac = tables.symbols[1][p[2 + 2 * i] & 3];
+    // A sequential scan derives both of a component's tables; a
+    // progressive one the DC table in a first DC scan, none in a DC
+    // refinement, the AC table in any other.
+    if (!frame.progressive) {
+      scan.tables += 2;
+      scan.symbols += dc + ac;
+    } else if (!dcBand) {
+      ++scan.tables;
+      scan.symbols += ac;
+    } else if (firstDc) {
+      ++scan.tables;
+      scan.symbols += dc;
+    }
+  }
+  return scan;
 }
 
 }  // namespace
@@ -125,7 +200,10 @@ std::optional<std::int64_t> ScanBlocks(const std::uint8_t* p, std::size_t length
 std::optional<JpegScans> WalkJpegScans(const std::uint8_t* data, std::size_t size) {
   if (data == nullptr || size < 2 || data[0] != 0xFF || data[1] != kSoi) return std::nullopt;
   Frame frame;
+  Tables tables;
   JpegScans found;
+  unsigned covered = 0;  // the components the scans so far cover
+  int firstScanComponents = 0;
   std::size_t pos = 2;
   std::optional<std::size_t> scanData;  // where the data of the scan being read began
   for (;;) {
@@ -152,13 +230,21 @@ std::optional<JpegScans> WalkJpegScans(const std::uint8_t* data, std::size_t siz
     }
     const std::uint8_t* body = data + pos + 2;
     if (frameMarker) {
-      if (!ReadFrame(body, length, frame)) return std::nullopt;
+      if (!ReadFrame(body, length, *code == kSof2, frame)) return std::nullopt;
+    } else if (*code == kDht) {
+      if (!ReadTables(data + pos, length, tables)) return std::nullopt;
     } else if (*code == kSos) {
       if (!frame.seen) return std::nullopt;
-      const std::optional<std::int64_t> blocks = ScanBlocks(body, length, frame);
-      if (!blocks) return std::nullopt;
+      const std::optional<Scan> scan = ReadScan(body, length, frame, tables);
+      if (!scan) return std::nullopt;
+      // A sequential picture codes each component in one scan.
+      if (!frame.progressive && (covered & scan->covers) != 0) return std::nullopt;
+      covered |= scan->covers;
+      if (found.scans == 0) firstScanComponents = scan->count;
       ++found.scans;
-      found.scanBlocks = std::min(found.scanBlocks + *blocks, kMostCountedBlocks);
+      found.scanBlocks = std::min(found.scanBlocks + scan->blocks, kMostCountedBlocks);
+      found.tables += scan->tables;
+      found.tableSymbols += scan->symbols;
       scanData = pos + length;
     }
     pos += length;  // a scan's entropy-coded data follows; NextMarker passes over it
@@ -167,8 +253,11 @@ std::optional<JpegScans> WalkJpegScans(const std::uint8_t* data, std::size_t siz
   found.width = static_cast<std::int32_t>(frame.width);
   found.height = static_cast<std::int32_t>(frame.height);
   found.components = frame.count;
+  const bool wholeKept = frame.progressive || firstScanComponents < frame.count;
   for (int i = 0; i < frame.count; ++i) {
-    found.frameBlocks += frame.Units() * frame.components[i].h * frame.components[i].v;
+    const Component& c = frame.components[i];
+    found.frameBlocks += frame.Units() * c.h * c.v;
+    if (wholeKept) found.coefficientBytes += frame.CoefficientBytes(c);
   }
   return found;
 }

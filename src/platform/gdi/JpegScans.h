@@ -6,6 +6,12 @@
 // whole picture: the library's work grows with its pixels times its scans,
 // each scan over the blocks of the components it covers, however few bytes
 // a scan takes (a scan of nothing but end-of-band runs is some ten bytes).
+// At each scan the library also derives anew the Huffman tables of every
+// component the scan covers (two a component in a sequential scan, a DC
+// or an AC table in a progressive one), each in steps that grow with the
+// table's symbols (up to 256), however small the picture; and it keeps
+// the whole picture's coefficients while it decodes a picture of several
+// scans.
 
 #include <cstddef>
 #include <cstdint>
@@ -28,6 +34,17 @@ struct JpegScans {
   // The bytes of the scans' entropy-coded data (the rest, tables and
   // comments, the library reads or passes over at a byte's cost).
   std::int64_t dataBytes = 0;
+  // The Huffman tables the scans have the library derive, added over every
+  // scan, and their symbols (a table the file does not define counted at
+  // the most a table holds).
+  std::int64_t tables = 0;
+  std::int64_t tableSymbols = 0;
+  // What the library keeps of the whole picture's coefficients while it
+  // decodes a progressive picture or a sequential one whose first scan
+  // leaves out a component (none for a sequential picture of one scan):
+  // 128 bytes a block of each component, its blocks rounded up to its
+  // sampling factors.
+  std::int64_t coefficientBytes = 0;
 };
 
 // The frame and scans, walking the markers as the library does: segments
@@ -39,8 +56,11 @@ struct JpegScans {
 // game does not need, which are refused whole: only 8-bit Huffman-coded
 // baseline, extended sequential and progressive frames of 1 (grey), 3
 // (colour) or 4 (CMYK) components pass, not arithmetic coding, lossless or
-// hierarchical frames. A file that ends before its end marker ends where
-// its bytes do, as the library reads it.
+// hierarchical frames; nor a sequential frame with a component in a second
+// scan (a sequential picture codes each component once: the library would
+// take any number of scans over it), nor a Huffman table segment the
+// library refuses. A file that ends before its end marker ends where its
+// bytes do, as the library reads it.
 std::optional<JpegScans> WalkJpegScans(const std::uint8_t* data, std::size_t size);
 
 }  // namespace platform

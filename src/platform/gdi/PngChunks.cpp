@@ -1,12 +1,12 @@
 #include "platform/gdi/PngChunks.h"
 
-#include <zlib.h>
-
 #include <array>
 #include <climits>
 #include <cstring>
 
+#include "platform/gdi/DeflateBlocks.h"
 #include "platform/gdi/ImageFileBytes.h"
+#include "platform/gdi/ImageWeight.h"
 
 namespace platform {
 
@@ -125,37 +125,47 @@ std::optional<PngChunks> ReadPngChunks(const std::uint8_t* data, std::size_t siz
   return chunks;
 }
 
-bool PngDataEndsWithinImage(const std::uint8_t* data, std::size_t size, const PngChunks& chunks) {
-  z_stream stream{};
-  if (inflateInit(&stream) != Z_OK) return true;
+PngDataWalk WalkPngData(const std::uint8_t* data, std::size_t size, const PngChunks& chunks,
+                        std::int64_t mostBlockWeight) {
+  PngDataWalk walk;
+  DeflateBlocks stream(kDeflateTablesWeight, kDeflateBlockWeight);
   std::array<std::uint8_t, 1 << 16> scratch;
   const std::int64_t most = chunks.imageBytes + kMostSparePngDataBytes;
-  bool within = true;
   std::size_t pos = chunks.dataStart;
-  int result = Z_OK;
+  bool going = true;
   // The consecutive image data chunks from the first, as the library reads
   // them (ReadPngChunks found every one whole within the bytes).
-  while (result == Z_OK && within && size - pos >= kChunkFrame && TypeIs(data + pos, "IDAT")) {
+  while (going && size - pos >= kChunkFrame && TypeIs(data + pos, "IDAT")) {
     const std::size_t length = ReadBigEndian32(data + pos);
-    stream.next_in = const_cast<Bytef*>(data + pos + 8);
-    stream.avail_in = static_cast<uInt>(length);
-    while (result == Z_OK && stream.avail_in > 0) {
-      stream.next_out = scratch.data();
-      stream.avail_out = static_cast<uInt>(scratch.size());
-      result = inflate(&stream, Z_NO_FLUSH);
-      if (static_cast<std::int64_t>(stream.total_out) > most) {
-        within = false;
-        break;
+    stream.Give(data + pos + 8, length);
+    for (bool chunkLeft = true; going && chunkLeft;) {
+      const InflateStop stop = stream.Inflate(scratch.data(), scratch.size(), mostBlockWeight);
+      if (static_cast<std::int64_t>(stream.BytesOut()) > most) {
+        walk.within = false;
+        going = false;
       }
-      if (result == Z_BUF_ERROR) {  // no progress: on to the next chunk
-        result = Z_OK;
-        break;
+      switch (stop) {
+        case InflateStop::OutputFull:
+          break;
+        case InflateStop::InputUsed:
+          chunkLeft = false;
+          break;
+        case InflateStop::TooCostly:
+        case InflateStop::CloseAsked:
+          walk.complete = false;
+          going = false;
+          break;
+        case InflateStop::Ended:
+        case InflateStop::Damaged:
+          going = false;
+          break;
       }
     }
     pos += kChunkFrame + length;
   }
-  inflateEnd(&stream);
-  return within;
+  walk.blockWeight = stream.Weight();
+  walk.bytes = static_cast<std::int64_t>(stream.BytesOut());
+  return walk;
 }
 
 }  // namespace platform

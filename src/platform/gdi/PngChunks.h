@@ -42,10 +42,23 @@ struct PngChunks {
 // are more than a valid file holds.
 std::optional<PngChunks> ReadPngChunks(const std::uint8_t* data, std::size_t size);
 
-// Whether the image data, decompressed as the library will, ends within
-// the picture's rows and kMostSparePngDataBytes: the data is decompressed
-// once into a small buffer, never further than that. A stream that is
-// damaged or ends early is left to the library to judge.
-bool PngDataEndsWithinImage(const std::uint8_t* data, std::size_t size, const PngChunks& chunks);
+// The image data inflated once as the library will inflate it, into a
+// small buffer, never further than the picture's rows and
+// kMostSparePngDataBytes: whether it ends within them, and what inflating
+// it cost: its deflate blocks, weighed as platform/gdi/ImageWeight.h
+// weighs them (DeflateBlocks), and its bytes. A stream that is damaged or
+// ends early is left to the library to judge.
+struct PngDataWalk {
+  bool within = true;
+  // False when the walk stopped before the stream's end, before a block
+  // that would take the blocks' weight past mostBlockWeight or at a
+  // request to close: within then says nothing, the counts are those up
+  // to there.
+  bool complete = true;
+  std::int64_t blockWeight = 0;
+  std::int64_t bytes = 0;  // decompressed
+};
+PngDataWalk WalkPngData(const std::uint8_t* data, std::size_t size, const PngChunks& chunks,
+                        std::int64_t mostBlockWeight = INT64_MAX);
 
 }  // namespace platform
