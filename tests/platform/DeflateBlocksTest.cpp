@@ -2,7 +2,8 @@
 // block of codes of its own (whose code tables zlib builds whatever it
 // gives) apart from the others, whatever the pieces the stream comes in;
 // the inflating stops before a block past the weight asked for and at a
-// request to close. A PNG's decode is weighed so.
+// request to close. A PNG's decode and a WOFF file's unpacking are weighed
+// so.
 
 #include <gtest/gtest.h>
 
@@ -11,9 +12,12 @@
 #include "platform/gdi/DeflateBlocks.h"
 #include "platform/gdi/ImageDecoder.h"
 #include "platform/gdi/ImageWeight.h"
+#include "platform/gdi/fontfile/FontFileWeigher.h"
+#include "platform/gdi/fontfile/WeighingBudget.h"
 #include "platform/sys/CloseRequest.h"
 #include "support/DeflateStreams.h"
 #include "support/PngFiles.h"
+#include "support/TrueTypeFiles.h"
 
 namespace {
 
@@ -139,6 +143,42 @@ TEST(DeflateBlocks, APngWeighsItsImageDataByItsBlocks) {
     EXPECT_LE(cut.weight, most + platform::kDeflateTablesWeight);
     EXPECT_LE(cut.weighed, cut.weight);
   }
+}
+
+// A WOFF table whose stream is empty dynamic blocks before its bytes costs
+// its blocks: past the budget it is refused, within it registered and
+// every block spent.
+TEST(DeflateBlocks, AWoffTableCostsItsStreamsBlocks) {
+  testsupport::TrueTypeFace face = testsupport::PlainFace("Probe Blocks");
+  // A table of a megabyte, so that its packed stream is the shorter.
+  constexpr std::size_t kTableBytes = std::size_t{1} << 20;
+  face.tables["GSUB"] = std::string(kTableBytes, '\0');
+  const std::string font = testsupport::TrueTypeFont(face);
+  constexpr std::int64_t kBlocks = 20000;
+  const std::vector<std::uint8_t> zeros(kTableBytes, 0);
+  const std::vector<std::uint8_t> stream =
+      testsupport::ZlibWithEmptyBlocks(zeros, EmptyBlock::Dynamic, kBlocks, true);
+  ASSERT_LT(stream.size(), kTableBytes);
+  const std::string plain = testsupport::WoffFont(font);
+  const std::string blocks =
+      testsupport::WoffFont(font, {{"GSUB", std::string(stream.begin(), stream.end())}});
+  const auto bytes = [](const std::string& file) {
+    return platform::FontBytes(reinterpret_cast<const std::uint8_t*>(file.data()), file.size());
+  };
+  constexpr std::uint64_t kPlenty = std::uint64_t{1} << 40;
+  platform::WeighingBudget plainBudget(kPlenty);
+  ASSERT_EQ(platform::WeighFontFile(bytes(plain), plainBudget).outcome,
+            platform::FontFileOutcome::Registered);
+  const std::uint64_t plainSteps = kPlenty - plainBudget.Left();
+  // Room for the plain file's steps and the blocks' bytes, not their tables.
+  const std::uint64_t blocksBytes = stream.size() * platform::kStepsPerByteRead;
+  platform::WeighingBudget tight(plainSteps + 2 * blocksBytes);
+  EXPECT_EQ(platform::WeighFontFile(bytes(blocks), tight).outcome,
+            platform::FontFileOutcome::ListTooCostly);
+  platform::WeighingBudget plenty(kPlenty);
+  EXPECT_EQ(platform::WeighFontFile(bytes(blocks), plenty).outcome,
+            platform::FontFileOutcome::Registered);
+  EXPECT_GE(kPlenty - plenty.Left(), plainSteps + kBlocks * platform::kStepsPerDeflateTables);
 }
 
 }  // namespace

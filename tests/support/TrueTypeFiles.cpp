@@ -419,7 +419,7 @@ std::string GlyfTable(const TrueTypeFace& face) {
   return GlyfAndLoca(face).first;
 }
 
-std::string WoffFont(const std::string& font) {
+std::string WoffFont(const std::string& font, const std::map<std::string, std::string>& packed) {
   const std::size_t count =
       (static_cast<std::uint8_t>(font[4]) << 8) | static_cast<std::uint8_t>(font[5]);
   std::string directory, data;
@@ -434,11 +434,14 @@ std::string WoffFont(const std::string& font) {
     };
     const std::string table = font.substr(field(record + 8), field(record + 12));
     uLongf packedSize = compressBound(static_cast<uLong>(table.size()));
-    std::string packed(packedSize, '\0');
-    compress(reinterpret_cast<Bytef*>(packed.data()), &packedSize,
+    std::string compressed(packedSize, '\0');
+    compress(reinterpret_cast<Bytef*>(compressed.data()), &packedSize,
              reinterpret_cast<const Bytef*>(table.data()), static_cast<uLong>(table.size()));
-    packed.resize(packedSize);
-    const std::string& stored = packed.size() < table.size() ? packed : table;
+    compressed.resize(packedSize);
+    const auto given = packed.find(font.substr(record, 4));
+    const std::string& stored = given != packed.end()              ? given->second
+                                : compressed.size() < table.size() ? compressed
+                                                                   : table;
     directory += font.substr(record, 4);
     Put32(directory, static_cast<std::uint32_t>(dataAt + data.size()));
     Put32(directory, static_cast<std::uint32_t>(stored.size()));

@@ -109,8 +109,10 @@ std::string NameRecordsTable(std::uint32_t records, std::uint16_t textBytes);
 std::string GlyfTable(const TrueTypeFace& face);
 
 // The font packed as a WOFF file, each table compressed with zlib where
-// that makes it smaller.
-std::string WoffFont(const std::string& font);
+// that makes it smaller; the tables named in `packed` (by tag) stored as
+// the zlib streams given instead.
+std::string WoffFont(const std::string& font,
+                     const std::map<std::string, std::string>& packed = {});
 
 // The bytes of a collection of the faces. listed: the faces its header
 // claims (at least faces.size()); the offsets past the faces held point at

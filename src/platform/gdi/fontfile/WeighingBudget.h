@@ -32,6 +32,11 @@ namespace platform {
 // 0.2 to 3 ns).
 inline constexpr std::uint64_t kStepsPerByteRead = 1;
 inline constexpr std::uint64_t kStepsPerByteUnpacked = 2;
+// Each deflate block of a WOFF table's stream, as it begins
+// (platform/gdi/DeflateBlocks.h): a block of codes of its own has its code
+// tables built whatever it holds (1 to 5 µs), any other some 20 ns.
+inline constexpr std::uint64_t kStepsPerDeflateTables = 1024;
+inline constexpr std::uint64_t kStepsPerDeflateBlock = 4;
 inline constexpr std::uint64_t kStepsPerOutlineByte = 1;
 inline constexpr std::uint64_t kStepsPerCharacterMapByte = 1;
 inline constexpr std::uint64_t kStepsPerByteWritten = 1;

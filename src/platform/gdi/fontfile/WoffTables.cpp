@@ -1,6 +1,9 @@
 #include "platform/gdi/fontfile/WoffTables.h"
 
-#include <zlib.h>
+#include <algorithm>
+#include <cstdint>
+
+#include "platform/gdi/DeflateBlocks.h"
 
 namespace platform {
 
@@ -8,6 +11,25 @@ namespace {
 
 constexpr std::uint64_t kWoffHeaderBytes = 44;
 constexpr std::uint64_t kWoffEntryBytes = 20;
+
+// A table's stream inflated into its length, each of its blocks spent from
+// the budget as it begins (its bytes were taken before): the stream stops
+// before a block the budget has no room for. Registered when it gives the
+// table whole.
+FontFileOutcome Inflate(FontBytes packed, std::uint8_t* out, std::uint64_t length,
+                        WeighingBudget& budget) {
+  DeflateBlocks stream(static_cast<std::int64_t>(kStepsPerDeflateTables),
+                       static_cast<std::int64_t>(kStepsPerDeflateBlock));
+  stream.Give(packed.data(), packed.size());
+  const std::int64_t left =
+      static_cast<std::int64_t>(std::min<std::uint64_t>(budget.Left(), INT64_MAX));
+  const InflateStop stop = stream.Inflate(out, static_cast<std::size_t>(length), left);
+  const bool spent = budget.Spend(static_cast<std::uint64_t>(stream.Weight()));
+  if (stop == InflateStop::TooCostly || stop == InflateStop::CloseAsked || !spent)
+    return FontFileOutcome::ListTooCostly;
+  if (stop != InflateStop::Ended || stream.BytesOut() != length) return FontFileOutcome::Damaged;
+  return FontFileOutcome::Registered;
+}
 
 }  // namespace
 
@@ -42,11 +64,9 @@ FontFileOutcome UnpackWoff(FontBytes file, std::vector<std::uint8_t>& unpacked,
     std::uint8_t* out = unpacked.data() + at;
     if (packed.size() == length) {
       std::copy(packed.begin(), packed.end(), out);
-    } else {
-      uLongf made = static_cast<uLongf>(length);
-      if (uncompress(out, &made, packed.data(), static_cast<uLong>(packed.size())) != Z_OK ||
-          made != length)
-        return FontFileOutcome::Damaged;
+    } else if (const FontFileOutcome outcome = Inflate(packed, out, length, budget);
+               outcome != FontFileOutcome::Registered) {
+      return outcome;
     }
     tables.push_back(SfntTable{Be32(entry), FontBytes(out, static_cast<std::size_t>(length))});
     at += PaddedToFour(length);
