@@ -12,6 +12,7 @@
 #include "app/LoadingScreen.h"
 #include "app/LoadingSteps.h"
 #include "core/Sjis.h"
+#include "core/image/DecodeReserve.h"
 #include "core/image/ImageAtlas.h"
 #include "core/image/SystemImages.h"
 #include "core/texture/TextureTable.h"
@@ -161,6 +162,9 @@ LoadingProgress ReadLoadingProgress() {
 }
 
 std::int32_t LoadingThreadProc() {
+  // The loading's pictures (the unit atlas, its chips) decode from the
+  // start-up's own reserve.
+  decodes::Loading loading;
   PublishLoadingProgress(Sjis("スクリプトの読み込み中です"), 0);
   try {
     LoadScriptsStep();
@@ -208,8 +212,14 @@ std::int32_t RunGame(const std::function<void()>& beforeMainLoop,
     std::lock_guard guard(state.lock);
     state.everyFrame = static_cast<bool>(afterProgressDrawn);
   }
-  LoadSystemImages();
-  CreateLoadingScreen();
+  // The engine's own decodes are paced by the frames from here on; the
+  // skins and the loading's picture draw on the start-up's reserve.
+  decodes::StartPacing();
+  {
+    decodes::Loading loading;
+    LoadSystemImages();
+    CreateLoadingScreen();
+  }
   std::uint32_t drawnSerial = ReadLoadingProgress().serial;
   SetLoadingFlag(1);
   std::atomic<bool> finished = false;
@@ -261,6 +271,7 @@ std::int32_t RunGame(const std::function<void()>& beforeMainLoop,
   // request still waiting has been honoured.
   platform::NoteOrderlyClose();
   ReleaseEngineResources();
+  decodes::StopPacing();
   return result;
 }
 

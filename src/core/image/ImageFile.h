@@ -104,6 +104,10 @@ platform::BitmapPtr DecodePictureFile(PictureFile file);
 // mostBytes ("大きすぎます（64MBまで）"), a picture the budget has no room for.
 std::string TooLargeReason(std::uint64_t mostBytes);
 std::string NoPictureRoomReason();
+// A picture whose decoder would hold more than its share while it decodes
+// (memshare::kPictureDecode: a progressive JPEG's coefficients besides the
+// decoder's surface).
+std::string DecodeRoomReason();
 
 // Loads the image file at path (an engine path) into the surface: a new
 // context and bitmap of the image's size holding its pixels, where a pixel

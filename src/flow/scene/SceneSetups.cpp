@@ -12,6 +12,7 @@
 #include "core/Sjis.h"
 #include "core/files/DataFile.h"
 #include "core/files/RefusedFiles.h"
+#include "core/image/DecodeReserve.h"
 #include "core/image/DibSurface.h"
 #include "core/image/ImageFile.h"
 #include "core/loop/GameMngBase.h"
@@ -99,6 +100,10 @@ GameMngBase& SceneSetups::Root() const {
 }
 
 void SceneSetups::Enter(std::int32_t code) {
+  // A scene's set-up decodes its pictures (the map picture, a backdrop,
+  // which set the scene's size) from a reserve of its own, whatever was
+  // drawn before it.
+  decodes::Loading loading;
   switch (code) {
     case 0:
       EnterTitleScene();
@@ -328,6 +333,7 @@ void SceneSetups::EnterLoadScene() {
 
 void SceneSetups::RunLoadingStep() {
   if (Root().task.IsLocked()) return;
+  decodes::Loading loading;
   const bool newGame = !flow_.pendingFile.empty() && flow_.pendingLoad == Unset;
   if (!flow_.pendingFile.empty()) {
     const std::string name = flow_.pendingFile;

@@ -64,13 +64,18 @@ TEST_F(DecodeWeightTest, AScriptPaysForAJpegByItsScans) {
 
 // A progressive picture of 4096 × 4096 whose hundred scans are end-of-band
 // runs (a few bytes each) is refused before it is decoded, named
-// in debug mode, and not read again; with ten scans it is decoded. A kind
-// the engine does not decode is refused and named too.
+// in debug mode, and not read again; with ten scans it weighs little, but
+// its coefficients (32 MiB) and the decoder's surface (48 MiB) are more
+// than the decoder may hold: it is refused for that. A picture of 4096 ×
+// 3200 of ten scans holds 64 MB and is decoded. A kind the engine does not
+// decode is refused and named too.
 TEST_F(DecodeWeightTest, ADecodePastTheBoundIsRefusedNamedAndNotReadAgain) {
   const std::vector<std::uint8_t> heavy =
       testsupport::WriteJpeg(testsupport::EmptyScansJpeg(4096, 4096, 100));
   const std::vector<std::uint8_t> light =
       testsupport::WriteJpeg(testsupport::EmptyScansJpeg(4096, 4096, 10));
+  const std::vector<std::uint8_t> fits =
+      testsupport::WriteJpeg(testsupport::EmptyScansJpeg(4096, 3200, 10));
   EXPECT_GT(Weight(heavy), kMostDecodeWeight);
   EXPECT_LT(heavy.size() - light.size(), std::size_t{90} * 64);  // a few bytes a scan
   EXPECT_LT(Weight(light), kMostDecodeWeight);
@@ -83,7 +88,8 @@ TEST_F(DecodeWeightTest, ADecodePastTheBoundIsRefusedNamedAndNotReadAgain) {
   } cases[] = {
       {"heavy.jpg", heavy, "画像の展開に手間がかかりすぎます"},
       {"arithmetic.jpg", testsupport::WriteJpeg(arithmetic), "読めない画像です"},
-      {"light.jpg", light, nullptr},
+      {"light.jpg", light, "画像の展開に要るメモリが大きすぎます（64MBまで）"},
+      {"fits.jpg", fits, nullptr},
   };
   DebugMode = true;
   for (const auto& c : cases) {
