@@ -2,9 +2,10 @@
 // it is charged before the decode (platform/gdi/ImageWeight.h): what each
 // format's decoder does most of for the least weight. Each reports the
 // picture's weight ("weight"), its file's bytes ("bytes") and the time per
-// unit of weight ("ns_per_weight"), which the weights keep at about 1 ns or
-// less, so that the bound on a decode's weight (kMostDecodeWeight, 2^31) is
-// a bound of some two seconds for every format. Run with
+// unit of weight ("ns_per_weight") of its weighing and its decode together,
+// as the engine does them, which the weights keep at about 1 ns or less,
+// so that the bound on a decode's weight (kMostDecodeWeight, 2^31) is a
+// bound of some two seconds for every format. Run with
 //   --benchmark_repetitions=3 --benchmark_enable_random_interleaving=true
 // and read the "_max" lines of ns_per_weight.
 
@@ -23,6 +24,7 @@
 
 namespace {
 
+using testsupport::EmptyBlock;
 using testsupport::JpegComponent;
 using testsupport::JpegFill;
 using testsupport::JpegPlan;
@@ -126,6 +128,17 @@ const std::vector<std::uint8_t>& Case(int which) {
       bytes = testsupport::WritePngFile(plan);
       break;
     }
+    case 4:    // PNG: its rows after empty dynamic deflate blocks of the fewest codes
+    case 5:    // ... of every code a block may have
+    case 6:    // ... of the fixed codes
+    case 7: {  // ... stored
+      const EmptyBlock kinds[] = {EmptyBlock::Dynamic, EmptyBlock::DynamicFull, EmptyBlock::Fixed,
+                                  EmptyBlock::Stored};
+      const std::int64_t blocks[] = {500000, 100000, 4000000, 2000000};
+      bytes = testsupport::WithEmptyBlocksBeforeRows(testsupport::WritePngFile({}),
+                                                     kinds[which - 4], blocks[which - 4]);
+      break;
+    }
     case 10:  // BMP: 32 bits, the most bytes uncompressed
       bytes = Bmp(kSide, 32, 0, Noise(std::size_t{kSide} * kSide * 4));
       break;
@@ -206,6 +219,25 @@ const std::vector<std::uint8_t>& Case(int which) {
       bytes = JpegOf(plan);
       break;
     }
+    case 29:    // JPEG: an 8 × 8 CMYK picture's first DC scans over four
+    case 30: {  // components, or AC scans of one, all of tables of 256 symbols
+      JpegPlan plan = Grey(8);
+      plan.components.assign(4, JpegComponent{});
+      plan.tableSymbols = 256;
+      JpegScan all;
+      all.components = {0, 1, 2, 3};
+      plan.scans = {all};
+      if (which == 30) {
+        for (std::uint8_t c = 0; c < 4; ++c) {
+          JpegScan ac = Ac(1, 63, 0, 0, JpegFill::Empty);
+          ac.components = {c};
+          plan.scans.push_back(ac);
+        }
+      }
+      plan.repeat = which == 29 ? 400000 : 200000;
+      bytes = JpegOf(plan);
+      break;
+    }
   }
   return made.emplace(which, std::move(bytes)).first->second;
 }
@@ -218,8 +250,9 @@ void BM_DecodeWorst(benchmark::State& state) {
     return;
   }
   for (auto _ : state) {
-    platform::BitmapPtr bitmap = platform::DecodeImage(bytes.data(), bytes.size());
-    if (!bitmap) {
+    const auto cost = platform::WeighDecode(bytes.data(), bytes.size());
+    platform::BitmapPtr bitmap = platform::DecodeWeighedImage(bytes.data(), bytes.size());
+    if (!cost.decodable || !bitmap) {
       state.SkipWithError("not decoded");
       return;
     }
@@ -233,9 +266,9 @@ void BM_DecodeWorst(benchmark::State& state) {
 }
 BENCHMARK(BM_DecodeWorst)
     ->ArgName("case")
-    ->DenseRange(0, 3)
+    ->DenseRange(0, 7)
     ->DenseRange(10, 13)
-    ->DenseRange(20, 28)
+    ->DenseRange(20, 30)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
