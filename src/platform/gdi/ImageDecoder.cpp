@@ -105,7 +105,7 @@ BitmapPtr ConvertDirectly(SDL_Surface* decoded) {
 
 // A file as its decoder reads it: for a PNG the chunks it needs before its
 // image data (PngChunks::head), then the file from its image data on; for
-// the others the file itself. Once the program has been asked to close the
+// a JPEG the file itself. Once the program has been asked to close the
 // decoder reads nothing more, so that it gives up at its next read.
 struct DecoderReading {
   const std::vector<std::uint8_t>* head = nullptr;
@@ -217,7 +217,12 @@ BitmapPtr Decode(const std::uint8_t* data, std::size_t size, bool weighed, std::
   } else if (info->format == ImageFormat::Jpeg && !weighed && !WalkJpegScans(data, size)) {
     return Fail(error, "a JPEG image of a kind not decoded, or damaged");
   }
-  SDL_RWops* rw = OpenDecoderReading(reading);
+  // The BMP reader takes its run-length codes a byte a read: it reads the
+  // bytes themselves (a decode within its weight is over in well under a
+  // second, and its end is looked at below all the same).
+  SDL_RWops* rw = info->format == ImageFormat::Bmp
+                      ? SDL_RWFromConstMem(data, static_cast<int>(size))
+                      : OpenDecoderReading(reading);
   if (!rw) return Fail(error, SDL_GetError());
   SDL_Surface* decoded = nullptr;
   switch (info->format) {
