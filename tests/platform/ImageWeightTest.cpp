@@ -110,21 +110,30 @@ TEST(JpegScans, EachScanCountsTheTablesItDerivesAndTheirSymbols) {
       {"progressive", progressive, 3, 2},
   };
   for (const Case& c : cases) {
-    for (const int symbols : {0, 256}) {
+    std::int64_t weights[2] = {}, sizes[2] = {}, symbolCounts[2] = {};
+    for (const int i : {0, 1}) {
       JpegPlan plan = c.plan;
-      plan.tableSymbols = symbols;
+      plan.tableSymbols = i == 0 ? 0 : 256;
       const std::vector<std::uint8_t> file = WriteJpeg(plan);
       const auto scans = WalkJpegScans(file.data(), file.size());
-      ASSERT_TRUE(scans) << c.name << " " << symbols;
+      ASSERT_TRUE(scans) << c.name << " " << plan.tableSymbols;
       EXPECT_EQ(scans->tables, c.dc + c.ac) << c.name;
-      EXPECT_EQ(scans->tableSymbols, symbols != 0 ? (c.dc + c.ac) * 256 : c.dc * 12 + c.ac * 18)
+      EXPECT_EQ(scans->tableSymbols, i != 0 ? (c.dc + c.ac) * 256 : c.dc * 12 + c.ac * 18)
           << c.name;
       const auto weight = DecodeWeight(file.data(), file.size());
       ASSERT_TRUE(weight) << c.name;
-      EXPECT_GE(*weight, scans->tables * platform::kJpegTableWeight +
-                             scans->tableSymbols * platform::kJpegTableSymbolWeight);
-      EXPECT_TRUE(DecodeImage(file.data(), file.size())) << c.name << " " << symbols;
+      weights[i] = *weight;
+      sizes[i] = static_cast<std::int64_t>(file.size());
+      symbolCounts[i] = scans->tableSymbols;
+      EXPECT_TRUE(DecodeImage(file.data(), file.size())) << c.name << " " << plan.tableSymbols;
     }
+    // The larger tables add their bytes and their symbols' derivation, which
+    // weighs more than reading the bytes that hold them.
+    const std::int64_t bytes = (sizes[1] - sizes[0]) * platform::kFileByteWeight;
+    EXPECT_EQ(weights[1] - weights[0],
+              bytes + (symbolCounts[1] - symbolCounts[0]) * platform::kJpegTableSymbolWeight)
+        << c.name;
+    EXPECT_GT(weights[1] - weights[0], 2 * bytes) << c.name;
   }
 }
 
