@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/gdi/ImageDecoder.h"
+#include "platform/sys/CloseRequest.h"
 #include "support/Fixtures.h"
 #include "support/ImageFiles.h"
 #include "support/TempDir.h"
@@ -179,6 +180,21 @@ TEST(ImageDecoder, EveryTruncationOfAFileIsRefusedOrGivesTheDeclaredSize) {
         EXPECT_EQ(b->Height(), 2);
       }
     }
+  }
+}
+
+// Once the program has been asked to close, a PNG or JPEG decode gives up
+// at its decoder's next read and gives nothing, weighed or not; the same
+// bytes decode once the request is forgotten.
+TEST(ImageDecoder, ADecodeGivesUpOnceTheProgramIsAskedToClose) {
+  for (const ImageKind kind : {ImageKind::Png, ImageKind::Jpeg}) {
+    const auto bytes = MakeFile(kind, 3, 2, kPixels);
+    platform::NoteCloseRequest();
+    EXPECT_FALSE(DecodeImage(bytes.data(), bytes.size())) << static_cast<int>(kind);
+    EXPECT_FALSE(platform::DecodeWeighedImage(bytes.data(), bytes.size()))
+        << static_cast<int>(kind);
+    platform::ResetCloseRequest();
+    EXPECT_TRUE(DecodeImage(bytes.data(), bytes.size())) << static_cast<int>(kind);
   }
 }
 

@@ -13,6 +13,7 @@
 #include "core/image/ImageFile.h"
 #include "core/loop/Options.h"
 #include "platform/gdi/ImageWeight.h"
+#include "platform/sys/CloseRequest.h"
 #include "support/BytesRead.h"
 #include "support/Fixtures.h"
 #include "support/JpegFiles.h"
@@ -141,6 +142,27 @@ TEST_F(DecodeWeightTest, TheBoundAdmitsEveryPictureWithinThePixelsAndBytes) {
   const std::vector<std::uint8_t> jpeg = testsupport::EncodeJpeg(2048, 2048, 3, true, true);
   EXPECT_GT(Weight(jpeg), 0);
   EXPECT_LE(4 * Weight(jpeg), kMostDecodeWeight);
+}
+
+// A decode given up for a request to close says nothing of the file: it is
+// not remembered as one that does not decode, whether the request came
+// before its weighing or between the weighing and the decode, and it loads
+// once the request is forgotten.
+TEST_F(DecodeWeightTest, ADecodeGivenUpAtCloseLeavesTheFileToBeReadAgain) {
+  const std::string path = Write("plain.png", testsupport::WritePngFile({}));
+  DibSurface surface;
+  platform::NoteCloseRequest();
+  EXPECT_FALSE(LoadImageFile(path, surface, {}, ImageCharge::None));
+  platform::ResetCloseRequest();
+  EXPECT_FALSE(IsKnownUndecodable(path));
+
+  std::optional<PictureFile> file = ReadPictureFile(path, {}, ImageCharge::None);
+  ASSERT_TRUE(file);
+  platform::NoteCloseRequest();
+  EXPECT_FALSE(DecodePictureFile(std::move(*file)));
+  platform::ResetCloseRequest();
+  EXPECT_FALSE(IsKnownUndecodable(path));
+  EXPECT_TRUE(LoadImageFile(path, surface, {}, ImageCharge::None));
 }
 
 }  // namespace
