@@ -80,7 +80,8 @@ DecodeCost WeighDecode(const std::uint8_t* data, std::size_t size, std::int64_t 
     case ImageFormat::Bmp: {
       const std::int64_t bytes = static_cast<std::int64_t>(size) * kFileByteWeight;
       DecodeCost cost;
-      cost.weight = std::int64_t{info->width} * info->height * kPixelWeight + bytes;
+      cost.weight = std::int64_t{info->width} * info->height * kPixelWeight + bytes +
+                    static_cast<std::int64_t>(size) * kBmpByteWeight;
       cost.weighed = bytes;
       cost.heldBytes = SurfaceBytes(*info, 4);
       return cost;

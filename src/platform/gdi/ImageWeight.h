@@ -22,7 +22,9 @@
 //   each byte of its scans' coded data (a progressive picture's
 //   refinements cost the most a byte), and each block of the frame turned
 //   into pixels.
-// - BMP: its pixels and bytes (run-length codes come from its bytes).
+// - BMP: its pixels and bytes, each byte of a BMP more than another file's:
+//   its reader takes run-length codes a byte a read, some 10 ns a code of
+//   two bytes.
 
 #include <cstddef>
 #include <cstdint>
@@ -32,6 +34,7 @@ namespace platform {
 
 inline constexpr std::int64_t kPixelWeight = 8;
 inline constexpr std::int64_t kFileByteWeight = 4;
+inline constexpr std::int64_t kBmpByteWeight = 4;  // besides kFileByteWeight
 inline constexpr std::int64_t kPngDataByteWeight = 8;
 inline constexpr std::int64_t kPngInterlacedDataByteWeight = 12;
 inline constexpr std::int64_t kDeflateTablesWeight = 12288;
