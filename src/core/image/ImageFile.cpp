@@ -167,8 +167,12 @@ std::optional<std::vector<std::uint8_t>> ImageBytesFromFile(std::vector<std::uin
 
 std::optional<PictureFile> ReadPictureFile(const std::string& path, const ImageAdmit& admit,
                                            ImageCharge charge, bool mycgLayout) {
+  // Once the program is asked to close, no picture is read: a script that
+  // shows many large files in one frame would otherwise read each of them
+  // before the frame ends and the loop answers the request.
   std::vector<std::uint8_t> bytes;
-  if (IsKnownUndecodable(path) || !platform::ReadFile(path, bytes, kPictureHeadBytes)) {
+  if (platform::CloseRequested() || IsKnownUndecodable(path) ||
+      !platform::ReadFile(path, bytes, kPictureHeadBytes)) {
     return std::nullopt;
   }
   const Payer payer = PayerOf(charge);

@@ -144,15 +144,23 @@ TEST_F(DecodeWeightTest, TheBoundAdmitsEveryPictureWithinThePixelsAndBytes) {
   EXPECT_LE(4 * Weight(jpeg), kMostDecodeWeight);
 }
 
-// A decode given up for a request to close says nothing of the file: it is
-// not remembered as one that does not decode, whether the request came
-// before its weighing or between the weighing and the decode, and it loads
-// once the request is forgotten.
+// Once the program is asked to close no picture is read, and a decode
+// given up for it says nothing of the file: it is not remembered as one
+// that does not decode, whether the request came before its reading or
+// between its weighing and its decode, and it loads once the request is
+// forgotten.
 TEST_F(DecodeWeightTest, ADecodeGivenUpAtCloseLeavesTheFileToBeReadAgain) {
-  const std::string path = Write("plain.png", testsupport::WritePngFile({}));
+  testsupport::PngPlan noise;
+  noise.width = noise.height = 256;
+  noise.noise = true;
+  const std::vector<std::uint8_t> png = testsupport::WritePngFile(noise);
+  ASSERT_GT(png.size(), std::size_t{100'000});
+  const std::string path = Write("noise.png", png);
   DibSurface surface;
   platform::NoteCloseRequest();
+  const std::uint64_t before = testsupport::BytesReadByProcess();
   EXPECT_FALSE(LoadImageFile(path, surface, {}, ImageCharge::None));
+  EXPECT_LT(testsupport::BytesReadByProcess() - before, std::uint64_t{4096});
   platform::ResetCloseRequest();
   EXPECT_FALSE(IsKnownUndecodable(path));
 
