@@ -14,6 +14,7 @@
 
 #include "platform/audio/OggPacketStream.h"
 #include "platform/audio/OggPageReader.h"
+#include "platform/audio/VorbisHeaders.h"
 #include "platform/sys/Files.h"
 
 namespace platform {
@@ -24,6 +25,13 @@ namespace {
 // of the Vorbis library hands them out.
 constexpr std::uint32_t kStepBytes = 4096;
 constexpr std::uint32_t kStepSamples = kStepBytes / 2;
+
+ogg_packet AsVorbisPacket(const std::vector<std::uint8_t>& bytes) {
+  ogg_packet out{};
+  out.packet = const_cast<unsigned char*>(bytes.data());
+  out.bytes = static_cast<long>(bytes.size());
+  return out;
+}
 
 ogg_packet AsVorbisPacket(OggPacket& packet) {
   ogg_packet out{};
@@ -104,6 +112,7 @@ struct OggDecoder::State {
     vorbis_info info{};
     vorbis_dsp_state dsp{};
     vorbis_block block{};
+    VorbisSetupWeight weight;  // of its setup header
     bool hasInfo = false;
     bool decoding = false;  // dsp and block are set up
 
@@ -121,6 +130,7 @@ struct OggDecoder::State {
       block = vorbis_block{};
       dsp = vorbis_dsp_state{};
       info = vorbis_info{};
+      weight = VorbisSetupWeight{};
       hasInfo = false;
       decoding = false;
     }
@@ -153,6 +163,14 @@ struct OggDecoder::State {
   // read all it may.
   std::uint64_t readLeft = kMostBytesPerFill;
   bool paused = false;
+  // A later part's first pages are in hand, its set-up left to the next
+  // fill; the parts the fill under way has set up.
+  bool partPending = false;
+  int partsThisFill = 0;
+  // The last part refused for its weight rather than as unreadable.
+  bool tooCostly = false;
+  // The work done since the file was opened (OggDecoder::WorkDone).
+  std::uint64_t work = 0;
 
   void Clear() {
     later.Clear();
@@ -169,18 +187,26 @@ struct OggDecoder::State {
     keptAt = 0;
     keptWhole = false;
     tooLongToKeep = false;
+    partPending = false;
+    partsThisFill = 0;
+    tooCostly = false;
+    work = 0;
   }
 
+  void CountPageBytes(std::uint64_t bytes) { work += bytes * kStepsPerPageByte; }
+
   // Reads the headers of the Vorbis stream that begins with the group of
-  // first pages at page, and makes part ready for its sound.
-  bool StartPart(VorbisPart& part) {
+  // first pages at page, and makes part ready for its sound. Its set-up
+  // may take the memory that roomBytes leaves of the decoder's bound.
+  bool StartPart(VorbisPart& part, std::uint64_t roomBytes) {
     part.Clear();
+    tooCostly = false;
     vorbis_info_init(&part.info);
     part.hasInfo = true;
     vorbis_comment comment;
     vorbis_comment_init(&comment);
-    // The comments are of no use here: they go as soon as they are read.
-    const bool read = ReadHeaders(part.info, comment);
+    // The comments are of no use here: the library is given none of them.
+    const bool read = ReadHeaders(part, comment, roomBytes);
     vorbis_comment_clear(&comment);
     if (!read) return false;
     if (part.info.channels < 1 || part.info.rate < 1) return false;
@@ -191,6 +217,7 @@ struct OggDecoder::State {
     }
     vorbis_block_init(&part.dsp, &part.block);
     part.decoding = true;
+    work += part.weight.steps;
     return true;
   }
 
@@ -199,10 +226,34 @@ struct OggDecoder::State {
   bool NextHeaderPage(std::uint64_t partStart) {
     const std::uint64_t taken = pages.Tell() - partStart;
     if (taken >= kMostHeaderBytes) return false;
-    return pages.Next(&page, std::min(kHeaderSearchBytes, kMostHeaderBytes - taken));
+    const std::uint64_t from = pages.Tell();
+    const bool found = pages.Next(&page, std::min(kHeaderSearchBytes, kMostHeaderBytes - taken));
+    CountPageBytes(pages.Tell() - from);
+    return found;
   }
 
-  bool ReadHeaders(vorbis_info& info, vorbis_comment& comment) {
+  // The comment header is checked and an empty one given in its place; the
+  // setup header is weighed before the library reads it.
+  bool TakeHeader(int index, VorbisPart& part, vorbis_comment& comment, std::uint64_t roomBytes) {
+    if (index == 1) {
+      if (!IsReadableVorbisComment(packet.bytes)) return false;
+      ogg_packet empty = AsVorbisPacket(EmptyVorbisComment());
+      return vorbis_synthesis_headerin(&part.info, &comment, &empty) == 0;
+    }
+    const VorbisSetupBounds bounds{roomBytes, kMostSetupSteps, kMostBookEntries};
+    const VorbisSetupVerdict verdict =
+        WeighVorbisSetup(packet.bytes, part.info.channels, vorbis_info_blocksize(&part.info, 0),
+                         vorbis_info_blocksize(&part.info, 1), bounds, &part.weight);
+    if (verdict != VorbisSetupVerdict::kWeighed) {
+      tooCostly = verdict == VorbisSetupVerdict::kTooCostly;
+      return false;
+    }
+    ogg_packet header = AsVorbisPacket(packet);
+    return vorbis_synthesis_headerin(&part.info, &comment, &header) == 0;
+  }
+
+  bool ReadHeaders(VorbisPart& part, vorbis_comment& comment, std::uint64_t roomBytes) {
+    vorbis_info& info = part.info;
     const std::uint64_t partStart = pages.Tell();
     bool chosen = false;
     // The first pages of all streams come first; the first one whose first
@@ -231,8 +282,8 @@ struct OggDecoder::State {
       const auto taken = stream.Take(&packet);
       if (taken == OggPacketStream::Taken::kHole) return false;
       if (taken == OggPacketStream::Taken::kPacket) {
-        ogg_packet header = AsVorbisPacket(packet);
-        if (vorbis_synthesis_headerin(&info, &comment, &header) != 0) return false;
+        // The identification header read, the block sizes are known.
+        if (info.rate < 1 || !TakeHeader(headers, part, comment, roomBytes)) return false;
         ++headers;
         continue;
       }
@@ -253,10 +304,10 @@ struct OggDecoder::State {
   }
 
   bool Open(const std::string& path) {
-    if (!pages.Open(path) || !pages.Next(&page, kHeaderSearchBytes) || !page.IsFirst() ||
-        !StartPart(first)) {
-      return false;
-    }
+    if (!pages.Open(path)) return false;
+    const bool found = pages.Next(&page, kHeaderSearchBytes);
+    CountPageBytes(pages.Tell());
+    if (!found || !page.IsFirst() || !StartPart(first, kMostSetupBytes)) return false;
     channels = first.info.channels;
     rate = first.info.rate;
     soundStart = pages.Tell();
@@ -274,6 +325,7 @@ struct OggDecoder::State {
     }
     kept.clear();
     later.Clear();
+    partPending = false;
     current = nullptr;
     if (!first.decoding || !pages.Seek(soundStart)) return false;
     vorbis_synthesis_restart(&first.dsp);
@@ -308,12 +360,14 @@ struct OggDecoder::State {
     const std::uint64_t from = pages.Tell();
     const bool found = pages.Next(&page, readLeft);
     TakeFromFill(pages.Tell() - from);
+    CountPageBytes(pages.Tell() - from);
     return found;
   }
 
   // Frames decoded and not yet taken, at pcm (one array per channel);
   // decodes further packets when none wait. 0 at the end of the data.
   int DecodedFrames(float*** pcm) {
+    if (partPending && !StartLaterPart()) return 0;
     while (current != nullptr) {
       const int frames = vorbis_synthesis_pcmout(&current->dsp, pcm);
       if (frames > 0) return frames;
@@ -340,17 +394,35 @@ struct OggDecoder::State {
       // A page of a stream multiplexed with this one is passed over; a
       // stream that begins here is the next part of a chained file.
       if (!page.IsFirst()) continue;
-      const std::uint64_t headersFrom = pages.Tell();
-      const bool started = StartPart(later);
-      TakeFromFill(pages.Tell() - headersFrom);
-      if (!started) {
-        later.Clear();
-        current = nullptr;
-        return 0;
-      }
-      current = &later;
+      partPending = true;
+      if (!StartLaterPart()) return 0;
     }
     return 0;
+  }
+
+  // Sets up the part whose first pages are in hand, unless the fill has set
+  // one up already: it then pauses, and the next fill sets it up. The part
+  // is weighed in what the first part leaves of the bound, and replaces the
+  // later part before.
+  bool StartLaterPart() {
+    if (partsThisFill > 0) {
+      paused = true;
+      return false;
+    }
+    partPending = false;
+    ++partsThisFill;
+    later.Clear();
+    const std::uint64_t headersFrom = pages.Tell();
+    const std::uint64_t room = kMostSetupBytes - std::min(kMostSetupBytes, first.weight.bytes);
+    const bool started = StartPart(later, room);
+    TakeFromFill(pages.Tell() - headersFrom);
+    if (!started) {
+      later.Clear();
+      current = nullptr;
+      return false;
+    }
+    current = &later;
+    return true;
   }
 };
 
@@ -368,11 +440,17 @@ bool OggDecoder::Open(const std::string& fileName) {
   Clear();
   const std::string path = ResolvePath(fileName);
   // A named pipe or a device would be waited on, not read.
-  if (!IsRegularFile(path)) return false;
-  if (!state_->Open(path)) {
-    Clear();
+  if (!IsRegularFile(path)) {
+    refusal_ = Refusal::kUnreadable;
     return false;
   }
+  if (!state_->Open(path)) {
+    const bool tooCostly = state_->tooCostly;
+    Clear();
+    refusal_ = tooCostly ? Refusal::kTooCostly : Refusal::kUnreadable;
+    return false;
+  }
+  work_.store(state_->work, std::memory_order_relaxed);
   channels_ = state_->channels;
   samplesPerSecond_ = static_cast<std::int32_t>(state_->rate);
   bitsPerSample_ = 16;
@@ -384,6 +462,14 @@ bool OggDecoder::Open(const std::string& fileName) {
 void OggDecoder::Clear() {
   state_->Clear();
   PCMDecoder::Clear();
+  refusal_ = Refusal::kNone;
+  work_.store(0, std::memory_order_relaxed);
+}
+
+std::uint64_t OggDecoder::StepsPerSecond() const {
+  if (!ready_) return 0;
+  return static_cast<std::uint64_t>(channels_) * static_cast<std::uint64_t>(samplesPerSecond_) *
+         state_->first.weight.stepsPerSample;
 }
 
 void OggDecoder::Rewind() {
@@ -408,6 +494,7 @@ bool OggDecoder::GetSegment(std::uint8_t* buffer, std::uint32_t length, std::uin
   State& state = *state_;
   state.readLeft = kMostBytesPerFill;
   state.paused = false;
+  state.partsThisFill = 0;
   std::uint32_t filled = 0;
   bool rewoundWithoutData = false;
   while (filled < usable) {
@@ -428,6 +515,8 @@ bool OggDecoder::GetSegment(std::uint8_t* buffer, std::uint32_t length, std::uin
         const std::uint32_t room = std::min(kStepBytes, usable - filled) / block;
         const auto frames = std::min(static_cast<std::uint32_t>(decoded), std::max(room, 1u));
         InterleaveFrames(pcm, channels, frames, buffer + filled);
+        state.work +=
+            static_cast<std::uint64_t>(frames) * channels * state.current->weight.stepsPerSample;
         state.Keep(buffer + filled, frames * block);
         vorbis_synthesis_read(&state.current->dsp, static_cast<int>(frames));
         filled += frames * block;
@@ -453,6 +542,7 @@ bool OggDecoder::GetSegment(std::uint8_t* buffer, std::uint32_t length, std::uin
     break;
   }
   *written = filled;
+  work_.store(state.work, std::memory_order_relaxed);
   return true;
 }
 

@@ -5,10 +5,13 @@
 // checked packets of one Vorbis stream reach the library's low-level
 // decoder: a damaged file plays what is sound in it, or nothing.
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
 
 #include "platform/audio/PCMDecoder.h"
+#include "platform/memory/MemoryShares.h"
 
 namespace platform {
 
@@ -34,6 +37,32 @@ class OggDecoder : public PCMDecoder {
   // would otherwise go back to the file for every few samples.
   static constexpr std::size_t kKeptPieceBytes = 64u << 10;
 
+  // A part's set-up is weighed from its headers before the library reads
+  // its setup header (platform/audio/VorbisHeaders.h), and refused past
+  // these: the memory the library holds for the parts the decoder has at
+  // once (the first, and a later one of a chained file while it plays), so
+  // that both channels' pieces at their bound stay within a half of the
+  // music's share; the work of one part's set-up (some 40 ms at the
+  // costliest, bench_OggSetupBench); and the entries of one codebook, which
+  // the library sorts on the stack of the thread that sets the part up (12
+  // bytes an entry, within the refill thread's megabyte with room to
+  // spare). Real encoders' books have some thousands of entries at most, and
+  // their set-ups take well under a megabyte and a millisecond.
+  static constexpr std::uint64_t kMostSetupBytes = memshare::kMusic / 4;
+  static constexpr std::uint64_t kMostSetupSteps = 40'000'000;
+  static constexpr std::uint64_t kMostBookEntries = 1u << 15;
+  // Work counted as the decoder does it, in the same steps: each byte of
+  // pages read (found and checked), and each sample decoded times its
+  // part's weight a sample.
+  static constexpr std::uint64_t kStepsPerPageByte = 2;
+
+  // Why the last Open refused the file.
+  enum class Refusal : std::uint8_t {
+    kNone,
+    kUnreadable,  // not a readable Ogg Vorbis stream
+    kTooCostly,   // its set-up is past the bounds above
+  };
+
   OggDecoder();
   explicit OggDecoder(const std::string& fileName);  // opens the file
   ~OggDecoder() override;
@@ -53,10 +82,24 @@ class OggDecoder : public PCMDecoder {
   // kMostBytesPerFill leaves the rest of the buffer silent, not ended.
   // False, with nothing written and the data ended, when the buffer cannot
   // hold one frame.
+  // A later part of a chained file is set up within a fill when it
+  // begins; a fill sets up one part at most, and the rest of its buffer is
+  // then silence (the next fill goes on with the part).
   bool GetSegment(std::uint8_t* buffer, std::uint32_t length, std::uint32_t* written,
                   bool* ended) override;
 
+  Refusal LastRefusal() const { return refusal_; }
+  // The work the decoder has done since it was opened, its set-ups'
+  // weights included, in the steps above. Read while no fill runs (it is
+  // written by the thread that fills).
+  std::uint64_t WorkDone() const { return work_.load(std::memory_order_relaxed); }
+  // The weight of decoding one second: the first part's samples a second
+  // times its weight a sample. 0 when not open.
+  std::uint64_t StepsPerSecond() const;
+
  private:
+  Refusal refusal_ = Refusal::kNone;
+  std::atomic<std::uint64_t> work_{0};
   struct State;
   std::unique_ptr<State> state_;
 };
