@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
+#include "core/Sjis.h"
+#include "core/WorkMeter.h"
 #include "core/files/RefusedFiles.h"
 #include "core/image/ImageFile.h"
 #include "core/sound/BgmPlayer.h"
@@ -29,6 +32,19 @@ bool MidiWithinBound(const std::string& path) {
   if (!size || *size <= platform::MidiMusic::kMostFileBytes) return true;
   ReportRefusedFile(path, TooLargeReason(platform::MidiMusic::kMostFileBytes));
   return false;
+}
+
+// A piece whose start would cost more than its kind allows is refused as
+// an unreadable one is; debug mode names it.
+void ReportTooCostly(const std::string& path) {
+  ReportRefusedFile(path, Sjis("音楽の再生に手間がかかりすぎます"));
+}
+
+// A start's work, charged to the script whose statement starts the piece
+// (nothing outside a script's run): the steps of the weights stand for
+// about a nanosecond each, as a work unit does.
+void ChargeStart(std::uint64_t steps) {
+  WorkMeter::ChargeEach(steps, 1);
 }
 
 // The name up to three characters after its first "." (the file to look up).
@@ -81,6 +97,7 @@ void BgmChannel::PlayFile(const std::string& name, std::int32_t startPoint, bool
   loopFlag_ = false;
   startingFlag_ = true;
   fileName_ = name;
+  startSteps_ = 0;
 
   const std::int32_t volume = std::clamp(owner_->EffectiveVolume(), -9600, 0);
   volume_ = volume;
@@ -105,15 +122,18 @@ void BgmChannel::PlayFile(const std::string& name, std::int32_t startPoint, bool
   if (!started) {
     fileName_.clear();
     Stop();
-    return;
-  }
-  if (fadeIn) {
-    FadeIn(volume);
   } else {
-    SetVolume(volume);
+    if (fadeIn) {
+      FadeIn(volume);
+    } else {
+      SetVolume(volume);
+    }
+    loopFlag_ = loop;
+    owner_->MarkPlaying(this);
   }
-  loopFlag_ = loop;
-  owner_->MarkPlaying(this);
+  // Last: past the script's work the charge ends its statement, with the
+  // piece started (or not) as a whole.
+  ChargeStart(std::exchange(startSteps_, 0));
 }
 
 bool BgmChannel::PlayOgg(const std::string& path, bool loop, std::int32_t startVolume) {
@@ -122,7 +142,14 @@ bool BgmChannel::PlayOgg(const std::string& path, bool loop, std::int32_t startV
   // first filled, so that a piece shorter than the buffer loops inside it
   // without a gap.
   stream_->SetLooping(loop);
-  if (!stream_->Start(std::make_unique<platform::OggDecoder>(path))) return false;
+  auto decoder = std::make_unique<platform::OggDecoder>(path);
+  if (decoder->LastRefusal() == platform::OggDecoder::Refusal::kTooCostly) ReportTooCostly(path);
+  // The set-up and the first second decoded, read before the refill thread
+  // may fill (the stream is not playing yet).
+  const platform::OggDecoder& opened = *decoder;
+  const bool started = stream_->Start(std::move(decoder));
+  if (started) startSteps_ += opened.WorkDone();
+  if (!started) return false;
   stream_->SetVolume(startVolume);
   stream_->Play();
   return true;
@@ -142,10 +169,24 @@ bool BgmChannel::PlayMidi(const std::string& name, std::int32_t startPoint, bool
                           std::int32_t startVolume) {
   if (midi_ == nullptr) return false;
   // A reset file puts the synthesizer back into a known state first.
-  if (owner_->HasMidiReset() && MidiWithinBound(BgmPlayer::kMidiResetFile))
-    midi_->PlayReset(BgmPlayer::kMidiResetFile);
+  if (owner_->HasMidiReset() && MidiWithinBound(BgmPlayer::kMidiResetFile)) {
+    platform::MidiWeight reset;
+    if (midi_->PlayReset(BgmPlayer::kMidiResetFile, &reset)) {
+      startSteps_ += platform::MidiMusic::ResetSteps(reset);
+    } else if (midi_->LastRefusal() == platform::MidiMusic::Refusal::kTooCostly) {
+      ReportTooCostly(BgmPlayer::kMidiResetFile);
+    }
+  }
   const std::string path = owner_->FindFile(name);
-  if (path.empty() || !MidiWithinBound(path) || !midi_->Load(path)) return false;
+  platform::MidiWeight piece;
+  if (path.empty() || !MidiWithinBound(path)) return false;
+  if (!midi_->Load(path, &piece)) {
+    if (midi_->LastRefusal() == platform::MidiMusic::Refusal::kTooCostly) ReportTooCostly(path);
+    return false;
+  }
+  // The parse and the busiest moment happen in the mixer's callback as the
+  // piece starts and plays; the start pays for them.
+  startSteps_ += piece.loadSteps + piece.burstSteps;
   midi_->SetVolume(startVolume);
   midi_->Play(startPoint, loop ? 1000 : 0);
   return true;

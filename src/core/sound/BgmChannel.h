@@ -85,6 +85,9 @@ class BgmChannel {
   double fadeLevel_ = 0.0;
   double fadeStep_ = 0.0;
   std::string fileName_;
+  // The work of the start under way (the weights' steps), charged when it
+  // ends.
+  std::uint64_t startSteps_ = 0;
   std::unique_ptr<platform::MidiMusic> midi_;
   std::unique_ptr<platform::Mp3Music> mp3_;
   std::unique_ptr<StreamSound> stream_;

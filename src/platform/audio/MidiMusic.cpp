@@ -165,11 +165,36 @@ bool MidiMusic::HasSoundFont() const {
   return state_->fontLoaded;
 }
 
-bool MidiMusic::Load(const std::string& path) {
-  // Read before the mixer is locked: the sound plays on while it is read.
-  std::vector<std::uint8_t> bytes;
-  if (ReadWholeFile(path, bytes, kMostFileBytes) != WholeFile::Read) return false;
+std::uint64_t MidiMusic::ResetSteps(const MidiWeight& weight) {
+  return weight.loadSteps + weight.sendSteps +
+         std::min(weight.notes, kVoices) * kVoiceStepsPerReset;
+}
+
+std::int32_t MidiMusic::ReadWeighed(const std::string& path, std::vector<std::uint8_t>& bytes,
+                                    MidiWeight* weight, bool reset) {
+  refusal_ = Refusal::kUnreadable;
+  MidiWeight own;
+  if (weight == nullptr) weight = &own;
+  *weight = MidiWeight{};
+  if (ReadWholeFile(path, bytes, kMostFileBytes) != WholeFile::Read) return 0;
   const std::int32_t division = Division(bytes);
+  if (division <= 0 || !WeighMidi(bytes, weight)) return 0;
+  const bool tooCostly =
+      reset ? ResetSteps(*weight) > kMostResetSteps
+            : weight->bytes > kMostPieceBytes || weight->burstSteps > kMostBurstSteps;
+  if (tooCostly) {
+    refusal_ = Refusal::kTooCostly;
+    return 0;
+  }
+  refusal_ = Refusal::kNone;
+  return division;
+}
+
+bool MidiMusic::Load(const std::string& path, MidiWeight* weight) {
+  // Read and weighed before the mixer is locked: the sound plays on while
+  // it is.
+  std::vector<std::uint8_t> bytes;
+  const std::int32_t division = ReadWeighed(path, bytes, weight, false);
   if (division <= 0) return false;
   auto lock = LockMixer();
   State& s = *state_;
@@ -210,10 +235,9 @@ bool MidiMusic::IsPlaying() const {
   return state_->playing;
 }
 
-bool MidiMusic::PlayReset(const std::string& path) {
+bool MidiMusic::PlayReset(const std::string& path, MidiWeight* weight) {
   std::vector<std::uint8_t> bytes;
-  if (ReadWholeFile(path, bytes, kMostFileBytes) != WholeFile::Read || Division(bytes) <= 0)
-    return false;
+  if (ReadWeighed(path, bytes, weight, true) <= 0) return false;
   auto lock = LockMixer();
   State& s = *state_;
   if (s.synth == nullptr || !s.EnsureFont(*GetMixer())) return false;

@@ -17,8 +17,12 @@
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/MidiMusic.h"
 #include "platform/audio/Mp3Music.h"
+#include "platform/audio/OggDecoder.h"
 #include "platform/audio/SoundBuffer.h"
+#include "platform/sys/Files.h"
 #include "support/AudioProbe.h"
+#include "support/MeteredWork.h"
+#include "support/MidiFiles.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -453,6 +457,36 @@ TEST_F(BgmPlayerTest, MidiPlaysThroughTheChannelAndTheResetFileComesFirst) {
   ASSERT_TRUE(player_.Play("n", 0, false, 100, false, true));
   EXPECT_TRUE(player_.IsChannelPlaying(&player_.Channel(0)));
   EXPECT_LT(LeftRms(Frames(8)), 1.0);
+}
+
+TEST_F(BgmPlayerTest, AStartChargesTheScriptWhatItsWeightSays) {
+  Init();
+  const std::int64_t ogg =
+      testsupport::ChargedUnits([&] { player_.Play("a.ogg", 0, false, 100, false, true); });
+  // Its set-up and its first second decoded.
+  const platform::OggDecoder alone((dir_.Path() / "scen/bgm/a.ogg").string());
+  ASSERT_TRUE(alone.IsReady());
+  EXPECT_GE(ogg, static_cast<std::int64_t>(alone.WorkDone() + alone.StepsPerSecond()));
+  player_.StopAll(false);
+
+  // A reset file of 500 system-on messages is refused (each resets every
+  // channel), and the piece plays without it.
+  const std::string resets =
+      testsupport::MidiFile(testsupport::MidiEvents(500, 0, testsupport::kGmSystemOn));
+  dir_.Write("a_system/reset.mid", resets);
+  player_.Release();
+  Init();
+  ASSERT_TRUE(player_.HasMidiReset());
+  const std::int64_t midi =
+      testsupport::ChargedUnits([&] { player_.Play("n", 0, false, 100, false, true); });
+  std::vector<std::uint8_t> bytes;
+  ASSERT_EQ(platform::ReadWholeFile((dir_.Path() / "scen/bgm/n.mid").string(), bytes, 1u << 20),
+            platform::WholeFile::Read);
+  platform::MidiWeight piece;
+  ASSERT_TRUE(platform::WeighMidi(bytes, &piece));
+  EXPECT_GE(midi, static_cast<std::int64_t>(piece.loadSteps + piece.burstSteps));
+  EXPECT_LT(midi, static_cast<std::int64_t>(platform::MidiMusic::kMostResetSteps));
+  EXPECT_GT(LeftRms(Frames(8)), 100.0);
 }
 
 // The sound font is loaded while the player is set up, not by the first
