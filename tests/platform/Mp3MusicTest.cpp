@@ -125,4 +125,31 @@ TEST_F(Mp3MusicTest, TagsArePassedOverUnreadAndZerosAreGivenUp) {
   EXPECT_FALSE(other.Open(zeros.string()));
 }
 
+// Tag after tag: the decoder passes each with a seek and searches again
+// after it, wherever the tags lie. A run longer than a call's seeks refuses
+// the file at its start, and ends the piece after its first frames.
+TEST_F(Mp3MusicTest, ARunOfTagsCostsACallsSeeksAtMost) {
+  testsupport::TempDir dir;
+  const std::string piece = testsupport::ReadBytes(testsupport::SoundFixture("tone_500ms.mp3"));
+  const std::string emptyTag("ID3\x03\x00\x00\x00\x00\x00\x00", 10);
+  std::string tags;
+  for (int i = 0; i < 100'000; ++i) tags += emptyTag;
+  std::string fewTags;
+  for (int i = 0; i < 3; ++i) fewTags += emptyTag;
+  EXPECT_FALSE(music_->Open(dir.Write("lead.mp3", tags + piece).string()));
+  EXPECT_EQ(music_->LastRefusal(), platform::Mp3Music::Refusal::kTooCostly);
+  ASSERT_TRUE(music_->Open(dir.Write("few.mp3", fewTags + piece).string()));
+  EXPECT_EQ(music_->LastRefusal(), platform::Mp3Music::Refusal::kNone);
+  EXPECT_LT(music_->OpenSteps(), 1'000'000u);
+
+  // The piece, the tags, the piece again: it plays once and ends.
+  ASSERT_TRUE(music_->Open(dir.Write("middle.mp3", piece + tags + piece).string()));
+  music_->Run();
+  const auto out = device_->Render(FramesOf(1500));
+  EXPECT_GT(LeftRms(out, FramesOf(100), FramesOf(400)), 3000.0);
+  EXPECT_TRUE(
+      testsupport::AllZero(std::vector<std::int16_t>(out.end() - 2 * FramesOf(500), out.end())));
+  EXPECT_TRUE(music_->TakeCompletionEvent());
+}
+
 }  // namespace

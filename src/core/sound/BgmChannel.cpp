@@ -159,7 +159,16 @@ bool BgmChannel::PlayMp3(const std::string& path, std::int32_t startVolume) {
   mp3_.reset();
   if (path.empty()) return false;
   mp3_ = std::make_unique<platform::Mp3Music>(*device_);
-  if (!mp3_->Open(path)) return false;
+  const bool opened = mp3_->Open(path);
+  startSteps_ += mp3_->OpenSteps();
+  if (mp3_->LastRefusal() == platform::Mp3Music::Refusal::kTooLarge) {
+    ReportRefusedFile(path, TooLargeReason(platform::Mp3Music::kMostFileBytes));
+  } else if (mp3_->LastRefusal() == platform::Mp3Music::Refusal::kTooCostly) {
+    ReportRefusedFile(path, Sjis("タグが多すぎます（続けて") +
+                                std::to_string(platform::Mp3Music::kMostSeeksPerCall) +
+                                Sjis("個まで）"));
+  }
+  if (!opened) return false;
   mp3_->SetVolume(startVolume);
   mp3_->Run();
   return true;

@@ -5,6 +5,8 @@
 
 #include <cstdio>
 #include <mutex>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/audio/AudioDevice.h"
@@ -15,27 +17,54 @@ namespace platform {
 
 namespace {
 
-// The decoder reads through a buffered file: its search for the first frame
-// in a file that is not MP3 reads byte by byte (64 KiB of them before it
-// gives up), one system call each from a file of its own.
-mpg123_ssize_t ReadFromFile(void* file, void* buffer, std::size_t bytes) {
-  auto* stream = static_cast<std::FILE*>(file);
-  const std::size_t got = std::fread(buffer, 1, bytes, stream);
-  if (got == 0 && std::ferror(stream)) return -1;
+// The file the decoder reads, and what each of its calls may still do. The
+// decoder reads through a buffered file: its search for the first frame in
+// a file that is not MP3 reads byte by byte (64 KiB of them before it gives
+// up), one system call each from a file of its own. It passes over an ID3v2
+// tag with a seek and searches again after it, with no bound on how many
+// tags follow one another (250 million empty ones took 92 s to open, and
+// as many after the first frame held the mixer's callback as long): each
+// call into the decoder may seek kMostSeeksPerCall times, and a seek past
+// them fails, which ends the piece (or its opening).
+struct Mp3Source {
+  std::FILE* file = nullptr;
+  int seeksLeft = 0;
+  bool seekRefused = false;
+  // What the opening read: the reads asked for and their bytes.
+  std::uint64_t reads = 0;
+  std::uint64_t bytes = 0;
+
+  ~Mp3Source() {
+    if (file != nullptr) std::fclose(file);
+  }
+  void NextCall() { seeksLeft = Mp3Music::kMostSeeksPerCall; }
+};
+
+mpg123_ssize_t ReadFromFile(void* source, void* buffer, std::size_t bytes) {
+  auto* from = static_cast<Mp3Source*>(source);
+  const std::size_t got = std::fread(buffer, 1, bytes, from->file);
+  ++from->reads;
+  from->bytes += got;
+  if (got == 0 && std::ferror(from->file)) return -1;
   return static_cast<mpg123_ssize_t>(got);
 }
 
-off_t SeekInFile(void* file, off_t offset, int whence) {
-  auto* stream = static_cast<std::FILE*>(file);
-  if (fseeko(stream, offset, whence) != 0) return -1;
-  return ftello(stream);
+off_t SeekInFile(void* source, off_t offset, int whence) {
+  auto* from = static_cast<Mp3Source*>(source);
+  if (from->seeksLeft <= 0) {
+    from->seekRefused = true;
+    return -1;
+  }
+  --from->seeksLeft;
+  if (fseeko(from->file, offset, whence) != 0) return -1;
+  return ftello(from->file);
 }
 
 }  // namespace
 
 struct Mp3Music::State {
   mpg123_handle* handle = nullptr;
-  std::FILE* file = nullptr;          // read by the decoder, closed after it
+  std::unique_ptr<Mp3Source> source;  // read by the decoder, closed after it
   SDL_AudioStream* stream = nullptr;  // to stereo floats at the mixer's rate
   bool running = false;
   bool decodedAll = false;
@@ -43,16 +72,20 @@ struct Mp3Music::State {
   std::vector<unsigned char> chunk = std::vector<unsigned char>(8192);
   std::vector<float> out;
 
+  State() = default;
+  State(const State&) = delete;
+  State& operator=(const State&) = delete;
+  ~State() { Close(); }
+
   void Close() {
     if (stream != nullptr) SDL_FreeAudioStream(stream);
     if (handle != nullptr) {
       mpg123_close(handle);
       mpg123_delete(handle);
     }
-    if (file != nullptr) std::fclose(file);
+    source.reset();
     stream = nullptr;
     handle = nullptr;
-    file = nullptr;
     running = false;
     decodedAll = false;
     completion = false;
@@ -72,39 +105,62 @@ Mp3Music::~Mp3Music() {
 }
 
 bool Mp3Music::Open(const std::string& path) {
-  auto lock = LockMixer();
-  DeactivateLocked();
-  state_->Close();
+  {
+    auto lock = LockMixer();
+    DeactivateLocked();
+    state_->Close();
+  }
+  refusal_ = Refusal::kUnreadable;
+  openSteps_ = 0;
+  // Opened away from the mixer's lock: the decoder's search for the first
+  // frame reads the file while the mixer plays on. The state takes the
+  // decoder once it is open.
+  State opened;
+  // Only a regular file: a named pipe would be waited on.
+  if (!IsRegularFile(path)) return false;
+  const std::optional<std::uint64_t> size = FileSize(path);
+  if (size && *size > kMostFileBytes) {
+    refusal_ = Refusal::kTooLarge;
+    return false;
+  }
+  opened.source = std::make_unique<Mp3Source>();
+  opened.source->file = std::fopen(ResolvePath(path).c_str(), "rb");
+  if (opened.source->file == nullptr) return false;
   int error = 0;
-  mpg123_handle* handle = mpg123_new(nullptr, &error);
-  if (handle == nullptr) return false;
-  state_->handle = handle;
+  opened.handle = mpg123_new(nullptr, &error);
+  if (opened.handle == nullptr) return false;
+  mpg123_handle* handle = opened.handle;
   // Failures are the engine's to report (it plays nothing, silently). Tags
   // are passed over unread: an ID3v2 tag may claim 256 MB, which the
   // decoder would otherwise read into memory while the file is opened.
+  // Junk between frames ends the piece after the resync limit.
   mpg123_param(handle, MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_SKIP_ID3V2, 0.0);
+  mpg123_param(handle, MPG123_RESYNC_LIMIT, kResyncLimit, 0.0);
   long rate = 0;
   int channels = 0;
   int encoding = 0;
-  // Only a regular file: a named pipe would be waited on, with the mixer held.
-  if (IsRegularFile(path)) state_->file = std::fopen(ResolvePath(path).c_str(), "rb");
-  if (state_->file == nullptr ||
-      mpg123_replace_reader_handle(handle, ReadFromFile, SeekInFile, nullptr) != MPG123_OK ||
-      mpg123_open_handle(handle, state_->file) != MPG123_OK ||
-      mpg123_getformat(handle, &rate, &channels, &encoding) != MPG123_OK || rate <= 0 ||
-      channels < 1) {
-    state_->Close();
+  opened.source->NextCall();
+  const bool read =
+      mpg123_replace_reader_handle(handle, ReadFromFile, SeekInFile, nullptr) == MPG123_OK &&
+      mpg123_open_handle(handle, opened.source.get()) == MPG123_OK &&
+      mpg123_getformat(handle, &rate, &channels, &encoding) == MPG123_OK && rate > 0 &&
+      channels >= 1;
+  openSteps_ = opened.source->reads * kStepsPerRead + opened.source->bytes;
+  if (!read) {
+    if (opened.source->seekRefused) refusal_ = Refusal::kTooCostly;
     return false;
   }
   // Fix the output to 16-bit signed at the stream's own rate and channels.
   mpg123_format_none(handle);
   mpg123_format(handle, rate, channels, MPG123_ENC_SIGNED_16);
-  state_->stream = SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(channels),
-                                      static_cast<int>(rate), AUDIO_F32SYS, 2, GetMixer()->Rate());
-  if (state_->stream == nullptr) {
-    state_->Close();
-    return false;
-  }
+  opened.stream = SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(channels),
+                                     static_cast<int>(rate), AUDIO_F32SYS, 2, GetMixer()->Rate());
+  if (opened.stream == nullptr) return false;
+  refusal_ = Refusal::kNone;
+  auto lock = LockMixer();
+  std::swap(state_->handle, opened.handle);
+  std::swap(state_->source, opened.source);
+  std::swap(state_->stream, opened.stream);
   return true;
 }
 
@@ -124,6 +180,7 @@ void Mp3Music::Stop() {
 void Mp3Music::Rewind() {
   auto lock = LockMixer();
   if (state_->handle == nullptr) return;
+  state_->source->NextCall();
   mpg123_seek(state_->handle, 0, SEEK_SET);
   SDL_AudioStreamClear(state_->stream);
   state_->decodedAll = false;
@@ -148,6 +205,7 @@ bool Mp3Music::Mix(float* stereo, std::size_t frames) {
   int readsWithoutData = 0;
   while (!s.decodedAll && SDL_AudioStreamAvailable(s.stream) < wanted) {
     std::size_t done = 0;
+    s.source->NextCall();
     const int result = mpg123_read(s.handle, s.chunk.data(), s.chunk.size(), &done);
     if (done > 0) SDL_AudioStreamPut(s.stream, s.chunk.data(), static_cast<int>(done));
     readsWithoutData = done > 0 ? 0 : readsWithoutData + 1;
