@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -174,6 +176,61 @@ TEST(WaveFileTest, TruncatedFilesAreRejectedAtEveryLength) {
     const std::vector<std::uint8_t> part(whole.begin(), whole.begin() + n);
     EXPECT_FALSE(DecodeWave(part).has_value()) << n << " bytes";
   }
+}
+
+// The extensible layout, as encoders write it for more than two channels:
+// its subformat decides, and PCM plays as a plain file does.
+std::vector<std::uint8_t> MakeExtensible(std::uint16_t channels, const std::uint8_t* subformat,
+                                         std::uint16_t extension = 22) {
+  WaveSpec spec;
+  spec.tag = 0xFFFE;
+  spec.channels = channels;
+  spec.fmtSize = 40;
+  spec.dataBytes = 4u * channels;
+  auto bytes = MakeWave(spec);
+  // The extension follows the 16 bytes of the plain layout: its size, the
+  // valid bits, the channel mask, then the subformat.
+  const std::size_t ext = 12 + 8 + 16;
+  bytes[ext] = static_cast<std::uint8_t>(extension);
+  bytes[ext + 2] = 16;
+  bytes[ext + 4] = 0x3F;
+  std::copy(subformat, subformat + 16, bytes.begin() + static_cast<std::ptrdiff_t>(ext + 8));
+  return bytes;
+}
+
+TEST(WaveFileTest, TheExtensibleLayoutPlaysWhenItsSubformatIsPcm) {
+  const std::uint8_t pcm[16] = {0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x10, 0x00,
+                                0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+  std::uint8_t ieeeFloat[16];
+  std::copy(pcm, pcm + 16, ieeeFloat);
+  ieeeFloat[0] = 0x03;
+  const auto six = DecodeWave(MakeExtensible(6, pcm));
+  ASSERT_TRUE(six.has_value());
+  EXPECT_EQ(six->format.channels, 6);
+  EXPECT_EQ(six->format.bitsPerSample, 16);
+  ASSERT_EQ(six->samples.size(), 24u);
+  EXPECT_EQ(six->samples[0], 1);
+  EXPECT_EQ(six->samples[23], 24);
+  EXPECT_TRUE(DecodeWave(MakeExtensible(2, pcm)).has_value());
+  EXPECT_FALSE(DecodeWave(MakeExtensible(6, ieeeFloat)).has_value()) << "float subformat";
+  EXPECT_FALSE(DecodeWave(MakeExtensible(6, pcm, 0)).has_value()) << "no extension";
+}
+
+// Empty chunks before "fmt ": each is walked in its 8 bytes, so a file of
+// many of them loads as any file of its size does.
+TEST(WaveFileTest, AnyNumberOfChunksBeforeTheFormatIsWalked) {
+  const auto plain = MakeWave(WaveSpec{});
+  std::vector<std::uint8_t> bytes(plain.begin(), plain.begin() + 12);
+  for (int i = 0; i < 100'000; ++i) {
+    PutId(bytes, "junk");
+    Put32(bytes, 0);
+  }
+  bytes.insert(bytes.end(), plain.begin() + 12, plain.end());
+  const auto riff = static_cast<std::uint32_t>(bytes.size() - 8);
+  for (int i = 0; i < 4; ++i) bytes[4 + i] = static_cast<std::uint8_t>(riff >> (8 * i));
+  const auto wave = DecodeWave(bytes);
+  ASSERT_TRUE(wave.has_value());
+  EXPECT_EQ(wave->samples.size(), 8u);
 }
 
 TEST(WaveFileTest, LoadsTheFixtureIntoAStoppedBuffer) {

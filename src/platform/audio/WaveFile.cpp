@@ -1,7 +1,7 @@
 #include "platform/audio/WaveFile.h"
 
-#include <SDL.h>
-
+#include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 #include "platform/audio/AudioDevice.h"
@@ -46,6 +46,22 @@ std::optional<Chunk> FindChunk(const std::vector<std::uint8_t>& bytes, std::size
   return std::nullopt;
 }
 
+// The extensible layout (tag 0xFFFE) names its format by a subformat GUID
+// after a 22-byte extension: PCM's is {00000001-0000-0010-8000-00AA00389B71}.
+// Encoders write it for more than two channels and for wide samples; its
+// samples lie as a plain PCM file's do.
+constexpr std::uint16_t kTagPcm = 1;
+constexpr std::uint16_t kTagExtensible = 0xFFFE;
+constexpr std::uint8_t kPcmSubformat[16] = {0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x10, 0x00,
+                                            0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+
+bool HoldsPcm(const std::uint8_t* fmt, std::uint32_t size) {
+  const std::uint16_t tag = ReadU16(fmt);
+  if (tag == kTagPcm) return true;
+  if (tag != kTagExtensible || size < 40 || ReadU16(fmt + 16) < 22) return false;
+  return std::memcmp(fmt + 24, kPcmSubformat, sizeof kPcmSubformat) == 0;
+}
+
 }  // namespace
 
 std::optional<WaveData> DecodeWave(const std::vector<std::uint8_t>& bytes) {
@@ -59,7 +75,7 @@ std::optional<WaveData> DecodeWave(const std::vector<std::uint8_t>& bytes) {
   const auto fmt = FindChunk(bytes, 12, riffEnd, "fmt ");
   if (!fmt || fmt->size < 16) return std::nullopt;
   const std::uint8_t* f = &bytes[fmt->offset];
-  if (ReadU16(f) != 1) return std::nullopt;  // PCM only
+  if (!HoldsPcm(f, fmt->size)) return std::nullopt;
   PcmFormat format;
   format.channels = ReadU16(f + 2);
   format.samplesPerSecond =
@@ -69,23 +85,12 @@ std::optional<WaveData> DecodeWave(const std::vector<std::uint8_t>& bytes) {
   const auto data = FindChunk(bytes, 12, riffEnd, "data");
   if (!data) return std::nullopt;
 
-  // The checks above keep every chunk inside the file; SDL's reader then
-  // turns the same chunks into samples.
-  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  if (rw == nullptr) return std::nullopt;
-  SDL_AudioSpec spec{};
-  Uint8* samples = nullptr;
-  Uint32 length = 0;
-  if (SDL_LoadWAV_RW(rw, 1, &spec, &samples, &length) == nullptr) return std::nullopt;
+  // PCM samples are the data chunk's bytes as they lie, whole frames only.
   WaveData wave;
   wave.format = format;
-  wave.samples.assign(samples, samples + length);
-  SDL_FreeWAV(samples);
-  const bool sameLayout = (spec.format == AUDIO_U8 && format.bitsPerSample == 8) ||
-                          (spec.format == AUDIO_S16LSB && format.bitsPerSample == 16);
-  if (!sameLayout || spec.channels != format.channels) return std::nullopt;
-  if (wave.samples.size() > data->size) wave.samples.resize(data->size);
-  wave.samples.resize(wave.samples.size() - wave.samples.size() % format.BlockAlign());
+  const std::size_t length = data->size - data->size % format.BlockAlign();
+  wave.samples.assign(bytes.begin() + static_cast<std::ptrdiff_t>(data->offset),
+                      bytes.begin() + static_cast<std::ptrdiff_t>(data->offset + length));
   return wave;
 }
 

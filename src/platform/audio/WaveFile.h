@@ -1,8 +1,11 @@
 #pragma once
 
 // WAV files of sound effects: RIFF "WAVE" with a "fmt " chunk of format tag 1
-// (PCM) and a "data" chunk. Every chunk must lie inside the file; a damaged
-// or hostile file is rejected, never read past its end.
+// (PCM), or of the extensible layout with the PCM subformat, and a "data"
+// chunk. Every chunk must lie inside the file; a damaged or hostile file is
+// rejected, never read past its end. The chunks are walked here, however
+// many precede the two needed: the walk grows with the file's bytes alone
+// (every chunk takes 8 of them at least), which the caller bounds.
 
 #include <cstdint>
 #include <memory>
