@@ -103,8 +103,7 @@ const SePlayer::Pool* SePlayer::LoadSound(const std::string& name) {
     Forget(name);
     return nullptr;
   }
-  // The file read, and its sound copied twice on the way to the buffer.
-  if (size.has_value()) WorkMeter::ChargeBytes(3 * *size);
+  if (size.has_value()) WorkMeter::ChargeEach(platform::WaveLoadSteps(*size), 1);
   auto first = platform::LoadWaveFile(*device_, path, kMostFileBytes);
   if (first == nullptr) {
     Forget(name);

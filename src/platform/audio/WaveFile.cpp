@@ -26,24 +26,31 @@ struct Chunk {
   std::uint32_t size = 0;
 };
 
-// Finds a chunk by id among the chunks in [begin, end). Stops at the first
-// chunk that claims to reach past end: nothing after it can be trusted.
-std::optional<Chunk> FindChunk(const std::vector<std::uint8_t>& bytes, std::size_t begin,
-                               std::size_t end, const char* id) {
+// The first "fmt " and "data" chunks among the chunks in [begin, end), in
+// one walk. It stops at the first chunk that claims to reach past end:
+// nothing after it can be trusted.
+struct Chunks {
+  std::optional<Chunk> fmt;
+  std::optional<Chunk> data;
+};
+
+Chunks FindChunks(const std::vector<std::uint8_t>& bytes, std::size_t begin, std::size_t end) {
+  Chunks found;
   std::size_t at = begin;
   // A RIFF size that ends before the first chunk leaves nothing to search
   // (and end - at would wrap).
-  while (at <= end && end - at >= 8) {
+  while (at <= end && end - at >= 8 && !(found.fmt && found.data)) {
     const std::uint32_t size = ReadU32(&bytes[at + 4]);
     const std::size_t data = at + 8;
-    if (size > end - data) return std::nullopt;
-    if (std::memcmp(&bytes[at], id, 4) == 0) return Chunk{data, size};
+    if (size > end - data) break;
+    if (!found.fmt && std::memcmp(&bytes[at], "fmt ", 4) == 0) found.fmt = Chunk{data, size};
+    if (!found.data && std::memcmp(&bytes[at], "data", 4) == 0) found.data = Chunk{data, size};
     // Chunks start on even offsets.
     const std::size_t next = data + size + (size & 1);
-    if (next > end) return std::nullopt;
+    if (next > end) break;
     at = next;
   }
-  return std::nullopt;
+  return found;
 }
 
 // The extensible layout (tag 0xFFFE) names its format by a subformat GUID
@@ -72,7 +79,8 @@ std::optional<WaveData> DecodeWave(const std::vector<std::uint8_t>& bytes) {
   // The RIFF size bounds the search, but never beyond the file.
   const std::size_t riffEnd =
       std::min<std::size_t>(bytes.size(), 8 + static_cast<std::size_t>(ReadU32(&bytes[4])));
-  const auto fmt = FindChunk(bytes, 12, riffEnd, "fmt ");
+  const Chunks chunks = FindChunks(bytes, 12, riffEnd);
+  const std::optional<Chunk>& fmt = chunks.fmt;
   if (!fmt || fmt->size < 16) return std::nullopt;
   const std::uint8_t* f = &bytes[fmt->offset];
   if (!HoldsPcm(f, fmt->size)) return std::nullopt;
@@ -82,7 +90,7 @@ std::optional<WaveData> DecodeWave(const std::vector<std::uint8_t>& bytes) {
       static_cast<std::int32_t>(std::min<std::uint32_t>(ReadU32(f + 4), 1u << 30));
   format.bitsPerSample = ReadU16(f + 14);
   if (!format.IsPlayable()) return std::nullopt;
-  const auto data = FindChunk(bytes, 12, riffEnd, "data");
+  const std::optional<Chunk>& data = chunks.data;
   if (!data) return std::nullopt;
 
   // PCM samples are the data chunk's bytes as they lie, whole frames only.

@@ -25,6 +25,14 @@ struct WaveData {
   std::vector<std::uint8_t> samples;
 };
 
+// The work of loading a file of these bytes, in steps of about a
+// nanosecond: the file read, its sound copied twice on the way to a buffer
+// (3 bytes a byte, 32 bytes a step), and the walk over its chunks, one in 8
+// bytes at the most (2 steps each).
+constexpr std::uint64_t WaveLoadSteps(std::uint64_t fileBytes) {
+  return 1 + 3 * fileBytes / 32 + 2 * (fileBytes / 8);
+}
+
 // Decodes the bytes of a WAV file; nothing when they are not a PCM WAV file
 // of a playable format.
 std::optional<WaveData> DecodeWave(const std::vector<std::uint8_t>& bytes);
