@@ -10,7 +10,7 @@ namespace platform {
 namespace {
 
 // The terms of the weight, measured on FluidSynth 2.3 with the General MIDI
-// sound font (bench_MidiWeighBench): an event's record and parse, a byte
+// sound font (bench_SoundWeightBench): an event's record and parse, a byte
 // copied; sending a note when every voice plays, a system exclusive
 // message (a system-on resets every channel), a tempo change, any other
 // event.
@@ -20,7 +20,7 @@ constexpr std::uint64_t kBytesPerMessage = 1152;  // a tuning a message at most
 constexpr std::uint64_t kLoadStepsPerEvent = 100;
 constexpr std::uint64_t kStepsPerByte = 1;
 constexpr std::uint64_t kNoteSteps = 3'000;
-constexpr std::uint64_t kMessageSteps = 25'000;
+constexpr std::uint64_t kMessageSteps = 40'000;
 constexpr std::uint64_t kTempoSteps = 500;
 constexpr std::uint64_t kEventSteps = 300;
 

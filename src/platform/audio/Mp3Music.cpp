@@ -145,7 +145,7 @@ bool Mp3Music::Open(const std::string& path) {
       mpg123_open_handle(handle, opened.source.get()) == MPG123_OK &&
       mpg123_getformat(handle, &rate, &channels, &encoding) == MPG123_OK && rate > 0 &&
       channels >= 1;
-  openSteps_ = opened.source->reads * kStepsPerRead + opened.source->bytes;
+  openSteps_ = kStepsPerOpen + opened.source->reads * kStepsPerRead + opened.source->bytes;
   if (!read) {
     if (opened.source->seekRefused) refusal_ = Refusal::kTooCostly;
     return false;

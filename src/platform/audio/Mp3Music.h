@@ -33,6 +33,8 @@ class Mp3Music : public Voice {
   // frame reads byte by byte), in steps of about a nanosecond, besides each
   // byte read.
   static constexpr std::uint64_t kStepsPerRead = 32;
+  // The decoder made and set up, whatever the file (some 35 µs).
+  static constexpr std::uint64_t kStepsPerOpen = 40'000;
 
   // Why the last Open refused its file.
   enum class Refusal : std::uint8_t {

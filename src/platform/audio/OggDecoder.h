@@ -43,7 +43,7 @@ class OggDecoder : public PCMDecoder {
   // once (the first, and a later one of a chained file while it plays), so
   // that both channels' pieces at their bound stay within a half of the
   // music's share; the work of one part's set-up (some 40 ms at the
-  // costliest, bench_OggSetupBench); and the entries of one codebook, which
+  // costliest, bench_SoundWeightBench); and the entries of one codebook, which
   // the library sorts on the stack of the thread that sets the part up (12
   // bytes an entry, within the refill thread's megabyte with room to
   // spare). Real encoders' books have some thousands of entries at most, and

@@ -96,7 +96,7 @@ std::uint64_t LatticeValues(std::uint64_t entries, std::uint64_t dimensions) {
 }
 
 // The weight's terms, in steps of about a nanosecond at the costliest and
-// in bytes, calibrated by bench_OggSetupBench.
+// in bytes, calibrated by bench_SoundWeightBench.
 // Every entry of a book: its length read and kept, and the library's walks
 // over all of them while it makes the decode tables.
 constexpr std::uint64_t kStepsPerEntry = 12;

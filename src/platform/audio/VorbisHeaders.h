@@ -30,7 +30,7 @@ struct VorbisSetupWeight {
   // while it sets it up (the codebooks as read and as made for decoding).
   std::uint64_t bytes = 0;
   // Its work reading the header and setting up the decoder, in steps of
-  // about a nanosecond at the costliest (bench_OggSetupBench).
+  // about a nanosecond at the costliest (bench_SoundWeightBench).
   std::uint64_t steps = 0;
   // The entries the largest codebook uses: the library sorts them on the
   // stack of the thread that sets the part up.
