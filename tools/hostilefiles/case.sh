@@ -69,10 +69,12 @@ case "$name" in
   jpeg-rst-map*) rm "$S/image/world.png"; cp $F/world_rst.jpg "$S/image/world.jpg" ;;
   bmp-map*) rm "$S/image/world.png"; cp $F/world_rle.bmp "$S/image/world.bmp" ;;
   gif-map*) cp $F/gif.png "$S/image/world.png" ;;
+  mp3-tags100M-war*) link $F/tags100M.mp3 "$S/bgm/world2.mp3"; args="--war" ;;
   mp3-tags-war*) link $F/tags2500M.mp3 "$S/bgm/world2.mp3"; args="--war" ;;
   mp3-valid-war*) cp $F/valid320.mp3 "$S/bgm/world2.mp3"; args="--war --disk" ;;
   midi-dense-war*) cp $F/reset_notes.mid "$S/bgm/battle2.mid"; cp $F/reset_notes.mid "$S/bgm/battle1.mid"; args="--war --disk" ;;
   wav-big-war*) for f in "$S"/sound/*.wav; do link $F/big16.wav "$f"; done; args="--war --disk" ;;
+  wav-ext-war*) for f in "$S"/sound/*.wav; do link $F/ext6.wav "$f"; done; args="--war --disk" ;;
   wav-chunks-war*) for f in "$S"/sound/*.wav; do link $F/chunks.wav "$f"; done; args="--war --disk" ;;
   font-woff*) for i in 0 4 8; do link $F/zz_font$i.woff "$S/image/zz_font$i.woff"; done
     LC_ALL=C sed -i "0,/^context {/s//context {\n\tfont_file = zz_font0.woff, zz_font4.woff, zz_font8.woff/" "$M/context.dat" ;;

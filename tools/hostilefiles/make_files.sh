@@ -42,9 +42,14 @@ block = tag * 100_000
 with open('tags2500M.mp3', 'wb') as f:
     for _ in range(2500): f.write(block)
     f.write(open('valid8k.mp3', 'rb').read())
+with open('tags100M.mp3', 'wb') as f:
+    for _ in range(100): f.write(block)
+    f.write(open('valid8k.mp3', 'rb').read())
 PY
-# WAV: valid 16 MiB (sox), and 100,000 empty chunks before fmt
+# WAV: valid 16 MiB (sox), 6 channels (sox writes the extensible layout),
+# and 100,000 empty chunks before fmt
 sox -n -r 192000 -c 2 -b 16 -e signed big16.wav synth 21.8 whitenoise vol 0.3
+sox -n -r 44100 -c 6 -b 16 -e signed ext6.wav synth 0.5 sine 440 vol 0.5
 python3 - <<'PY'
 import struct
 fmt = struct.pack('<HHIIHH', 1, 2, 44100, 44100*4, 4, 16); data = bytes(44100 * 4)
