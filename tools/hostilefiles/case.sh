@@ -57,6 +57,8 @@ case "$name" in
   jpeg-faces*) for f in "$S"/face/*.png; do rm "$f"; ln $F/face_seq.jpg "${f%.png}.jpg"; done ;;
   ogg-world*) src=$F/${name#ogg-world-}.ogg; link "$src" "$S/bgm/world1.ogg" ;;
   midi-reset-war*) cp $F/reset_sysex.mid "$r/a_system/reset.mid"; args="--war" ;;
+  midi-reset500k-script*) cp $F/reset_sysex500k.mid "$r/a_system/reset.mid"
+    { printf '\twhile (zz_round < 5000) {\n\t\tplayBGM(battle1.mid)\n\t\twait(1)\n\t\tadd(zz_round, 1)\n\t}\n'; } | case_event ;;
   midi-reset-script*) cp $F/reset_sysex.mid "$r/a_system/reset.mid"
     { printf '\twhile (zz_round < 5000) {\n\t\tplayBGM(battle1.mid)\n\t\twait(1)\n\t\tadd(zz_round, 1)\n\t}\n'; } | case_event ;;
   ogg-valid-script*) link $F/noise8_192k.ogg "$S/bgm/zz_n8.ogg"

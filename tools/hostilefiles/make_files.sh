@@ -30,6 +30,7 @@ sox -n -r 192000 -c 8 -b 16 noise8.wav synth 20 whitenoise
 oggenc -Q -q 10 noise8.wav -o noise8_192k.ogg
 # MIDI (1 MiB): system-on messages, held notes
 python3 "$T/midi.py" reset_sysex.mid --kind sysex
+python3 "$T/midi.py" reset_sysex500k.mid --kind sysex --bytes 520000
 python3 "$T/midi.py" reset_notes.mid --kind notes
 # MP3: 2.5 GB of empty ID3v2 tags before a valid lame file; valid files
 sox -n -r 8000 -c 1 tone8k.wav synth 30 sine 440
