@@ -15,8 +15,6 @@
 
 namespace platform {
 
-namespace {
-
 // The file the decoder reads, and what each of its calls may still do. The
 // decoder reads through a buffered file: its search for the first frame in
 // a file that is not MP3 reads byte by byte (64 KiB of them before it gives
@@ -39,6 +37,8 @@ struct Mp3Source {
   }
   void NextCall() { seeksLeft = Mp3Music::kMostSeeksPerCall; }
 };
+
+namespace {
 
 mpg123_ssize_t ReadFromFile(void* source, void* buffer, std::size_t bytes) {
   auto* from = static_cast<Mp3Source*>(source);
