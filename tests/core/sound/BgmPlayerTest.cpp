@@ -469,6 +469,15 @@ TEST_F(BgmPlayerTest, AStartChargesTheScriptWhatItsWeightSays) {
   EXPECT_GE(ogg, static_cast<std::int64_t>(alone.WorkDone() + alone.StepsPerSecond()));
   player_.StopAll(false);
 
+  // An MP3's opening: the decoder made and its search's reads.
+  const std::int64_t mp3 =
+      testsupport::ChargedUnits([&] { player_.Play("m.mp3", 0, false, 100, false, true); });
+  platform::Mp3Music opened(*device_);
+  ASSERT_TRUE(opened.Open((dir_.Path() / "scen/bgm/m.mp3").string()));
+  EXPECT_GE(mp3, static_cast<std::int64_t>(opened.OpenSteps()));
+  EXPECT_GT(opened.OpenSteps(), platform::Mp3Music::kStepsPerOpen);
+  player_.StopAll(false);
+
   // A reset file of 500 system-on messages is refused (each resets every
   // channel), and the piece plays without it.
   const std::string resets =
