@@ -49,7 +49,7 @@ struct VorbisBook {
 };
 
 struct VorbisSetupSpec {
-  std::vector<VorbisBook> books = {VorbisBook{}};
+  std::vector<VorbisBook> books = std::vector<VorbisBook>(1);
   // The residue's partitions; its group book is book 0.
   int partitions = 1;
 };
