@@ -10,6 +10,7 @@
 #include "core/ScriptLimitError.h"
 #include "core/image/ImageFile.h"
 #include "core/sound/SePlayer.h"
+#include "core/texture/TextureBudget.h"
 #include "core/texture/TextureGrid.h"
 #include "event/LocalVariables.h"
 #include "platform/audio/MidiMusic.h"
@@ -210,7 +211,7 @@ bool WriteBoundScenario(const fs::path& repo, const fs::path& root, const std::v
 
   if (has(Kind::MapPicture)) {
     const std::int32_t width = kGridMostSide;
-    const auto height = static_cast<std::int32_t>(kMostPicturePixels / width);
+    const auto height = static_cast<std::int32_t>(kMostMapPicturePixels / width);
     if (!WritePicture(scenario / "image" / "world.png", width, height)) {
       error = "cannot write the map picture";
       return false;

@@ -41,3 +41,8 @@ void ReportNoTextureRoom(const std::string& path) {
   ReportRefusedFile(path, Sjis("テクスチャの合計が大きすぎます（") +
                               std::to_string(kTextureBudgetBytes >> 20) + Sjis("MBまで）"));
 }
+
+std::string MapPictureTooLargeReason() {
+  static_assert(kMostMapPicturePixels == std::int64_t{4096} * 2048, "the reason names the bound");
+  return Sjis("地図の画像が大きすぎます（4096×2048画素まで）");
+}

@@ -36,9 +36,21 @@
 // set's 24 MB with its white copy), a map picture of 3000 × 2000 (48 MB in
 // tiles with their copies), a few pictures shown and cut-ins (20 MB); in a
 // battle a background of 2000 × 1500 (25 MB) instead of the map picture.
-// A map picture of 8192 × 2048 (128 MiB of tiles) finds no room beside
-// the atlases.
 inline constexpr std::uint64_t kTextureBudgetBytes = memshare::kTextures;
+
+// What a large scenario's own textures hold on the strategy map beside its
+// map picture: its atlases (24 MB) and the pictures and cut-ins it shows
+// (20 MB).
+inline constexpr std::uint64_t kLargeScenarioMapTextureBytes = std::uint64_t{44} << 20;
+// The most pixels the map picture under the strategy map may have: 4096 ×
+// 2048, or as many in another shape. Its tiles then take at most 78 MiB
+// with their copies (a picture of 1281 × 6548, whose edge tiles are mostly
+// room; 4096 × 2048 takes 64, 3000 × 2000 48), which the share holds beside
+// a large scenario's own. A picture of the most pixels any picture may have
+// (8192 × 2048) would take 128 MiB of tiles, nearly the whole share, and
+// would never find room beside the atlases: the map picture is refused past
+// this from its header, before it is decoded (debug mode names the file).
+inline constexpr std::int64_t kMostMapPicturePixels = std::int64_t{4096} * 2048;
 
 // The bytes a texture of width × height pixels (its power-of-two sizes)
 // holds with its copies: the renderer's, the engine's (what the staging
@@ -56,5 +68,8 @@ PixelHold HoldTextureBytesAnyway(std::uint64_t bytes);
 std::uint64_t TextureBytesHeld();
 
 // Names a picture whose texture found no room (debug mode; path as the
-// engine found the file): "テクスチャの合計が大きすぎます（320MBまで）".
+// engine found the file): "テクスチャの合計が大きすぎます（136MBまで）".
 void ReportNoTextureRoom(const std::string& path);
+// Why a map picture past kMostMapPicturePixels is refused (code page 932):
+// "地図の画像が大きすぎます（4096×2048画素まで）".
+std::string MapPictureTooLargeReason();

@@ -30,20 +30,32 @@ std::uint64_t TileBytes(const IntRect& tile) {
                             PowerOfTwoAtLeast(tile.bottom - tile.top), false);
 }
 
+// The tiles a grid has along a side of the image, as many as it holds.
+std::int32_t TilesAlong(std::int32_t side) {
+  return std::min((side + kGridTileSide - 1) / kGridTileSide, kGridMaxTiles);
+}
+
 }  // namespace
+
+std::uint64_t GridTextureBytes(std::int32_t width, std::int32_t height) {
+  const std::int32_t w = std::max(width, 0);
+  const std::int32_t h = std::max(height, 0);
+  std::uint64_t bytes = 0;
+  for (const IntRect& tile : TileRects(w, h, TilesAlong(w), TilesAlong(h)))
+    bytes += TileBytes(tile);
+  return bytes;
+}
 
 bool UploadDibToTextureGrid(TextureGrid& grid, const DibSurface& surface) {
   const std::int32_t w = std::max(surface.bitmap.width, 0);
   const std::int32_t h = std::max(surface.bitmap.height, 0);
   // A grid has room for 16 × 16 tiles; an image beyond 8192 pixels a side
   // shows its top-left 8192 × 8192 rather than writing past the slots.
-  const std::int32_t columns = std::min((w + kGridTileSide - 1) / kGridTileSide, kGridMaxTiles);
-  const std::int32_t rows = std::min((h + kGridTileSide - 1) / kGridTileSide, kGridMaxTiles);
+  const std::int32_t columns = TilesAlong(w);
+  const std::int32_t rows = TilesAlong(h);
   const std::vector<IntRect> tiles = TileRects(w, h, columns, rows);
   // The whole picture or none of it: its tiles are held together first.
-  std::uint64_t bytes = 0;
-  for (const IntRect& tile : tiles) bytes += TileBytes(tile);
-  std::optional<PixelHold> hold = HoldTextureBytes(bytes);
+  std::optional<PixelHold> hold = HoldTextureBytes(GridTextureBytes(w, h));
   if (!hold) return false;
   grid.imageWidth = w;
   grid.imageHeight = h;

@@ -40,6 +40,9 @@ struct TextureGrid {
 // together: false, with the grid left empty, when the texture budget has no
 // room for all of them.
 bool UploadDibToTextureGrid(TextureGrid& grid, const DibSurface& surface);
+// The bytes the tiles of a width × height image take with their copies (as
+// much of it as a grid shows), as UploadDibToTextureGrid holds them.
+std::uint64_t GridTextureBytes(std::int32_t width, std::int32_t height);
 // A black surface for a background of width × height (at least 1 × 1) to
 // be drawn on, for a grid to take: as much of it as a grid shows (its
 // top-left kGridMostSide each way; drawing onto it cuts the rest off, the

@@ -49,9 +49,24 @@ std::string FindScenarioPicture(const std::string& name) {
 }
 
 // A picture loaded into a surface of its own; false when it cannot be.
-bool LoadPicture(const std::string& path, DibSurface& picture) {
-  return !path.empty() && LoadImageFile(path, picture) && picture.bitmap.width > 0 &&
+bool LoadPicture(const std::string& path, DibSurface& picture, const ImageAdmit& admit = {}) {
+  return !path.empty() && LoadImageFile(path, picture, admit) && picture.bitmap.width > 0 &&
          picture.bitmap.height > 0;
+}
+
+// The map picture within kMostMapPicturePixels, refused from its header past
+// it (named in debug mode); false when it cannot be loaded.
+bool LoadMapPicture(const std::string& path, DibSurface& picture) {
+  struct TooLarge {};
+  try {
+    return LoadPicture(path, picture, [&path](std::int32_t width, std::int32_t height) {
+      if (std::int64_t{width} * height <= kMostMapPicturePixels) return;
+      ReportRefusedFile(path, MapPictureTooLargeReason());
+      throw TooLarge{};
+    });
+  } catch (const TooLarge&) {
+    return false;
+  }
 }
 
 // The view takes the backdrop made for the picture at path (none when no
@@ -366,7 +381,7 @@ void PrepareMapBackdrop(GameEvent& flow) {
   const std::string map = data.GetProperty(data.ScenarioName(), "map", "scenario").text;
   DibSurface picture;
   const std::string path = FindDataFile("image/" + (map.empty() ? "world" : map));
-  const bool loaded = LoadPicture(path, picture);
+  const bool loaded = LoadMapPicture(path, picture);
   const std::int32_t w = loaded ? picture.bitmap.width : 0;
   const std::int32_t h = loaded ? picture.bitmap.height : 0;
   flow.worldWidth = std::max(w, ScreenWidth);

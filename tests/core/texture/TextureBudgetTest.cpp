@@ -100,7 +100,10 @@ TEST_F(TextureBudgetTest, APictureThatFindsNoRoomHasNoTextureAndIsNamed) {
   EXPECT_EQ(PictureTextureOrNone(refused, "scen/picture/hero.png"), nullptr);
   const std::string said = testing::internal::GetCapturedStderr();
   EXPECT_NE(said.find("scen/picture/hero.png"), std::string::npos) << said;
-  EXPECT_NE(said.find("テクスチャの合計が大きすぎます（" + std::to_string(kTextureBudgetBytes >> 20) + "MBまで）"), std::string::npos) << said;
+  EXPECT_NE(said.find("テクスチャの合計が大きすぎます（" +
+                      std::to_string(kTextureBudgetBytes >> 20) + "MBまで）"),
+            std::string::npos)
+      << said;
   // A texture made keeps its record.
   EXPECT_EQ(PictureTextureOrNone(fits, "scen/picture/kept.png"), fits);
 
@@ -158,6 +161,25 @@ TEST_F(TextureBudgetTest, ABackgroundsTilesAreHeldTogetherOrNotAtAll) {
   EXPECT_EQ(TextureBytesHeld(), kTextureBudgetBytes);
   ReleaseTextureGrid(grid);
   EXPECT_EQ(TextureBytesHeld(), kTextureBudgetBytes - bytes);
+}
+
+// Whatever its shape, the map picture of the most pixels its reader lets
+// through finds room in the share beside a large scenario's own textures;
+// its tiles are what the grid holds for them.
+TEST_F(TextureBudgetTest, TheMostMapPictureOfAnyShapeFindsRoomBesideALargeScenariosOwn) {
+  for (std::int32_t width = 1; width <= kGridMostSide; ++width) {
+    const auto height = static_cast<std::int32_t>(
+        std::min<std::int64_t>(kMostMapPicturePixels / width, std::int64_t{2} * kGridMostSide));
+    ASSERT_LE(GridTextureBytes(width, height) + kLargeScenarioMapTextureBytes, kTextureBudgetBytes)
+        << width << " x " << height;
+  }
+  DibSurface picture;
+  CreateDibDC(picture, 3000, 2000);
+  const PixelHold rest = LeaveRoom(kTextureBudgetBytes - kLargeScenarioMapTextureBytes);
+  TextureGrid grid;
+  ASSERT_TRUE(UploadDibToTextureGrid(grid, picture));
+  EXPECT_EQ(TextureBytesHeld(), kLargeScenarioMapTextureBytes + GridTextureBytes(3000, 2000));
+  ReleaseTextureGrid(grid);
 }
 
 // A backdrop holds what a grid shows of its size and counts as a picture;
