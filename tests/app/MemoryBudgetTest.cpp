@@ -148,15 +148,19 @@ TEST(MemoryBudgetTest, WhatEachKindHeldInTheAttackIsRefused) {
 }
 
 // A large real scenario is far within every share: some 1 MB of script,
-// a few MB of variables, a few thousand units, some 60 MB of pictures.
+// a few MB of variables, a few thousand units, some 60 MB of pictures, a
+// CJK font collection.
 TEST(MemoryBudgetTest, ALargeScenarioIsWithinEveryShare) {
   EXPECT_TRUE(VariablesAdmit(8 * kMiB));
   EXPECT_TRUE(UnitsAdmit(5'000));
   EXPECT_TRUE(RecordsAdmit(4 * kMiB));
   EXPECT_TRUE(HoldAdmitted(PixelBudget::Pictures, 60 * kMiB));
   EXPECT_GE(ScriptFileReader::kMostScriptBytes, 2 * kMiB);
-  EXPECT_GE(platform::kMostFontFileBytes, std::uint64_t{20'000'000});
-  EXPECT_GE(platform::kMostRegisteredFontBytes, std::uint64_t{20'000'000});
+  // The largest common CJK collection, Noto Serif CJK Bold of five faces,
+  // registers: its file is read, and its copy kept.
+  constexpr std::uint64_t kCjkCollectionBytes = 27'290'960;
+  EXPECT_GE(platform::kMostFontFileBytes, kCjkCollectionBytes);
+  EXPECT_GE(platform::kMostRegisteredFontBytes, kCjkCollectionBytes);
 }
 
 }  // namespace

@@ -68,7 +68,7 @@ PixelHold HoldTextureBytesAnyway(std::uint64_t bytes);
 std::uint64_t TextureBytesHeld();
 
 // Names a picture whose texture found no room (debug mode; path as the
-// engine found the file): "テクスチャの合計が大きすぎます（136MBまで）".
+// engine found the file): "テクスチャの合計が大きすぎます（128MBまで）".
 void ReportNoTextureRoom(const std::string& path);
 // Why a map picture past kMostMapPicturePixels is refused (code page 932):
 // "地図の画像が大きすぎます（4096×2048画素まで）".

@@ -64,23 +64,30 @@ inline constexpr std::uint64_t kUnits = 24 * kMiB;
 inline constexpr std::uint64_t kBytesPerUnit = 1536;
 
 // A save being written: the file's bytes, held once while they are made
-// (the variables, the records and the units as the file writes them).
-inline constexpr std::uint64_t kSave = 32 * kMiB;
+// (the variables, the records and the units as the file writes them): the
+// save of a world at every bound is 17.5 MB.
+inline constexpr std::uint64_t kSave = 24 * kMiB;
 
 // The decoded pictures kept (core/image/PictureBudget.h), and the decoder's
 // own surface while a picture of the most pixels (4096 × 4096) decodes.
 inline constexpr std::uint64_t kPictures = 72 * kMiB;
 inline constexpr std::uint64_t kPictureDecode = 64 * kMiB;
 // The textures made from pictures, with their copies
-// (core/texture/TextureBudget.h).
-inline constexpr std::uint64_t kTextures = 136 * kMiB;
+// (core/texture/TextureBudget.h): a shown picture of 4096 × 4096 (88 MiB
+// with its copies) beside the default scenario's own (34 MiB), or the map
+// picture at its bound (78 MiB of tiles at most) beside a large scenario's
+// atlases, pictures and cut-ins (44 MiB).
+inline constexpr std::uint64_t kTextures = 128 * kMiB;
 
 // The scenario's fonts: the copies registered, the faces open, their glyph
-// images, and a file being read while its copy is written.
-inline constexpr std::uint64_t kFontCopies = 20 * kMiB;
+// images, and a file being read while its copy is written. A large
+// scenario may bring a CJK collection: the largest common one, Noto Serif
+// CJK Bold (five faces), is 27.3 MB (26.0 MiB), and its copy as large; a
+// CJK face keeps some 2.7 MB open at a height.
+inline constexpr std::uint64_t kFontCopies = 28 * kMiB;
 inline constexpr std::uint64_t kFontFaces = 8 * kMiB;
 inline constexpr std::uint64_t kFontGlyphs = 32 * kMiB;
-inline constexpr std::uint64_t kFontFileRead = 20 * kMiB;
+inline constexpr std::uint64_t kFontFileRead = 28 * kMiB;
 inline constexpr std::uint64_t kFonts = kFontCopies + kFontFaces + kFontGlyphs + kFontFileRead;
 
 // The sound effects loaded: the sound of a file is held twice while it is

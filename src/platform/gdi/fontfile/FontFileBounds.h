@@ -11,12 +11,12 @@
 namespace platform {
 
 // A scenario's font file is refused from its size past this: a Japanese
-// font takes some 4 to 20 MB (the system's IPA Gothic 6 MB), a collection
-// of several some tens. A WOFF file is refused when the tables it packs
-// would unpack past it.
+// font takes some 4 to 20 MB (the system's IPA Gothic 6 MB), a CJK
+// collection of five regions up to 27.3 MB (Noto Serif CJK Bold). A WOFF file is refused when the
+// tables it packs would unpack past it.
 inline constexpr std::uint64_t kMostFontFileBytes = memshare::kFontFileRead;
 // What the copies of every registered file may hold together: a game uses
-// a handful of fonts.
+// a handful of fonts, or one CJK collection.
 inline constexpr std::uint64_t kMostRegisteredFontBytes = memshare::kFontCopies;
 // A collection listing more faces than this is refused: one holds a few
 // faces (a Gothic with its proportional and UI forms 3, a family for five
