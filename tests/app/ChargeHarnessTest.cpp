@@ -160,8 +160,10 @@ TEST_F(ChargeHarnessTest, TheWorkOfARunSetsHowOftenItRuns) {
   const charge::Result cheap = Measure(charge::Command("set", "t", "set(x, 5)", 10), 0);
   ASSERT_TRUE(cheap.measured) << cheap.note;
   EXPECT_EQ(cheap.repetitions, charge::kMostRepetitions);
+  // Eight statements of a 6.4 MB name: within what the database may hold
+  // of a reading (twenty would pass it).
   const std::string name(charge::kRowWork / 10 * 32, 'v');
-  const charge::Result costly = Measure(charge::Command("set", "t", "set(" + name + ", 5)", 20), 0);
+  const charge::Result costly = Measure(charge::Command("set", "t", "set(" + name + ", 5)", 8), 0);
   ASSERT_TRUE(costly.measured) << costly.note;
   EXPECT_EQ(costly.repetitions, charge::kLeastRepetitions);
   EXPECT_EQ(charge::RepetitionsFor(charge::kRowWork / 10), 10);

@@ -81,7 +81,8 @@ struct Share {
 
 TEST(MemoryBudgetTest, EveryKindAtWhatItsCheckAdmitsFitsTheWholeWithTheBase) {
   const std::vector<Share> shares = {
-      {"scripts", ScriptFileReader::kMostScriptBytes * memshare::kScriptBytesPerFileByte},
+      {"scripts",
+       ScriptFileReader::kMostScriptHeldBytes * memshare::kScripts / memshare::kScriptsCounted},
       {"variables",
        LargestAdmitted(VariablesAdmit) * memshare::kVariables / memshare::kVariablesCounted},
       {"local lists", std::uint64_t{LocalVariables::kMostBytes} * memshare::kLocalLists /
@@ -131,7 +132,9 @@ TEST(MemoryBudgetTest, WhatEachKindHeldInTheAttackIsRefused) {
          return HoldAdmitted(PixelBudget::Textures,
                              3 * TextureCopiesBytes(4096, 4096, false) + PictureBytes(8192, 2048));
        }},
-      {"8 MiB of script", [] { return ScriptFileReader::kMostScriptBytes >= 8 * kMiB; }},
+      // Dense script makes some 36 bytes in the database a byte of file.
+      {"8 MiB of dense script",
+       [] { return ScriptFileReader::kMostScriptHeldBytes >= 36 * 8 * kMiB; }},
       {"16 MiB of event-local lists and more",
        [] { return LocalVariables::kMostBytes >= 32 * kMiB; }},
       {"a 16 MB sound effect", [] { return SePlayer::kMostFileBytes >= 16 * kMiB; }},

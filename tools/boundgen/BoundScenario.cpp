@@ -16,6 +16,7 @@
 #include "platform/audio/MidiMusic.h"
 #include "platform/gdi/fontfile/FontFileBounds.h"
 #include "script/reader/ScriptFileReader.h"
+#include "script/tree/ScriptDatabase.h"
 #include "script/vars/ScriptVariables.h"
 
 namespace fs = std::filesystem;
@@ -311,18 +312,25 @@ bool WriteBoundScenario(const fs::path& repo, const fs::path& root, const std::v
   WriteText(scripts / "event_world.dat", world);
 
   if (has(Kind::Script)) {
-    // Calls of ten arguments, never run: the densest statements, up to the
-    // script files' bound with the others.
-    std::uint64_t others = 0;
+    // Calls of ten arguments, never run: the densest statements, up to what
+    // the database may hold with the other files, as its reader counts it.
+    ScriptDatabase database;
+    ScriptFileReader reader(database);
+    reader.BeginPass(false);
     for (const fs::directory_entry& file : fs::directory_iterator(scripts))
-      others += file.file_size();
+      reader.ParseText(ReadText(file.path()), file.path().string());
+    const std::uint64_t others = reader.HeldBytes();
     const std::string head = "event zz_bound_dense {\n", tail = "}\n";
     const std::string line = "a(a,a,a,a,a,a,a,a,a,a)\n";
-    const std::uint64_t room =
-        ScriptFileReader::kMostScriptBytes - others - head.size() - tail.size() - 16;
+    constexpr std::uint64_t kSampleLines = 1000;
+    std::string sample = "event zz_sample {\n";
+    for (std::uint64_t n = 0; n < kSampleLines; ++n) sample += line;
+    reader.ParseText(sample + tail, "sample.dat");
+    const std::uint64_t perLine = (reader.HeldBytes() - others + kSampleLines - 1) / kSampleLines;
+    const std::uint64_t room = ScriptFileReader::kMostScriptHeldBytes - others - kMarginBytes / 4;
     std::string dense = head;
-    dense.reserve(room + 64);
-    for (std::uint64_t n = room / line.size(); n > 0; --n) dense += line;
+    dense.reserve(room / perLine * line.size() + 64);
+    for (std::uint64_t n = room / perLine; n > 0; --n) dense += line;
     WriteText(scripts / "zz_bound_dense.dat", dense + tail);
   }
   return true;

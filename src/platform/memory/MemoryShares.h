@@ -40,10 +40,13 @@ inline constexpr std::uint64_t kWhole = 1000 * kMiB;
 // count in their shares below.
 inline constexpr std::uint64_t kBase = 312 * kMiB;
 
-// The script database. Densely written script (calls of ten one-letter
-// arguments) took 43 bytes of memory a byte of file: 8 MiB of it 343 MB.
+// The script database, as its reader counts what it holds (its arena and
+// the texts of the tokens taken): memory held 1.24 times what was counted
+// for densely written script (calls of ten one-letter arguments, 45 bytes
+// of memory a byte of file), 1.4 times for the default scenario's own kind
+// of script (15 bytes a byte of file).
 inline constexpr std::uint64_t kScripts = 88 * kMiB;
-inline constexpr std::uint64_t kScriptBytesPerFileByte = 44;
+inline constexpr std::uint64_t kScriptsCounted = kScripts * 5 / 7;
 
 // The script variables, as ScriptVariables::Bytes counts them (each value
 // its name, text and 128 bytes of room), hold a quarter more in memory.

@@ -100,10 +100,14 @@ ParseMessage ScriptFileReader::ParseText(std::string_view text, const std::strin
   std::memcpy(name, path.c_str(), path.size() + 1);
   fileInArena_ = name;
   tokens_.Reset(text);
+  tokens_.EndPast(&database_.Arena(), kMostScriptHeldBytes);
   ResetFileState();
   ParseMessage message = Run();
   // Nothing of the file state may point into scratch storage beyond here.
   ResetFileState();
+  if (tokens_.PastHold())
+    return ParseError("スクリプトファイルが大きすぎます（読み込んだ内容が合わせて" +
+                      std::to_string(kMostScriptHeldBytes >> 20) + "MBまで）");
   return message;
 }
 

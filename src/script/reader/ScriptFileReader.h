@@ -31,22 +31,36 @@ class ScriptFileReader {
   // In reparse mode a tagged definition is replaced by its new reading.
   void SetReparseMode(bool reparse) { reparse_ = reparse; }
 
-  // The script files one reader reads together (a scenario's, with the
-  // default folder's in a script2 scenario) are at most this large. The
-  // database holds some 30 to 50 bytes of memory for each byte of a file
-  // written densely (statements of a few bytes, lists of one-letter items):
-  // the bound is the scripts' share of the whole over the densest (2 MiB);
-  // the default scenario's take 52 KB, a large scenario's some 1 MB.
-  static constexpr std::uint64_t kMostScriptBytes =
-      memshare::kScripts / memshare::kScriptBytesPerFileByte;
+  // What the database may hold of what the files one reader reads (a
+  // scenario's, with the default folder's in a script2 scenario) make, as
+  // it is counted while they are read: the arena's bytes handed out (every
+  // node, list entry and map entry) and the texts of the tokens taken
+  // (ScriptTokenizer::TakenBytes). The reading stops at the token that
+  // passes it. What a byte of file makes differs by the script: densely
+  // written script (calls of ten one-letter arguments) makes 36 bytes
+  // counted a byte, the default scenario's own script 11, and memory holds
+  // 1.24 to 1.4 times what is counted: the bound is the scripts' share over
+  // the larger, some 1.8 MB of dense script or 6 MB of the default
+  // scenario's kind.
+  static constexpr std::uint64_t kMostScriptHeldBytes = memshare::kScriptsCounted;
+  // The files one reader reads are at most this large together, whatever
+  // they make: each is held whole while it is read, and comments and
+  // blank lines make nothing but take their reading's time.
+  static constexpr std::uint64_t kMostScriptBytes = std::uint64_t{16} << 20;
 
   // Reads one file, plain or scrambled. The message of the first error, or
   // nothing when the whole file was read. A file that would take the files
-  // read so far past kMostScriptBytes is refused before it is read.
+  // read so far past kMostScriptBytes is refused before it is read, and the
+  // reading stops where what the database holds passes
+  // kMostScriptHeldBytes.
   ParseMessage ParseFile(const std::string& path);
   // Reads a text as the file of the given path (the path only goes to the
   // reparse file list).
   ParseMessage ParseText(std::string_view text, const std::string& path = {});
+
+  // What the database holds of what this reader read, as it is counted
+  // against kMostScriptHeldBytes.
+  std::uint64_t HeldBytes() { return database_.Arena().BytesHandedOut() + tokens_.TakenBytes(); }
 
   // Lines the tokeniser had read when the reading stopped.
   std::int32_t LineCount() const { return tokens_.LineCount(); }

@@ -206,6 +206,10 @@ std::string_view ScriptTokenizer::NextView(TokenMode mode) {
     hasPushed_ = false;
     return pushed_;
   }
+  if (pastHold_ || (arena_ != nullptr && arena_->BytesHandedOut() + takenBytes_ > most_)) {
+    pastHold_ = true;
+    return {};
+  }
   lineEnd_ = false;
   while (wordPos_ >= word_.size()) {
     const std::size_t start = FindClass<false>(line_, kSpace, linePos_);
@@ -224,7 +228,10 @@ std::string_view ScriptTokenizer::NextView(TokenMode mode) {
     word_ = {};
     wordPos_ = 0;
   }
-  return Extract(mode);
+  const std::string_view token = Extract(mode);
+  if (!token.empty()) takenBytes_ += kSlotBytes;
+  if (token.size() > kShortTextBytes) takenBytes_ += token.size() + kHeapHeaderBytes;
+  return token;
 }
 
 std::string_view ScriptTokenizer::Extract(TokenMode mode) {

@@ -14,6 +14,8 @@
 #include <string>
 #include <string_view>
 
+#include "script/tree/ScriptArena.h"
+
 enum class TokenMode {
   Token = 0,          // one token
   UpToSemicolon = 1,  // the rest of the word up to a ";"
@@ -44,6 +46,25 @@ class ScriptTokenizer {
   void PushBackView(std::string_view token);
   void PushBack(std::string token);
 
+  // What the tokens handed out would hold as texts once the reader keeps
+  // them, counted over every text this tokenizer has read (Reset does not
+  // clear it): a slot of kSlotBytes for each (its place in a list or an
+  // argument vector), and a token too long for a text's own room
+  // (kShortTextBytes) its copy on the heap with the heap's header. Tokens
+  // read again from the push-back slot and lines passed over are not
+  // counted.
+  static constexpr std::uint64_t kSlotBytes = 8;
+  static constexpr std::size_t kShortTextBytes = 15;
+  static constexpr std::uint64_t kHeapHeaderBytes = 17;
+  std::uint64_t TakenBytes() const { return takenBytes_; }
+  // Ends the text (every later token empty) once the arena's bytes and the
+  // tokens' pass most; PastHold then tells that it ended so.
+  void EndPast(const ScriptArena* arena, std::uint64_t most) {
+    arena_ = arena;
+    most_ = most;
+  }
+  bool PastHold() const { return pastHold_; }
+
   bool LineEnd() const { return lineEnd_; }
   // Lines read from the current text so far.
   std::int32_t LineCount() const { return lineCount_; }
@@ -65,6 +86,10 @@ class ScriptTokenizer {
   bool hasPushed_ = false;
   bool lineEnd_ = false;
   std::int32_t lineCount_ = 0;
+  std::uint64_t takenBytes_ = 0;
+  const ScriptArena* arena_ = nullptr;
+  std::uint64_t most_ = 0;
+  bool pastHold_ = false;
 };
 
 // Index of the first character at or after start that is (is not) in set,

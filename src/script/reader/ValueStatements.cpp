@@ -245,12 +245,19 @@ ParseMessage ValueStatementReader::ReadTerminatedList(std::string_view key,
   return std::nullopt;
 }
 
+namespace {
+
+constexpr std::uint64_t kSetNodeBytes = 64;
+
+}  // namespace
+
 ParseMessage ValueStatementReader::ReadNameSet(std::string_view key, ScriptKeyMap& definition) {
   auto set = MakeInArena<ScriptSet>(database_.Arena());
   ParseMessage error = ReadLineList([&](std::string_view& separator) -> ParseMessage {
     const std::string_view name = tokens_.NextView();
     if (set->names.size() < most_) {
-      set->names.emplace(name);
+      // A name kept is a tree node on the heap: its links and its text.
+      if (set->names.emplace(name).second) database_.Arena().CountHeld(kSetNodeBytes);
     } else if (set->names.count(std::string(name)) == 0) {
       ++leftOut_;
     }

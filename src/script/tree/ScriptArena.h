@@ -34,10 +34,17 @@ class ScriptArena {
   static Ref Create();
 
   void* Allocate(std::size_t size, std::size_t alignment) {
+    handedOut_.fetch_add(size, std::memory_order_relaxed);
     return memory_.allocate(size, alignment);
   }
   // For containers that keep their entries here (freeing is a no-op).
-  std::pmr::memory_resource* Resource() { return &memory_; }
+  std::pmr::memory_resource* Resource() { return &counted_; }
+  // The bytes handed out so far, to nodes and to containers: what the
+  // arena holds for them, which is never given back while it lives.
+  std::uint64_t BytesHandedOut() const { return handedOut_.load(std::memory_order_relaxed); }
+  // Counts with them what a node of the arena holds on the heap beyond the
+  // texts its reader counts (a name set's tree nodes).
+  void CountHeld(std::uint64_t bytes) { handedOut_.fetch_add(bytes, std::memory_order_relaxed); }
 
   void Retain() noexcept { holders_.fetch_add(1, std::memory_order_relaxed); }
   void Release() noexcept {
@@ -48,8 +55,26 @@ class ScriptArena {
   ScriptArena();
   ~ScriptArena() = default;
 
+  // The containers' way to the memory, counted as Allocate counts.
+  class Counted final : public std::pmr::memory_resource {
+   public:
+    explicit Counted(ScriptArena& arena) : arena_(arena) {}
+
+   private:
+    void* do_allocate(std::size_t bytes, std::size_t alignment) override {
+      return arena_.Allocate(bytes, alignment);
+    }
+    void do_deallocate(void*, std::size_t, std::size_t) override {}
+    bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override {
+      return this == &other;
+    }
+    ScriptArena& arena_;
+  };
+
   std::atomic<std::int64_t> holders_{0};
+  std::atomic<std::uint64_t> handedOut_{0};
   std::pmr::monotonic_buffer_resource memory_;
+  Counted counted_{*this};
 };
 
 // One counted hold on an arena.

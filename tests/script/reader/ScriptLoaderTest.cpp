@@ -4,6 +4,8 @@
 #include "script/reader/ScriptLoader.h"
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -257,13 +259,71 @@ TEST_F(ScriptLoaderTest, ScriptFilesPastTheirBoundTogetherStopTheLoadingAtTheFil
   // One file more, of one byte, is refused by its name before it is read.
   dir_.Write("scen/script/sub/c.dat", "unit c {\n}\n");
   ScriptDatabase database;
-  EXPECT_EQ(Load(database), Cp("スクリプトテキストに構文エラーがあります\n\n"
-                               "ファイル名：scen/script/sub/c.dat\n行：0\n"
-                               "スクリプトファイルが大きすぎます（合わせて" +
-                               std::to_string(ScriptFileReader::kMostScriptBytes >> 20) + "MBまで）"));
+  EXPECT_EQ(Load(database),
+            Cp("スクリプトテキストに構文エラーがあります\n\n"
+               "ファイル名：scen/script/sub/c.dat\n行：0\n"
+               "スクリプトファイルが大きすぎます（合わせて" +
+               std::to_string(ScriptFileReader::kMostScriptBytes >> 20) + "MBまで）"));
   EXPECT_EQ(file_, "scen/script/sub/c.dat");
   EXPECT_NE(database.FindDefinition("unit", "b"), nullptr);
   EXPECT_EQ(database.FindDefinition("unit", "c"), nullptr);
+}
+
+// Densely written script makes the most of a byte: past what the database
+// may hold of it, the loading stops at the file and line where it passed,
+// with what it holds near the bound.
+TEST_F(ScriptLoaderTest, ScriptThatMakesMoreThanTheDatabaseMayHoldStopsWhereItPasses) {
+  const std::string line = "a(a,a,a,a,a,a,a,a,a,a)\n";
+  std::string dense = "event dense {\n";
+  // Some 36 bytes counted a byte: twice the bound's worth of file.
+  const std::uint64_t lines = ScriptFileReader::kMostScriptHeldBytes / 36 * 2 / line.size();
+  dense.reserve(lines * line.size() + 64);
+  for (std::uint64_t n = 0; n < lines; ++n) dense += line;
+  dir_.Write("scen/script/dense.dat", dense + "}\n");
+  ASSERT_LT(dense.size(), ScriptFileReader::kMostScriptBytes);
+  ScriptDatabase database;
+  const std::string message = Load(database);
+  EXPECT_TRUE(message.ends_with(Cp("スクリプトファイルが大きすぎます（読み込んだ内容が合わせて" +
+                                   std::to_string(ScriptFileReader::kMostScriptHeldBytes >> 20) +
+                                   "MBまで）")))
+      << message;
+  EXPECT_EQ(file_, "scen/script/dense.dat");
+  EXPECT_GT(line_, 1);
+  EXPECT_LT(static_cast<std::uint64_t>(line_), lines * 3 / 4);
+  EXPECT_LE(database.Arena().BytesHandedOut(), ScriptFileReader::kMostScriptHeldBytes);
+  EXPECT_GT(database.Arena().BytesHandedOut(), ScriptFileReader::kMostScriptHeldBytes / 2);
+}
+
+// Ordinary script makes far less of a byte: several megabytes of the
+// default scenario's own kind of definitions load whole.
+TEST_F(ScriptLoaderTest, SeveralMegabytesOfOrdinaryScriptLoad) {
+  std::string source;
+  for (const char* file : {"class.dat", "skill.dat", "event_battle.dat"}) {
+    std::ifstream in(std::string(ENGINE_SOURCE_DIR) + "/a_default/script/main/" + file,
+                     std::ios::binary);
+    source.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  ASSERT_GT(source.size(), 10'000u);
+  // Each copy's definitions renamed: a definition head is a line beginning
+  // with its kind and a tag.
+  std::string script;
+  for (int copy = 0; script.size() < std::size_t{5} << 20; ++copy) {
+    std::istringstream lines(source);
+    for (std::string text; std::getline(lines, text);) {
+      for (const char* kind : {"class ", "skill ", "event ", "fight ", "story ", "voice "}) {
+        if (text.rfind(kind, 0) != 0) continue;
+        const std::size_t end = text.find_first_of(" :{", std::string_view(kind).size());
+        if (end != std::string::npos) text.insert(end, "_z" + std::to_string(copy));
+      }
+      script += text + "\n";
+    }
+  }
+  dir_.Write("scen/script/ordinary.dat", script);
+  ScriptDatabase database;
+  ASSERT_EQ(Load(database), "");
+  EXPECT_NE(database.FindDefinition("class", "soldier_z0"), nullptr);
+  EXPECT_NE(database.FindDefinition("skill", "slash_z40"), nullptr);
+  EXPECT_LT(database.Arena().BytesHandedOut(), ScriptFileReader::kMostScriptHeldBytes);
 }
 
 TEST_F(ScriptLoaderTest, ScrambledAndPlainFilesReadAlike) {
