@@ -49,7 +49,8 @@ inline constexpr std::int64_t kMostDecodeWeight = std::int64_t{1} << 31;
 inline constexpr std::int64_t kDecodeWeightPerUnit = 32;
 
 // The most pixels a picture may have: 4096 × 4096, or as many in another
-// shape (a map picture of 8192 × 2048). Decoded it is 64 MiB; a larger one
+// shape (the map picture has a bound of its own, kMostMapPicturePixels in
+// core/texture/TextureBudget.h). Decoded it is 64 MiB; a larger one
 // is refused as a missing file is, from its header, before it is decoded.
 inline constexpr std::int64_t kMostPicturePixels = std::int64_t{4096} * 4096;
 // The most bytes a picture file may have: the largest picture stored
