@@ -427,7 +427,9 @@ def make_case(case, root, repo, cache):
         spec["generate"](scen, main, cache)
 
     if "dense" in kinds:
-        bound = 2 * MiB
+        # What the database may hold of the scripts (62 MiB counted) takes
+        # some 1.76 MB of dense script with the scenario's own.
+        bound = int(1.7 * MiB)
         filler(main, bound - script_bytes(os.path.join(scen, "script")) - 256)
     print("gen.py: %s built in %s (scripts %d bytes)" % (case, root, script_bytes(os.path.join(scen, "script"))))
 
