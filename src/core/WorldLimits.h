@@ -86,6 +86,12 @@ inline constexpr std::size_t kMostListedItems = 1'000;
 // `capacity`, the scenario's `spot_capacity` and `war_capacity`).
 inline constexpr std::int32_t kMostTroopsInSpot = 24;
 
+// The units of a troop, its leader included (the context's `member`, which
+// a larger value is held to): the roster shows a territory's troops in its
+// rows of cells, at most 1,000 cells in its 24 rows. A scenario's troops
+// hold some 8 to 20.
+inline constexpr std::int32_t kMostTroopUnits = 1'000 / kMostTroopsInSpot;
+
 // ---- what scripts store ----------------------------------------------------
 
 // What the script variables may hold together, as ScriptVariables::Bytes

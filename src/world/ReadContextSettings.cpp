@@ -2,6 +2,9 @@
 // definitions, the scenario's fonts, and the context settings that the rest
 // of the engine reads as program-wide values.
 
+#include <algorithm>
+
+#include "core/WorldLimits.h"
 #include "core/image/PictureCache.h"
 #include "core/loop/Options.h"
 #include "script/GameData.h"
@@ -46,7 +49,7 @@ void ReadGeneral(Reader& read) {
   QuotaView = !read.Flag("quota_view", "off", "off");
   FullbodyDetail = read.Flag("fullbody_detail", "on", "off");
   PortraitEffectCut = 0;
-  Member = read.Int("member", 8);
+  Member = std::min(read.Int("member", 8), kMostTroopUnits);
   MovementNum = read.Int("movement_num", 1);
   EmployRange = read.Int("employ_range", 1);
   BattleFast = read.Flag("battle_fast", "on", "off");

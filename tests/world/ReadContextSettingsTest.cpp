@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/WorldLimits.h"
 #include "core/files/RefusedFiles.h"
 #include "core/image/PictureCache.h"
 #include "core/loop/LoadingStop.h"
@@ -113,6 +114,22 @@ TEST_F(ReadContextSettingsTest, ValuesOfEachKind) {
   EXPECT_EQ(BtlMinDamage, 0);
   // The settings went through the cached getters.
   EXPECT_EQ(data_->GetContextInt("member", 1), 12);
+}
+
+// The roster shows a troop in a row of cells, 24 rows of them within its
+// 1,000: a larger troop size is held to the most a row holds, and the
+// troops that scripts and hiring fill follow it.
+TEST_F(ReadContextSettingsTest, ATroopSizePastTheRosterIsHeldToIt) {
+  const struct {
+    const char* given;
+    std::int32_t read;
+  } cases[] = {{"8", 8}, {"20", 20}, {"41", 41}, {"42", 41}, {"20000", 41}, {"2147483647", 41}};
+  for (const auto& c : cases) {
+    Read(std::string("member = ") + c.given);
+    EXPECT_EQ(Member, c.read) << c.given;
+  }
+  // The roster's cells hold every troop a territory may hold at that size.
+  EXPECT_LE(kMostTroopUnits * kMostTroopsInSpot, 1000);
 }
 
 TEST_F(ReadContextSettingsTest, ColourLists) {

@@ -10,6 +10,7 @@
 #include "battle/field/FieldGeometry.h"
 #include "battle/field/model/NewGameModel.h"
 #include "battle/field/stage/NewGameStage.h"
+#include "battle/units/BattleWeight.h"
 #include "battle/units/SimpleUnit.h"
 #include "battle/units/Troop.h"
 #include "battle/units/Unit.h"
@@ -85,7 +86,8 @@ std::optional<IntPoint> FreePlace(Unit& unit, const SkillData& skill, IntPoint p
 }  // namespace
 
 bool SideRefusesSummons(const UnitSide* side) {
-  return side != nullptr && side->UnitCount() > std::min(BtlUnitmax, kMostUnitsForSummons);
+  return side != nullptr && (side->UnitCount() > std::min(BtlUnitmax, kMostUnitsForSummons) ||
+                             !HasRoomForBattleUnit(*side));
 }
 
 bool SummonUnits(const SummonRequest& request) {

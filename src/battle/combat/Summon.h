@@ -51,7 +51,8 @@ class SummonFlash : public F_Chara {
 // never stop a volley of summons.
 inline constexpr std::int32_t kMostUnitsForSummons = 5000;
 // Whether the side holds more units than summons may add to (btl_unitmax,
-// at most kMostUnitsForSummons); a missing side refuses nothing.
+// at most kMostUnitsForSummons), or the battle has no room for one more
+// (HasRoomForBattleUnit); a missing side refuses nothing.
 bool SideRefusesSummons(const UnitSide* side);
 
 // One summon of the watched battle; false when the flash pool had no room

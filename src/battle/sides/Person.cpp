@@ -45,6 +45,7 @@ void Person::Reset() {
   offsetMissiles.clear();
   attributeTally.clear();
   unitCount = 0;
+  healers_ = 0;
   model = gameManager != nullptr ? dynamic_cast<NewGameModel*>(gameManager->window.model) : nullptr;
 }
 
@@ -76,6 +77,7 @@ void Person::ReleaseUnits() {
   offsetMissiles.clear();
   voiceUnits.clear();
   unitCount = 0;
+  healers_ = 0;
 }
 
 void Person::EndBattle() {
@@ -227,6 +229,7 @@ void Person::AddUnit(Unit* unit) {
   units.push_back(unit);
   fieldUnits_.push_back(unit);
   ++unitCount;
+  if (unit->hasHeal) ++healers_;
 }
 
 void Person::OnUnitLeftField() {

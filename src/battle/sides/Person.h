@@ -99,6 +99,7 @@ class Person : public UnitSide {
   UnitSide* Opponent() const override;
   std::int32_t UnitCount() const override { return unitCount; }
   const std::vector<Unit*>& UnitList() const override { return units; }
+  std::size_t HealerCount() const override { return healers_; }
   const std::vector<Unit*>& StaticUnitList() const override { return staticUnits; }
   const std::vector<Troop*>& TroopList() const override { return troops; }
 
@@ -123,4 +124,5 @@ class Person : public UnitSide {
   // The unit list as the battle field reads it.
   std::vector<FieldUnit*> fieldUnits_;
   std::vector<UnitDistance> distances_;
+  std::size_t healers_ = 0;
 };

@@ -6,6 +6,7 @@
 #include "battle/field/model/NewGameModel.h"
 #include "battle/field/objects/Castler.h"
 #include "battle/field/stage/NewGameStage.h"
+#include "battle/units/BattleWeight.h"
 #include "battle/units/SimpleUnit.h"
 #include "battle/units/Troop.h"
 #include "battle/units/Unit.h"
@@ -89,7 +90,7 @@ std::int32_t Round(double value) {
 }
 
 bool HasRoomForUnit(const UnitSide& side) {
-  return side.UnitCount() < kMostNamedPointUnits;
+  return side.UnitCount() < kMostNamedPointUnits && HasRoomForBattleUnit(side);
 }
 
 }  // namespace
@@ -104,7 +105,7 @@ Unit* MakeBattleUnit(UnitData& record, PowerData* power, UnitSide& side, Troop* 
 }
 
 Troop* MakeTroopOf(UnitSide& side, PowerData* power, UnitData& leader, bool handle) {
-  auto hasRoom = [&side] { return side.UnitList().size() < kMostSideUnits; };
+  auto hasRoom = [&side] { return HasRoomForBattleUnit(side); };
   if (!hasRoom()) return nullptr;
   GameData* data = TheUnitWorld().data;
   auto* troop = new Troop(&side);

@@ -64,8 +64,9 @@ void PlaceEventUnits(NewGameStage& stage, UnitSide& sideB, UnitSide& sideA);
 // kNamedPointProbesBesides besides: an ordinary map's troops find their
 // ground within a few points each, and a crowd of some 400 units on one
 // point is placed whole. A side takes units from the points while it holds
-// fewer than kMostNamedPointUnits (the most summons add to), the world
-// while it holds fewer than its most units.
+// fewer than kMostNamedPointUnits (the most summons add to) and the
+// battle has room for them, the world while it holds fewer than its most
+// units.
 const std::vector<Unit*>& PlaceNamedPointUnits(NewGameStage& stage, UnitSide& sideA,
                                                UnitSide& sideB, std::int32_t baseLevel);
 inline constexpr std::uint64_t kNamedPointProbesPerUnit = 64;
@@ -80,13 +81,11 @@ void PlaceTroopsInLine(NewGameStage& stage, std::vector<Troop*> troops, std::int
 // player's whatever its power: the flag is set before the units are made,
 // since each unit reads it as it is made.
 //
-// A side makes at most kMostSideUnits units from its troops for one
-// battle: the units past it are the last in making order (the troops in
-// their order, each leader before its members) and do not fight; none
-// when the side holds its most units before the leader (the troop is not
-// made). A battle unit takes some 10 KB besides its record, and the world
-// may hold 100,000 records in one troop.
+// A side makes units from its troops while the battle has room for them
+// (HasRoomForBattleUnit, battle/units/BattleWeight.h): the units past it
+// are the last in making order (the troops in their order, each leader
+// before its members) and do not fight; none when there is no room before
+// the leader (the troop is not made).
 Troop* MakeTroopOf(UnitSide& side, PowerData* power, UnitData& leader, bool handle = false);
-inline constexpr std::size_t kMostSideUnits = 20000;
 // The battle unit of a record: a simulated one in the grid-mode battle.
 Unit* MakeBattleUnit(UnitData& record, PowerData* power, UnitSide& side, Troop* troop);

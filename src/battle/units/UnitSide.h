@@ -4,6 +4,7 @@
 // to. The side controllers (src/battle/sides) implement it; units and troops
 // register themselves with their side when they are made.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -48,6 +49,8 @@ class UnitSide : public FieldSide {
   // Units on the field (raised by every unit made, lowered when one leaves).
   virtual std::int32_t UnitCount() const = 0;
   virtual const std::vector<Unit*>& UnitList() const = 0;
+  // The units of the unit list that had a heal skill when they were made.
+  virtual std::size_t HealerCount() const = 0;
   virtual const std::vector<Unit*>& StaticUnitList() const = 0;
   virtual const std::vector<Troop*>& TroopList() const = 0;
   virtual NearestUnit FindNearestUnit(const Unit& from) = 0;

@@ -15,6 +15,7 @@
 
 #include "core/IntRect.h"
 #include "core/Unset.h"
+#include "core/WorldLimits.h"
 #include "ui/drag/DragChara.h"
 #include "ui/fade/FadeWnd.h"
 
@@ -31,8 +32,8 @@ class CharaWnd : public FadeWnd {
  public:
   static constexpr std::int32_t kRowHeight = 52;
   static constexpr std::int32_t kRowCount = 24;
-  // The most units a row shows (its window 2,032 pixels wide).
-  static constexpr std::int32_t kMostRowUnits = 100;
+  // The most units a row shows: a troop's most units.
+  static constexpr std::int32_t kMostRowUnits = kMostTroopUnits;
   static constexpr std::int32_t kListHeight = 420;
   static constexpr std::int32_t kAllButton = 10000;
   static constexpr std::int32_t kElsewhere = 1000;

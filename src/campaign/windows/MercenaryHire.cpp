@@ -10,6 +10,7 @@
 #include "campaign/windows/CampaignWindowLinks.h"
 #include "campaign/windows/MercenaryWnd.h"
 #include "core/Sjis.h"
+#include "core/WorldLimits.h"
 #include "core/loop/GameMngBase.h"
 #include "core/loop/GameWindow.h"
 #include "script/GameData.h"
@@ -61,7 +62,7 @@ void MercenaryWnd::Hire(std::int32_t row) {
   state.purse = flags.heroPhase ? &data.hero->money : &state.payer->money;
   state.price = rows[static_cast<std::size_t>(row)].price;
 
-  state.troopLimit = data.GetContextInt("member", 8);
+  state.troopLimit = std::min(data.GetContextInt("member", 8), kMostTroopUnits);
   if (employer->IsFreeAgent()) {
     const std::int32_t own = employer->GetUnitValue("arbeit_capacity").number;
     if (own != 0) state.troopLimit = own;

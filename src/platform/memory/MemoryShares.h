@@ -49,14 +49,14 @@ inline constexpr std::uint64_t kScripts = 88 * kMiB;
 inline constexpr std::uint64_t kScriptsCounted = kScripts * 5 / 7;
 
 // The script variables, as ScriptVariables::Bytes counts them (each value
-// its name, text and 128 bytes of room), hold a quarter more in memory.
-inline constexpr std::uint64_t kVariables = 40 * kMiB;
-inline constexpr std::uint64_t kVariablesCounted = kVariables * 4 / 5;
-
-// The event-local lists as LocalVariables counts them (each text its
-// length and 32 bytes) hold half as much again.
-inline constexpr std::uint64_t kLocalLists = 24 * kMiB;
-inline constexpr std::uint64_t kLocalListsCounted = kLocalLists * 2 / 3;
+// its name, text and 128 bytes of room), and the event-local lists as
+// LocalVariables counts them (each text its length and 32 bytes): both at
+// their bounds, with the save of them, held 36 MB, less than counted; the
+// variables are given an eighth more.
+inline constexpr std::uint64_t kVariables = 36 * kMiB;
+inline constexpr std::uint64_t kVariablesCounted = kVariables * 8 / 9;
+inline constexpr std::uint64_t kLocalLists = 16 * kMiB;
+inline constexpr std::uint64_t kLocalListsCounted = kLocalLists;
 
 // The texts and lists of the world's records as they are counted.
 inline constexpr std::uint64_t kRecords = 16 * kMiB;
@@ -98,12 +98,11 @@ inline constexpr std::uint64_t kFonts = kFontCopies + kFontFaces + kFontGlyphs +
 inline constexpr std::uint64_t kSounds = 32 * kMiB;
 inline constexpr std::uint64_t kSoundsLoaded = kSounds / 2;
 
-// The music: a MIDI piece's events as the synthesizer keeps them (1 MiB of
-// the densest, half a million events, took some 50 MB), an Ogg piece's
-// stream (MIDI pieces of 1 MiB with an Ogg of 8 channels at 192 kHz added
-// 15 MB to a game's peak).
-inline constexpr std::uint64_t kMusic = 24 * kMiB;
-inline constexpr std::uint64_t kSynthBytesPerMidiByte = 48;
+// The music: a MIDI piece's events as the synthesizer keeps them, an Ogg
+// piece's stream (MIDI pieces of 1 MiB of the densest events with an Ogg of
+// 8 channels at 192 kHz added 15 MB to a game's peak, pieces of 512 KiB 5).
+inline constexpr std::uint64_t kMusic = 12 * kMiB;
+inline constexpr std::uint64_t kSynthBytesPerMidiByte = 24;
 
 // The picture windows at their largest (ui/picture/PictureWnd.h): each a
 // surface and its texture.
@@ -115,9 +114,16 @@ inline constexpr std::uint64_t kWindows = 24 * kMiB;
 inline constexpr std::uint64_t kMaps = 32 * kMiB;
 inline constexpr std::uint64_t kBytesPerMapRecord = 480;
 
+// The units of a battle, both sides together (battle/units/BattleWeight.h):
+// a unit as deployed and fighting, with its skills, took 10 to 15 KB; a
+// healer's list of its side's units 16 bytes a unit.
+inline constexpr std::uint64_t kBattleUnits = 32 * kMiB;
+inline constexpr std::uint64_t kBytesPerBattleUnit = 16 * 1024;
+inline constexpr std::uint64_t kBytesPerHealEntry = 16;
+
 inline constexpr std::uint64_t kShares = kScripts + kVariables + kLocalLists + kRecords + kUnits +
                                          kSave + kPictures + kPictureDecode + kTextures + kFonts +
-                                         kSounds + kMusic + kMaps + kWindows;
+                                         kSounds + kMusic + kMaps + kWindows + kBattleUnits;
 static_assert(kBase + kShares <= kWhole, "every kind at its bound at once must fit in the whole");
 
 }  // namespace memshare

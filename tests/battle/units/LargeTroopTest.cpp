@@ -9,7 +9,12 @@
 #include <vector>
 
 #include "BattleFixture.h"
+#include "battle/combat/Summon.h"
+#include "battle/units/BattleWeight.h"
 #include "battle/units/Deployment.h"
+#include "core/loop/Options.h"
+#include "platform/memory/MemoryShares.h"
+#include "world/ContextSettings.h"
 #include "world/unit/UnitData.h"
 
 namespace battletest {
@@ -160,29 +165,112 @@ TEST_F(LargeTroopTest, SearchesSkipTheDeadFrontUntilAMemberStandsAgain) {
   EXPECT_TRUE(troop->ended);
 }
 
-TEST_F(LargeTroopTest, ASideMakesItsMostUnitsAndLeavesTheLastMembersOut) {
-  LoadMap(10, 10, {}, {}, true);
-  // Three members more than the side makes: the last three are left out.
-  const auto wanted = static_cast<std::int32_t>(kMostSideUnits) + 2;
-  UnitData* crowd = Leader(redPower_, wanted);
-  Troop* troop = MakeTroopOf(*red_, redPower_, *crowd);
-  ASSERT_NE(troop, nullptr);
-  ASSERT_EQ(troop->members.size(), kMostSideUnits);
-  EXPECT_EQ(red_->units.size(), kMostSideUnits);
-  EXPECT_EQ(troop->members.front()->data, crowd);
-  EXPECT_EQ(troop->members.back()->data->id, crowd->members[kMostSideUnits - 2]);
-  // A leader after it finds the side full and makes no troop.
-  EXPECT_EQ(MakeTroopOf(*red_, redPower_, *Leader(redPower_, 3)), nullptr);
-  EXPECT_EQ(red_->troops.size(), 1u);
-  EXPECT_EQ(red_->units.size(), kMostSideUnits);
+// The most units the battle makes from a troop of the definition on red,
+// blue holding a troop of blueHealers medics already: its weight with one
+// unit more (a healer) past the battle's share.
+std::size_t Expected(std::uint64_t redHealerEach, std::uint64_t blueUnits,
+                     std::uint64_t blueHealers) {
+  const std::uint64_t unit = memshare::kBytesPerBattleUnit;
+  const std::uint64_t entry = memshare::kBytesPerHealEntry;
+  std::uint64_t red = 0;
+  for (;;) {
+    const std::uint64_t units = red + 1;
+    // The leader is a fighter; the members heal when the definition does.
+    const std::uint64_t healers = redHealerEach * (units - 1) + blueHealers;
+    if (unit * (units + blueUnits) + entry * (healers + 1) * std::max(units, blueUnits) >
+        memshare::kBattleUnits)
+      return red;
+    red = units;
+  }
+}
 
-  // The other side's troop is made whole.
-  UnitData* guard = Leader(bluePower_, 7);
-  Troop* whole = MakeTroopOf(*blue_, bluePower_, *guard);
-  ASSERT_NE(whole, nullptr);
-  ASSERT_EQ(whole->members.size(), 8u);
-  for (std::size_t i = 1; i < whole->members.size(); ++i)
-    EXPECT_EQ(whole->members[i]->data->id, guard->members[i - 1]);
+// A battle's units weigh what they hold, both sides together: each unit as
+// deployed, and each healer the list of a side's units it makes at every
+// target search. A troop larger than the battle has room for makes its
+// first members, a leader after it none; the units made, at their searches,
+// hold no more than they were weighed at.
+TEST_F(LargeTroopTest, ABattleMakesTheUnitsItsShareHoldsWeighedWithTheirHealersLists) {
+  Define(R"(
+class medic : fighter {
+  skill = cure
+}
+)");
+  // More members than the battle has room for, healers or not.
+  const std::uint64_t most = memshare::kBattleUnits / memshare::kBytesPerBattleUnit;
+  const struct Case {
+    const char* what;
+    const char* member;
+    std::int32_t blueMedics;  // a blue troop made first, its leader a fighter
+    std::size_t made;
+  } cases[] = {
+      {"fighters alone", "fighter", 0, Expected(0, 0, 0)},
+      {"medics alone", "medic", 0, Expected(1, 0, 0)},
+      {"fighters against 400 medics", "fighter", 400, Expected(0, 401, 400)},
+      {"medics against 400 medics", "medic", 400, Expected(1, 401, 400)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    red_->ReleaseUnits();
+    red_->Reset();
+    blue_->ReleaseUnits();
+    blue_->Reset();
+    LoadMap(10, 10, {}, {}, true);
+    if (c.blueMedics > 0) {
+      Troop* guard = MakeTroopOf(*blue_, bluePower_, *Leader(bluePower_, c.blueMedics, "medic"));
+      ASSERT_NE(guard, nullptr);
+      ASSERT_EQ(guard->members.size(), static_cast<std::size_t>(c.blueMedics) + 1);
+    }
+    const auto wanted = static_cast<std::int32_t>(most) + 2;
+    UnitData* crowd = Leader(redPower_, wanted, c.member);
+    Troop* troop = MakeTroopOf(*red_, redPower_, *crowd);
+    ASSERT_NE(troop, nullptr);
+    EXPECT_EQ(troop->members.size(), c.made);
+    EXPECT_EQ(red_->units.size(), c.made);
+    EXPECT_EQ(troop->members.front()->data, crowd);
+    EXPECT_EQ(troop->members.back()->data->id, crowd->members[c.made - 2]);
+    // A real battle's thousand units fight whole, healers or not.
+    EXPECT_GT(red_->units.size() + blue_->units.size(), 1000u);
+    EXPECT_LE(BattleUnitsWeight(*red_), memshare::kBattleUnits);
+    // A leader after it finds no room and makes no troop; a summon neither.
+    EXPECT_EQ(MakeTroopOf(*red_, redPower_, *Leader(redPower_, 3)), nullptr);
+    EXPECT_EQ(red_->troops.size(), 1u);
+    EXPECT_TRUE(SideRefusesSummons(red_.get()));
+
+    // Every unit searches: the healers' lists are what they were weighed at.
+    std::uint64_t listed = 0;
+    for (Person* side : {static_cast<Person*>(red_.get()), static_cast<Person*>(blue_.get())}) {
+      for (Unit* unit : side->units) {
+        unit->searchTimer = UnitSearchBdr;
+        unit->FindTargets();
+        listed += unit->healList.size();
+      }
+    }
+    const std::uint64_t healers = red_->HealerCount() + blue_->HealerCount();
+    EXPECT_LE(memshare::kBytesPerBattleUnit * (red_->units.size() + blue_->units.size()) +
+                  sizeof(UnitDistance) * listed,
+              memshare::kBattleUnits);
+    if (healers > 0) EXPECT_GT(listed, 0u);
+  }
+}
+
+// Debug mode says once that units were left out.
+TEST_F(LargeTroopTest, DebugModeSaysOnceThatABattleLeftUnitsOut) {
+  LoadMap(10, 10, {}, {}, true);
+  ResetBattleUnitsNotice();
+  DebugMode = true;
+  testing::internal::CaptureStderr();
+  const auto wanted =
+      static_cast<std::int32_t>(memshare::kBattleUnits / memshare::kBytesPerBattleUnit);
+  MakeTroopOf(*red_, redPower_, *Leader(redPower_, wanted));
+  MakeTroopOf(*red_, redPower_, *Leader(redPower_, 3));
+  MakeTroopOf(*blue_, bluePower_, *Leader(bluePower_, 3));
+  const std::string said = testing::internal::GetCapturedStderr();
+  DebugMode = false;
+  const std::string notice = "戦闘のユニットが多すぎます";
+  const std::size_t first = said.find(notice);
+  EXPECT_NE(first, std::string::npos) << said;
+  EXPECT_EQ(said.find(notice, first + 1), std::string::npos) << said;
+  ResetBattleUnitsNotice();
 }
 
 }  // namespace
