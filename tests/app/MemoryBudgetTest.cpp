@@ -100,6 +100,7 @@ TEST(MemoryBudgetTest, EveryKindAtWhatItsCheckAdmitsFitsTheWholeWithTheBase) {
       {"sounds", 2 * std::uint64_t{SePlayer::kMostLoadedBytes}},
       {"music", memshare::kMusic},
       {"maps", MapFileLimits::kMostRecords * memshare::kBytesPerMapRecord},
+      {"a battle's units", memshare::kBattleUnits},
   };
   std::uint64_t whole = memshare::kBase;
   for (const Share& share : shares) {

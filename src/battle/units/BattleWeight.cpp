@@ -22,10 +22,17 @@ std::uint64_t HealersOf(const UnitSide* side) {
   return side != nullptr ? side->HealerCount() : 0;
 }
 
+// What one side's units hold: its units, and its healers' lists of the
+// larger side.
+std::uint64_t SideWeight(std::uint64_t units, std::uint64_t healers, std::uint64_t otherUnits) {
+  return memshare::kBytesPerBattleUnit * units +
+         memshare::kBytesPerHealEntry * healers * std::max(units, otherUnits);
+}
+
 void TellLeftOut() {
   if (!DebugMode || told.exchange(true)) return;
-  platform::ShowMessage(Sjis("戦闘のユニットが多すぎます（スキルを含めて両軍合わせて") +
-                        std::to_string(memshare::kBattleUnits >> 20) +
+  platform::ShowMessage(Sjis("戦闘のユニットが多すぎます（スキルを含めて一軍") +
+                        std::to_string(memshare::kBattleUnits / 2 >> 20) +
                         Sjis("MBまで）。これを越えるユニットは戦闘に参加しません"));
 }
 
@@ -33,8 +40,7 @@ void TellLeftOut() {
 
 std::uint64_t BattleUnitsWeight(std::uint64_t unitsA, std::uint64_t healersA, std::uint64_t unitsB,
                                 std::uint64_t healersB) {
-  return memshare::kBytesPerBattleUnit * (unitsA + unitsB) +
-         memshare::kBytesPerHealEntry * (healersA + healersB) * std::max(unitsA, unitsB);
+  return SideWeight(unitsA, healersA, unitsB) + SideWeight(unitsB, healersB, unitsA);
 }
 
 std::uint64_t BattleUnitsWeight(const UnitSide& side) {
@@ -44,8 +50,11 @@ std::uint64_t BattleUnitsWeight(const UnitSide& side) {
 
 bool HasRoomForBattleUnit(const UnitSide& side) {
   const UnitSide* other = side.Opponent();
-  const bool room = BattleUnitsWeight(UnitsOf(&side) + 1, HealersOf(&side) + 1, UnitsOf(other),
-                                      HealersOf(other)) <= memshare::kBattleUnits;
+  const std::uint64_t units = UnitsOf(&side) + 1;
+  const std::uint64_t healers = HealersOf(&side) + 1;
+  const bool room =
+      SideWeight(units, healers, UnitsOf(other)) <= memshare::kBattleUnits / 2 &&
+      BattleUnitsWeight(units, healers, UnitsOf(other), HealersOf(other)) <= memshare::kBattleUnits;
   if (!room) TellLeftOut();
   return room;
 }

@@ -10,10 +10,13 @@
 // entries (of its own side, or of the other when it is confused: the
 // larger side's count is taken).
 //
-// The sides make units while one more, taken as a healer, still fits: the
-// armies' troops in their order, each leader before its members (a leader
-// that finds no room makes no troop), the units of the named points and
-// summons. The units past it do not fight; debug mode says so once.
+// A side makes units while one more, taken as a healer, still fits within
+// half the share, and the battle within the whole (a side's healers weigh
+// more as the other side grows): the armies' troops in their order, each
+// leader before its members (a leader that finds no room makes no troop),
+// the units of the named points and summons. So the side made first leaves
+// the other its half. The units past it do not fight; debug mode says so
+// once.
 
 #include <cstdint>
 
@@ -24,8 +27,8 @@ std::uint64_t BattleUnitsWeight(std::uint64_t unitsA, std::uint64_t healersA, st
                                 std::uint64_t healersB);
 // The weight of the side's battle as it stands.
 std::uint64_t BattleUnitsWeight(const UnitSide& side);
-// One unit more on the side, a healer, stays within the share. When not,
-// debug mode names the share (once).
+// One unit more on the side, a healer, stays within the side's half and the
+// battle within the share. When not, debug mode names the bound (once).
 bool HasRoomForBattleUnit(const UnitSide& side);
 // The notice may be given again (tests).
 void ResetBattleUnitsNotice();

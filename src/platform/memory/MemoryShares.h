@@ -114,11 +114,11 @@ inline constexpr std::uint64_t kWindows = 24 * kMiB;
 inline constexpr std::uint64_t kMaps = 32 * kMiB;
 inline constexpr std::uint64_t kBytesPerMapRecord = 480;
 
-// The units of a battle, both sides together (battle/units/BattleWeight.h):
-// a unit as deployed and fighting, with its skills, took 10 to 15 KB; a
-// healer's list of its side's units 16 bytes a unit.
+// The units of a battle, half for each side (battle/units/BattleWeight.h):
+// a unit as deployed and fighting, with its skills, took 10 to 11 KB
+// besides its record; a healer's list of its side's units 16 bytes a unit.
 inline constexpr std::uint64_t kBattleUnits = 32 * kMiB;
-inline constexpr std::uint64_t kBytesPerBattleUnit = 16 * 1024;
+inline constexpr std::uint64_t kBytesPerBattleUnit = 12 * 1024;
 inline constexpr std::uint64_t kBytesPerHealEntry = 16;
 
 inline constexpr std::uint64_t kShares = kScripts + kVariables + kLocalLists + kRecords + kUnits +

@@ -66,12 +66,12 @@ class LargeTroopTest : public BattleTest {
 };
 
 TEST_F(LargeTroopTest, MakingAndPlacingCostsTheSameForEachMemberOfABiggerTroop) {
-  const std::uint64_t small = VisitsToMakeAndPlace(200);
-  const std::uint64_t large = VisitsToMakeAndPlace(800);
+  const std::uint64_t small = VisitsToMakeAndPlace(100);
+  const std::uint64_t large = VisitsToMakeAndPlace(400);
   // Nearly all of them found no ground.
   std::int32_t fallen = 0;
   for (const Unit* unit : red_->units) fallen += unit->dead ? 1 : 0;
-  EXPECT_GT(fallen, 1700);
+  EXPECT_GT(fallen, 700);
   // Four times the members, four times the visits (sixteen times if every
   // member added or lost walked the troop).
   EXPECT_GT(small, 0u);
@@ -79,7 +79,7 @@ TEST_F(LargeTroopTest, MakingAndPlacingCostsTheSameForEachMemberOfABiggerTroop) 
 }
 
 TEST_F(LargeTroopTest, PlacingOnAFullWatchedFieldCostsTheSameForEachMemberOfABiggerTroop) {
-  const std::int32_t n = 150;
+  const std::int32_t n = 100;
   const std::uint64_t small = GroundTestsOnAFullWatchedField(n);
   const std::uint64_t large = GroundTestsOnAFullWatchedField(4 * n);
   // The 6n members more test a few points each, not every point of the
@@ -166,21 +166,21 @@ TEST_F(LargeTroopTest, SearchesSkipTheDeadFrontUntilAMemberStandsAgain) {
 }
 
 // The most units the battle makes from a troop of the definition on red,
-// blue holding a troop of blueHealers medics already: its weight with one
-// unit more (a healer) past the battle's share.
+// blue holding its units already: red's part with one unit more (a healer)
+// past half the share, or the battle past the whole.
 std::size_t Expected(std::uint64_t redHealerEach, std::uint64_t blueUnits,
                      std::uint64_t blueHealers) {
   const std::uint64_t unit = memshare::kBytesPerBattleUnit;
   const std::uint64_t entry = memshare::kBytesPerHealEntry;
-  std::uint64_t red = 0;
-  for (;;) {
+  for (std::uint64_t red = 0;; ++red) {
     const std::uint64_t units = red + 1;
     // The leader is a fighter; the members heal when the definition does.
-    const std::uint64_t healers = redHealerEach * (units - 1) + blueHealers;
-    if (unit * (units + blueUnits) + entry * (healers + 1) * std::max(units, blueUnits) >
-        memshare::kBattleUnits)
+    const std::uint64_t healers = redHealerEach * (units - 1) + 1;
+    const std::uint64_t larger = std::max(units, blueUnits);
+    const std::uint64_t part = unit * units + entry * healers * larger;
+    if (part > memshare::kBattleUnits / 2 ||
+        part + unit * blueUnits + entry * blueHealers * larger > memshare::kBattleUnits)
       return red;
-    red = units;
   }
 }
 
@@ -228,8 +228,6 @@ class medic : fighter {
     EXPECT_EQ(red_->units.size(), c.made);
     EXPECT_EQ(troop->members.front()->data, crowd);
     EXPECT_EQ(troop->members.back()->data->id, crowd->members[c.made - 2]);
-    // A real battle's thousand units fight whole, healers or not.
-    EXPECT_GT(red_->units.size() + blue_->units.size(), 1000u);
     EXPECT_LE(BattleUnitsWeight(*red_), memshare::kBattleUnits);
     // A leader after it finds no room and makes no troop; a summon neither.
     EXPECT_EQ(MakeTroopOf(*red_, redPower_, *Leader(redPower_, 3)), nullptr);
@@ -251,6 +249,36 @@ class medic : fighter {
               memshare::kBattleUnits);
     if (healers > 0) EXPECT_GT(listed, 0u);
   }
+}
+
+// A large real battle fights whole: a thousand units a side, a fifth of
+// them healers, and the side made first leaves the other its half.
+TEST_F(LargeTroopTest, ABattleOfAThousandUnitsASideWithHealersFightsWhole) {
+  Define(R"(
+class medic : fighter {
+  skill = cure
+}
+)");
+  LoadMap(10, 10, {}, {}, true);
+  for (const auto& [side, power] : {std::pair{red_.get(), redPower_}, {blue_.get(), bluePower_}}) {
+    UnitData* leader = Leader(power, 799);
+    for (std::int32_t i = 0; i < 200; ++i) leader->members.push_back(Record("medic", power)->id);
+    Troop* troop = MakeTroopOf(*side, power, *leader);
+    ASSERT_NE(troop, nullptr);
+    EXPECT_EQ(troop->members.size(), 1000u);
+    EXPECT_EQ(side->HealerCount(), 200u);
+  }
+  // A side past its half leaves the other its own.
+  red_->ReleaseUnits();
+  red_->Reset();
+  blue_->ReleaseUnits();
+  blue_->Reset();
+  const auto crowd =
+      static_cast<std::int32_t>(memshare::kBattleUnits / memshare::kBytesPerBattleUnit);
+  ASSERT_NE(MakeTroopOf(*red_, redPower_, *Leader(redPower_, crowd)), nullptr);
+  Troop* guard = MakeTroopOf(*blue_, bluePower_, *Leader(bluePower_, 999));
+  ASSERT_NE(guard, nullptr);
+  EXPECT_EQ(guard->members.size(), 1000u);
 }
 
 // Debug mode says once that units were left out.
