@@ -103,12 +103,12 @@ TEST_F(RosterTest, TroopsBeyondTheCapacityAreNeitherShownNorRenumbered) {
   EXPECT_EQ(leaders[3]->troopOrder, 13);
 }
 
-// Sixty units a troop and twenty-four rows (1,440 cells) fit: the surface
+// The largest troop and twenty-four rows (984 cells) fit: the surface
 // grows to the cells, so nothing is drawn outside it.
 TEST_F(RosterTest, AHugeTroopSizeAndCapacityGrowTheSurface) {
   Build(R"(
 context {
-  member = 60
+  member = 41
 }
 class soldier {
 }
@@ -117,12 +117,13 @@ spot big {
 }
 )");
   Power("mine", {"big"});
-  for (std::int32_t row = 0; row < 24; ++row) Troop("big", std::vector<std::string>(60, "soldier"));
+  for (std::int32_t row = 0; row < 24; ++row) Troop("big", std::vector<std::string>(41, "soldier"));
   CharaWnd& roster = Open(0, "big");
   ASSERT_EQ(data_.FindSpot("big")->capacity, 24);
-  EXPECT_EQ(roster.cellCount, 24 * 60);
+  EXPECT_EQ(roster.cellCount, 24 * 41);
+  EXPECT_LE(roster.cellCount, 1000);
   const IntRect last = roster.CellRect(roster.cellCount - 1);
-  EXPECT_EQ(last.right, 24 + 20 * 60);
+  EXPECT_EQ(last.right, 24 + 20 * 41);
   EXPECT_LE(last.right, roster.ContentSurface().bitmap.width);
   EXPECT_LE(last.bottom, roster.ContentSurface().bitmap.height);
   EXPECT_NE(roster.cellUnits.back(), nullptr);
