@@ -51,10 +51,9 @@ inline constexpr std::uint64_t kScriptsCounted = kScripts * 5 / 7;
 // The script variables, as ScriptVariables::Bytes counts them (each value
 // its name, text and 128 bytes of room), and the event-local lists as
 // LocalVariables counts them (each text its length and 32 bytes): both at
-// their bounds, with the save of them, held 36 MB, less than counted; the
-// variables are given an eighth more.
-inline constexpr std::uint64_t kVariables = 36 * kMiB;
-inline constexpr std::uint64_t kVariablesCounted = kVariables * 8 / 9;
+// their bounds, with the save of them, held 36 MB, less than counted.
+inline constexpr std::uint64_t kVariables = 32 * kMiB;
+inline constexpr std::uint64_t kVariablesCounted = kVariables;
 inline constexpr std::uint64_t kLocalLists = 16 * kMiB;
 inline constexpr std::uint64_t kLocalListsCounted = kLocalLists;
 
@@ -98,11 +97,12 @@ inline constexpr std::uint64_t kFonts = kFontCopies + kFontFaces + kFontGlyphs +
 inline constexpr std::uint64_t kSounds = 32 * kMiB;
 inline constexpr std::uint64_t kSoundsLoaded = kSounds / 2;
 
-// The music: a MIDI piece's events as the synthesizer keeps them, an Ogg
-// piece's stream (MIDI pieces of 1 MiB of the densest events with an Ogg of
-// 8 channels at 192 kHz added 15 MB to a game's peak, pieces of 512 KiB 5).
-inline constexpr std::uint64_t kMusic = 12 * kMiB;
-inline constexpr std::uint64_t kSynthBytesPerMidiByte = 24;
+// The music: a MIDI piece's events as the synthesizer keeps them (1 MiB of
+// the densest, half a million events, took some 50 MB), an Ogg piece's
+// stream (MIDI pieces of 1 MiB with an Ogg of 8 channels at 192 kHz added
+// 15 MB to a game's peak).
+inline constexpr std::uint64_t kMusic = 24 * kMiB;
+inline constexpr std::uint64_t kSynthBytesPerMidiByte = 48;
 
 // The picture windows at their largest (ui/picture/PictureWnd.h): each a
 // surface and its texture.
@@ -117,7 +117,7 @@ inline constexpr std::uint64_t kBytesPerMapRecord = 480;
 // The units of a battle, half for each side (battle/units/BattleWeight.h):
 // a unit as deployed and fighting, with its skills, took 9.5 to 11 KB
 // besides its record; a healer's list of its side's units 16 bytes a unit.
-inline constexpr std::uint64_t kBattleUnits = 32 * kMiB;
+inline constexpr std::uint64_t kBattleUnits = 24 * kMiB;
 inline constexpr std::uint64_t kBytesPerBattleUnit = 12 * 1024;
 inline constexpr std::uint64_t kBytesPerHealEntry = 16;
 

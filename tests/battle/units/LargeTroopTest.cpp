@@ -251,9 +251,9 @@ class medic : fighter {
   }
 }
 
-// A large real battle fights whole: a thousand units a side, a fifth of
-// them healers, and the side made first leaves the other its half.
-TEST_F(LargeTroopTest, ABattleOfAThousandUnitsASideWithHealersFightsWhole) {
+// A large real battle fights whole: 800 units a side, a fifth of them
+// healers, and the side made first leaves the other its half.
+TEST_F(LargeTroopTest, ABattleOf1600UnitsWithHealersFightsWhole) {
   Define(R"(
 class medic : fighter {
   skill = cure
@@ -261,12 +261,12 @@ class medic : fighter {
 )");
   LoadMap(10, 10, {}, {}, true);
   for (const auto& [side, power] : {std::pair{red_.get(), redPower_}, {blue_.get(), bluePower_}}) {
-    UnitData* leader = Leader(power, 799);
-    for (std::int32_t i = 0; i < 200; ++i) leader->members.push_back(Record("medic", power)->id);
+    UnitData* leader = Leader(power, 639);
+    for (std::int32_t i = 0; i < 160; ++i) leader->members.push_back(Record("medic", power)->id);
     Troop* troop = MakeTroopOf(*side, power, *leader);
     ASSERT_NE(troop, nullptr);
-    EXPECT_EQ(troop->members.size(), 1000u);
-    EXPECT_EQ(side->HealerCount(), 200u);
+    EXPECT_EQ(troop->members.size(), 800u);
+    EXPECT_EQ(side->HealerCount(), 160u);
   }
   // A side past its half leaves the other its own.
   red_->ReleaseUnits();
@@ -276,9 +276,9 @@ class medic : fighter {
   const auto crowd =
       static_cast<std::int32_t>(memshare::kBattleUnits / memshare::kBytesPerBattleUnit);
   ASSERT_NE(MakeTroopOf(*red_, redPower_, *Leader(redPower_, crowd)), nullptr);
-  Troop* guard = MakeTroopOf(*blue_, bluePower_, *Leader(bluePower_, 999));
+  Troop* guard = MakeTroopOf(*blue_, bluePower_, *Leader(bluePower_, 799));
   ASSERT_NE(guard, nullptr);
-  EXPECT_EQ(guard->members.size(), 1000u);
+  EXPECT_EQ(guard->members.size(), 800u);
 }
 
 // Debug mode says once that units were left out.
