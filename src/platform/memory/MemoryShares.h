@@ -117,7 +117,7 @@ inline constexpr std::uint64_t kBytesPerMapRecord = 480;
 // The units of a battle, half for each side (battle/units/BattleWeight.h):
 // a unit as deployed and fighting, with its skills, took 9.5 to 11 KB
 // besides its record; a healer's list of its side's units 16 bytes a unit.
-inline constexpr std::uint64_t kBattleUnits = 24 * kMiB;
+inline constexpr std::uint64_t kBattleUnits = 16 * kMiB;
 inline constexpr std::uint64_t kBytesPerBattleUnit = 12 * 1024;
 inline constexpr std::uint64_t kBytesPerHealEntry = 16;
 

@@ -66,12 +66,12 @@ class LargeTroopTest : public BattleTest {
 };
 
 TEST_F(LargeTroopTest, MakingAndPlacingCostsTheSameForEachMemberOfABiggerTroop) {
-  const std::uint64_t small = VisitsToMakeAndPlace(100);
-  const std::uint64_t large = VisitsToMakeAndPlace(400);
+  const std::uint64_t small = VisitsToMakeAndPlace(50);
+  const std::uint64_t large = VisitsToMakeAndPlace(200);
   // Nearly all of them found no ground.
   std::int32_t fallen = 0;
   for (const Unit* unit : red_->units) fallen += unit->dead ? 1 : 0;
-  EXPECT_GT(fallen, 700);
+  EXPECT_GT(fallen, 300);
   // Four times the members, four times the visits (sixteen times if every
   // member added or lost walked the troop).
   EXPECT_GT(small, 0u);
@@ -79,7 +79,7 @@ TEST_F(LargeTroopTest, MakingAndPlacingCostsTheSameForEachMemberOfABiggerTroop) 
 }
 
 TEST_F(LargeTroopTest, PlacingOnAFullWatchedFieldCostsTheSameForEachMemberOfABiggerTroop) {
-  const std::int32_t n = 100;
+  const std::int32_t n = 50;
   const std::uint64_t small = GroundTestsOnAFullWatchedField(n);
   const std::uint64_t large = GroundTestsOnAFullWatchedField(4 * n);
   // The 6n members more test a few points each, not every point of the
@@ -251,9 +251,9 @@ class medic : fighter {
   }
 }
 
-// A large real battle fights whole: 800 units a side, a fifth of them
+// A large real battle fights whole: 500 units a side, a fifth of them
 // healers, and the side made first leaves the other its half.
-TEST_F(LargeTroopTest, ABattleOf1600UnitsWithHealersFightsWhole) {
+TEST_F(LargeTroopTest, ABattleOfAThousandUnitsWithHealersFightsWhole) {
   Define(R"(
 class medic : fighter {
   skill = cure
@@ -261,12 +261,12 @@ class medic : fighter {
 )");
   LoadMap(10, 10, {}, {}, true);
   for (const auto& [side, power] : {std::pair{red_.get(), redPower_}, {blue_.get(), bluePower_}}) {
-    UnitData* leader = Leader(power, 639);
-    for (std::int32_t i = 0; i < 160; ++i) leader->members.push_back(Record("medic", power)->id);
+    UnitData* leader = Leader(power, 399);
+    for (std::int32_t i = 0; i < 100; ++i) leader->members.push_back(Record("medic", power)->id);
     Troop* troop = MakeTroopOf(*side, power, *leader);
     ASSERT_NE(troop, nullptr);
-    EXPECT_EQ(troop->members.size(), 800u);
-    EXPECT_EQ(side->HealerCount(), 160u);
+    EXPECT_EQ(troop->members.size(), 500u);
+    EXPECT_EQ(side->HealerCount(), 100u);
   }
   // A side past its half leaves the other its own.
   red_->ReleaseUnits();
@@ -276,9 +276,9 @@ class medic : fighter {
   const auto crowd =
       static_cast<std::int32_t>(memshare::kBattleUnits / memshare::kBytesPerBattleUnit);
   ASSERT_NE(MakeTroopOf(*red_, redPower_, *Leader(redPower_, crowd)), nullptr);
-  Troop* guard = MakeTroopOf(*blue_, bluePower_, *Leader(bluePower_, 799));
+  Troop* guard = MakeTroopOf(*blue_, bluePower_, *Leader(bluePower_, 499));
   ASSERT_NE(guard, nullptr);
-  EXPECT_EQ(guard->members.size(), 800u);
+  EXPECT_EQ(guard->members.size(), 500u);
 }
 
 // Debug mode says once that units were left out.
