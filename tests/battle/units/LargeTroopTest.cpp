@@ -37,6 +37,8 @@ class LargeTroopTest : public BattleTest {
   // field and leaves most of its members without ground, the second finds
   // none from its leader on.
   std::uint64_t VisitsToMakeAndPlace(std::int32_t n) {
+    red_->ReleaseUnits();
+    red_->Reset();
     LoadMap(10, 10, {}, {}, true);
     std::uint64_t visits = 0;
     for (std::int32_t i = 0; i < 2; ++i) {
@@ -66,16 +68,17 @@ class LargeTroopTest : public BattleTest {
 };
 
 TEST_F(LargeTroopTest, MakingAndPlacingCostsTheSameForEachMemberOfABiggerTroop) {
-  const std::uint64_t small = VisitsToMakeAndPlace(50);
-  const std::uint64_t large = VisitsToMakeAndPlace(200);
+  const std::uint64_t small = VisitsToMakeAndPlace(110);
+  const std::uint64_t large = VisitsToMakeAndPlace(330);
   // Nearly all of them found no ground.
   std::int32_t fallen = 0;
   for (const Unit* unit : red_->units) fallen += unit->dead ? 1 : 0;
-  EXPECT_GT(fallen, 300);
-  // Four times the members, four times the visits (sixteen times if every
+  EXPECT_EQ(red_->units.size(), 662u);
+  EXPECT_GT(fallen, 500);
+  // Three times the members, three times the visits (nine times if every
   // member added or lost walked the troop).
   EXPECT_GT(small, 0u);
-  EXPECT_LE(large, 5 * small) << small << " then " << large;
+  EXPECT_LE(large, 4 * small) << small << " then " << large;
 }
 
 TEST_F(LargeTroopTest, PlacingOnAFullWatchedFieldCostsTheSameForEachMemberOfABiggerTroop) {
