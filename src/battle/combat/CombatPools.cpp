@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "battle/combat/Heal.h"
@@ -10,6 +11,7 @@
 #include "battle/combat/RushMissile.h"
 #include "battle/combat/SimpleMissile.h"
 #include "battle/combat/Summon.h"
+#include "core/Sjis.h"
 
 namespace {
 
@@ -23,23 +25,49 @@ RushPool& Volleys() {
   return pool;
 }
 
+// What debug mode says when the pool first refuses an effect: which, and
+// its bound.
+template <class T>
+struct PoolNote;
+template <>
+struct PoolNote<Missile> {
+  static constexpr const char* kWhat = "戦闘の飛び道具が多すぎます（";
+};
+template <>
+struct PoolNote<SimpleMissile> {
+  static constexpr const char* kWhat = "見ない戦闘の飛び道具が多すぎます（";
+};
+template <>
+struct PoolNote<Heal> {
+  static constexpr const char* kWhat = "戦闘の回復の効果が多すぎます（";
+};
+
+template <class T>
+SpritePool<T>& Noted(SpritePool<T>& pool) {
+  pool.SetFullNote(Sjis(PoolNote<T>::kWhat) + std::to_string(pool.Cap()) + Sjis("個まで）"));
+  return pool;
+}
+
 }  // namespace
 
 template <>
 SpritePool<Missile>& CombatPool<Missile>() {
   static SpritePool<Missile> pool(Missile::kPoolReserve, Missile::kPoolCap);
+  [[maybe_unused]] static const bool noted = (Noted(pool), true);
   return pool;
 }
 
 template <>
 SpritePool<SimpleMissile>& CombatPool<SimpleMissile>() {
   static SpritePool<SimpleMissile> pool(SimpleMissile::kPoolReserve, SimpleMissile::kPoolCap);
+  [[maybe_unused]] static const bool noted = (Noted(pool), true);
   return pool;
 }
 
 template <>
 SpritePool<Heal>& CombatPool<Heal>() {
   static SpritePool<Heal> pool(Heal::kPoolReserve, Heal::kPoolCap);
+  [[maybe_unused]] static const bool noted = (Noted(pool), true);
   return pool;
 }
 
@@ -88,10 +116,21 @@ void ClearCombatPools() {
   Volleys().volleys.clear();
 }
 
+namespace {
+
+template <class T>
+void SetNotedCap(std::size_t cap) {
+  SpritePool<T>& pool = CombatPool<T>();
+  pool.SetCap(cap != 0 ? cap : T::kPoolCap);
+  Noted(pool);
+}
+
+}  // namespace
+
 void SetCombatPoolCap(std::size_t cap) {
-  CombatPool<Missile>().SetCap(cap != 0 ? cap : Missile::kPoolCap);
-  CombatPool<SimpleMissile>().SetCap(cap != 0 ? cap : SimpleMissile::kPoolCap);
-  CombatPool<Heal>().SetCap(cap != 0 ? cap : Heal::kPoolCap);
+  SetNotedCap<Missile>(cap);
+  SetNotedCap<SimpleMissile>(cap);
+  SetNotedCap<Heal>(cap);
   CombatPool<SummonFlash>().SetCap(cap != 0 ? cap : SummonFlash::kPoolCap);
   Volleys().cap = cap != 0 ? cap : RushMissile::kPoolCap;
 }

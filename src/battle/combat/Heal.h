@@ -10,6 +10,7 @@
 
 #include "battle/units/Damager.h"
 #include "core/view/F_Chara.h"
+#include "platform/memory/MemoryShares.h"
 
 class SkillData;
 class Unit;
@@ -17,7 +18,9 @@ class Unit;
 class Heal : public F_Chara, public Damager {
  public:
   static constexpr std::size_t kPoolReserve = 1000;
-  static constexpr std::size_t kPoolCap = 20000;
+  // Beyond this many effects on their way no new one is made: the pool's
+  // share of the memory over what one effect holds.
+  static constexpr std::size_t kPoolCap = memshare::kHealEffects / memshare::kBytesPerHealEffect;
 
   void Act() override;
   bool NeedsAct() override { return true; }

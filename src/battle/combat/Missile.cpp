@@ -28,6 +28,7 @@
 namespace {
 
 const std::string kEmpty;
+const std::set<std::string> kNoOffsets;
 
 }  // namespace
 
@@ -106,7 +107,7 @@ bool Missile::Linger(Frame& frame) {
 
 void Missile::HitTests(const Frame& frame) {
   if (Width() == 0 || Height() == 0 || eventMissile || model == nullptr) return;
-  if (!stopped && !offsets.empty() && frame.previous % std::max(skill->hard, 1) == 0) {
+  if (!stopped && !SkillOffsets().empty() && frame.previous % std::max(skill->hard, 1) == 0) {
     UnitSide* own = OwnSide();
     UnitSide* opposing = own != nullptr ? own->Opponent() : nullptr;
     if (opposing != nullptr) {
@@ -316,6 +317,10 @@ std::int32_t Missile::SkillAngleAdjust() const {
   return skill != nullptr
              ? static_cast<std::int32_t>(std::lround(skill->d360Adj / kDegreesToRadians))
              : 0;
+}
+
+const std::set<std::string>& Missile::SkillOffsets() const {
+  return skill != nullptr ? skill->offset : kNoOffsets;
 }
 
 const std::string& Missile::SkillAttr() const {

@@ -16,6 +16,7 @@
 // MissileFlight.cpp (the flight kinds), MissileDrawing.cpp (the quad).
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "battle/units/Damager.h"
 #include "core/Unset.h"
 #include "core/view/F_Chara.h"
+#include "platform/memory/MemoryShares.h"
 
 class AttackRays;
 class NewGameModel;
@@ -32,8 +34,9 @@ class Unit;
 class Missile : public F_Chara, public FieldMissile, public Damager {
  public:
   static constexpr std::size_t kPoolReserve = 1000;
-  // Beyond this many missiles in flight no new one is fired.
-  static constexpr std::size_t kPoolCap = 20000;
+  // Beyond this many missiles in flight no new one is fired: the pool's
+  // share of the memory over what one missile holds.
+  static constexpr std::size_t kPoolCap = memshare::kMissiles / memshare::kBytesPerMissile;
 
   // ---- Task list and drawing ----
   void Act() override;
@@ -82,7 +85,7 @@ class Missile : public F_Chara, public FieldMissile, public Damager {
   const std::string& SkillCenter() const override;
   bool TurnsWithFlight() const override;
   std::int32_t SkillAngleAdjust() const override;
-  const std::vector<std::string>& SkillOffsets() const override { return offsets; }
+  const std::set<std::string>& SkillOffsets() const override;
   const std::string& SkillAttr() const override;
 
   // ==== Data ====
@@ -135,11 +138,11 @@ class Missile : public F_Chara, public FieldMissile, public Damager {
   // Counts every launch of any missile: tells a missile from a later
   // launch that reuses its pool slot.
   std::uint32_t launchNumber = 0;
-  // The skill's flight kind and centring words, and its offset names, as
-  // the battle model reads them.
+  // The skill's flight kind and centring words as the battle model reads
+  // them. Its offset names are read from the skill itself: a copy in every
+  // missile would hold the whole list as many times as missiles fly.
   std::string moveType;
   std::string centreWord;
-  std::vector<std::string> offsets;
 
  protected:
   // The hit tick of this frame: the frame before the count went up.

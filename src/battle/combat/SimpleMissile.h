@@ -9,7 +9,7 @@
 class SimpleMissile : public Missile {
  public:
   static constexpr std::size_t kPoolReserve = 1000;
-  static constexpr std::size_t kPoolCap = 20000;
+  static constexpr std::size_t kPoolCap = memshare::kSimpleMissiles / memshare::kBytesPerMissile;
 
   SimpleMissile() { simulated = true; }
 

@@ -205,7 +205,6 @@ Missile* Launch(const LaunchRequest& request, bool simulated) {
                 : s.circle ? "circle"
                            : "";
   m->centreWord = s.centerAtEnd ? "end" : s.center ? "on" : "";
-  m->offsets.assign(s.offset.begin(), s.offset.end());
   const IntPoint centre = m->Centre();
   m->holdOffsetX = m->holdOffsetY = 0;
   if (source.shooter != nullptr) {

@@ -6,6 +6,7 @@
 // set and which also derives from FieldUnit.
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -98,7 +99,8 @@ class FieldMissile {
   // "d360" on or "direct" "roll": the image turns with the flight.
   virtual bool TurnsWithFlight() const = 0;
   virtual std::int32_t SkillAngleAdjust() const = 0;  // "d360_adj"
-  virtual const std::vector<std::string>& SkillOffsets() const = 0;
+  // The attributes of the missiles it cancels (its skill's "offset").
+  virtual const std::set<std::string>& SkillOffsets() const = 0;
   virtual const std::string& SkillAttr() const = 0;
 };
 

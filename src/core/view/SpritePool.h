@@ -5,14 +5,17 @@
 // object removed from the world with deletion only becomes free again (its
 // in-use mark lists its slot). The pool grows one object at a time when
 // all are in use, up to its cap (beyond which nothing is handed out), so
-// that a run of effects that feed themselves cannot take all the memory.
-// Main thread only.
+// that a run of effects that feed themselves cannot take all the memory;
+// the first object refused a scene is told in debug mode, by the pool's
+// note. Main thread only.
 
 #include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <limits>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "core/IntRect.h"
@@ -20,6 +23,10 @@
 #include "core/view/InUseMark.h"
 
 class GameWindow;
+
+// Shows a pool's note (code page 932) in debug mode: the pool at its cap
+// refused an object.
+void ReportPoolFull(const std::string& noteCp932);
 
 template <class T>
 class SpritePool {
@@ -59,7 +66,11 @@ class SpritePool {
     }
     WorkMeter::Charge(looked + std::bit_width(objects_.size()));
     if (found == nullptr) {
-      if (objects_.size() >= cap_) return nullptr;
+      if (objects_.size() >= cap_) {
+        if (!fullReported_ && !fullNote_.empty()) ReportPoolFull(fullNote_);
+        fullReported_ = true;
+        return nullptr;
+      }
       WorkMeter::Charge(kObjectMade);
       found = Make();
       free_.Clear();  // the one listed slot is the new object's
@@ -74,6 +85,7 @@ class SpritePool {
     for (const auto& object : objects_) object->inUse = 0;
     free_.Clear();
     for (std::size_t i = 0; i < objects_.size(); ++i) free_.Add(static_cast<std::uint32_t>(i));
+    fullReported_ = false;
   }
   std::size_t Size() const { return objects_.size(); }
   std::size_t InUse() const {
@@ -91,9 +103,12 @@ class SpritePool {
     objects_.clear();
     free_.Clear();
     made_ = false;
+    fullReported_ = false;
   }
   std::size_t Cap() const { return cap_; }
   void SetCap(std::size_t cap) { cap_ = cap; }
+  // What debug mode shows when the pool first refuses an object.
+  void SetFullNote(std::string noteCp932) { fullNote_ = std::move(noteCp932); }
 
  private:
   // A new free object at the end, bound to the list of free slots.
@@ -111,4 +126,6 @@ class SpritePool {
   std::size_t reserve_;
   std::size_t cap_;
   bool made_ = false;
+  std::string fullNote_;
+  bool fullReported_ = false;
 };

@@ -68,7 +68,7 @@ inline constexpr std::uint64_t kBytesPerUnit = 1536;
 // A save being written: the file's bytes, held once while they are made
 // (the variables, the records and the units as the file writes them): the
 // save of a world at every bound is 17.5 MB.
-inline constexpr std::uint64_t kSave = 24 * kMiB;
+inline constexpr std::uint64_t kSave = 18 * kMiB;
 
 // The decoded pictures kept (core/image/PictureBudget.h), and the decoder's
 // own surface while a picture of the most pixels (4096 × 4096) decodes.
@@ -121,9 +121,24 @@ inline constexpr std::uint64_t kBattleUnits = 16 * kMiB;
 inline constexpr std::uint64_t kBytesPerBattleUnit = 12 * 1024;
 inline constexpr std::uint64_t kBytesPerHealEntry = 16;
 
-inline constexpr std::uint64_t kShares = kScripts + kVariables + kLocalLists + kRecords + kUnits +
-                                         kSave + kPictures + kPictureDecode + kTextures + kFonts +
-                                         kSounds + kMusic + kMaps + kWindows + kBattleUnits;
+// The battle's effect objects, every pool at its bound at once (a pool
+// keeps what it made until the program ends): the watched battle's
+// missiles, the unwatched battle's, and the healing effects. An object was
+// measured with its pool's slot and its place on the free list
+// (bench/EffectPoolBench.cpp: 620 bytes a missile, 268 a healing effect);
+// the count adds its places in the world's lists. A missile reads its
+// skill's lists from the skill and holds no copy of them. The share was
+// taken from the save's, which a save at every bound (17.5 MB) leaves.
+inline constexpr std::uint64_t kEffects = 6 * kMiB;
+inline constexpr std::uint64_t kMissiles = 5 * kMiB / 2;
+inline constexpr std::uint64_t kSimpleMissiles = 5 * kMiB / 2;
+inline constexpr std::uint64_t kHealEffects = kEffects - kMissiles - kSimpleMissiles;
+inline constexpr std::uint64_t kBytesPerMissile = 672;
+inline constexpr std::uint64_t kBytesPerHealEffect = 320;
+
+inline constexpr std::uint64_t kShares =
+    kScripts + kVariables + kLocalLists + kRecords + kUnits + kSave + kPictures + kPictureDecode +
+    kTextures + kFonts + kSounds + kMusic + kMaps + kWindows + kBattleUnits + kEffects;
 static_assert(kBase + kShares <= kWhole, "every kind at its bound at once must fit in the whole");
 
 }  // namespace memshare

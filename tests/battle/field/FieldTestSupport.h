@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -112,7 +113,7 @@ class FakeMissile : public FieldMissile {
   const std::string& SkillCenter() const override { return center; }
   bool TurnsWithFlight() const override { return turns; }
   std::int32_t SkillAngleAdjust() const override { return 0; }
-  const std::vector<std::string>& SkillOffsets() const override { return offsets; }
+  const std::set<std::string>& SkillOffsets() const override { return offsets; }
   const std::string& SkillAttr() const override { return attr; }
 
   FieldUnit* owner = nullptr;
@@ -122,7 +123,7 @@ class FakeMissile : public FieldMissile {
        turns = false;
   std::int32_t speed = 10;
   std::string moveType, center, attr;
-  std::vector<std::string> offsets;
+  std::set<std::string> offsets;
 };
 
 // Gives an image name texture coordinates as an atlas would.

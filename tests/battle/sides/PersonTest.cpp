@@ -137,10 +137,10 @@ class OffsetMissile : public F_Chara, public FieldMissile {
   const std::string& SkillCenter() const override { return text; }
   bool TurnsWithFlight() const override { return false; }
   std::int32_t SkillAngleAdjust() const override { return 0; }
-  const std::vector<std::string>& SkillOffsets() const override { return offsets; }
+  const std::set<std::string>& SkillOffsets() const override { return offsets; }
   const std::string& SkillAttr() const override { return text; }
   std::string text;
-  std::vector<std::string> offsets;
+  std::set<std::string> offsets;
 };
 
 TEST_F(PersonTest, ReleasingUnitsFreesMissilesAndForgetsTheVoices) {

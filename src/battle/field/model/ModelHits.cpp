@@ -234,11 +234,9 @@ const std::vector<Chara*>& NewGameModel::CollectHits(const FieldMissile& missile
 FieldMissile* NewGameModel::FindInterceptedMissile(const FieldMissile& missile,
                                                    const std::vector<FieldMissile*>& candidates) {
   const std::vector<IntRect> slices = Slices(missile);
-  const std::vector<std::string>& offsets = missile.SkillOffsets();
+  const std::set<std::string>& offsets = missile.SkillOffsets();
   for (FieldMissile* candidate : candidates) {
-    if (candidate == nullptr) continue;
-    if (std::find(offsets.begin(), offsets.end(), candidate->SkillAttr()) == offsets.end())
-      continue;
+    if (candidate == nullptr || !offsets.contains(candidate->SkillAttr())) continue;
     IntRect box = candidate->Box();
     if (candidate->TurnsWithFlight()) {
       const std::int64_t w = std::int64_t{box.right} - box.left;
