@@ -1,7 +1,11 @@
 #include "world/ContextSettings.h"
 
+#include <algorithm>
+
+#include "core/WorldLimits.h"
 #include "core/image/PictureCache.h"
 #include "platform/gdi/GdiTypes.h"
+#include "script/GameData.h"
 #include "world/ContextColours.h"
 
 std::int32_t PortraitEffectCut = 0;
@@ -170,4 +174,8 @@ void ResetContextSettings() {
   DamageMax2 = 1.0;
   DamageMin2 = 0.6;
   DamageConsti = {3.0, 2.0, 1.75, 1.5, 1.2, 1.0, 5.0 / 6.0, 2.0 / 3.0, 4.0 / 7.0, 0.5, 1.0 / 3.0};
+}
+
+std::int32_t ContextTroopSize(GameData& data) {
+  return std::min(data.GetContextInt("member", 8), kMostTroopUnits);
 }

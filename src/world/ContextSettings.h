@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <string>
 
+class GameData;
+
 // The portrait-effect level 0..10 (0 every effect shown, 10 all cut), set by
 // the tool window's third slider; 0 after loading, then kept for the run.
 extern std::int32_t PortraitEffectCut;
@@ -104,3 +106,8 @@ extern std::array<double, 11> DamageConsti;  // 3, 2, 1.75, 1.5, 1.2, 1, 5/6, 2/
 // Every value above, and FullbodyDetail, back to its default
 // (KeepWorldActive is reset with the options).
 void ResetContextSettings();
+
+// The context's `member` as the game reads it where it asks the context
+// itself (a troop's room in the windows, a hiring, a box's recruit): held
+// to kMostTroopUnits, as Member is.
+std::int32_t ContextTroopSize(GameData& data);

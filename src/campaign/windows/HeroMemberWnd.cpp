@@ -5,7 +5,6 @@
 #include "campaign/windows/StrategyWindowLinks.h"
 #include "campaign/windows/WindowDrawing.h"
 #include "core/Sjis.h"
-#include "core/WorldLimits.h"
 #include "core/loop/GameMngBase.h"
 #include "core/loop/GameWindow.h"
 #include "core/loop/Options.h"
@@ -57,7 +56,7 @@ void HeroMemberWnd::Attach(GameWindow* newOwner, WindowList* newPlayer, GameData
   statusCell = hoverCell = dragSource = dropTarget = Unset;
   statusJustOpened = false;
   cellWidth = 40;
-  capacity = data_ != nullptr ? std::min(data_->GetContextInt("member", 8), kMostTroopUnits) : 8;
+  capacity = data_ != nullptr ? ContextTroopSize(*data_) : 8;
   if (ContentSurface().dc != nullptr) {
     ContentSurface().dc->SelectFont(GetUiFont(UiFont::Normal12));
     ContentSurface().dc->SetTextColour(ColorWhite);
@@ -124,7 +123,7 @@ void HeroMemberWnd::InvertLevelStrip(std::int32_t cell) {
 void HeroMemberWnd::Refresh(bool onlyIfOpen) {
   if (onlyIfOpen && !IsOpen(true)) return;
   UnitData* hero = Hero();
-  capacity = data_ != nullptr ? std::min(data_->GetContextInt("member", 8), kMostTroopUnits) : 8;
+  capacity = data_ != nullptr ? ContextTroopSize(*data_) : 8;
   if (hero != nullptr && hero->IsFreeAgent()) {
     const std::int32_t own = hero->GetValue("arbeit_capacity").number;
     if (own != 0) capacity = own;

@@ -10,12 +10,12 @@
 #include "campaign/windows/CampaignWindowLinks.h"
 #include "campaign/windows/MercenaryWnd.h"
 #include "core/Sjis.h"
-#include "core/WorldLimits.h"
 #include "core/loop/GameMngBase.h"
 #include "core/loop/GameWindow.h"
 #include "script/GameData.h"
 #include "script/vars/RelationKeys.h"
 #include "ui/talk/TalkWindowParts.h"
+#include "world/ContextSettings.h"
 #include "world/power/PowerData.h"
 #include "world/spot/SpotData.h"
 
@@ -62,7 +62,7 @@ void MercenaryWnd::Hire(std::int32_t row) {
   state.purse = flags.heroPhase ? &data.hero->money : &state.payer->money;
   state.price = rows[static_cast<std::size_t>(row)].price;
 
-  state.troopLimit = std::min(data.GetContextInt("member", 8), kMostTroopUnits);
+  state.troopLimit = ContextTroopSize(data);
   if (employer->IsFreeAgent()) {
     const std::int32_t own = employer->GetUnitValue("arbeit_capacity").number;
     if (own != 0) state.troopLimit = own;

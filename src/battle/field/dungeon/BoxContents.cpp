@@ -2,16 +2,15 @@
 // stock, a skill learnt, money, or a unit that joins the troop or the
 // power; and the help text of a closed box.
 
-#include <algorithm>
 #include <cstdlib>
 
 #include "battle/field/dungeon/DungeonFloor.h"
 #include "battle/field/dungeon/DungeonLinks.h"
 #include "battle/field/dungeon/DungeonObjects.h"
 #include "core/Sjis.h"
-#include "core/WorldLimits.h"
 #include "script/GameData.h"
 #include "script/vars/RelationKeys.h"
+#include "world/ContextSettings.h"
 #include "world/power/PowerData.h"
 #include "world/spot/SpotData.h"
 #include "world/unit/UnitData.h"
@@ -113,7 +112,7 @@ class BoxOpening {
     PowerData* power = leader->GetPower();
     const std::string join = data_.GetUnitOrClassProperty(name, "add_vassal").text;
     if (join == "on" || (join == "roam" && !HasPower(power))) {
-      std::int32_t capacity = std::min(data_.GetContextInt("member", 8), kMostTroopUnits);
+      std::int32_t capacity = ContextTroopSize(data_);
       if (leader->IsFreeAgent()) {
         const std::int32_t own = leader->GetValue("arbeit_capacity").number;
         if (own != 0) capacity = own;
